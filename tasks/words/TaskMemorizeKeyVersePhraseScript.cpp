@@ -1,13 +1,21 @@
 #include "tasks/words/TaskMemorizeKeyVersePhraseScript.h"
 
 #include "app/AppRoot.h"
+#include "app/ColorUtils.h"
 #include "app/Dbg.h"
 #include "tasks/framework/HandHelper.h"
+#include "tasks/toolkit/TaskUtils.h"
 #include "tasks/words/WordPalette.h"
+#include "tasks/words/WordTiles.h"
 #include "ui/widgets/ClickSounds.h"
 #include "ui/widgets/InputS.h"
+#include "ui/widgets/ItemAnim.h"
+#include "ui/widgets/MKVLetterScript.h"
+#include "ui/widgets/TextByLetters.h"
 
 #include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/tween/TweenManager.h"
 
 #include <algorithm>
 
@@ -146,9 +154,13 @@ void TaskMemorizeKeyVersePhraseScript::FillWords()
     const int cols = grid.Cols();
     const int rows = grid.Rows();
     int placed = 0;
+    // The first word still to trace must be in the grid.
+    int firstOpen = -1;
     for (int w = 0; w < static_cast<int>(VerseWords().size()) && placed < wordsAtOnce; ++w)
     {
-        if (WordFound(w)) continue;
+        // A word found, or taken and its letters on their way, needs no tiles.
+        if (WordFound(w) || taken.contains(w)) continue;
+        if (firstOpen < 0) firstOpen = w;
         ++placed;
         if (!PlacedCells(w).empty()) continue;
         std::vector<bool> free(placedWord.size());
@@ -168,7 +180,7 @@ void TaskMemorizeKeyVersePhraseScript::FillWords()
                                                      {"wordLengthMax", static_cast<int>(lengthMax)},
                                                      {"wordsCount", static_cast<int>(VerseWords().size())}});
             // The next word must be in the grid: clear it and write the word in.
-            if (w != NextWord()) break;
+            if (w != firstOpen) break;
             Dbg::LogWarning("TaskMemorizeKeyVersePhrase: no room for the next word, the grid is cleared");
             std::fill(placedWord.begin(), placedWord.end(), -1);
             for (int cell = 0; cell < rows * cols; ++cell)
@@ -194,54 +206,223 @@ void TaskMemorizeKeyVersePhraseScript::Recolour()
     }
 }
 
-void TaskMemorizeKeyVersePhraseScript::CheckStroke()
+int TaskMemorizeKeyVersePhraseScript::CurrentWord() const
 {
-    const int next = NextWord();
-    if (next < 0) return;
-    if (grid.SelectedText() == VerseWords()[static_cast<std::size_t>(next)].text)
+    return takenWord >= 0 ? takenWord : NextWord();
+}
+
+void TaskMemorizeKeyVersePhraseScript::CheckWord()
+{
+    const std::vector<int> stroke = grid.Selection();
+    const std::u16string text = grid.SelectedText();
+    grid.Clear();
+    // While the hand shows a word as a hint, what its demonstration traces counts for nothing.
+    const bool handShowing =
+        HandHelper::isAnimation() && HandHelper::IsTaskHelper() && !IsAutoTestingByHelper();
+    if (stroke.empty() || handShowing)
     {
-        const std::vector<int> stroke = grid.Selection();
-        grid.Clear();
-        ClickSounds::Play(ClickSound::XylophoneNote);
-        MarkWordFound(next, false);
-        // A diamond for each letter, rising from its tile.
-        for (int cell : stroke)
-        {
-            ++additionalPoints;
-            Diamonds(1, grid.CellPosition(cell));
-        }
-        // The used tiles take new letters; words placed elsewhere stay.
-        for (int cell = 0; cell < static_cast<int>(placedWord.size()); ++cell)
-            if (placedWord[static_cast<std::size_t>(cell)] == next ||
-                std::find(stroke.begin(), stroke.end(), cell) != stroke.end())
-            {
-                const int other = placedWord[static_cast<std::size_t>(cell)];
-                if (other >= 0 && other != next)
-                    for (int c : placedOrder[static_cast<std::size_t>(other)])
-                        placedWord[static_cast<std::size_t>(c)] = -1;
-                placedWord[static_cast<std::size_t>(cell)] = -1;
-                grid.SetLetter(cell, RandomLetter());
-            }
-        CheckAllWords(false);
-        if (!IsDone()) FillWords();
         Recolour();
-        SaveResult();
         return;
     }
-    if (grid.Selection().size() > 1) ClickSounds::Play(ClickSound::Failure);
-    grid.Clear();
+    const int current = CurrentWord();
+    // The first word of the verse with this text that is still to find.
+    int word = -1;
+    for (int w = 0; w < static_cast<int>(VerseWords().size()) && word < 0; ++w)
+        if (VerseWords()[static_cast<std::size_t>(w)].text == text && !WordFound(w) && !taken.contains(w))
+            word = w;
+    if (word >= 0 && (word == current || (IsMovingLetters() && word == current + 1)))
+    {
+        // The word waiting until now goes back to the resting colour; its letters will come.
+        if (current >= 0 && current != word) MarkCurrentItem(true);
+        takenWord = word;
+        taken.insert(word);
+        groupCells.push_back({word, stroke});
+        // The word's own tiles are free again; a word whose tile the trace took is written anew.
+        for (int cell = 0; cell < static_cast<int>(placedWord.size()); ++cell)
+        {
+            const int other = placedWord[static_cast<std::size_t>(cell)];
+            if (other == word)
+                placedWord[static_cast<std::size_t>(cell)] = -1;
+            else if (other >= 0 && std::find(stroke.begin(), stroke.end(), cell) != stroke.end())
+                for (int c : placedOrder[static_cast<std::size_t>(other)])
+                    if (placedWord[static_cast<std::size_t>(c)] == other)
+                        placedWord[static_cast<std::size_t>(c)] = -1;
+        }
+        Recolour();
+        trail.Stop();
+        if (!IsMovingLetters()) effectSetLetterCo = StartRoutine(EffectSetLetter());
+        return;
+    }
     Recolour();
+    if (word >= 0)
+    {
+        // A word of the verse, but not the one wanted now.
+        auto& tweens = GetWorld().GetOrAddSystem<engine::TweenManager>();
+        for (int cell : stroke)
+            if (engine::Object* tile = grid.Tile(cell))
+                tweens.ShakeRotation(*tile, shakeSeconds, shakeStrength, 10, 90.0f, true);
+        return;
+    }
+    if (!IsMovingLetters())
+    {
+        effectCoroutine.Stop();
+        effectCoroutine = StartRoutine(EffectBlinkColor());
+    }
+    ClickSounds::Play(ClickSound::Failure);
+    FlyStarsToPath();
+}
+
+engine::Routine TaskMemorizeKeyVersePhraseScript::EffectSetLetter()
+{
+    effectCoroutine.Stop();
+    effectCoroutine = {};
+    while (!groupCells.empty())
+    {
+        const GroupCells entry = groupCells.front();
+        groupCells.pop_front();
+        const VerseWord& verseWord = VerseWords()[static_cast<std::size_t>(entry.word)];
+        if (TextByLetters* verseBoard = Board(); verseBoard && !verseWord.cells.empty())
+            if (engine::Object* first = Cell(verseWord.cells.front()))
+                verseBoard->ScrollToLetterVerse(*first);
+        engine::Handle<engine::Object> firstCopy;
+        for (std::size_t i = 0; i < entry.tmpCells.size(); ++i)
+        {
+            const int cell = entry.tmpCells[i];
+            const engine::Object* tile = grid.Tile(cell);
+            engine::Object* target = i < verseWord.cells.size() ? Cell(verseWord.cells[i]) : nullptr;
+            if (!tile) continue;
+            // A copy of the tile, in front of everything, flies to its letter's place in the verse.
+            const engine::Vec3 at = tile->Position();
+            if (engine::Object* copy =
+                    target ? WordTiles::Tile(GetObject(), "flyLetter", TaskUtils::AreaSize(*tile),
+                                             grid.CellText(cell), WordPalette::Word(entry.word),
+                                             WordTiles::TextColor(*tile), 0.0f)
+                           : nullptr)
+            {
+                copy->SetPosition({at.x, at.y, at.z - 350.0f});
+                copy->AddComponent<ItemAnim>().MathMoveToTransform(*target, flySeconds);
+                if (!firstCopy) firstCopy = engine::Handle<engine::Object>(copy);
+            }
+            // The tile takes a new letter unless it is the only one of its kind in the grid.
+            const char16_t letter = grid.Letters()[static_cast<std::size_t>(cell)];
+            if (std::count(grid.Letters().begin(), grid.Letters().end(), letter) > 1)
+                grid.SetLetter(cell, RandomLetter());
+            ++additionalPoints;
+            Diamonds(1, at);
+        }
+        Recolour();
+        // Until the first copy has landed (at most 10 s).
+        float waited = 0.0f;
+        while (firstCopy && waited < 10.0f)
+        {
+            co_await engine::WaitSeconds(0.05f);
+            waited += GetWorld().GetTime().deltaTime;
+            co_await engine::NextFrame();
+        }
+        SetWordLetters(entry.word);
+    }
+    if (!IsDone()) FillWords();
+    Recolour();
+    SaveResult();
+    effectSetLetterCo = {};
+}
+
+void TaskMemorizeKeyVersePhraseScript::SetWordLetters(int word)
+{
+    MarkWordFound(word, false);
+    for (std::size_t k = 0; k < WordLength(word); ++k)
+        ClickSounds::Play(ClickSound::XylophoneNote);
+    taken.erase(word);
+    // The next letter to find is the first one after the word's, whatever was taken meanwhile.
+    takenWord = -1;
+    CheckAllWords(false);
+}
+
+void TaskMemorizeKeyVersePhraseScript::SaveResult()
+{
+    // Letters still on their way stand in the verse at once.
+    if (IsMovingLetters())
+    {
+        effectSetLetterCo.Stop();
+        effectSetLetterCo = {};
+        while (!groupCells.empty())
+        {
+            const int word = groupCells.front().word;
+            groupCells.pop_front();
+            SetWordLetters(word);
+        }
+        if (!IsDone()) FillWords();
+        Recolour();
+    }
+    TaskMemorizeBaseScript::SaveResult();
+}
+
+void TaskMemorizeKeyVersePhraseScript::MarkCurrentItem(bool isDefColor)
+{
+    TextByLetters* verseBoard = Board();
+    const int word = CurrentWord();
+    if (!verseBoard || word < 0) return;
+    const engine::Color color = isDefColor ? verseBlankColor : ColorUtils::Theme(PelluviaColors::Yellow);
+    for (int index : VerseWords()[static_cast<std::size_t>(word)].cells)
+        if (engine::Object* object = Cell(index))
+            if (const auto* cell = object->GetComponent<MKVLetterScript>();
+                cell && !cell->isMarked && !cell->isSelected)
+                verseBoard->SetSprColor(*object, color);
+}
+
+engine::Routine TaskMemorizeKeyVersePhraseScript::EffectBlinkColor()
+{
+    const int word = CurrentWord();
+    if (TextByLetters* verseBoard = Board(); verseBoard && word >= 0)
+        if (engine::Object* first = Cell(VerseWords()[static_cast<std::size_t>(word)].cells.front()))
+            verseBoard->ScrollToLetterVerse(*first);
+    for (int k = 0; k < blinkCount; ++k)
+    {
+        co_await engine::WaitSeconds(blinkSeconds);
+        MarkCurrentItem(true);
+        co_await engine::WaitSeconds(blinkSeconds);
+        MarkCurrentItem(false);
+    }
+    effectCoroutine = {};
+}
+
+std::vector<int> TaskMemorizeKeyVersePhraseScript::HelperPoints(int word) const
+{
+    const std::vector<int> cells = PlacedCells(word);
+    if (cells.empty()) return {};
+    std::vector<int> points{cells.front()};
+    const int cols = grid.Cols();
+    for (std::size_t k = 1; k + 1 < cells.size(); ++k)
+        if ((cells[k - 1] / cols == cells[k] / cols) != (cells[k] / cols == cells[k + 1] / cols))
+            points.push_back(cells[k]);
+    if (cells.size() > 1) points.push_back(cells.back());
+    return points;
+}
+
+void TaskMemorizeKeyVersePhraseScript::FlyStarsToPath()
+{
+    std::vector<engine::Vec3> points;
+    for (int cell : HelperPoints(CurrentWord()))
+        points.push_back(grid.CellPosition(cell));
+    trail.Fly(*this, std::move(points));
 }
 
 void TaskMemorizeKeyVersePhraseScript::OnFrame()
 {
+    const bool down = InputS::GetMouseButtonDown(0);
     const FindWordsLetterGrid::Stroke stroke =
-        grid.Track(PointerWorld(), InputS::GetMouseButtonDown(0), InputS::GetMouseButton(0),
-                   InputS::GetMouseButtonUp(0));
+        grid.Track(PointerWorld(), down, InputS::GetMouseButton(0), InputS::GetMouseButtonUp(0));
     if (stroke == FindWordsLetterGrid::Stroke::None) return;
+    // A press on a tile ends the blink of the current word, which stays yellow.
+    if (down && grid.Selecting() && effectCoroutine)
+    {
+        effectCoroutine.Stop();
+        effectCoroutine = {};
+        MarkCurrentItem(false);
+    }
     // A trace is judged when the finger lifts, not while it passes over a word.
     if (stroke == FindWordsLetterGrid::Stroke::Released)
-        CheckStroke();
+        CheckWord();
     else
         Recolour();
 }
@@ -249,18 +430,17 @@ void TaskMemorizeKeyVersePhraseScript::OnFrame()
 bool TaskMemorizeKeyVersePhraseScript::HandStep()
 {
     HandHelper* hand = HandHelper::Instance();
-    const int next = NextWord();
-    const std::vector<int> cells = PlacedCells(next);
-    if (cells.empty())
+    const std::vector<int> points = IsPaused() ? std::vector<int>{} : HelperPoints(CurrentWord());
+    if (points.size() < 2)
     {
         if (hand) hand->AnimHelperStop(false);
         return true;
     }
     if (!hand) return true;
-    std::vector<engine::Vec3> path;
-    for (int cell : cells)
-        path.push_back(grid.CellPosition(cell));
-    hand->AnimHelperPath(path, true, HandHelper::LessIfTest(0.35f));
+    const engine::Vec3 first = grid.CellPosition(points[0]);
+    const engine::Vec3 second = grid.CellPosition(points[1]);
+    const engine::Vec3 third = grid.CellPosition(points.back());
+    hand->AnimHelper(first, second, third, points.size() > 2 ? handThreePoints : handTwoPoints, true);
     return true;
 }
 

@@ -1,9 +1,15 @@
 #pragma once
 
 #include "tasks/words/FindWordsLetterGrid.h"
+#include "tasks/words/StarTrail.h"
 #include "tasks/words/TaskMemorizeBaseScript.h"
 
+#include "engine/core/RoutineHandle.h"
+
+#include <deque>
 #include <random>
+#include <set>
+#include <string_view>
 #include <vector>
 
 namespace pelluvia
@@ -12,13 +18,44 @@ namespace pelluvia
 // Key-verse memorising in the letter grid (also the key-phrase task): a grid of letter tiles in
 // "work2" hides the next few words of the verse, each as a straight run from the edge of a row
 // or column, or such a run that turns once at a right angle, all its tiles in one colour. The
-// child traces the next word of the verse along rows and columns; when it matches, its letters
-// appear in the verse (one diamond each), its tiles take new letters and new words are written
-// in. A word that fits nowhere is written after the grid is cleared, so the task never stalls.
+// child traces the current word of the verse along rows and columns; when it matches, a copy of
+// each tile flies into the verse in flySeconds (one diamond per letter at once), the used tiles
+// take new letters, and once the letters have landed new words are written in. While letters
+// fly the word after the current one is taken too, so words chain. A word of the verse still to
+// find but not the one wanted shakes its tiles; a trace that is no such word plays the failure
+// sound, blinks the current word and sends a trail of stars along its tiles. A word that fits
+// nowhere is written after the grid is cleared, so the task never stalls. Leaving sets the
+// letters still on their way at once.
 class TaskMemorizeKeyVersePhraseScript final : public TaskMemorizeBaseScript
 {
 public:
     static constexpr int wordsAtOnce = 3;
+    static constexpr float flySeconds = 1.0f;
+    // The shake of a wrong word's tiles: seconds, and degrees about x, y and z.
+    static constexpr float shakeSeconds = 1.0f;
+    static constexpr engine::Vec3 shakeStrength{35.0f, 35.0f, 90.0f};
+    // The blink of the current word: blinks of 0.1 s in the resting colour, 0.1 s yellow.
+    static constexpr int blinkCount = 4;
+    static constexpr float blinkSeconds = 0.1f;
+    // The hand's traces over a word without and with a turn: targets 1, 2 (and 3) are its first
+    // tile, the corner or last tile (and the last tile).
+    static constexpr std::string_view handTwoPoints =
+        "move1(1.0);down(0.5);move2(1.0);upreal(0.5);pause(0.5);move1(1.0);pause(0.3);upfake(0.1);";
+    static constexpr std::string_view handThreePoints =
+        "move1(1.0);down(0.5);move2(0.5);move3(0.3);upreal(0.5);"
+        "pause(0.5);move2(0.3);move1(0.5);pause(0.3);upfake(0.1);";
+
+    void SaveResult() override;
+    // Copies of the tiles fly into the verse.
+    bool IsMovingLetters() const { return effectSetLetterCo.IsRunning(); }
+    // The word the child is to trace now: the word taken last while letters fly, else the first
+    // word not found.
+    int CurrentWord() const;
+    bool IsBlinking() const { return effectCoroutine.IsRunning(); }
+    CustomParticles* Trail() const { return trail.Particles(); }
+    // The tiles the hand and the star trail go through for word w: its first tile, the corner
+    // when it turns, its last tile; empty when the word is not in the grid.
+    std::vector<int> HelperPoints(int word) const;
 
     const FindWordsLetterGrid& LetterGrid() const { return grid; }
     // The placed tiles of verse word w in letter order (empty when not in the grid).
@@ -32,6 +69,7 @@ public:
 
 protected:
     int BoardView() const override { return 3; }
+    bool IsIdle() const override { return !IsMovingLetters(); }
     std::vector<engine::Object*> SetColoredButtonArea(engine::Object& area, engine::Vec2 size) override;
     void OnCreateVerseLetters() override;
     void OnFrame() override;
@@ -41,8 +79,16 @@ private:
     void FillWords();
     void Place(int word, const std::vector<int>& cells);
     void Recolour();
-    // Judges the released trace: the next word of the verse is found, anything else is cleared.
-    void CheckStroke();
+    // Judges the released trace: the current word (or while letters fly the word after it) is
+    // taken, another word still to find shakes, anything else is a miss.
+    void CheckWord();
+    engine::Routine EffectSetLetter();
+    // The letters of a taken word stand in the verse.
+    void SetWordLetters(int word);
+    // The verse cells of the current word still to find take the resting colour or yellow.
+    void MarkCurrentItem(bool isDefColor);
+    engine::Routine EffectBlinkColor();
+    void FlyStarsToPath();
     char16_t RandomLetter();
 
     FindWordsLetterGrid grid;
@@ -51,6 +97,20 @@ private:
     std::vector<std::vector<int>> placedOrder;
     std::u16string alphabet;
     std::mt19937 random{std::random_device{}()};
+    // Taken words whose letters are still to fly into the verse (first the oldest), each with
+    // its traced tiles; the words taken and not yet set.
+    struct GroupCells
+    {
+        int word = -1;
+        std::vector<int> tmpCells;
+    };
+    std::deque<GroupCells> groupCells;
+    std::set<int> taken;
+    // The word taken last, -1 when none waits for its letters.
+    int takenWord = -1;
+    engine::RoutineHandle effectSetLetterCo;
+    engine::RoutineHandle effectCoroutine;
+    StarTrail trail;
 };
 
 } // namespace pelluvia

@@ -10,6 +10,7 @@
 #include "settings/Localization.h"
 #include "app/ColorUtils.h"
 #include "tasks/framework/BestResult.h"
+#include "tasks/framework/HandHelper.h"
 #include "tasks/framework/TaskAreasLayout.h"
 #include "tasks/toolkit/CustomParticles.h"
 #include "tasks/toolkit/DrawPanel.h"
@@ -18,7 +19,9 @@
 #include "content/tasks/TaskMarkWords.h"
 #include "content/tasks/TaskMemorizeKeyVerse.h"
 #include "platform/AnalyticsClient.h"
+#include "tasks/words/WordTiles.h"
 #include "tests/tasks/words/WordsFixture.h"
+#include "ui/widgets/ClickSounds.h"
 #include "ui/widgets/CustomKeyboard.h"
 #include "ui/widgets/MKVLetterScript.h"
 #include "ui/widgets/TextByLetters.h"
@@ -786,6 +789,8 @@ TEST_F(MarkAndMemorizeTest, TheGridAlwaysHoldsTheNextWordUntilTheVerseIsFound)
         }
         EXPECT_EQ(spelled, screen.VerseWords()[static_cast<std::size_t>(next)].text);
         Stroke(points);
+        // The letters fly into the verse before new words are written.
+        Run(TaskMemorizeKeyVersePhraseScript::flySeconds + 0.3);
         EXPECT_TRUE(screen.WordFound(next));
     }
     EXPECT_TRUE(IsDone(screen));
@@ -808,8 +813,19 @@ TEST_F(MarkAndMemorizeTest, ALetterGridTraceIsJudgedWhenTheFingerLifts)
     for (int cell : cells)
         tiles.push_back(grid.CellPosition(cell));
     Release();
-    EXPECT_TRUE(screen.WordFound(next));
-    // A "+1" rises from every tile of the word.
+    EXPECT_TRUE(screen.IsMovingLetters());
+    EXPECT_FALSE(screen.WordFound(next)) << "the letters are on their way";
+    const auto copies = [&]
+    {
+        std::vector<const engine::Object*> found;
+        for (const std::unique_ptr<engine::Object>& child : screen.GetObject().Children())
+            if (child->Name() == "flyLetter") found.push_back(child.get());
+        return found;
+    };
+    ASSERT_EQ(copies().size(), cells.size()) << "a copy of each tile";
+    for (std::size_t k = 0; k < cells.size(); ++k)
+        EXPECT_LT(copies()[k]->Position().z, tiles[k].z - 300.0f) << "in front of the grid";
+    // A "+1" rises from every tile of the word at once.
     EXPECT_EQ(screen.TaskAdditionalScore(), static_cast<int>(cells.size()));
     std::vector<const engine::Object*> flights;
     for (const std::unique_ptr<engine::Object>& child : screen.GetObject().Parent()->Children())
@@ -820,6 +836,171 @@ TEST_F(MarkAndMemorizeTest, ALetterGridTraceIsJudgedWhenTheFingerLifts)
         const IPelText* text = flights[k]->FindDeep("Text")->GetComponent<IPelText>();
         EXPECT_EQ(text->Text(), u"+1");
         EXPECT_NEAR(flights[k]->Position().x, tiles[k].x, 1.0f);
+    }
+    // Each copy lands on its letter's cell in the verse, and the letters stand there.
+    const engine::Object* lastCopy = copies().back();
+    const engine::Object* lastCell =
+        screen.Board()
+            ->verseLettersObjs[static_cast<std::size_t>(
+                screen.VerseWords()[static_cast<std::size_t>(next)].cells.back())]
+            .Get();
+    Run(TaskMemorizeKeyVersePhraseScript::flySeconds / 2.0);
+    EXPECT_LT(std::abs(lastCopy->Position().x - lastCell->Position().x),
+              std::abs(tiles.back().x - lastCell->Position().x));
+    Run(TaskMemorizeKeyVersePhraseScript::flySeconds / 2.0 + 0.3);
+    EXPECT_TRUE(copies().empty());
+    EXPECT_TRUE(screen.WordFound(next));
+    EXPECT_FALSE(screen.IsMovingLetters());
+    EXPECT_EQ(screen.TaskAdditionalScore(), static_cast<int>(cells.size())) << "no more diamonds on landing";
+}
+
+namespace
+{
+
+// Task 10 in the letter grid, the child's traces over placed words and what they sound.
+class LetterGridMemorizeTest : public MarkAndMemorizeTest
+{
+protected:
+    TaskMemorizeKeyVersePhraseScript& Open()
+    {
+        OpenWordTask(10);
+        TaskMemorizeKeyVersePhraseScript& screen = Start<TaskMemorizeKeyVersePhraseScript>();
+        listener = &driver.world.CreateObject("listener");
+        ClickSounds::playRequested.Subscribe(*listener,
+                                             [this](ClickSound sound) { sounds.push_back(sound); });
+        return screen;
+    }
+    std::vector<engine::Vec3> Points(const TaskMemorizeKeyVersePhraseScript& screen,
+                                     const std::vector<int>& cells)
+    {
+        std::vector<engine::Vec3> points;
+        for (int cell : cells)
+            points.push_back(screen.LetterGrid().CellPosition(cell));
+        return points;
+    }
+    void Trace(const TaskMemorizeKeyVersePhraseScript& screen, int word)
+    {
+        const std::vector<int> cells = screen.PlacedCells(word);
+        ASSERT_FALSE(cells.empty()) << "word " << word << " is in the grid";
+        Stroke(Points(screen, cells));
+    }
+    bool Sounded(ClickSound sound) const
+    {
+        return std::find(sounds.begin(), sounds.end(), sound) != sounds.end();
+    }
+
+    engine::Object* listener = nullptr;
+    std::vector<ClickSound> sounds;
+};
+
+} // namespace
+
+// "The Lord is my shepherd.": THE, LORD and IS are in the grid at the start.
+TEST_F(LetterGridMemorizeTest, AWordStillToFindButNotWantedShakesSilentlyAndAMissBlinksSoundsAndShowsTheWay)
+{
+    TaskMemorizeKeyVersePhraseScript& screen = Open();
+    ASSERT_EQ(screen.CurrentWord(), 0);
+    const std::vector<int> is = screen.PlacedCells(2);
+    ASSERT_NO_FATAL_FAILURE(Trace(screen, 2));
+    Run(TaskMemorizeKeyVersePhraseScript::shakeSeconds / 4.0);
+    const engine::Object& tile = *screen.LetterGrid().Tile(is.front());
+    EXPECT_GT(glm::length(tile.LocalEulerAngles()), 1.0f) << "the tiles shake";
+    EXPECT_FALSE(screen.IsMovingLetters());
+    EXPECT_FALSE(screen.IsBlinking());
+    EXPECT_TRUE(sounds.empty()) << "no sound for a word of the verse";
+    EXPECT_EQ(screen.Trail(), nullptr);
+    Run(TaskMemorizeKeyVersePhraseScript::shakeSeconds);
+    EXPECT_LT(glm::length(tile.LocalEulerAngles()), 0.01f) << "and come to rest";
+    EXPECT_FALSE(screen.WordFound(2));
+
+    // The first two letters of THE spell no word of the verse.
+    const std::vector<int> the = screen.PlacedCells(0);
+    Stroke(Points(screen, {the[0], the[1]}));
+    EXPECT_TRUE(Sounded(ClickSound::Failure));
+    EXPECT_TRUE(screen.IsBlinking());
+    ASSERT_NE(screen.Trail(), nullptr) << "the stars show where THE lies";
+    const engine::Object* first =
+        screen.Board()
+            ->verseLettersObjs[static_cast<std::size_t>(screen.VerseWords()[0].cells.front())]
+            .Get();
+    std::set<std::vector<float>> shown;
+    for (int frameCount = 0; frameCount < 60 && screen.IsBlinking(); ++frameCount)
+    {
+        const engine::Color c = WordTiles::Color(*first);
+        shown.insert({c.r, c.g, c.b});
+        Run(0.02);
+    }
+    EXPECT_FALSE(screen.IsBlinking()) << "four blinks of 0.2 s";
+    EXPECT_GE(shown.size(), 2u) << "the word blinks";
+    EXPECT_EQ(WordTiles::Color(*first), ColorUtils::Theme(PelluviaColors::Yellow)) << "and ends yellow";
+    EXPECT_FALSE(screen.WordFound(0));
+}
+
+TEST_F(LetterGridMemorizeTest, WhileLettersFlyTheWordAfterTheCurrentIsTakenAndOneFurtherShakes)
+{
+    TaskMemorizeKeyVersePhraseScript& screen = Open();
+    ASSERT_NO_FATAL_FAILURE(Trace(screen, 0));
+    ASSERT_TRUE(screen.IsMovingLetters());
+    EXPECT_EQ(screen.CurrentWord(), 0);
+    ASSERT_NO_FATAL_FAILURE(Trace(screen, 2));
+    EXPECT_EQ(screen.CurrentWord(), 0) << "IS is two words on: refused";
+    ASSERT_NO_FATAL_FAILURE(Trace(screen, 1));
+    EXPECT_EQ(screen.CurrentWord(), 1) << "LORD comes next";
+    EXPECT_FALSE(Sounded(ClickSound::Failure));
+    Run(2.0 * TaskMemorizeKeyVersePhraseScript::flySeconds + 0.5);
+    EXPECT_TRUE(screen.WordFound(0));
+    EXPECT_TRUE(screen.WordFound(1));
+    EXPECT_FALSE(screen.WordFound(2));
+    EXPECT_EQ(screen.CurrentWord(), 2);
+    EXPECT_EQ(screen.AdditionalPoints(), 7) << "a diamond per letter of THE and LORD";
+    EXPECT_TRUE(Sounded(ClickSound::XylophoneNote));
+    // Leaving while a word's letters fly sets them at once.
+    ASSERT_NO_FATAL_FAILURE(Trace(screen, 2));
+    Leave(screen);
+    EXPECT_TRUE(screen.WordFound(2));
+}
+
+// The hand presses the word's first tile and slides through its corner (when it turns) to its
+// last tile. As a hint it goes back and lifts on the first: nothing is judged. In the automatic
+// test it lifts on the last tile: the word is taken.
+TEST_F(LetterGridMemorizeTest, TheHandTracesTheCurrentWordThroughItsCornerToItsEnd)
+{
+    TaskMemorizeKeyVersePhraseScript& screen = Open();
+    for (int w = 0; w < 3; ++w)
+    {
+        const std::vector<int> cells = screen.PlacedCells(w);
+        const std::vector<int> points = screen.HelperPoints(w);
+        ASSERT_GE(points.size(), 2u);
+        EXPECT_EQ(points.front(), cells.front());
+        EXPECT_EQ(points.back(), cells.back());
+        int turns = 0;
+        for (std::size_t k = 1; k + 1 < cells.size(); ++k)
+            if (cells[k] - cells[k - 1] != cells[k + 1] - cells[k]) ++turns;
+        EXPECT_EQ(points.size(), 2u + static_cast<std::size_t>(turns)) << "word " << w;
+    }
+    task->isShowHandHelper = true;
+    const std::vector<engine::Vec3> points = Points(screen, screen.HelperPoints(0));
+    for (const bool autoTest : {false, true})
+    {
+        SCOPED_TRACE(autoTest ? "automatic test" : "hint");
+        Settings::SetAutoTest(autoTest);
+        if (autoTest)
+            screen.StartAutoTestByHelper();
+        else
+            ASSERT_TRUE(screen.AnimHelper());
+        std::vector<float> nearest(points.size(), 1e9f);
+        for (int step = 0; step < 100 && !screen.IsMovingLetters(); ++step)
+        {
+            Run(0.05);
+            const engine::Vec3 finger = HandHelper::Instance()->GetFingerPointPos();
+            for (std::size_t k = 0; k < points.size(); ++k)
+                nearest[k] = std::min(nearest[k], std::hypot(finger.x - points[k].x, finger.y - points[k].y));
+        }
+        for (std::size_t k = 0; k < points.size(); ++k)
+            EXPECT_LT(nearest[k], screen.LetterGrid().CellSize() / 2.0f) << "through point " << k;
+        EXPECT_EQ(screen.IsMovingLetters(), autoTest);
+        EXPECT_FALSE(Sounded(ClickSound::Failure));
+        EXPECT_FALSE(screen.IsBlinking());
     }
 }
 
