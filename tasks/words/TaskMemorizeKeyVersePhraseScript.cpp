@@ -30,59 +30,63 @@ std::vector<engine::Object*> TaskMemorizeKeyVersePhraseScript::SetColoredButtonA
 
 std::vector<int> TaskMemorizeKeyVersePhraseScript::FindPlacement(int length, int cols, int rows,
                                                                  const std::vector<bool>& free,
-                                                                 std::mt19937& random)
+                                                                 bool& isRowCheck, std::mt19937& random)
 {
-    if (length < 1) return {};
+    if (length < 1 || cols < 1 || rows < 1 || free.size() < static_cast<std::size_t>(cols * rows)) return {};
     const auto isFree = [&](int r, int c)
     { return r >= 0 && c >= 0 && r < rows && c < cols && free[static_cast<std::size_t>(r * cols + c)]; };
-    constexpr int steps[4][2] = {{0, 1}, {1, 0}, {0, -1}, {-1, 0}};
-    // Four rounds of random starts on the edges; a run may turn once.
-    for (int round = 0; round < 4; ++round)
-        for (int attempt = 0; attempt < 40; ++attempt)
+    // Line `line` along rows (alongRow) or columns, from its first tile; with `turn`, a run
+    // blocked after some tiles turns at its last one into the crossing line, towards higher
+    // line numbers first.
+    const auto tryLine = [&](bool alongRow, int line, bool turn)
+    {
+        const int lineLength = alongRow ? cols : rows;
+        std::vector<int> path;
+        int j = 0;
+        for (; j < lineLength && static_cast<int>(path.size()) < length; ++j)
         {
-            const int side = static_cast<int>(random() % 4);
-            int r = 0;
-            int c = 0;
-            const int d = side;
-            if (side == 0)
-            {
-                r = static_cast<int>(random() % rows);
-                c = 0;
-            }
-            if (side == 1)
-            {
-                r = 0;
-                c = static_cast<int>(random() % cols);
-            }
-            if (side == 2)
-            {
-                r = static_cast<int>(random() % rows);
-                c = cols - 1;
-            }
-            if (side == 3)
-            {
-                r = rows - 1;
-                c = static_cast<int>(random() % cols);
-            }
-            const int turnAt =
-                round == 0 ? length : 1 + static_cast<int>(random() % static_cast<unsigned>(length));
-            const int turn = (d + (random() % 2 == 0 ? 1 : 3)) % 4;
-            std::vector<int> cells;
-            int dir = d;
-            for (int k = 0; k < length; ++k)
-            {
-                if (k == turnAt) dir = turn;
-                if (k > 0)
-                {
-                    r += steps[dir][0];
-                    c += steps[dir][1];
-                }
-                if (!isFree(r, c) || std::find(cells.begin(), cells.end(), r * cols + c) != cells.end())
-                    break;
-                cells.push_back(r * cols + c);
-            }
-            if (static_cast<int>(cells.size()) == length) return cells;
+            const int r = alongRow ? line : j;
+            const int c = alongRow ? j : line;
+            if (!isFree(r, c)) break;
+            path.push_back(r * cols + c);
         }
+        if (static_cast<int>(path.size()) == length) return path;
+        if (!turn || path.empty()) return std::vector<int>{};
+        const int corner = j - 1;
+        for (const int step : {1, -1})
+        {
+            std::vector<int> turned = path;
+            for (int o = line + step; static_cast<int>(turned.size()) < length; o += step)
+            {
+                const int r = alongRow ? o : corner;
+                const int c = alongRow ? corner : o;
+                if (!isFree(r, c)) break;
+                turned.push_back(r * cols + c);
+            }
+            if (static_cast<int>(turned.size()) == length) return turned;
+        }
+        return std::vector<int>{};
+    };
+    // Straight runs first along the first direction, then across; runs with a turn across, then
+    // along the first direction. The lines of a round are tried from a random one on.
+    for (int search = 0; search < cols + rows + 1; ++search)
+    {
+        bool alongRow = isRowCheck;
+        for (int round = 0; round < 4; ++round)
+        {
+            if (round == 1 || round == 3) alongRow = !alongRow;
+            const int lines = alongRow ? rows : cols;
+            const int start = static_cast<int>(random() % static_cast<unsigned>(lines));
+            for (int k = 0; k < lines; ++k)
+                if (std::vector<int> path = tryLine(alongRow, (start + k) % lines, round >= 2); !path.empty())
+                {
+                    // The next word first tries the direction across this word's line.
+                    isRowCheck = !alongRow;
+                    return path;
+                }
+        }
+    }
+    isRowCheck = !isRowCheck;
     return {};
 }
 
@@ -167,7 +171,7 @@ void TaskMemorizeKeyVersePhraseScript::FillWords()
         for (std::size_t cell = 0; cell < free.size(); ++cell)
             free[cell] = placedWord[cell] < 0;
         const int length = static_cast<int>(VerseWords()[static_cast<std::size_t>(w)].text.size());
-        std::vector<int> cells = FindPlacement(length, cols, rows, free, random);
+        std::vector<int> cells = FindPlacement(length, cols, rows, free, isRowCheck, random);
         if (cells.empty())
         {
             Dbg::LogDebug("Don't find path for fill word!!!");
@@ -186,7 +190,7 @@ void TaskMemorizeKeyVersePhraseScript::FillWords()
             for (int cell = 0; cell < rows * cols; ++cell)
                 grid.SetLetter(cell, RandomLetter());
             std::fill(free.begin(), free.end(), true);
-            cells = FindPlacement(length, cols, rows, free, random);
+            cells = FindPlacement(length, cols, rows, free, isRowCheck, random);
             if (cells.empty()) cells = ForcedPlacement(length, cols, rows);
         }
         Place(w, cells);

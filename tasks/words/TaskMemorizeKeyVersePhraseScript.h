@@ -60,10 +60,15 @@ public:
     const FindWordsLetterGrid& LetterGrid() const { return grid; }
     // The placed tiles of verse word w in letter order (empty when not in the grid).
     std::vector<int> PlacedCells(int word) const;
-    // A placement of `length` tiles on a free run of cols x rows (free[cell] true): a straight
-    // run from an edge or one with one right-angle turn, or empty when none is found.
+    // A placement of `length` tiles on cols x rows whose free tiles are free[cell]: a run from the
+    // first tile of a row or column, or such a run that, blocked, turns once at its last tile
+    // into the crossing line (towards higher line numbers first). Four rounds: straight runs in
+    // the direction isRowCheck names (true: rows), straight runs across, turning runs across,
+    // turning runs in the first direction, each round from a random line on; up to cols + rows
+    // + 1 searches. isRowCheck then names the direction across the found word's line, or is
+    // switched when nothing was found (empty).
     static std::vector<int> FindPlacement(int length, int cols, int rows, const std::vector<bool>& free,
-                                          std::mt19937& random);
+                                          bool& isRowCheck, std::mt19937& random);
     // Every tile free, the word along the rows back and forth from the top left.
     static std::vector<int> ForcedPlacement(int length, int cols, int rows);
 
@@ -97,6 +102,8 @@ private:
     std::vector<std::vector<int>> placedOrder;
     std::u16string alphabet;
     std::mt19937 random{std::random_device{}()};
+    // The direction the next word tries first (true: along a row).
+    bool isRowCheck = true;
     // Taken words whose letters are still to fly into the verse (first the oldest), each with
     // its traced tiles; the words taken and not yet set.
     struct GroupCells

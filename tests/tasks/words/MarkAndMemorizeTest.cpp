@@ -737,7 +737,7 @@ TEST_F(MarkAndMemorizeTest, TheStrokeRunsStraightAndGoingBackCutsIt)
     check.operator()<TaskMemorizeKeyVersePhraseScript>(10);
 }
 
-TEST(PhrasePlacementTest, AWordIsWrittenAsARunFromAnEdgeWithAtMostOneTurnOrForcedAfterAClear)
+TEST(PhrasePlacementTest, AWordIsWrittenAsARunFromALinesFirstTileWithAtMostOneTurnOrForcedAfterAClear)
 {
     std::mt19937 random(7);
     const int cols = 5;
@@ -746,13 +746,12 @@ TEST(PhrasePlacementTest, AWordIsWrittenAsARunFromAnEdgeWithAtMostOneTurnOrForce
     {
         SCOPED_TRACE(length);
         std::vector<bool> free(static_cast<std::size_t>(cols * rows), true);
+        bool isRowCheck = length % 2 == 0;
         const std::vector<int> cells =
-            TaskMemorizeKeyVersePhraseScript::FindPlacement(length, cols, rows, free, random);
+            TaskMemorizeKeyVersePhraseScript::FindPlacement(length, cols, rows, free, isRowCheck, random);
         ASSERT_EQ(static_cast<int>(cells.size()), length);
         const int first = cells.front();
-        const bool onEdge =
-            first / cols == 0 || first / cols == rows - 1 || first % cols == 0 || first % cols == cols - 1;
-        EXPECT_TRUE(onEdge);
+        EXPECT_TRUE(first / cols == 0 || first % cols == 0) << "the first tile of a row or column";
         int turns = 0;
         for (std::size_t k = 1; k < cells.size(); ++k)
         {
@@ -763,11 +762,55 @@ TEST(PhrasePlacementTest, AWordIsWrittenAsARunFromAnEdgeWithAtMostOneTurnOrForce
         EXPECT_LE(turns, 1);
         EXPECT_EQ(std::set<int>(cells.begin(), cells.end()).size(), cells.size());
     }
-    // A full grid has no room: the forced placement snakes from the top left over every cell.
+    // A full grid has no room, and the next word tries the other direction first; the forced
+    // placement snakes from the top left over every cell.
     std::vector<bool> full(static_cast<std::size_t>(cols * rows), false);
-    EXPECT_TRUE(TaskMemorizeKeyVersePhraseScript::FindPlacement(3, cols, rows, full, random).empty());
+    bool isRowCheck = true;
+    EXPECT_TRUE(
+        TaskMemorizeKeyVersePhraseScript::FindPlacement(3, cols, rows, full, isRowCheck, random).empty());
+    EXPECT_FALSE(isRowCheck);
     EXPECT_EQ(TaskMemorizeKeyVersePhraseScript::ForcedPlacement(7, cols, rows),
               (std::vector<int>{0, 1, 2, 3, 4, 9, 8}));
+}
+
+TEST(PhrasePlacementTest, TheRoundsTryRowsThenColumnsStraightThenWithATurn)
+{
+    for (std::uint32_t seed = 1; seed <= 5; ++seed)
+    {
+        SCOPED_TRACE(seed);
+        std::mt19937 random(seed);
+        // 6 x 5 with the first tile of every row taken: five letters go down a column from its
+        // top tile, and rows come first again for the next word.
+        {
+            std::vector<bool> free(30, true);
+            for (int r = 0; r < 5; ++r)
+                free[static_cast<std::size_t>(r * 6)] = false;
+            bool isRowCheck = true;
+            const std::vector<int> cells =
+                TaskMemorizeKeyVersePhraseScript::FindPlacement(5, 6, 5, free, isRowCheck, random);
+            ASSERT_EQ(cells.size(), 5u);
+            const int column = cells.front() % 6;
+            EXPECT_GE(column, 1);
+            for (int k = 0; k < 5; ++k)
+                EXPECT_EQ(cells[static_cast<std::size_t>(k)], k * 6 + column);
+            EXPECT_TRUE(isRowCheck);
+        }
+        // 4 x 3, empty, six letters: longer than a row and a column, so down a column to the
+        // bottom row and along it, towards higher columns where there is room, else lower.
+        {
+            std::vector<bool> free(12, true);
+            bool isRowCheck = true;
+            const std::vector<int> cells =
+                TaskMemorizeKeyVersePhraseScript::FindPlacement(6, 4, 3, free, isRowCheck, random);
+            ASSERT_EQ(cells.size(), 6u);
+            const int column = cells.front() % 4;
+            EXPECT_EQ(cells.front(), column) << "from the top tile";
+            EXPECT_EQ(cells[2], 8 + column) << "the corner in the bottom row";
+            const std::vector<int> right{0, 4, 8, 9, 10, 11};
+            const std::vector<int> left{3, 7, 11, 10, 9, 8};
+            EXPECT_EQ(cells, column == 0 ? right : left);
+        }
+    }
 }
 
 // Task 10: "The Lord is my shepherd." in the letter grid.
