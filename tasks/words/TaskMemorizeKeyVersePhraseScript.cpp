@@ -3,6 +3,7 @@
 #include "app/AppRoot.h"
 #include "app/ColorUtils.h"
 #include "app/Dbg.h"
+#include "app/TextUtils.h"
 #include "tasks/framework/HandHelper.h"
 #include "tasks/toolkit/TaskUtils.h"
 #include "tasks/words/WordPalette.h"
@@ -108,22 +109,47 @@ char16_t TaskMemorizeKeyVersePhraseScript::RandomLetter()
     return alphabet[random() % alphabet.size()];
 }
 
+engine::Vec2 TaskMemorizeKeyVersePhraseScript::GridSize(int wordLengthMax)
+{
+    int cols = std::clamp(wordLengthMax, 5, 8);
+    int rows = 5;
+    // Room for the longest word down a column and along a row with one turn, as long as the
+    // tiles stay large enough to trace.
+    while (cols + rows < wordLengthMax + 2 && std::max(cols, rows) < maxGridSide)
+    {
+        ++cols;
+        ++rows;
+    }
+    return {static_cast<float>(cols), static_cast<float>(rows)};
+}
+
 void TaskMemorizeKeyVersePhraseScript::OnCreateVerseLetters()
 {
-    std::size_t longest = 1;
+    std::u16string lettersOfVerse;
     for (const VerseWord& word : VerseWords())
     {
-        longest = std::max(longest, word.text.size());
+        lettersOfVerse += word.text;
         for (char16_t c : word.text)
             if (alphabet.find(c) == std::u16string::npos) alphabet.push_back(c);
     }
-    const int cols = static_cast<int>(std::clamp<std::size_t>(longest, 5, 8));
-    const int rows = std::max(
-        5, static_cast<int>((longest + static_cast<std::size_t>(cols) - 1) / static_cast<std::size_t>(cols)));
-    std::u16string letters;
-    for (int k = 0; k < rows * cols; ++k)
-        letters.push_back(RandomLetter());
+    // The longest piece of the verse between space marks, punctuation included.
+    int wordLengthMax = 1;
+    int piece = 0;
+    for (char16_t c : Verse())
+    {
+        piece = TextUtils::IsSpaceMark(c) ? 0 : piece + 1;
+        wordLengthMax = std::max(wordLengthMax, piece);
+    }
     engine::Object* area = work2 ? work2 : work;
+    const engine::Vec2 size = GridSize(wordLengthMax);
+    const int cols = static_cast<int>(size.x);
+    const int rows = static_cast<int>(size.y);
+    // At first the grid shows the verse's own letters, topped up with its alphabet.
+    std::u16string letters = lettersOfVerse;
+    while (!alphabet.empty() && letters.size() < static_cast<std::size_t>(cols * rows))
+        letters += alphabet;
+    letters.resize(static_cast<std::size_t>(cols * rows), u'A');
+    letters = TaskUtils::RandomString(letters);
     grid.Build(*area, SizeOf(area) * 0.92f, rows, letters, WordPalette::Neutral(), playAreaElementTextColor,
                true);
     // A trace runs along rows and columns; sliding back over it undoes it.

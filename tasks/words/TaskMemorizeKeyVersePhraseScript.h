@@ -30,6 +30,7 @@ class TaskMemorizeKeyVersePhraseScript final : public TaskMemorizeBaseScript
 {
 public:
     static constexpr int wordsAtOnce = 3;
+    static constexpr int maxGridSide = 12;
     static constexpr float flySeconds = 1.0f;
     // The shake of a wrong word's tiles: seconds, and degrees about x, y and z.
     static constexpr float shakeSeconds = 1.0f;
@@ -69,6 +70,11 @@ public:
     // switched when nothing was found (empty).
     static std::vector<int> FindPlacement(int length, int cols, int rows, const std::vector<bool>& free,
                                           bool& isRowCheck, std::mt19937& random);
+    // Columns and rows (x, y) of the grid: 5 rows and as many columns as the longest piece of the
+    // verse has characters (5 to 8), both grown by one until that piece fits down a column and
+    // along a row (columns + rows at least wordLengthMax + 2) or a side reaches maxGridSide (a
+    // longer word is written after the grid is cleared).
+    static engine::Vec2 GridSize(int wordLengthMax);
     // Every tile free, the word along the rows back and forth from the top left.
     static std::vector<int> ForcedPlacement(int length, int cols, int rows);
 

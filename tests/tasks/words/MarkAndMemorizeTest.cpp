@@ -813,6 +813,20 @@ TEST(PhrasePlacementTest, TheRoundsTryRowsThenColumnsStraightThenWithATurn)
     }
 }
 
+TEST(PhrasePlacementTest, TheGridGrowsUntilTheLongestWordFitsDownAColumnAndAlongARow)
+{
+    const struct Case
+    {
+        int wordLengthMax;
+        engine::Vec2 size;
+    } cases[] = {
+        {3, {5.0f, 5.0f}},  {8, {8.0f, 5.0f}},   {11, {8.0f, 5.0f}},  // 8 + 5 is just room enough
+        {12, {9.0f, 6.0f}}, {14, {10.0f, 7.0f}}, {40, {12.0f, 9.0f}}, // no side beyond 12
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TaskMemorizeKeyVersePhraseScript::GridSize(c.wordLengthMax), c.size) << c.wordLengthMax;
+}
+
 // Task 10: "The Lord is my shepherd." in the letter grid.
 TEST_F(MarkAndMemorizeTest, TheGridAlwaysHoldsTheNextWordUntilTheVerseIsFound)
 {
