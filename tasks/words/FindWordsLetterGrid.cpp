@@ -59,6 +59,8 @@ bool FindWordsLetterGrid::Build(engine::Object& area, engine::Vec2 size, int row
         const float x = (static_cast<float>(cell % cols) - static_cast<float>(cols - 1) / 2.0f) * cellSize;
         const float y = (static_cast<float>(rows - 1) / 2.0f - static_cast<float>(cell / cols)) * cellSize;
         tile->SetLocalPosition({x, y, -1.0f});
+        // A "*" is a hole in the grid.
+        if (letters[static_cast<std::size_t>(cell)] == u'*') tile->SetActive(false);
         tiles[static_cast<std::size_t>(cell)] = tile;
     }
     return true;

@@ -11,6 +11,7 @@
 #include "ui/widgets/ClickSounds.h"
 #include "ui/widgets/InputS.h"
 #include "ui/widgets/ItemAnim.h"
+#include "ui/widgets/LetterZoom.h"
 #include "ui/widgets/MKVLetterScript.h"
 #include "ui/widgets/TextByLetters.h"
 
@@ -155,6 +156,8 @@ void TaskMemorizeKeyVersePhraseScript::OnCreateVerseLetters()
     // A trace runs along rows and columns; sliding back over it undoes it.
     grid.SetStraightRuns(true);
     grid.SetDragThreshold(4.0f);
+    // The enlarged-letter bubble over the tile the finger reached.
+    LetterZoom::CreateGObj(&GetObject());
     placedWord.assign(letters.size(), -1);
     placedOrder.assign(VerseWords().size(), {});
     FillWords();
@@ -437,11 +440,27 @@ void TaskMemorizeKeyVersePhraseScript::FlyStarsToPath()
     trail.Fly(*this, std::move(points));
 }
 
+void TaskMemorizeKeyVersePhraseScript::SetFingerTile(int cell, int steps)
+{
+    if (cell == fingerCell) return;
+    auto& tweens = engine::TweenManager::Of(GetWorld());
+    // Steps of 0.02 s each.
+    if (engine::Object* tile = grid.Tile(fingerCell))
+        tweens.Scale(*tile, 1.0f, 0.02f * static_cast<float>(steps));
+    if (engine::Object* tile = grid.Tile(cell)) tweens.Scale(*tile, fingerScale, 0.06f);
+    fingerCell = cell;
+}
+
 void TaskMemorizeKeyVersePhraseScript::OnFrame()
 {
     const bool down = InputS::GetMouseButtonDown(0);
     const FindWordsLetterGrid::Stroke stroke =
         grid.Track(PointerWorld(), down, InputS::GetMouseButton(0), InputS::GetMouseButtonUp(0));
+    // The tile under the finger stands out while it is pressed; between tiles the last one does.
+    if (!grid.Selecting())
+        SetFingerTile(-1, 1);
+    else if (const int under = grid.CellAt(PointerWorld(), 0.8f); grid.Tile(under))
+        SetFingerTile(under, 3);
     if (stroke == FindWordsLetterGrid::Stroke::None) return;
     // A press on a tile ends the blink of the current word, which stays yellow.
     if (down && grid.Selecting() && effectCoroutine)

@@ -18,7 +18,8 @@ namespace pelluvia
 // Key-verse memorising in the letter grid (also the key-phrase task): a grid of letter tiles in
 // "work2" hides the next few words of the verse, each as a straight run from the edge of a row
 // or column, or such a run that turns once at a right angle, all its tiles in one colour. The
-// child traces the current word of the verse along rows and columns; when it matches, a copy of
+// child traces the current word of the verse along rows and columns (the tile under the finger
+// grows and the enlarged-letter bubble shows its letter); when it matches, a copy of
 // each tile flies into the verse in flySeconds (one diamond per letter at once), the used tiles
 // take new letters, and once the letters have landed new words are written in. While letters
 // fly the word after the current one is taken too, so words chain. A word of the verse still to
@@ -36,6 +37,8 @@ public:
     static constexpr float shakeSeconds = 1.0f;
     static constexpr engine::Vec3 shakeStrength{35.0f, 35.0f, 90.0f};
     // The blink of the current word: blinks of 0.1 s in the resting colour, 0.1 s yellow.
+    // How much the tile under the finger grows.
+    static constexpr float fingerScale = 1.35f;
     static constexpr int blinkCount = 4;
     static constexpr float blinkSeconds = 0.1f;
     // The hand's traces over a word without and with a turn: targets 1, 2 (and 3) are its first
@@ -99,6 +102,8 @@ private:
     // The verse cells of the current word still to find take the resting colour or yellow.
     void MarkCurrentItem(bool isDefColor);
     engine::Routine EffectBlinkColor();
+    // The tile under the finger grows to fingerScale, the one before goes back in `steps` steps.
+    void SetFingerTile(int cell, int steps);
     void FlyStarsToPath();
     char16_t RandomLetter();
 
@@ -124,6 +129,8 @@ private:
     engine::RoutineHandle effectSetLetterCo;
     engine::RoutineHandle effectCoroutine;
     StarTrail trail;
+    // The tile under the finger, -1 for none.
+    int fingerCell = -1;
 };
 
 } // namespace pelluvia

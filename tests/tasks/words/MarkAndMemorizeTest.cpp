@@ -23,6 +23,7 @@
 #include "tests/tasks/words/WordsFixture.h"
 #include "ui/widgets/ClickSounds.h"
 #include "ui/widgets/CustomKeyboard.h"
+#include "ui/widgets/LetterZoom.h"
 #include "ui/widgets/MKVLetterScript.h"
 #include "ui/widgets/TextByLetters.h"
 #include "ui/widgets/WheelAiming.h"
@@ -991,6 +992,28 @@ TEST_F(LetterGridMemorizeTest, AWordStillToFindButNotWantedShakesSilentlyAndAMis
     EXPECT_GE(shown.size(), 2u) << "the word blinks";
     EXPECT_EQ(WordTiles::Color(*first), ColorUtils::Theme(PelluviaColors::Yellow)) << "and ends yellow";
     EXPECT_FALSE(screen.WordFound(0));
+}
+
+TEST_F(LetterGridMemorizeTest, TheTileUnderTheFingerGrowsAndItsLetterShowsInTheBubble)
+{
+    TaskMemorizeKeyVersePhraseScript& screen = Open();
+    const FindWordsLetterGrid& grid = screen.LetterGrid();
+    const std::vector<int> cells = screen.PlacedCells(0);
+    const auto scale = [&](int cell) { return grid.Tile(cell)->LocalScale().x; };
+    Press(grid.CellPosition(cells[0]));
+    Run(0.1);
+    EXPECT_NEAR(scale(cells[0]), TaskMemorizeKeyVersePhraseScript::fingerScale, 1e-3f);
+    ASSERT_TRUE(LetterZoom::IsActive());
+    EXPECT_EQ(LetterZoom::text(), grid.CellText(cells[0]));
+    DragTo(grid.CellPosition(cells[0]), grid.CellPosition(cells[1]), 10.0f);
+    Run(0.1);
+    EXPECT_NEAR(scale(cells[0]), 1.0f, 1e-3f) << "the tile left goes back";
+    EXPECT_NEAR(scale(cells[1]), TaskMemorizeKeyVersePhraseScript::fingerScale, 1e-3f);
+    EXPECT_EQ(LetterZoom::text(), grid.CellText(cells[1]));
+    Release();
+    Run(0.1);
+    EXPECT_NEAR(scale(cells[1]), 1.0f, 1e-3f);
+    EXPECT_FALSE(LetterZoom::IsActive());
 }
 
 TEST_F(LetterGridMemorizeTest, WhileLettersFlyTheWordAfterTheCurrentIsTakenAndOneFurtherShakes)

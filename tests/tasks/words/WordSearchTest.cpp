@@ -148,6 +148,7 @@ TEST_F(LetterGridTest, AnAngledDragRunsAlongRowsAndColumnsAndNeverShrinks)
 TEST_F(LetterGridTest, AHoleTakesNoTouchButAStraightRunCrossesIt)
 {
     Make(false, u"AB*DEFGHIJKLMNOPQRSTUVWXY");
+    EXPECT_FALSE(grid.Tile(2)->ActiveSelf()) << "the hole shows no tile";
     grid.Track(grid.CellPosition(2), true, true, false);
     EXPECT_FALSE(grid.Selecting()) << "a press on the hole starts nothing";
     EXPECT_TRUE(grid.Selection().empty());
