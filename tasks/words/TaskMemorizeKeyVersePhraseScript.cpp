@@ -480,14 +480,14 @@ bool TaskMemorizeKeyVersePhraseScript::HandStep()
 {
     HandHelper* hand = HandHelper::Instance();
     const std::vector<int> points = IsPaused() ? std::vector<int>{} : HelperPoints(CurrentWord());
-    if (points.size() < 2)
+    if (points.empty())
     {
         if (hand) hand->AnimHelperStop(false);
         return true;
     }
     if (!hand) return true;
     const engine::Vec3 first = grid.CellPosition(points[0]);
-    const engine::Vec3 second = grid.CellPosition(points[1]);
+    const engine::Vec3 second = grid.CellPosition(points[points.size() > 1 ? 1 : 0]);
     const engine::Vec3 third = grid.CellPosition(points.back());
     hand->AnimHelper(first, second, third, points.size() > 2 ? handThreePoints : handTwoPoints, true);
     return true;

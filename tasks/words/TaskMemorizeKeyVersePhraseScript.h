@@ -16,8 +16,8 @@ namespace pelluvia
 {
 
 // Key-verse memorising in the letter grid (also the key-phrase task): a grid of letter tiles in
-// "work2" hides the next few words of the verse, each as a straight run from the edge of a row
-// or column, or such a run that turns once at a right angle, all its tiles in one colour. The
+// "work2" hides the next few words of the verse, each as a straight run from the first tile of a
+// row or column, or such a run that turns once at a right angle, all its tiles in one colour. The
 // child traces the current word of the verse along rows and columns (the tile under the finger
 // grows and the enlarged-letter bubble shows its letter); when it matches, a copy of
 // each tile flies into the verse in flySeconds (one diamond per letter at once), the used tiles
@@ -36,13 +36,14 @@ public:
     // The shake of a wrong word's tiles: seconds, and degrees about x, y and z.
     static constexpr float shakeSeconds = 1.0f;
     static constexpr engine::Vec3 shakeStrength{35.0f, 35.0f, 90.0f};
-    // The blink of the current word: blinks of 0.1 s in the resting colour, 0.1 s yellow.
     // How much the tile under the finger grows.
     static constexpr float fingerScale = 1.35f;
+    // The blink of the current word: blinks of 0.1 s in the resting colour, 0.1 s yellow.
     static constexpr int blinkCount = 4;
     static constexpr float blinkSeconds = 0.1f;
     // The hand's traces over a word without and with a turn: targets 1, 2 (and 3) are its first
-    // tile, the corner or last tile (and the last tile).
+    // tile, the corner or last tile (and the last tile). A word of one letter is traced as one
+    // without a turn that ends where it starts.
     static constexpr std::string_view handTwoPoints =
         "move1(1.0);down(0.5);move2(1.0);upreal(0.5);pause(0.5);move1(1.0);pause(0.3);upfake(0.1);";
     static constexpr std::string_view handThreePoints =

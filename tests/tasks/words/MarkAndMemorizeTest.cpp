@@ -1084,6 +1084,23 @@ TEST_F(LetterGridMemorizeTest, TheHandTracesTheCurrentWordThroughItsCornerToItsE
     }
 }
 
+// A word of one letter is tapped by the hand.
+TEST_F(LetterGridMemorizeTest, TheHandTapsAWordOfOneLetter)
+{
+    OpenWordTask(10);
+    auto* model = dynamic_cast<TaskMemorizeKeyVerse*>(task);
+    ASSERT_NE(model, nullptr);
+    model->verse = u"I am here";
+    TaskMemorizeKeyVersePhraseScript& screen = Start<TaskMemorizeKeyVersePhraseScript>();
+    ASSERT_EQ(screen.HelperPoints(0).size(), 1u);
+    task->isShowHandHelper = true;
+    Settings::SetAutoTest(true);
+    screen.StartAutoTestByHelper();
+    for (int step = 0; step < 100 && !screen.IsMovingLetters(); ++step)
+        Run(0.05);
+    EXPECT_TRUE(screen.IsMovingLetters()) << "the tap takes I";
+}
+
 // A word that no run of the grid can hold is reported before the grid is cleared for it.
 TEST_F(MarkAndMemorizeTest, AWordWithoutRoomIsReportedAndStillPlaced)
 {
