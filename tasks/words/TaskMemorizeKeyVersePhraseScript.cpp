@@ -476,6 +476,13 @@ void TaskMemorizeKeyVersePhraseScript::OnFrame()
         Recolour();
 }
 
+void TaskMemorizeKeyVersePhraseScript::OnInterruptHelper()
+{
+    grid.Clear();
+    SetFingerTile(-1, 3);
+    Recolour();
+}
+
 bool TaskMemorizeKeyVersePhraseScript::HandStep()
 {
     HandHelper* hand = HandHelper::Instance();

@@ -1084,6 +1084,22 @@ TEST_F(LetterGridMemorizeTest, TheHandTracesTheCurrentWordThroughItsCornerToItsE
     }
 }
 
+TEST_F(LetterGridMemorizeTest, AnInterruptedDemonstrationLeavesNoTraceAndNoTileGrown)
+{
+    TaskMemorizeKeyVersePhraseScript& screen = Open();
+    task->isShowHandHelper = true;
+    ASSERT_TRUE(screen.AnimHelper());
+    const FindWordsLetterGrid& grid = screen.LetterGrid();
+    for (int step = 0; step < 120 && grid.Selection().size() < 2; ++step)
+        Run(0.05);
+    ASSERT_GE(grid.Selection().size(), 2u) << "the demonstration traces";
+    const int reached = grid.Selection().back();
+    screen.OnInterruptHelper();
+    Run(0.1);
+    EXPECT_TRUE(grid.Selection().empty());
+    EXPECT_NEAR(grid.Tile(reached)->LocalScale().x, 1.0f, 1e-3f);
+}
+
 // A word of one letter is tapped by the hand.
 TEST_F(LetterGridMemorizeTest, TheHandTapsAWordOfOneLetter)
 {
