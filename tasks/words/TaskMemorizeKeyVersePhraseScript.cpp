@@ -104,6 +104,11 @@ std::vector<int> TaskMemorizeKeyVersePhraseScript::ForcedPlacement(int length, i
     return cells;
 }
 
+int TaskMemorizeKeyVersePhraseScript::RandomColour()
+{
+    return static_cast<int>(random() % WordPalette::count);
+}
+
 char16_t TaskMemorizeKeyVersePhraseScript::RandomLetter()
 {
     if (alphabet.empty()) return u'A';
@@ -159,6 +164,10 @@ void TaskMemorizeKeyVersePhraseScript::OnCreateVerseLetters()
     // The enlarged-letter bubble over the tile the finger reached.
     LetterZoom::CreateGObj(&GetObject());
     placedWord.assign(letters.size(), -1);
+    // Every tile rests in a colour of its own, so a word's tiles of one colour hide among them.
+    tileColour.resize(letters.size());
+    for (int& colour : tileColour)
+        colour = RandomColour();
     placedOrder.assign(VerseWords().size(), {});
     FillWords();
 }
@@ -174,9 +183,11 @@ std::vector<int> TaskMemorizeKeyVersePhraseScript::PlacedCells(int word) const
 void TaskMemorizeKeyVersePhraseScript::Place(int word, const std::vector<int>& cells)
 {
     const std::u16string& text = VerseWords()[static_cast<std::size_t>(word)].text;
+    const int colour = RandomColour();
     for (std::size_t k = 0; k < cells.size(); ++k)
     {
         placedWord[static_cast<std::size_t>(cells[k])] = word;
+        tileColour[static_cast<std::size_t>(cells[k])] = colour;
         grid.SetLetter(cells[k], text[k]);
     }
     placedOrder[static_cast<std::size_t>(word)] = cells;
@@ -232,8 +243,7 @@ void TaskMemorizeKeyVersePhraseScript::Recolour()
     const std::vector<int>& stroke = grid.Selection();
     for (int cell = 0; cell < static_cast<int>(placedWord.size()); ++cell)
     {
-        const int word = placedWord[static_cast<std::size_t>(cell)];
-        engine::Color color = word >= 0 ? WordPalette::Word(word) : WordPalette::Neutral();
+        engine::Color color = WordPalette::Word(tileColour[static_cast<std::size_t>(cell)]);
         if (std::find(stroke.begin(), stroke.end(), cell) != stroke.end()) color = {1.0f, 1.0f, 1.0f, 1.0f};
         grid.SetColor(cell, color);
     }
@@ -328,7 +338,8 @@ engine::Routine TaskMemorizeKeyVersePhraseScript::EffectSetLetter()
             const engine::Vec3 at = tile->Position();
             if (engine::Object* copy =
                     target ? WordTiles::Tile(GetObject(), "flyLetter", TaskUtils::AreaSize(*tile),
-                                             grid.CellText(cell), WordPalette::Word(entry.word),
+                                             grid.CellText(cell),
+                                             WordPalette::Word(tileColour[static_cast<std::size_t>(cell)]),
                                              WordTiles::TextColor(*tile), 0.0f)
                            : nullptr)
             {
@@ -340,6 +351,8 @@ engine::Routine TaskMemorizeKeyVersePhraseScript::EffectSetLetter()
             const char16_t letter = grid.Letters()[static_cast<std::size_t>(cell)];
             if (std::count(grid.Letters().begin(), grid.Letters().end(), letter) > 1)
                 grid.SetLetter(cell, RandomLetter());
+            if (placedWord[static_cast<std::size_t>(cell)] < 0)
+                tileColour[static_cast<std::size_t>(cell)] = RandomColour();
             ++additionalPoints;
             Diamonds(1, at);
         }

@@ -16,8 +16,9 @@ namespace pelluvia
 {
 
 // Key-verse memorising in the letter grid (also the key-phrase task): a grid of letter tiles in
-// "work2" hides the next few words of the verse, each as a straight run from the first tile of a
-// row or column, or such a run that turns once at a right angle, all its tiles in one colour. The
+// "work2" hides the next few words of the verse among tiles of every colour, each as a straight
+// run from the first tile of a row or column, or such a run that turns once at a right angle, all
+// its tiles in one colour. The
 // child traces the current word of the verse along rows and columns (the tile under the finger
 // grows and the enlarged-letter bubble shows its letter); when it matches, a copy of
 // each tile flies into the verse in flySeconds (one diamond per letter at once), the used tiles
@@ -109,11 +110,15 @@ private:
     void SetFingerTile(int cell, int steps);
     void FlyStarsToPath();
     char16_t RandomLetter();
+    // A colour of the word palette.
+    int RandomColour();
 
     FindWordsLetterGrid grid;
     // Per tile the verse word written there (-1 none), and per word its tiles in letter order.
     std::vector<int> placedWord;
     std::vector<std::vector<int>> placedOrder;
+    // Per tile its resting colour in the word palette.
+    std::vector<int> tileColour;
     std::u16string alphabet;
     std::mt19937 random{std::random_device{}()};
     // The direction the next word tries first (true: along a row).

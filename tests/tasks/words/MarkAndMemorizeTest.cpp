@@ -994,6 +994,32 @@ TEST_F(LetterGridMemorizeTest, AWordStillToFindButNotWantedShakesSilentlyAndAMis
     EXPECT_FALSE(screen.WordFound(0));
 }
 
+TEST_F(LetterGridMemorizeTest, AWordsTilesShareOneColourAndHideAmongTilesOfEveryColour)
+{
+    TaskMemorizeKeyVersePhraseScript& screen = Open();
+    const FindWordsLetterGrid& grid = screen.LetterGrid();
+    const auto colour = [&](int cell)
+    {
+        const engine::Color c = WordTiles::Color(*grid.Tile(cell));
+        return std::vector<float>{c.r, c.g, c.b};
+    };
+    std::set<int> placed;
+    for (int w = 0; w < TaskMemorizeKeyVersePhraseScript::wordsAtOnce; ++w)
+    {
+        const std::vector<int> cells = screen.PlacedCells(w);
+        ASSERT_FALSE(cells.empty());
+        for (int cell : cells)
+        {
+            EXPECT_EQ(colour(cell), colour(cells.front())) << "word " << w << " cell " << cell;
+            placed.insert(cell);
+        }
+    }
+    std::set<std::vector<float>> others;
+    for (int cell = 0; cell < grid.Rows() * grid.Cols(); ++cell)
+        if (!placed.contains(cell)) others.insert(colour(cell));
+    EXPECT_GE(others.size(), 3u) << "the other tiles are of many colours";
+}
+
 TEST_F(LetterGridMemorizeTest, TheTileUnderTheFingerGrowsAndItsLetterShowsInTheBubble)
 {
     TaskMemorizeKeyVersePhraseScript& screen = Open();
