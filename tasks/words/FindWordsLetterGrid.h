@@ -21,13 +21,12 @@ class LetterMark;
 // apostrophe after a character joins that character's cell (L' is one tile); the columns are
 // the cells shared out over the rows, padding cells (no tile) filling the last row. A selection
 // follows the finger only while it is more than a threshold (2 scene units unless set) away
-// from where it pressed.
-// In straight mode the
-// selection is the line from the pressed tile towards the tile under the finger, along the
-// nearest of the eight directions; in angled mode it is a path of runs along a row or column from
-// the last tile reached (going back over the path adds nothing; with SetStraightRuns going back
-// cuts the path back). A "*" letter is a hole that takes no touch. The owner reads the selected
-// text on release and keeps or clears the selection. While the finger selects, the
+// from where it pressed. In straight mode the selection is the line from the pressed tile
+// towards the tile under the finger, along the nearest of the eight directions; in angled mode
+// it is a path of runs along a row or column from the last tile reached (going back over the
+// path adds nothing; with SetStraightRuns going back cuts the path back). A "*" letter is a hole
+// (no tile shown) that takes no touch, though a straight line may cross it. The owner reads the
+// selected text on release and keeps or clears the selection. While the finger selects, the
 // enlarged-letter bubble (LetterZoom, when the owner made one) stands over the far end of the
 // selection, and hides when the finger is lifted. Search finds a word's tiles. Tile index =
 // cols x row + col. Scene units; the tiles belong to the grid object.
