@@ -131,7 +131,7 @@ void BM_FindWordsGrid15x15Build(benchmark::State& state)
     {
         engine::Object& area = scene.world.CreateObject("work");
         pelluvia::FindWordsLetterGrid grid;
-        grid.Build(area, {1200.0f, 600.0f}, 15, 15, letters, {1, 1, 1, 1}, {0, 0, 0, 1}, false);
+        grid.Build(area, {1200.0f, 600.0f}, 15, letters, {1, 1, 1, 1}, {0, 0, 0, 1}, false);
         benchmark::DoNotOptimize(grid.Tile(224));
         state.PauseTiming();
         scene.world.DestroyImmediate(area);

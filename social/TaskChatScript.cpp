@@ -424,31 +424,10 @@ void TaskChatScript::BuildGrid()
     // its surface, half a padding unit in front of the view: the tiles lie in front of it.
     area.SetLocalPosition({0.0f, PelluviaController::NaviBarHeight() + 0.225f * sh - sh / 2.0f,
                            chatZ - 3.0f - PelluviaController::padding});
-    gridBuilt = findWordsLetterGrid.Build(area, {sw, 0.45f * sh}, words->fieldRowNum, words->fieldColNum,
-                                          words->letters, gridCellColor, gridFontColor, true);
-}
-
-void TaskChatScript::MarkFound(const std::vector<int>& cells)
-{
-    for (int cell : cells)
-    {
-        // A cell of two found words shows both.
-        const bool twice = std::find(foundCells.begin(), foundCells.end(), cell) != foundCells.end();
-        findWordsLetterGrid.SetColor(cell, twice ? gridMultiHighlightColor : gridHighlightColor);
-        foundCells.push_back(cell);
-    }
-}
-
-void TaskChatScript::RecolourSelection()
-{
-    for (int cell : shownSelection)
-    {
-        const auto times = std::count(foundCells.begin(), foundCells.end(), cell);
-        findWordsLetterGrid.SetColor(cell, times == 0   ? gridCellColor
-                                           : times == 1 ? gridHighlightColor
-                                                        : gridMultiHighlightColor);
-    }
-    shownSelection.clear();
+    gridBuilt = findWordsLetterGrid.Build(area, {sw, 0.45f * sh}, words->fieldRowNum, words->letters,
+                                          gridCellColor, gridFontColor, true);
+    // A tile shows by its marks whether a found word, the finger's trace or two of them hold it.
+    findWordsLetterGrid.SetMarkColors(gridHighlightColor, gridMultiHighlightColor);
 }
 
 void TaskChatScript::ReplayFoundWords(const std::vector<std::shared_ptr<DBMessage>>& own)
@@ -461,7 +440,7 @@ void TaskChatScript::ReplayFoundWords(const std::vector<std::shared_ptr<DBMessag
                                        [&](const AQuestion& q)
                                        { return q.answerWord == text || q.answerWord == reversed; });
         if (open == questions.end()) continue;
-        MarkFound(findWordsLetterGrid.Search(open->answerWord));
+        if (findWordsLetterGrid.SelectWord(open->answerWord)) findWordsLetterGrid.StoreLastSelectionAsWord();
         questions.erase(open);
         SetSelectedAnswCount(SelectedAnswCount() + 1);
         if (questions.empty())
@@ -518,10 +497,8 @@ void TaskChatScript::OnGridSelection(std::u16string_view selected)
     std::u16string text(selected);
     if (!questions.empty() && TextUtils::InverseString(text) == questions.front().answerWord)
         text = questions.front().answerWord;
-    const std::vector<int> cells = findWordsLetterGrid.Selection();
     if (questions.empty() || text != questions.front().answerWord)
     {
-        RecolourSelection();
         findWordsLetterGrid.Clear();
         ClickSounds::Play(ClickSound::Failure);
         return;
@@ -529,16 +506,17 @@ void TaskChatScript::OnGridSelection(std::u16string_view selected)
     if (HandHelper::isAnimation() && HandHelper::IsTaskHelper() && !IsAutoTestingByHelper())
     {
         // The idle hint's hand traced it: the child has not found it.
-        RecolourSelection();
         findWordsLetterGrid.Clear();
         return;
     }
-    shownSelection.clear();
-    findWordsLetterGrid.Clear();
+    // The trace stays marked as the word found.
+    if (findWordsLetterGrid.Selection().empty())
+        findWordsLetterGrid.Clear();
+    else
+        findWordsLetterGrid.StoreLastSelectionAsWord();
     SetSelectedAnswCount(SelectedAnswCount() + 1);
     AddMessageToChat(text, ChatMessage::Direction::Out, true, nullptr);
     questions.erase(questions.begin());
-    MarkFound(cells);
     const bool noneLeft = questions.empty();
     if (!noneLeft)
     {
@@ -878,16 +856,7 @@ void TaskChatScript::Update()
     const FindWordsLetterGrid::Stroke stroke =
         findWordsLetterGrid.Track(WordsTaskScript::PointerWorld(), InputS::GetMouseButtonDown(0),
                                   InputS::GetMouseButton(0), InputS::GetMouseButtonUp(0));
-    if (stroke == FindWordsLetterGrid::Stroke::Released)
-    {
-        OnGridSelection(findWordsLetterGrid.SelectedText());
-        return;
-    }
-    if (stroke != FindWordsLetterGrid::Stroke::Changed) return;
-    RecolourSelection();
-    shownSelection = findWordsLetterGrid.Selection();
-    for (int cell : shownSelection)
-        findWordsLetterGrid.SetColor(cell, gridHighlightColor);
+    if (stroke == FindWordsLetterGrid::Stroke::Released) OnGridSelection(findWordsLetterGrid.SelectedText());
 }
 
 void TaskChatScript::OnDestroy()

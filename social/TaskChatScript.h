@@ -132,8 +132,6 @@ private:
     void BuildGrid();
     void ReplayFoundWords(const std::vector<std::shared_ptr<DBMessage>>& own);
     void AskFirstOpenWord();
-    void MarkFound(const std::vector<int>& cells);
-    void RecolourSelection();
     // The last incoming text bubble's caption, scanning from the newest.
     std::u16string LastIncomingCaption() const;
     engine::Routine ShowWordsHint(float delay);
@@ -152,8 +150,6 @@ private:
     engine::Color gridCellColor{0.6f, 0.4f, 0.2f, 1.0f};
     engine::Color gridHighlightColor{1.0f, 0.85f, 0.2f, 1.0f};
     engine::Color gridMultiHighlightColor{1.0f, 1.0f, 0.24f, 1.0f};
-    std::vector<int> foundCells;
-    std::vector<int> shownSelection;
     engine::RoutineHandle showWordsCoroutine;
 };
 

@@ -1,5 +1,7 @@
 #include "tasks/words/FindWordsLetterGrid.h"
 
+#include "app/Dbg.h"
+#include "tasks/words/LetterMark.h"
 #include "tasks/words/WordTiles.h"
 #include "ui/widgets/LetterZoom.h"
 
@@ -7,22 +9,42 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 
 namespace pelluvia
 {
 
-bool FindWordsLetterGrid::Build(engine::Object& area, engine::Vec2 size, int rowCount, int colCount,
+bool FindWordsLetterGrid::Build(engine::Object& area, engine::Vec2 size, int rowCount,
                                 std::u16string_view text, const engine::Color& bg, const engine::Color& fg,
                                 bool isAngled)
 {
-    if (rowCount < 1 || colCount < 1 || rowCount > maxSide || colCount > maxSide) return false;
+    // An apostrophe after a character belongs to that character's cell.
+    std::vector<std::u16string> cells;
+    for (char16_t c : text)
+        if (c == u'\'' && !cells.empty())
+            cells.back().push_back(c);
+        else
+            cells.emplace_back(1, c);
+    if (rowCount < 1 || rowCount > maxSide || cells.empty()) return false;
+    const int colCount = (static_cast<int>(cells.size()) + rowCount - 1) / rowCount;
+    if (colCount > maxSide) return false;
     rows = rowCount;
     cols = colCount;
+    matrixRows = static_cast<int>(cells.size()) / cols;
     angled = isAngled;
-    letters = std::u16string(text.substr(0, static_cast<std::size_t>(rows * cols)));
-    letters.resize(static_cast<std::size_t>(rows * cols), u' ');
+    cellColor = bg;
+    cellTexts = std::move(cells);
+    cellTexts.resize(static_cast<std::size_t>(rows * cols), u" ");
+    letters.clear();
+    // A cell's letter is its first character: a lone leading apostrophe stays its own letter, so
+    // cells and letters stay aligned.
+    for (const std::u16string& cell : cellTexts)
+        letters.push_back(cell.front());
+    selectedWords.clear();
+    selection.clear();
     cellSize = std::min(size.x / static_cast<float>(cols), size.y / static_cast<float>(rows));
     gridObj = &area.GetWorld().CreateObject("GridArea", &area);
     gridObj->SetLocalPosition({0.0f, 0.0f, -1.0f});
@@ -30,17 +52,41 @@ bool FindWordsLetterGrid::Build(engine::Object& area, engine::Vec2 size, int row
     const float side = cellSize * 0.9f;
     for (int cell = 0; cell < rows * cols; ++cell)
     {
-        const char16_t letter = letters[static_cast<std::size_t>(cell)];
-        if (letter == u' ') continue;
+        if (letters[static_cast<std::size_t>(cell)] == u' ') continue;
         engine::Object* tile = WordTiles::Tile(*gridObj, "letter_" + std::to_string(cell), {side, side},
-                                               std::u16string(1, letter), bg, fg, 0.0f);
+                                               cellTexts[static_cast<std::size_t>(cell)], bg, fg, 0.0f);
         if (!tile) continue;
         const float x = (static_cast<float>(cell % cols) - static_cast<float>(cols - 1) / 2.0f) * cellSize;
         const float y = (static_cast<float>(rows - 1) / 2.0f - static_cast<float>(cell / cols)) * cellSize;
         tile->SetLocalPosition({x, y, -1.0f});
+        // A "*" is a hole in the grid.
+        if (letters[static_cast<std::size_t>(cell)] == u'*') tile->SetActive(false);
         tiles[static_cast<std::size_t>(cell)] = tile;
     }
     return true;
+}
+
+void FindWordsLetterGrid::SetMarkColors(const engine::Color& highlight, const engine::Color& multiHighlight)
+{
+    cellHighlightColor = highlight;
+    cellMultiHighlightColor =
+        multiHighlight == engine::Color{0.0f, 0.0f, 0.0f, 0.0f}
+            ? engine::Color{highlight.r * 0.7f, highlight.g * 0.7f, highlight.b * 0.7f, highlight.a}
+            : multiHighlight;
+    tinted = true;
+}
+
+const std::u16string& FindWordsLetterGrid::CellText(int cell) const
+{
+    static const std::u16string none;
+    if (cell < 0 || cell >= static_cast<int>(cellTexts.size())) return none;
+    return cellTexts[static_cast<std::size_t>(cell)];
+}
+
+const LetterMark* FindWordsLetterGrid::Mark(int cell) const
+{
+    const engine::Object* tile = Tile(cell);
+    return tile ? tile->GetComponent<LetterMark>() : nullptr;
 }
 
 engine::Object* FindWordsLetterGrid::Tile(int cell) const
@@ -91,18 +137,13 @@ FindWordsLetterGrid::Stroke FindWordsLetterGrid::Track(engine::Vec3 world, bool 
     if (down)
     {
         Press(world);
-        if (!selection.empty()) CreateMarkWithLetterZoom(selection.back());
         return Stroke::Changed;
     }
     if (held && pressed)
     {
         const std::vector<int> before = selection;
         Drag(world);
-        if (selection != before)
-        {
-            if (!selection.empty()) CreateMarkWithLetterZoom(selection.back());
-            return Stroke::Changed;
-        }
+        if (selection != before) return Stroke::Changed;
     }
     if (up)
     {
@@ -113,57 +154,176 @@ FindWordsLetterGrid::Stroke FindWordsLetterGrid::Track(engine::Vec3 world, bool 
     return Stroke::None;
 }
 
-void FindWordsLetterGrid::CreateMarkWithLetterZoom(int cell)
+void FindWordsLetterGrid::CreateMark(int cell, int idMark)
 {
+    engine::Object* tile = Tile(cell);
+    if (!tile) return;
+    auto* mark = tile->GetComponent<LetterMark>();
+    if (!mark)
+    {
+        mark = &tile->AddComponent<LetterMark>();
+        mark->defColor = cellColor;
+        mark->selectedColor = cellHighlightColor;
+        mark->doubleSelectedColor = cellMultiHighlightColor;
+        mark->tinted = tinted;
+    }
+    if (mark->Holds(idMark)) return;
+    mark->idMarkList.push_back(idMark);
+    selection.push_back(cell);
+}
+
+void FindWordsLetterGrid::CreateMarkWithLetterZoom(int cell, int idMark)
+{
+    CreateMark(cell, idMark);
     const engine::Object* tile = Tile(cell);
     if (!tile || cell == lastScelectedCell || letters[static_cast<std::size_t>(cell)] == u'*') return;
     const engine::Vec3 at = tile->Position();
     LetterZoom::Activate();
     LetterZoom::SetPosition({at.x, at.y + cellSize / 3.0f + LetterZoom::size().y / 2.0f, at.z - 200.0f});
-    LetterZoom::SetText(std::u16string(1, letters[static_cast<std::size_t>(cell)]));
+    LetterZoom::SetText(CellText(cell));
     lastScelectedCell = cell;
+}
+
+void FindWordsLetterGrid::DestroyMark(int idMark, int cell)
+{
+    engine::Object* tile = Tile(cell);
+    auto* mark = tile ? tile->GetComponent<LetterMark>() : nullptr;
+    if (mark) std::erase(mark->idMarkList, idMark);
+}
+
+void FindWordsLetterGrid::DestroyMarksButNoFirst(int idMark, int idLetter)
+{
+    while (selection.size() > 1 && selection.back() != idLetter)
+    {
+        DestroyMark(idMark, selection.back());
+        selection.pop_back();
+    }
+}
+
+void FindWordsLetterGrid::Clear()
+{
+    ClearLastSelection(SelectedWordsNum());
+    pressed = false;
+}
+
+void FindWordsLetterGrid::ClearLastSelection(int idMark)
+{
+    for (int cell : selection)
+        DestroyMark(idMark, cell);
+    selection.clear();
+    lastCellIdx = -1;
+    Dbg::Log("ClearLastSelection: selectedWords.Count=" + std::to_string(selectedWords.size()));
+}
+
+void FindWordsLetterGrid::StoreLastSelectionAsWord()
+{
+    selectedWords.push_back({SelectedText(), selection});
+    selection.clear();
+    lastCellIdx = -1;
+    pressed = false;
+}
+
+void FindWordsLetterGrid::ClearSelection(int wordIdx)
+{
+    if (wordIdx < 0 || wordIdx >= SelectedWordsNum()) return;
+    for (int cell : selectedWords[static_cast<std::size_t>(wordIdx)].cellIdxs)
+        DestroyMark(wordIdx, cell);
+    selectedWords.erase(selectedWords.begin() + wordIdx);
+    Dbg::Log("ClearSelection: selectedWords.Count=" + std::to_string(selectedWords.size()));
+}
+
+void FindWordsLetterGrid::SetSelection(std::string_view cellIdxsString)
+{
+    std::vector<int> cells;
+    std::size_t from = 0;
+    while (from <= cellIdxsString.size())
+    {
+        const std::size_t comma = std::min(cellIdxsString.find(',', from), cellIdxsString.size());
+        std::string_view entry = cellIdxsString.substr(from, comma - from);
+        while (!entry.empty() && std::isspace(static_cast<unsigned char>(entry.front())))
+            entry.remove_prefix(1);
+        while (!entry.empty() && std::isspace(static_cast<unsigned char>(entry.back())))
+            entry.remove_suffix(1);
+        int cell = 0;
+        const auto [end, error] = std::from_chars(entry.data(), entry.data() + entry.size(), cell);
+        if (!entry.empty() && error == std::errc() && end == entry.data() + entry.size())
+            cells.push_back(cell);
+        from = comma + 1;
+    }
+    SetSelection(cells);
+}
+
+void FindWordsLetterGrid::SetSelection(const std::vector<int>& cellIdxs)
+{
+    fwWord w;
+    for (int cell : cellIdxs)
+    {
+        if (cell < 0 || cell >= static_cast<int>(letters.size())) continue;
+        w.word.push_back(letters[static_cast<std::size_t>(cell)]);
+        w.cellIdxs.push_back(cell);
+    }
+    SetSelection(w);
+}
+
+void FindWordsLetterGrid::SetSelection(const fwWord& w)
+{
+    for (int cell : w.cellIdxs)
+        CreateMark(cell, SelectedWordsNum());
+}
+
+bool FindWordsLetterGrid::SelectWord(std::u16string_view word)
+{
+    const std::vector<int> cells = Search(word);
+    if (cells.empty()) return false;
+    SetSelection(cells);
+    return true;
 }
 
 void FindWordsLetterGrid::Press(engine::Vec3 world)
 {
-    selection.clear();
+    Clear();
     const int cell = CellAt(world, 1.0f);
     // A padding tile and a hole ("*") take no touch.
     pressed = cell >= 0 && letters[static_cast<std::size_t>(cell)] != u' ' &&
               letters[static_cast<std::size_t>(cell)] != u'*';
-    lastCellIdx = -1;
-    if (pressed) selection.push_back(cell);
+    if (!pressed) return;
+    posMouseWorldLast = world;
+    CreateMarkWithLetterZoom(cell, SelectedWordsNum());
 }
 
 void FindWordsLetterGrid::Drag(engine::Vec3 world)
 {
     if (!pressed || selection.empty()) return;
-    if (!angled)
+    // Measured from the press for the whole drag: a finger that only trembles selects nothing.
+    if (std::hypot(world.x - posMouseWorldLast.x, world.y - posMouseWorldLast.y) <= dragThreshold) return;
+    const int cell = CellAt(world, angled ? 0.8f : 0.9f);
+    if (cell < 0 || letters[static_cast<std::size_t>(cell)] == u' ') return;
+    if (angled && straightRuns)
     {
-        const int cell = CellAt(world, 0.9f);
-        if (cell < 0 || cell == lastCellIdx) return;
-        lastCellIdx = cell;
-        selection = Line(selection.front(), StraightEnd(selection.front(), cell));
+        if (cell != selection.back()) DragStraight(cell);
         return;
     }
-    const int cell = CellAt(world, 0.8f);
-    if (cell < 0 || cell == selection.back() || letters[static_cast<std::size_t>(cell)] == u' ') return;
-    if (straightRuns)
-    {
-        DragStraight(cell);
+    MakeSelection(selection.front(), cell, SelectedWordsNum());
+}
+
+void FindWordsLetterGrid::MakeSelection(int first, int target, int idMark)
+{
+    if (target == lastCellIdx || first < 0 || first >= rows * cols || target < 0 || target >= rows * cols)
         return;
-    }
-    // A run along the row or the column of the last tile reached; a diagonal target waits until
-    // the finger is in line again, and tiles already in the path are not added twice, so the path
+    lastCellIdx = target;
+    if (!angled) DestroyMarksButNoFirst(idMark, target);
+    Dbg::LogDebug("MakeSelection: lastLetterIdx=" + std::to_string(target));
+    // Angled, the path goes on from the last tile reached; a diagonal target waits until the
+    // finger is in line again, and tiles already in the path are not marked twice, so the path
     // never shrinks during a drag.
-    if (cell == lastCellIdx) return;
-    lastCellIdx = cell;
-    const int last = selection.back();
-    const int dr = cell / cols - last / cols;
-    const int dc = cell % cols - last % cols;
-    if (dr != 0 && dc != 0) return;
-    for (int at : Line(last, cell))
-        if (std::find(selection.begin(), selection.end(), at) == selection.end()) selection.push_back(at);
+    const int origin = angled && selection.size() >= 2 ? selection.back() : first;
+    const int dr = target / cols - origin / cols;
+    const int dc = target % cols - origin % cols;
+    if (angled && dr != 0 && dc != 0) return;
+    const std::vector<int> line = Line(origin, angled ? target : StraightEnd(origin, target));
+    // From the origin outwards, so the bubble ends over the far end.
+    for (std::size_t k = 1; k < line.size(); ++k)
+        CreateMarkWithLetterZoom(line[k], idMark);
 }
 
 int FindWordsLetterGrid::StraightEnd(int from, int target) const
@@ -195,16 +355,16 @@ void FindWordsLetterGrid::DragStraight(int cell)
     const int dr = cell / cols - last / cols;
     const int dc = cell % cols - last % cols;
     if (dr != 0 && dc != 0) return;
+    const int idMark = SelectedWordsNum();
     const int step = dr != 0 ? (dr > 0 ? cols : -cols) : (dc > 0 ? 1 : -1);
     for (int at = last + step;; at += step)
     {
         // A padding tile takes no touch: the run ends before it.
         if (letters[static_cast<std::size_t>(at)] == u' ') return;
-        const auto found = std::find(selection.begin(), selection.end(), at);
-        if (found != selection.end())
-            selection.erase(found + 1, selection.end());
+        if (std::find(selection.begin(), selection.end(), at) != selection.end())
+            DestroyMarksButNoFirst(idMark, at);
         else
-            selection.push_back(at);
+            CreateMarkWithLetterZoom(at, idMark);
         if (at == cell) return;
     }
 }
@@ -213,7 +373,8 @@ std::u16string FindWordsLetterGrid::SelectedText() const
 {
     std::u16string text;
     for (int cell : selection)
-        text.push_back(letters[static_cast<std::size_t>(cell)]);
+        if (const char16_t letter = letters[static_cast<std::size_t>(cell)]; letter != u'\'')
+            text.push_back(letter);
     return text;
 }
 
@@ -231,7 +392,7 @@ bool FindWordsLetterGrid::SearchFrom(int cell, std::u16string_view word, std::si
     {
         const int nr = r + m[0];
         const int nc = c + m[1];
-        if (nr < 0 || nc < 0 || nr >= rows || nc >= cols) continue;
+        if (nr < 0 || nc < 0 || nr >= matrixRows || nc >= cols) continue;
         if (SearchFrom(nr * cols + nc, word, k + 1, path)) return true;
     }
     path.pop_back();
@@ -240,8 +401,9 @@ bool FindWordsLetterGrid::SearchFrom(int cell, std::u16string_view word, std::si
 
 std::vector<int> FindWordsLetterGrid::Search(std::u16string_view word) const
 {
-    if (word.empty() || rows == 0) return {};
-    for (int cell = 0; cell < rows * cols; ++cell)
+    // Only the complete rows are searched: a padded last row holds no word.
+    if (word.empty() || matrixRows == 0) return {};
+    for (int cell = 0; cell < matrixRows * cols; ++cell)
     {
         if (angled)
         {
@@ -253,7 +415,7 @@ std::vector<int> FindWordsLetterGrid::Search(std::u16string_view word) const
                                           {1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
         for (const auto& d : directions)
             if (std::vector<int> line =
-                    StraightRun(letters, rows, cols, cell / cols, cell % cols, word, d[0], d[1]);
+                    StraightRun(letters, matrixRows, cols, cell / cols, cell % cols, word, d[0], d[1]);
                 !line.empty())
                 return line;
     }
@@ -281,7 +443,9 @@ void FindWordsLetterGrid::SetLetter(int cell, char16_t letter)
 {
     if (cell < 0 || cell >= static_cast<int>(letters.size())) return;
     letters[static_cast<std::size_t>(cell)] = letter;
-    if (engine::Object* tile = Tile(cell)) WordTiles::SetText(*tile, std::u16string(1, letter));
+    cellTexts[static_cast<std::size_t>(cell)] = std::u16string(1, letter);
+    if (engine::Object* tile = Tile(cell))
+        WordTiles::SetText(*tile, cellTexts[static_cast<std::size_t>(cell)]);
 }
 
 void FindWordsLetterGrid::SetColor(int cell, const engine::Color& color)

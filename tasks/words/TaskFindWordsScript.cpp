@@ -74,9 +74,10 @@ bool TaskFindWordsScript::Build(std::vector<Task::Area>& areas)
     }
     const bool angled = task->view == TaskFindWords::View::FindWordsAngled;
     const engine::Vec2 size = SizeOf(work) * 0.95f;
-    if (!grid.Build(*work, size, task->fieldRowNum, task->fieldColNum,
-                    EngineExtension::ToUpperS(task->letters), letterItemColor, letterFontColor, angled))
+    if (!grid.Build(*work, size, task->fieldRowNum, EngineExtension::ToUpperS(task->letters), letterItemColor,
+                    letterFontColor, angled))
         return false;
+    grid.SetMarkColors(letterSelectItemColor, letterDoubleSelectItemColor);
     // Each word's tiles: from its model position in the straight view, searched when angled.
     for (GridWord& word : gridWords)
     {
@@ -163,16 +164,15 @@ void TaskFindWordsScript::Update()
     if (TextWithMissingWords* words = Description()) words->UpdateScroll();
 }
 
-bool TaskFindWordsScript::Accept(const std::vector<int>& cells, const std::u16string& text)
+bool TaskFindWordsScript::Accept()
 {
+    const std::u16string text = grid.SelectedText();
     std::u16string reversed(text.rbegin(), text.rend());
     for (GridWord& word : gridWords)
     {
         if (word.found || (word.word != text && word.word != reversed)) continue;
         word.found = true;
-        foundOrder.push_back(cells);
-        for (int cell : cells)
-            RecolourCell(cell);
+        grid.StoreLastSelectionAsWord();
         // The typing's start reports the answer; without a description it is reported here.
         if (TextWithMissingWords* description = Description())
         {
@@ -187,25 +187,13 @@ bool TaskFindWordsScript::Accept(const std::vector<int>& cells, const std::u16st
         if (!isLoadingResult) CheckAllCorrect(false);
         return true;
     }
+    grid.ClearLastSelection(grid.SelectedWordsNum());
     return false;
-}
-
-void TaskFindWordsScript::RecolourCell(int cell, int pending)
-{
-    int uses = pending;
-    for (const std::vector<int>& found : foundOrder)
-        uses += static_cast<int>(std::count(found.begin(), found.end(), cell));
-    grid.SetColor(cell, uses == 0  ? letterItemColor
-                        : uses > 1 ? letterDoubleSelectItemColor
-                                   : letterSelectItemColor);
 }
 
 void TaskFindWordsScript::OnInterruptHelper()
 {
     grid.Clear();
-    for (int cell : shownSelection)
-        RecolourCell(cell);
-    shownSelection.clear();
 }
 
 void TaskFindWordsScript::StartTaskHintsEffect(float)
@@ -235,23 +223,20 @@ engine::Routine TaskFindWordsScript::ShowWordsFirstLetters()
 
 bool TaskFindWordsScript::OnLetterGridSelection()
 {
-    const std::vector<int> cells = grid.Selection();
-    const std::u16string text = grid.SelectedText();
-    grid.Clear();
-    if (cells.empty()) return false;
+    grid.EndDrag();
+    if (grid.Selection().empty()) return false;
     // While the hand shows a word as a hint, what its demonstration drags counts for nothing.
     const bool handShowing =
         HandHelper::isAnimation() && HandHelper::IsTaskHelper() && !IsAutoTestingByHelper();
-    if (!handShowing && Accept(cells, text))
+    if (handShowing)
     {
-        ClickSounds::Play(ClickSound::XylophoneNote);
-        SaveResult();
-        return true;
+        grid.Clear();
+        return false;
     }
-    // The tiles of the rejected selection go back to their colours.
-    for (int cell : cells)
-        RecolourCell(cell);
-    return false;
+    if (!Accept()) return false;
+    ClickSounds::Play(ClickSound::XylophoneNote);
+    SaveResult();
+    return true;
 }
 
 void TaskFindWordsScript::CheckAllCorrect(bool loading)
@@ -278,18 +263,7 @@ void TaskFindWordsScript::OnFrame()
     const FindWordsLetterGrid::Stroke stroke =
         grid.Track(PointerWorld(), InputS::GetMouseButtonDown(0), InputS::GetMouseButton(0),
                    InputS::GetMouseButtonUp(0));
-    if (stroke == FindWordsLetterGrid::Stroke::Released)
-    {
-        shownSelection.clear();
-        OnLetterGridSelection();
-        return;
-    }
-    if (stroke != FindWordsLetterGrid::Stroke::Changed) return;
-    for (int cell : shownSelection)
-        RecolourCell(cell);
-    shownSelection = grid.Selection();
-    for (int cell : shownSelection)
-        RecolourCell(cell, 1);
+    if (stroke == FindWordsLetterGrid::Stroke::Released) OnLetterGridSelection();
 }
 
 bool TaskFindWordsScript::HandStep()
@@ -375,11 +349,11 @@ void TaskFindWordsScript::SaveResult()
     }
     auto saved = std::make_unique<TaskFindWordsResult>(task->taskId);
     std::string selections;
-    for (const std::vector<int>& cells : foundOrder)
+    for (const FindWordsLetterGrid::fwWord& found : grid.SelectedWords())
     {
-        if (cells.empty()) continue;
+        if (found.cellIdxs.empty()) continue;
         if (!selections.empty()) selections += ";";
-        selections += SelectionCode(cells);
+        selections += SelectionCode(found.cellIdxs);
     }
     saved->selections = engine::Utf::ToUtf16(selections);
     SaveCurrentResult(std::move(saved));
@@ -394,11 +368,9 @@ void TaskFindWordsScript::LoadResult()
     while (std::getline(list, code, ';'))
     {
         const std::vector<int> cells = DecodeSelection(code);
-        std::u16string text;
-        for (int cell : cells)
-            text.push_back(grid.Letters()[static_cast<std::size_t>(cell)]);
-        if (!cells.empty() && !Accept(cells, text))
-            Dbg::LogWarning("TaskFindWords: stored selection " + code + " dropped");
+        if (cells.empty()) continue;
+        grid.SetSelection(cells);
+        if (!Accept()) Dbg::LogWarning("TaskFindWords: stored selection " + code + " dropped");
     }
     CheckAllCorrect(true);
 }

@@ -69,22 +69,19 @@ protected:
     bool HandStep() override;
 
 private:
-    bool Accept(const std::vector<int>& cells, const std::u16string& text);
+    // The pending selection of the grid spells a word not found yet (forwards or backwards): it
+    // is stored and the word found; otherwise it is cleared.
+    bool Accept();
     void CheckAllCorrect(bool loading);
     void SetDescription(const Task::Area& area);
     void OnStartType();
     void OnEndType();
-    // A tile's colour by the selections that hold it: the found words and `pending` more.
-    void RecolourCell(int cell, int pending = 0);
     engine::Routine ShowWordsFirstLetters();
 
     TaskFindWords* task = nullptr;
     FindWordsLetterGrid grid;
     // One entry per word to find: a word in several blanks is one word.
     std::vector<GridWord> gridWords;
-    std::vector<std::vector<int>> foundOrder;
-    // The tiles painted as the pending selection.
-    std::vector<int> shownSelection;
     engine::Handle<TextWithMissingWords> textWithMissingWords;
     engine::RoutineHandle showWordsCoroutine;
     bool firstLettersShown = false;

@@ -77,8 +77,10 @@ void TaskMemorizeKeyVerseArrowScript::OnCreateVerseLetters()
     for (int k = 0; k < static_cast<int>(path.size()); ++k)
         letters[static_cast<std::size_t>(arrowIndxs[static_cast<std::size_t>(k)])] =
             path[static_cast<std::size_t>(k)];
-    grid.Build(*area, size, rows, cols, letters, WordPalette::Neutral(), playAreaElementTextColor, true);
+    grid.Build(*area, size, rows, letters, WordPalette::Neutral(), playAreaElementTextColor, true);
     grid.SetStraightRuns(true);
+    // Every move of the finger counts on this grid.
+    grid.SetDragThreshold(0.0f);
     cellFound.assign(letters.size(), false);
     // The arrow: a thin bar between each pair of path neighbours, behind the cells.
     const float width = grid.CellSize() * 0.18f;
@@ -209,41 +211,10 @@ void TaskMemorizeKeyVerseArrowScript::SaveResult()
 
 void TaskMemorizeKeyVerseArrowScript::FlyStarsToNextWord()
 {
-    const int next = NextWord();
     std::vector<engine::Vec3> points;
-    for (int cell : WordCells(next))
+    for (int cell : WordCells(NextWord()))
         points.push_back(grid.CellPosition(cell));
-    if (points.size() < 2) return;
-    trailCo.Stop();
-    trailCo = StartRoutine(AnimStarFly(std::move(points)));
-}
-
-engine::Routine TaskMemorizeKeyVerseArrowScript::AnimStarFly(std::vector<engine::Vec3> points)
-{
-    if (!trail) trail = engine::Handle<CustomParticles>(CustomParticles::CreateInstance(&GetObject()));
-    CustomParticles* stars = trail.Get();
-    if (!stars) co_return;
-    stars->PresetFlyStars();
-    co_await engine::WaitSeconds(0.1f);
-    if (!trail) co_return;
-    engine::Object& star = stars->GetObject();
-    star.SetPosition({-PelluviaController::ScreenWidth / 2.0f - 50.0f, 0.0f, -450.0f});
-    auto& tweens = GetWorld().GetOrAddSystem<engine::TweenManager>();
-    engine::Vec3 from = star.Position();
-    for (std::size_t k = 0; k < points.size(); ++k)
-    {
-        const engine::Vec3 to{std::round(points[k].x), std::round(points[k].y), -450.0f};
-        // 0.3 s to the first point, then 0.005 s per scene unit.
-        const float seconds = k == 0 ? 0.3f : std::hypot(to.x - from.x, to.y - from.y) * trailSecondsPerUnit;
-        tweens.Move(star, to, seconds).SetEase(engine::Ease::InOutQuad);
-        co_await engine::WaitSeconds(seconds);
-        if (!trail) co_return;
-        if (k == 0) stars->Play();
-        from = to;
-    }
-    co_await engine::WaitSeconds(0.1f);
-    if (CustomParticles* running = trail.Get()) running->Stop();
-    trailCo = {};
+    trail.Fly(*this, std::move(points));
 }
 
 void TaskMemorizeKeyVerseArrowScript::OnFrame()

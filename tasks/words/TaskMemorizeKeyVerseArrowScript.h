@@ -1,7 +1,7 @@
 #pragma once
 
-#include "tasks/toolkit/CustomParticles.h"
 #include "tasks/words/FindWordsLetterGrid.h"
+#include "tasks/words/StarTrail.h"
 #include "tasks/words/TaskMemorizeBaseScript.h"
 
 #include "engine/core/Handle.h"
@@ -27,13 +27,12 @@ class TaskMemorizeKeyVerseArrowScript final : public TaskMemorizeBaseScript
 {
 public:
     static constexpr float letterSeconds = 0.1f;
-    static constexpr float trailSecondsPerUnit = 0.005f;
     // How much the traced verse letter grows under the magnifier.
     static constexpr float magnifyScale = 1.3f;
 
     void SaveResult() override;
     // The star trail of a wrong stroke, null until the first.
-    CustomParticles* Trail() const { return trail.Get(); }
+    CustomParticles* Trail() const { return trail.Particles(); }
     // The magnifier over the traced verse letter (built at the first stroke, active during one).
     engine::Object* Magnifier() const { return magnifierObj.Get(); }
     // The verse board's object of letter k of verse word `word` (null beyond the words).
@@ -63,7 +62,6 @@ private:
     // The word at the queue's front has all its letters: it leaves the queue.
     void FinishWord();
     void FlyStarsToNextWord();
-    engine::Routine AnimStarFly(std::vector<engine::Vec3> points);
     // The magnifier, 10 units in front, over letter k of the verse word (its letter shown in
     // black and grown magnifyScale times, the one before back to its resting scale); word -1
     // hides it and the letters shown during the stroke that are not found.
@@ -79,8 +77,7 @@ private:
     std::set<int> queued;
     std::size_t pendingLetter = 0;
     engine::RoutineHandle letterFlowCo;
-    engine::Handle<CustomParticles> trail;
-    engine::RoutineHandle trailCo;
+    StarTrail trail;
     engine::Handle<engine::Object> magnifierObj;
     engine::Handle<engine::Object> magnified;
     engine::Vec3 magnifiedRestScale{1.0f};

@@ -1,13 +1,23 @@
 #include "tasks/words/TaskMemorizeKeyVersePhraseScript.h"
 
 #include "app/AppRoot.h"
+#include "app/ColorUtils.h"
 #include "app/Dbg.h"
+#include "app/TextUtils.h"
 #include "tasks/framework/HandHelper.h"
+#include "tasks/toolkit/TaskUtils.h"
 #include "tasks/words/WordPalette.h"
+#include "tasks/words/WordTiles.h"
 #include "ui/widgets/ClickSounds.h"
 #include "ui/widgets/InputS.h"
+#include "ui/widgets/ItemAnim.h"
+#include "ui/widgets/LetterZoom.h"
+#include "ui/widgets/MKVLetterScript.h"
+#include "ui/widgets/TextByLetters.h"
 
 #include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/tween/TweenManager.h"
 
 #include <algorithm>
 
@@ -22,59 +32,63 @@ std::vector<engine::Object*> TaskMemorizeKeyVersePhraseScript::SetColoredButtonA
 
 std::vector<int> TaskMemorizeKeyVersePhraseScript::FindPlacement(int length, int cols, int rows,
                                                                  const std::vector<bool>& free,
-                                                                 std::mt19937& random)
+                                                                 bool& isRowCheck, std::mt19937& random)
 {
-    if (length < 1) return {};
+    if (length < 1 || cols < 1 || rows < 1 || free.size() < static_cast<std::size_t>(cols * rows)) return {};
     const auto isFree = [&](int r, int c)
     { return r >= 0 && c >= 0 && r < rows && c < cols && free[static_cast<std::size_t>(r * cols + c)]; };
-    constexpr int steps[4][2] = {{0, 1}, {1, 0}, {0, -1}, {-1, 0}};
-    // Four rounds of random starts on the edges; a run may turn once.
-    for (int round = 0; round < 4; ++round)
-        for (int attempt = 0; attempt < 40; ++attempt)
+    // Line `line` along rows (alongRow) or columns, from its first tile; with `turn`, a run
+    // blocked after some tiles turns at its last one into the crossing line, towards higher
+    // line numbers first.
+    const auto tryLine = [&](bool alongRow, int line, bool turn)
+    {
+        const int lineLength = alongRow ? cols : rows;
+        std::vector<int> path;
+        int j = 0;
+        for (; j < lineLength && static_cast<int>(path.size()) < length; ++j)
         {
-            const int side = static_cast<int>(random() % 4);
-            int r = 0;
-            int c = 0;
-            const int d = side;
-            if (side == 0)
-            {
-                r = static_cast<int>(random() % rows);
-                c = 0;
-            }
-            if (side == 1)
-            {
-                r = 0;
-                c = static_cast<int>(random() % cols);
-            }
-            if (side == 2)
-            {
-                r = static_cast<int>(random() % rows);
-                c = cols - 1;
-            }
-            if (side == 3)
-            {
-                r = rows - 1;
-                c = static_cast<int>(random() % cols);
-            }
-            const int turnAt =
-                round == 0 ? length : 1 + static_cast<int>(random() % static_cast<unsigned>(length));
-            const int turn = (d + (random() % 2 == 0 ? 1 : 3)) % 4;
-            std::vector<int> cells;
-            int dir = d;
-            for (int k = 0; k < length; ++k)
-            {
-                if (k == turnAt) dir = turn;
-                if (k > 0)
-                {
-                    r += steps[dir][0];
-                    c += steps[dir][1];
-                }
-                if (!isFree(r, c) || std::find(cells.begin(), cells.end(), r * cols + c) != cells.end())
-                    break;
-                cells.push_back(r * cols + c);
-            }
-            if (static_cast<int>(cells.size()) == length) return cells;
+            const int r = alongRow ? line : j;
+            const int c = alongRow ? j : line;
+            if (!isFree(r, c)) break;
+            path.push_back(r * cols + c);
         }
+        if (static_cast<int>(path.size()) == length) return path;
+        if (!turn || path.empty()) return std::vector<int>{};
+        const int corner = j - 1;
+        for (const int step : {1, -1})
+        {
+            std::vector<int> turned = path;
+            for (int o = line + step; static_cast<int>(turned.size()) < length; o += step)
+            {
+                const int r = alongRow ? o : corner;
+                const int c = alongRow ? corner : o;
+                if (!isFree(r, c)) break;
+                turned.push_back(r * cols + c);
+            }
+            if (static_cast<int>(turned.size()) == length) return turned;
+        }
+        return std::vector<int>{};
+    };
+    // Straight runs first along the first direction, then across; runs with a turn across, then
+    // along the first direction. The lines of a round are tried from a random one on.
+    for (int search = 0; search < cols + rows + 1; ++search)
+    {
+        bool alongRow = isRowCheck;
+        for (int round = 0; round < 4; ++round)
+        {
+            if (round == 1 || round == 3) alongRow = !alongRow;
+            const int lines = alongRow ? rows : cols;
+            const int start = static_cast<int>(random() % static_cast<unsigned>(lines));
+            for (int k = 0; k < lines; ++k)
+                if (std::vector<int> path = tryLine(alongRow, (start + k) % lines, round >= 2); !path.empty())
+                {
+                    // The next word first tries the direction across this word's line.
+                    isRowCheck = !alongRow;
+                    return path;
+                }
+        }
+    }
+    isRowCheck = !isRowCheck;
     return {};
 }
 
@@ -90,33 +104,70 @@ std::vector<int> TaskMemorizeKeyVersePhraseScript::ForcedPlacement(int length, i
     return cells;
 }
 
+int TaskMemorizeKeyVersePhraseScript::RandomColour()
+{
+    return static_cast<int>(random() % WordPalette::count);
+}
+
 char16_t TaskMemorizeKeyVersePhraseScript::RandomLetter()
 {
     if (alphabet.empty()) return u'A';
     return alphabet[random() % alphabet.size()];
 }
 
+engine::Vec2 TaskMemorizeKeyVersePhraseScript::GridSize(int wordLengthMax)
+{
+    int cols = std::clamp(wordLengthMax, 5, 8);
+    int rows = 5;
+    // Room for the longest word down a column and along a row with one turn, as long as the
+    // tiles stay large enough to trace.
+    while (cols + rows < wordLengthMax + 2 && std::max(cols, rows) < maxGridSide)
+    {
+        ++cols;
+        ++rows;
+    }
+    return {static_cast<float>(cols), static_cast<float>(rows)};
+}
+
 void TaskMemorizeKeyVersePhraseScript::OnCreateVerseLetters()
 {
-    std::size_t longest = 1;
+    std::u16string lettersOfVerse;
     for (const VerseWord& word : VerseWords())
     {
-        longest = std::max(longest, word.text.size());
+        lettersOfVerse += word.text;
         for (char16_t c : word.text)
             if (alphabet.find(c) == std::u16string::npos) alphabet.push_back(c);
     }
-    const int cols = static_cast<int>(std::clamp<std::size_t>(longest, 5, 8));
-    const int rows = std::max(
-        5, static_cast<int>((longest + static_cast<std::size_t>(cols) - 1) / static_cast<std::size_t>(cols)));
-    std::u16string letters;
-    for (int k = 0; k < rows * cols; ++k)
-        letters.push_back(RandomLetter());
+    // The longest piece of the verse between space marks, punctuation included.
+    int wordLengthMax = 1;
+    int piece = 0;
+    for (char16_t c : Verse())
+    {
+        piece = TextUtils::IsSpaceMark(c) ? 0 : piece + 1;
+        wordLengthMax = std::max(wordLengthMax, piece);
+    }
     engine::Object* area = work2 ? work2 : work;
-    grid.Build(*area, SizeOf(area) * 0.92f, rows, cols, letters, WordPalette::Neutral(),
-               playAreaElementTextColor, true);
+    const engine::Vec2 size = GridSize(wordLengthMax);
+    const int cols = static_cast<int>(size.x);
+    const int rows = static_cast<int>(size.y);
+    // At first the grid shows the verse's own letters, topped up with its alphabet.
+    std::u16string letters = lettersOfVerse;
+    while (!alphabet.empty() && letters.size() < static_cast<std::size_t>(cols * rows))
+        letters += alphabet;
+    letters.resize(static_cast<std::size_t>(cols * rows), u'A');
+    letters = TaskUtils::RandomString(letters);
+    grid.Build(*area, SizeOf(area) * 0.92f, rows, letters, WordPalette::Neutral(), playAreaElementTextColor,
+               true);
     // A trace runs along rows and columns; sliding back over it undoes it.
     grid.SetStraightRuns(true);
+    grid.SetDragThreshold(4.0f);
+    // The enlarged-letter bubble over the tile the finger reached.
+    LetterZoom::CreateGObj(&GetObject());
     placedWord.assign(letters.size(), -1);
+    // Every tile rests in a colour of its own, so a word's tiles of one colour hide among them.
+    tileColour.resize(letters.size());
+    for (int& colour : tileColour)
+        colour = RandomColour();
     placedOrder.assign(VerseWords().size(), {});
     FillWords();
 }
@@ -132,9 +183,11 @@ std::vector<int> TaskMemorizeKeyVersePhraseScript::PlacedCells(int word) const
 void TaskMemorizeKeyVersePhraseScript::Place(int word, const std::vector<int>& cells)
 {
     const std::u16string& text = VerseWords()[static_cast<std::size_t>(word)].text;
+    const int colour = RandomColour();
     for (std::size_t k = 0; k < cells.size(); ++k)
     {
         placedWord[static_cast<std::size_t>(cells[k])] = word;
+        tileColour[static_cast<std::size_t>(cells[k])] = colour;
         grid.SetLetter(cells[k], text[k]);
     }
     placedOrder[static_cast<std::size_t>(word)] = cells;
@@ -145,16 +198,20 @@ void TaskMemorizeKeyVersePhraseScript::FillWords()
     const int cols = grid.Cols();
     const int rows = grid.Rows();
     int placed = 0;
+    // The first word still to trace must be in the grid.
+    int firstOpen = -1;
     for (int w = 0; w < static_cast<int>(VerseWords().size()) && placed < wordsAtOnce; ++w)
     {
-        if (WordFound(w)) continue;
+        // A word found, or taken and its letters on their way, needs no tiles.
+        if (WordFound(w) || taken.contains(w)) continue;
+        if (firstOpen < 0) firstOpen = w;
         ++placed;
         if (!PlacedCells(w).empty()) continue;
         std::vector<bool> free(placedWord.size());
         for (std::size_t cell = 0; cell < free.size(); ++cell)
             free[cell] = placedWord[cell] < 0;
         const int length = static_cast<int>(VerseWords()[static_cast<std::size_t>(w)].text.size());
-        std::vector<int> cells = FindPlacement(length, cols, rows, free, random);
+        std::vector<int> cells = FindPlacement(length, cols, rows, free, isRowCheck, random);
         if (cells.empty())
         {
             Dbg::LogDebug("Don't find path for fill word!!!");
@@ -167,13 +224,13 @@ void TaskMemorizeKeyVersePhraseScript::FillWords()
                                                      {"wordLengthMax", static_cast<int>(lengthMax)},
                                                      {"wordsCount", static_cast<int>(VerseWords().size())}});
             // The next word must be in the grid: clear it and write the word in.
-            if (w != NextWord()) break;
+            if (w != firstOpen) break;
             Dbg::LogWarning("TaskMemorizeKeyVersePhrase: no room for the next word, the grid is cleared");
             std::fill(placedWord.begin(), placedWord.end(), -1);
             for (int cell = 0; cell < rows * cols; ++cell)
                 grid.SetLetter(cell, RandomLetter());
             std::fill(free.begin(), free.end(), true);
-            cells = FindPlacement(length, cols, rows, free, random);
+            cells = FindPlacement(length, cols, rows, free, isRowCheck, random);
             if (cells.empty()) cells = ForcedPlacement(length, cols, rows);
         }
         Place(w, cells);
@@ -186,80 +243,273 @@ void TaskMemorizeKeyVersePhraseScript::Recolour()
     const std::vector<int>& stroke = grid.Selection();
     for (int cell = 0; cell < static_cast<int>(placedWord.size()); ++cell)
     {
-        const int word = placedWord[static_cast<std::size_t>(cell)];
-        engine::Color color = word >= 0 ? WordPalette::Word(word) : WordPalette::Neutral();
+        engine::Color color = WordPalette::Word(tileColour[static_cast<std::size_t>(cell)]);
         if (std::find(stroke.begin(), stroke.end(), cell) != stroke.end()) color = {1.0f, 1.0f, 1.0f, 1.0f};
         grid.SetColor(cell, color);
     }
 }
 
-void TaskMemorizeKeyVersePhraseScript::CheckStroke()
+int TaskMemorizeKeyVersePhraseScript::CurrentWord() const
 {
-    const int next = NextWord();
-    if (next < 0) return;
-    if (grid.SelectedText() == VerseWords()[static_cast<std::size_t>(next)].text)
+    return takenWord >= 0 ? takenWord : NextWord();
+}
+
+void TaskMemorizeKeyVersePhraseScript::CheckWord()
+{
+    const std::vector<int> stroke = grid.Selection();
+    const std::u16string text = grid.SelectedText();
+    grid.Clear();
+    // While the hand shows a word as a hint, what its demonstration traces counts for nothing.
+    const bool handShowing =
+        HandHelper::isAnimation() && HandHelper::IsTaskHelper() && !IsAutoTestingByHelper();
+    if (stroke.empty() || handShowing)
     {
-        const std::vector<int> stroke = grid.Selection();
-        grid.Clear();
-        ClickSounds::Play(ClickSound::XylophoneNote);
-        MarkWordFound(next, false);
-        // A diamond for each letter, rising from its tile.
-        for (int cell : stroke)
-        {
-            ++additionalPoints;
-            Diamonds(1, grid.CellPosition(cell));
-        }
-        // The used tiles take new letters; words placed elsewhere stay.
-        for (int cell = 0; cell < static_cast<int>(placedWord.size()); ++cell)
-            if (placedWord[static_cast<std::size_t>(cell)] == next ||
-                std::find(stroke.begin(), stroke.end(), cell) != stroke.end())
-            {
-                const int other = placedWord[static_cast<std::size_t>(cell)];
-                if (other >= 0 && other != next)
-                    for (int c : placedOrder[static_cast<std::size_t>(other)])
-                        placedWord[static_cast<std::size_t>(c)] = -1;
-                placedWord[static_cast<std::size_t>(cell)] = -1;
-                grid.SetLetter(cell, RandomLetter());
-            }
-        CheckAllWords(false);
-        if (!IsDone()) FillWords();
         Recolour();
-        SaveResult();
         return;
     }
-    if (grid.Selection().size() > 1) ClickSounds::Play(ClickSound::Failure);
-    grid.Clear();
+    const int current = CurrentWord();
+    // The first word of the verse with this text that is still to find.
+    int word = -1;
+    for (int w = 0; w < static_cast<int>(VerseWords().size()) && word < 0; ++w)
+        if (VerseWords()[static_cast<std::size_t>(w)].text == text && !WordFound(w) && !taken.contains(w))
+            word = w;
+    if (word >= 0 && (word == current || (IsMovingLetters() && word == current + 1)))
+    {
+        // The word waiting until now goes back to the resting colour; its letters will come.
+        if (current >= 0 && current != word) MarkCurrentItem(true);
+        takenWord = word;
+        taken.insert(word);
+        groupCells.push_back({word, stroke});
+        // The word's own tiles are free again; a word whose tile the trace took is written anew.
+        for (int cell = 0; cell < static_cast<int>(placedWord.size()); ++cell)
+        {
+            const int other = placedWord[static_cast<std::size_t>(cell)];
+            if (other == word)
+                placedWord[static_cast<std::size_t>(cell)] = -1;
+            else if (other >= 0 && std::find(stroke.begin(), stroke.end(), cell) != stroke.end())
+                for (int c : placedOrder[static_cast<std::size_t>(other)])
+                    if (placedWord[static_cast<std::size_t>(c)] == other)
+                        placedWord[static_cast<std::size_t>(c)] = -1;
+        }
+        Recolour();
+        trail.Stop();
+        if (!IsMovingLetters()) effectSetLetterCo = StartRoutine(EffectSetLetter());
+        return;
+    }
     Recolour();
+    if (word >= 0)
+    {
+        // A word of the verse, but not the one wanted now.
+        auto& tweens = GetWorld().GetOrAddSystem<engine::TweenManager>();
+        for (int cell : stroke)
+            if (engine::Object* tile = grid.Tile(cell))
+                tweens.ShakeRotation(*tile, shakeSeconds, shakeStrength, 10, 90.0f, true);
+        return;
+    }
+    if (!IsMovingLetters())
+    {
+        effectCoroutine.Stop();
+        effectCoroutine = StartRoutine(EffectBlinkColor());
+    }
+    ClickSounds::Play(ClickSound::Failure);
+    FlyStarsToPath();
+}
+
+engine::Routine TaskMemorizeKeyVersePhraseScript::EffectSetLetter()
+{
+    effectCoroutine.Stop();
+    effectCoroutine = {};
+    while (!groupCells.empty())
+    {
+        const GroupCells entry = groupCells.front();
+        groupCells.pop_front();
+        const VerseWord& verseWord = VerseWords()[static_cast<std::size_t>(entry.word)];
+        if (TextByLetters* verseBoard = Board(); verseBoard && !verseWord.cells.empty())
+            if (engine::Object* first = Cell(verseWord.cells.front()))
+                verseBoard->ScrollToLetterVerse(*first);
+        engine::Handle<engine::Object> firstCopy;
+        for (std::size_t i = 0; i < entry.tmpCells.size(); ++i)
+        {
+            const int cell = entry.tmpCells[i];
+            const engine::Object* tile = grid.Tile(cell);
+            engine::Object* target = i < verseWord.cells.size() ? Cell(verseWord.cells[i]) : nullptr;
+            if (!tile) continue;
+            // A copy of the tile, in front of everything, flies to its letter's place in the verse.
+            const engine::Vec3 at = tile->Position();
+            if (engine::Object* copy =
+                    target ? WordTiles::Tile(GetObject(), "flyLetter", TaskUtils::AreaSize(*tile),
+                                             grid.CellText(cell),
+                                             WordPalette::Word(tileColour[static_cast<std::size_t>(cell)]),
+                                             WordTiles::TextColor(*tile), 0.0f)
+                           : nullptr)
+            {
+                copy->SetPosition({at.x, at.y, at.z - 350.0f});
+                copy->AddComponent<ItemAnim>().MathMoveToTransform(*target, flySeconds);
+                if (!firstCopy) firstCopy = engine::Handle<engine::Object>(copy);
+            }
+            // The tile takes a new letter unless it is the only one of its kind in the grid.
+            const char16_t letter = grid.Letters()[static_cast<std::size_t>(cell)];
+            if (std::count(grid.Letters().begin(), grid.Letters().end(), letter) > 1)
+                grid.SetLetter(cell, RandomLetter());
+            if (placedWord[static_cast<std::size_t>(cell)] < 0)
+                tileColour[static_cast<std::size_t>(cell)] = RandomColour();
+            ++additionalPoints;
+            Diamonds(1, at);
+        }
+        Recolour();
+        // Until the first copy has landed (at most 10 s).
+        float waited = 0.0f;
+        while (firstCopy && waited < 10.0f)
+        {
+            co_await engine::WaitSeconds(0.05f);
+            waited += GetWorld().GetTime().deltaTime;
+            co_await engine::NextFrame();
+        }
+        SetWordLetters(entry.word);
+    }
+    if (!IsDone()) FillWords();
+    Recolour();
+    SaveResult();
+    effectSetLetterCo = {};
+}
+
+void TaskMemorizeKeyVersePhraseScript::SetWordLetters(int word)
+{
+    MarkWordFound(word, false);
+    for (std::size_t k = 0; k < WordLength(word); ++k)
+        ClickSounds::Play(ClickSound::XylophoneNote);
+    taken.erase(word);
+    // The next letter to find is the first one after the word's, whatever was taken meanwhile.
+    takenWord = -1;
+    CheckAllWords(false);
+}
+
+void TaskMemorizeKeyVersePhraseScript::SaveResult()
+{
+    // Letters still on their way stand in the verse at once.
+    if (IsMovingLetters())
+    {
+        effectSetLetterCo.Stop();
+        effectSetLetterCo = {};
+        while (!groupCells.empty())
+        {
+            const int word = groupCells.front().word;
+            groupCells.pop_front();
+            SetWordLetters(word);
+        }
+        if (!IsDone()) FillWords();
+        Recolour();
+    }
+    TaskMemorizeBaseScript::SaveResult();
+}
+
+void TaskMemorizeKeyVersePhraseScript::MarkCurrentItem(bool isDefColor)
+{
+    TextByLetters* verseBoard = Board();
+    const int word = CurrentWord();
+    if (!verseBoard || word < 0) return;
+    const engine::Color color = isDefColor ? verseBlankColor : ColorUtils::Theme(PelluviaColors::Yellow);
+    for (int index : VerseWords()[static_cast<std::size_t>(word)].cells)
+        if (engine::Object* object = Cell(index))
+            if (const auto* cell = object->GetComponent<MKVLetterScript>();
+                cell && !cell->isMarked && !cell->isSelected)
+                verseBoard->SetSprColor(*object, color);
+}
+
+engine::Routine TaskMemorizeKeyVersePhraseScript::EffectBlinkColor()
+{
+    const int word = CurrentWord();
+    if (TextByLetters* verseBoard = Board(); verseBoard && word >= 0)
+        if (engine::Object* first = Cell(VerseWords()[static_cast<std::size_t>(word)].cells.front()))
+            verseBoard->ScrollToLetterVerse(*first);
+    for (int k = 0; k < blinkCount; ++k)
+    {
+        co_await engine::WaitSeconds(blinkSeconds);
+        MarkCurrentItem(true);
+        co_await engine::WaitSeconds(blinkSeconds);
+        MarkCurrentItem(false);
+    }
+    effectCoroutine = {};
+}
+
+std::vector<int> TaskMemorizeKeyVersePhraseScript::HelperPoints(int word) const
+{
+    const std::vector<int> cells = PlacedCells(word);
+    if (cells.empty()) return {};
+    std::vector<int> points{cells.front()};
+    const int cols = grid.Cols();
+    for (std::size_t k = 1; k + 1 < cells.size(); ++k)
+        if ((cells[k - 1] / cols == cells[k] / cols) != (cells[k] / cols == cells[k + 1] / cols))
+            points.push_back(cells[k]);
+    if (cells.size() > 1) points.push_back(cells.back());
+    return points;
+}
+
+void TaskMemorizeKeyVersePhraseScript::FlyStarsToPath()
+{
+    std::vector<engine::Vec3> points;
+    for (int cell : HelperPoints(CurrentWord()))
+        points.push_back(grid.CellPosition(cell));
+    trail.Fly(*this, std::move(points));
+}
+
+void TaskMemorizeKeyVersePhraseScript::SetFingerTile(int cell, int steps)
+{
+    if (cell == fingerCell) return;
+    auto& tweens = engine::TweenManager::Of(GetWorld());
+    // Steps of 0.02 s each.
+    if (engine::Object* tile = grid.Tile(fingerCell))
+        tweens.Scale(*tile, 1.0f, 0.02f * static_cast<float>(steps));
+    if (engine::Object* tile = grid.Tile(cell)) tweens.Scale(*tile, fingerScale, 0.06f);
+    fingerCell = cell;
 }
 
 void TaskMemorizeKeyVersePhraseScript::OnFrame()
 {
+    const bool down = InputS::GetMouseButtonDown(0);
     const FindWordsLetterGrid::Stroke stroke =
-        grid.Track(PointerWorld(), InputS::GetMouseButtonDown(0), InputS::GetMouseButton(0),
-                   InputS::GetMouseButtonUp(0));
+        grid.Track(PointerWorld(), down, InputS::GetMouseButton(0), InputS::GetMouseButtonUp(0));
+    // The tile under the finger stands out while it is pressed; between tiles the last one does.
+    if (!grid.Selecting())
+        SetFingerTile(-1, 1);
+    else if (const int under = grid.CellAt(PointerWorld(), 0.8f); grid.Tile(under))
+        SetFingerTile(under, 3);
     if (stroke == FindWordsLetterGrid::Stroke::None) return;
+    // A press on a tile ends the blink of the current word, which stays yellow.
+    if (down && grid.Selecting() && effectCoroutine)
+    {
+        effectCoroutine.Stop();
+        effectCoroutine = {};
+        MarkCurrentItem(false);
+    }
     // A trace is judged when the finger lifts, not while it passes over a word.
     if (stroke == FindWordsLetterGrid::Stroke::Released)
-        CheckStroke();
+        CheckWord();
     else
         Recolour();
+}
+
+void TaskMemorizeKeyVersePhraseScript::OnInterruptHelper()
+{
+    grid.Clear();
+    SetFingerTile(-1, 3);
+    Recolour();
 }
 
 bool TaskMemorizeKeyVersePhraseScript::HandStep()
 {
     HandHelper* hand = HandHelper::Instance();
-    const int next = NextWord();
-    const std::vector<int> cells = PlacedCells(next);
-    if (cells.empty())
+    const std::vector<int> points = IsPaused() ? std::vector<int>{} : HelperPoints(CurrentWord());
+    if (points.empty())
     {
         if (hand) hand->AnimHelperStop(false);
         return true;
     }
     if (!hand) return true;
-    std::vector<engine::Vec3> path;
-    for (int cell : cells)
-        path.push_back(grid.CellPosition(cell));
-    hand->AnimHelperPath(path, true, HandHelper::LessIfTest(0.35f));
+    const engine::Vec3 first = grid.CellPosition(points[0]);
+    const engine::Vec3 second = grid.CellPosition(points[points.size() > 1 ? 1 : 0]);
+    const engine::Vec3 third = grid.CellPosition(points.back());
+    hand->AnimHelper(first, second, third, points.size() > 2 ? handThreePoints : handTwoPoints, true);
     return true;
 }
 

@@ -1,37 +1,93 @@
 #pragma once
 
 #include "tasks/words/FindWordsLetterGrid.h"
+#include "tasks/words/StarTrail.h"
 #include "tasks/words/TaskMemorizeBaseScript.h"
 
+#include "engine/core/RoutineHandle.h"
+
+#include <deque>
 #include <random>
+#include <set>
+#include <string_view>
 #include <vector>
 
 namespace pelluvia
 {
 
 // Key-verse memorising in the letter grid (also the key-phrase task): a grid of letter tiles in
-// "work2" hides the next few words of the verse, each as a straight run from the edge of a row
-// or column, or such a run that turns once at a right angle, all its tiles in one colour. The
-// child traces the next word of the verse along rows and columns; when it matches, its letters
-// appear in the verse (one diamond each), its tiles take new letters and new words are written
-// in. A word that fits nowhere is written after the grid is cleared, so the task never stalls.
+// "work2" hides the next few words of the verse among tiles of every colour, each as a straight
+// run from the first tile of a row or column, or such a run that turns once at a right angle, all
+// its tiles in one colour. The
+// child traces the current word of the verse along rows and columns (the tile under the finger
+// grows and the enlarged-letter bubble shows its letter); when it matches, a copy of
+// each tile flies into the verse in flySeconds (one diamond per letter at once), the used tiles
+// take new letters, and once the letters have landed new words are written in. While letters
+// fly the word after the current one is taken too, so words chain. A word of the verse still to
+// find but not the one wanted shakes its tiles; a trace that is no such word plays the failure
+// sound, blinks the current word and sends a trail of stars along its tiles. A word that fits
+// nowhere is written after the grid is cleared, so the task never stalls. Leaving sets the
+// letters still on their way at once.
 class TaskMemorizeKeyVersePhraseScript final : public TaskMemorizeBaseScript
 {
 public:
     static constexpr int wordsAtOnce = 3;
+    static constexpr int maxGridSide = 12;
+    static constexpr float flySeconds = 1.0f;
+    // The shake of a wrong word's tiles: seconds, and degrees about x, y and z.
+    static constexpr float shakeSeconds = 1.0f;
+    static constexpr engine::Vec3 shakeStrength{35.0f, 35.0f, 90.0f};
+    // How much the tile under the finger grows.
+    static constexpr float fingerScale = 1.35f;
+    // The blink of the current word: blinks of 0.1 s in the resting colour, 0.1 s yellow.
+    static constexpr int blinkCount = 4;
+    static constexpr float blinkSeconds = 0.1f;
+    // The hand's traces over a word without and with a turn: targets 1, 2 (and 3) are its first
+    // tile, the corner or last tile (and the last tile). A word of one letter is traced as one
+    // without a turn that ends where it starts.
+    static constexpr std::string_view handTwoPoints =
+        "move1(1.0);down(0.5);move2(1.0);upreal(0.5);pause(0.5);move1(1.0);pause(0.3);upfake(0.1);";
+    static constexpr std::string_view handThreePoints =
+        "move1(1.0);down(0.5);move2(0.5);move3(0.3);upreal(0.5);"
+        "pause(0.5);move2(0.3);move1(0.5);pause(0.3);upfake(0.1);";
+
+    void SaveResult() override;
+    // The hand's demonstration, cut short, leaves no trace and no tile grown.
+    void OnInterruptHelper() override;
+    // Copies of the tiles fly into the verse.
+    bool IsMovingLetters() const { return effectSetLetterCo.IsRunning(); }
+    // The word the child is to trace now: the word taken last while letters fly, else the first
+    // word not found.
+    int CurrentWord() const;
+    bool IsBlinking() const { return effectCoroutine.IsRunning(); }
+    CustomParticles* Trail() const { return trail.Particles(); }
+    // The tiles the hand and the star trail go through for word w: its first tile, the corner
+    // when it turns, its last tile; empty when the word is not in the grid.
+    std::vector<int> HelperPoints(int word) const;
 
     const FindWordsLetterGrid& LetterGrid() const { return grid; }
     // The placed tiles of verse word w in letter order (empty when not in the grid).
     std::vector<int> PlacedCells(int word) const;
-    // A placement of `length` tiles on a free run of cols x rows (free[cell] true): a straight
-    // run from an edge or one with one right-angle turn, or empty when none is found.
+    // A placement of `length` tiles on cols x rows whose free tiles are free[cell]: a run from the
+    // first tile of a row or column, or such a run that, blocked, turns once at its last tile
+    // into the crossing line (towards higher line numbers first). Four rounds: straight runs in
+    // the direction isRowCheck names (true: rows), straight runs across, turning runs across,
+    // turning runs in the first direction, each round from a random line on; up to cols + rows
+    // + 1 searches. isRowCheck then names the direction across the found word's line, or is
+    // switched when nothing was found (empty).
     static std::vector<int> FindPlacement(int length, int cols, int rows, const std::vector<bool>& free,
-                                          std::mt19937& random);
+                                          bool& isRowCheck, std::mt19937& random);
+    // Columns and rows (x, y) of the grid: 5 rows and as many columns as the longest piece of the
+    // verse has characters (5 to 8), both grown by one until that piece fits down a column and
+    // along a row (columns + rows at least wordLengthMax + 2) or a side reaches maxGridSide (a
+    // longer word is written after the grid is cleared).
+    static engine::Vec2 GridSize(int wordLengthMax);
     // Every tile free, the word along the rows back and forth from the top left.
     static std::vector<int> ForcedPlacement(int length, int cols, int rows);
 
 protected:
     int BoardView() const override { return 3; }
+    bool IsIdle() const override { return !IsMovingLetters(); }
     std::vector<engine::Object*> SetColoredButtonArea(engine::Object& area, engine::Vec2 size) override;
     void OnCreateVerseLetters() override;
     void OnFrame() override;
@@ -41,16 +97,48 @@ private:
     void FillWords();
     void Place(int word, const std::vector<int>& cells);
     void Recolour();
-    // Judges the released trace: the next word of the verse is found, anything else is cleared.
-    void CheckStroke();
+    // Judges the released trace: the current word (or while letters fly the word after it) is
+    // taken, another word still to find shakes, anything else is a miss.
+    void CheckWord();
+    engine::Routine EffectSetLetter();
+    // The letters of a taken word stand in the verse.
+    void SetWordLetters(int word);
+    // The verse cells of the current word still to find take the resting colour or yellow.
+    void MarkCurrentItem(bool isDefColor);
+    engine::Routine EffectBlinkColor();
+    // The tile under the finger grows to fingerScale, the one before goes back in `steps` steps.
+    void SetFingerTile(int cell, int steps);
+    void FlyStarsToPath();
     char16_t RandomLetter();
+    // A colour of the word palette.
+    int RandomColour();
 
     FindWordsLetterGrid grid;
     // Per tile the verse word written there (-1 none), and per word its tiles in letter order.
     std::vector<int> placedWord;
     std::vector<std::vector<int>> placedOrder;
+    // Per tile its resting colour in the word palette.
+    std::vector<int> tileColour;
     std::u16string alphabet;
     std::mt19937 random{std::random_device{}()};
+    // The direction the next word tries first (true: along a row).
+    bool isRowCheck = true;
+    // Taken words whose letters are still to fly into the verse (first the oldest), each with
+    // its traced tiles; the words taken and not yet set.
+    struct GroupCells
+    {
+        int word = -1;
+        std::vector<int> tmpCells;
+    };
+    std::deque<GroupCells> groupCells;
+    std::set<int> taken;
+    // The word taken last, -1 when none waits for its letters.
+    int takenWord = -1;
+    engine::RoutineHandle effectSetLetterCo;
+    engine::RoutineHandle effectCoroutine;
+    StarTrail trail;
+    // The tile under the finger, -1 for none.
+    int fingerCell = -1;
 };
 
 } // namespace pelluvia

@@ -10,6 +10,7 @@ class WordPalette final
 {
 public:
     WordPalette() = delete;
+    static constexpr int count = 7;
     static engine::Color Word(int index);
     static engine::Color Neutral() { return {0.93f, 0.9f, 0.85f, 1.0f}; }
 };

@@ -16,6 +16,8 @@
 #include "social/ChatView.h"
 #include "social/DBChat.h"
 #include "social/TaskChatScript.h"
+#include "tasks/words/LetterMark.h"
+#include "tasks/words/WordTiles.h"
 #include "ui/scrolling/ScrollingHelper.h"
 #include "tasks/framework/BibleHintPanel.h"
 #include "ui/widgets/ButtonS.h"
@@ -333,6 +335,30 @@ TEST_F(TaskChatScriptTest, FindWordsAcceptsOnlyTheFirstOpenWordTracedEitherWay)
     ASSERT_EQ(stored.size(), 4u);
     EXPECT_EQ(stored[2], std::make_pair(uid, std::string("NOAH")));
     EXPECT_EQ(stored[3], std::make_pair(wizard, std::string("What did he build?")));
+}
+
+// The grid: NOAHX / ARKLM / DOVEP / SUNTB; a trace marked on the grid, then judged.
+TEST_F(TaskChatScriptTest, AFoundWordsTilesStayMarkedAndATraceOfAnotherWordLetsGo)
+{
+    TaskChatScript& chat = Open(3, TaskChatScript::ChatType::FindWords);
+    Run(1.0);
+    ASSERT_NE(chat.Room(), nullptr);
+    FindWordsLetterGrid& grid = chat.Grid();
+    const engine::Color plain = WordTiles::Color(*grid.Tile(0));
+    const auto trace = [&](const std::vector<int>& cells)
+    {
+        grid.SetSelection(cells);
+        chat.OnGridSelection(grid.SelectedText());
+        Run(2.0 * LetterMark::tweenSeconds + 0.1);
+    };
+    trace({0, 1, 2, 3});
+    EXPECT_EQ(chat.questions.size(), 2u) << "NOAH answers the first question";
+    EXPECT_EQ(grid.SelectedWordsNum(), 1);
+    EXPECT_NE(WordTiles::Color(*grid.Tile(1)), plain) << "and stays marked";
+    trace({10, 11, 12, 13});
+    EXPECT_EQ(chat.questions.size(), 2u);
+    EXPECT_EQ(grid.SelectedWordsNum(), 1) << "DOVE is not asked yet";
+    EXPECT_EQ(WordTiles::Color(*grid.Tile(11)), plain);
 }
 
 TEST_F(TaskChatScriptTest, TheGridsTilesLieInFrontOfTheRoomsMasks)

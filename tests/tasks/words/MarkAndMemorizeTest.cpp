@@ -10,6 +10,7 @@
 #include "settings/Localization.h"
 #include "app/ColorUtils.h"
 #include "tasks/framework/BestResult.h"
+#include "tasks/framework/HandHelper.h"
 #include "tasks/framework/TaskAreasLayout.h"
 #include "tasks/toolkit/CustomParticles.h"
 #include "tasks/toolkit/DrawPanel.h"
@@ -18,8 +19,11 @@
 #include "content/tasks/TaskMarkWords.h"
 #include "content/tasks/TaskMemorizeKeyVerse.h"
 #include "platform/AnalyticsClient.h"
+#include "tasks/words/WordTiles.h"
 #include "tests/tasks/words/WordsFixture.h"
+#include "ui/widgets/ClickSounds.h"
 #include "ui/widgets/CustomKeyboard.h"
+#include "ui/widgets/LetterZoom.h"
 #include "ui/widgets/MKVLetterScript.h"
 #include "ui/scrolling/ScrollingHandler.h"
 #include "ui/widgets/TextByLetters.h"
@@ -757,7 +761,8 @@ TEST_F(MarkAndMemorizeTest, TheStrokeRunsStraightAndGoingBackCutsIt)
         PointAt(grid.CellPosition(2));
         driver.Step(frame);
         EXPECT_EQ(grid.Selection(), (std::vector<int>{0, 1, 2})) << "the jump fills in";
-        PointAt(grid.CellPosition(0));
+        // Back on the first cell, off the point pressed.
+        PointAt(grid.CellPosition(0) + engine::Vec3{grid.CellSize() / 4.0f, 0.0f, 0.0f});
         driver.Step(frame);
         EXPECT_EQ(grid.Selection(), std::vector<int>{0}) << "back over two cells takes both off";
         Release();
@@ -767,7 +772,7 @@ TEST_F(MarkAndMemorizeTest, TheStrokeRunsStraightAndGoingBackCutsIt)
     check.operator()<TaskMemorizeKeyVersePhraseScript>(10);
 }
 
-TEST(PhrasePlacementTest, AWordIsWrittenAsARunFromAnEdgeWithAtMostOneTurnOrForcedAfterAClear)
+TEST(PhrasePlacementTest, AWordIsWrittenAsARunFromALinesFirstTileWithAtMostOneTurnOrForcedAfterAClear)
 {
     std::mt19937 random(7);
     const int cols = 5;
@@ -776,13 +781,12 @@ TEST(PhrasePlacementTest, AWordIsWrittenAsARunFromAnEdgeWithAtMostOneTurnOrForce
     {
         SCOPED_TRACE(length);
         std::vector<bool> free(static_cast<std::size_t>(cols * rows), true);
+        bool isRowCheck = length % 2 == 0;
         const std::vector<int> cells =
-            TaskMemorizeKeyVersePhraseScript::FindPlacement(length, cols, rows, free, random);
+            TaskMemorizeKeyVersePhraseScript::FindPlacement(length, cols, rows, free, isRowCheck, random);
         ASSERT_EQ(static_cast<int>(cells.size()), length);
         const int first = cells.front();
-        const bool onEdge =
-            first / cols == 0 || first / cols == rows - 1 || first % cols == 0 || first % cols == cols - 1;
-        EXPECT_TRUE(onEdge);
+        EXPECT_TRUE(first / cols == 0 || first % cols == 0) << "the first tile of a row or column";
         int turns = 0;
         for (std::size_t k = 1; k < cells.size(); ++k)
         {
@@ -793,11 +797,69 @@ TEST(PhrasePlacementTest, AWordIsWrittenAsARunFromAnEdgeWithAtMostOneTurnOrForce
         EXPECT_LE(turns, 1);
         EXPECT_EQ(std::set<int>(cells.begin(), cells.end()).size(), cells.size());
     }
-    // A full grid has no room: the forced placement snakes from the top left over every cell.
+    // A full grid has no room, and the next word tries the other direction first; the forced
+    // placement snakes from the top left over every cell.
     std::vector<bool> full(static_cast<std::size_t>(cols * rows), false);
-    EXPECT_TRUE(TaskMemorizeKeyVersePhraseScript::FindPlacement(3, cols, rows, full, random).empty());
+    bool isRowCheck = true;
+    EXPECT_TRUE(
+        TaskMemorizeKeyVersePhraseScript::FindPlacement(3, cols, rows, full, isRowCheck, random).empty());
+    EXPECT_FALSE(isRowCheck);
     EXPECT_EQ(TaskMemorizeKeyVersePhraseScript::ForcedPlacement(7, cols, rows),
               (std::vector<int>{0, 1, 2, 3, 4, 9, 8}));
+}
+
+TEST(PhrasePlacementTest, TheRoundsTryRowsThenColumnsStraightThenWithATurn)
+{
+    for (std::uint32_t seed = 1; seed <= 5; ++seed)
+    {
+        SCOPED_TRACE(seed);
+        std::mt19937 random(seed);
+        // 6 x 5 with the first tile of every row taken: five letters go down a column from its
+        // top tile, and rows come first again for the next word.
+        {
+            std::vector<bool> free(30, true);
+            for (int r = 0; r < 5; ++r)
+                free[static_cast<std::size_t>(r * 6)] = false;
+            bool isRowCheck = true;
+            const std::vector<int> cells =
+                TaskMemorizeKeyVersePhraseScript::FindPlacement(5, 6, 5, free, isRowCheck, random);
+            ASSERT_EQ(cells.size(), 5u);
+            const int column = cells.front() % 6;
+            EXPECT_GE(column, 1);
+            for (int k = 0; k < 5; ++k)
+                EXPECT_EQ(cells[static_cast<std::size_t>(k)], k * 6 + column);
+            EXPECT_TRUE(isRowCheck);
+        }
+        // 4 x 3, empty, six letters: longer than a row and a column, so down a column to the
+        // bottom row and along it, towards higher columns where there is room, else lower.
+        {
+            std::vector<bool> free(12, true);
+            bool isRowCheck = true;
+            const std::vector<int> cells =
+                TaskMemorizeKeyVersePhraseScript::FindPlacement(6, 4, 3, free, isRowCheck, random);
+            ASSERT_EQ(cells.size(), 6u);
+            const int column = cells.front() % 4;
+            EXPECT_EQ(cells.front(), column) << "from the top tile";
+            EXPECT_EQ(cells[2], 8 + column) << "the corner in the bottom row";
+            const std::vector<int> right{0, 4, 8, 9, 10, 11};
+            const std::vector<int> left{3, 7, 11, 10, 9, 8};
+            EXPECT_EQ(cells, column == 0 ? right : left);
+        }
+    }
+}
+
+TEST(PhrasePlacementTest, TheGridGrowsUntilTheLongestWordFitsDownAColumnAndAlongARow)
+{
+    const struct Case
+    {
+        int wordLengthMax;
+        engine::Vec2 size;
+    } cases[] = {
+        {3, {5.0f, 5.0f}},  {8, {8.0f, 5.0f}},   {11, {8.0f, 5.0f}},  // 8 + 5 is just room enough
+        {12, {9.0f, 6.0f}}, {14, {10.0f, 7.0f}}, {40, {12.0f, 9.0f}}, // no side beyond 12
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TaskMemorizeKeyVersePhraseScript::GridSize(c.wordLengthMax), c.size) << c.wordLengthMax;
 }
 
 // Task 10: "The Lord is my shepherd." in the letter grid.
@@ -819,6 +881,8 @@ TEST_F(MarkAndMemorizeTest, TheGridAlwaysHoldsTheNextWordUntilTheVerseIsFound)
         }
         EXPECT_EQ(spelled, screen.VerseWords()[static_cast<std::size_t>(next)].text);
         Stroke(points);
+        // The letters fly into the verse before new words are written.
+        Run(TaskMemorizeKeyVersePhraseScript::flySeconds + 0.3);
         EXPECT_TRUE(screen.WordFound(next));
     }
     EXPECT_TRUE(IsDone(screen));
@@ -841,8 +905,19 @@ TEST_F(MarkAndMemorizeTest, ALetterGridTraceIsJudgedWhenTheFingerLifts)
     for (int cell : cells)
         tiles.push_back(grid.CellPosition(cell));
     Release();
-    EXPECT_TRUE(screen.WordFound(next));
-    // A "+1" rises from every tile of the word.
+    EXPECT_TRUE(screen.IsMovingLetters());
+    EXPECT_FALSE(screen.WordFound(next)) << "the letters are on their way";
+    const auto copies = [&]
+    {
+        std::vector<const engine::Object*> found;
+        for (const std::unique_ptr<engine::Object>& child : screen.GetObject().Children())
+            if (child->Name() == "flyLetter") found.push_back(child.get());
+        return found;
+    };
+    ASSERT_EQ(copies().size(), cells.size()) << "a copy of each tile";
+    for (std::size_t k = 0; k < cells.size(); ++k)
+        EXPECT_LT(copies()[k]->Position().z, tiles[k].z - 300.0f) << "in front of the grid";
+    // A "+1" rises from every tile of the word at once.
     EXPECT_EQ(screen.TaskAdditionalScore(), static_cast<int>(cells.size()));
     std::vector<const engine::Object*> flights;
     for (const std::unique_ptr<engine::Object>& child : screen.GetObject().Parent()->Children())
@@ -854,6 +929,252 @@ TEST_F(MarkAndMemorizeTest, ALetterGridTraceIsJudgedWhenTheFingerLifts)
         EXPECT_EQ(text->Text(), u"+1");
         EXPECT_NEAR(flights[k]->Position().x, tiles[k].x, 1.0f);
     }
+    // Each copy lands on its letter's cell in the verse, and the letters stand there.
+    const engine::Object* lastCopy = copies().back();
+    const engine::Object* lastCell =
+        screen.Board()
+            ->verseLettersObjs[static_cast<std::size_t>(
+                screen.VerseWords()[static_cast<std::size_t>(next)].cells.back())]
+            .Get();
+    Run(TaskMemorizeKeyVersePhraseScript::flySeconds / 2.0);
+    EXPECT_LT(std::abs(lastCopy->Position().x - lastCell->Position().x),
+              std::abs(tiles.back().x - lastCell->Position().x));
+    Run(TaskMemorizeKeyVersePhraseScript::flySeconds / 2.0 + 0.3);
+    EXPECT_TRUE(copies().empty());
+    EXPECT_TRUE(screen.WordFound(next));
+    EXPECT_FALSE(screen.IsMovingLetters());
+    EXPECT_EQ(screen.TaskAdditionalScore(), static_cast<int>(cells.size())) << "no more diamonds on landing";
+}
+
+namespace
+{
+
+// Task 10 in the letter grid, the child's traces over placed words and what they sound.
+class LetterGridMemorizeTest : public MarkAndMemorizeTest
+{
+protected:
+    TaskMemorizeKeyVersePhraseScript& Open()
+    {
+        OpenWordTask(10);
+        TaskMemorizeKeyVersePhraseScript& screen = Start<TaskMemorizeKeyVersePhraseScript>();
+        listener = &driver.world.CreateObject("listener");
+        ClickSounds::playRequested.Subscribe(*listener,
+                                             [this](ClickSound sound) { sounds.push_back(sound); });
+        return screen;
+    }
+    std::vector<engine::Vec3> Points(const TaskMemorizeKeyVersePhraseScript& screen,
+                                     const std::vector<int>& cells)
+    {
+        std::vector<engine::Vec3> points;
+        for (int cell : cells)
+            points.push_back(screen.LetterGrid().CellPosition(cell));
+        return points;
+    }
+    void Trace(const TaskMemorizeKeyVersePhraseScript& screen, int word)
+    {
+        const std::vector<int> cells = screen.PlacedCells(word);
+        ASSERT_FALSE(cells.empty()) << "word " << word << " is in the grid";
+        Stroke(Points(screen, cells));
+    }
+    bool Sounded(ClickSound sound) const
+    {
+        return std::find(sounds.begin(), sounds.end(), sound) != sounds.end();
+    }
+
+    engine::Object* listener = nullptr;
+    std::vector<ClickSound> sounds;
+};
+
+} // namespace
+
+// "The Lord is my shepherd.": THE, LORD and IS are in the grid at the start.
+TEST_F(LetterGridMemorizeTest, AWordStillToFindButNotWantedShakesSilentlyAndAMissBlinksSoundsAndShowsTheWay)
+{
+    TaskMemorizeKeyVersePhraseScript& screen = Open();
+    ASSERT_EQ(screen.CurrentWord(), 0);
+    const std::vector<int> is = screen.PlacedCells(2);
+    ASSERT_NO_FATAL_FAILURE(Trace(screen, 2));
+    Run(TaskMemorizeKeyVersePhraseScript::shakeSeconds / 4.0);
+    const engine::Object& tile = *screen.LetterGrid().Tile(is.front());
+    EXPECT_GT(glm::length(tile.LocalEulerAngles()), 1.0f) << "the tiles shake";
+    EXPECT_FALSE(screen.IsMovingLetters());
+    EXPECT_FALSE(screen.IsBlinking());
+    EXPECT_TRUE(sounds.empty()) << "no sound for a word of the verse";
+    EXPECT_EQ(screen.Trail(), nullptr);
+    Run(TaskMemorizeKeyVersePhraseScript::shakeSeconds);
+    EXPECT_LT(glm::length(tile.LocalEulerAngles()), 0.01f) << "and come to rest";
+    EXPECT_FALSE(screen.WordFound(2));
+
+    // The first two letters of THE spell no word of the verse.
+    const std::vector<int> the = screen.PlacedCells(0);
+    Stroke(Points(screen, {the[0], the[1]}));
+    EXPECT_TRUE(Sounded(ClickSound::Failure));
+    EXPECT_TRUE(screen.IsBlinking());
+    ASSERT_NE(screen.Trail(), nullptr) << "the stars show where THE lies";
+    const engine::Object* first =
+        screen.Board()
+            ->verseLettersObjs[static_cast<std::size_t>(screen.VerseWords()[0].cells.front())]
+            .Get();
+    std::set<std::vector<float>> shown;
+    for (int frameCount = 0; frameCount < 60 && screen.IsBlinking(); ++frameCount)
+    {
+        const engine::Color c = WordTiles::Color(*first);
+        shown.insert({c.r, c.g, c.b});
+        Run(0.02);
+    }
+    EXPECT_FALSE(screen.IsBlinking()) << "four blinks of 0.2 s";
+    EXPECT_GE(shown.size(), 2u) << "the word blinks";
+    EXPECT_EQ(WordTiles::Color(*first), ColorUtils::Theme(PelluviaColors::Yellow)) << "and ends yellow";
+    EXPECT_FALSE(screen.WordFound(0));
+}
+
+TEST_F(LetterGridMemorizeTest, AWordsTilesShareOneColourAndHideAmongTilesOfEveryColour)
+{
+    TaskMemorizeKeyVersePhraseScript& screen = Open();
+    const FindWordsLetterGrid& grid = screen.LetterGrid();
+    const auto colour = [&](int cell)
+    {
+        const engine::Color c = WordTiles::Color(*grid.Tile(cell));
+        return std::vector<float>{c.r, c.g, c.b};
+    };
+    std::set<int> placed;
+    for (int w = 0; w < TaskMemorizeKeyVersePhraseScript::wordsAtOnce; ++w)
+    {
+        const std::vector<int> cells = screen.PlacedCells(w);
+        ASSERT_FALSE(cells.empty());
+        for (int cell : cells)
+        {
+            EXPECT_EQ(colour(cell), colour(cells.front())) << "word " << w << " cell " << cell;
+            placed.insert(cell);
+        }
+    }
+    std::set<std::vector<float>> others;
+    for (int cell = 0; cell < grid.Rows() * grid.Cols(); ++cell)
+        if (!placed.contains(cell)) others.insert(colour(cell));
+    EXPECT_GE(others.size(), 3u) << "the other tiles are of many colours";
+}
+
+TEST_F(LetterGridMemorizeTest, TheTileUnderTheFingerGrowsAndItsLetterShowsInTheBubble)
+{
+    TaskMemorizeKeyVersePhraseScript& screen = Open();
+    const FindWordsLetterGrid& grid = screen.LetterGrid();
+    const std::vector<int> cells = screen.PlacedCells(0);
+    const auto scale = [&](int cell) { return grid.Tile(cell)->LocalScale().x; };
+    Press(grid.CellPosition(cells[0]));
+    Run(0.1);
+    EXPECT_NEAR(scale(cells[0]), TaskMemorizeKeyVersePhraseScript::fingerScale, 1e-3f);
+    ASSERT_TRUE(LetterZoom::IsActive());
+    EXPECT_EQ(LetterZoom::text(), grid.CellText(cells[0]));
+    DragTo(grid.CellPosition(cells[0]), grid.CellPosition(cells[1]), 10.0f);
+    Run(0.1);
+    EXPECT_NEAR(scale(cells[0]), 1.0f, 1e-3f) << "the tile left goes back";
+    EXPECT_NEAR(scale(cells[1]), TaskMemorizeKeyVersePhraseScript::fingerScale, 1e-3f);
+    EXPECT_EQ(LetterZoom::text(), grid.CellText(cells[1]));
+    Release();
+    Run(0.1);
+    EXPECT_NEAR(scale(cells[1]), 1.0f, 1e-3f);
+    EXPECT_FALSE(LetterZoom::IsActive());
+}
+
+TEST_F(LetterGridMemorizeTest, WhileLettersFlyTheWordAfterTheCurrentIsTakenAndOneFurtherShakes)
+{
+    TaskMemorizeKeyVersePhraseScript& screen = Open();
+    ASSERT_NO_FATAL_FAILURE(Trace(screen, 0));
+    ASSERT_TRUE(screen.IsMovingLetters());
+    EXPECT_EQ(screen.CurrentWord(), 0);
+    ASSERT_NO_FATAL_FAILURE(Trace(screen, 2));
+    EXPECT_EQ(screen.CurrentWord(), 0) << "IS is two words on: refused";
+    ASSERT_NO_FATAL_FAILURE(Trace(screen, 1));
+    EXPECT_EQ(screen.CurrentWord(), 1) << "LORD comes next";
+    EXPECT_FALSE(Sounded(ClickSound::Failure));
+    Run(2.0 * TaskMemorizeKeyVersePhraseScript::flySeconds + 0.5);
+    EXPECT_TRUE(screen.WordFound(0));
+    EXPECT_TRUE(screen.WordFound(1));
+    EXPECT_FALSE(screen.WordFound(2));
+    EXPECT_EQ(screen.CurrentWord(), 2);
+    EXPECT_EQ(screen.AdditionalPoints(), 7) << "a diamond per letter of THE and LORD";
+    EXPECT_TRUE(Sounded(ClickSound::XylophoneNote));
+    // Leaving while a word's letters fly sets them at once.
+    ASSERT_NO_FATAL_FAILURE(Trace(screen, 2));
+    Leave(screen);
+    EXPECT_TRUE(screen.WordFound(2));
+}
+
+// The hand presses the word's first tile and slides through its corner (when it turns) to its
+// last tile. As a hint it goes back and lifts on the first: nothing is judged. In the automatic
+// test it lifts on the last tile: the word is taken.
+TEST_F(LetterGridMemorizeTest, TheHandTracesTheCurrentWordThroughItsCornerToItsEnd)
+{
+    TaskMemorizeKeyVersePhraseScript& screen = Open();
+    for (int w = 0; w < 3; ++w)
+    {
+        const std::vector<int> cells = screen.PlacedCells(w);
+        const std::vector<int> points = screen.HelperPoints(w);
+        ASSERT_GE(points.size(), 2u);
+        EXPECT_EQ(points.front(), cells.front());
+        EXPECT_EQ(points.back(), cells.back());
+        int turns = 0;
+        for (std::size_t k = 1; k + 1 < cells.size(); ++k)
+            if (cells[k] - cells[k - 1] != cells[k + 1] - cells[k]) ++turns;
+        EXPECT_EQ(points.size(), 2u + static_cast<std::size_t>(turns)) << "word " << w;
+    }
+    task->isShowHandHelper = true;
+    const std::vector<engine::Vec3> points = Points(screen, screen.HelperPoints(0));
+    for (const bool autoTest : {false, true})
+    {
+        SCOPED_TRACE(autoTest ? "automatic test" : "hint");
+        Settings::SetAutoTest(autoTest);
+        if (autoTest)
+            screen.StartAutoTestByHelper();
+        else
+            ASSERT_TRUE(screen.AnimHelper());
+        std::vector<float> nearest(points.size(), 1e9f);
+        for (int step = 0; step < 100 && !screen.IsMovingLetters(); ++step)
+        {
+            Run(0.05);
+            const engine::Vec3 finger = HandHelper::Instance()->GetFingerPointPos();
+            for (std::size_t k = 0; k < points.size(); ++k)
+                nearest[k] = std::min(nearest[k], std::hypot(finger.x - points[k].x, finger.y - points[k].y));
+        }
+        for (std::size_t k = 0; k < points.size(); ++k)
+            EXPECT_LT(nearest[k], screen.LetterGrid().CellSize() / 2.0f) << "through point " << k;
+        EXPECT_EQ(screen.IsMovingLetters(), autoTest);
+        EXPECT_FALSE(Sounded(ClickSound::Failure));
+        EXPECT_FALSE(screen.IsBlinking());
+    }
+}
+
+TEST_F(LetterGridMemorizeTest, AnInterruptedDemonstrationLeavesNoTraceAndNoTileGrown)
+{
+    TaskMemorizeKeyVersePhraseScript& screen = Open();
+    task->isShowHandHelper = true;
+    ASSERT_TRUE(screen.AnimHelper());
+    const FindWordsLetterGrid& grid = screen.LetterGrid();
+    for (int step = 0; step < 120 && grid.Selection().size() < 2; ++step)
+        Run(0.05);
+    ASSERT_GE(grid.Selection().size(), 2u) << "the demonstration traces";
+    const int reached = grid.Selection().back();
+    screen.OnInterruptHelper();
+    Run(0.1);
+    EXPECT_TRUE(grid.Selection().empty());
+    EXPECT_NEAR(grid.Tile(reached)->LocalScale().x, 1.0f, 1e-3f);
+}
+
+// A word of one letter is tapped by the hand.
+TEST_F(LetterGridMemorizeTest, TheHandTapsAWordOfOneLetter)
+{
+    OpenWordTask(10);
+    auto* model = dynamic_cast<TaskMemorizeKeyVerse*>(task);
+    ASSERT_NE(model, nullptr);
+    model->verse = u"I am here";
+    TaskMemorizeKeyVersePhraseScript& screen = Start<TaskMemorizeKeyVersePhraseScript>();
+    ASSERT_EQ(screen.HelperPoints(0).size(), 1u);
+    task->isShowHandHelper = true;
+    Settings::SetAutoTest(true);
+    screen.StartAutoTestByHelper();
+    for (int step = 0; step < 100 && !screen.IsMovingLetters(); ++step)
+        Run(0.05);
+    EXPECT_TRUE(screen.IsMovingLetters()) << "the tap takes I";
 }
 
 // A word that no run of the grid can hold is reported before the grid is cleared for it.

@@ -1,5 +1,6 @@
 #include "tasks/words/TaskFindWordsScript.h"
 #include "tasks/words/HiddenBoxDot.h"
+#include "tasks/words/LetterMark.h"
 #include "tasks/words/TaskRevealTextScript.h"
 
 #include "content/LessonResult.h"
@@ -36,6 +37,10 @@ namespace
 class WordSearchTest : public WordsTest
 {
 protected:
+    // The tiles' colour tweens run to their end: one under way first, then the one to the colour
+    // of the tile's marks now.
+    void SettleColours() { Run(2.0 * LetterMark::tweenSeconds + 0.1); }
+
     std::vector<engine::Vec3> Path(const TaskFindWordsScript& screen, const std::vector<int>& cells)
     {
         std::vector<engine::Vec3> path;
@@ -73,7 +78,7 @@ protected:
     void Make(bool angled, std::u16string_view letters = u"ABCDEFGHIJKLMNOPQRSTUVWXY")
     {
         engine::Object& area = driver.world.CreateObject("area");
-        ASSERT_TRUE(grid.Build(area, {500.0f, 500.0f}, 5, 5, letters, {1, 1, 1, 1}, {0, 0, 0, 1}, angled));
+        ASSERT_TRUE(grid.Build(area, {500.0f, 500.0f}, 5, letters, {1, 1, 1, 1}, {0, 0, 0, 1}, angled));
     }
     // Pressed on the first tile, over the others in turn (a frame each), still held.
     void Hold(const std::vector<int>& cells)
@@ -145,12 +150,134 @@ TEST_F(LetterGridTest, AnAngledDragRunsAlongRowsAndColumnsAndNeverShrinks)
 TEST_F(LetterGridTest, AHoleTakesNoTouchButAStraightRunCrossesIt)
 {
     Make(false, u"AB*DEFGHIJKLMNOPQRSTUVWXY");
+    EXPECT_FALSE(grid.Tile(2)->ActiveSelf()) << "the hole shows no tile";
     grid.Track(grid.CellPosition(2), true, true, false);
     EXPECT_FALSE(grid.Selecting()) << "a press on the hole starts nothing";
     EXPECT_TRUE(grid.Selection().empty());
     grid.Track(grid.CellPosition(2), false, false, true);
     Hold({0, 3});
     EXPECT_EQ(grid.SelectedText(), u"AB*D");
+}
+
+TEST_F(LetterGridTest, AnApostropheJoinsTheLetterBeforeAndTheColumnsFollowTheCells)
+{
+    const struct Case
+    {
+        const char* what;
+        std::u16string_view letters;
+        int rows;
+        int cols;
+        int matrixRows;
+        std::u16string_view letterSet;
+        std::u16string_view found;
+        std::u16string_view missing;
+    } cases[] = {
+        {"C and its apostrophe make one cell", u"ABC'DEF", 2, 3, 2, u"ABCDEF", u"CF", u"C'F"},
+        {"10 cells on 3 rows: 4 columns, the padded row is not searched", u"ABCDEFGHIJ", 3, 4, 2,
+         u"ABCDEFGHIJ  ", u"EFGH", u"IJ"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        engine::Object& area = driver.world.CreateObject("area");
+        FindWordsLetterGrid made;
+        ASSERT_TRUE(made.Build(area, {300.0f, 300.0f}, c.rows, c.letters, {1, 1, 1, 1}, {0, 0, 0, 1}, true));
+        EXPECT_EQ(made.Cols(), c.cols);
+        EXPECT_EQ(made.MatrixRows(), c.matrixRows);
+        EXPECT_EQ(made.Letters(), c.letterSet);
+        EXPECT_FALSE(made.Search(c.found).empty());
+        EXPECT_TRUE(made.Search(c.missing).empty());
+    }
+    Make(false, u"ABC'DEFGHIJKLMNOPQRSTUVWXY");
+    LetterZoom::CreateGObj(grid.GridObject());
+    EXPECT_EQ(WordTiles::Text(*grid.Tile(2)), u"C'");
+    Hold({0, 3});
+    EXPECT_EQ(grid.SelectedText(), u"ABCD") << "the text leaves the apostrophe out";
+    Hold({2});
+    EXPECT_EQ(LetterZoom::text(), u"C'") << "the bubble shows the tile as it is";
+}
+
+// The cells are 2 units wide, so the next tile lies within the threshold of the press.
+TEST_F(LetterGridTest, TheSelectionFollowsTheFingerOnlyBeyondTwoUnitsFromThePress)
+{
+    engine::Object& area = driver.world.CreateObject("area");
+    ASSERT_TRUE(
+        grid.Build(area, {10.0f, 10.0f}, 5, u"ABCDEFGHIJKLMNOPQRSTUVWXY", {1, 1, 1, 1}, {0, 0, 0, 1}, false));
+    const engine::Vec3 pressed = grid.CellPosition(0);
+    grid.Track(pressed, true, true, false);
+    const struct Case
+    {
+        const char* what;
+        float x; // from the press
+        std::vector<int> selected;
+    } steps[] = {
+        {"1.9 units on, over the next tile: nothing yet", 1.9f, {0}},
+        {"beyond 2 units", 2.1f, {0, 1}},
+        {"two tiles on", 4.0f, {0, 1, 2}},
+        {"back within 2 units of the press changes nothing", 0.5f, {0, 1, 2}},
+    };
+    for (const Case& c : steps)
+    {
+        SCOPED_TRACE(c.what);
+        grid.Track(pressed + engine::Vec3{c.x, 0.0f, 0.0f}, false, true, false);
+        EXPECT_EQ(grid.Selection(), c.selected);
+    }
+}
+
+// Colours: 1 plain, `one` with a mark, `one` darkened to 70 % with two or more.
+TEST_F(LetterGridTest, EachSelectionMarksItsTilesUnderItsOwnIdAndTheColourTweensToTheirCount)
+{
+    Make(false);
+    const engine::Color plain{1, 1, 1, 1};
+    const engine::Color one{0.5f, 0.6f, 0.8f, 1.0f};
+    const engine::Color two{0.35f, 0.42f, 0.56f, 1.0f};
+    grid.SetMarkColors(one, {0, 0, 0, 0});
+    const auto ids = [&](int cell)
+    { return grid.Mark(cell) ? grid.Mark(cell)->idMarkList : std::vector<int>{}; };
+    const auto colour = [&](int cell) { return WordTiles::Color(*grid.Tile(cell)); };
+    const auto near = [](const engine::Color& a, const engine::Color& b)
+    { return std::abs(a.r - b.r) < 1e-3f && std::abs(a.g - b.g) < 1e-3f && std::abs(a.b - b.b) < 1e-3f; };
+
+    Hold({0, 3});
+    EXPECT_EQ(ids(2), std::vector<int>{0}) << "the pending selection uses the number of stored ones";
+    Run(LetterMark::tweenSeconds / 2.0);
+    EXPECT_FALSE(near(colour(2), plain) || near(colour(2), one)) << "half way through the tween";
+    Run(LetterMark::tweenSeconds);
+    EXPECT_TRUE(near(colour(2), one));
+    grid.StoreLastSelectionAsWord();
+    ASSERT_EQ(grid.SelectedWordsNum(), 1);
+    EXPECT_EQ(grid.SelectedWords()[0].word, u"ABCD");
+    EXPECT_EQ(grid.SelectedWords()[0].cellIdxs, (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_TRUE(grid.Selection().empty());
+
+    // Down the first column across the stored row: the shared tile holds both ids.
+    Hold({0, 15});
+    EXPECT_EQ(ids(0), (std::vector<int>{0, 1}));
+    EXPECT_EQ(ids(10), std::vector<int>{1});
+    Run(LetterMark::tweenSeconds + 0.1);
+    EXPECT_TRUE(near(colour(0), two));
+    EXPECT_TRUE(near(colour(10), one));
+    grid.ClearLastSelection(grid.SelectedWordsNum());
+    Run(LetterMark::tweenSeconds + 0.1);
+    EXPECT_EQ(ids(0), std::vector<int>{0});
+    EXPECT_TRUE(near(colour(0), one)) << "back to one selection";
+    EXPECT_TRUE(near(colour(10), plain));
+
+    grid.SetSelection(" 10, x,,11 ,99");
+    EXPECT_EQ(grid.Selection(), (std::vector<int>{10, 11}))
+        << "empty, non-numeric and off-grid entries skipped";
+    grid.StoreLastSelectionAsWord();
+    EXPECT_EQ(grid.SelectedWords()[1].word, u"KL");
+    grid.ClearSelection(5);
+    EXPECT_EQ(grid.SelectedWordsNum(), 2) << "an index off the list does nothing";
+    grid.ClearSelection(0);
+    ASSERT_EQ(grid.SelectedWordsNum(), 1);
+    EXPECT_TRUE(ids(1).empty());
+    Run(LetterMark::tweenSeconds + 0.1);
+    EXPECT_TRUE(near(colour(1), plain));
+    EXPECT_TRUE(grid.SelectWord(u"VWXY"));
+    EXPECT_EQ(grid.Selection(), (std::vector<int>{21, 22, 23, 24}));
+    EXPECT_FALSE(grid.SelectWord(u"ZZ"));
 }
 
 TEST_F(LetterGridTest, TheSearchTriesLeftRightUpThenDownFromTheFirstStartInRowOrder)
@@ -216,15 +343,18 @@ TEST_F(WordSearchTest, ATileInAFoundWordAndInTheDragShowsTheColourOfTwoSelection
     TaskFindWordsScript& screen = Start<TaskFindWordsScript>();
     const FindWordsLetterGrid& grid = screen.LetterGrid();
     Stroke(Path(screen, {0, 1, 2, 3}));
+    SettleColours();
     const engine::Color found = WordTiles::Color(*grid.Tile(1));
     // Down the first column from NOAH's N, held.
     Press(grid.CellPosition(0));
     DragTo(grid.CellPosition(0), grid.CellPosition(12), 10.0f);
     ASSERT_EQ(grid.Selection(), (std::vector<int>{0, 6, 12}));
+    SettleColours();
     const engine::Color twice = WordTiles::Color(*grid.Tile(0));
     EXPECT_NE(twice, found);
     EXPECT_NE(twice, WordTiles::Color(*grid.Tile(6))) << "a tile in the drag only";
     Release();
+    SettleColours();
     EXPECT_EQ(WordTiles::Color(*grid.Tile(0)), found) << "the rejected drag leaves one selection";
 }
 
@@ -253,6 +383,7 @@ TEST_F(WordSearchTest, AnInterruptedDemonstrationLeavesNoSelection)
     ASSERT_GE(grid.Selection().size(), 2u) << "the demonstration drags";
     screen.OnInterruptHelper();
     EXPECT_TRUE(grid.Selection().empty());
+    SettleColours();
     EXPECT_EQ(WordTiles::Color(*grid.Tile(1)), plain);
 }
 
@@ -354,9 +485,11 @@ TEST_F(WordSearchTest, TheWorkAreaColoursTheTilesTheLettersAndTheHint)
     const FindWordsLetterGrid& grid = screen.LetterGrid();
     EXPECT_EQ(WordTiles::TextColor(*grid.Tile(8)), font);
     Stroke(Path(screen, {0, 1, 2, 3}));
+    SettleColours();
     EXPECT_EQ(WordTiles::Color(*grid.Tile(1)), one);
     Press(grid.CellPosition(0));
     DragTo(grid.CellPosition(0), grid.CellPosition(12), 10.0f);
+    SettleColours();
     EXPECT_EQ(WordTiles::Color(*grid.Tile(0)), two) << "a tile in two selections";
     Release();
     screen.StartTaskHintsEffect();

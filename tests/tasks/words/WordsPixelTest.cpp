@@ -430,6 +430,37 @@ TEST_F(WordsPixelTest, MemorisingInTheLetterGrid)
     Shoot<TaskMemorizeKeyVersePhraseScript>(10, "memorize-grid");
 }
 
+// The first word traced: copies of its tiles half way to the verse.
+TEST_F(WordsPixelTest, MemorisingInTheLetterGridWhileTheLettersFly)
+{
+    Shoot<TaskMemorizeKeyVersePhraseScript>(
+        10, "memorize-grid-flying",
+        [this](TaskMemorizeKeyVersePhraseScript& screen)
+        {
+            std::vector<engine::Vec3> path;
+            for (int cell : screen.PlacedCells(0))
+                path.push_back(screen.LetterGrid().CellPosition(cell));
+            Stroke(path);
+            Run(TaskMemorizeKeyVersePhraseScript::flySeconds / 2.0);
+        },
+        {}, 2);
+}
+
+// Two letters that spell no word: the current word blinked and stays yellow, the stars on its
+// way along its tiles.
+TEST_F(WordsPixelTest, MemorisingInTheLetterGridAfterAMiss)
+{
+    Shoot<TaskMemorizeKeyVersePhraseScript>(
+        10, "memorize-grid-miss",
+        [this](TaskMemorizeKeyVersePhraseScript& screen)
+        {
+            const std::vector<int> cells = screen.PlacedCells(0);
+            Stroke({screen.LetterGrid().CellPosition(cells[0]), screen.LetterGrid().CellPosition(cells[1])});
+            Run(0.9);
+        },
+        {}, 2);
+}
+
 TEST_F(WordsPixelTest, KeyPhrase)
 {
     Shoot<TaskMemorizeKeyVersePhraseScript>(11, "key-phrase");
