@@ -115,6 +115,63 @@ TEST_F(ChatRoomTest, DaysGetSeparatorsAndTheYearCounts)
         EXPECT_LT(Y(chat.GetMessage(i)), Y(chat.GetMessage(i - 1))) << "rows go downward, row " << i;
 }
 
+// The first row and its separator end at the bottom of the empty view: the row 0.5 padding
+// above the view's lower edge, its day separator one padding above the row; later rows go on
+// downward, 0.5 padding apart (places in the scrolled content, whose top is y 0).
+TEST_F(ChatRoomTest, TheFirstRowAndItsSeparatorSitAtTheBottomOfTheEmptyView)
+{
+    ChatRoom& chat = Open();
+    const ScrollingHelper* scroller = chat.ChatScroller();
+    ASSERT_NE(scroller, nullptr);
+    const float p = PelluviaController::padding;
+    const float viewH = scroller->ViewSize().y;
+    chat.OnNewDBMessageHandler(Message("a", "me", noon));
+    ASSERT_EQ(chat.MessagesCount(), 2);
+    const ChatMessage* separator = chat.GetMessage(0);
+    const ChatMessage* first = chat.GetMessage(1);
+    const auto bottom = [](const ChatMessage* row) { return Y(row) - row->Size().y / 2.0f; };
+    const auto top = [](const ChatMessage* row) { return Y(row) + row->Size().y / 2.0f; };
+    EXPECT_NEAR(bottom(first), -viewH + 0.5f * p, 0.01f);
+    EXPECT_NEAR(bottom(separator) - top(first), p, 0.01f);
+    EXPECT_NEAR(chat.ContentHeight(), viewH, 0.01f) << "the first view is filled";
+
+    chat.OnNewDBMessageHandler(Message("b", "me", noon + minute));
+    const ChatMessage* second = chat.GetMessage(std::string_view("b"));
+    ASSERT_NE(second, nullptr);
+    EXPECT_NEAR(bottom(first) - top(second), 0.5f * p, 0.01f);
+}
+
+// The opener stores an edit from the row's record, so the row carries the new text by the time
+// the confirm event tells it; the event says Edit, and the room is back in Send mode after it.
+TEST_F(ChatRoomTest, ConfirmingAnEditUpdatesTheRowBeforeTellingTheOpener)
+{
+    ChatRoom& chat = Open();
+    chat.OnNewDBMessageHandler(Message("m", "me", noon, "Hi"));
+    std::string storedText;
+    std::string confirmedId;
+    ChatRoom::ConfirmMode confirmedMode = ChatRoom::ConfirmMode::Send;
+    chat.SubscribeOnConfirmButton(
+        [&](std::string id, std::u16string, ChatRoom::ConfirmMode mode)
+        {
+            confirmedId = id;
+            confirmedMode = mode;
+            if (const ChatMessage* row = chat.GetMessage(std::string_view(id)); row && row->dbm())
+                storedText = row->dbm()->text;
+        });
+    chat.OnMessageUtilsButton("m", ButtonTypes::EditPen);
+    driver.Steps(60);
+    ASSERT_EQ(chat.ConfirmButton()->ButtonType(), ButtonTypes::CheckMark);
+    EXPECT_EQ(chat.ConfirmButton()->GetObject().Name(), "m");
+    chat.InputText()->SetText(u"Hi Noah");
+    chat.OnConfirmTap(chat.ConfirmButton()->GetObject().Name());
+    EXPECT_EQ(confirmedId, "m");
+    EXPECT_EQ(confirmedMode, ChatRoom::ConfirmMode::Edit);
+    EXPECT_EQ(storedText, "Hi Noah");
+    driver.Steps(60);
+    EXPECT_EQ(chat.ConfirmButton()->ButtonType(), ButtonTypes::UpArrow);
+    EXPECT_EQ(chat.Mode(), ChatRoom::ConfirmMode::Send);
+}
+
 TEST_F(ChatRoomTest, TheFirstLiveMessageSetsThePagingBoundAndRepeatsAreIgnored)
 {
     ChatRoom& chat = Open();
@@ -144,9 +201,10 @@ TEST_F(ChatRoomTest, PublicRoomsShowTheSenderIconUnlessTheSameSenderWroteJustBef
     const Case cases[] = {
         {"1", "ann", noon, true},
         {"2", "ann", noon + 10 * minute, false},    // same sender within 15 minutes
-        {"3", "ann", noon + 25 * minute + 1, true}, // more than 900 s later
-        {"4", "bob", noon + 26 * minute, true},     // another sender
-        {"5", "ghost", noon + 27 * minute, true},   // not a member
+        {"2b", "ann", noon + 25 * minute, false},   // exactly 900 s later
+        {"3", "ann", noon + 40 * minute + 1, true}, // more than 900 s later
+        {"4", "bob", noon + 41 * minute, true},     // another sender
+        {"5", "ghost", noon + 42 * minute, true},   // not a member
     };
     for (const Case& c : cases)
     {
@@ -224,6 +282,28 @@ TEST_F(ChatRoomTest, AnOlderPageKeepsTheRowsInViewWhereTheyAre)
         EXPECT_LT(Y(chat.GetMessage(i)), Y(chat.GetMessage(i - 1))) << "row " << i;
 }
 
+// A page row from the same sender written shortly before the row under it takes that row's
+// icon; a row of another sender keeps its icon, which tells who wrote it.
+TEST_F(ChatRoomTest, AnOlderPageHidesTheIconBelowOnlyForTheSameSender)
+{
+    ChatRoom& chat = Open(ChatRoom::ChatRoomType::Public);
+    chat.AddMember("ann", u"Ann Lee");
+    chat.AddMember("bob", u"Bob");
+    chat.OnNewDBMessageHandler(Message("ann1", "ann", noon));
+    const auto iconShown = [&chat](const char* id)
+    {
+        const ChatMessage* row = chat.GetMessage(std::string_view(id));
+        return row && row->Icon() && row->Icon()->GetObject().LocalScale().x > 0.5f;
+    };
+    ASSERT_TRUE(iconShown("ann1"));
+    chat.InsertOnTop(Message("bob1", "bob", noon - 5 * minute));
+    EXPECT_TRUE(iconShown("ann1")) << "another sender's row keeps its icon";
+    chat.InsertOnTop(Message("bob0", "bob", noon - 10 * minute));
+    EXPECT_FALSE(iconShown("bob1")) << "the same sender five minutes later";
+    EXPECT_TRUE(iconShown("bob0"));
+    EXPECT_EQ(chat.GetMessage(std::string_view("bob0"))->Icon()->Color(), ChatRoom::membersColors()[1]);
+}
+
 TEST_F(ChatRoomTest, EditsAndRemovalsMoveTheRowsBelow)
 {
     ChatRoom& chat = Open();
@@ -281,6 +361,42 @@ TEST_F(ChatRoomTest, ThePopUpOffersEditToOwnRowsAndDeleteByRoomKind)
         EXPECT_EQ(shown, c.buttons);
         chat.GetWorld().Destroy(chat.GetObject());
         driver.Steps(1);
+    }
+}
+
+// A row whose pop-up would reach above the header's own lower edge opens none; the header's
+// lower edge is that of its own height also while the header is extended.
+TEST_F(ChatRoomTest, ARowTapOpensThePopUpOnlyBelowTheHeader)
+{
+    ChatRoom& chat = Open();
+    chat.OnNewDBMessageHandler(Message("m", "me", noon));
+    driver.Steps(2);
+    ChatMessage* row = chat.GetMessage(std::string_view("m"));
+    ASSERT_NE(row, nullptr);
+    chat.SetHeaderHeight(3.0f * ChatView::defaultHeaderHeight);
+    const float p = PelluviaController::padding;
+    const float headerEdge = chat.Header()->Position().y - ChatView::defaultHeaderHeight / 2.0f;
+    const struct Case
+    {
+        const char* name;
+        float popUpTop; // world y of the pop-up's top: row top + 2 (20 - padding)
+        bool opens;
+    } cases[] = {
+        {"well below", headerEdge - 100.0f, true},
+        {"under the extended header, below its own edge", headerEdge - 1.0f, true},
+        {"above the header's edge", headerEdge + 1.0f, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        chat.HideMessageButtons(0.0f);
+        const float rowTop = c.popUpTop - 2.0f * (20.0f - p);
+        const engine::Vec3 world = row->GetObject().Position();
+        const engine::Vec3 parentAt = row->GetObject().Parent()->InverseTransformPoint(
+            {world.x, rowTop - row->Size().y / 2.0f, world.z});
+        row->GetObject().SetLocalPosition(parentAt);
+        chat.OnMessageClick("m");
+        EXPECT_EQ(!chat.PopupButtons().empty(), c.opens);
     }
 }
 
