@@ -750,7 +750,8 @@ void LabScene::StopVoice()
 void LabScene::OnTap(std::string_view hitName)
 {
     idleTime = 0.0f;
-    HideHelpDigits();
+    // Only a touch that interrupts a hint puts the next one off longer.
+    if (digitsShowing) HideHelpDigits();
     if (HandHelper::IsInstance()) HandHelper::Instance()->AnimHelperStop(false);
     for (int i = 0; i < 4; ++i)
         if (hitName == stageNames[i]) SwitchSpineState(i);
