@@ -595,7 +595,7 @@ void PaperScene::EnsureSlideTexts(engine::Object& page, engine::Handle<engine::O
         {
             if (IPelText* title = made->GetComponentInChildren<IPelText>(true))
             {
-                title->SetAlignment(1);
+                title->SetAlignment(IPelText::alignLowerCenter);
                 title->FontSize(65.0f);
             }
             header = *made;

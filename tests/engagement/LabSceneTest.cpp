@@ -1,6 +1,7 @@
 #include "engagement/LabScene.h"
 #include "platform/SystemBrowser.h"
 #include "tests/engagement/EngagementSceneFixture.h"
+#include "ui/text/IPelText.h"
 #include "ui/widgets/ButtonS_UI.h"
 #include "ui/widgets/PelSprite.h"
 
@@ -116,6 +117,18 @@ TEST_F(LabSceneTest, AStageStartsOnlyAfterTheOneBeforeIt)
     lab.OnTap("stage1");
     EXPECT_EQ(lab.StageAnimation(0), "connect");
     EXPECT_EQ(lab.StageAnimation(1), "forward");
+}
+
+// The explanation reads from its upper-left corner, in one column when it is short.
+TEST_F(LabSceneTest, TheExplanationIsSetFromItsUpperLeftCorner)
+{
+    LabScene& lab = OpenLab();
+    ASSERT_TRUE(lab.donateText);
+    EXPECT_FALSE(lab.donateText2) << "a short explanation keeps one column";
+    const IPelText* text = lab.donateText->GetComponent<IPelText>();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->Text(), u"Why we ask");
+    EXPECT_EQ(text->Alignment(), IPelText::alignUpperLeft);
 }
 
 // Stage 1 may start while the icon box is still on its way forward, once it is within 0.76 s of

@@ -359,6 +359,24 @@ TEST_F(PaperSceneTest, APullOfAQuarterScreenTurnsThePageOnceTheSlideHasSettled)
     EXPECT_EQ(paper.slideNum, 1) << "pulled to the right: the slide before";
 }
 
+// The headers of the third and fourth slides stand on their lower edge, in large type.
+TEST_F(PaperSceneTest, TheLaterSlidesHeadersAreLowerCentredInLargeType)
+{
+    PaperScene::SetByButtonMode(true);
+    std::vector<Text> texts = {{"HEAD3", u"Paper lessons", 0}, {"HEAD4", u"Fill them in", 1}};
+    PaperScene& paper = OpenPaper(texts);
+    paper.SlideManage(3);
+    Run(1.0);
+    for (const engine::Object* header : {paper.header2Obj.Get(), paper.header3Obj.Get()})
+    {
+        ASSERT_NE(header, nullptr);
+        const IPelText* title = header->GetComponentInChildren<IPelText>(true);
+        ASSERT_NE(title, nullptr);
+        EXPECT_EQ(title->Alignment(), IPelText::alignLowerCenter);
+        EXPECT_FLOAT_EQ(title->GetFontSize(), 65.0f);
+    }
+}
+
 TEST_F(PaperSceneTest, AChangeToAMissingSlideIsRefused)
 {
     PaperScene::SetByButtonMode(true);
