@@ -1,6 +1,7 @@
 #include "app/PlatformAPIs.h"
 #include "engagement/EngagementFlow.h"
 #include "engagement/PaperScene.h"
+#include "settings/Features.h"
 #include "settings/Localization.h"
 #include "tests/engagement/EngagementSceneFixture.h"
 #include "app/ColorUtils.h"
@@ -190,6 +191,68 @@ TEST_F(PaperSceneTest, OnlyTheYesPressAccepts)
     paper.acceptBtn->Click();
     Run(0.3);
     EXPECT_EQ(replies, (std::vector<std::string>{"paperInvite:0:accepted:paperscene_slide5"}));
+}
+
+// After Yes the instructions speak to the child's age: below the threshold (13) one line, from
+// it on the other.
+TEST_F(PaperSceneTest, TheInstructionsVoiceFollowsTheAgeThreshold)
+{
+    const struct Case
+    {
+        const char* age;
+        const char* voice;
+    } cases[] = {{"12", "SLIDE5.2"}, {"13", "SLIDE5.2B"}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.age);
+        Settings::SetUserAgeString(c.age);
+        PaperScene& paper = OpenPaper();
+        ToLastSlide(paper);
+        paper.yesBtn->Click();
+        Run(6.0);
+        ASSERT_TRUE(paper.acceptBtn);
+        ASSERT_TRUE(paper.acceptBtn->GetObject().ActiveSelf());
+        EXPECT_EQ(paper.lastVoice, c.voice);
+        driver.world.DestroyImmediate(*sceneObject);
+        Run(frame);
+    }
+}
+
+// Behind the gate (server flag "okToPaperCaptcha"), Yes shows the gate first; leaving it still
+// leads to the instructions and the Accept button, and nothing is accepted until Accept.
+TEST_F(PaperSceneTest, LeavingTheGateStillLeadsToTheInstructions)
+{
+    Features::flags["okToPaperCaptcha"] = "1";
+    PaperScene& paper = OpenPaper();
+    ToLastSlide(paper);
+    paper.yesBtn->Click();
+    Run(0.1);
+    EXPECT_TRUE(paper.cap) << "the gate stands before the e-mail";
+    EXPECT_FALSE(paper.userWantAccept);
+    paper.OnGateBack();
+    Run(6.0);
+    EXPECT_TRUE(paper.userWantAccept);
+    ASSERT_TRUE(paper.acceptBtn);
+    EXPECT_TRUE(paper.acceptBtn->GetObject().ActiveSelf());
+    ASSERT_TRUE(paper.note5);
+    EXPECT_TRUE(paper.note5->ActiveSelf()) << "the instructions are shown";
+    EXPECT_FALSE(paper.yesBtn->GetObject().ActiveSelf());
+    EXPECT_TRUE(replies.empty());
+}
+
+// A confirmed request first says so for 5 s, then the scene closes with "requestReceived".
+TEST_F(PaperSceneTest, AConfirmedRequestClosesAfterItsMessage)
+{
+    PaperScene& paper = OpenPaper();
+    ToLastSlide(paper);
+    paper.yesBtn->Click();
+    Run(6.0);
+    paper.AutoAccept = true;
+    Run(1.0);
+    EXPECT_FALSE(paper.AutoAccept);
+    EXPECT_TRUE(replies.empty()) << "the message is still shown";
+    Run(5.0);
+    EXPECT_EQ(replies, (std::vector<std::string>{"paperInvite:0:requestReceived:paperscene_slide5"}));
 }
 
 TEST_F(PaperSceneTest, LaterStoresTheReminder)
