@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -302,6 +303,31 @@ TEST_F(ChatRoomTest, AnOlderPageHidesTheIconBelowOnlyForTheSameSender)
     EXPECT_FALSE(iconShown("bob1")) << "the same sender five minutes later";
     EXPECT_TRUE(iconShown("bob0"));
     EXPECT_EQ(chat.GetMessage(std::string_view("bob0"))->Icon()->Color(), ChatRoom::membersColors()[1]);
+}
+
+// Rows farther than 1.5 screen heights from the screen's centre are switched off, and come back
+// when the list scrolls them near.
+TEST_F(ChatRoomTest, RowsFarFromTheScreenAreSwitchedOffUntilScrolledNear)
+{
+    ChatRoom& chat = Open();
+    for (int i = 0; i < 60; ++i)
+        chat.OnNewDBMessageHandler(Message("m" + std::to_string(i), "me", noon + i * minute));
+    driver.Steps(30);
+    const ChatMessage* first = chat.GetMessage(std::string_view("m0"));
+    const ChatMessage* last = chat.GetMessage(std::string_view("m59"));
+    ASSERT_TRUE(first && last);
+    const float limit = 1.5f * PelluviaController::ScreenHeight;
+    ASSERT_GT(first->GetObject().Position().y, limit) << "the oldest row is far above the newest";
+    EXPECT_FALSE(first->GetObject().ActiveSelf());
+    EXPECT_TRUE(last->GetObject().ActiveSelf());
+
+    chat.ScrollToMessage("m0");
+    driver.Steps(60);
+    ASSERT_LT(std::fabs(first->GetObject().Position().y), limit);
+    EXPECT_TRUE(first->GetObject().ActiveSelf()) << "scrolled near, it shows again";
+    EXPECT_TRUE(first->Highlighted());
+    EXPECT_GT(std::fabs(last->GetObject().Position().y), limit);
+    EXPECT_FALSE(last->GetObject().ActiveSelf());
 }
 
 TEST_F(ChatRoomTest, EditsAndRemovalsMoveTheRowsBelow)
