@@ -1,5 +1,6 @@
 #include "tests/support/FrameDriver.h"
 #include "tests/support/app/ResetAppState.h"
+#include "tests/support/app/TestScreen.h"
 
 #include "app/PelluviaController.h"
 #include "app/ColorUtils.h"
@@ -8,6 +9,8 @@
 #include "social/ChatRoom.h"
 #include "social/DBChat.h"
 #include "social/FirebaseAuthUtils.h"
+#include "ui/widgets/ButtonS_UI.h"
+#include "ui/widgets/InputS.h"
 #include "ui/widgets/PelInputText.h"
 #include "ui/widgets/PelSprite.h"
 
@@ -424,6 +427,43 @@ TEST_F(ChatRoomTest, ARowTapOpensThePopUpOnlyBelowTheHeader)
         chat.OnMessageClick("m");
         EXPECT_EQ(!chat.PopupButtons().empty(), c.opens);
     }
+}
+
+// The pop-up's buttons stand side by side, 40 wide and half a padding apart, in front of the
+// room; they grow in and answer only once grown; a tap on the dimmed overlay closes the pop-up.
+TEST_F(ChatRoomTest, ThePopUpButtonsGrowInAndATapOnTheOverlayClosesThem)
+{
+    ::test::TestScreen::AddHeadlessCamera(driver.world, PelluviaController::padding);
+    ChatRoom& chat = Open();
+    chat.OnNewDBMessageHandler(Message("m", "me", noon, "Hello there"));
+    driver.Steps(30);
+    chat.OnMessageClick("m");
+    ASSERT_EQ(chat.PopupButtons().size(), 2u);
+    ButtonS_UI* edit = chat.PopupButtons()[0].Get();
+    ButtonS_UI* bin = chat.PopupButtons()[1].Get();
+    ASSERT_TRUE(edit && bin);
+    EXPECT_FALSE(edit->Enabled()) << "not before it has grown";
+    EXPECT_LT(edit->GetObject().LocalScale().x, 0.01f);
+    EXPECT_EQ(edit->GetObject().Name(), "m");
+    EXPECT_FLOAT_EQ(bin->GetObject().LocalPosition().x - edit->GetObject().LocalPosition().x,
+                    40.0f + 0.5f * PelluviaController::padding);
+    EXPECT_FLOAT_EQ(bin->GetObject().LocalPosition().y, edit->GetObject().LocalPosition().y);
+    EXPECT_LT(edit->GetObject().Position().z,
+              chat.GetMessage(std::string_view("m"))->GetObject().Position().z);
+    driver.Steps(30);
+    EXPECT_TRUE(edit->Enabled());
+    EXPECT_NEAR(edit->GetObject().LocalScale().x, 1.0f, 0.01f);
+
+    // A tap away from the buttons lands on the overlay.
+    InputS::SetSimulationMode(true);
+    InputS::SetMousePosition({-500.0f, -200.0f});
+    InputS::SetMouseButtonDown(0, true);
+    driver.Step();
+    InputS::SetMouseButtonDown(0, false);
+    InputS::SetSimulationMode(false);
+    EXPECT_TRUE(chat.PopupButtons().empty());
+    driver.Steps(30);
+    EXPECT_EQ(chat.GetObject().FindChild("Overlay"), nullptr) << "the overlay faded out and went";
 }
 
 TEST_F(ChatRoomTest, ConfirmingABlankFieldSendsNothingAndLeavesEditMode)
