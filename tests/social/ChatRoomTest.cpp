@@ -19,6 +19,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/Text.h"
+#include "engine/render/Texture.h"
 #include "engine/text/Utf.h"
 
 #include <gtest/gtest.h>
@@ -568,6 +569,44 @@ TEST_F(ChatRoomTest, AnswerChoicesReplaceTheInputRow)
     chat.OnNewDBMessageHandler(Message("m", "me", noon));
     chat.OnMessageClick("m");
     EXPECT_TRUE(chat.PopupButtons().empty());
+}
+
+// The choice panel takes the height of its answers and a padding, but at least 40 and at most
+// 200 units of the room: tall picture answers scroll inside it.
+TEST_F(ChatRoomTest, TheChoicePanelTakesAtMostTwoHundredUnits)
+{
+    const struct Case
+    {
+        const char* name;
+        int pictureSide; // 0: a text answer
+        bool clamped;
+    } cases[] = {{"a text answer", 0, false}, {"a tall picture", 400, true}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ChatRoom& chat = Open();
+        std::vector<ChooseItem> items;
+        items.emplace_back(1, u"Noah", true, engine::Color(0.0f, 0.0f, 0.0f, 0.0f), "");
+        if (c.pictureSide > 0)
+            items.back().picture = engine::Texture::Solid(c.pictureSide, c.pictureSide, {1, 1, 1, 1});
+        chat.AddChoose(items, false, [](int) {});
+        ASSERT_EQ(chat.ChooseItems().size(), 1u);
+        const engine::BoxCollider2D* band = chat.BottomPanel()->Collider2d();
+        ASSERT_NE(band, nullptr);
+        const float wanted = chat.ChooseItems()[0]->Size().y + PelluviaController::padding;
+        if (c.clamped)
+        {
+            ASSERT_GT(wanted, 200.0f);
+            EXPECT_FLOAT_EQ(band->size.y, 200.0f);
+        }
+        else
+        {
+            EXPECT_GE(band->size.y, 40.0f);
+            EXPECT_LE(band->size.y, 200.0f);
+        }
+        driver.world.Destroy(chat.GetObject());
+        driver.Step();
+    }
 }
 
 TEST_F(ChatRoomTest, TappedEmojiBecomeFavouritesNewestFirstAndLeadThePanel)
