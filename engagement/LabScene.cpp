@@ -293,7 +293,7 @@ void LabScene::InitScene()
         IPelText* made = UTextCreate::CreateUiTextGO(&GetObject(), name, true);
         if (!made) return engine::Handle<engine::Object>();
         made->Init({size.x, std::max(size.y, 40.0f)}, 14.0f, 24.0f, InkText(), engine::Utf::ToUtf16(content),
-                   6, {0.5f, 0.5f});
+                   IPelText::alignUpperLeft, {0.5f, 0.5f});
         made->Object().SetLocalPosition(where);
         return engine::Handle<engine::Object>(made->Object());
     };
@@ -750,7 +750,8 @@ void LabScene::StopVoice()
 void LabScene::OnTap(std::string_view hitName)
 {
     idleTime = 0.0f;
-    HideHelpDigits();
+    // Only a touch that interrupts a hint puts the next one off longer.
+    if (digitsShowing) HideHelpDigits();
     if (HandHelper::IsInstance()) HandHelper::Instance()->AnimHelperStop(false);
     for (int i = 0; i < 4; ++i)
         if (hitName == stageNames[i]) SwitchSpineState(i);

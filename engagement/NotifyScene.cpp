@@ -17,6 +17,7 @@
 #include "ui/widgets/WheelAiming.h"
 
 #include "engine/core/Object.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Material.h"
@@ -296,8 +297,10 @@ void NotifyScene::Confirm(int hourNow, int minuteNow)
     };
     if (sprite)
         sprite->DoFade(0.0f, 0.85f, done);
+    else if (auto* quad = icon->GetComponent<engine::MeshRenderer>())
+        engine::TweenManager::Of(*icon).Fade(*quad, 0.0f, 0.85f).OnComplete(done);
     else
-        engine::TweenManager::Of(*icon).Scale(*icon, engine::Vec3(1.0f), 0.85f).OnComplete(done);
+        CloseWith(true, "timeSet", param);
 }
 
 void NotifyScene::CloseWith(bool isHelping, std::string response, std::string param)

@@ -31,6 +31,8 @@
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/PolygonCollider2D.h"
+#include "engine/skeleton/BoundingBoxFollower.h"
 #include "engine/text/Utf.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/TweenManager.h"
@@ -317,8 +319,16 @@ void PaperScene::InitScene()
     if (engine::Object* kids = kidsSpine.Get())
     {
         kids->SetLocalScale(kids->LocalScale() * (aspect >= 0.6f ? 0.6f : aspect));
+        AddSpeechText(*kids);
         engine::Object* copy = &GetWorld().Instantiate(*kids, &GetObject());
         kidsSpine2 = *copy;
+        if (engine::Object* attention = copy->FindChild("TextField_text"))
+            if (IPelText* text = attention->GetComponent<IPelText>())
+            {
+                text->SetText(attentionTxt);
+                if (engine::Object* congrats = spineText.Get())
+                    attention->SetLocalScale(congrats->LocalScale());
+            }
         kids->SetParent(slide[0].Get(), false);
         kids->SetLocalPosition({-P, P, -1.0f});
         copy->SetParent(slide[1].Get(), false);
@@ -411,6 +421,25 @@ void PaperScene::InitScene()
                 Grow(scene->forwardBtn.Get(), 1.0f, 0.4f * scene->slideChangeTime);
             });
     loaded = true;
+}
+
+void PaperScene::AddSpeechText(engine::Object& kids)
+{
+    const engine::Object* field = kids.FindChild("text_field");
+    const auto* follower = field ? field->GetComponent<engine::BoundingBoxFollower>() : nullptr;
+    const engine::PolygonCollider2D* area = follower ? follower->CurrentCollider() : nullptr;
+    if (!area) return;
+    IPelText* text = UTextCreate::CreateUiTextGO(nullptr, "TextField_text", true);
+    if (!text) return;
+    const engine::Bounds bounds = area->Bounds();
+    text->SetTextContainerSize({bounds.size.x, bounds.size.y});
+    text->FontSize(45.0f, 10.0f);
+    text->SetColor(ColorUtils::white);
+    text->SetText(congratsTxt);
+    text->Object().SetPosition({bounds.center.x, bounds.center.y, kids.Position().z - 1.0f});
+    // Placed in the world, the text keeps its place and size under the scaled children.
+    text->Object().SetParent(&kids, true);
+    spineText = text->Object();
 }
 
 // ---- slides ----
@@ -566,7 +595,7 @@ void PaperScene::EnsureSlideTexts(engine::Object& page, engine::Handle<engine::O
         {
             if (IPelText* title = made->GetComponentInChildren<IPelText>(true))
             {
-                title->SetAlignment(1);
+                title->SetAlignment(IPelText::alignLowerCenter);
                 title->FontSize(65.0f);
             }
             header = *made;
@@ -576,7 +605,8 @@ void PaperScene::EnsureSlideTexts(engine::Object& page, engine::Handle<engine::O
         noHeader ? engine::Vec3(0.0f, 0.365f * H, -1.0f) : engine::Vec3(0.0f, 0.313f * H, -1.0f);
     const engine::Vec2 noteBox =
         noHeader ? engine::Vec2(0.9f * W, 0.208f * H) : engine::Vec2(0.9f * W, 0.104f * H);
-    if (IPelText* made = CreateNote(page, noteAt, noteBox, noteText, noHeader ? ColorUtils::white : yellowColor))
+    if (IPelText* made =
+            CreateNote(page, noteAt, noteBox, noteText, noHeader ? ColorUtils::white : yellowColor))
         note = made->Object();
 }
 
@@ -778,8 +808,9 @@ engine::Object* PaperScene::CreateHeader(engine::Object& parent, engine::Vec3 po
     engine::Object& header = GetWorld().CreateObject("Header", &parent);
     header.SetLocalPosition(position);
     BubbleUI_Script::Create(engine::Utf::ToUtf16(caption), {0.88f * W, 0.146f * H}, "Title", &header, -1.0f,
-                            false, 0.0f, 0.0f, engine::Vec4(0.0f), "", {1.0f, 1.0f, 1.0f, 0.0f}, ColorUtils::white,
-                            {1.0f, 1.0f, 1.0f, 0.0f}, false, BubbleUI_Script::upperCenterAnchor);
+                            false, 0.0f, 0.0f, engine::Vec4(0.0f), "", {1.0f, 1.0f, 1.0f, 0.0f},
+                            ColorUtils::white, {1.0f, 1.0f, 1.0f, 0.0f}, false,
+                            BubbleUI_Script::upperCenterAnchor);
     return &header;
 }
 
@@ -794,8 +825,8 @@ engine::Object* PaperScene::ScoreBoard(engine::Object& parent, engine::Vec3 posi
     const float top = size.y / 2.0f;
     if (IPelText* heading = UTextCreate::CreateUiTextGO(board, "scoreBoardLineHeader", true))
     {
-        heading->Init({0.9f * size.x, 2.0f * a}, 10.0f, 40.0f, ColorUtils::white, engine::Utf::ToUtf16(scoreTxt), 4,
-                      {0.5f, 0.5f});
+        heading->Init({0.9f * size.x, 2.0f * a}, 10.0f, 40.0f, ColorUtils::white,
+                      engine::Utf::ToUtf16(scoreTxt), 4, {0.5f, 0.5f});
         heading->Object().SetLocalPosition({0.0f, top - a - d - 1.0f, 0.0f});
     }
     if (PelSprite* star = PelSprite::CreateSpriteFromCollection("starSprite", board, {128.0f, 128.0f},

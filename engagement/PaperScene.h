@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ColorUtils.h"
 #include "content/tasks/storyFrame.h"
 #include "tasks/stories/SystemScene.h"
 
@@ -116,6 +117,8 @@ public:
     engine::Handle<engine::Object> panelObj, header0Obj, header1Obj, header2Obj, header3Obj, header4Obj,
         magnetHeader, scoreBoardObj;
     engine::Handle<engine::Object> note2, note3, note4, note5;
+    // The congratulation in the children's speech field ("TextField_text" under kidsSpine).
+    engine::Handle<engine::Object> spineText;
     engine::Handle<CustomParticles> pEmitter;
     engine::Handle<Captcha> cap;
     engine::Handle<engine::Object> kidsSpine, fillBlankSpine, sendBlankSpine, getBlankSpine, magnetSpine,
@@ -123,6 +126,9 @@ public:
     std::vector<storyFrame> movCamFrames;
 
 private:
+    // The congratulation text in the speech field of the children's skeleton, when it has one
+    // (a "text_field" child with a polygon area).
+    void AddSpeechText(engine::Object& kids);
     void SetSlideState(int index, bool state);
     void Slide0SetState(bool state);
     void SlideMagnetState(bool state);
@@ -159,7 +165,7 @@ private:
     bool dragging = false;
     float dragStartX = 0.0f;
     bool slide3Started = false;
-    engine::Color yellowColor{1.0f, 0.83f, 0.0f, 1.0f};
+    engine::Color yellowColor = ColorUtils::Theme(PelluviaColors::Yellow);
 };
 
 } // namespace pelluvia

@@ -120,9 +120,12 @@ void TvkDonateOrGift::ShowDonateOrGiftScreen(bool isDonate)
                                                        HomeScene::HideScene(false);
                                                        engine::Object* shown = state.scrObj.Get();
                                                        if (!shown) return;
-                                                       shown->GetWorld()
-                                                           .GetOrAddSystem<engine::TweenManager>()
-                                                           .LocalMoveY(*shown, h, 0.3f)
+                                                       // A splash still sliding in must not arrive and
+                                                       // hide the home screen again.
+                                                       engine::TweenManager& tweens =
+                                                           engine::TweenManager::Of(*shown);
+                                                       tweens.Kill(*shown);
+                                                       tweens.LocalMoveY(*shown, h, 0.3f)
                                                            .OnComplete(
                                                                [gone = engine::Handle<engine::Object>(*shown)]
                                                                {

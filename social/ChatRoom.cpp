@@ -357,7 +357,10 @@ std::string ChatRoom::InsertOnTop(ChatMessage::Content obj, ChatMessage::Directi
     messagesList.insert(messagesList.begin() + 1, engine::Handle<ChatMessage>(*row));
     if (!row->Output())
     {
-        if (ChatMessage* next = RowOf(2); next && messagesList.size() > 2)
+        // The row below drops its icon only when the same sender wrote it soon after: another
+        // sender's row keeps the icon that tells who wrote it.
+        if (ChatMessage* next = RowOf(2);
+            next && messagesList.size() > 2 && next->dbm() && next->dbm()->from == from)
         {
             const float gapSeconds =
                 static_cast<float>(next->CreatedAt().localMilliseconds - created.localMilliseconds) / 1000.0f;
@@ -565,7 +568,7 @@ void ChatRoom::OnMessageClick(const std::string& messageId)
     const float rowH = RowHeight(*row);
     const engine::Vec3 world = row->GetObject().Position();
     const float y = world.y + rowH / 2.0f + 20.0f - padding;
-    if (y + 20.0f - padding > header->Position().y - currentHeaderHeight() / 2.0f) return;
+    if (y + 20.0f - padding > header->Position().y - TopAreaSize().y / 2.0f) return;
     float x = row->bubblePos().x;
     const float width = row->Size().x;
     if (width < 80.0f) x += (row->Output() ? -1.0f : 1.0f) * (40.0f - width / 2.0f);

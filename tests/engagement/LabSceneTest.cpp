@@ -1,7 +1,9 @@
 #include "engagement/LabScene.h"
 #include "platform/SystemBrowser.h"
 #include "tests/engagement/EngagementSceneFixture.h"
+#include "ui/text/IPelText.h"
 #include "ui/widgets/ButtonS_UI.h"
+#include "ui/widgets/PelSprite.h"
 
 #include "engine/core/Object.h"
 #include "engine/skeleton/SkeletonAnimation.h"
@@ -115,6 +117,114 @@ TEST_F(LabSceneTest, AStageStartsOnlyAfterTheOneBeforeIt)
     lab.OnTap("stage1");
     EXPECT_EQ(lab.StageAnimation(0), "connect");
     EXPECT_EQ(lab.StageAnimation(1), "forward");
+}
+
+// The explanation reads from its upper-left corner, in one column when it is short.
+TEST_F(LabSceneTest, TheExplanationIsSetFromItsUpperLeftCorner)
+{
+    LabScene& lab = OpenLab();
+    ASSERT_TRUE(lab.donateText);
+    EXPECT_FALSE(lab.donateText2) << "a short explanation keeps one column";
+    const IPelText* text = lab.donateText->GetComponent<IPelText>();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->Text(), u"Why we ask");
+    EXPECT_EQ(text->Alignment(), IPelText::alignUpperLeft);
+}
+
+// Stage 1 may start while the icon box is still on its way forward, once it is within 0.76 s of
+// the end (its "forward" lasts 1 s); earlier it refuses.
+TEST_F(LabSceneTest, StageOneStartsInTheLastMomentsOfTheIconBoxForward)
+{
+    const struct Case
+    {
+        double boxRunning;
+        const char* stageOne;
+        const char* box;
+    } cases[] = {{0.1, "dummy", "forward"}, {0.5, "forward", "connect"}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.boxRunning);
+        LabScene& lab = OpenLab();
+        AfterIntro(lab);
+        Run(2.0);
+        ASSERT_EQ(lab.StageAnimation(0), "backward_idle");
+        ASSERT_EQ(lab.StageAnimation(1), "backward_idle");
+        lab.OnTap("icon_box");
+        Run(c.boxRunning);
+        lab.OnTap("stage1");
+        EXPECT_EQ(lab.StageAnimation(1), c.stageOne);
+        EXPECT_EQ(lab.StageAnimation(0), c.box);
+        driver.world.DestroyImmediate(*sceneObject);
+        Run(frame);
+    }
+}
+
+// The gate halves the ambient sound; leaving it or a wrong answer keeps the scene as it was, with
+// the sound back (leaving) or still low (a wrong answer, the gate stays); the right answer zooms in.
+TEST_F(LabSceneTest, TheGateLowersTheAmbientSoundUntilItIsLeftOrPassed)
+{
+    LabScene& lab = OpenLab();
+    AfterIntro(lab);
+    lab.ShowCaptcha();
+    EXPECT_FLOAT_EQ(lab.ambientVolume, 0.5f);
+    lab.OnInputDialogButtonCancelClick();
+    EXPECT_FLOAT_EQ(lab.ambientVolume, 1.0f) << "leaving the gate restores the sound";
+    EXPECT_FALSE(lab.zoomedIn);
+    lab.ShowCaptcha();
+    lab.OnInputDialogButtonOKClick(false);
+    EXPECT_FLOAT_EQ(lab.ambientVolume, 0.5f);
+    EXPECT_FALSE(lab.zoomedIn) << "a wrong answer changes nothing";
+    lab.OnInputDialogButtonOKClick(true);
+    EXPECT_TRUE(lab.zoomedIn);
+    EXPECT_FLOAT_EQ(lab.ambientVolume, 0.5f) << "zoomed in, the explanation is heard over a quieter room";
+}
+
+// The number hint shows the four digits one after another, each for 1.5 s.
+TEST_F(LabSceneTest, TheNumberHintShowsTheDigitsOneAfterAnother)
+{
+    LabScene& lab = OpenLab();
+    AfterIntro(lab);
+    ASSERT_GE(lab.helpDigits.size(), 4u);
+    const auto alpha = [&lab](std::size_t i)
+    { return lab.helpDigits[i]->GetComponent<PelSprite>()->Color().a; };
+    for (int i = 0; i < 600 && !lab.digitsShowing; ++i)
+        Run(frame);
+    ASSERT_TRUE(lab.digitsShowing);
+    for (std::size_t shown = 0; shown < 4; ++shown)
+    {
+        SCOPED_TRACE(shown);
+        Run(1.0);
+        for (std::size_t i = 0; i < 4; ++i)
+            EXPECT_NEAR(alpha(i), i == shown ? 0.6f : 0.0f, 0.01f) << "digit " << i;
+        Run(0.5);
+    }
+    Run(0.6);
+    EXPECT_NEAR(alpha(3), 0.0f, 0.01f);
+    EXPECT_FALSE(lab.digitsShowing);
+}
+
+// The number hint comes after 5 s without a touch; a touch that interrupts a running hint puts
+// the next one off to 14 s, a touch while none runs only starts the count again.
+TEST_F(LabSceneTest, TheNumberHintWaitsLongerOnlyAfterATouchInterruptedIt)
+{
+    LabScene& lab = OpenLab();
+    AfterIntro(lab);
+    Run(3.0);
+    lab.OnTap("");
+    Run(4.5);
+    EXPECT_FALSE(lab.digitsShowing) << "the count started again at the touch";
+    Run(1.0);
+    ASSERT_TRUE(lab.digitsShowing) << "5 s after a touch while no hint ran";
+    lab.OnTap("");
+    EXPECT_FALSE(lab.digitsShowing) << "the touch stops the hint";
+    Run(13.5);
+    EXPECT_FALSE(lab.digitsShowing);
+    Run(1.0);
+    EXPECT_TRUE(lab.digitsShowing) << "14 s after the touch that interrupted it";
+    Run(7.0);
+    EXPECT_FALSE(lab.digitsShowing) << "the whole hint shows once";
+    Run(5.0);
+    EXPECT_TRUE(lab.digitsShowing) << "after a whole hint the wait is 5 s again";
 }
 
 TEST_F(LabSceneTest, TheGateLeadsToTheDonationPage)

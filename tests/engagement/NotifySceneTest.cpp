@@ -4,10 +4,13 @@
 #include "settings/Settings.h"
 #include "tests/tasks/framework/FrameworkFixture.h"
 #include "tests/tasks/stories/SystemStoryFixture.h"
+#include "scores/AchievementsHandler.h"
+#include "tasks/toolkit/TaskUtils.h"
 #include "ui/widgets/ButtonS_UI.h"
 #include "ui/widgets/WheelAiming.h"
 
 #include "engine/core/Object.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/text/Utf.h"
 
 #include <gtest/gtest.h>
@@ -131,6 +134,48 @@ TEST_F(NotifySceneTest, TheConfirmedEntryDecidesWhatIsStoredAndReported)
         driver.world.DestroyImmediate(notify->GetObject());
         driver.world.DestroyImmediate(*listener);
     }
+}
+
+// A chosen reminder time earns the alarm-clock achievement; choosing never does not.
+TEST_F(NotifySceneTest, AChosenTimeUnlocksTheAlarmClockAndNeverDoesNot)
+{
+    for (const int index : {int(NotifyScene::neverIndex), 3})
+    {
+        SCOPED_TRACE(index);
+        auto& achievements = driver.world.CreateObject("achievements").AddComponent<AchievementsHandler>();
+        PelluviaController::achievementHandler = achievements;
+        Settings::SetUserNotifyMinute(600);
+        Open();
+        TurnTo(index);
+        notify->Confirm(9, 5);
+        Run(0.5);
+        EXPECT_EQ(achievements.IsUnlocked(AchievementsIds::AlarmClock), index != NotifyScene::neverIndex);
+        driver.world.DestroyImmediate(notify->GetObject());
+        driver.world.DestroyImmediate(*listener);
+        driver.world.DestroyImmediate(achievements.GetObject());
+    }
+}
+
+// With the lesson's confirm icon, confirming grows the icon while it fades, and the scene answers
+// once the fade has ended.
+TEST_F(NotifySceneTest, TheConfirmIconFadesOutBeforeTheAnswer)
+{
+    Settings::SetUserNotifyMinute(600);
+    Open();
+    notify->SetImage(TaskUtils::CreateTexture2x2({1.0f, 1.0f, 1.0f, 1.0f}), storyImage{}, 1);
+    ASSERT_TRUE(notify->confirmIcon);
+    EXPECT_EQ(notify->confirmIcon->LocalScale(), engine::Vec3(0.0f));
+    TurnTo(3);
+    notify->Confirm(9, 5);
+    Run(0.75);
+    EXPECT_NEAR(notify->confirmIcon->LocalScale().x, 1.0f, 0.01f) << "grown in 0.7 s";
+    const auto* quad = notify->confirmIcon->GetComponent<engine::MeshRenderer>();
+    ASSERT_NE(quad, nullptr);
+    EXPECT_GT(quad->GetColor().a, 0.0f);
+    EXPECT_LT(quad->GetColor().a, 0.3f) << "fading out over 0.85 s";
+    EXPECT_TRUE(replies.empty()) << "the icon still fades";
+    Run(0.2);
+    EXPECT_EQ(replies, (std::vector<std::string>{"notify:1:timeSet:19.00"}));
 }
 
 TEST_F(NotifySceneTest, CancelAfterAChosenTimeKeepsIt)

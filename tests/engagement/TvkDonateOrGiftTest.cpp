@@ -95,21 +95,37 @@ TEST_F(TvkDonateOrGiftTest, TheSplashFillsTheWidthOfAWideScreenAndTheHeightOfANa
         bool isDonate;
         bool fillsHeight;
     };
-    const Case cases[] = {{1280.0f / 720.0f, true, false}, {0.51f, false, false}, {0.5f, true, true}};
+    const Case cases[] = {{1280.0f / 720.0f, true, false},
+                          {0.7f, false, false},
+                          {0.51f, false, false},
+                          {0.5f, true, true},
+                          {0.45f, false, true}};
+    const float p = PelluviaController::padding;
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.aspect);
+        // A screen of that shape, 720 high.
+        PelluviaController::ScreenWidth = c.aspect * 720.0f;
         camera->SetAspect(c.aspect);
         TvkDonateOrGift::ShowDonateOrGiftScreen(c.isDonate);
         engine::Object* splash = TvkDonateOrGift::Splash();
         ASSERT_NE(splash, nullptr);
         const engine::Vec2 size = splash->GetComponent<PelSprite>()->Size();
         if (c.fillsHeight)
+        {
             EXPECT_FLOAT_EQ(size.y, 720.0f);
+            EXPECT_GT(size.x, PelluviaController::ScreenWidth) << "cut at the sides";
+        }
         else
-            EXPECT_FLOAT_EQ(size.x, 1280.0f);
-        // Only the gift splash carries a title.
-        EXPECT_EQ(splash->FindChild("title") != nullptr, !c.isDonate);
+            EXPECT_FLOAT_EQ(size.x, PelluviaController::ScreenWidth);
+        // Only the gift splash carries a title, lower on a narrow screen.
+        const engine::Object* title = splash->FindChild("title");
+        EXPECT_EQ(title != nullptr, !c.isDonate);
+        if (title)
+        {
+            const float k = c.aspect > 0.6f ? 2.8f : 6.0f;
+            EXPECT_FLOAT_EQ(title->LocalPosition().y, 360.0f - k * p - 0.05f * 720.0f);
+        }
         driver.world.DestroyImmediate(*splash);
     }
 }
@@ -124,6 +140,19 @@ TEST_F(TvkDonateOrGiftTest, ClosingTheSplashBringsHomeBackAndLeavesNothing)
     EXPECT_TRUE(home->ActiveSelf());
     EXPECT_EQ(TvkDonateOrGift::Splash(), nullptr);
     EXPECT_TRUE(SystemBrowser::Opened().empty());
+}
+
+// Closed while it still slides in, the splash leaves the home screen shown: its arrival, which
+// would hide the home screen, never comes.
+TEST_F(TvkDonateOrGiftTest, ClosingTheSplashWhileItSlidesInKeepsHomeShown)
+{
+    TvkDonateOrGift::ShowDonateOrGiftScreen(true);
+    driver.Steps(5);
+    ASSERT_TRUE(home->ActiveSelf()) << "the splash has not arrived yet";
+    TvkDonateOrGift::Splash()->FindChild("buttonClose")->GetComponent<ButtonS_UI>()->Click();
+    driver.Steps(60);
+    EXPECT_TRUE(home->ActiveSelf());
+    EXPECT_EQ(TvkDonateOrGift::Splash(), nullptr);
 }
 
 TEST_F(TvkDonateOrGiftTest, ClosingTheGateLeavesTheUserOnTheHomeScreen)

@@ -10,9 +10,11 @@
 #include "social/ChatRoom.h"
 #include "social/ChatView.h"
 #include "social/DBChat.h"
+#include "ui/widgets/ButtonS_UI.h"
 
 #include "engine/core/Object.h"
 #include "engine/io/JsonUtil.h"
+#include "engine/text/Utf.h"
 
 #include <gtest/gtest.h>
 
@@ -111,6 +113,44 @@ TEST_F(ChatRoutingTest, AListEntryOpensTheRoomWiredToTheStoreAndBackReturnsToThe
     EXPECT_EQ(Room(), nullptr);
     EXPECT_GT(store.server.Tree().Get("users/" + store.uid + "/groups/pub").get<std::int64_t>(), 1)
         << "the last visit is stored";
+}
+
+// The extended header's button leaves the public room (the input row goes, the button turns
+// blue and offers to join, the membership leaves the store) and joins it again (the header
+// folds, the input row is back).
+TEST_F(ChatRoutingTest, ThePublicRoomsHeaderButtonLeavesAndJoinsTheRoom)
+{
+    main->LoadChatList();
+    ASSERT_TRUE(RunUntil([&] { return List() && List()->Items().size() == 1; }));
+    List()->onItemClick("pub");
+    ASSERT_TRUE(RunUntil([&] { return Room() && Room()->MessagesCount() == 2; }));
+    ChatRoom& room = *Room();
+    ASSERT_TRUE(room.IsMember());
+    room.ShowChatSettings(true);
+    EXPECT_TRUE(room.ExtendedHeader());
+    EXPECT_GT(ChatView::currentHeaderHeight(), ChatView::defaultHeaderHeight);
+    ASSERT_FALSE(room.RoomButtons().empty());
+    ButtonS_UI* button = room.RoomButtons().back().Get();
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(engine::Utf::ToUtf8(button->ButtonCaptionText()), Localization::Translate("leaveGroup"));
+    EXPECT_EQ(button->ButtonColor(), ButtonColors::Red);
+    const std::string membership = "groups/pub/members/" + store.uid;
+    const std::string ownGroups = "users/" + store.uid + "/groups/pub";
+
+    room.OnJoinLeaveTap();
+    ASSERT_TRUE(RunUntil([&] { return !room.IsMember(); }));
+    EXPECT_EQ(engine::Utf::ToUtf8(button->ButtonCaptionText()), Localization::Translate("joinGroup"));
+    EXPECT_EQ(button->ButtonColor(), ButtonColors::Blue);
+    EXPECT_FALSE(room.InputText()->GetObject().ActiveSelf()) << "a visitor does not write";
+    EXPECT_TRUE(store.server.Tree().Get(ownGroups).is_null());
+    EXPECT_TRUE(store.server.Tree().Get(membership).is_null()) << "the room no longer lists the child";
+
+    room.OnJoinLeaveTap();
+    EXPECT_FALSE(room.ExtendedHeader()) << "joining folds the header";
+    ASSERT_TRUE(RunUntil([&] { return room.IsMember(); }));
+    EXPECT_TRUE(room.InputText()->GetObject().ActiveSelf());
+    EXPECT_FALSE(store.server.Tree().Get(ownGroups).is_null());
+    EXPECT_EQ(store.server.Tree().Get(membership), Json(true));
 }
 
 TEST_F(ChatRoutingTest, ARoomThatCannotBeReadShowsAnErrorInsteadOfLoading)

@@ -1,5 +1,6 @@
 #include "tests/support/FrameDriver.h"
 #include "tests/support/app/ResetAppState.h"
+#include "tests/support/app/TestScreen.h"
 
 #include "app/PelluviaController.h"
 #include "app/ColorUtils.h"
@@ -8,6 +9,8 @@
 #include "social/ChatRoom.h"
 #include "social/DBChat.h"
 #include "social/FirebaseAuthUtils.h"
+#include "ui/widgets/ButtonS_UI.h"
+#include "ui/widgets/InputS.h"
 #include "ui/widgets/PelInputText.h"
 #include "ui/widgets/PelSprite.h"
 
@@ -16,10 +19,12 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/Text.h"
+#include "engine/render/Texture.h"
 #include "engine/text/Utf.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -115,6 +120,63 @@ TEST_F(ChatRoomTest, DaysGetSeparatorsAndTheYearCounts)
         EXPECT_LT(Y(chat.GetMessage(i)), Y(chat.GetMessage(i - 1))) << "rows go downward, row " << i;
 }
 
+// The first row and its separator end at the bottom of the empty view: the row 0.5 padding
+// above the view's lower edge, its day separator one padding above the row; later rows go on
+// downward, 0.5 padding apart (places in the scrolled content, whose top is y 0).
+TEST_F(ChatRoomTest, TheFirstRowAndItsSeparatorSitAtTheBottomOfTheEmptyView)
+{
+    ChatRoom& chat = Open();
+    const ScrollingHelper* scroller = chat.ChatScroller();
+    ASSERT_NE(scroller, nullptr);
+    const float p = PelluviaController::padding;
+    const float viewH = scroller->ViewSize().y;
+    chat.OnNewDBMessageHandler(Message("a", "me", noon));
+    ASSERT_EQ(chat.MessagesCount(), 2);
+    const ChatMessage* separator = chat.GetMessage(0);
+    const ChatMessage* first = chat.GetMessage(1);
+    const auto bottom = [](const ChatMessage* row) { return Y(row) - row->Size().y / 2.0f; };
+    const auto top = [](const ChatMessage* row) { return Y(row) + row->Size().y / 2.0f; };
+    EXPECT_NEAR(bottom(first), -viewH + 0.5f * p, 0.01f);
+    EXPECT_NEAR(bottom(separator) - top(first), p, 0.01f);
+    EXPECT_NEAR(chat.ContentHeight(), viewH, 0.01f) << "the first view is filled";
+
+    chat.OnNewDBMessageHandler(Message("b", "me", noon + minute));
+    const ChatMessage* second = chat.GetMessage(std::string_view("b"));
+    ASSERT_NE(second, nullptr);
+    EXPECT_NEAR(bottom(first) - top(second), 0.5f * p, 0.01f);
+}
+
+// The opener stores an edit from the row's record, so the row carries the new text by the time
+// the confirm event tells it; the event says Edit, and the room is back in Send mode after it.
+TEST_F(ChatRoomTest, ConfirmingAnEditUpdatesTheRowBeforeTellingTheOpener)
+{
+    ChatRoom& chat = Open();
+    chat.OnNewDBMessageHandler(Message("m", "me", noon, "Hi"));
+    std::string storedText;
+    std::string confirmedId;
+    ChatRoom::ConfirmMode confirmedMode = ChatRoom::ConfirmMode::Send;
+    chat.SubscribeOnConfirmButton(
+        [&](std::string id, std::u16string, ChatRoom::ConfirmMode mode)
+        {
+            confirmedId = id;
+            confirmedMode = mode;
+            if (const ChatMessage* row = chat.GetMessage(std::string_view(id)); row && row->dbm())
+                storedText = row->dbm()->text;
+        });
+    chat.OnMessageUtilsButton("m", ButtonTypes::EditPen);
+    driver.Steps(60);
+    ASSERT_EQ(chat.ConfirmButton()->ButtonType(), ButtonTypes::CheckMark);
+    EXPECT_EQ(chat.ConfirmButton()->GetObject().Name(), "m");
+    chat.InputText()->SetText(u"Hi Noah");
+    chat.OnConfirmTap(chat.ConfirmButton()->GetObject().Name());
+    EXPECT_EQ(confirmedId, "m");
+    EXPECT_EQ(confirmedMode, ChatRoom::ConfirmMode::Edit);
+    EXPECT_EQ(storedText, "Hi Noah");
+    driver.Steps(60);
+    EXPECT_EQ(chat.ConfirmButton()->ButtonType(), ButtonTypes::UpArrow);
+    EXPECT_EQ(chat.Mode(), ChatRoom::ConfirmMode::Send);
+}
+
 TEST_F(ChatRoomTest, TheFirstLiveMessageSetsThePagingBoundAndRepeatsAreIgnored)
 {
     ChatRoom& chat = Open();
@@ -144,9 +206,10 @@ TEST_F(ChatRoomTest, PublicRoomsShowTheSenderIconUnlessTheSameSenderWroteJustBef
     const Case cases[] = {
         {"1", "ann", noon, true},
         {"2", "ann", noon + 10 * minute, false},    // same sender within 15 minutes
-        {"3", "ann", noon + 25 * minute + 1, true}, // more than 900 s later
-        {"4", "bob", noon + 26 * minute, true},     // another sender
-        {"5", "ghost", noon + 27 * minute, true},   // not a member
+        {"2b", "ann", noon + 25 * minute, false},   // exactly 900 s later
+        {"3", "ann", noon + 40 * minute + 1, true}, // more than 900 s later
+        {"4", "bob", noon + 41 * minute, true},     // another sender
+        {"5", "ghost", noon + 42 * minute, true},   // not a member
     };
     for (const Case& c : cases)
     {
@@ -224,6 +287,53 @@ TEST_F(ChatRoomTest, AnOlderPageKeepsTheRowsInViewWhereTheyAre)
         EXPECT_LT(Y(chat.GetMessage(i)), Y(chat.GetMessage(i - 1))) << "row " << i;
 }
 
+// A page row from the same sender written shortly before the row under it takes that row's
+// icon; a row of another sender keeps its icon, which tells who wrote it.
+TEST_F(ChatRoomTest, AnOlderPageHidesTheIconBelowOnlyForTheSameSender)
+{
+    ChatRoom& chat = Open(ChatRoom::ChatRoomType::Public);
+    chat.AddMember("ann", u"Ann Lee");
+    chat.AddMember("bob", u"Bob");
+    chat.OnNewDBMessageHandler(Message("ann1", "ann", noon));
+    const auto iconShown = [&chat](const char* id)
+    {
+        const ChatMessage* row = chat.GetMessage(std::string_view(id));
+        return row && row->Icon() && row->Icon()->GetObject().LocalScale().x > 0.5f;
+    };
+    ASSERT_TRUE(iconShown("ann1"));
+    chat.InsertOnTop(Message("bob1", "bob", noon - 5 * minute));
+    EXPECT_TRUE(iconShown("ann1")) << "another sender's row keeps its icon";
+    chat.InsertOnTop(Message("bob0", "bob", noon - 10 * minute));
+    EXPECT_FALSE(iconShown("bob1")) << "the same sender five minutes later";
+    EXPECT_TRUE(iconShown("bob0"));
+    EXPECT_EQ(chat.GetMessage(std::string_view("bob0"))->Icon()->Color(), ChatRoom::membersColors()[1]);
+}
+
+// Rows farther than 1.5 screen heights from the screen's centre are switched off, and come back
+// when the list scrolls them near.
+TEST_F(ChatRoomTest, RowsFarFromTheScreenAreSwitchedOffUntilScrolledNear)
+{
+    ChatRoom& chat = Open();
+    for (int i = 0; i < 60; ++i)
+        chat.OnNewDBMessageHandler(Message("m" + std::to_string(i), "me", noon + i * minute));
+    driver.Steps(30);
+    const ChatMessage* first = chat.GetMessage(std::string_view("m0"));
+    const ChatMessage* last = chat.GetMessage(std::string_view("m59"));
+    ASSERT_TRUE(first && last);
+    const float limit = 1.5f * PelluviaController::ScreenHeight;
+    ASSERT_GT(first->GetObject().Position().y, limit) << "the oldest row is far above the newest";
+    EXPECT_FALSE(first->GetObject().ActiveSelf());
+    EXPECT_TRUE(last->GetObject().ActiveSelf());
+
+    chat.ScrollToMessage("m0");
+    driver.Steps(60);
+    ASSERT_LT(std::fabs(first->GetObject().Position().y), limit);
+    EXPECT_TRUE(first->GetObject().ActiveSelf()) << "scrolled near, it shows again";
+    EXPECT_TRUE(first->Highlighted());
+    EXPECT_GT(std::fabs(last->GetObject().Position().y), limit);
+    EXPECT_FALSE(last->GetObject().ActiveSelf());
+}
+
 TEST_F(ChatRoomTest, EditsAndRemovalsMoveTheRowsBelow)
 {
     ChatRoom& chat = Open();
@@ -282,6 +392,79 @@ TEST_F(ChatRoomTest, ThePopUpOffersEditToOwnRowsAndDeleteByRoomKind)
         chat.GetWorld().Destroy(chat.GetObject());
         driver.Steps(1);
     }
+}
+
+// A row whose pop-up would reach above the header's own lower edge opens none; the header's
+// lower edge is that of its own height also while the header is extended.
+TEST_F(ChatRoomTest, ARowTapOpensThePopUpOnlyBelowTheHeader)
+{
+    ChatRoom& chat = Open();
+    chat.OnNewDBMessageHandler(Message("m", "me", noon));
+    driver.Steps(2);
+    ChatMessage* row = chat.GetMessage(std::string_view("m"));
+    ASSERT_NE(row, nullptr);
+    chat.SetHeaderHeight(3.0f * ChatView::defaultHeaderHeight);
+    const float p = PelluviaController::padding;
+    const float headerEdge = chat.Header()->Position().y - ChatView::defaultHeaderHeight / 2.0f;
+    const struct Case
+    {
+        const char* name;
+        float popUpTop; // world y of the pop-up's top: row top + 2 (20 - padding)
+        bool opens;
+    } cases[] = {
+        {"well below", headerEdge - 100.0f, true},
+        {"under the extended header, below its own edge", headerEdge - 1.0f, true},
+        {"above the header's edge", headerEdge + 1.0f, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        chat.HideMessageButtons(0.0f);
+        const float rowTop = c.popUpTop - 2.0f * (20.0f - p);
+        const engine::Vec3 world = row->GetObject().Position();
+        const engine::Vec3 parentAt = row->GetObject().Parent()->InverseTransformPoint(
+            {world.x, rowTop - row->Size().y / 2.0f, world.z});
+        row->GetObject().SetLocalPosition(parentAt);
+        chat.OnMessageClick("m");
+        EXPECT_EQ(!chat.PopupButtons().empty(), c.opens);
+    }
+}
+
+// The pop-up's buttons stand side by side, 40 wide and half a padding apart, in front of the
+// room; they grow in and answer only once grown; a tap on the dimmed overlay closes the pop-up.
+TEST_F(ChatRoomTest, ThePopUpButtonsGrowInAndATapOnTheOverlayClosesThem)
+{
+    ::test::TestScreen::AddHeadlessCamera(driver.world, PelluviaController::padding);
+    ChatRoom& chat = Open();
+    chat.OnNewDBMessageHandler(Message("m", "me", noon, "Hello there"));
+    driver.Steps(30);
+    chat.OnMessageClick("m");
+    ASSERT_EQ(chat.PopupButtons().size(), 2u);
+    ButtonS_UI* edit = chat.PopupButtons()[0].Get();
+    ButtonS_UI* bin = chat.PopupButtons()[1].Get();
+    ASSERT_TRUE(edit && bin);
+    EXPECT_FALSE(edit->Enabled()) << "not before it has grown";
+    EXPECT_LT(edit->GetObject().LocalScale().x, 0.01f);
+    EXPECT_EQ(edit->GetObject().Name(), "m");
+    EXPECT_FLOAT_EQ(bin->GetObject().LocalPosition().x - edit->GetObject().LocalPosition().x,
+                    40.0f + 0.5f * PelluviaController::padding);
+    EXPECT_FLOAT_EQ(bin->GetObject().LocalPosition().y, edit->GetObject().LocalPosition().y);
+    EXPECT_LT(edit->GetObject().Position().z,
+              chat.GetMessage(std::string_view("m"))->GetObject().Position().z);
+    driver.Steps(30);
+    EXPECT_TRUE(edit->Enabled());
+    EXPECT_NEAR(edit->GetObject().LocalScale().x, 1.0f, 0.01f);
+
+    // A tap away from the buttons lands on the overlay.
+    InputS::SetSimulationMode(true);
+    InputS::SetMousePosition({-500.0f, -200.0f});
+    InputS::SetMouseButtonDown(0, true);
+    driver.Step();
+    InputS::SetMouseButtonDown(0, false);
+    InputS::SetSimulationMode(false);
+    EXPECT_TRUE(chat.PopupButtons().empty());
+    driver.Steps(30);
+    EXPECT_EQ(chat.GetObject().FindChild("Overlay"), nullptr) << "the overlay faded out and went";
 }
 
 TEST_F(ChatRoomTest, ConfirmingABlankFieldSendsNothingAndLeavesEditMode)
@@ -386,6 +569,44 @@ TEST_F(ChatRoomTest, AnswerChoicesReplaceTheInputRow)
     chat.OnNewDBMessageHandler(Message("m", "me", noon));
     chat.OnMessageClick("m");
     EXPECT_TRUE(chat.PopupButtons().empty());
+}
+
+// The choice panel takes the height of its answers and a padding, but at least 40 and at most
+// 200 units of the room: tall picture answers scroll inside it.
+TEST_F(ChatRoomTest, TheChoicePanelTakesAtMostTwoHundredUnits)
+{
+    const struct Case
+    {
+        const char* name;
+        int pictureSide; // 0: a text answer
+        bool clamped;
+    } cases[] = {{"a text answer", 0, false}, {"a tall picture", 400, true}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ChatRoom& chat = Open();
+        std::vector<ChooseItem> items;
+        items.emplace_back(1, u"Noah", true, engine::Color(0.0f, 0.0f, 0.0f, 0.0f), "");
+        if (c.pictureSide > 0)
+            items.back().picture = engine::Texture::Solid(c.pictureSide, c.pictureSide, {1, 1, 1, 1});
+        chat.AddChoose(items, false, [](int) {});
+        ASSERT_EQ(chat.ChooseItems().size(), 1u);
+        const engine::BoxCollider2D* band = chat.BottomPanel()->Collider2d();
+        ASSERT_NE(band, nullptr);
+        const float wanted = chat.ChooseItems()[0]->Size().y + PelluviaController::padding;
+        if (c.clamped)
+        {
+            ASSERT_GT(wanted, 200.0f);
+            EXPECT_FLOAT_EQ(band->size.y, 200.0f);
+        }
+        else
+        {
+            EXPECT_GE(band->size.y, 40.0f);
+            EXPECT_LE(band->size.y, 200.0f);
+        }
+        driver.world.Destroy(chat.GetObject());
+        driver.Step();
+    }
 }
 
 TEST_F(ChatRoomTest, TappedEmojiBecomeFavouritesNewestFirstAndLeadThePanel)

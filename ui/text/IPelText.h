@@ -48,9 +48,11 @@ public:
     virtual engine::Color Color() const = 0;
     virtual void SetColor(const engine::Color& color) = 0;
     // 0..8: upper left, upper centre, upper right, middle left .. lower right.
+    static constexpr int alignUpperLeft = 0;
     static constexpr int alignUpperCenter = 1;
     static constexpr int alignMiddleLeft = 3;
     static constexpr int alignMiddleCenter = 4;
+    static constexpr int alignLowerCenter = 7;
     static constexpr int alignLowerRight = 8;
     virtual int Alignment() const = 0;
     virtual void SetAlignment(int alignment) = 0;
