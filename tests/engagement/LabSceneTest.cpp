@@ -135,13 +135,13 @@ TEST_F(LabSceneTest, TheExplanationIsSetFromItsUpperLeftCorner)
 // the end (its "forward" lasts 1 s); earlier it refuses.
 TEST_F(LabSceneTest, StageOneStartsInTheLastMomentsOfTheIconBoxForward)
 {
-    const struct Case
+    const struct BoxCase
     {
         double boxRunning;
         const char* stageOne;
         const char* box;
     } cases[] = {{0.1, "dummy", "forward"}, {0.5, "forward", "connect"}};
-    for (const Case& c : cases)
+    for (const BoxCase& c : cases)
     {
         SCOPED_TRACE(c.boxRunning);
         LabScene& lab = OpenLab();

@@ -157,8 +157,8 @@ TEST_F(ChatStoreTest, RoomSearchIsACaseSensitivePrefixSearchThatSkipsHiddenRooms
                              [&found](std::vector<DBChat::RoomPtr> rooms)
                              {
                                  found.emplace();
-                                 for (const DBChat::RoomPtr& room : rooms)
-                                     found->push_back(room->Id());
+                                 for (const DBChat::RoomPtr& each : rooms)
+                                     found->push_back(each->Id());
                              });
         ASSERT_TRUE(RunUntil([&found] { return found.has_value(); }));
         EXPECT_EQ(*found, c.found);

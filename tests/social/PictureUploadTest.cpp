@@ -148,7 +148,10 @@ TEST_F(PictureUploadTest, OnlyAnAcceptedUploadIsReportedAsSent)
         EXPECT_EQ(Send({0x89, 'P', 'N', 'G'}), c.sent);
         EXPECT_EQ(server->Count("/api/result/attachment/save"), c.reply ? 1 : 0);
         if (c.reply) uids.insert(LastField("uid"));
-        if (c.warning) EXPECT_FALSE(log.Containing(c.warning).empty());
+        if (c.warning)
+        {
+            EXPECT_FALSE(log.Containing(c.warning).empty());
+        }
     }
     EXPECT_EQ(uids.size(), 5u) << "every upload has a new uid";
 }
