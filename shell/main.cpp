@@ -11,6 +11,7 @@
 #include "shell/AppTemplates.h"
 #include "shell/AppWiring.h"
 #include "shell/CloudServicesSetup.h"
+#include "shell/LoadingProgress.h"
 #include "shell/Main.h"
 #include "shell/StartupSequence.h"
 #include "storage/Storage.h"
@@ -364,6 +365,8 @@ int main(int argc, char** argv)
     engine::World world(clock);
     world.GetScreen().width = width;
     world.GetScreen().height = height;
+    // The splash picture decodes beside the window's and renderer's start.
+    pelluvia::LoadingProgress::DecodeSplashAhead(world);
     // The network comes first, so streamed audio bytes reach their clips in the same frame.
     world.AddSystem<engine::HttpSystem>(world);
     auto& audio = world.AddSystem<engine::AudioSystem>(world);
