@@ -8,28 +8,73 @@
 #include "ui/text/UTextCreate.h"
 
 #include "engine/core/Camera.h"
+#include "engine/core/FrameSystem.h"
 #include "engine/core/Object.h"
+#include "engine/core/Worker.h"
 #include "engine/core/World.h"
 #include "engine/render/ImageCodec.h"
 #include "engine/render/Texture.h"
 #include "engine/resources/Resources.h"
 
 #include <cmath>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace pelluvia
 {
 namespace
 {
 
+std::optional<std::vector<std::uint8_t>> SplashBytes(engine::World& world)
+{
+    return world.GetOrAddSystem<engine::Resources>().LoadBytes("Textures/splash", {".png", ".jpg", ".jpeg"});
+}
+
+// The splash picture being decoded on a worker, until the splash takes it.
+class SplashAhead final : public engine::FrameSystem
+{
+public:
+    explicit SplashAhead(std::optional<std::vector<std::uint8_t>> file) : bytes(std::move(file))
+    {
+        if (bytes)
+            worker =
+                std::make_unique<engine::Worker>([this] { picture = engine::ImageCodec::Decode(*bytes); });
+    }
+
+    // The decoded picture (null when there was no file or it did not decode).
+    std::shared_ptr<engine::Texture> Take()
+    {
+        if (worker) worker->Join();
+        taken = true;
+        return std::move(picture);
+    }
+    // A show after the first (once a hide freed the picture) decodes it again.
+    bool Taken() const { return taken; }
+
+private:
+    bool taken = false;
+    std::optional<std::vector<std::uint8_t>> bytes;
+    std::shared_ptr<engine::Texture> picture;
+    // Last: destroyed first, joining the worker before the bytes and picture it writes go.
+    std::unique_ptr<engine::Worker> worker;
+};
+
 std::shared_ptr<engine::Texture> LoadSplashPicture(engine::World& world)
 {
-    auto& resources = world.GetOrAddSystem<engine::Resources>();
-    if (const auto bytes = resources.LoadBytes("Textures/splash", {".png", ".jpg", ".jpeg"}))
-        return engine::ImageCodec::Decode(*bytes);
+    if (SplashAhead* ahead = world.GetSystem<SplashAhead>(); ahead && !ahead->Taken()) return ahead->Take();
+    if (const auto bytes = SplashBytes(world)) return engine::ImageCodec::Decode(*bytes);
     return nullptr;
 }
 
 } // namespace
+
+void LoadingProgress::DecodeSplashAhead(engine::World& world)
+{
+    if (!world.GetSystem<SplashAhead>()) world.AddSystem<SplashAhead>(SplashBytes(world));
+}
 
 LoadingProgress& LoadingProgress::Instance()
 {

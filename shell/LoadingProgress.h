@@ -33,6 +33,10 @@ public:
     static LoadingProgress& Instance();
     // The instance's object, or null when there is none.
     static engine::Object* IsInstance();
+    // Starts decoding the splash picture of `world` on a worker thread (while the window and
+    // renderer start), so that the splash's first show finds it decoded; it waits for the
+    // worker there when it is not done yet. Once per world, before the first show.
+    static void DecodeSplashAhead(engine::World& world);
 
     void Awake() override;
     void Update() override;

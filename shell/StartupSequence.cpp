@@ -29,6 +29,7 @@
 #include "shell/PelluviaStartup.h"
 #include "storage/Storage.h"
 #include "ui/dialogs/DialogM.h"
+#include "ui/drawing/WidgetParts.h"
 #include "tasks/framework/TaskScreenEvents.h"
 #include "tasks/framework/TaskScript.h"
 #include "ui/widgets/InputS.h"
@@ -165,6 +166,9 @@ engine::Routine StartupSequence::Run()
     // The splash is drawn before the rest of the stage, which it does not need (the log console,
     // the base objects, the feature document's fetch); its minimum time runs from here all the same.
     co_await engine::NextFrame{};
+    // The widget pictures of every first screen (buttons, bars, lesson icons) decode on workers
+    // while the stages run, instead of on the main thread while the first screen is built.
+    WidgetParts::PreloadCollections(GetWorld(), {"ButtonIconCollection", WidgetParts::defaultCollection});
     PelluviaController::console = rootObject.AddComponent<Console>();
     // Logged once the console has opened the log file, so the file has the launch's timings too.
     if (!launchSteps.empty()) Dbg::Log("Start-up: before stage 0: " + launchSteps + ".");

@@ -11,6 +11,7 @@
 #include "shell/AppTemplates.h"
 #include "shell/AppWiring.h"
 #include "shell/CloudServicesSetup.h"
+#include "shell/LoadingProgress.h"
 #include "shell/Main.h"
 #include "shell/StartupSequence.h"
 #include "storage/Storage.h"
@@ -29,7 +30,9 @@
 #include "engine/render/Renderer.h"
 #include "engine/resources/Templates.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -160,6 +163,28 @@ private:
     const pelluvia::Task* lastTask = nullptr;
     int lastTaskId = 0;
 };
+// Between two frames of the start-up: until `frameEnd`, or sooner when a routine's real-time
+// wait (a stage's share of the splash time) falls due or a request (a start-up document) ends,
+// so that the stage goes on then rather than up to a frame later.
+void WaitBetweenStartupFrames(engine::World& world, const engine::Clock& clock,
+                              std::chrono::steady_clock::time_point frameEnd)
+{
+    auto wake = frameEnd;
+    const double due = world.Routines().NextRealTimeWait();
+    if (std::isfinite(due))
+    {
+        // A little late rather than early: a routine woken before its time waits a whole frame.
+        constexpr double margin = 0.0002;
+        const auto dueAt =
+            std::chrono::steady_clock::now() +
+            std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                std::chrono::duration<double>(std::max(0.0, due - clock.RealSeconds() + margin)));
+        wake = std::min(wake, dueAt);
+    }
+    const double left = std::chrono::duration<double>(wake - std::chrono::steady_clock::now()).count();
+    if (left > 0.0 && world.GetOrAddSystem<engine::HttpSystem>().Client().WaitForCompletion(left)) return;
+    std::this_thread::sleep_until(wake);
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -340,6 +365,8 @@ int main(int argc, char** argv)
     engine::World world(clock);
     world.GetScreen().width = width;
     world.GetScreen().height = height;
+    // The splash picture decodes beside the window's and renderer's start.
+    pelluvia::LoadingProgress::DecodeSplashAhead(world);
     // The network comes first, so streamed audio bytes reach their clips in the same frame.
     world.AddSystem<engine::HttpSystem>(world);
     auto& audio = world.AddSystem<engine::AudioSystem>(world);
@@ -411,7 +438,10 @@ int main(int argc, char** argv)
         const pelluvia::StartupSequence* started = startupDone.Get();
         if (!paced || (started && !started->IsDone()))
         {
-            std::this_thread::sleep_until(frameStart + frameLength);
+            if (paced)
+                WaitBetweenStartupFrames(world, systemClock, frameStart + frameLength);
+            else
+                std::this_thread::sleep_until(frameStart + frameLength);
             continue;
         }
         const engine::Screen& shown = world.GetScreen();

@@ -4,6 +4,7 @@
 #include "engine/core/Time.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace engine
 {
@@ -292,6 +293,15 @@ void RoutineScheduler::Compact()
     tasks.erase(keep, tasks.end());
     for (auto& task : removed)
         if (task->root) task->root.destroy();
+}
+
+double RoutineScheduler::NextRealTimeWait() const
+{
+    double next = std::numeric_limits<double>::infinity();
+    for (const auto& task : tasks)
+        if (task->wait == WaitKind::RealSeconds && !task->finished && !task->stopped && !task->running)
+            next = std::min(next, task->waitTarget);
+    return next;
 }
 
 std::size_t RoutineScheduler::RunningCount() const

@@ -41,6 +41,10 @@ public:
     void ResumeEndOfFrame();
 
     std::size_t RunningCount() const;
+    // The earliest moment, in the clock's real seconds since start, at which a routine waiting
+    // in real time (WaitRealSeconds) becomes due; infinity when none waits so. Lets a frame loop
+    // that sleeps between frames wake for it rather than a frame late.
+    double NextRealTimeWait() const;
 
     // Called by the waits while a routine runs; exposed for them only.
     static RoutineTask* Current();

@@ -11,6 +11,7 @@
 #include <sys/socket.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -380,6 +381,32 @@ void HttpClient::Poll()
     }
     RunCallbacks();
     polling = false;
+}
+
+bool HttpClient::WaitForCompletion(double seconds)
+{
+    if (polling) return false;
+    if (!deferred.empty()) return true;
+    if (running.empty()) return false;
+    // On the machine's clock, whatever clock times the requests: this waits in real time.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    for (;;)
+    {
+        int stillRunning = 0;
+        if (const CURLMcode code = curl_multi_perform(Multi(multi), &stillRunning); code != CURLM_OK)
+        {
+            Log::Warning(std::string("HttpClient: ") + curl_multi_strerror(code));
+            return false;
+        }
+        // An ended transfer leaves its message for Poll()'s ReadCompletions().
+        if (static_cast<std::size_t>(stillRunning) < running.size()) return true;
+        const auto left = deadline - std::chrono::steady_clock::now();
+        if (left <= std::chrono::steady_clock::duration::zero()) return false;
+        // Whole milliseconds, rounded up, so the last wait does not spin.
+        const int milliseconds =
+            static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(left).count()) + 1;
+        if (curl_multi_poll(Multi(multi), nullptr, 0, milliseconds, nullptr) != CURLM_OK) return false;
+    }
 }
 
 void HttpClient::FinishDeferred()

@@ -47,6 +47,13 @@ public:
     // Ignored (with a warning) when called from inside a completion callback.
     void Poll();
 
+    // Blocks at most `seconds` while the running requests move on (libcurl sends and receives
+    // as their sockets get ready), and returns true as soon as one of them has ended or a file
+    // read or early failure waits, so that the next Poll() completes it without waiting for
+    // the frame after; false when the time passed first or nothing was running (then it
+    // returns at once). Runs no callback. Ignored (false) from inside a completion callback.
+    bool WaitForCompletion(double seconds);
+
     // Requests started and not yet done.
     std::size_t ActiveCount() const { return running.size() + deferred.size(); }
 

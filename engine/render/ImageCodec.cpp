@@ -194,10 +194,10 @@ bool DecodeAny(std::span<const std::uint8_t> bytes, Decoded& out, std::string_vi
     return false;
 }
 
-// Top-down file rows into a bottom-up texture. A texture in the decoded layout (RGBA32 for four
-// channels, RGB24 for three) takes whole rows, since a full-screen picture is decoded at
-// start-up; any other format takes the converted pixels in one write (home decodes its icons
-// while its first frame waits).
+// Top-down file rows into a bottom-up texture of the picture's size. A texture in the decoded
+// layout (RGBA32 for four channels, RGB24 for three) takes whole rows, since a full-screen
+// picture is decoded at start-up; any other format is converted straight into its pixels, a
+// row at a time (home decodes its icons into ARGB textures while its first frame waits).
 void CopyInto(const Decoded& d, Texture& texture)
 {
     const TextureFormat layout = d.channels == 4 ? TextureFormat::RGBA32 : TextureFormat::RGB24;
@@ -210,20 +210,41 @@ void CopyInto(const Decoded& d, Texture& texture)
                         &d.bytes[static_cast<std::size_t>(d.height - 1 - y) * rowBytes], rowBytes);
         texture.MarkDirty(texture.Bounds());
     }
+    else if (const auto size = static_cast<std::size_t>(texture.BytesPerPixel());
+             texture.Width() != d.width || texture.Height() != d.height ||
+             texture.RawData().size() < static_cast<std::size_t>(d.width) * d.height * size)
+    {
+        Log::Warning("ImageCodec: the texture holds no pixels of the picture's size in memory");
+    }
     else
     {
-        std::vector<Color32> values;
-        values.reserve(static_cast<std::size_t>(d.width) * d.height);
+        const std::span<std::uint8_t> pixels = texture.RawData();
+        const TextureFormat format = texture.Format();
         for (int y = 0; y < d.height; ++y)
         {
-            const std::uint8_t* row = &d.bytes[static_cast<std::size_t>(d.height - 1 - y) * rowBytes];
-            for (int x = 0; x < d.width; ++x)
+            const std::uint8_t* from = &d.bytes[static_cast<std::size_t>(d.height - 1 - y) * rowBytes];
+            std::uint8_t* to = &pixels[static_cast<std::size_t>(y) * d.width * size];
+            for (int x = 0; x < d.width; ++x, from += d.channels, to += size)
             {
-                const std::uint8_t* p = row + static_cast<std::size_t>(x) * d.channels;
-                values.push_back({p[0], p[1], p[2], d.channels == 4 ? p[3] : std::uint8_t{255}});
+                const std::uint8_t alpha = d.channels == 4 ? from[3] : std::uint8_t{255};
+                switch (format)
+                {
+                case TextureFormat::RGBA32:
+                    to[0] = from[0], to[1] = from[1], to[2] = from[2], to[3] = alpha;
+                    break;
+                case TextureFormat::ARGB32:
+                    to[0] = alpha, to[1] = from[0], to[2] = from[1], to[3] = from[2];
+                    break;
+                case TextureFormat::RGB24:
+                    to[0] = from[0], to[1] = from[1], to[2] = from[2];
+                    break;
+                case TextureFormat::Alpha8:
+                    to[0] = alpha;
+                    break;
+                }
             }
         }
-        texture.SetPixels32(values);
+        texture.MarkDirty(texture.Bounds());
     }
     texture.Apply();
 }

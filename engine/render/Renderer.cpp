@@ -15,6 +15,7 @@
 #include "engine/render/Texture.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 #include <numeric>
 #include <unordered_map>
@@ -54,12 +55,24 @@ constexpr float depthEpsilon = 1e-4f;
 // beyond it the whole screen costs little more.
 constexpr float partialRedrawShare = 0.5f;
 
-// FNV-1a over bytes, continuing from `hash`.
+// An FNV-1a-like hash over bytes, continuing from `hash`, eight bytes a step (every frame hashes
+// every drawn vertex): each step is a bijection of the hash and of the word, so two byte runs
+// of one length that differ in one word always hash apart.
 std::uint64_t HashBytes(std::uint64_t hash, const void* data, std::size_t size)
 {
+    constexpr std::uint64_t prime = 1099511628211ull;
     const auto* bytes = static_cast<const unsigned char*>(data);
-    for (std::size_t i = 0; i < size; ++i)
-        hash = (hash ^ bytes[i]) * 1099511628211ull;
+    std::size_t i = 0;
+    for (; i + sizeof(std::uint64_t) <= size; i += sizeof(std::uint64_t))
+    {
+        std::uint64_t word = 0;
+        std::memcpy(&word, bytes + i, sizeof word);
+        hash = (hash ^ word) * prime;
+        // The product's high bits reach the low ones, which later words' products depend on.
+        hash ^= hash >> 32;
+    }
+    for (; i < size; ++i)
+        hash = (hash ^ bytes[i]) * prime;
     return hash;
 }
 

@@ -53,12 +53,17 @@ TEST_F(SplashScreenTest, TheSplashCoversTheScreenWithTheBarBelowTheMiddle)
     EXPECT_NE(shot.At({-width * 0.3f, y}), shot.At({width * 0.45f, y}));
 }
 
+// The picture decoded ahead (as at start-up) serves the first show; the next show decodes it again.
 TEST_F(SplashScreenTest, AHiddenSplashFreesItsPictureAndTheNextShowBringsItBack)
 {
+    LoadingProgress::DecodeSplashAhead(shot.World());
     LoadingProgress& splash = LoadingProgress::Instance();
+    shot.Steps(1);
+    const Color32 empty = shot.At({-600.0f, 340.0f});
     splash.Show(false, false, AppConfig::loadingIndicatorPosY);
     shot.Steps(1);
     ASSERT_TRUE(splash.Background());
+    EXPECT_NE(shot.At({-600.0f, 340.0f}), empty) << "the picture decoded ahead is shown";
     const engine::Handle<engine::Object> shown(splash.Background());
 
     splash.Hide();

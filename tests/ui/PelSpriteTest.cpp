@@ -10,6 +10,7 @@
 #include "engine/core/Object.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/BoxCollider2D.h"
+#include "engine/render/ImageCodec.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
@@ -20,9 +21,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <span>
 #include <string>
+#include <utility>
 
 namespace
 {
@@ -281,6 +286,42 @@ TEST_F(PelSpriteTest, AnEmptyCollectionNameIsTheDefaultCollection)
     ASSERT_NE(named, nullptr);
     EXPECT_EQ(fromDefault->GetTexture(), named->GetTexture());
     EXPECT_EQ(fromDefault->PixelRect(), named->PixelRect());
+}
+
+// A collection decoded ahead on a worker is the one its first use would have loaded; asking
+// again once it is loaded changes nothing, and a missing one is still told at its use.
+TEST_F(PelSpriteTest, CollectionsDecodedAheadMatchTheirPictureFiles)
+{
+    engine::World& world = *engine::World::Current();
+    engine::LogCapture log;
+    WidgetParts::PreloadCollections(world, {"ButtonIconCollection", "", "NoSuchCollection"});
+    EXPECT_FALSE(log.Mentions("NoSuchCollection"));
+    const auto button = WidgetParts::CollectionSprite(world, "ButtonIconCollection", "circleR40",
+                                                      engine::Anchor::MiddleCenter);
+    const auto panel = WidgetParts::CollectionSprite(world, "", "wood-panel", engine::Anchor::MiddleCenter);
+    ASSERT_NE(button, nullptr);
+    ASSERT_NE(panel, nullptr);
+    const auto& resources = world.GetOrAddSystem<engine::Resources>();
+    for (const auto& [sprite, file] : {std::pair{button, "Collections/ButtonIconCollection"},
+                                       std::pair{panel, "Collections/Icon1Collection"}})
+    {
+        SCOPED_TRACE(file);
+        const auto bytes = resources.LoadBytes(file, {".png"});
+        ASSERT_TRUE(bytes);
+        const auto decoded = engine::ImageCodec::Decode(*bytes);
+        ASSERT_NE(decoded, nullptr);
+        const std::span<const std::uint8_t> expected = decoded->RawData(),
+                                            got = sprite->GetTexture()->RawData();
+        EXPECT_TRUE(std::equal(expected.begin(), expected.end(), got.begin(), got.end()));
+    }
+    WidgetParts::PreloadCollections(world, {"ButtonIconCollection"});
+    EXPECT_EQ(WidgetParts::CollectionSprite(world, "ButtonIconCollection", "circleR40",
+                                            engine::Anchor::MiddleCenter)
+                  ->GetTexture(),
+              button->GetTexture());
+    EXPECT_EQ(WidgetParts::CollectionSprite(world, "NoSuchCollection", "any", engine::Anchor::MiddleCenter),
+              nullptr);
+    EXPECT_TRUE(log.Mentions("no sprite collection \"NoSuchCollection\""));
 }
 
 TEST_F(PelSpriteTest, CellStacksPicturesFromTheTopWithoutGaps)

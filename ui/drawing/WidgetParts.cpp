@@ -7,6 +7,7 @@
 #include "engine/core/FrameSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/core/Worker.h"
 #include "engine/core/World.h"
 #include "engine/render/ImageCodec.h"
 #include "engine/render/SlicedSprite.h"
@@ -16,7 +17,11 @@
 #include "engine/render/Text.h"
 #include "engine/resources/Resources.h"
 
+#include <cstdint>
 #include <map>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace pelluvia
 {
@@ -24,11 +29,26 @@ namespace
 {
 
 // The sprite collections a world has loaded, by name (a failed load is kept as nullptr so it
-// is tried and logged once).
+// is tried and logged once). A collection asked for ahead has its picture decoded on a worker
+// thread; the first use takes it from there, waiting for the worker when it is not done yet.
 class LoadedCollections final : public engine::FrameSystem
 {
 public:
     explicit LoadedCollections(engine::World& owner) : world(owner) {}
+
+    void Preload(std::string_view name)
+    {
+        const std::string key(name);
+        if (collections.contains(key) || decoding.contains(key)) return;
+        auto bytes = world.GetOrAddSystem<engine::Resources>().LoadBytes(PathOf(key), {".png"});
+        if (!bytes) return;
+        auto job = std::make_unique<Decoding>();
+        job->bytes = std::move(*bytes);
+        Decoding& started = *job;
+        job->worker = std::make_unique<engine::Worker>(
+            [&started] { started.atlas = engine::ImageCodec::Decode(started.bytes); });
+        decoding.emplace(key, std::move(job));
+    }
 
     const engine::SpriteCollection* Get(std::string_view name)
     {
@@ -36,18 +56,41 @@ public:
         if (const auto found = collections.find(key); found != collections.end()) return found->second.get();
         std::shared_ptr<engine::SpriteCollection> collection;
         auto& resources = world.GetOrAddSystem<engine::Resources>();
-        const std::string path = "Collections/" + key;
-        const auto json = resources.LoadText(path);
-        const auto bytes = resources.LoadBytes(path, {".png"});
-        std::shared_ptr<engine::Texture> atlas = bytes ? engine::ImageCodec::Decode(*bytes) : nullptr;
+        const auto json = resources.LoadText(PathOf(key));
+        std::shared_ptr<engine::Texture> atlas = TakeDecoded(key);
+        if (!atlas)
+            if (const auto bytes = resources.LoadBytes(PathOf(key), {".png"}))
+                atlas = engine::ImageCodec::Decode(*bytes);
         if (json && atlas) collection = engine::SpriteCollection::FromJson(*json, {std::move(atlas)});
         if (!collection) engine::Log::Warning("WidgetParts: no sprite collection \"" + key + "\".");
         return (collections[key] = std::move(collection)).get();
     }
 
 private:
+    struct Decoding
+    {
+        std::vector<std::uint8_t> bytes;
+        std::shared_ptr<engine::Texture> atlas;
+        std::unique_ptr<engine::Worker> worker;
+    };
+
+    static std::string PathOf(const std::string& key) { return "Collections/" + key; }
+
+    // The picture decoded ahead (null when none was asked for or it did not decode).
+    std::shared_ptr<engine::Texture> TakeDecoded(const std::string& key)
+    {
+        const auto found = decoding.find(key);
+        if (found == decoding.end()) return nullptr;
+        found->second->worker->Join();
+        std::shared_ptr<engine::Texture> atlas = std::move(found->second->atlas);
+        decoding.erase(found);
+        return atlas;
+    }
+
     engine::World& world;
     std::map<std::string, std::shared_ptr<engine::SpriteCollection>> collections;
+    // Declared last: destroyed first, each joining its worker before the bytes it reads go.
+    std::map<std::string, std::unique_ptr<Decoding>> decoding;
 };
 
 } // namespace
@@ -82,6 +125,14 @@ void WidgetParts::OverlayFadeOut(PelSprite* overlay, float duration, std::functi
                         if (engine::Object* gone = object.Get()) world.Destroy(*gone);
                         if (callback) callback();
                     });
+}
+
+void WidgetParts::PreloadCollections(engine::World& world,
+                                     std::initializer_list<std::string_view> collections)
+{
+    for (const std::string_view collection : collections)
+        world.GetOrAddSystem<LoadedCollections>().Preload(collection.empty() ? defaultCollection
+                                                                             : collection);
 }
 
 std::shared_ptr<engine::Sprite> WidgetParts::CollectionSprite(engine::World& world,

@@ -4,6 +4,7 @@
 #include "engine/render/Anchor.h"
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -48,6 +49,10 @@ public:
     static std::shared_ptr<engine::Sprite> CollectionSprite(engine::World& world, std::string_view collection,
                                                             std::string_view spriteName,
                                                             engine::Anchor anchor);
+    // Starts decoding the pictures of these collections on worker threads, so that their
+    // first use (CollectionSprite) finds them decoded; collections already loaded or missing
+    // are left alone (a missing one is logged at its use).
+    static void PreloadCollections(engine::World& world, std::initializer_list<std::string_view> collections);
     // Puts another sprite of the collection on a PelSprite, keeping its pivot.
     static void SetCollectionSprite(PelSprite& sprite, std::string_view collection,
                                     std::string_view spriteName);

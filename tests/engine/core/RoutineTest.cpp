@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -51,6 +52,31 @@ TEST_F(RoutineTest, ScaledWaitsFreezeAtTimeScaleZeroButRealWaitsGoOn)
     driver.world.GetTime().timeScale = 1.0f;
     driver.Steps(31, 1.0 / 60.0);
     EXPECT_EQ(log, (std::vector<std::string>{"real", "scaled"}));
+}
+
+TEST_F(RoutineTest, NextRealTimeWaitIsTheEarliestPendingRealWait)
+{
+    auto& routines = driver.world.Routines();
+    constexpr double none = std::numeric_limits<double>::infinity();
+    EXPECT_EQ(routines.NextRealTimeWait(), none);
+    Host& host = MakeHost();
+    // A scaled wait never counts: the frame loop's real-time wake-up is for real waits only.
+    host.StartRoutine(WaitScaled(log, 0.1f));
+    EXPECT_EQ(routines.NextRealTimeWait(), none);
+    const double start = driver.world.GetTime().RealtimeSinceStartup();
+    host.StartRoutine(WaitReal(log, 0.5f));
+    host.StartRoutine(WaitReal(log, 0.25f));
+    EXPECT_NEAR(routines.NextRealTimeWait(), start + 0.25, 1e-6);
+    driver.Steps(20, 1.0 / 60.0);
+    ASSERT_EQ(log, (std::vector<std::string>{"scaled", "real"}));
+    EXPECT_NEAR(routines.NextRealTimeWait(), start + 0.5, 1e-6);
+    driver.Steps(20, 1.0 / 60.0);
+    EXPECT_EQ(log.size(), 3u);
+    EXPECT_EQ(routines.NextRealTimeWait(), none);
+    // A stopped routine's wait is no longer due.
+    const engine::RoutineHandle stopped = host.StartRoutine(WaitReal(log, 1.0f));
+    routines.Stop(stopped.Id());
+    EXPECT_EQ(routines.NextRealTimeWait(), none);
 }
 
 TEST_F(RoutineTest, RoutineRunsToFirstWaitAtOnceAndResumesNextFrame)

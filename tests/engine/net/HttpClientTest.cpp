@@ -321,6 +321,34 @@ TEST_F(HttpClientTest, ProgressAndPartialBodyAreReadableWhileDownloading)
     }
 }
 
+TEST_F(HttpClientTest, WaitForCompletionReturnsOnceARequestEndsAndLeavesItsCallbackToPoll)
+{
+    EXPECT_FALSE(client.WaitForCompletion(5.0)) << "nothing runs: returns at once";
+    TestServer gated;
+    AddRoutes(gated);
+    gated.Start();
+    bool called = false;
+    HttpRequest request = client.Get(gated.Url("/gated"));
+    request.OnComplete([&](HttpRequest&) { called = true; });
+    // Half the body and then the server holds: the time runs out first.
+    EXPECT_FALSE(client.WaitForCompletion(0.05));
+    gated.Release();
+    // Ends by the request's end, long before the limit; the callback waits for the Poll.
+    EXPECT_TRUE(client.WaitForCompletion(30.0));
+    EXPECT_FALSE(called);
+    EXPECT_FALSE(request.IsDone());
+    client.Poll();
+    EXPECT_TRUE(called);
+    EXPECT_EQ(request.Text(), "ABCDEFGH");
+
+    // A failure found at the start is completed by the next Poll: no wait for it.
+    HttpRequest refused = client.Post("file:///nowhere", std::string_view("x"), "text/plain");
+    EXPECT_TRUE(client.WaitForCompletion(30.0));
+    client.Poll();
+    EXPECT_TRUE(refused.IsDone());
+    EXPECT_FALSE(refused.Succeeded());
+}
+
 TEST_F(HttpClientTest, TimeoutsEndRequestWithRequestTimeout)
 {
     // Time moves only when the test says: 1.5 s pass before the first bytes arrive, 1.0 s after.

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -101,6 +102,28 @@ TEST_F(ImageCodecTest, DecodeIntoTakesTheFilesSizeAndKeepsTheFormat)
     EXPECT_EQ(canvas.Format(), engine::TextureFormat::ARGB32);
     EXPECT_EQ(canvas.name, "canvas");
     EXPECT_EQ(canvas.GetPixel32(2, 1), (Color32{0, 0, 255, 128}));
+}
+
+// Every texture layout gets the picture's pixels in its own byte order, rows bottom-up, from a
+// four- and a three-channel file alike (what the texture's own pixel writes would store).
+TEST_F(ImageCodecTest, DecodeIntoConvertsEveryPixelToTheTexturesLayout)
+{
+    Texture opaque(3, 2, engine::TextureFormat::RGB24);
+    opaque.SetPixel32(0, 0, {255, 0, 0, 255});
+    opaque.SetPixel32(2, 1, {1, 2, 3, 255});
+    for (const Texture* source : {&picture, &opaque})
+        for (const auto format : {engine::TextureFormat::RGBA32, engine::TextureFormat::ARGB32,
+                                  engine::TextureFormat::RGB24, engine::TextureFormat::Alpha8})
+        {
+            SCOPED_TRACE(testing::Message() << "channels " << (source == &picture ? 4 : 3) << ", format "
+                                            << static_cast<int>(format));
+            Texture into(1, 1, format);
+            ASSERT_TRUE(ImageCodec::DecodeInto(ImageCodec::EncodePng(*source), into));
+            Texture expected(3, 2, format);
+            ASSERT_TRUE(expected.SetPixels32(source->GetPixels32()));
+            const auto got = into.RawData(), want = expected.RawData();
+            EXPECT_TRUE(std::equal(got.begin(), got.end(), want.begin(), want.end()));
+        }
 }
 
 // Decoded pictures are written past the per-pixel bookkeeping (whole rows, or all pixels in one
