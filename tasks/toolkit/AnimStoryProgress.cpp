@@ -346,11 +346,14 @@ void AnimStoryProgress::AddThumbnail(engine::Object& track, std::size_t i)
         PelSprite::CreateSpriteFromTexture("pr_almaz", &track, {side, side}, texture, false, true, 0.0f);
     if (!square) return;
     // A finger needs more room than the small picture: it takes taps over a square as tall as the
-    // bar's strip on a landscape screen, which on a portrait one still ends inside the screen.
+    // bar's strip on a landscape screen, which on a portrait one still ends inside the screen. The
+    // square grows upwards from the picture's lower edge, so that it stays off the navigation bar
+    // below the strip.
     if (engine::BoxCollider2D* press = square->Collider2d())
     {
         const float reach = std::max(side, 0.075f * std::min(ScreenWidth, ScreenHeight));
         press->size = {reach, reach};
+        press->offset = {0.0f, (reach - side) / 2.0f};
     }
     // The backing picture "circleR40" is a 128-pixel disc: drawn at that scale it stays round.
     const float backingSide = 1.07f * side;

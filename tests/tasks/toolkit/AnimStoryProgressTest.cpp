@@ -161,6 +161,8 @@ TEST_F(AnimStoryProgressTest, ThumbnailsStandAtTheirPartsStartsAndSeekWhenTapped
         EXPECT_FLOAT_EQ(picture->Size().x, side);
         // Room for a finger: 40 pixels of a 720 pixel high screen.
         EXPECT_GE(picture->Collider2d()->size.x, PelluviaController::ScreenHeight / 18.0f);
+        EXPECT_FLOAT_EQ(picture->Collider2d()->offset.y - picture->Collider2d()->size.y / 2.0f, -side / 2.0f)
+            << "the tap area ends at the picture's lower edge, above the navigation bar";
         const engine::Object* backing = square.FindChild("bgrd");
         ASSERT_NE(backing, nullptr);
         EXPECT_NEAR(backing->GetComponent<PelSprite>()->Size().x, 1.07f * side, 0.001f);
