@@ -1,3 +1,4 @@
+#include "app/PelluviaController.h"
 #include "content/TaskColorizeImageResult.h"
 #include "tasks/drawing/DrawingDot.h"
 #include "tasks/drawing/DrawingSlides.h"
@@ -11,6 +12,8 @@
 #include "engine/resources/Templates.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace pelluvia::test
 {
@@ -86,6 +89,18 @@ TEST_F(DotToDotScreenTest, TheStarIsDrawnForwardDotByDotAndTurnsIntoItsColours)
     EXPECT_FALSE(screen.svgImages.front().baseObj->ActiveSelf());
     EXPECT_TRUE(screen.svgImages.front().sprite->ActiveSelf()) << "the coloured star shows";
     EXPECT_EQ(screen.ResultText(), "1111111111;1111;\n");
+}
+
+// The picture's viewport, with a margin of six padding units, fits the work area itself (not the
+// smaller quad that takes the touches): the star's 400-unit square stands as tall as the area lets.
+TEST_F(DotToDotScreenTest, TheViewportFitsTheWorkArea)
+{
+    TaskDrawByDotsScript& screen = Open();
+    ASSERT_TRUE(screen.picturesReady);
+    const engine::Vec2 area = screen.workAreaSize;
+    const float side = 400.0f + 6.0f * PelluviaController::padding;
+    const float expected = std::min(area.x / side, area.y / side);
+    EXPECT_NEAR(screen.svgImages.front().baseObj->LocalScale().x, expected, 1e-4f);
 }
 
 TEST_F(DotToDotScreenTest, APictureWithoutDotsIsCompleteAsSoonAsTheTaskIsLoaded)
