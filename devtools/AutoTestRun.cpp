@@ -1069,9 +1069,19 @@ std::size_t AutoTestRun::CheckedRecord()
 
 bool AutoTestRun::ScreenOnItsWay()
 {
-    // A screen on its way in or out (a task change, the loading indicator) is not looked at yet.
+    // A screen on its way in or out (a task change, the loading indicator) is not looked at yet,
+    // nor a web page that has told it loaded but not yet drawn over its blank sheet.
     return PelluviaController::IsLoadingIndicatorActive() ||
-           (LessonNavigation::IsInstance() && LessonNavigation::Instance().IsTaskChangeRunning());
+           (LessonNavigation::IsInstance() && LessonNavigation::Instance().IsTaskChangeRunning()) ||
+           WebPageStillBlank(LessonScene::Get() ? LessonScene::Get()->TaskObject() : nullptr);
+}
+
+bool AutoTestRun::WebPageStillBlank(const engine::Object* taskObject)
+{
+    const TaskWebViewBehaviour* page =
+        taskObject ? taskObject->GetComponent<TaskWebViewBehaviour>() : nullptr;
+    return page && page->webView && page->IsPageLoaded() && !page->IsPageFinished() &&
+           !page->webView->HasDrawnSinceShown();
 }
 
 void AutoTestRun::RequestCheck(bool wizard)

@@ -410,6 +410,7 @@ void WpeWebView::SetMargins(int left, int top, int right, int bottom)
 
 void WpeWebView::SetVisible(bool value)
 {
+    if (value && !visible) framesWhenShown = framesReceived;
     visible = value;
     if (engine::SpriteRenderer* renderer = pageRenderer.Get()) renderer->SetEnabled(value);
     if (!native) return;

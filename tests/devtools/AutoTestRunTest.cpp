@@ -1,9 +1,14 @@
 #include "devtools/AutoTestRun.h"
 
 #include "content/Lesson.h"
+#include "content/TaskWebViewBehaviour.h"
 #include "content/tasks/TaskError.h"
 #include "engine/text/Utf.h"
+#include "tests/support/FrameDriver.h"
+#include "tests/support/app/RecordingWebView.h"
 #include "tests/support/app/ResetAppState.h"
+
+#include "engine/core/Object.h"
 
 #include <gtest/gtest.h>
 
@@ -150,6 +155,32 @@ TEST_F(AutoTestRunTest, AnErrorScreenInPlaceOfATasksOwnIsNoScreenYetUnlessExpect
     EXPECT_FALSE(AutoTestRun::ShowsNoScreenYet(sort, true));
     EXPECT_FALSE(AutoTestRun::ShowsNoScreenYet(finalScreen, false));
     EXPECT_FALSE(AutoTestRun::ShowsNoScreenYet(finalScreen, true));
+}
+
+// A web page that has told it loaded still shows the view's blank sheet until it draws: the
+// look-over shot and the checks wait for its first frame, and a finished page no longer holds
+// them up.
+TEST_F(AutoTestRunTest, ALoadedWebPageIsOnItsWayUntilItHasDrawn)
+{
+    ::test::FrameDriver driver;
+    EXPECT_FALSE(AutoTestRun::WebPageStillBlank(nullptr));
+    engine::Object& taskObject = driver.world.CreateObject("Task");
+    EXPECT_FALSE(AutoTestRun::WebPageStillBlank(&taskObject));
+    auto& page = taskObject.AddComponent<TaskWebViewBehaviour>();
+    auto& view = driver.world.CreateObject("WebView").AddComponent<::test::RecordingWebView>();
+    page.webView = &view;
+    EXPECT_FALSE(AutoTestRun::WebPageStillBlank(&taskObject)) << "still loading: the indicator says so";
+
+    view.drawnSinceShown = true;
+    page.OnPageMessage("LOADED");
+    EXPECT_TRUE(view.visible);
+    EXPECT_TRUE(AutoTestRun::WebPageStillBlank(&taskObject)) << "a frame from before it was shown counts not";
+    view.drawnSinceShown = true;
+    EXPECT_FALSE(AutoTestRun::WebPageStillBlank(&taskObject));
+
+    view.drawnSinceShown = false;
+    page.OnPageMessage("done");
+    EXPECT_FALSE(AutoTestRun::WebPageStillBlank(&taskObject));
 }
 
 } // namespace

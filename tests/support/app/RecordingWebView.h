@@ -13,7 +13,7 @@ namespace test
 
 // A web view that records what a screen asks of it, for tests without a browser: the message
 // handler (to post page messages with), the margins, visibility, the addresses loaded and the
-// scripts run. Init answers initError.
+// scripts run. Init answers initError; a test tells when the page has drawn (drawnSinceShown).
 class RecordingWebView final : public pelluvia::WebView
 {
 public:
@@ -26,7 +26,12 @@ public:
     {
         margins = {left, top, right, bottom};
     }
-    void SetVisible(bool value) override { visible = value; }
+    void SetVisible(bool value) override
+    {
+        if (value && !visible) drawnSinceShown = false;
+        visible = value;
+    }
+    bool HasDrawnSinceShown() const override { return visible && drawnSinceShown; }
     std::optional<std::string> LoadURL(std::string_view url) override
     {
         loaded.emplace_back(url);
@@ -43,6 +48,8 @@ public:
     // Left, top, right, bottom; none until set.
     std::optional<std::array<int, 4>> margins;
     bool visible = false;
+    // Set by a test when the page has drawn; cleared each time the view is shown.
+    bool drawnSinceShown = false;
     std::vector<std::string> loaded;
     std::vector<std::string> scripts;
 };
