@@ -809,7 +809,10 @@ void AutoTestRun::PlayWebPage(const engine::Object* taskObject)
         lastTap = Now();
         return;
     }
+    // Like a child, the run plays a page once it shows: a page played on its blank sheet could
+    // finish before anything of it was looked at. One that never draws is played all the same.
     if (Now() - lastProgress < webPagePlayDelay) return;
+    if (WebPageStillBlank(taskObject) && Now() - lastProgress < webPageForwardDelay) return;
     webPagePlayed = page->GetInstanceID();
     webPagePlayedAt = Now();
     engine::Log::Info("autotest: playing the web page");
@@ -1080,8 +1083,7 @@ bool AutoTestRun::WebPageStillBlank(const engine::Object* taskObject)
 {
     const TaskWebViewBehaviour* page =
         taskObject ? taskObject->GetComponent<TaskWebViewBehaviour>() : nullptr;
-    return page && page->webView && page->IsPageLoaded() && !page->IsPageFinished() &&
-           !page->webView->HasDrawnSinceShown();
+    return page && page->webView && page->IsPageLoaded() && !page->webView->HasDrawnPage();
 }
 
 void AutoTestRun::RequestCheck(bool wizard)

@@ -410,7 +410,6 @@ void WpeWebView::SetMargins(int left, int top, int right, int bottom)
 
 void WpeWebView::SetVisible(bool value)
 {
-    if (value && !visible) framesWhenShown = framesReceived;
     visible = value;
     if (engine::SpriteRenderer* renderer = pageRenderer.Get()) renderer->SetEnabled(value);
     if (!native) return;
@@ -424,6 +423,7 @@ std::optional<std::string> WpeWebView::LoadURL(std::string_view url)
 {
     if (!native) return "the web view is not initialised";
     const std::string address(url);
+    framesAtLoad = framesReceived;
     native->loaded = address;
     native->loading = true;
     native->refusedSeen.clear();

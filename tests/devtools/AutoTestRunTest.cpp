@@ -158,8 +158,8 @@ TEST_F(AutoTestRunTest, AnErrorScreenInPlaceOfATasksOwnIsNoScreenYetUnlessExpect
 }
 
 // A web page that has told it loaded still shows the view's blank sheet until it draws: the
-// look-over shot and the checks wait for its first frame, and a finished page no longer holds
-// them up.
+// look-over shot, the checks and the page's play-through wait for its first frame, and a new
+// load waits again.
 TEST_F(AutoTestRunTest, ALoadedWebPageIsOnItsWayUntilItHasDrawn)
 {
     ::test::FrameDriver driver;
@@ -171,16 +171,16 @@ TEST_F(AutoTestRunTest, ALoadedWebPageIsOnItsWayUntilItHasDrawn)
     page.webView = &view;
     EXPECT_FALSE(AutoTestRun::WebPageStillBlank(&taskObject)) << "still loading: the indicator says so";
 
-    view.drawnSinceShown = true;
     page.OnPageMessage("LOADED");
-    EXPECT_TRUE(view.visible);
-    EXPECT_TRUE(AutoTestRun::WebPageStillBlank(&taskObject)) << "a frame from before it was shown counts not";
-    view.drawnSinceShown = true;
+    EXPECT_TRUE(AutoTestRun::WebPageStillBlank(&taskObject));
+    view.pageDrawn = true;
     EXPECT_FALSE(AutoTestRun::WebPageStillBlank(&taskObject));
+    ASSERT_FALSE(view.LoadURL("http://127.0.0.1/next"));
+    EXPECT_TRUE(AutoTestRun::WebPageStillBlank(&taskObject)) << "the frame drawn was the last page's";
 
-    view.drawnSinceShown = false;
     page.OnPageMessage("done");
-    EXPECT_FALSE(AutoTestRun::WebPageStillBlank(&taskObject));
+    EXPECT_TRUE(AutoTestRun::WebPageStillBlank(&taskObject))
+        << "finished on its blank sheet, it still shows none";
 }
 
 } // namespace
