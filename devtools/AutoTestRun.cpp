@@ -809,10 +809,13 @@ void AutoTestRun::PlayWebPage(const engine::Object* taskObject)
         lastTap = Now();
         return;
     }
-    // Like a child, the run plays a page once it shows: a page played on its blank sheet could
-    // finish before anything of it was looked at. One that never draws is played all the same.
+    // Like a child, the run plays a page once it shows, and once its look-over shot is taken: a
+    // page played at once could finish before anything of it was looked at. One that never
+    // draws is played all the same.
     if (Now() - lastProgress < webPagePlayDelay) return;
-    if (WebPageStillBlank(taskObject) && Now() - lastProgress < webPageForwardDelay) return;
+    const bool lookedOver = !options.shotEveryScreen || options.screenshotFolder.empty() ||
+                            currentRecord == none || records[currentRecord].seenShotSaved;
+    if ((WebPageStillBlank(taskObject) || !lookedOver) && Now() - lastProgress < webPageForwardDelay) return;
     webPagePlayed = page->GetInstanceID();
     webPagePlayedAt = Now();
     engine::Log::Info("autotest: playing the web page");
