@@ -809,7 +809,13 @@ void AutoTestRun::PlayWebPage(const engine::Object* taskObject)
         lastTap = Now();
         return;
     }
+    // Like a child, the run plays a page once it shows, and once its look-over shot is taken: a
+    // page played at once could finish before anything of it was looked at. One that never
+    // draws is played all the same.
     if (Now() - lastProgress < webPagePlayDelay) return;
+    const bool lookedOver = !options.shotEveryScreen || options.screenshotFolder.empty() ||
+                            currentRecord == none || records[currentRecord].seenShotSaved;
+    if ((WebPageStillBlank(taskObject) || !lookedOver) && Now() - lastProgress < webPageForwardDelay) return;
     webPagePlayed = page->GetInstanceID();
     webPagePlayedAt = Now();
     engine::Log::Info("autotest: playing the web page");
@@ -1069,9 +1075,18 @@ std::size_t AutoTestRun::CheckedRecord()
 
 bool AutoTestRun::ScreenOnItsWay()
 {
-    // A screen on its way in or out (a task change, the loading indicator) is not looked at yet.
+    // A screen on its way in or out (a task change, the loading indicator) is not looked at yet,
+    // nor a web page that has told it loaded but not yet drawn over its blank sheet.
     return PelluviaController::IsLoadingIndicatorActive() ||
-           (LessonNavigation::IsInstance() && LessonNavigation::Instance().IsTaskChangeRunning());
+           (LessonNavigation::IsInstance() && LessonNavigation::Instance().IsTaskChangeRunning()) ||
+           WebPageStillBlank(LessonScene::Get() ? LessonScene::Get()->TaskObject() : nullptr);
+}
+
+bool AutoTestRun::WebPageStillBlank(const engine::Object* taskObject)
+{
+    const TaskWebViewBehaviour* page =
+        taskObject ? taskObject->GetComponent<TaskWebViewBehaviour>() : nullptr;
+    return page && page->webView && page->IsPageLoaded() && !page->webView->HasDrawnPage();
 }
 
 void AutoTestRun::RequestCheck(bool wizard)

@@ -177,6 +177,8 @@ public:
     static std::string ShotName(const TaskRecord& record);
     // A task change or the loading indicator is running: what shows is not a screen to look at.
     static bool ScreenOnItsWay();
+    // The web page of the task object (none: no page) has loaded but drawn nothing yet.
+    static bool WebPageStillBlank(const engine::Object* taskObject);
     // Parses "en,ru".
     static bool ParseLanguages(std::string_view text, std::vector<std::string>& languages);
 

@@ -423,6 +423,7 @@ std::optional<std::string> WpeWebView::LoadURL(std::string_view url)
 {
     if (!native) return "the web view is not initialised";
     const std::string address(url);
+    framesAtLoad = framesReceived;
     native->loaded = address;
     native->loading = true;
     native->refusedSeen.clear();

@@ -47,6 +47,7 @@ public:
     std::optional<std::string> Init(MessageHandler onMessage, bool transparent, bool zoom) override;
     void SetMargins(int left, int top, int right, int bottom) override;
     void SetVisible(bool visible) override;
+    bool HasDrawnPage() const override { return framesReceived > framesAtLoad; }
     std::optional<std::string> LoadURL(std::string_view url) override;
     std::optional<std::string> EvaluateJS(std::string_view script) override;
 
@@ -80,6 +81,8 @@ private:
     int marginLeft = 0, marginTop = 0, marginRight = 0, marginBottom = 0;
     bool visible = true;
     int framesReceived = 0;
+    // framesReceived when the last page began to load.
+    int framesAtLoad = 0;
 };
 
 } // namespace pelluvia

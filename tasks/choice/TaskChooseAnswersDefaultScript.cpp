@@ -46,18 +46,9 @@ engine::Color Brightened(const engine::Color& c)
 void TaskChooseAnswersDefaultScript::SetAreas(std::vector<Task::Area>& areasData,
                                               engine::BoxCollider* bkgCollider)
 {
-    const auto named = [&areasData](std::string_view name) -> engine::Object*
-    {
-        for (const Task::Area& area : areasData)
-            if (area.name == name) return static_cast<engine::Object*>(area.oArea);
-        return nullptr;
-    };
-    engine::Object* work = named("work");
-    engine::Object* work2 = named("work2");
     // This view has nothing for a second work area: with the default areas it would leave the
     // lower half of the screen empty under a row of plates.
-    if (task && TaskAreasLayout::AreDefaults(task->areas) && work && work2)
-        TaskAreasLayout::MergeWorkAreas(*work, *work2);
+    if (task) TaskAreasLayout::MergeDefaultWorkAreas(task->areas, areasData);
     TaskChooseAnswersScript::SetAreas(areasData, bkgCollider);
 }
 

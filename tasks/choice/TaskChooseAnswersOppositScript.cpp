@@ -7,6 +7,7 @@
 #include "content/LessonResult.h"
 #include "tasks/choice/ChoiceTemplates.h"
 #include "tasks/framework/HandHelper.h"
+#include "tasks/framework/TaskAreasLayout.h"
 #include "tasks/toolkit/CircleSprite.h"
 #include "ui/widgets/BubbleUI_Script.h"
 #include "ui/text/IPelText.h"
@@ -56,6 +57,9 @@ void TaskChooseAnswersOppositScript::SetOnStart()
 void TaskChooseAnswersOppositScript::SetAreas(std::vector<Task::Area>& areasData,
                                               engine::BoxCollider* bkgCollider)
 {
+    // The cards fill one work area: with the default areas they would stand in a row at the
+    // top and leave the lower half of the screen empty.
+    if (task) TaskAreasLayout::MergeDefaultWorkAreas(task->areas, areasData);
     TaskChooseAnswersScript::SetAreas(areasData, bkgCollider);
     for (const Task::Area& area : areasData)
         if (area.name == "bubble" && area.oArea)

@@ -246,18 +246,7 @@ void TaskClassifyScript::MergeDefaultWorkAreas(std::vector<Task::Area>& areasDat
 {
     // The groups use one work area only: with the default areas the lower half of the screen
     // would stay empty under a strip of boxes.
-    if (!task || !TaskAreasLayout::AreDefaults(task->areas)) return;
-    Task::Area* work = nullptr;
-    Task::Area* work2 = nullptr;
-    for (Task::Area& area : areasData)
-    {
-        if (area.name == "work" && area.oArea) work = &area;
-        if (area.name == "work2" && area.oArea) work2 = &area;
-    }
-    if (!work || !work2) return;
-    auto& workObject = *static_cast<engine::Object*>(work->oArea);
-    if (TaskAreasLayout::MergeWorkAreas(workObject, *static_cast<engine::Object*>(work2->oArea)))
-        work->rect.height = engine::BoxCollider::SizeXY(&workObject).y;
+    if (task) TaskAreasLayout::MergeDefaultWorkAreas(task->areas, areasData);
 }
 
 void TaskClassifyScript::CreatePlaceholdersGrid()

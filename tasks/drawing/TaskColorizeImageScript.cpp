@@ -24,6 +24,7 @@
 #include "tasks/drawing/mobilePainter.h"
 #include "tasks/framework/HandHelper.h"
 #include "tasks/framework/HintsPanelView.h"
+#include "tasks/framework/TaskAreasLayout.h"
 #include "tasks/framework/TaskScreenEvents.h"
 #include "tasks/toolkit/ShareReward.h"
 #include "tasks/toolkit/TaskUtils.h"
@@ -101,6 +102,9 @@ void TaskColorizeImageScript::SetTaskArea(std::vector<Task::Area>& areas)
         Quit();
         return;
     }
+    // The default areas split the screen under the title into two work areas; a picture has
+    // no use for the second, so it takes both.
+    TaskAreasLayout::MergeDefaultWorkAreas(task->areas, areas);
     workAreas = DrawingSlides::Build(GetObject(), *work, n, dragArea);
     selectedSlide = 0;
     Load_Png_ToArea();

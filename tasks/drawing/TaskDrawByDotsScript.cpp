@@ -191,8 +191,9 @@ bool TaskDrawByDotsScript::BuildPicture(int i, const std::string& svgText)
     const engine::Vec4 box = anyDot ? engine::Vec4{minX, minY, maxX - minX, maxY - minY} : engine::Vec4{0.0f};
     image.rect = read->viewport.z > 0.0f && read->viewport.w > 0.0f ? read->viewport : box;
     const float pad = 6.0f * PelluviaController::padding;
-    float s = quadSize.x / std::max(image.rect.z + pad, 1.0f);
-    if (s * image.rect.w > quadSize.y) s = quadSize.y / std::max(image.rect.w + pad, 1.0f);
+    // Fitted to the work area itself, not to the smaller quad that takes the touches.
+    float s = workAreaSize.x / std::max(image.rect.z + pad, 1.0f);
+    if (s * image.rect.w > workAreaSize.y) s = workAreaSize.y / std::max(image.rect.w + pad, 1.0f);
     base.SetLocalPosition({0.0f, 0.0f, -10.0f});
     base.SetLocalScale({s, s, 1.0f});
     for (Path& path : image.paths)

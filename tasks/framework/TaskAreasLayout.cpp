@@ -83,6 +83,24 @@ bool TaskAreasLayout::MergeWorkAreas(engine::Object& work, engine::Object& work2
     return true;
 }
 
+bool TaskAreasLayout::MergeDefaultWorkAreas(const std::vector<Task::Area>& taskAreas,
+                                            std::vector<Task::Area>& built)
+{
+    if (!AreDefaults(taskAreas)) return false;
+    Task::Area* work = nullptr;
+    Task::Area* work2 = nullptr;
+    for (Task::Area& area : built)
+    {
+        if (area.name == "work" && area.oArea) work = &area;
+        if (area.name == "work2" && area.oArea) work2 = &area;
+    }
+    if (!work || !work2) return false;
+    auto& workObject = *static_cast<engine::Object*>(work->oArea);
+    if (!MergeWorkAreas(workObject, *static_cast<engine::Object*>(work2->oArea))) return false;
+    work->rect.height = engine::BoxCollider::SizeXY(&workObject).y;
+    return true;
+}
+
 void TaskAreasLayout::ToSceneUnits(std::vector<Task::Area>& areas, float screenHeight)
 {
     for (Task::Area& area : areas)

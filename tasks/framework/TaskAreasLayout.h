@@ -73,6 +73,11 @@ public:
     // below it, and deactivates `work2`: for screens that have nothing to show in the default
     // second work area. False, changing nothing, when either has no box or work2 is not below.
     static bool MergeWorkAreas(engine::Object& work, engine::Object& work2);
+    // For screens with nothing to show in a second work area: when `taskAreas` (the task's
+    // areas) are the defaults, merges the built "work" and "work2" of `built` (the areas with
+    // their objects) and gives "work" its merged height. False, changing nothing, otherwise.
+    static bool MergeDefaultWorkAreas(const std::vector<Task::Area>& taskAreas,
+                                      std::vector<Task::Area>& built);
     // Heights to scene units; an effect colour left clear becomes the inverse of the font colour.
     static void ToSceneUnits(std::vector<Task::Area>& areas, float screenHeight);
     // Areas with scene-unit heights; hasPicture tells per area whether its picture loaded.

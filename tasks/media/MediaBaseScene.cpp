@@ -166,13 +166,7 @@ void MediaBaseScene::OnAreasBuilt(std::vector<Task::Area>& areas)
     // The default areas keep the list to the upper work area, cut off in the middle of the
     // screen, and leave the second one, which holds the hint text, empty without a hint: the
     // list then takes both.
-    if (task->simpleTextHint.empty() && TaskAreasLayout::AreDefaults(task->areas))
-    {
-        engine::Object* work2 = nullptr;
-        for (const Task::Area& area : areas)
-            if (area.name == "work2") work2 = static_cast<engine::Object*>(area.oArea);
-        if (WorkArea() && work2) TaskAreasLayout::MergeWorkAreas(*WorkArea(), *work2);
-    }
+    if (task->simpleTextHint.empty()) TaskAreasLayout::MergeDefaultWorkAreas(task->areas, areas);
     const float naviHeight = PelluviaController::GetNaviBarHeight();
     engine::Object& strip = GetWorld().CreateObject("naviArea", &GetObject());
     strip.AddComponent<engine::BoxCollider>().size = {W, naviHeight, 1.0f};

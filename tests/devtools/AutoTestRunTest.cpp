@@ -1,9 +1,14 @@
 #include "devtools/AutoTestRun.h"
 
 #include "content/Lesson.h"
+#include "content/TaskWebViewBehaviour.h"
 #include "content/tasks/TaskError.h"
 #include "engine/text/Utf.h"
+#include "tests/support/FrameDriver.h"
+#include "tests/support/app/RecordingWebView.h"
 #include "tests/support/app/ResetAppState.h"
+
+#include "engine/core/Object.h"
 
 #include <gtest/gtest.h>
 
@@ -150,6 +155,32 @@ TEST_F(AutoTestRunTest, AnErrorScreenInPlaceOfATasksOwnIsNoScreenYetUnlessExpect
     EXPECT_FALSE(AutoTestRun::ShowsNoScreenYet(sort, true));
     EXPECT_FALSE(AutoTestRun::ShowsNoScreenYet(finalScreen, false));
     EXPECT_FALSE(AutoTestRun::ShowsNoScreenYet(finalScreen, true));
+}
+
+// A web page that has told it loaded still shows the view's blank sheet until it draws: the
+// look-over shot, the checks and the page's play-through wait for its first frame, and a new
+// load waits again.
+TEST_F(AutoTestRunTest, ALoadedWebPageIsOnItsWayUntilItHasDrawn)
+{
+    ::test::FrameDriver driver;
+    EXPECT_FALSE(AutoTestRun::WebPageStillBlank(nullptr));
+    engine::Object& taskObject = driver.world.CreateObject("Task");
+    EXPECT_FALSE(AutoTestRun::WebPageStillBlank(&taskObject));
+    auto& page = taskObject.AddComponent<TaskWebViewBehaviour>();
+    auto& view = driver.world.CreateObject("WebView").AddComponent<::test::RecordingWebView>();
+    page.webView = &view;
+    EXPECT_FALSE(AutoTestRun::WebPageStillBlank(&taskObject)) << "still loading: the indicator says so";
+
+    page.OnPageMessage("LOADED");
+    EXPECT_TRUE(AutoTestRun::WebPageStillBlank(&taskObject));
+    view.pageDrawn = true;
+    EXPECT_FALSE(AutoTestRun::WebPageStillBlank(&taskObject));
+    ASSERT_FALSE(view.LoadURL("http://127.0.0.1/next"));
+    EXPECT_TRUE(AutoTestRun::WebPageStillBlank(&taskObject)) << "the frame drawn was the last page's";
+
+    page.OnPageMessage("done");
+    EXPECT_TRUE(AutoTestRun::WebPageStillBlank(&taskObject))
+        << "finished on its blank sheet, it still shows none";
 }
 
 } // namespace

@@ -129,8 +129,10 @@ TEST_F(WpeWebViewTest, APageIsDrawnReceivesClicksAndScriptsAndTalksBack)
     EXPECT_EQ(view.PixelHeight(), ::test::PixelShot::designHeight - marginTop - marginBottom);
     const engine::Color32 red{255, 0, 0, 255}, green{0, 192, 0, 255}, blue{0, 0, 255, 255};
     ASSERT_EQ(view.LoadURL(engine::FileUrlFromPath(folder / "page.html")), std::nullopt);
+    EXPECT_FALSE(view.HasDrawnPage()) << "nothing of the page has come yet";
     ASSERT_TRUE(StepUntil([&] { return Received("ready") && PagePixel(view, 10, 10) == red; }))
         << "the page did not load and draw";
+    EXPECT_TRUE(view.HasDrawnPage());
 
     // The page in the engine texture, at the view's size.
     EXPECT_EQ(view.PageTexture()->Width(), view.PixelWidth());
@@ -280,6 +282,37 @@ TEST_F(WpeWebViewTest, TheSampleWebClientPages)
         StepUntil([&] { return std::chrono::steady_clock::now() - since > std::chrono::milliseconds(300); });
         EXPECT_GE(view.FramesReceived(), frames);
         shot.Save(c.name);
+    }
+}
+
+// In a tall, narrow view (a phone held upright, under the app's bar) each web-page task still
+// shows its done button whole above the view's lower edge, in both languages' longest texts.
+TEST_F(WpeWebViewTest, TheSampleWebClientPagesKeepTheirDoneButtonInATallView)
+{
+    const std::filesystem::path client = ::test::SourceDir() / "content-build/server/webclient";
+    const std::string pages[] = {"en/level1/lessons/101/tasks/9", "ru/level1/lessons/101/tasks/9",
+                                 "en/level1/lessons/180/tasks/3", "ru/level1/lessons/103/tasks/4",
+                                 "en/level1/lessons/180/tasks/4", "ru/level1/lessons/180/tasks/1"};
+    // 9 by 16 within the shot's screen.
+    const int height = ::test::PixelShot::designHeight;
+    const int side = (::test::PixelShot::designWidth - height * 9 / 16) / 2;
+    engine::Handle<engine::Object> previous;
+    for (const std::string& page : pages)
+    {
+        SCOPED_TRACE(page);
+        messages.clear();
+        if (engine::Object* object = previous.Get()) shot.World().DestroyImmediate(*object);
+        WpeWebView& view = MakeView(false);
+        previous = view.GetObject();
+        view.SetMargins(side, 0, side, 0);
+        ASSERT_LT(view.PixelWidth(), view.PixelHeight());
+        const std::string url = engine::FileUrlFromPath(client / "index.html");
+        ASSERT_EQ(view.LoadURL(url + "#/" + page), std::nullopt);
+        view.EvaluateJS(::test::PageDrawnScript("(function () { var b = document.getElementById('done');"
+                                                " return !b ? 'no button' : b.getBoundingClientRect().bottom "
+                                                "<= window.innerHeight ? 'whole' : 'cut'; })()"));
+        ASSERT_TRUE(StepUntil([&] { return Received("whole") || Received("cut") || Received("no button"); }));
+        EXPECT_TRUE(Received("whole"));
     }
 }
 

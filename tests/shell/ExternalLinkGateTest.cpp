@@ -18,6 +18,7 @@ public:
     std::optional<std::string> Init(MessageHandler, bool, bool) override { return std::nullopt; }
     void SetMargins(int, int, int, int) override {}
     void SetVisible(bool) override {}
+    bool HasDrawnPage() const override { return true; }
     std::optional<std::string> LoadURL(std::string_view) override { return std::nullopt; }
     std::optional<std::string> EvaluateJS(std::string_view) override { return std::nullopt; }
 

@@ -13,7 +13,7 @@ namespace test
 
 // A web view that records what a screen asks of it, for tests without a browser: the message
 // handler (to post page messages with), the margins, visibility, the addresses loaded and the
-// scripts run. Init answers initError.
+// scripts run. Init answers initError; a test tells when the page has drawn (pageDrawn).
 class RecordingWebView final : public pelluvia::WebView
 {
 public:
@@ -27,9 +27,11 @@ public:
         margins = {left, top, right, bottom};
     }
     void SetVisible(bool value) override { visible = value; }
+    bool HasDrawnPage() const override { return pageDrawn; }
     std::optional<std::string> LoadURL(std::string_view url) override
     {
         loaded.emplace_back(url);
+        pageDrawn = false;
         return std::nullopt;
     }
     std::optional<std::string> EvaluateJS(std::string_view script) override
@@ -43,6 +45,8 @@ public:
     // Left, top, right, bottom; none until set.
     std::optional<std::array<int, 4>> margins;
     bool visible = false;
+    // Set by a test when the page has drawn; cleared by each load.
+    bool pageDrawn = false;
     std::vector<std::string> loaded;
     std::vector<std::string> scripts;
 };

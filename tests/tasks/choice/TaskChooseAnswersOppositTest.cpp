@@ -1,11 +1,13 @@
 #include "tasks/choice/TaskChooseAnswersOppositScript.h"
 
+#include "app/PelluviaController.h"
 #include "tasks/choice/ChoiceTemplates.h"
 #include "tasks/choice/ChoiceWiring.h"
 #include "tests/tasks/choice/ChoiceViewFixture.h"
 #include "ui/text/IPelText.h"
 #include "ui/widgets/ItemAnim.h"
 
+#include "engine/physics/BoxCollider.h"
 #include "engine/resources/Templates.h"
 
 #include <gtest/gtest.h>
@@ -152,6 +154,21 @@ TEST_F(TaskChooseAnswersOppositTest, NothingChosenSavesNoIds)
     Leave(screen);
     ASSERT_NE(Stored(), nullptr);
     EXPECT_FALSE(Stored()->answerIds.has_value());
+}
+
+// The task has no areas of its own: the cards take both default work areas, standing in the
+// middle of the space under the title rather than in a row at the top of it.
+TEST_F(TaskChooseAnswersOppositTest, WithTheDefaultAreasTheCardsTakeBothWorkAreas)
+{
+    TaskChooseAnswersOppositScript& screen = StartCards("single");
+    ASSERT_TRUE(screen.IsTaskSet());
+    ASSERT_NE(screen.WorkArea(), nullptr);
+    ASSERT_NE(screen.WorkArea2(), nullptr);
+    EXPECT_FALSE(screen.WorkArea2()->ActiveSelf());
+    const engine::Object& work = *screen.WorkArea();
+    EXPECT_NEAR(engine::BoxCollider::SizeXY(&work).y, 0.6f * PelluviaController::ScreenHeight, 1.0f);
+    for (const engine::Object* card : screen.answerObjects)
+        EXPECT_NEAR(card->Position().y, work.Position().y, 1.0f);
 }
 
 // The behaviour builds the screen from its template: the wiring registers it.

@@ -27,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <thread>
@@ -112,6 +113,24 @@ protected:
 };
 
 constexpr engine::Vec2 hull{0.5f, 0.33f};
+
+// A task without areas of its own gets the default title and two work areas. The picture has no
+// use for the second, so it takes both: on a wide screen it is as tall as the two together, not
+// half of that.
+TEST_F(ColouringScreenTest, WithTheDefaultAreasThePictureFillsBothWorkAreas)
+{
+    task->areas.clear();
+    TaskColorizeImageScript& screen = Open();
+    ASSERT_TRUE(screen.PicturesReady());
+    const engine::Texture& picture = *screen.texsPaint.front();
+    const float W = PelluviaController::ScreenWidth, H = PelluviaController::ScreenHeight;
+    ASSERT_GT(W, H);
+    const float width = W / static_cast<float>(picture.Width()) * static_cast<float>(picture.Height());
+    const float shown = screen.pngsAlfa.front().scaleTex * static_cast<float>(picture.Height());
+    EXPECT_NEAR(shown, std::min(width, 0.6f * H), 1.0f);
+    ASSERT_NE(screen.WorkArea2(), nullptr);
+    EXPECT_FALSE(screen.WorkArea2()->ActiveSelf());
+}
 
 // Two pictures, each with its title and voice-over: every picture shown names itself in the title
 // bubble and loads its own voice-over, so a child who cannot read hears what the second is.

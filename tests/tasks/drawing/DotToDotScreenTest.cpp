@@ -1,3 +1,4 @@
+#include "app/PelluviaController.h"
 #include "content/TaskColorizeImageResult.h"
 #include "tasks/drawing/DrawingDot.h"
 #include "tasks/drawing/DrawingSlides.h"
@@ -14,6 +15,8 @@
 #include "engine/resources/Templates.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace pelluvia::test
 {
@@ -280,6 +283,18 @@ TEST_F(DotToDotScreenTest, AnOpenPathEndsAtItsLastDot)
     EXPECT_TRUE(screen.IsPictureComplete(0));
     for (int k = 0; k < 4; ++k)
         EXPECT_FALSE(Dot(screen, 0, k).IsPingPong()) << k;
+}
+
+// The picture's viewport, with a margin of six padding units, fits the work area itself (not the
+// smaller quad that takes the touches): the star's 400-unit square stands as tall as the area lets.
+TEST_F(DotToDotScreenTest, TheViewportFitsTheWorkArea)
+{
+    TaskDrawByDotsScript& screen = Open();
+    ASSERT_TRUE(screen.picturesReady);
+    const engine::Vec2 area = screen.workAreaSize;
+    const float side = 400.0f + 6.0f * PelluviaController::padding;
+    const float expected = std::min(area.x / side, area.y / side);
+    EXPECT_NEAR(screen.svgImages.front().baseObj->LocalScale().x, expected, 1e-4f);
 }
 
 TEST_F(DotToDotScreenTest, APictureWithoutDotsIsCompleteAsSoonAsTheTaskIsLoaded)
