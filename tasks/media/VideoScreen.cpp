@@ -87,7 +87,9 @@ void VideoScreen::Build(float, bool isDiamondsOnProgress, bool isStarOnProgress)
     VideoProgressBar* bar = VideoProgressBar::CreateInstance(GetObject(), scrW, scrH);
     bar->isDimondsShow = isDiamondsOnProgress;
     bar->isStarShow = isStarOnProgress;
-    bar->Show(VideoProgressBar::ShowMode::def);
+    // The bar stands clear of the navigation bar while that shows: its touch band would cover
+    // the bar's buttons.
+    bar->Show(NaviBarVisible() ? VideoProgressBar::ShowMode::up : VideoProgressBar::ShowMode::def);
     bar->OnProgress = [this](float pct, int idx, bool isDrag) { SeekByProgressPct(pct, idx, isDrag); };
     bar->OnSeekModeSet = [this](bool value) { isSeekMode = value; };
     animStoryProgress = bar;
@@ -326,6 +328,14 @@ engine::Routine VideoScreen::FitPicture()
 
 void VideoScreen::Update()
 {
+    // Whoever shows or hides the navigation bar, the progress bar keeps clear of it.
+    if (VideoProgressBar* bar = animStoryProgress.Get();
+        bar && bar->state != VideoProgressBar::ShowMode::hidden)
+    {
+        const VideoProgressBar::ShowMode clear =
+            NaviBarVisible() ? VideoProgressBar::ShowMode::up : VideoProgressBar::ShowMode::def;
+        if (bar->state != clear) bar->Show(clear);
+    }
     engine::VideoPlayer* player = videoPlayer.Get();
     if (!player) return;
     if (frameStepping && player->sendFrameReadyEvents && player->CanStep())
