@@ -1004,8 +1004,8 @@ engine::Routine DisplayLessonScreen::StarFillingEffect()
             if (!star) co_return;
             if (item)
             {
-                // A copy of the row's star flies into the big one and goes on arrival.
-                engine::Object& fly = GetWorld().Instantiate(*item, &GetObject());
+                // A copy of the row star's looks flies into the big one and goes on arrival.
+                engine::Object& fly = GetWorld().InstantiateLooks(*item, &GetObject());
                 fly.SetName("starFly");
                 const engine::Vec3 from = item->Position();
                 fly.SetPosition({from.x, from.y, -400.0f});

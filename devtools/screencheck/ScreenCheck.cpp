@@ -343,7 +343,10 @@ Box Unmasked(Box box, float z, std::size_t rank, const engine::Camera* camera,
     return box;
 }
 
-std::vector<Piece> DrawnPieces(engine::World& world, const ScreenCheck::Options& options)
+// The pieces drawn this frame in draw order; the boxes of what the check ignores (the test's own
+// pointing hand) go to `ignoredBoxes`, as its pixels hide what lies under it in the frame.
+std::vector<Piece> DrawnPieces(engine::World& world, const ScreenCheck::Options& options,
+                               std::vector<Box>& ignoredBoxes)
 {
     std::vector<Piece> pieces;
     auto* renderer = world.GetSystem<engine::Renderer>();
@@ -364,7 +367,6 @@ std::vector<Piece> DrawnPieces(engine::World& world, const ScreenCheck::Options&
             target && target->Enabled() && target->target)
             continue;
         engine::Object& object = drawable->GetObject();
-        if (Under(object, options.ignored)) continue;
         list.Clear();
         engine::DrawBuilder builder(list);
         builder.SetUnitsPerPixel(camera->UnitsPerPixel());
@@ -428,6 +430,11 @@ std::vector<Piece> DrawnPieces(engine::World& world, const ScreenCheck::Options&
         for (const Box& box : piece.boxes)
             piece.bounds.Join(box);
         if (piece.alpha < 0.05f || piece.bounds.Empty()) continue;
+        if (Under(object, options.ignored))
+        {
+            ignoredBoxes.insert(ignoredBoxes.end(), piece.boxes.begin(), piece.boxes.end());
+            continue;
+        }
         pieces.push_back(std::move(piece));
     }
     return pieces;
@@ -450,7 +457,7 @@ public:
         : frame(frameRead), options(given), grid(frameRead.Width(), frameRead.Height()),
           scale(static_cast<float>(std::min(frameRead.Width(), frameRead.Height())) / given.referenceHeight)
     {
-        pieces = DrawnPieces(world, options);
+        pieces = DrawnPieces(world, options, ignoredBoxes);
         coveredAreas = options.covered;
         for (const engine::Object* owner : options.coveredOwners)
         {
@@ -690,8 +697,12 @@ private:
             const int y1 = std::min(frame.Height(), static_cast<int>(std::ceil(area.y1)) + grow);
             const int w = x1 - x0, h = y1 - y0;
             if (w <= 0 || h <= 0) return;
+            // Neither the text's own glyphs nor what the check ignores (the pointing hand over a
+            // button it presses) is the text's background.
             std::vector<bool> glyph(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), false);
-            for (const Box& box : piece.boxes)
+            std::vector<Box> notBehind = piece.boxes;
+            notBehind.insert(notBehind.end(), ignoredBoxes.begin(), ignoredBoxes.end());
+            for (const Box& box : notBehind)
             {
                 const int bx0 = std::max(x0, static_cast<int>(std::floor(box.x0)));
                 const int by0 = std::max(y0, static_cast<int>(std::floor(box.y0)));
@@ -886,6 +897,7 @@ private:
     Grid grid;
     float scale;
     std::vector<Piece> pieces;
+    std::vector<Box> ignoredBoxes;
     std::size_t firstShown = 0;
     std::vector<engine::Rect> coveredAreas;
     std::vector<Item> texts;

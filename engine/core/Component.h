@@ -53,6 +53,8 @@ public:
 
     // Deep copy used by World::Instantiate; null when the component cannot be cloned.
     virtual std::unique_ptr<Component> Clone() const { return nullptr; }
+    // True for a component that draws (what World::InstantiateLooks copies).
+    virtual bool Draws() const { return false; }
 
     // ---- hooks ----
     virtual void Awake() {}

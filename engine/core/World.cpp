@@ -59,10 +59,15 @@ Object& World::CreateObject(std::string name, Object* parent)
 
 Object& World::Instantiate(const Object& source, Object* parent)
 {
-    return CloneTree(source, parent);
+    return CloneTree(source, parent, false);
 }
 
-Object& World::CloneTree(const Object& source, Object* parent)
+Object& World::InstantiateLooks(const Object& source, Object* parent)
+{
+    return CloneTree(source, parent, true);
+}
+
+Object& World::CloneTree(const Object& source, Object* parent, bool looksOnly)
 {
     Object& copy = CreateObject(source.name, parent);
     copy.tag = source.tag;
@@ -74,7 +79,7 @@ Object& World::CloneTree(const Object& source, Object* parent)
     copy.SetActive(source.activeSelf);
     for (const auto& component : source.components)
     {
-        if (component->destroyed) continue;
+        if (component->destroyed || (looksOnly && !component->Draws())) continue;
         if (auto clone = component->Clone())
             copy.Attach(std::move(clone));
         else
@@ -82,7 +87,7 @@ Object& World::CloneTree(const Object& source, Object* parent)
                          "' cannot be cloned and was left out");
     }
     for (const auto& child : source.children)
-        if (!child->destroyed) CloneTree(*child, &copy);
+        if (!child->destroyed) CloneTree(*child, &copy, looksOnly);
     return copy;
 }
 

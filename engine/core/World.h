@@ -47,6 +47,10 @@ public:
     // Deep copy of `source` with its children and cloneable components, under `parent`
     // (or as a root) with the same local placement.
     Object& Instantiate(const Object& source, Object* parent = nullptr);
+    // Copy of `source`'s looks only: the same tree and placement, with just the components
+    // that draw (see Component::Draws). What a picture does (buttons, its scripts) stays with
+    // the original, so a copy that only shows it, such as a flying double, leaves nothing out.
+    Object& InstantiateLooks(const Object& source, Object* parent = nullptr);
 
     // Deferred: the object and its subtree go at the end of this frame (or after `delay`
     // seconds of scaled time). Until then they still work and read as alive.
@@ -131,7 +135,7 @@ private:
     void Detach(Object& object);
     void RunDeferredDestroys();
     void CompactComponents();
-    Object& CloneTree(const Object& source, Object* parent);
+    Object& CloneTree(const Object& source, Object* parent, bool looksOnly);
     template <class Fn>
     void ForEachComponent(Fn&& fn);
     template <class Fn>

@@ -20,6 +20,8 @@ class Drawable : public Component
 public:
     std::shared_ptr<Material> material;
 
+    bool Draws() const final { return true; }
+
     // Writes this renderer's triangles in its object's local space. Runs in the draw phase.
     virtual void Build(DrawBuilder& out) const = 0;
     // Masks draw first and write depth only (DepthMask, or any drawable whose material has

@@ -88,7 +88,9 @@ void VideoScreen::Build(float, bool isDiamondsOnProgress, bool isStarOnProgress)
     AnimStoryProgress* bar = AnimStoryProgress::CreateInstance(GetObject(), !AppConfig::isSubtitleBtn);
     bar->isDimondsShow = isDiamondsOnProgress;
     bar->isStarShow = isStarOnProgress;
-    bar->Show(AnimStoryProgress::ShowMode::def);
+    // The bar stands clear of the navigation bar while that shows: its touch band would cover
+    // the bar's buttons.
+    bar->Show(NaviBarVisible() ? AnimStoryProgress::ShowMode::up : AnimStoryProgress::ShowMode::def);
     bar->OnProgress = [this](float pct, int idx, bool isDrag) { SeekByProgressPct(pct, idx, isDrag); };
     bar->OnSeekModeSet = [this](bool value) { isSeekMode = value; };
     bar->SubscribeOnOnCCBtnUnderline([this](bool value) { EnableSubTitles(value); });
@@ -338,6 +340,14 @@ engine::Routine VideoScreen::FitPicture()
 
 void VideoScreen::Update()
 {
+    // Whoever shows or hides the navigation bar, the progress bar keeps clear of it.
+    if (AnimStoryProgress* bar = animStoryProgress.Get();
+        bar && bar->State() != AnimStoryProgress::ShowMode::hidden)
+    {
+        const AnimStoryProgress::ShowMode clear =
+            NaviBarVisible() ? AnimStoryProgress::ShowMode::up : AnimStoryProgress::ShowMode::def;
+        if (bar->State() != clear) bar->Show(clear);
+    }
     engine::VideoPlayer* player = videoPlayer.Get();
     if (!player) return;
     if (frameStepping && player->sendFrameReadyEvents && player->CanStep())

@@ -1382,6 +1382,15 @@ void TaskAnimatedStoryScript::Update()
                 audioPausefrEndTime = -1.0f;
             }
     SetProgress();
+    // Whoever shows or hides the navigation bar, the timeline keeps clear of it: its caption
+    // button would stand under the bar's buttons.
+    if (AnimStoryProgress* bar = animStoryProgress.Get();
+        bar && !PelluviaController::IsMovieMode && bar->State() != AnimStoryProgress::ShowMode::hidden)
+    {
+        const AnimStoryProgress::ShowMode clear =
+            NaviBarVisible() ? AnimStoryProgress::ShowMode::up : AnimStoryProgress::ShowMode::def;
+        if (bar->State() != clear) bar->Show(clear);
+    }
     if (!endPlay && !_PauseMoving) NeverSleep::SetNeverSleep();
 
     if (InputS::GetMouseButtonDown(0))

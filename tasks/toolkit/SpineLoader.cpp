@@ -18,6 +18,7 @@
 #include "app/Dbg.h"
 #include "app/PelluviaController.h"
 #include "content/tasks/Task.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/PolygonCollider2D.h"
 #include "engine/render/Material.h"
@@ -44,6 +45,9 @@ namespace pelluvia
 {
 namespace
 {
+
+// A crystal's tap side, in padding units (45 px at 720 px height).
+constexpr float crystalTapSide = 5.0f;
 
 enum class AreaKind
 {
@@ -373,6 +377,16 @@ void SpineLoader::DecorateArea(engine::Object& skeleton, engine::BoundingBoxFoll
             engine::Object& gem = crystal->GetObject();
             gem.SetName("spine_almaz");
             crystal->SetVisible(false);
+            // The crystal is drawn small on the figure, but a child's finger still needs a whole
+            // tap's room to pick it: its tap areas grow to that, what it draws stays.
+            const float tap = crystalTapSide * PelluviaController::padding;
+            if (const PelSprite* picture = gem.GetComponent<PelSprite>())
+            {
+                if (engine::BoxCollider* box = picture->Collider3d())
+                    box->size = {std::max(box->size.x, tap), std::max(box->size.y, tap), box->size.z};
+                if (engine::BoxCollider2D* flat = picture->Collider2d())
+                    flat->size = {std::max(flat->size.x, tap), std::max(flat->size.y, tap)};
+            }
             gem.AddComponent<engine::BoxCollider2D>().isTrigger = true;
             gem.SetLocalScale({1.0f / s, 1.0f / s, 1.0f});
         }

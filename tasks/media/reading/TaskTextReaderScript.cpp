@@ -187,9 +187,16 @@ void TaskTextReaderScript::CreateTextViewer()
     contentBottomExtend = hasVoiceover ? 5.0f * p + naviBar + 25.0f : 4.0f * p + naviBar;
     std::uint32_t flags = TextViewer::ConvertToSuperscript | TextViewer::SelectVerses;
     if (Settings::Language() != "zh") flags |= TextViewer::WithSpaces;
-    textViewer = TextViewer::Create(&GetObject(), {0.0f, 0.0f, 0.0f}, {W, H}, engine::Utf::ToUtf8(task->text),
-                                    ContentWidth(), &textViewerItems, {0.0f, contentBottomExtend}, flags,
-                                    task->fontSizeMultiplyer, bgColor, fontColor, true, additionalData);
+    // The page hangs below the task's title, when the task shows one.
+    float top = 0.0f;
+    if (const engine::Object* header = HeaderArea())
+        top =
+            std::clamp(H / 2.0f - (header->LocalPosition().y - engine::BoxCollider::SizeXY(header).y / 2.0f),
+                       0.0f, H / 2.0f);
+    textViewer = TextViewer::Create(&GetObject(), {0.0f, -top / 2.0f, 0.0f}, {W, H - top},
+                                    engine::Utf::ToUtf8(task->text), ContentWidth(), &textViewerItems,
+                                    {0.0f, contentBottomExtend}, flags, task->fontSizeMultiplyer, bgColor,
+                                    fontColor, true, additionalData);
     if (!textViewer) return;
     const float viewHeight = textViewer->ViewSize().y;
     textViewer->SetSliderConstraints({naviBar - viewHeight + p, -p});

@@ -359,7 +359,10 @@ TEST_F(ScreenCheckTest, TextsAndTappablesOutsideTheWindowOrUnderTheBottomBar)
 TEST_F(ScreenCheckTest, TheIgnoredHandIsNeitherCheckedNorDrawingOver)
 {
     Label("Answer", "Heaven", {0, 0, 0});
-    engine::Object& hand = Quad("Hand", {0, 0, -50}, {200, 80});
+    // The hand presses the answer: most of the answer's box shows the hand's dark pixels, which
+    // are not what the answer is read against.
+    engine::Object& hand = Quad("Hand", {40, 0, -50}, {120, 80});
+    Paint({620, 320, 120, 80}, {0.15f, 0.1f, 0.05f, 1});
     Label("Hand caption", "x", {0, 0, -1}, 6.0f, {0, 0, 0, 1}, &hand);
     ScreenCheck::Options options;
     options.ignored = {&hand};

@@ -1,6 +1,7 @@
 #include "tests/tasks/media/VideoTaskFixture.h"
 
 #include "app/AppConfig.h"
+#include "app/PelluviaController.h"
 #include "settings/Settings.h"
 #include "tasks/framework/TaskScreenEvents.h"
 #include "ui/widgets/PelSprite.h"
@@ -347,6 +348,36 @@ TEST_F(VideoScreenTest, TheSecondEditionMeasuresTheSafeAreaOnCreationAndEnd)
     EXPECT_FLOAT_EQ(VideoScreen::scrW, 1280.0f);
     driver.world.DestroyImmediate(screen.GetObject());
     EXPECT_EQ(measured, 2);
+}
+
+// The progress bar keeps clear of the navigation bar, however that comes or goes (the lesson's
+// own pointer at the forward button shows it directly, without asking): the bar's touch band
+// would lie over the navigation bar's buttons.
+TEST_F(VideoScreenTest, TheProgressBarStandsAboveTheNavigationBarWhileThatShows)
+{
+    const auto bandBottom = [](const VideoScreen& screen)
+    {
+        const engine::Object& bar = screen.Progress()->GetObject();
+        return bar.Position().y - engine::BoxCollider::SizeXY(&bar).y / 2.0f;
+    };
+    const auto naviTop = [] { return PelluviaController::GetNaviBarHeight() - VideoScreen::scrH / 2.0f; };
+    scene->scene.naviBarVisible = true;
+    VideoScreen& shownAtStart = Screen();
+    Run(0.5);
+    EXPECT_EQ(shownAtStart.Progress()->State(), AnimStoryProgress::ShowMode::up);
+    EXPECT_GE(bandBottom(shownAtStart), naviTop());
+    driver.world.DestroyImmediate(shownAtStart.GetObject());
+
+    scene->scene.naviBarVisible = false;
+    VideoScreen& screen = Playing();
+    EXPECT_EQ(screen.Progress()->State(), AnimStoryProgress::ShowMode::def);
+    scene->scene.naviBarVisible = true;
+    Run(0.5);
+    EXPECT_EQ(screen.Progress()->State(), AnimStoryProgress::ShowMode::up);
+    EXPECT_GE(bandBottom(screen), naviTop());
+    scene->scene.naviBarVisible = false;
+    Run(0.5);
+    EXPECT_EQ(screen.Progress()->State(), AnimStoryProgress::ShowMode::def);
 }
 
 TEST_F(VideoScreenTest, EndingTheScreenReleasesTheShowingBarsButtons)

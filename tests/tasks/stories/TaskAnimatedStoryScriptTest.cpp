@@ -347,7 +347,12 @@ TEST_F(TaskAnimatedStoryScriptTest, TheEndBringsBackTheNavigationBarAndRaisesThe
     story.FramesData = {Frame(0, 1, u"Noah builds a boat.")};
     engine::Object& bar = driver.world.CreateObject("NaviBar");
     std::vector<bool> naviShown;
-    TaskScreenEvents::naviBarVisibleRequested.Subscribe(bar, [&](bool shown) { naviShown.push_back(shown); });
+    TaskScreenEvents::naviBarVisibleRequested.Subscribe(bar,
+                                                        [&](bool shown)
+                                                        {
+                                                            naviShown.push_back(shown);
+                                                            scene->scene.naviBarVisible = shown;
+                                                        });
     TaskAnimatedStoryScript& screen = Start();
     ASSERT_FALSE(naviShown.empty());
     EXPECT_FALSE(naviShown.back()) << "the story plays without the bar";
@@ -636,6 +641,31 @@ TEST_F(TaskAnimatedStoryScriptTest, TheStartCountdownHidesTheNavigationBarThenTh
     Run(1.0);
     EXPECT_EQ(screen.Progress()->State(), AnimStoryProgress::ShowMode::hidden);
     Settings::SetFlag("hideTimelineByTimeout", false);
+}
+
+// The timeline keeps clear of the navigation bar however that comes or goes (the lesson's own
+// pointer at the forward button shows it directly, without asking): raised while it shows,
+// back down once it has gone.
+TEST_F(TaskAnimatedStoryScriptTest, TheTimelineStandsAboveTheNavigationBarWhileThatShows)
+{
+    story.FramesData = {Frame(0, 20, u"Noah builds a boat.")};
+    engine::Object& listener = driver.world.CreateObject("NaviBar");
+    bool visible = false;
+    TaskScreenEvents::sceneAsked.Subscribe(listener, [&](TaskScreenEvents::Scene& state)
+                                           { state.naviBarVisible = visible; });
+    TaskAnimatedStoryScript& screen = Start();
+    ASSERT_NE(screen.Progress(), nullptr);
+    Run(0.5);
+    EXPECT_EQ(screen.Progress()->State(), AnimStoryProgress::ShowMode::def);
+    const float low = screen.Progress()->GetObject().Position().y;
+    visible = true;
+    Run(0.5);
+    EXPECT_EQ(screen.Progress()->State(), AnimStoryProgress::ShowMode::up);
+    EXPECT_GT(screen.Progress()->GetObject().Position().y, low);
+    visible = false;
+    Run(0.5);
+    EXPECT_EQ(screen.Progress()->State(), AnimStoryProgress::ShowMode::def);
+    EXPECT_NEAR(screen.Progress()->GetObject().Position().y, low, 0.5f);
 }
 
 // A resume while the pull-down task panel is out is ignored: the story stays paused.

@@ -1,7 +1,10 @@
 #include "tasks/toolkit/SpineLoader.h"
 
+#include "app/PelluviaController.h"
 #include "content/tasks/storyImage.h"
 #include "engine/core/Object.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/BoxCollider2D.h"
 #include "engine/render/Material.h"
 #include "tasks/framework/CrystalScrt.h"
 #include "tasks/toolkit/SpineAnimControl.h"
@@ -9,6 +12,7 @@
 #include "tests/support/LogCapture.h"
 #include "tests/tasks/framework/FrameworkFixture.h"
 #include "ui/text/IPelText.h"
+#include "ui/widgets/PelSprite.h"
 
 #include <gtest/gtest.h>
 
@@ -103,6 +107,18 @@ TEST_F(SpineLoaderTest, TheBuildRoutineDecoratesTheTapAreasAndFitsTheImage)
     ASSERT_NE(crystal, nullptr);
     ASSERT_NE(crystal->GetComponent<CrystalScrt>(), nullptr);
     EXPECT_FALSE(crystal->GetComponent<CrystalScrt>()->isVisible());
+    // A child's finger picks the small crystal: its tap areas are a whole tap (40 px at a 720 px
+    // height) wide and high, what it draws stays its own size.
+    const auto* gem = crystal->GetComponent<PelSprite>();
+    ASSERT_NE(gem, nullptr);
+    const float tap = 40.0f / 720.0f * PelluviaController::ScreenHeight;
+    ASSERT_NE(gem->Collider3d(), nullptr);
+    EXPECT_GE(gem->Collider3d()->size.x, tap);
+    EXPECT_GE(gem->Collider3d()->size.y, tap);
+    ASSERT_NE(gem->Collider2d(), nullptr);
+    EXPECT_GE(gem->Collider2d()->size.x, tap);
+    EXPECT_GE(gem->Collider2d()->size.y, tap);
+    EXPECT_LT(gem->Size().x, tap);
     EXPECT_NE(hero->FindChild("folder_1")->FindChild("oTextF"), nullptr);
     EXPECT_NE(hero->FindChild("area_x")->FindChild("point_btn"), nullptr);
     EXPECT_EQ(hero->FindChild("canvas")->FindChild("point_btn"), nullptr);

@@ -53,9 +53,10 @@ protected:
     }
 
     TaskTextReaderScript& Start(const std::string& text, const std::vector<Stamp>& stamps = {},
-                                bool withVoice = false)
+                                bool withVoice = false, const std::string& title = {})
     {
         engine::Json data = {{"text", text}};
+        if (!title.empty()) data["title"] = title;
         engine::Json words = engine::Json::array();
         for (const Stamp& s : stamps)
             words.push_back({{"word", s.word}, {"start_time", s.start}, {"end_time", s.end}});
@@ -110,6 +111,26 @@ protected:
 
     engine::Object* screenObject = nullptr;
 };
+
+// The page, and so its first lines, hang below the title's area instead of running over the
+// title; it still reaches the bottom of the screen.
+TEST_F(TaskTextReaderTest, ThePageStartsBelowTheTitle)
+{
+    TaskTextReaderScript& screen =
+        Start("Noah and his family went into the ark.", {}, false, "Read the story");
+    ASSERT_NE(screen.textViewer, nullptr);
+    const engine::Object* header = screen.HeaderArea();
+    ASSERT_NE(header, nullptr);
+    const float headerBottom = header->Position().y - engine::BoxCollider::SizeXY(header).y / 2.0f;
+    const engine::Object& page = screen.textViewer->GetObject();
+    const float half = screen.textViewer->ViewSize().y / 2.0f;
+    EXPECT_NEAR(page.Position().y + half, headerBottom, 0.5f);
+    EXPECT_LT(headerBottom, PelluviaController::ScreenHeight / 2.0f - 1.0f);
+    EXPECT_NEAR(page.Position().y - half, -PelluviaController::ScreenHeight / 2.0f, 0.5f);
+    const engine::Object* line = Paragraphs(screen).front().obj.Get();
+    ASSERT_NE(line, nullptr);
+    EXPECT_LT(line->Position().y, headerBottom);
+}
 
 TEST_F(TaskTextReaderTest, TheSpokenWordIsLitWithATrailThatFollowsTheVoice)
 {
