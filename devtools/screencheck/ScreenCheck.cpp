@@ -697,11 +697,15 @@ private:
             const int y1 = std::min(frame.Height(), static_cast<int>(std::ceil(area.y1)) + grow);
             const int w = x1 - x0, h = y1 - y0;
             if (w <= 0 || h <= 0) return;
-            // Neither the text's own glyphs nor what the check ignores (the pointing hand over a
-            // button it presses) is the text's background.
+            // Neither the text's own glyphs, nor what the check ignores (the pointing hand over a
+            // button it presses), nor anything solid drawn in front of the text is behind it; the
+            // overlap check tells what the last hides.
             std::vector<bool> glyph(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), false);
             std::vector<Box> notBehind = piece.boxes;
             notBehind.insert(notBehind.end(), ignoredBoxes.begin(), ignoredBoxes.end());
+            for (const Piece& over : pieces)
+                if (InFrontOf(over, piece))
+                    notBehind.insert(notBehind.end(), over.boxes.begin(), over.boxes.end());
             for (const Box& box : notBehind)
             {
                 const int bx0 = std::max(x0, static_cast<int>(std::floor(box.x0)));
@@ -773,6 +777,13 @@ private:
 
     // The share of `cells` (sorted, of the text `under`) that lie beyond the window or under
     // solid pieces drawn after the text and before rank `before`; 0 for no cells.
+    // Whether `over` is solid and drawn after `under`, which is not part of it.
+    static bool InFrontOf(const Piece& over, const Piece& under)
+    {
+        return over.rank > under.rank && !over.text && !over.particles && over.minAlpha >= 0.9f &&
+               over.bounds.Touches(under.bounds) && !Related(*over.object, *under.object);
+    }
+
     float SolidShare(const std::vector<std::int64_t>& cells, const Item& under, std::size_t before)
     {
         if (cells.empty()) return 0.0f;
@@ -781,9 +792,7 @@ private:
         for (std::size_t i = 0; i < cells.size(); ++i)
             covered[i] = !grid.OnScreen(cells[i]);
         for (Piece& over : pieces)
-            if (over.rank > under.piece->rank && over.rank < before && !over.text && !over.particles &&
-                over.minAlpha >= 0.9f && over.bounds.Touches(under.bounds) &&
-                !Related(*over.object, *under.object))
+            if (over.rank < before && InFrontOf(over, *under.piece))
                 Intersect(cells, CellsOf(over, grid), &covered);
         return static_cast<float>(std::count(covered.begin(), covered.end(), true)) /
                static_cast<float>(cells.size());

@@ -369,6 +369,18 @@ TEST_F(ScreenCheckTest, TheIgnoredHandIsNeitherCheckedNorDrawingOver)
     EXPECT_TRUE(Check(options).empty());
 }
 
+TEST_F(ScreenCheckTest, WhatIsDrawnInFrontOfATextIsNotReadAsItsBackground)
+{
+    Label("Answer", "Heaven", {0, 0, 0});
+    // A figure steps in front of most of the answer: its dark pixels lie over the letters, not
+    // behind them, and the overlap check tells what it hides.
+    Quad("Figure", {40, 0, -50}, {120, 80});
+    Paint({620, 320, 120, 80}, {0.5f, 0.1f, 0.1f, 1});
+    const auto findings = Check();
+    EXPECT_TRUE(Seen(findings, Kind::legibility).empty());
+    EXPECT_FALSE(Seen(findings, Kind::overlap).empty());
+}
+
 TEST(MissingPieceWatchTest, TellsMissingPiecesFromOtherWarnings)
 {
     using pelluvia::MissingPieceWatch;
