@@ -566,7 +566,7 @@ void TaskAnimatedStoryScript::SetSpineGO(std::vector<engine::Object*> objects)
     PreSetTask();
 }
 
-std::vector<int> TaskAnimatedStoryScript::GetFramesWithClickAnim() const
+std::vector<int> TaskAnimatedStoryScript::GetFramesWithClickAnim()
 {
     std::vector<int> frames;
     for (int f = 0; f < static_cast<int>(task->FramesData.size()); ++f)
@@ -576,6 +576,9 @@ std::vector<int> TaskAnimatedStoryScript::GetFramesWithClickAnim() const
             const CrystalScrt* crystal =
                 skeleton ? skeleton->GetComponentInChildren<CrystalScrt>(true) : nullptr;
             if (!crystal || !crystal->isClickAnim) continue;
+            // A figure with a click animation makes the story tappable, run by its timeline.
+            isTimelineNotAudio = true;
+            isCamClickable = true;
             engine::Vec3 lpos;
             const float scale = GetBgImageScaleAndPos(lpos, f, false);
             const engine::Vec3 at = crystal->GetObject().Position();
@@ -969,7 +972,13 @@ engine::Routine TaskAnimatedStoryScript::Start_MovieCamera(bool isRestart, float
                 if (isCamClickable)
                 {
                     SetVisibleAllCrystals(true);
-                    if (Settings::AutoTest()) AnimHelper();
+                    if (Settings::AutoTest())
+                    {
+                        // The forward button may still count down, frozen by this pause: the
+                        // hand taps a diamond, as a child would, and that goes on.
+                        PointHandAtShownCrystal();
+                        AnimHelper();
+                    }
                 }
                 else
                     PauseCrystalShow();
@@ -1755,9 +1764,26 @@ void TaskAnimatedStoryScript::SetVisibleAllCrystals(bool value)
             for (CrystalScrt* crystal : s->GetComponentsInChildren<CrystalScrt>(true))
             {
                 crystal->SetVisible(value);
-                const float k = crystal->defaultScale / zoom;
+                // Twice the template's size on screen at any zoom, as the pause diamond: the
+                // template alone is too small a target for a child's finger on a wide window.
+                const float k = pauseCrystalScale * crystal->defaultScale / zoom;
                 crystal->GetObject().SetLocalScale({k, k, k});
             }
+}
+
+void TaskAnimatedStoryScript::PointHandAtShownCrystal()
+{
+    for (const auto& skeleton : skeletonObjs)
+        if (engine::Object* s = skeleton.Get())
+            for (CrystalScrt* crystal : s->GetComponentsInChildren<CrystalScrt>(true))
+                // Only a diamond's own object takes the tap (its name holds "almaz").
+                if (crystal->isVisible() && !crystal->isDone() &&
+                    crystal->GetObject().Name().find("almaz") != std::string::npos)
+                {
+                    crystalPosition = crystal->GetObject().Position();
+                    isHelperAnimForCrystal = true;
+                    return;
+                }
 }
 
 void TaskAnimatedStoryScript::PauseCrystalShow()
@@ -1769,7 +1795,7 @@ void TaskAnimatedStoryScript::PauseCrystalShow()
     engine::Object& obj = crystal->GetObject();
     obj.SetName("pausealmaz");
     obj.SetLocalPosition({0.0f, 0.0f, -30.0f});
-    obj.SetLocalScale({2.0f, 2.0f, 2.0f});
+    obj.SetLocalScale({pauseCrystalScale, pauseCrystalScale, pauseCrystalScale});
     crystal->blinking_delay = 10.0f;
     crystal->blinking_time = 120.0f;
     crystal->SetVisible(true);
