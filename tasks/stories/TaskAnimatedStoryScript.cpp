@@ -1759,14 +1759,18 @@ void TaskAnimatedStoryScript::SetVisibleAllCrystals(bool value)
 {
     const engine::Object* canvas = taskBgImageObj.Get();
     const float zoom = canvas && canvas->LocalScale().x != 0.0f ? canvas->LocalScale().x : 1.0f;
+    const float finger =
+        std::max(1.0f, shownCrystalMinShare *
+                           std::min(PelluviaController::ScreenWidth, PelluviaController::ScreenHeight) /
+                           (3.0f * PelluviaController::padding));
     for (const auto& skeleton : skeletonObjs)
         if (engine::Object* s = skeleton.Get())
             for (CrystalScrt* crystal : s->GetComponentsInChildren<CrystalScrt>(true))
             {
                 crystal->SetVisible(value);
-                // Twice the template's size on screen at any zoom, as the pause diamond: the
-                // template alone is too small a target for a child's finger on a wide window.
-                const float k = pauseCrystalScale * crystal->defaultScale / zoom;
+                // The same size on screen at any zoom, and never smaller than a finger's
+                // target: the template alone is too small on a wide window.
+                const float k = finger * crystal->defaultScale / zoom;
                 crystal->GetObject().SetLocalScale({k, k, k});
             }
 }
@@ -1795,7 +1799,7 @@ void TaskAnimatedStoryScript::PauseCrystalShow()
     engine::Object& obj = crystal->GetObject();
     obj.SetName("pausealmaz");
     obj.SetLocalPosition({0.0f, 0.0f, -30.0f});
-    obj.SetLocalScale({pauseCrystalScale, pauseCrystalScale, pauseCrystalScale});
+    obj.SetLocalScale({2.0f, 2.0f, 2.0f});
     crystal->blinking_delay = 10.0f;
     crystal->blinking_time = 120.0f;
     crystal->SetVisible(true);

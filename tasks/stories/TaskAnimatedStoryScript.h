@@ -254,8 +254,9 @@ private:
     int findParagIdx = 0;
     float lastWordEnd = -1.0f;
     engine::RoutineHandle ShowTextByTimeCo;
-    // Diamonds shown at a pause, relative to the crystal template's size.
-    static constexpr float pauseCrystalScale = 2.0f;
+    // Smallest side of a figure's diamond shown at a pause, as a share of the screen's shorter
+    // side (the crystal template is 3 padding units wide).
+    static constexpr float shownCrystalMinShare = 0.075f;
     bool isHelperAnimForCrystal = false;
     engine::Vec3 crystalPosition{0.0f};
     engine::Handle<CrystalScrt> pauseCrystalScrt;

@@ -102,7 +102,8 @@ TEST_F(TaskAnimatedStoryPixelTest, TheSkeletonStoryShowsItsFiguresAndPausesOnThe
             if (crystal->isVisible() && crystal->GetObject().Name().find("almaz") != std::string::npos)
                 diamond = crystal;
     ASSERT_NE(diamond, nullptr) << "the pause shows the figures' diamonds";
-    EXPECT_NEAR(diamond->GetObject().LossyScale().x, 2.0f, 0.05f) << "twice the crystal template on screen";
+    EXPECT_NEAR(diamond->GetObject().LossyScale().x, 2.0f, 0.05f)
+        << "a finger's target on a wide window: twice the crystal template";
     EXPECT_TRUE(HandHelper::isAnimation()) << "the hand shows the diamond";
     EXPECT_FALSE(shot.Save("stories-lost-sheep-crystal").empty());
     // The child's tap on it goes on.
