@@ -210,6 +210,12 @@ void LessonScene::ConnectRequests()
                                                scene.naviPanelShown = panel.exists && panel.shown;
                                                scene.doneStarredTasks = DoneTasksCount(scene.starredTasks);
                                            });
+    TaskScreenEvents::diamondsEarned.Subscribe(*this,
+                                               [this](int score)
+                                               {
+                                                   if (TaskScript* running = CurrentScript())
+                                                       running->AddTaskAdditionalScore(score);
+                                               });
     TaskScreenEvents::showLessonInfoRequested.Subscribe(*this,
                                                         [this] { ShowLessonInfo(TransitionMode::Norm); });
     TaskScreenEvents::showResultRequested.Subscribe(*this, [this] { ShowResult(TransitionMode::Norm); });

@@ -76,6 +76,8 @@ public:
 
     // ---- lesson navigation ----
     static inline engine::Signal<bool> goForwardRequested;
+    // A diamond on a story's progress bar was taken: the running task adds its score (> 0).
+    static inline engine::Signal<int> diamondsEarned;
     static inline engine::Signal<> goBackRequested;
     // The lesson's current task index: drop its stored result and start it anew.
     static inline engine::Signal<int> goReplayTaskRequested;

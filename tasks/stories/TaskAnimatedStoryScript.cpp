@@ -566,7 +566,7 @@ void TaskAnimatedStoryScript::SetSpineGO(std::vector<engine::Object*> objects)
     PreSetTask();
 }
 
-std::vector<int> TaskAnimatedStoryScript::GetFramesWithClickAnim() const
+std::vector<int> TaskAnimatedStoryScript::GetFramesWithClickAnim()
 {
     std::vector<int> frames;
     for (int f = 0; f < static_cast<int>(task->FramesData.size()); ++f)
@@ -576,6 +576,9 @@ std::vector<int> TaskAnimatedStoryScript::GetFramesWithClickAnim() const
             const CrystalScrt* crystal =
                 skeleton ? skeleton->GetComponentInChildren<CrystalScrt>(true) : nullptr;
             if (!crystal || !crystal->isClickAnim) continue;
+            // A figure with a click animation makes the story tappable, run by its timeline.
+            isTimelineNotAudio = true;
+            isCamClickable = true;
             engine::Vec3 lpos;
             const float scale = GetBgImageScaleAndPos(lpos, f, false);
             const engine::Vec3 at = crystal->GetObject().Position();
@@ -969,7 +972,13 @@ engine::Routine TaskAnimatedStoryScript::Start_MovieCamera(bool isRestart, float
                 if (isCamClickable)
                 {
                     SetVisibleAllCrystals(true);
-                    if (Settings::AutoTest()) AnimHelper();
+                    if (Settings::AutoTest())
+                    {
+                        // The forward button may still count down, frozen by this pause: the
+                        // hand taps a diamond, as a child would, and that goes on.
+                        PointHandAtShownCrystal();
+                        AnimHelper();
+                    }
                 }
                 else
                     PauseCrystalShow();
@@ -1759,14 +1768,35 @@ void TaskAnimatedStoryScript::SetVisibleAllCrystals(bool value)
 {
     const engine::Object* canvas = taskBgImageObj.Get();
     const float zoom = canvas && canvas->LocalScale().x != 0.0f ? canvas->LocalScale().x : 1.0f;
+    const float finger =
+        std::max(1.0f, shownCrystalMinShare *
+                           std::min(PelluviaController::ScreenWidth, PelluviaController::ScreenHeight) /
+                           (3.0f * PelluviaController::padding));
     for (const auto& skeleton : skeletonObjs)
         if (engine::Object* s = skeleton.Get())
             for (CrystalScrt* crystal : s->GetComponentsInChildren<CrystalScrt>(true))
             {
                 crystal->SetVisible(value);
-                const float k = crystal->defaultScale / zoom;
+                // The same size on screen at any zoom, and never smaller than a finger's
+                // target: the template alone is too small on a wide window.
+                const float k = finger * crystal->defaultScale / zoom;
                 crystal->GetObject().SetLocalScale({k, k, k});
             }
+}
+
+void TaskAnimatedStoryScript::PointHandAtShownCrystal()
+{
+    for (const auto& skeleton : skeletonObjs)
+        if (engine::Object* s = skeleton.Get())
+            for (CrystalScrt* crystal : s->GetComponentsInChildren<CrystalScrt>(true))
+                // Only a diamond's own object takes the tap (its name holds "almaz").
+                if (crystal->isVisible() && !crystal->isDone() &&
+                    crystal->GetObject().Name().find("almaz") != std::string::npos)
+                {
+                    crystalPosition = crystal->GetObject().Position();
+                    isHelperAnimForCrystal = true;
+                    return;
+                }
 }
 
 void TaskAnimatedStoryScript::PauseCrystalShow()

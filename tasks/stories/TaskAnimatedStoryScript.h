@@ -162,7 +162,7 @@ private:
     void TexturesLoaded(std::vector<std::shared_ptr<engine::Texture>> textures);
     void SetSpineGO(std::vector<engine::Object*> objects);
     void PreSetTask();
-    std::vector<int> GetFramesWithClickAnim() const;
+    std::vector<int> GetFramesWithClickAnim();
     // The canvas scale and position that show the viewport of frame idx's start or end.
     float GetBgImageScaleAndPos(engine::Vec3& lpos, int idx, bool isStart) const;
     void ApplyFraming(float scale, engine::Vec3 lpos);
@@ -193,6 +193,9 @@ private:
     // Crystals.
     void SetVisibleAllCrystals(bool value);
     void PauseCrystalShow();
+    // Under the automatic test: the next hand hint taps the first diamond shown on a figure
+    // (none pending when no diamond shows).
+    void PointHandAtShownCrystal();
     void OnEndMovingCamera();
     void SetProgress();
     void OnStoryTap(bool onSkeletonArea, engine::Object* hitObject);
@@ -251,6 +254,9 @@ private:
     int findParagIdx = 0;
     float lastWordEnd = -1.0f;
     engine::RoutineHandle ShowTextByTimeCo;
+    // Smallest side of a figure's diamond shown at a pause, as a share of the screen's shorter
+    // side (the crystal template is 3 padding units wide).
+    static constexpr float shownCrystalMinShare = 0.075f;
     bool isHelperAnimForCrystal = false;
     engine::Vec3 crystalPosition{0.0f};
     engine::Handle<CrystalScrt> pauseCrystalScrt;

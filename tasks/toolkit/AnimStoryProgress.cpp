@@ -9,6 +9,7 @@
 #include "settings/Localization.h"
 #include "settings/Settings.h"
 #include "tasks/framework/CrystalScrt.h"
+#include "tasks/framework/TaskScreenEvents.h"
 #include "tasks/toolkit/TaskUtils.h"
 #include "ui/text/IPelText.h"
 #include "ui/widgets/InputS.h"
@@ -59,7 +60,7 @@ void AnimStoryProgress::Build(bool disableCCBtn)
     const float w = ScreenWidth;
     const float h = ScreenHeight;
     const float p = padding;
-    const float panelHeight = 0.11f * h;
+    const float panelHeight = panelHeightShare * h;
     engine::Object& root = GetObject();
     if (PelSprite* panel = Quad("AnimStoryProgress", &root, {w + p, panelHeight}, "", 0.0f))
     {
@@ -152,7 +153,9 @@ float AnimStoryProgress::AreaWidth() const
 
 float AnimStoryProgress::VisibleHeight()
 {
-    return 0.075f * ScreenHeight;
+    // On a tall window the edition's fixed height would leave the caption button (a share of
+    // the screen's height) hanging under the navigation bar: the strip grows with the screen.
+    return std::max(AppConfig::animProgressVisibleHeight, 0.075f * ScreenHeight);
 }
 
 float AnimStoryProgress::StripY()
@@ -194,8 +197,8 @@ void AnimStoryProgress::Layout(bool withSpeaker)
     // caption button keeping to the right end of the area, which slideshows narrow.
     if (PelSprite* panel = panelSpr.Get())
     {
-        panel->SetSize({ScreenWidth + p, 0.11f * ScreenHeight});
-        panel->GetObject().SetLocalPosition({0.0f, -0.055f * ScreenHeight, 0.0f});
+        panel->SetSize({ScreenWidth + p, panelHeightShare * ScreenHeight});
+        panel->GetObject().SetLocalPosition({0.0f, -panelHeightShare * ScreenHeight / 2.0f, 0.0f});
     }
     if (engine::Object* button = ccBtn.Get())
         button->SetLocalPosition({area / 2.0f - ccBtnSide / 2.0f, StripY(), -0.1f * p});
@@ -209,8 +212,7 @@ void AnimStoryProgress::Layout(bool withSpeaker)
     if (engine::Object* speaker = buttonSpeaker.Get())
     {
         speakerMove.Kill();
-        speaker->SetLocalPosition(
-            {trackWidth / 2.0f + 0.5f * p + speakerButtonWidth / 2.0f, 0.0f, -0.83f * p});
+        speaker->SetLocalPosition({SpeakerX(), 0.0f, -0.83f * p});
         speaker->SetActive(withSpeaker);
     }
     AddStarsAndDimonds({});
@@ -221,6 +223,14 @@ bool AnimStoryProgress::StarShown() const
 {
     const PelSprite* star = starTrf.Get();
     return star && star->GetObject().ActiveSelf();
+}
+
+float AnimStoryProgress::SpeakerX() const
+{
+    const engine::Object* speaker = buttonSpeaker.Get();
+    const PelSprite* picture = speaker ? speaker->GetComponent<PelSprite>() : nullptr;
+    const float width = picture ? picture->Size().x : 0.0f;
+    return trackWidth / 2.0f + 0.5f * padding + width / 2.0f;
 }
 
 bool AnimStoryProgress::SpeakerShown() const
@@ -470,10 +480,11 @@ void AnimStoryProgress::SetProgressByCrystal(int idx)
         OnCrystalClick(0, crystal->GetObject().LocalPosition().x, idx);
 }
 
-void AnimStoryProgress::OnCrystalClick(int, float locXpos, int idx)
+void AnimStoryProgress::OnCrystalClick(int crystalScore, float locXpos, int idx)
 {
-    // Story dots bring no diamonds of their own: the place on the track is what they tell.
     SetProgressPct((locXpos + trackWidth / 2.0f) / (trackWidth / 100.0f), idx, false);
+    // The lesson scene, when one runs a task, adds the diamonds to it.
+    if (crystalScore > 0) TaskScreenEvents::diamondsEarned.Raise(crystalScore);
 }
 
 void AnimStoryProgress::SetCrystalsDone()

@@ -98,10 +98,14 @@ public:
     static float StripY();
     // Room the track gives up for the speaker button.
     static constexpr float speakerButtonWidth = 50.0f;
+    // Height of the panel, as a share of the screen's height.
+    static constexpr float panelHeightShare = 0.153f;
     // The speaker button, shown while the voice-over cannot be heard (muted, the device's
     // volume too low, or the developer's test flag); a tap on it says why.
     bool SpeakerShown() const;
     float TrackWidth() const { return trackWidth; }
+    // Local x of the speaker button on the track: just right of the star, by its own width.
+    float SpeakerX() const;
 
     void Update() override;
 

@@ -1,7 +1,9 @@
 #include "tasks/stories/TaskAnimatedStoryScript.h"
 #include "tasks/stories/TaskMapScript.h"
 
+#include "settings/Settings.h"
 #include "tasks/framework/CrystalScrt.h"
+#include "tasks/framework/HandHelper.h"
 #include "tasks/toolkit/AnimStoryProgress.h"
 #include "tasks/toolkit/SpineAnimControl.h"
 #include "ui/widgets/TextByLetters.h"
@@ -64,9 +66,11 @@ TEST_F(TaskAnimatedStoryPixelTest, TheSampleStoryPlaysItsFramesWithSubtitles)
 }
 
 // The lost sheep: the shepherd and the sheep stand on the canvas as skeletal figures in place
-// of their pictures, the first two frames play as one mega frame, and its end waits on the
-// pause crystal.
-TEST_F(TaskAnimatedStoryPixelTest, TheSkeletonStoryShowsItsFiguresAndPausesOnACrystal)
+// of their pictures, the first two frames play as one mega frame. The sheep's tap area has a
+// click animation, so the story is tappable: its pause shows the figures' diamonds (no pause
+// diamond), large enough for a finger, and under the automatic test the hand taps one of them,
+// which goes on.
+TEST_F(TaskAnimatedStoryPixelTest, TheSkeletonStoryShowsItsFiguresAndPausesOnTheirDiamonds)
 {
     ::test::PixelShot shot(driver);
     if (!OpenShot(shot)) GTEST_SKIP() << shot.SkipReason();
@@ -83,11 +87,30 @@ TEST_F(TaskAnimatedStoryPixelTest, TheSkeletonStoryShowsItsFiguresAndPausesOnACr
     EXPECT_EQ(screen.MegaFrames().size(), 3u);
     EXPECT_EQ(screen.PhrText(), u"A shepherd had one hundred sheep.");
     EXPECT_FALSE(shot.Save("stories-lost-sheep-start").empty());
+    EXPECT_TRUE(screen.IsCamClickable()) << "a figure's diamond with a click animation";
+    // Under the automatic test the hand goes to a diamond: the forward button still counts
+    // down, frozen by the pause, and would never take the tap.
+    Settings::SetAutoTest(true);
     shot.Steps(60 * 6);
+    Settings::SetAutoTest(false);
     EXPECT_TRUE(screen.IsPausedMoving());
-    ASSERT_NE(screen.PauseCrystal(), nullptr);
-    EXPECT_TRUE(screen.PauseCrystal()->isVisible());
+    EXPECT_EQ(screen.CurMegaFrameIdx(), 0);
+    EXPECT_EQ(screen.PauseCrystal(), nullptr) << "the figures' diamonds stand in for the pause diamond";
+    CrystalScrt* diamond = nullptr;
+    for (const auto& skeleton : screen.SkeletonObjs())
+        for (CrystalScrt* crystal : skeleton.Get()->GetComponentsInChildren<CrystalScrt>(true))
+            if (crystal->isVisible() && crystal->GetObject().Name().find("almaz") != std::string::npos)
+                diamond = crystal;
+    ASSERT_NE(diamond, nullptr) << "the pause shows the figures' diamonds";
+    EXPECT_NEAR(diamond->GetObject().LossyScale().x, 2.0f, 0.05f)
+        << "a finger's target on a wide window: twice the crystal template";
+    EXPECT_TRUE(HandHelper::isAnimation()) << "the hand shows the diamond";
     EXPECT_FALSE(shot.Save("stories-lost-sheep-crystal").empty());
+    // The child's tap on it goes on.
+    diamond->OnMouseDownS();
+    shot.Steps(60 * 2);
+    EXPECT_FALSE(screen.IsPausedMoving());
+    EXPECT_GT(screen.CurFrameIdx(), 1);
 }
 
 // A slideshow's timeline in the thumbnail style: four slide pictures on round backings at

@@ -4,6 +4,7 @@
 #include "audio/AudioControlBase.h"
 #include "settings/Settings.h"
 #include "tasks/framework/CrystalScrt.h"
+#include "tasks/framework/TaskScreenEvents.h"
 #include "tests/tasks/framework/FrameworkFixture.h"
 #include "ui/widgets/PelSprite.h"
 
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -172,10 +174,20 @@ TEST_F(AnimStoryProgressTest, ThumbnailsStandAtTheirPartsStartsAndSeekWhenTapped
                     -bar.TrackWidth() / 2.0f + bar.TrackWidth() * bar.DiamondPositionsPc()[i] / 100.0f,
                     0.01f);
     }
+    // A tapped crystal's diamonds go to the running task, through the lesson scene.
+    std::vector<int> earned;
+    engine::Object& scene = driver.world.CreateObject("LessonScene");
+    TaskScreenEvents::diamondsEarned.Subscribe(scene.AddComponent<PelluviaController>(),
+                                               [&](int score) { earned.push_back(score); });
     thumbnails[2]->OnMouseDownS();
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_NEAR(asked[0].first, 100.0f / 6.0f, 0.01f);
     EXPECT_EQ(asked[0].second, 2);
+    EXPECT_TRUE(earned.empty()) << "a crystal worth nothing adds nothing";
+    thumbnails[1]->SetCrystalScore(10);
+    thumbnails[1]->OnMouseDownS();
+    EXPECT_EQ(asked.size(), 2u);
+    EXPECT_EQ(earned, (std::vector<int>{10}));
 }
 
 // With the voice-over muted the shown bar makes room for the speaker button; un-muting hides
@@ -205,6 +217,44 @@ TEST_F(AnimStoryProgressTest, AMutedVoiceOverShowsTheSpeakerButton)
     Run(0.05);
     EXPECT_FALSE(bar.SpeakerShown());
     EXPECT_FLOAT_EQ(bar.TrackWidth(), full);
+    PelluviaController::voiceOverAudio = {};
+}
+
+// At either window shape the bar shows a strip of at least the edition's height (54), its panel is 0.153
+// of the screen's height, and the speaker button stands right of the star by its own width.
+TEST_F(AnimStoryProgressTest, StripPanelAndSpeakerKeepTheirSizesAtBothWindowShapes)
+{
+    auto& voice = driver.world.CreateObject("VoiceOver").AddComponent<AudioControlBase>();
+    PelluviaController::voiceOverAudio = &voice;
+    voice.MuteAll(true);
+    const float width = PelluviaController::ScreenWidth;
+    const float height = PelluviaController::ScreenHeight;
+    for (const engine::Vec2 screen : {engine::Vec2{1280.0f, 720.0f}, engine::Vec2{720.0f, 1280.0f}})
+    {
+        SCOPED_TRACE(screen.y);
+        PelluviaController::ScreenWidth = screen.x;
+        PelluviaController::ScreenHeight = screen.y;
+        AnimStoryProgress& bar = Bar();
+        bar.Show(AnimStoryProgress::ShowMode::def);
+        // The edition's 54, grown on a tall window so that the caption button stays above the
+        // navigation bar.
+        EXPECT_FLOAT_EQ(bar.RestingY(AnimStoryProgress::ShowMode::def),
+                        std::max(54.0f, 0.075f * screen.y) - screen.y / 2.0f);
+        const engine::Object* panel = bar.GetObject().FindChild("AnimStoryProgress");
+        ASSERT_NE(panel, nullptr);
+        EXPECT_NEAR(panel->GetComponent<PelSprite>()->Size().y, 0.153f * screen.y, 0.01f);
+        const engine::Object* star = bar.GetObject().Find("IndBorder/StarTL");
+        const engine::Object* speaker = bar.GetObject().Find("IndBorder/buttonSpeaker");
+        ASSERT_NE(star, nullptr);
+        ASSERT_NE(speaker, nullptr);
+        ASSERT_TRUE(bar.SpeakerShown());
+        EXPECT_NEAR(speaker->LocalPosition().x,
+                    star->LocalPosition().x + 0.5f * PelluviaController::padding +
+                        speaker->GetComponent<PelSprite>()->Size().x / 2.0f,
+                    0.01f);
+    }
+    PelluviaController::ScreenWidth = width;
+    PelluviaController::ScreenHeight = height;
     PelluviaController::voiceOverAudio = {};
 }
 
