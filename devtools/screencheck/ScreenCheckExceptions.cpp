@@ -162,6 +162,11 @@ constexpr std::array entries{
         "dashes by design, and the word's letter boxes stand over that blank: nothing drawn lies "
         "under the boxes, the letters in them are the word"},
     ScreenCheckExceptions::Entry{
+        Kind::overlap, "/area_", "", "/almaz_",
+        "when a story that the child taps pauses, each figure shows its own diamond on itself, at a "
+        "finger's size, by design: the diamond is what the child taps then, and it starts the story "
+        "again; the figure's tap area under it answers once the story plays on"},
+    ScreenCheckExceptions::Entry{
         Kind::legibility, "/PelInputText/content/prefTextMesh", "", "",
         "an empty input field shows its placeholder at 0.3 of the text colour by design, so that it "
         "is not taken for typed text; the first typed letter shows in the full text colour"},
