@@ -1,5 +1,6 @@
 #include "ui/text/TextLinkBase.h"
 
+#include "app/PelluviaController.h"
 #include "tests/support/app/ResetAppState.h"
 #include "tests/ui/TextTestWorld.h"
 
@@ -8,6 +9,7 @@
 #include "ui/text/UiText.h"
 
 #include "engine/core/Object.h"
+#include "engine/physics/BoxCollider.h"
 
 #include <gtest/gtest.h>
 
@@ -67,6 +69,21 @@ TEST_F(TextLinkBaseTest, ANewContentTextWithoutBracesRemovesTheLinkObjects)
     EXPECT_FALSE(text.HasTextLinks());
     EXPECT_TRUE(controller->TextLinks().empty());
     EXPECT_EQ(text.GetObject().FindChild("TextLink"), nullptr);
+}
+
+// A link on a line of small print still takes a finger's tap, 40 px of a 720 px high screen;
+// its underline keeps to the line.
+TEST_F(TextLinkBaseTest, ALinkInSmallPrintTakesAFingersTap)
+{
+    PelluviaController::ScreenHeight = 720.0f;
+    UiText& text = MakeText();
+    TextLinkObj* link =
+        TextLinkObj::CreateInstance(&text.GetObject(), {120.0f, 24.0f}, {}, {0, 0, 1, 1}, u"John 3:16");
+    ASSERT_NE(link, nullptr);
+    const auto* box = link->GetObject().GetComponent<engine::BoxCollider>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_FLOAT_EQ(box->size.x, 120.0f);
+    EXPECT_FLOAT_EQ(box->size.y, 40.0f);
 }
 
 } // namespace

@@ -1,10 +1,13 @@
 #include "ui/text/TextLinkObj.h"
 
+#include "app/PelluviaController.h"
 #include "ui/widgets/PelSprite.h"
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
+
+#include <algorithm>
 
 namespace pelluvia
 {
@@ -25,8 +28,10 @@ TextLinkObj* TextLinkObj::CreateInstance(engine::Object* parentTrf, engine::Vec2
 
 void TextLinkObj::CreateObj(const engine::Color& color)
 {
+    // A finger taps the link: on a line of small print its tap area is still 40 px of a 720 px
+    // high screen, centred on the line.
     auto& box = GetObject().AddComponent<engine::BoxCollider>();
-    box.size = {_size.x, _size.y, 1.0f};
+    box.size = {_size.x, std::max(_size.y, PelluviaController::ScreenHeight / 18.0f), 1.0f};
     bc = &box;
     PelSprite* underline = PelSprite::CreateSpriteFromTexture(
         "underline", &GetObject(), {_size.x, _size.y / 12.0f}, "Textures/primitiv_9s", false, false,
