@@ -5,6 +5,7 @@
 #include "audio/AudioSoundControl.h"
 #include "audio/StreamingAudioSourceInterop.h"
 #include "storage/Storage.h"
+#include "tasks/framework/TaskScript.h"
 
 #include "engine/audio/AudioClip.h"
 
@@ -15,6 +16,17 @@ bool DrawingVoiceOver::Playing()
 {
     const AudioControlBase* voice = PelluviaController::voiceOverAudio.Get();
     return voice && voice->IsPlaying();
+}
+
+engine::Routine DrawingVoiceOver::WaitOutMainVoiceOver(bool& mainPlaying, const TaskScript& screen)
+{
+    mainPlaying = true;
+    co_await engine::WaitSeconds(1.0f);
+    while (Playing() || screen.IsPaused())
+        co_await engine::NextFrame();
+    if (AudioControlBase* voice = PelluviaController::voiceOverAudio.Get()) voice->StopAudio();
+    mainPlaying = false;
+    co_await engine::WaitSeconds(1.0f);
 }
 
 void DrawingVoiceOver::Play(const std::string& path, bool playNow)

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "engine/core/Routine.h"
+
 #include <memory>
 #include <string>
 
 namespace pelluvia
 {
+
+class TaskScript;
 
 // A drawing screen's picture voice-over: loads a picture's recording into the app's voice-over
 // player (PelluviaController::voiceOverAudio), replacing and destroying the player's previous
@@ -18,6 +22,11 @@ public:
     void Play(const std::string& path, bool playNow);
     // The app's voice-over player is playing.
     static bool Playing();
+    // A screen's wait for the task's own voice-over: a second for it to start, then as long as it
+    // plays or `screen` is paused; then it is stopped and a second more passes. `mainPlaying` is
+    // true until the voice-over is stopped. Both belong to the screen that runs the routine, so
+    // they outlive it.
+    static engine::Routine WaitOutMainVoiceOver(bool& mainPlaying, const TaskScript& screen);
     // The path asked for last.
     const std::string& Path() const { return pathLast; }
 

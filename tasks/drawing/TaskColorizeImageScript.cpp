@@ -708,13 +708,7 @@ engine::Routine TaskColorizeImageScript::MainVoiceOverWatcher()
 {
     if (task && !task->voiceoverAudioPath.empty())
     {
-        isMainVoiceOverPlaying = true;
-        co_await engine::WaitSeconds(1.0f);
-        while (DrawingVoiceOver::Playing() || IsPaused())
-            co_await engine::NextFrame();
-        if (AudioControlBase* voice = PelluviaController::voiceOverAudio.Get()) voice->StopAudio();
-        isMainVoiceOverPlaying = false;
-        co_await engine::WaitSeconds(1.0f);
+        co_await DrawingVoiceOver::WaitOutMainVoiceOver(isMainVoiceOverPlaying, *this);
     }
     while (IsPaused())
         co_await engine::NextFrame();

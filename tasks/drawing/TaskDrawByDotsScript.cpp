@@ -596,13 +596,7 @@ void TaskDrawByDotsScript::RunTask(bool /*isNavigationEnable*/)
 
 engine::Routine TaskDrawByDotsScript::WhileMainVoiceOverPlay()
 {
-    isMainVoiceOverPlaying = true;
-    co_await engine::WaitSeconds(1.0f);
-    while (DrawingVoiceOver::Playing() || IsPaused())
-        co_await engine::NextFrame();
-    if (AudioControlBase* voice = PelluviaController::voiceOverAudio.Get()) voice->StopAudio();
-    isMainVoiceOverPlaying = false;
-    co_await engine::WaitSeconds(1.0f);
+    co_await DrawingVoiceOver::WaitOutMainVoiceOver(isMainVoiceOverPlaying, *this);
     while (IsPaused())
         co_await engine::NextFrame();
     const std::size_t i = static_cast<std::size_t>(selectedSlide);
