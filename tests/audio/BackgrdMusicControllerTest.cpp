@@ -112,7 +112,10 @@ TEST_F(BackgrdMusicControllerTest, ATrackOutsideTheListPlaysAgain)
     Controller().PlayBackgrdMusic();
     ASSERT_TRUE(Started());
     const int firstId = Music().audioSource()->Id();
-    StepSeconds(4.1);
+    // Until the 4 s track has ended and started anew: its start waited for a decoder thread,
+    // so a fixed number of frames may end short of it under load.
+    StepSeconds(3.9);
+    ASSERT_TRUE(FramesUntil([&] { return Music().audioSource() && Music().audioSource()->Id() != firstId; }));
     ASSERT_TRUE(Started());
     EXPECT_EQ(Controller().backgrdAudioPath, d);
     EXPECT_EQ(PlayingFile(), "d.ogg");
