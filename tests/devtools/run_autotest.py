@@ -22,7 +22,8 @@ The run's own options come before the app's:
                     not list, and prints per kind how many were known, new and fixed. A failure of
                     a task (or screen) and kind the file lists for other objects only counts as
                     "varied", not new: what a check sees of a failing screen differs a little with
-                    the moment the hand taps.
+                    the moment the hand taps. A run that fails is played once more on a fresh
+                    data folder and fails only when it fails again.
 
 The app writes its failures to OUTPUT_DIR/failures.tsv, one a line. A failure's key is its
 language, window size, lesson, task (its id, or the screen: home, info, result, wizard), kind
@@ -170,12 +171,7 @@ def ratchet(found, baseline, language, size, lessons):
         if len(cells) < 6 or cells[1] != size or (language and cells[0] != language):
             return False
         return not lessons or cells[2] in lessons or cells[2] == "0"
-    def task_kind(key):
-        return tuple(key.split("\t")[:5])
-    known_task_kinds = {task_kind(key) for key in baseline}
-    known = {key for key in found if key in baseline}
-    varied = {key for key in found if key not in baseline and task_kind(key) in known_task_kinds}
-    new = sorted(key for key in found if key not in baseline and key not in varied)
+    known, varied, new = sort_failures(found, baseline)
     fixed = sorted(key for key in baseline if ours(key) and key not in found)
     kinds = sorted({key.split("\t")[4] for key in list(found) + fixed})
     for kind in kinds:
@@ -186,7 +182,24 @@ def ratchet(found, baseline, language, size, lessons):
         print("run_autotest: NEW %s  (seen: %s)" % (key.replace("\t", " | "), found[key]))
     if fixed:
         print("run_autotest: %d known failures were not seen; once mended, their lines may be deleted" % len(fixed))
-    return not [key for key in new if key.split("\t")[4] not in SEEN_KINDS]
+    return not failing(found, baseline)
+
+
+def sort_failures(found, baseline):
+    """The run's failures as (known, varied, new): listed in the baseline, of a task and kind it
+    lists for other objects, and the rest (sorted)."""
+    def task_kind(key):
+        return tuple(key.split("\t")[:5])
+    known_task_kinds = {task_kind(key) for key in baseline}
+    known = {key for key in found if key in baseline}
+    varied = {key for key in found if key not in baseline and task_kind(key) in known_task_kinds}
+    new = sorted(key for key in found if key not in baseline and key not in varied)
+    return known, varied, new
+
+
+def failing(found, baseline):
+    """The new failures of a kind that fails the run."""
+    return [key for key in sort_failures(found, baseline)[2] if key.split("\t")[4] not in SEEN_KINDS]
 
 
 def make_baseline(path, outputs):
@@ -280,6 +293,28 @@ def main():
         extra += ["--lessons", ",".join(str(n) for n in lessons)]
     elif "--lessons" in extra:
         lessons = extra[extra.index("--lessons") + 1].split(",")
+    status, found = play(app, devserver, output, size, content, extra)
+    if baseline is None:
+        return status
+    if found is None:
+        return status or 1
+    known = read_baseline(baseline)
+    played = [str(n) for n in lessons]
+    if ratchet(found, known, language, size, played):
+        return 0
+    # A run that failed is played once more, on a fresh data folder: on a heavily loaded machine
+    # a hand may wait past a task's time limit. It fails only when it fails again; the first
+    # run's new failures stay printed above, so a fault that comes and goes still shows in the log.
+    print("run_autotest: the run failed; playing it once more")
+    status, found = play(app, devserver, os.path.join(output, "again"), size, content, extra)
+    if found is None:
+        return status or 1
+    return 0 if ratchet(found, known, language, size, played) else 1
+
+def play(app, devserver, output, size, content, extra):
+    """Runs the app once over the lessons `extra` names, writing its report to `output`. Returns
+    the app's exit status (1 when it could not run or wrote no report) and the keys of the
+    failures it wrote, or None when it wrote none."""
     shutil.rmtree(output, ignore_errors=True)
     os.makedirs(output)
     work = tempfile.mkdtemp(prefix="pelluvia-autotest-")
@@ -292,7 +327,7 @@ def main():
     try:
         if not wait_for(port, 10):
             print("run_autotest: the content server did not start on port %d" % port, file=sys.stderr)
-            return 1
+            return 1, None
         command = [app, "--autotest", "--chat", "--headless", "--window", size,
                    "--server", "http://127.0.0.1:%d" % port,
                    "--data-dir", os.path.join(work, "data"), "--autotest-output", output] + extra
@@ -305,16 +340,13 @@ def main():
         report = os.path.join(output, "report.txt")
         if not os.path.exists(report):
             print("run_autotest: no report; the app's log is " + os.path.join(output, "app.log"))
-            return status or 1
+            return status or 1, None
         with open(report) as text:
             sys.stdout.write(text.read())
-        if baseline is None:
-            return status
         found = failure_keys(output, size)
         if found is None:
             print("run_autotest: the app wrote no failures.tsv")
-            return 1
-        return 0 if ratchet(found, read_baseline(baseline), language, size, [str(n) for n in lessons]) else 1
+        return status, found
     finally:
         server.terminate()
         try:

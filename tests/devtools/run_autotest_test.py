@@ -78,5 +78,49 @@ class RatchetTest(unittest.TestCase):
             self.assertEqual(run_autotest.read_baseline(baseline), set(found))
 
 
+class RetryTest(unittest.TestCase):
+    """A run whose new failures fail it is played once more and fails only when it fails again."""
+
+    def run_main(self, runs):
+        played = []
+
+        def play(app, devserver, output, size, content, extra):
+            played.append(output)
+            return 0, runs[len(played) - 1]
+
+        with tempfile.TemporaryDirectory() as folder:
+            baseline = os.path.join(folder, "baseline.txt")
+            open(baseline, "w").close()
+            argv = ["run_autotest.py", "app", "server", os.path.join(folder, "out"), "--baseline", baseline,
+                    "--languages", "en", "--lessons", "102"]
+            saved = (sys.argv, run_autotest.play)
+            sys.argv, run_autotest.play = argv, play
+            try:
+                with redirect_stdout(io.StringIO()) as out:
+                    status = run_autotest.main()
+            finally:
+                sys.argv, run_autotest.play = saved
+        return status, len(played), out.getvalue()
+
+    def test_runs(self):
+        stuck = {key("en", "1280x720", "102", "11", "play", "timed out"): "timed out after 120 s"}
+        unreadable = {key("en", "1280x720", "102", "11", "legibility", "Task/Title"): "low contrast"}
+        cases = [
+            # (what each run finds, status, runs played)
+            ([{}], 0, 1),
+            ([unreadable], 0, 1),
+            ([stuck, {}], 0, 2),
+            ([stuck, stuck], 1, 2),
+            ([stuck, None], 1, 2),
+        ]
+        for runs, expected_status, expected_runs in cases:
+            with self.subTest(runs=runs):
+                status, runs_played, output = self.run_main(runs)
+                self.assertEqual(status, expected_status, output)
+                self.assertEqual(runs_played, expected_runs, output)
+                if expected_runs == 2:
+                    self.assertIn("NEW en | 1280x720 | 102 | 11 | play", output, "the first failure stays in the log")
+
+
 if __name__ == "__main__":
     unittest.main()
