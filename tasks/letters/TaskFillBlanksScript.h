@@ -163,6 +163,10 @@ private:
     void ReturnItemToStartPos(ItemAnim& anim);
     // The picture's word in a bubble over the item's place, pulled inwards at the screen's edge.
     void ShowHelpBubble(const ItemAnim& anim);
+    // The word tile of an item without a usable picture: its text fitted (40 down to 10) into
+    // (area width / 2.4 - padding, area height / 2.4), the tile 1.25 times that box high and
+    // as wide as the text plus padding (a short word: as wide as high), plus 2 paddings.
+    engine::Object& CreateWordTile(engine::Object& area, std::string name, int item);
     void CreateSilhouette(int item, const std::shared_ptr<engine::Texture>& texture, bool picture);
     // The silhouette as a full copy while `count` copies are left at the place, else faint.
     void UpdateSilhouette(int item, int count);
@@ -175,6 +179,9 @@ private:
 
     engine::Object* textArea = nullptr;
     engine::Object* itemsArea = nullptr;
+    // Per item: its entry's word as written (ordinary spaces, soft hyphens kept), shown on a
+    // word tile.
+    std::vector<std::u16string> itemLabels;
     std::vector<std::string> itemImages;
     // Per item: its entry's answer recording (empty for none).
     std::vector<std::string> itemVoiceOvers;
