@@ -878,6 +878,7 @@ void TaskFillBlanksScript::Update()
     {
         const engine::Vec3 pointer = PointerInScene();
         dragObj->SetPosition({pointer.x, pointer.y, dragPosZ});
+        TintCarried(*dragObj, BlankUnder(*dragObj) >= 0);
     }
 }
 
@@ -968,21 +969,8 @@ void TaskFillBlanksScript::Release()
     dragObj = nullptr;
     ItemAnim& anim = *item.GetComponent<ItemAnim>();
     anim.ScaleObjToDefault(3);
-    // Of the open blanks the item overlaps, the nearest; an earlier one at equal distance.
-    int target = -1;
-    float nearest = 1000.0f;
-    const engine::Rect carried = SceneRect(item);
-    for (std::size_t b = 0; b < blanks.size(); ++b)
-    {
-        if (!blanks[b].box || blanks[b].isDone || !Overlaps(carried, SceneRect(*blanks[b].box))) continue;
-        const engine::Vec3 d = blanks[b].box->Position() - item.Position();
-        const float distance = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
-        if (distance < nearest)
-        {
-            nearest = distance;
-            target = static_cast<int>(b);
-        }
-    }
+    TintCarried(item, false);
+    const int target = BlankUnder(item);
     if (target >= 0 && static_cast<std::size_t>(anim.itemId) < iconSilhouettes.size())
         if (auto* shading =
                 iconSilhouettes[static_cast<std::size_t>(anim.itemId)]->GetComponent<AnswerItem>())
@@ -998,6 +986,50 @@ void TaskFillBlanksScript::Release()
     RefreshItems();
 }
 
+int TaskFillBlanksScript::BlankUnder(const engine::Object& item) const
+{
+    // Of the open blanks the item overlaps, the nearest; an earlier one at equal distance.
+    int target = -1;
+    float nearest = 1000.0f;
+    const engine::Rect carried = SceneRect(item);
+    for (std::size_t b = 0; b < blanks.size(); ++b)
+    {
+        if (!blanks[b].box || blanks[b].isDone || !Overlaps(carried, SceneRect(*blanks[b].box))) continue;
+        const engine::Vec3 d = blanks[b].box->Position() - item.Position();
+        const float distance = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+        if (distance < nearest)
+        {
+            nearest = distance;
+            target = static_cast<int>(b);
+        }
+    }
+    return target;
+}
+
+void TaskFillBlanksScript::TintCarried(engine::Object& item, bool overBlank)
+{
+    if (overBlank == !carriedColors.empty()) return;
+    if (!overBlank)
+    {
+        for (const auto& [colored, color] : carriedColors)
+            colored->SetColor(color);
+        carriedColors.clear();
+        return;
+    }
+    constexpr engine::Color tint{1.0f, 0.92f, 0.5f, 1.0f};
+    for (engine::Drawable* drawable : item.GetComponentsInChildren<engine::Drawable>(true))
+    {
+        // The item's sprites and picture take the tint; its word keeps its colour.
+        if (drawable->GetObject().GetComponent<IPelText>()) continue;
+        if (auto* colored = dynamic_cast<engine::Colored*>(drawable))
+        {
+            const engine::Color color = colored->GetColor();
+            carriedColors.emplace_back(colored, color);
+            colored->SetColor({color.r * tint.r, color.g * tint.g, color.b * tint.b, color.a});
+        }
+    }
+}
+
 void TaskFillBlanksScript::OnInterruptHelper()
 {
     if (!dragObj) return;
@@ -1005,6 +1037,7 @@ void TaskFillBlanksScript::OnInterruptHelper()
     if (HitUnderPointer() == dragObj) return;
     engine::Object& item = *dragObj;
     dragObj = nullptr;
+    TintCarried(item, false);
     ItemAnim& anim = *item.GetComponent<ItemAnim>();
     anim.ScaleObjToDefault(3);
     ReturnItemToStartPos(anim);

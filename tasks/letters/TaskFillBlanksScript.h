@@ -14,6 +14,7 @@
 
 namespace engine
 {
+class Colored;
 class Object;
 class Texture;
 } // namespace engine
@@ -174,6 +175,12 @@ private:
     int ItemOf(std::u16string_view word) const;
     void Press();
     void Release();
+    // The open blank that the item overlaps and lies nearest to (an earlier one at equal
+    // distance); -1 for none.
+    int BlankUnder(const engine::Object& item) const;
+    // A carried item over a blank is tinted warm yellow, and takes its own colours back when it
+    // leaves the blank or is let go.
+    void TintCarried(engine::Object& item, bool overBlank);
     // Plays the smoke for 0.1 s (the puff's particles live out their time).
     engine::Routine SmokeStart();
 
@@ -196,6 +203,8 @@ private:
     // Text alignment (0..8) of the text area's items alignment.
     int textAlignment = 3;
     bool readReported = false;
+    // The carried item's colours while it is tinted over a blank (they belong to its drawables).
+    std::vector<std::pair<engine::Colored*, engine::Color>> carriedColors;
     engine::RoutineHandle smokeCo;
 };
 

@@ -705,6 +705,46 @@ TEST_F(TaskFillBlanksTest, AnItemLandsInTheBlankItOverlapsAndGrowsWhileCarried)
     EXPECT_TRUE(screen.blanks[0].isDone);
 }
 
+// A carried item over an open blank is tinted warm yellow (1, 0.92, 0.5); off the blank, and
+// once let go, it has its own colours again.
+TEST_F(TaskFillBlanksTest, ACarriedItemGlowsWarmWhileOverAnOpenBlank)
+{
+    auto& screen = Start<FillBlanksScreen>();
+    engine::Object& love = Item(screen, u"love");
+    const auto* face = love.FindChild("faceSpr")->GetComponent<engine::SlicedSprite>();
+    const engine::Color own = face->GetColor();
+    const IPelText* word = LetterTiles::Text(love);
+    const engine::Color wordColor = word->Color();
+    const engine::Vec3 from = love.Position();
+    const engine::Vec3 blank = screen.blanks[0].box->Position();
+    const engine::Vec3 away{from.x, from.y - 20.0f, 0.0f};
+    const struct
+    {
+        const char* name;
+        engine::Vec3 at;
+        bool tinted;
+    } steps[] = {
+        {"over the blank", blank, true}, {"off it again", away, false}, {"back over it", blank, true}};
+    Press(from);
+    engine::Vec3 last = from;
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(step.name);
+        DragTo(last, step.at);
+        driver.Step(frame);
+        last = step.at;
+        const engine::Color now = face->GetColor();
+        EXPECT_NEAR(now.g, own.g * (step.tinted ? 0.92f : 1.0f), 1e-3f);
+        EXPECT_NEAR(now.b, own.b * (step.tinted ? 0.5f : 1.0f), 1e-3f);
+        EXPECT_FLOAT_EQ(now.a, own.a);
+        EXPECT_FLOAT_EQ(word->Color().b, wordColor.b) << "the word keeps its colour";
+    }
+    Release();
+    Run(0.4);
+    EXPECT_TRUE(screen.blanks[0].isDone);
+    EXPECT_FLOAT_EQ(face->GetColor().b, own.b) << "its own colours once let go";
+}
+
 // The items stand in their area as it asks: at its alignment (lower left when it gives none),
 // its padding (a percent of the screen unless it gives its own) from the edge, or centred.
 TEST_F(TaskFillBlanksTest, TheItemsStandInTheirAreaAsItAligns)
