@@ -180,9 +180,6 @@ void TaskUnjumbleWordsScript::CreateUnjamble(engine::Object& area)
     workArea = &area;
     rectWorkArea = engine::BoxCollider::SizeXY(&area);
     dragObj = nullptr;
-    wordObjs.clear();
-    iListWord.clear();
-    slotColliders.clear();
     inxColisL_prev = -1;
     inxColisR_prev = -1;
     idxsLeftRightLast = {{-1, -1}, {-1, -1}};
@@ -598,9 +595,12 @@ void TaskUnjumbleWordsScript::RebuildInReshapedArea()
 {
     if (!workArea) return;
     SaveResult();
+    // Nothing keeps a tile that is gone: the order and the slot colliders go with the tiles.
     for (engine::Object* tile : wordObjs)
         GetWorld().DestroyImmediate(*tile);
     wordObjs.clear();
+    iListWord.clear();
+    slotColliders.clear();
     if (tmpUObj) GetWorld().DestroyImmediate(*tmpUObj);
     tmpUObj = nullptr;
     const float p = PelluviaController::padding;
