@@ -771,8 +771,8 @@ void TaskFillBlanksScript::DropOnBlank(int item, int blankIndex)
         // Shown again at its place at once when more of it are wanted (the refresh below).
         anim.GetObject().SetLocalPosition(anim.startPosition);
         anim.ScaleObjToDefault(0);
-        // The word it pushes out of the blank goes back to its place.
-        if (prevIcon >= 0 && prevIcon != item) IncrementCounter(prevIcon, 1);
+        // The word it pushes out of the blank goes back to its place, also a copy of itself.
+        if (prevIcon >= 0) IncrementCounter(prevIcon, 1);
     }
     if (right)
     {
@@ -819,7 +819,7 @@ void TaskFillBlanksScript::DropOnBlank(int item, int blankIndex)
     UpdateText();
     RefreshItems();
     // The word pushed out of the blank comes back at its place, fading in.
-    if ((right || taskMode == TaskMode::allowWrongAnswers) && prevIcon >= 0 && prevIcon != item &&
+    if ((right || taskMode == TaskMode::allowWrongAnswers) && prevIcon >= 0 &&
         oIcons[static_cast<std::size_t>(prevIcon)]->ActiveSelf())
         FadeIn(*oIcons[static_cast<std::size_t>(prevIcon)], 0.5f);
     CheckAllCorrect(false);

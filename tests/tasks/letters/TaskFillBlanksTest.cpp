@@ -477,6 +477,28 @@ TEST_F(TaskFillBlanksTest, EachItemCarriesACountLabelShownAboveTheThreshold)
     EXPECT_TRUE(Item(screen, u"love").ActiveSelf()) << "still wanted by the second blank";
 }
 
+// Where wrong answers are allowed, a copy of a word dropped on a blank that holds that same word
+// pushes the copy in it back to its place: the label still counts every copy left there.
+TEST_F(TaskFillBlanksTest, AWordDroppedOnItsOwnCopyInABlankKeepsItsCountRight)
+{
+    Features::numbers["fillblanksCounterTreshold"] = 0;
+    UseTask(R"({"id": 1, "type": "fill_blanks", "data": {"title": "t",
+        "text": "God is [love]. We [hope] and [hope].", "images": [{"word": "love"}, {"word": "hope"}]}})");
+    auto& screen = Start<FillBlanksScreen>();
+    const int hope = Item(screen, u"hope").GetComponent<ItemAnim>()->itemId;
+    const auto label = [&] { return screen.counters[static_cast<std::size_t>(hope)]->Text(); };
+    ASSERT_EQ(label(), u"2");
+    for (const int round : {1, 2})
+    {
+        SCOPED_TRACE(round);
+        DragItem(screen, u"hope", 0);
+        EXPECT_EQ(screen.blanks[0].currentText, u"hope");
+        EXPECT_EQ(screen.HowManyItemsLeft(hope), 1);
+        EXPECT_TRUE(Item(screen, u"hope").ActiveSelf());
+        EXPECT_EQ(label(), u"1");
+    }
+}
+
 TEST_F(TaskFillBlanksTest, OnlyRightAnswersSendAWrongWordBackWithItsCount)
 {
     Features::numbers["fillblanksCounterTreshold"] = 0;
