@@ -29,6 +29,7 @@ bool TaskFillBlanks::UpdateFromJson(const Json& node)
     if (namesTextReader(data)) setTextReader();
     if (const Json* images = JsonUtil::GetArray(data, "images"))
     {
+        hasImagesList = true;
         for (const Json& entry : *images)
         {
             if (!TaskJson::Present(entry, "spine"))

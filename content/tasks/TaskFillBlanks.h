@@ -21,6 +21,8 @@ public:
     // As written, with its blanks.
     std::u16string text;
     std::vector<FbImage> fbImages;
+    // The data has an "images" list (fbImages may still be empty: a list of none, or of spines).
+    bool hasImagesList = false;
     std::vector<prSpine> prSpines;
     // Only right answers are accepted while the difficulty level is at most this; -1 never.
     int onlyRightAnswersLevelUpTo = -1;

@@ -154,6 +154,18 @@ void TaskFillBlanksScript::CreateScreen()
     blankTextColor = {std::min(1.0f, 3.0f * taskTextColor.r), std::min(1.0f, 3.0f * taskTextColor.g),
                       std::min(1.0f, 3.0f * taskTextColor.b), std::min(1.0f, 3.0f * taskTextColor.a)};
     if (task->text.empty()) Dbg::LogWarning("No task text!");
+    // Without answer words there is nothing to drag: the task ends with the error dialog rather
+    // than leaving the child before blanks that cannot be filled.
+    if (!task->hasImagesList)
+    {
+        Refuse("task.fbImages == null");
+        return;
+    }
+    if (task->fbImages.empty())
+    {
+        Refuse("No images!  task.fbImages.Length = 0");
+        return;
+    }
     if (CustomParticles* smoke = CustomParticles::CreateInstance(&GetObject(), "Textures/Particle_smoke"))
     {
         smoke->PresetSmoke();
@@ -175,8 +187,7 @@ void TaskFillBlanksScript::CreateScreen()
     counterTreshold = Features::GetInt("fillblanksCounterTreshold", 1);
     for (Blank& blank : blanks)
         blank.score = scoreForRightAnswer;
-    // One item per distinct word: the picture words first, then any blank word they lack, so
-    // every blank can be filled.
+    // One item per distinct entry word; a blank whose word no entry has is filled by none.
     for (const FbImage& image : task->fbImages)
     {
         // An item's word is compared with the blanks', which have no soft hyphens and keep
@@ -187,30 +198,27 @@ void TaskFillBlanksScript::CreateScreen()
         if (!word.empty() && ItemOf(word) < 0)
         {
             itemWords.push_back(std::move(word));
+            itemLabels.push_back(image.word);
             itemImages.push_back(image.imagePath);
             itemVoiceOvers.push_back(image.voiceOverPath);
         }
     }
-    for (const Blank& blank : blanks)
-        if (ItemOf(blank.correctText) < 0)
-        {
-            itemWords.push_back(blank.correctText);
-            itemImages.emplace_back();
-            itemVoiceOvers.emplace_back();
-        }
     // Shown in a random order.
     if (itemWords.size() > 1)
     {
         std::vector<std::u16string> words;
+        std::vector<std::u16string> labels;
         std::vector<std::string> images;
         std::vector<std::string> voiceOvers;
         for (int k : TaskUtils::RandomInt(static_cast<int>(itemWords.size())))
         {
             words.push_back(itemWords[static_cast<std::size_t>(k)]);
+            labels.push_back(itemLabels[static_cast<std::size_t>(k)]);
             images.push_back(itemImages[static_cast<std::size_t>(k)]);
             voiceOvers.push_back(itemVoiceOvers[static_cast<std::size_t>(k)]);
         }
         itemWords = std::move(words);
+        itemLabels = std::move(labels);
         itemImages = std::move(images);
         itemVoiceOvers = std::move(voiceOvers);
     }
@@ -433,7 +441,6 @@ void TaskFillBlanksScript::BuildItems(engine::Object& area,
     const engine::Vec2 box = engine::BoxCollider::SizeXY(&area);
     const int n = static_cast<int>(itemWords.size());
     if (n == 0) return;
-    const LetterTiles::Look look = ItemLook();
     std::vector<engine::Vec2> sizes;
     for (int i = 0; i < n; ++i)
     {
@@ -443,14 +450,14 @@ void TaskFillBlanksScript::BuildItems(engine::Object& area,
         engine::Object& item = picture ? LetterTiles::CreatePicture(area, "Item_" + std::to_string(i),
                                                                     itemWords[static_cast<std::size_t>(i)],
                                                                     texture, {14.0f * p, 14.0f * p})
-                                       : LetterTiles::CreateWord(area, "Item_" + std::to_string(i),
-                                                                 itemWords[static_cast<std::size_t>(i)],
-                                                                 5.0f * p, 40.0f, p, look);
+                                       : CreateWordTile(area, "Item_" + std::to_string(i), i);
         item.SetTag("item");
         ItemAnim& anim = *item.GetComponent<ItemAnim>();
         anim.itemId = i;
         anim.isMarked = picture;
-        sizes.push_back(LetterTiles::FaceSize(item));
+        // A word tile is laid out by the whole pixels of the empty picture it stands in for.
+        const engine::Vec2 face = LetterTiles::FaceSize(item);
+        sizes.push_back(picture ? face : engine::Vec2(face.x, std::trunc(face.y)));
         oIcons.push_back(&item);
     }
     // The word area's spacing and padding are percents of the screen; none given is half a
@@ -495,7 +502,7 @@ void TaskFillBlanksScript::CreateSilhouette(int item, const std::shared_ptr<engi
     const std::string name = "silhouette_" + std::to_string(item);
     engine::Object& silhouette =
         picture ? LetterTiles::CreatePicture(area, name, word, texture, {14.0f * p, 14.0f * p})
-                : LetterTiles::CreateWord(area, name, word, 5.0f * p, 40.0f, p, ItemLook());
+                : CreateWordTile(area, name, item);
     // It never catches the pointer: a press goes to the item above it.
     if (auto* box = silhouette.GetComponent<engine::BoxCollider>()) GetWorld().DestroyImmediate(*box);
     const ItemAnim& anim = *icon.GetComponent<ItemAnim>();
@@ -503,6 +510,31 @@ void TaskFillBlanksScript::CreateSilhouette(int item, const std::shared_ptr<engi
     silhouette.SetLocalPosition({anim.startPosition.x, anim.startPosition.y, anim.startPosition.z + 2.0f});
     silhouette.AddComponent<AnswerItem>().SetTarget(&icon);
     iconSilhouettes.push_back(&silhouette);
+}
+
+engine::Object& TaskFillBlanksScript::CreateWordTile(engine::Object& area, std::string name, int item)
+{
+    const float p = PelluviaController::padding;
+    const engine::Vec2 areaSize = engine::BoxCollider::SizeXY(&area);
+    const engine::Vec2 textBox{areaSize.x / 2.4f - p, areaSize.y / 2.4f};
+    const LetterTiles::Look look = ItemLook();
+    engine::Object& tile =
+        LetterTiles::Create(area, std::move(name), itemWords[static_cast<std::size_t>(item)], textBox, look);
+    const float height = 1.25f * textBox.y;
+    float width = height;
+    if (IPelText* label = LetterTiles::Text(tile))
+    {
+        // The entry's word as written: a long one may wrap at its spaces.
+        label->Init(textBox, 10.0f, 40.0f, look.text, itemLabels[static_cast<std::size_t>(item)], 4,
+                    {0.5f, 0.5f});
+        const float preferred = label->PreferredWidth();
+        if (preferred + 2.0f * p >= height) width = preferred + p;
+    }
+    width += 2.0f * p;
+    if (engine::Object* face = tile.FindChild("faceSpr"))
+        if (auto* sprite = face->GetComponent<engine::SlicedSprite>()) sprite->dimensions = {width, height};
+    if (auto* box = tile.GetComponent<engine::BoxCollider>()) box->size = {width, height, 1.0f};
+    return tile;
 }
 
 void TaskFillBlanksScript::UpdateSilhouette(int item, int count)
@@ -739,8 +771,8 @@ void TaskFillBlanksScript::DropOnBlank(int item, int blankIndex)
         // Shown again at its place at once when more of it are wanted (the refresh below).
         anim.GetObject().SetLocalPosition(anim.startPosition);
         anim.ScaleObjToDefault(0);
-        // The word it pushes out of the blank goes back to its place.
-        if (prevIcon >= 0 && prevIcon != item) IncrementCounter(prevIcon, 1);
+        // The word it pushes out of the blank goes back to its place, also a copy of itself.
+        if (prevIcon >= 0) IncrementCounter(prevIcon, 1);
     }
     if (right)
     {
@@ -787,7 +819,7 @@ void TaskFillBlanksScript::DropOnBlank(int item, int blankIndex)
     UpdateText();
     RefreshItems();
     // The word pushed out of the blank comes back at its place, fading in.
-    if ((right || taskMode == TaskMode::allowWrongAnswers) && prevIcon >= 0 && prevIcon != item &&
+    if ((right || taskMode == TaskMode::allowWrongAnswers) && prevIcon >= 0 &&
         oIcons[static_cast<std::size_t>(prevIcon)]->ActiveSelf())
         FadeIn(*oIcons[static_cast<std::size_t>(prevIcon)], 0.5f);
     CheckAllCorrect(false);
@@ -846,6 +878,7 @@ void TaskFillBlanksScript::Update()
     {
         const engine::Vec3 pointer = PointerInScene();
         dragObj->SetPosition({pointer.x, pointer.y, dragPosZ});
+        TintCarried(*dragObj, BlankUnder(*dragObj) >= 0);
     }
 }
 
@@ -936,21 +969,8 @@ void TaskFillBlanksScript::Release()
     dragObj = nullptr;
     ItemAnim& anim = *item.GetComponent<ItemAnim>();
     anim.ScaleObjToDefault(3);
-    // Of the open blanks the item overlaps, the nearest; an earlier one at equal distance.
-    int target = -1;
-    float nearest = 1000.0f;
-    const engine::Rect carried = SceneRect(item);
-    for (std::size_t b = 0; b < blanks.size(); ++b)
-    {
-        if (!blanks[b].box || blanks[b].isDone || !Overlaps(carried, SceneRect(*blanks[b].box))) continue;
-        const engine::Vec3 d = blanks[b].box->Position() - item.Position();
-        const float distance = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
-        if (distance < nearest)
-        {
-            nearest = distance;
-            target = static_cast<int>(b);
-        }
-    }
+    TintCarried(item, false);
+    const int target = BlankUnder(item);
     if (target >= 0 && static_cast<std::size_t>(anim.itemId) < iconSilhouettes.size())
         if (auto* shading =
                 iconSilhouettes[static_cast<std::size_t>(anim.itemId)]->GetComponent<AnswerItem>())
@@ -966,6 +986,50 @@ void TaskFillBlanksScript::Release()
     RefreshItems();
 }
 
+int TaskFillBlanksScript::BlankUnder(const engine::Object& item) const
+{
+    // Of the open blanks the item overlaps, the nearest; an earlier one at equal distance.
+    int target = -1;
+    float nearest = 1000.0f;
+    const engine::Rect carried = SceneRect(item);
+    for (std::size_t b = 0; b < blanks.size(); ++b)
+    {
+        if (!blanks[b].box || blanks[b].isDone || !Overlaps(carried, SceneRect(*blanks[b].box))) continue;
+        const engine::Vec3 d = blanks[b].box->Position() - item.Position();
+        const float distance = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+        if (distance < nearest)
+        {
+            nearest = distance;
+            target = static_cast<int>(b);
+        }
+    }
+    return target;
+}
+
+void TaskFillBlanksScript::TintCarried(engine::Object& item, bool overBlank)
+{
+    if (overBlank == !carriedColors.empty()) return;
+    if (!overBlank)
+    {
+        for (const auto& [colored, color] : carriedColors)
+            colored->SetColor(color);
+        carriedColors.clear();
+        return;
+    }
+    constexpr engine::Color tint{1.0f, 0.92f, 0.5f, 1.0f};
+    for (engine::Drawable* drawable : item.GetComponentsInChildren<engine::Drawable>(true))
+    {
+        // The item's sprites and picture take the tint; its word keeps its colour.
+        if (drawable->GetObject().GetComponent<IPelText>()) continue;
+        if (auto* colored = dynamic_cast<engine::Colored*>(drawable))
+        {
+            const engine::Color color = colored->GetColor();
+            carriedColors.emplace_back(colored, color);
+            colored->SetColor({color.r * tint.r, color.g * tint.g, color.b * tint.b, color.a});
+        }
+    }
+}
+
 void TaskFillBlanksScript::OnInterruptHelper()
 {
     if (!dragObj) return;
@@ -973,6 +1037,7 @@ void TaskFillBlanksScript::OnInterruptHelper()
     if (HitUnderPointer() == dragObj) return;
     engine::Object& item = *dragObj;
     dragObj = nullptr;
+    TintCarried(item, false);
     ItemAnim& anim = *item.GetComponent<ItemAnim>();
     anim.ScaleObjToDefault(3);
     ReturnItemToStartPos(anim);
@@ -1047,10 +1112,24 @@ bool TaskFillBlanksScript::LoadResult()
             fill.clear();
         if (!fill.empty())
         {
+            // This blank and those restored before it take copies of the item; while more
+            // blanks want it, it comes back at its place, fading in.
+            int taken = 1;
+            int wanted = 0;
+            for (const Blank& other : blanks)
+            {
+                if (!other.currentText.empty() && SameWord(other.currentText, itemText)) ++taken;
+                if (SameWord(other.correctText, itemText)) ++wanted;
+            }
             blank.idIcon = item;
             blank.currentText = itemText;
             blank.isDone = SameWord(word, blank.correctText);
             restored = true;
+            if (static_cast<std::size_t>(item) < oIcons.size())
+            {
+                oIcons[static_cast<std::size_t>(item)]->SetActive(taken < wanted);
+                if (taken < wanted) FadeIn(*oIcons[static_cast<std::size_t>(item)], 0.5f);
+            }
         }
         blank.score = 0;
     }

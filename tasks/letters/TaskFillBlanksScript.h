@@ -14,6 +14,7 @@
 
 namespace engine
 {
+class Colored;
 class Object;
 class Texture;
 } // namespace engine
@@ -163,6 +164,10 @@ private:
     void ReturnItemToStartPos(ItemAnim& anim);
     // The picture's word in a bubble over the item's place, pulled inwards at the screen's edge.
     void ShowHelpBubble(const ItemAnim& anim);
+    // The word tile of an item without a usable picture: its text fitted (40 down to 10) into
+    // (area width / 2.4 - padding, area height / 2.4), the tile 1.25 times that box high and
+    // as wide as the text plus padding (a short word: as wide as high), plus 2 paddings.
+    engine::Object& CreateWordTile(engine::Object& area, std::string name, int item);
     void CreateSilhouette(int item, const std::shared_ptr<engine::Texture>& texture, bool picture);
     // The silhouette as a full copy while `count` copies are left at the place, else faint.
     void UpdateSilhouette(int item, int count);
@@ -170,11 +175,20 @@ private:
     int ItemOf(std::u16string_view word) const;
     void Press();
     void Release();
+    // The open blank that the item overlaps and lies nearest to (an earlier one at equal
+    // distance); -1 for none.
+    int BlankUnder(const engine::Object& item) const;
+    // A carried item over a blank is tinted warm yellow, and takes its own colours back when it
+    // leaves the blank or is let go.
+    void TintCarried(engine::Object& item, bool overBlank);
     // Plays the smoke for 0.1 s (the puff's particles live out their time).
     engine::Routine SmokeStart();
 
     engine::Object* textArea = nullptr;
     engine::Object* itemsArea = nullptr;
+    // Per item: its entry's word as written (ordinary spaces, soft hyphens kept), shown on a
+    // word tile.
+    std::vector<std::u16string> itemLabels;
     std::vector<std::string> itemImages;
     // Per item: its entry's answer recording (empty for none).
     std::vector<std::string> itemVoiceOvers;
@@ -189,6 +203,8 @@ private:
     // Text alignment (0..8) of the text area's items alignment.
     int textAlignment = 3;
     bool readReported = false;
+    // The carried item's colours while it is tinted over a blank (they belong to its drawables).
+    std::vector<std::pair<engine::Colored*, engine::Color>> carriedColors;
     engine::RoutineHandle smokeCo;
 };
 

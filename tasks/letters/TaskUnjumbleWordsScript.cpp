@@ -178,6 +178,11 @@ void TaskUnjumbleWordsScript::LoadResult()
 void TaskUnjumbleWordsScript::CreateUnjamble(engine::Object& area)
 {
     workArea = &area;
+    rectWorkArea = engine::BoxCollider::SizeXY(&area);
+    dragObj = nullptr;
+    inxColisL_prev = -1;
+    inxColisR_prev = -1;
+    idxsLeftRightLast = {{-1, -1}, {-1, -1}};
     verseText = PreProcessVerse(sText);
     wordsDef = PreProcessWords(sText, false);
     LoadResult();
@@ -539,6 +544,16 @@ bool TaskUnjumbleWordsScript::AnimHelper()
            (TileAt(i)->GetComponent<WordScript>()->isMarkDef || shown[i] == wordsDef[i]))
         ++i;
     if (i >= shown.size() || i >= wordsDef.size()) return false;
+    if (static_cast<int>(i) == firstIncorrectIdxLast)
+    {
+        ++indexRepetitionsCount;
+        if (indexRepetitionsCount >= 3 && attemptsCount <= 1) RebuildInReshapedArea();
+    }
+    else
+    {
+        indexRepetitionsCount = 0;
+        firstIncorrectIdxLast = static_cast<int>(i);
+    }
     HandHelper* hand = HandHelper::Instance();
     std::size_t j = i + 1;
     while (j < shown.size() && shown[j] != wordsDef[i])
@@ -574,6 +589,27 @@ bool TaskUnjumbleWordsScript::AnimHelper()
                          }
                      });
     return true;
+}
+
+void TaskUnjumbleWordsScript::RebuildInReshapedArea()
+{
+    if (!workArea) return;
+    SaveResult();
+    // Nothing keeps a tile that is gone: the order and the slot colliders go with the tiles.
+    for (engine::Object* tile : wordObjs)
+        GetWorld().DestroyImmediate(*tile);
+    wordObjs.clear();
+    iListWord.clear();
+    slotColliders.clear();
+    if (tmpUObj) GetWorld().DestroyImmediate(*tmpUObj);
+    tmpUObj = nullptr;
+    const float p = PelluviaController::padding;
+    if (auto* box = workArea->GetComponent<engine::BoxCollider>())
+        box->size = attemptsCount == 0
+                        ? engine::Vec3{rectWorkArea.x + 2.0f * p, rectWorkArea.y - 2.0f * p, 0.0f}
+                        : engine::Vec3{rectWorkArea.x - 4.0f * p, rectWorkArea.y + 4.0f * p, 0.0f};
+    CreateUnjamble(*workArea);
+    ++attemptsCount;
 }
 
 // ---- result ----

@@ -25,7 +25,9 @@ class WordScript;
 // start), a reference in angle brackets is one fixed tile, and a word moves only within the
 // stretch between two fixed words. While a tile is held the others re-flow around it and a grey
 // placeholder marks its slot. When the verse reads right every tile turns over. The stored
-// result is the arrangement as text, fixed words in braces. Sizes are scene units.
+// result is the arrangement as text, fixed words in braces. When the hand hint points at the
+// same first wrong word a fourth and a fifth time in a row, the tiles are built anew, in their
+// order, in a reshaped area. Sizes are scene units.
 class TaskUnjumbleWordsScript final : public LetterTaskScreen
 {
 public:
@@ -67,7 +69,13 @@ protected:
     void CreateScreen() override;
 
 private:
+    // Builds (or builds anew) the tiles in the area, restoring the stored arrangement, and sets
+    // the task.
     void CreateUnjamble(engine::Object& area);
+    // Saves the arrangement, reshapes the work area (wider and lower the first time, narrower and
+    // higher the second) and builds the tiles anew in it: a new flow of the rows may show the
+    // child the word the hand keeps pointing at.
+    void RebuildInReshapedArea();
     void LoadResult();
     // Lays the tiles out in rows centred in the work area and gives each its slot
     // (ItemAnim::startPosition). The tiles jump to their slots, or glide there in 0.2 s with
@@ -113,6 +121,14 @@ private:
     // How far the held tile's sprites are lifted, local units.
     float vShift = 0.0f;
     int wordCorrectCountLast = 0;
+    // The work area's collider size when the tiles were last built, work-area units.
+    engine::Vec2 rectWorkArea{0.0f};
+    // The hand hint's watch on a child who does not get on: the first wrong position it last
+    // showed, how often in a row since it found that same one, and how often it rebuilt the
+    // tiles in a reshaped area (at most twice).
+    int firstIncorrectIdxLast = -1;
+    int indexRepetitionsCount = 0;
+    int attemptsCount = 0;
     bool rotated = false;
     engine::RoutineHandle rotateCo;
 };

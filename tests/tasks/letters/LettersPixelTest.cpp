@@ -22,6 +22,7 @@
 #include "engine/text/Utf.h"
 
 #include "engine/core/Object.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/render/SlicedSprite.h"
 
 #include <gtest/gtest.h>
@@ -164,6 +165,34 @@ TEST_P(LettersPixel, FillBlanksWithDiamondSignsAndCountLabels)
     const engine::Vec3 label = screen.counters[0]->Object().Parent()->Position();
     EXPECT_NE(shot.At({label.x, label.y}), shot.At({label.x + 20.0f, label.y + 20.0f})) << "the label shows";
     EXPECT_FALSE(shot.Save(Name("fill-blanks-diamonds")).empty());
+}
+
+// Words without their pictures: each is a word tile sized by the word area, side by side in it.
+TEST_P(LettersPixel, FillBlanksWithWordTiles)
+{
+    ::test::PixelShot shot(driver);
+    if (!OpenShot(shot)) GTEST_SKIP() << shot.SkipReason();
+    ASSERT_NO_FATAL_FAILURE(OpenSampleTask(GetParam().language, 6));
+    for (FbImage& entry : dynamic_cast<TaskFillBlanks*>(task)->fbImages)
+        entry.imagePath.clear();
+    auto& screen = StartIn<TaskFillBlanksScript>(shot);
+    ASSERT_TRUE(screen.IsTaskSet());
+    shot.Steps(20);
+    ASSERT_EQ(screen.oIcons.size(), 3u);
+    const engine::Object& area = *screen.oIcons[0]->Parent();
+    const engine::Vec2 size = engine::BoxCollider::SizeXY(&area);
+    float right = -size.x;
+    for (const engine::Object* tile : screen.oIcons)
+    {
+        EXPECT_FALSE(tile->GetComponent<ItemAnim>()->isMarked) << "a word tile";
+        const float half = LetterTiles::FaceSize(*tile).x * tile->LocalScale().x / 2.0f;
+        const engine::Vec3 at = tile->LocalPosition();
+        EXPECT_GE(at.x - half, -size.x / 2.0f);
+        EXPECT_LE(at.x + half, size.x / 2.0f);
+        EXPECT_GE(at.x - half, right) << "clear of the tile before";
+        right = at.x + half;
+    }
+    EXPECT_FALSE(shot.Save(Name("fill-blanks-words")).empty());
 }
 
 TEST_P(LettersPixel, FirstLetterWithOneTilePlaced)

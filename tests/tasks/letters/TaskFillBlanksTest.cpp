@@ -41,7 +41,7 @@ namespace
 // Two blanks (love twice would be one item); "hope" is a picture word no blank wants.
 constexpr const char* fillTask = R"({"id": 1, "type": "fill_blanks", "points": 2, "data": {
     "title": "Fill in", "text": "God is [love]. We [(pr)ay] to him.",
-    "images": [{"word": "hope"}],
+    "images": [{"word": "love"}, {"word": "pray"}, {"word": "hope"}],
     "areas": [{"name": "bubble", "height": 14}, {"name": "work", "height": 30}, {"name": "work", "height": 40}]}})";
 
 using FillBlanksScreen = TaskFillBlanksScript;
@@ -402,7 +402,8 @@ TEST_F(TaskFillBlanksTest, WithTheServerFlagABlankShowsTheDiamondsItStillPays)
 TEST_F(TaskFillBlanksTest, EachItemCarriesACountLabelShownAboveTheThreshold)
 {
     UseTask(R"({"id": 1, "type": "fill_blanks", "data": {"title": "t",
-        "text": "God is [love]. [Love] is kind. We [pray].", "images": [{"word": "hope"}]}})");
+        "text": "God is [love]. [Love] is kind. We [pray].",
+        "images": [{"word": "love"}, {"word": "pray"}, {"word": "hope"}]}})");
     auto& screen = Start<FillBlanksScreen>();
     ASSERT_EQ(screen.oIcons.size(), 3u);
     ASSERT_EQ(screen.counters.size(), 3u);
@@ -474,6 +475,28 @@ TEST_F(TaskFillBlanksTest, EachItemCarriesACountLabelShownAboveTheThreshold)
     EXPECT_EQ(shown(u"love"), u"1");
     EXPECT_EQ(screen.HowManyItemsLeft(Item(screen, u"love").GetComponent<ItemAnim>()->itemId), 1);
     EXPECT_TRUE(Item(screen, u"love").ActiveSelf()) << "still wanted by the second blank";
+}
+
+// Where wrong answers are allowed, a copy of a word dropped on a blank that holds that same word
+// pushes the copy in it back to its place: the label still counts every copy left there.
+TEST_F(TaskFillBlanksTest, AWordDroppedOnItsOwnCopyInABlankKeepsItsCountRight)
+{
+    Features::numbers["fillblanksCounterTreshold"] = 0;
+    UseTask(R"({"id": 1, "type": "fill_blanks", "data": {"title": "t",
+        "text": "God is [love]. We [hope] and [hope].", "images": [{"word": "love"}, {"word": "hope"}]}})");
+    auto& screen = Start<FillBlanksScreen>();
+    const int hope = Item(screen, u"hope").GetComponent<ItemAnim>()->itemId;
+    const auto label = [&] { return screen.counters[static_cast<std::size_t>(hope)]->Text(); };
+    ASSERT_EQ(label(), u"2");
+    for (const int round : {1, 2})
+    {
+        SCOPED_TRACE(round);
+        DragItem(screen, u"hope", 0);
+        EXPECT_EQ(screen.blanks[0].currentText, u"hope");
+        EXPECT_EQ(screen.HowManyItemsLeft(hope), 1);
+        EXPECT_TRUE(Item(screen, u"hope").ActiveSelf());
+        EXPECT_EQ(label(), u"1");
+    }
 }
 
 TEST_F(TaskFillBlanksTest, OnlyRightAnswersSendAWrongWordBackWithItsCount)
@@ -550,6 +573,131 @@ TEST_F(TaskFillBlanksTest, EachEntryWithoutAUsablePictureBecomesAWordTile)
     Release();
 }
 
+// A word tile takes its size from the word area: its text fitted into (width / 2.4 - padding,
+// height / 2.4), the tile 1.25 times that high and as wide as its text plus padding, or as wide
+// as high for a short word, plus two paddings; its silhouette is the same tile.
+TEST_F(TaskFillBlanksTest, AWordTileIsSizedByItsArea)
+{
+    UseTask(R"({"id": 1, "type": "fill_blanks", "data": {"title": "t", "text": "God is [joy].",
+        "images": [{"word": "joy"}, {"word": "loving kindness"}]}})");
+    auto& screen = Start<FillBlanksScreen>();
+    ASSERT_EQ(screen.oIcons.size(), 2u);
+    const float p = PelluviaController::padding;
+    const engine::Vec2 area = engine::BoxCollider::SizeXY(screen.oIcons[0]->Parent());
+    const float height = 1.25f * area.y / 2.4f;
+    for (const std::u16string_view word : {u"joy", u"loving\u00A0kindness"})
+    {
+        SCOPED_TRACE(engine::Utf::ToUtf8(word));
+        engine::Object& tile = Item(screen, word);
+        const IPelText* label = LetterTiles::Text(tile);
+        ASSERT_NE(label, nullptr);
+        EXPECT_NEAR(label->TextContainerSize().x, area.x / 2.4f - p, 1e-3f);
+        EXPECT_NEAR(label->TextContainerSize().y, area.y / 2.4f, 1e-3f);
+        const float preferred = const_cast<IPelText*>(label)->PreferredWidth();
+        const bool shortWord = preferred + 2.0f * p < height;
+        EXPECT_EQ(shortWord, word == u"joy");
+        const engine::Vec2 face = LetterTiles::FaceSize(tile);
+        EXPECT_NEAR(face.y, height, 1e-3f);
+        EXPECT_NEAR(face.x, (shortWord ? height : preferred + p) + 2.0f * p, 1e-3f);
+        EXPECT_NEAR(tile.GetComponent<engine::BoxCollider>()->size.x, face.x, 1e-3f);
+        EXPECT_NEAR(tile.GetComponent<engine::BoxCollider>()->size.y, face.y, 1e-3f);
+        const int index = tile.GetComponent<ItemAnim>()->itemId;
+        const engine::Vec2 silhouette =
+            LetterTiles::FaceSize(*screen.iconSilhouettes[static_cast<std::size_t>(index)]);
+        EXPECT_NEAR(silhouette.x, face.x, 1e-3f);
+        EXPECT_NEAR(silhouette.y, face.y, 1e-3f);
+    }
+    EXPECT_EQ(LetterTiles::Text(Item(screen, u"loving\u00A0kindness"))->Text(), u"loving kindness")
+        << "the tile shows the word as written, free to wrap at its space";
+}
+
+// Only the entries make items: a blank whose word none of them has gets no item of its own.
+// Without any entry there is nothing to drag, and the task ends with the error dialog.
+TEST_F(TaskFillBlanksTest, ItemsComeOnlyFromEntriesAndATaskWithoutEntriesEnds)
+{
+    UseTask(R"({"id": 1, "type": "fill_blanks", "data": {"title": "t", "text": "God is [love] and [hope].",
+        "images": [{"word": "love"}]}})");
+    {
+        auto& screen = Start<FillBlanksScreen>();
+        ASSERT_EQ(screen.oIcons.size(), 1u);
+        EXPECT_EQ(screen.oIcons[0]->GetComponent<ItemAnim>()->text, u"love");
+        Leave(screen);
+    }
+    const struct
+    {
+        const char* name;
+        const char* images;
+        const char* warning;
+    } cases[] = {
+        {"no list", "", "task.fbImages == null"},
+        {"an empty list", R"(, "images": [])", "No images!  task.fbImages.Length = 0"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        UseTask(std::string(
+                    R"({"id": 1, "type": "fill_blanks", "data": {"title": "t", "text": "God is [love].")") +
+                c.images + "}}");
+        engine::Object& probe = driver.world.CreateObject("QuitProbe");
+        int ended = 0;
+        TaskScreenEvents::transitionScreenEndRequested.Subscribe(probe, [&] { ++ended; });
+        engine::LogCapture capture;
+        auto& screen = Start<FillBlanksScreen>();
+        EXPECT_TRUE(capture.Mentions(c.warning));
+        EXPECT_GT(ended, 0) << "the task ends";
+        EXPECT_FALSE(screen.IsTaskSet());
+        EXPECT_TRUE(screen.oIcons.empty());
+        driver.world.Destroy(probe);
+        driver.world.Destroy(screen.GetObject());
+        driver.Step(frame);
+    }
+}
+
+// A restored word whose item more blanks still want comes back at its place fading in over
+// 0.5 s; one no blank wants any more stays hidden.
+TEST_F(TaskFillBlanksTest, ARestoredItemStillWantedFadesInAtItsPlace)
+{
+    UseTask(
+        R"({"id": 1, "type": "fill_blanks", "data": {"title": "t", "text": "God is [love]. [Love] is kind.",
+        "images": [{"word": "love"}, {"word": "hope"}]}})");
+    const struct
+    {
+        const char* name;
+        std::vector<std::u16string> fills;
+        bool shown;
+    } cases[] = {
+        {"one of two blanks filled", {u"love", u""}, true},
+        {"both filled", {u"love", u"love"}, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        LessonResult::CreateNewLessonResult(12, nullptr, nullptr, u"");
+        auto stored = std::make_unique<TaskFillBlanksResult>(task->taskId);
+        stored->fills = c.fills;
+        stored->rewards = {0, 3};
+        Store(std::move(stored));
+        engine::Object& obj = driver.world.CreateObject("TaskScreen", taskObject);
+        auto& screen = obj.AddComponent<FillBlanksScreen>();
+        for (int k = 0; k < 60 && screen.oIcons.empty(); ++k)
+            driver.Step(frame);
+        ASSERT_FALSE(screen.oIcons.empty());
+        engine::Object& love = Item(screen, u"love");
+        EXPECT_EQ(love.ActiveSelf(), c.shown);
+        const auto* face = love.FindChild("faceSpr")->GetComponent<engine::SlicedSprite>();
+        if (c.shown)
+        {
+            EXPECT_LT(face->GetColor().a, 0.5f) << "fading in";
+        }
+        Run(0.6);
+        EXPECT_EQ(love.ActiveSelf(), c.shown);
+        EXPECT_FLOAT_EQ(face->GetColor().a, 1.0f);
+        EXPECT_NEAR(love.LocalPosition().x, love.GetComponent<ItemAnim>()->startPosition.x, 1e-3f);
+        driver.world.Destroy(obj);
+        driver.Step(frame);
+    }
+}
+
 TEST_F(TaskFillBlanksTest, AnEntryWithSoftHyphensFitsItsBlank)
 {
     UseTask(R"({"id": 1, "type": "fill_blanks", "data": {"title": "t", "text": "God is [love].",
@@ -577,6 +725,46 @@ TEST_F(TaskFillBlanksTest, AnItemLandsInTheBlankItOverlapsAndGrowsWhileCarried)
     Release();
     Run(0.4);
     EXPECT_TRUE(screen.blanks[0].isDone);
+}
+
+// A carried item over an open blank is tinted warm yellow (1, 0.92, 0.5); off the blank, and
+// once let go, it has its own colours again.
+TEST_F(TaskFillBlanksTest, ACarriedItemGlowsWarmWhileOverAnOpenBlank)
+{
+    auto& screen = Start<FillBlanksScreen>();
+    engine::Object& love = Item(screen, u"love");
+    const auto* face = love.FindChild("faceSpr")->GetComponent<engine::SlicedSprite>();
+    const engine::Color own = face->GetColor();
+    const IPelText* word = LetterTiles::Text(love);
+    const engine::Color wordColor = word->Color();
+    const engine::Vec3 from = love.Position();
+    const engine::Vec3 blank = screen.blanks[0].box->Position();
+    const engine::Vec3 away{from.x, from.y - 20.0f, 0.0f};
+    const struct
+    {
+        const char* name;
+        engine::Vec3 at;
+        bool tinted;
+    } steps[] = {
+        {"over the blank", blank, true}, {"off it again", away, false}, {"back over it", blank, true}};
+    Press(from);
+    engine::Vec3 last = from;
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(step.name);
+        DragTo(last, step.at);
+        driver.Step(frame);
+        last = step.at;
+        const engine::Color now = face->GetColor();
+        EXPECT_NEAR(now.g, own.g * (step.tinted ? 0.92f : 1.0f), 1e-3f);
+        EXPECT_NEAR(now.b, own.b * (step.tinted ? 0.5f : 1.0f), 1e-3f);
+        EXPECT_FLOAT_EQ(now.a, own.a);
+        EXPECT_FLOAT_EQ(word->Color().b, wordColor.b) << "the word keeps its colour";
+    }
+    Release();
+    Run(0.4);
+    EXPECT_TRUE(screen.blanks[0].isDone);
+    EXPECT_FLOAT_EQ(face->GetColor().b, own.b) << "its own colours once let go";
 }
 
 // The items stand in their area as it asks: at its alignment (lower left when it gives none),
@@ -919,7 +1107,8 @@ TEST(AnswerItemShading, TheSilhouetteDarkensUnderItsItemAndBrightensAway)
 
 TEST_F(TaskFillBlanksTest, ATextWithoutBlanksIsDoneOnceShown)
 {
-    UseTask(R"({"id": 1, "type": "fill_blanks", "data": {"title": "Read", "text": "God made the world."}})");
+    UseTask(R"({"id": 1, "type": "fill_blanks", "data": {"title": "Read", "text": "God made the world.",
+        "images": [{"word": "world"}]}})");
     engine::LogCapture capture;
     auto& screen = Start<FillBlanksScreen>();
     EXPECT_FALSE(capture.Containing("Bracket pairs count  is null").empty()) << "the developer is told";

@@ -1,5 +1,6 @@
 #include "tasks/letters/TaskUnjumbleWordsScript.h"
 
+#include "app/PelluviaController.h"
 #include "content/TaskUnjumbleResult.h"
 #include "tasks/framework/TaskScreenEvents.h"
 #include "tasks/letters/LetterTiles.h"
@@ -9,6 +10,7 @@
 #include "ui/widgets/ItemAnim.h"
 
 #include "engine/core/Object.h"
+#include "engine/physics/BoxCollider.h"
 
 #include "engine/render/SlicedSprite.h"
 
@@ -360,6 +362,77 @@ TEST_F(TaskUnjumbleWordsTest, TheRowsStayUnderAHeldTileThatAddsARow)
         EXPECT_NEAR(first.LocalPosition().y + lastRow, 0.0f, 0.5f)
             << "the rows are centred in the area again";
         EXPECT_NEAR(god.LocalPosition().y, first.LocalPosition().y, 0.5f);
+        driver.world.Destroy(screen.GetObject());
+        driver.Step(frame);
+    }
+}
+
+// A hand hint that finds the same first wrong word a fourth time in a row rebuilds the tiles,
+// their order kept, in an area wider and lower by two paddings; the fifth in one narrower and
+// higher by four; later hints rebuild no more. A child's move that changes the first wrong word
+// starts the count again.
+TEST_F(TaskUnjumbleWordsTest, TheHandHintRebuildsTheTilesInAReshapedAreaAfterRepeatedStalls)
+{
+    const float p = PelluviaController::padding;
+    const struct
+    {
+        const char* name;
+        // Display positions (from, to) of a move before each hint; (0, 0) for none.
+        std::vector<std::pair<std::size_t, std::size_t>> moves;
+        // The area's growth in paddings (x, y) after each hint.
+        std::vector<engine::Vec2> growth;
+    } cases[] = {
+        {"the same first wrong word each time",
+         {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}},
+         {{0, 0}, {0, 0}, {0, 0}, {2, -2}, {-2, 2}, {-2, 2}}},
+        {"a move in between starts the count again",
+         {{0, 0}, {0, 0}, {0, 0}, {2, 1}, {0, 0}, {0, 0}, {0, 0}},
+         {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {2, -2}}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        LessonResult::CreateNewLessonResult(12, nullptr, nullptr, u"");
+        StoreVerse(u"{In} beginning the made God {<Gen 1:1>}");
+        auto& screen = Start<TaskUnjumbleWordsScript>();
+        engine::Object& area = *screen.TileAt(0)->Parent();
+        const engine::Vec3 start = area.GetComponent<engine::BoxCollider>()->size;
+        const std::size_t children = area.ChildCount();
+        for (std::size_t k = 0; k < c.moves.size(); ++k)
+        {
+            SCOPED_TRACE(k);
+            if (c.moves[k].first != c.moves[k].second) Move(screen, c.moves[k].first, c.moves[k].second);
+            const Words before = screen.Shown();
+            EXPECT_TRUE(screen.AnimHelper());
+            driver.Step(frame);
+            const engine::Vec3 size = area.GetComponent<engine::BoxCollider>()->size;
+            EXPECT_NEAR(size.x, start.x + c.growth[k].x * p, 1e-3f);
+            EXPECT_NEAR(size.y, start.y + c.growth[k].y * p, 1e-3f);
+            EXPECT_EQ(screen.Shown(), before) << "the tiles keep their order";
+            EXPECT_EQ(area.ChildCount(), children) << "the old tiles are gone";
+            EXPECT_EQ(screen.wordObjs.size(), 6u);
+            for (std::size_t i = 0; i < before.size(); ++i)
+            {
+                const engine::Object& tile = *screen.TileAt(i);
+                EXPECT_NEAR(tile.LocalPosition().x, tile.GetComponent<ItemAnim>()->startPosition.x, 0.5f);
+                EXPECT_LE(std::abs(tile.LocalPosition().x) +
+                              0.5f * LetterTiles::FaceSize(tile).x * tile.LocalScale().x,
+                          size.x / 2.0f + 0.5f)
+                    << "inside the area";
+            }
+        }
+        // The rebuilt tiles still play: the right order finishes the task.
+        const Words right{u"In", u"the", u"beginning", u"God", u"made", u"<Gen 1:1>"};
+        for (int round = 0; round < 4 && screen.Shown() != right; ++round)
+        {
+            const Words shown = screen.Shown();
+            const auto wrong = std::mismatch(shown.begin(), shown.end(), right.begin()).first - shown.begin();
+            const auto from =
+                std::find(shown.begin() + wrong, shown.end(), right[static_cast<std::size_t>(wrong)]);
+            Move(screen, static_cast<std::size_t>(from - shown.begin()), static_cast<std::size_t>(wrong));
+        }
+        EXPECT_EQ(screen.Shown(), right);
+        EXPECT_TRUE(IsDone(screen));
         driver.world.Destroy(screen.GetObject());
         driver.Step(frame);
     }
