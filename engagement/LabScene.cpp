@@ -336,8 +336,8 @@ void LabScene::InitScene()
         if (audio && audio->title == "ambient")
         {
             engine::Handle<LabScene> self(*this);
-            const auto lesson = CurrentTask() ? CurrentTask()->lesson.lock() : nullptr;
-            Storage::GetAudioSource((lesson ? lesson->audiosPath : std::string()) + audio->audioPath,
+            // The item's path already holds the lesson's audio folder.
+            Storage::GetAudioSource(audio->audioPath,
                                     [self](std::unique_ptr<engine::AudioClip> clip)
                                     {
                                         LabScene* scene = self.Get();

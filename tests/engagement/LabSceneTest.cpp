@@ -1,4 +1,6 @@
 #include "engagement/LabScene.h"
+#include "audio/AudioControlBase.h"
+#include "audio/StreamingAudioSourceInterop.h"
 #include "content/tasks/TEventObjectAudio.h"
 #include "platform/SystemBrowser.h"
 #include "tests/engagement/EngagementSceneFixture.h"
@@ -154,6 +156,28 @@ TEST_F(LabSceneTest, StageEventsSoundTheLessonsAudioOfTheirNames)
         SCOPED_TRACE(i);
         EXPECT_EQ(sounds[i], heard) << "each stage switched on once";
     }
+}
+
+// The lesson's audio item "ambient", found by its own path in the lesson's audio folder, loops
+// on the Bible-hint player from the start.
+TEST_F(LabSceneTest, TheAmbientSoundLoopsFromTheLessonsAudio)
+{
+    engine::Object& hintVoice = driver.world.CreateObject("BibleHintVoice");
+    auto& player = hintVoice.AddComponent<AudioControlBase>();
+    player.SetAudioSource(std::make_shared<StreamingAudioSourceInterop>("", hintVoice, false));
+    PelluviaController::voiceOverAudio4BibleHint = &player;
+    lesson->audiosPath = "/lessons/audios/903/";
+    std::ifstream in(::test::FixturePath("audio", "stream-4s.ogg"), std::ios::binary);
+    WriteData(lesson->audiosPath + "ambient.ogg",
+              std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+    audios = {{"ambient", lesson->audiosPath + "ambient.ogg"}};
+    OpenLab();
+    // The sound is decoded off the main thread: waited for, not timed.
+    EXPECT_TRUE(driver.StepUntil([&] { return player.IsPlaying(); }, frame, std::chrono::microseconds(500),
+                                 std::chrono::seconds(5)));
+    ASSERT_NE(player.audioSource(), nullptr);
+    EXPECT_TRUE(player.audioSource()->loop());
+    PelluviaController::voiceOverAudio4BibleHint = {};
 }
 
 TEST_F(LabSceneTest, AStageStartsOnlyAfterTheOneBeforeIt)
