@@ -126,8 +126,9 @@ void AnimStoryProgress::Build(bool disableCCBtn)
             engine::Object& b = button->GetObject();
             button->SetColor({0.25f, 0.25f, 0.3f, 0.9f});
             b.SetLocalPosition({area / 2.0f - ccSide / 2.0f, StripY(), -0.1f * p});
+            // It takes taps over what it draws, which keeps them off the navigation bar below.
             auto& collider = b.AddComponent<engine::BoxCollider>();
-            collider.size = {ccSide, ccSide, 0.0f};
+            collider.size = {ccSide, ccSide * 0.8f, 0.0f};
             // A click (a release over the button) switches the captions; a press alone does not.
             auto& click = b.AddComponent<ButtonS>();
             click.SubscribeOnButtonClick(*this,
