@@ -6,6 +6,7 @@
 #include "tasks/framework/CrystalScrt.h"
 #include "tasks/framework/TaskScreenEvents.h"
 #include "tests/tasks/framework/FrameworkFixture.h"
+#include "ui/dialogs/MessageBox.h"
 #include "ui/widgets/ButtonS.h"
 #include "ui/widgets/PelSprite.h"
 
@@ -301,11 +302,16 @@ TEST_F(AnimStoryProgressTest, AMutedVoiceOverShowsTheSpeakerButton)
     bar.Show(AnimStoryProgress::ShowMode::hidden);
     EXPECT_TRUE(bar.SpeakerShown()) << "the button stays above the screen's edge";
     Run(0.3);
-    const engine::Object* speaker = bar.GetObject().Find("IndBorder/buttonSpeaker");
+    engine::Object* speaker = bar.GetObject().Find("IndBorder/buttonSpeaker");
     ASSERT_NE(speaker, nullptr);
     EXPECT_GT(speaker->Position().y - speaker->GetComponent<PelSprite>()->Size().y / 2.0f,
               -PelluviaController::ScreenHeight / 2.0f)
         << "wholly on screen";
+    // Its click says why the story cannot be heard.
+    const int shown = MessageBox::ShownCount();
+    ASSERT_NE(speaker->GetComponent<ButtonS>(), nullptr);
+    speaker->GetComponent<ButtonS>()->SetMouseUpAsButton();
+    EXPECT_EQ(MessageBox::ShownCount(), shown + 1);
     bar.Show(AnimStoryProgress::ShowMode::def);
     voice.MuteAll(false);
     Run(0.05);
