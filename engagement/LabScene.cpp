@@ -226,6 +226,8 @@ void LabScene::SetSpineGO(std::vector<engine::Object*> oSceletons)
         if (i == 0) state->SetAnimation(2, "box_shake", true);
         if (i == 2) state->SetAnimation(2, "smoke", true);
         skeleton->timeScale = 1.0f;
+        state->onEvent.Subscribe(*this, [this](engine::TrackEntry& entry, engine::Event& e)
+                                 { SpineSoundEvents(entry, e); });
     }
     defaultMachineScale = 1.0f - 0.7f * (0.75f - PelluviaController::safeAspect);
     machine.SetLocalScale({defaultMachineScale, defaultMachineScale, 1.0f});
@@ -334,8 +336,8 @@ void LabScene::InitScene()
         if (audio && audio->title == "ambient")
         {
             engine::Handle<LabScene> self(*this);
-            const auto lesson = CurrentTask() ? CurrentTask()->lesson.lock() : nullptr;
-            Storage::GetAudioSource((lesson ? lesson->audiosPath : std::string()) + audio->audioPath,
+            // The item's path already holds the lesson's audio folder.
+            Storage::GetAudioSource(audio->audioPath,
                                     [self](std::unique_ptr<engine::AudioClip> clip)
                                     {
                                         LabScene* scene = self.Get();
@@ -352,6 +354,16 @@ void LabScene::InitScene()
 }
 
 // ---- stages ----
+
+void LabScene::SpineSoundEvents(engine::TrackEntry&, engine::Event& e) const
+{
+    const std::string_view name = e.data ? std::string_view(e.data->name) : std::string_view();
+    const auto sound =
+        std::find_if(soundsList.begin(), soundsList.end(),
+                     [name](const TEventObjectAudio* audio) { return audio && audio->title == name; });
+    e.audioPath = sound != soundsList.end() ? (*sound)->audioPath : std::string();
+    e.volume = 1.0f;
+}
 
 engine::SkeletonAnimation* LabScene::Stage(int stage) const
 {

@@ -15,8 +15,10 @@
 
 namespace engine
 {
+struct Event;
 class Object;
 class SkeletonAnimation;
+class TrackEntry;
 } // namespace engine
 
 namespace pelluvia
@@ -36,7 +38,8 @@ class PelSprite;
 //
 // Pictures by index among the story items: 7 background, 12 banner, 13 scientist, others the
 // help digits; texts TITLE, BUTTON_OK, BUTTON_DONATE, DONATE_INFO0..2; skeletons 0 to 3 the
-// stages; an audio item "ambient" loops. Scene units (W, H, P), seconds. Lives on the laboratory
+// stages, whose animation events sound the lesson's audio items of their names; an audio item
+// "ambient" loops. Scene units (W, H, P), seconds. Lives on the laboratory
 // lesson's task object. Main thread only.
 class LabScene final : public SystemScene
 {
@@ -86,6 +89,9 @@ public:
     void OnTap(std::string_view hitName);
     // The animation on track 0 of a stage ("" when none).
     std::string StageAnimation(int stage) const;
+    // A stage's animation event sounds the lesson's audio titled as the event (none when the
+    // lesson has no such audio), at full volume; the skeleton's controller plays it.
+    void SpineSoundEvents(engine::TrackEntry& trackEntry, engine::Event& e) const;
 
     // ---- texts ----
     std::string headerTxt = "Laboratory", continueBtnTxt = "Continue", donateConfirmTxt = "Want to";

@@ -23,6 +23,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
+#include "engine/render/DepthMask.h"
 #include "engine/render/Texture.h"
 #include "engine/text/Utf.h"
 #include "engine/tween/Ease.h"
@@ -142,12 +143,14 @@ void SharingDialog::Build(std::shared_ptr<engine::Texture> picture, bool shareFr
     if (Envelope* env = Envelope::CreateInstance("Envelope", box, dialogSize))
     {
         env->GetObject().SetLocalPosition({0.0f, p / 2.0f, -p / 10.0f});
-        env->SetSize(engine::Vec2(h / 2.5f, h / 2.5f * 0.75f));
+        env->SetSize(engine::Vec2(h / 2.5f, h / 2.5f));
         // Below its line the mask hides the dropping picture; the front pocket, drawn before it,
-        // covers that part of the envelope, and nothing outside the envelope is masked.
-        TaskUtils::CreateTK2DMask("oMaskTk2dBot", &env->GetObject(),
-                                  {env->Size().x * 0.9f, env->Size().y * 0.3f},
-                                  {0.0f, -0.2f * env->Size().y, -0.75f}, 1.0f, 7);
+        // covers that part of the envelope. Drawn in the scene's order, it leaves the panel
+        // behind the envelope alone.
+        if (engine::DepthMask* mask = TaskUtils::CreateTK2DMask(
+                "oMaskTk2dBot", &env->GetObject(), {w, h / 2.0f}, {0.0f, -0.2f * env->Size().y, 0.1f}, 1.0f,
+                static_cast<int>(engine::Anchor::UpperCenter)))
+            mask->inSceneOrder = true;
         if (picture)
         {
             const float pw = static_cast<float>(picture->Width());

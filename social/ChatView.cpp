@@ -320,13 +320,12 @@ void ChatView::SetChatHeight(float newHeight)
         scroller->UpdateViewSize(_scrollViewSize);
         scroller->GetObject().SetLocalPosition(
             {0.0f, newHeight / 2.0f - sharedState.currentHeaderHeight, -1.0f});
-        scroller->SetPosition({0.0f, std::max(0.0f, scroller->ContentSize().y - _scrollViewSize.y)});
+        // The content's end meets the view's lower edge; a content shorter than a grown view
+        // moves down with it, so the newest rows stay on the input row.
+        scroller->SetPosition({0.0f, scroller->ContentSize().y - _scrollViewSize.y});
     }
     if (PelSprite* area = bottomArea.Get())
-    {
-        const engine::Vec3 at = area->GetObject().LocalPosition();
-        area->GetObject().SetLocalPosition({0.0f, bottomH - newHeight / 2.0f, at.z});
-    }
+        area->GetObject().SetLocalPosition({0.0f, bottomH - newHeight / 2.0f, -10.0f});
 }
 
 void ChatView::ResetChatHeight()
@@ -342,8 +341,12 @@ engine::Vec2 ChatView::BottomHeight(float height)
     const float bottomH = bottomAreaSize.y;
     if (PelSprite* area = bottomArea.Get())
     {
-        area->GetObject().SetLocalPosition({0.0f, height - chatH / 2.0f, -10.0f});
-        area->SetSize({chatW, height});
+        engine::Object& areaObject = area->GetObject();
+        areaObject.SetLocalPosition({0.0f, height - chatH / 2.0f, -10.0f});
+        // The area reaches from its top edge down past the screen's bottom, so that no row
+        // shows under the opened band.
+        const float top = areaObject.Position().y;
+        area->SetSize({chatW, top + ScreenHeight / 2.0f - bottomH + height});
     }
     if (PelInputText* field = pelInputText.Get())
     {
@@ -601,12 +604,12 @@ void ChatView::SetHeaderHeight(float h)
     ScrollingHelper* scroller = chatScroller.Get();
     if (!scroller || h < headerSize.y) return;
     const float d = h - sharedState.currentHeaderHeight;
+    // The top mask stands on the view's top edge: d taller and d lower, its top stays and its
+    // lower edge follows the header's.
     if (engine::DepthMask* mask = scroller->TopMask())
     {
-        engine::Object& maskObject = mask->GetObject();
-        const engine::Vec3 scale = maskObject.LocalScale();
-        maskObject.SetLocalScale({scale.x, scale.y + d, scale.z});
-        MoveBy(maskObject, {0.0f, -d / 2.0f, 0.0f});
+        mask->size.y += d;
+        MoveBy(mask->GetObject(), {0.0f, -d, 0.0f});
     }
     if (engine::Object* line = line1.Get()) MoveBy(*line, {0.0f, -d, 0.0f});
     sharedState.currentHeaderHeight = h;

@@ -34,7 +34,9 @@ struct KeyFrame
 };
 
 // A moment of an animation that tells the app something: its definition and the values
-// keyed with it (the definition's, where the key gives none).
+// keyed with it (the definition's, where the key gives none). The sound is the definition's:
+// `audioPath` ("" for none), `volume` 0..1, `balance` -1..1. Each firing hands its listeners a
+// copy of its own, which they may change (AnimationState::onEvent).
 struct Event
 {
     const EventData* data = nullptr;
@@ -42,6 +44,9 @@ struct Event
     int intValue = 0;
     float floatValue = 0.0f;
     std::string stringValue;
+    std::string audioPath;
+    float volume = 1.0f;
+    float balance = 0.0f;
 };
 
 enum class TimelineKind

@@ -246,7 +246,7 @@ void AnimationState::ApplyEntry(const std::shared_ptr<TrackEntry>& entry, Skelet
         crossed.clear();
         animation.CollectEvents(from, to, includeFrom, crossed);
         for (const Event* e : crossed)
-            pending.push_back({Kind::Event, entry, e});
+            pending.push_back({Kind::Event, entry, *e});
     };
     const auto complete = [&] { pending.push_back({Kind::Complete, entry}); };
     if (!entry->loop || end <= 0.0f)
@@ -287,7 +287,8 @@ void AnimationState::Drain()
     draining = true;
     for (std::size_t i = 0; i < pending.size(); ++i)
     {
-        const Pending p = pending[i];
+        // A copy: a handler may queue more notifications, which can move the list.
+        Pending p = pending[i];
         switch (p.kind)
         {
         case Kind::Start:
@@ -300,7 +301,8 @@ void AnimationState::Drain()
             onEnd.Raise(*p.entry);
             break;
         case Kind::Event:
-            onEvent.Raise(*p.entry, *p.event);
+            onEvent.Raise(*p.entry, p.event);
+            if (!p.event.audioPath.empty()) onEventSound.Raise(*p.entry, p.event);
             break;
         }
     }

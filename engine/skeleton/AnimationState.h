@@ -81,6 +81,11 @@ private:
 // Apply, once per pass (forwards or backwards), including keys at the very start on the
 // first Apply. When one Apply crosses more than a whole pass of a looping entry, only the
 // rest of the old pass and the start of the new one fire, never the passes between.
+//
+// Each firing hands onEvent's handlers one copy of the key: a handler may change its values
+// (point its sound to another file, or clear it) for the handlers after it; the animation's
+// keys stay as read. Once every onEvent handler has run, onEventSound reports the firing when
+// its copy still names a sound: the app plays it, whichever handler chose the file.
 class AnimationState final
 {
 public:
@@ -112,7 +117,8 @@ public:
     Signal<TrackEntry&> onStart;
     Signal<TrackEntry&> onComplete;
     Signal<TrackEntry&> onEnd;
-    Signal<TrackEntry&, const Event&> onEvent;
+    Signal<TrackEntry&, Event&> onEvent;
+    Signal<TrackEntry&, const Event&> onEventSound;
 
 private:
     enum class Kind
@@ -126,7 +132,7 @@ private:
     {
         Kind kind;
         std::shared_ptr<TrackEntry> entry;
-        const Event* event = nullptr;
+        Event event; // this firing's own copy
     };
 
     std::shared_ptr<TrackEntry> Make(int track, std::string_view name, bool loop);

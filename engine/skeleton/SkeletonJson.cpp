@@ -557,6 +557,9 @@ private:
                              Has(k, "int") ? static_cast<int>(Number(k, "int", 0.0f)) : definition->intValue;
                          e.floatValue = Number(k, "float", definition->floatValue);
                          e.stringValue = Has(k, "string") ? Text(k, "string") : definition->stringValue;
+                         e.audioPath = definition->audioPath;
+                         e.volume = definition->volume;
+                         e.balance = definition->balance;
                          t.events.push_back(std::move(e));
                      });
             animation.timelines.push_back(std::move(t));

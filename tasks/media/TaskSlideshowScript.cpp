@@ -320,8 +320,9 @@ engine::Routine TaskSlideshowScript::InitAnimProgress()
     bar->isStarShow = true;
     bar->Show(AnimStoryProgress::ShowMode::up);
     bar->DisableClickOnIndicator();
-    bar->OnProgress = [this](float pct, int idx, bool isDrag) { SeekByProgressPct(pct, idx, isDrag); };
-    bar->OnSeekModeSet = [this](bool value) { isSeekMode = value; };
+    bar->SubscribeOnProgress(*this, [this](float pct, int idx, bool isDrag)
+                             { SeekByProgressPct(pct, idx, isDrag); });
+    bar->SubscribeOnSeekSet(*this, [this](bool value) { isSeekMode = value; });
     animStoryProgress = bar;
     engine::Handle<AnimStoryProgress> shownBar(bar);
     for (int frame = 0; frame < waitFrameBudget && !(Voice() && Voice()->duration() > 0.0); ++frame)

@@ -91,9 +91,10 @@ void VideoScreen::Build(float, bool isDiamondsOnProgress, bool isStarOnProgress)
     // The bar stands clear of the navigation bar while that shows: its touch band would cover
     // the bar's buttons.
     bar->Show(NaviBarVisible() ? AnimStoryProgress::ShowMode::up : AnimStoryProgress::ShowMode::def);
-    bar->OnProgress = [this](float pct, int idx, bool isDrag) { SeekByProgressPct(pct, idx, isDrag); };
-    bar->OnSeekModeSet = [this](bool value) { isSeekMode = value; };
-    bar->SubscribeOnOnCCBtnUnderline([this](bool value) { EnableSubTitles(value); });
+    bar->SubscribeOnProgress(*this, [this](float pct, int idx, bool isDrag)
+                             { SeekByProgressPct(pct, idx, isDrag); });
+    bar->SubscribeOnSeekSet(*this, [this](bool value) { isSeekMode = value; });
+    bar->SubscribeOnOnCCBtnUnderline(*this, [this](bool value) { EnableSubTitles(value); });
     animStoryProgress = bar;
     // Captions start off with every video; the child switches them on with the caption button.
     bar->SetCCBtnBright(false);
@@ -547,7 +548,7 @@ void VideoScreen::OnDisable()
             videoRT->Release();
             videoRT.reset();
         }
-        if (AnimStoryProgress* bar = animStoryProgress.Get()) bar->OnProgress = nullptr;
+        if (AnimStoryProgress* bar = animStoryProgress.Get()) bar->SubscribeOnProgress(*this, nullptr);
         GetWorld().DestroyImmediate(*player);
         if (engine::AudioSource* sound = audioSource.Get()) GetWorld().DestroyImmediate(*sound);
     }

@@ -367,15 +367,16 @@ void TaskAnimatedStoryScript::InitObjs()
         animStoryProgress = bar;
         bar->isDimondsShow = true;
         bar->isStarShow = true;
-        bar->OnProgress = [this](float pct, int idx, bool isDrag) { SeekByProgressPct(pct, idx, isDrag); };
+        bar->SubscribeOnProgress(*this, [this](float pct, int idx, bool isDrag)
+                                 { SeekByProgressPct(pct, idx, isDrag); });
         // The bar tells its state at once; only the child's taps count as caption clicks.
         subscribingCaption = true;
-        bar->SubscribeOnOnCCBtnUnderline(
-            [this](bool value)
-            {
-                EnableSubTitles(value);
-                if (!subscribingCaption) OnCaptionToggled();
-            });
+        bar->SubscribeOnOnCCBtnUnderline(*this,
+                                         [this](bool value)
+                                         {
+                                             EnableSubTitles(value);
+                                             if (!subscribingCaption) OnCaptionToggled();
+                                         });
         subscribingCaption = false;
     }
     std::vector<std::string> paths;

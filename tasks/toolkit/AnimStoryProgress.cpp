@@ -12,6 +12,7 @@
 #include "tasks/framework/TaskScreenEvents.h"
 #include "tasks/toolkit/TaskUtils.h"
 #include "ui/text/IPelText.h"
+#include "ui/widgets/ButtonS.h"
 #include "ui/widgets/InputS.h"
 #include "ui/dialogs/MessageBox.h"
 #include "ui/widgets/PelSprite.h"
@@ -26,6 +27,7 @@
 #include "engine/tween/TweenManager.h"
 
 #include <algorithm>
+#include <charconv>
 #include <random>
 
 namespace pelluvia
@@ -36,6 +38,15 @@ namespace
 constexpr float moveSeconds = 0.2f;
 // Grey level of the star before it is reached.
 constexpr float brightItem = 0.6f;
+
+// A number as the app writes it by default: the shortest text that reads back to the same
+// float ("12.5", "20", "33.333332").
+std::string DefaultNumber(float value)
+{
+    char text[32];
+    const auto written = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, written.ptr);
+}
 
 PelSprite* Quad(std::string name, engine::Object* parent, engine::Vec2 size, std::string_view texture,
                 float roundEdges)
@@ -53,6 +64,11 @@ AnimStoryProgress* AnimStoryProgress::CreateInstance(engine::Object& parentTrf, 
     auto& bar = object.AddComponent<AnimStoryProgress>();
     bar.Build(disableCCBtn);
     return &bar;
+}
+
+ButtonS* AnimStoryProgress::CCButton()
+{
+    return ccBtn.Get();
 }
 
 void AnimStoryProgress::Build(bool disableCCBtn)
@@ -110,8 +126,14 @@ void AnimStoryProgress::Build(bool disableCCBtn)
             engine::Object& b = button->GetObject();
             button->SetColor({0.25f, 0.25f, 0.3f, 0.9f});
             b.SetLocalPosition({area / 2.0f - ccSide / 2.0f, StripY(), -0.1f * p});
+            // It takes taps over what it draws, which keeps them off the navigation bar below.
             auto& collider = b.AddComponent<engine::BoxCollider>();
-            collider.size = {ccSide, ccSide, 0.0f};
+            collider.size = {ccSide, ccSide * 0.8f, 0.0f};
+            // A click (a release over the button) switches the captions; a press alone does not.
+            auto& click = b.AddComponent<ButtonS>();
+            click.SubscribeOnButtonClick(*this,
+                                         [this](const std::string&) { SetCCBtnBright(!CCBtnBright()); });
+            ownCCBtn = &click;
             if (IPelText* label = UTextCreate::CreateUiTextGO(&b, "CCText", false))
             {
                 label->SetTextContainerSize({ccSide, ccSide * 0.6f});
@@ -127,22 +149,27 @@ void AnimStoryProgress::Build(bool disableCCBtn)
                 underline->GetObject().SetLocalPosition({0.0f, -0.28f * ccSide, -0.2f});
                 ccBtnUnderline = &underline->GetObject();
             }
-            ccBtn = &b;
         }
     }
+    // The latest bar's caption button is the one reachable through CCButton; a bar without one
+    // leaves none reachable.
+    ccBtn = ownCCBtn;
     // The speaker button tells a child who cannot hear the story why.
     if (PelSprite* speaker =
             PelSprite::CreateSpriteFromCollection("buttonSpeaker", &track, {0.055f * h, 0.055f * h},
                                                   "ButtonIconCollection", "soundOffIcon", true, false))
     {
         speaker->SetColor(ColorUtils::pelluviaColors[PelluviaColors::Red]);
+        speaker->GetObject().AddComponent<ButtonS>().SubscribeOnButtonClick(
+            *this, [](const std::string&)
+            { MessageBox::Show(Localization::Translate("VolumeTooLow"), "", 0, "", false); });
         speaker->GetObject().SetActive(false);
         buttonSpeaker = &speaker->GetObject();
     }
     root.SetLocalPosition({0.0f, RestingY(ShowMode::hidden), -5.0f * p});
     SetProgress(0.0f);
     // The caption state of the last story carries over.
-    if (ccBtn.Get()) SetCCBtnBright(!Settings::HasFlag("hideHeaderText"));
+    if (ownCCBtn.Get()) SetCCBtnBright(!Settings::HasFlag("hideHeaderText"));
 }
 
 float AnimStoryProgress::AreaWidth() const
@@ -200,8 +227,8 @@ void AnimStoryProgress::Layout(bool withSpeaker)
         panel->SetSize({ScreenWidth + p, panelHeightShare * ScreenHeight});
         panel->GetObject().SetLocalPosition({0.0f, -panelHeightShare * ScreenHeight / 2.0f, 0.0f});
     }
-    if (engine::Object* button = ccBtn.Get())
-        button->SetLocalPosition({area / 2.0f - ccBtnSide / 2.0f, StripY(), -0.1f * p});
+    if (ButtonS* button = ownCCBtn.Get())
+        button->GetObject().SetLocalPosition({area / 2.0f - ccBtnSide / 2.0f, StripY(), -0.1f * p});
     engine::Object* track = indBorder.Get();
     if (!track) return;
     track->SetLocalPosition({-area / 2.0f + p + trackWidth / 2.0f, StripY(), -0.2f * p});
@@ -387,7 +414,7 @@ void AnimStoryProgress::AddThumbnail(engine::Object& track, std::size_t i)
 void AnimStoryProgress::AddStoryDot(engine::Object& track, std::size_t i,
                                     const std::vector<int>& framesWithClickAmim)
 {
-    if (PelSprite* tick = Quad("pointTst_" + std::to_string(diamondPositionsPc[i]), &track,
+    if (PelSprite* tick = Quad("pointTst_" + DefaultNumber(diamondPositionsPc[i]), &track,
                                {0.3f * trackHeight, trackHeight}, "", 0.0f))
     {
         tick->SetColor({0.4f, 0.4f, 0.4f, 1.0f});
@@ -449,20 +476,38 @@ void AnimStoryProgress::SetCrystalsPause(bool value)
 bool AnimStoryProgress::CCBtnBright() const
 {
     const engine::Object* underline = ccBtnUnderline.Get();
-    return !ccBtn.Get() || !underline || underline->ActiveSelf();
+    // This bar's own button: a later bar without one leaves this one's state as it shows.
+    return !ownCCBtn.Get() || !underline || underline->ActiveSelf();
 }
 
 void AnimStoryProgress::SetCCBtnBright(bool value)
 {
     if (engine::Object* underline = ccBtnUnderline.Get()) underline->SetActive(value);
-    if (OnCCBtnUnderline) OnCCBtnUnderline(value);
+    OnCCBtnUnderline.Raise(value);
     if (Settings::HasFlag("hideHeaderText") != !value) Settings::SetFlag("hideHeaderText", !value);
 }
 
-void AnimStoryProgress::SubscribeOnOnCCBtnUnderline(std::function<void(bool)> callback)
+void AnimStoryProgress::SubscribeOnOnCCBtnUnderline(const engine::Instance& subscriber,
+                                                    std::function<void(bool)> callback)
 {
-    OnCCBtnUnderline = std::move(callback);
-    if (OnCCBtnUnderline) OnCCBtnUnderline(CCBtnBright());
+    OnCCBtnUnderline.Clear();
+    if (!callback) return;
+    OnCCBtnUnderline.Subscribe(subscriber, std::move(callback));
+    OnCCBtnUnderline.Raise(CCBtnBright());
+}
+
+void AnimStoryProgress::SubscribeOnProgress(const engine::Instance& subscriber,
+                                            std::function<void(float, int, bool)> callback)
+{
+    OnProgress.Clear();
+    if (callback) OnProgress.Subscribe(subscriber, std::move(callback));
+}
+
+void AnimStoryProgress::SubscribeOnSeekSet(const engine::Instance& subscriber,
+                                           std::function<void(bool)> callback)
+{
+    OnSeekModeSet.Clear();
+    if (callback) OnSeekModeSet.Subscribe(subscriber, std::move(callback));
 }
 
 float AnimStoryProgress::TrackPercentAt(engine::Vec3 worldPoint) const
@@ -506,9 +551,9 @@ void AnimStoryProgress::DestroyGO()
 
 void AnimStoryProgress::SetProgressPct(float percent, int idx, bool isDrag)
 {
-    if (!OnProgress || CommonUtils::IsWebPlatform()) return;
+    if (OnProgress.SubscriberCount() == 0 || CommonUtils::IsWebPlatform()) return;
     SetProgress(percent);
-    OnProgress(percent, idx, isDrag);
+    OnProgress.Raise(percent, idx, isDrag);
 }
 
 void AnimStoryProgress::Update()
@@ -526,27 +571,16 @@ void AnimStoryProgress::Update()
         if (!camera || !physics) return;
         const engine::Vec3 pointer = InputS::mousePosition();
         const auto hit = physics->Raycast(camera->ScreenPointToRay({pointer.x, pointer.y}), RayDistance);
-        if (!hit || !hit->object) return;
-        if (hit->object == ccBtn.Get())
-        {
-            SetCCBtnBright(!CCBtnBright());
-            return;
-        }
-        if (hit->object == buttonSpeaker.Get())
-        {
-            MessageBox::Show(Localization::Translate("VolumeTooLow"), "", 0, "", false);
-            return;
-        }
-        if (hit->object != indBorder.Get()) return;
+        if (!hit || hit->object != indBorder.Get()) return;
         SetProgressPct(TrackPercentAt(hit->point), -1, false);
-        if (OnSeekModeSet) OnSeekModeSet(true);
+        OnSeekModeSet.Raise(true);
         lastPointerX = pointer.x;
         isClickDown = true;
     }
     else if (InputS::GetMouseButtonUp(0))
     {
         isClickDown = false;
-        if (OnSeekModeSet) OnSeekModeSet(false);
+        OnSeekModeSet.Raise(false);
     }
     else if (isClickDown && camera && InputS::GetMouseButton(0))
     {

@@ -3,6 +3,7 @@
 #include "app/PelluviaController.h"
 
 #include "engine/core/Handle.h"
+#include "engine/core/Signal.h"
 #include "engine/tween/TweenHandle.h"
 
 #include <functional>
@@ -17,6 +18,7 @@ class Texture;
 namespace pelluvia
 {
 
+class ButtonS;
 class CrystalScrt;
 class PelSprite;
 
@@ -42,11 +44,20 @@ public:
     // An object "AnimStoryProgressInst" under parentTrf with the bar, hidden; disableCCBtn
     // removes the caption button for good.
     static AnimStoryProgress* CreateInstance(engine::Object& parentTrf, bool disableCCBtn);
+    // The caption button of the most recently created bar; null when that bar has none or is
+    // gone.
+    static ButtonS* CCButton();
 
-    // Percent, crystal index or -1, dragging.
-    std::function<void(float, int, bool)> OnProgress;
-    // true when a press on the track begins, false at every pointer release.
-    std::function<void(bool)> OnSeekModeSet;
+    // Seek requests: percent 0..100, crystal index or -1 (the track), dragging. Replaces the
+    // earlier subscriber; a null callback only removes it. Ends with the subscriber.
+    void SubscribeOnProgress(const engine::Instance& subscriber,
+                             std::function<void(float, int, bool)> callback);
+    // true when a press on the track begins, false at every pointer release. Replaces the
+    // earlier subscriber; ends with the subscriber.
+    void SubscribeOnSeekSet(const engine::Instance& subscriber, std::function<void(bool)> callback);
+    // Number of parts placed at the default places when no timestamps were given (a negative
+    // count places none). Set before Show.
+    void SetDiamondCount(int value) { diamondCount = value; }
     bool isDimondsShow = true;
     bool isStarShow = true;
     // Slideshow rules: the thumbnail style (with custom textures), the edition's width factor,
@@ -76,8 +87,9 @@ public:
     bool CCBtnBright() const;
     // Shows the underline, tells the subscriber and stores "hideHeaderText" = not value.
     void SetCCBtnBright(bool value);
-    // Replaces the caption subscriber and calls it at once with CCBtnBright.
-    void SubscribeOnOnCCBtnUnderline(std::function<void(bool)> callback);
+    // Replaces the caption subscriber and calls it at once with CCBtnBright; ends with the
+    // subscriber.
+    void SubscribeOnOnCCBtnUnderline(const engine::Instance& subscriber, std::function<void(bool)> callback);
     void SetCrystalsPause(bool value);
     // Seeks to crystal idx's place on the track (not a drag); an index out of range is ignored.
     void SetProgressByCrystal(int idx);
@@ -142,13 +154,17 @@ private:
     engine::Handle<engine::Object> indBorder;
     engine::Handle<PelSprite> sprIndicator;
     engine::Handle<PelSprite> starTrf;
-    engine::Handle<engine::Object> ccBtn;
+    // This bar's caption button; ccBtn is the latest bar's.
+    engine::Handle<ButtonS> ownCCBtn;
+    static inline engine::Handle<ButtonS> ccBtn;
     engine::Handle<engine::Object> ccBtnUnderline;
     engine::Handle<PelSprite> grooveSpr;
     engine::Handle<engine::Object> buttonSpeaker;
     float ccBtnSide = 0.0f;
     bool isMuteAllPrev = false;
-    std::function<void(bool)> OnCCBtnUnderline;
+    engine::Signal<bool> OnCCBtnUnderline;
+    engine::Signal<float, int, bool> OnProgress;
+    engine::Signal<bool> OnSeekModeSet;
     int diamondCount = 3;
     std::vector<float> diamondPositionsPc;
     std::vector<std::shared_ptr<engine::Texture>> diamondCustomTextures;

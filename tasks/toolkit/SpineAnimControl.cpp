@@ -223,6 +223,8 @@ void SpineAnimControl::InitEvents()
                                 HandleAnimationStateEvent(e, ev);
                                 fired.Raise(e, ev);
                             });
+    state.onEventSound.Subscribe(*this, [this](engine::TrackEntry& e, const engine::Event& ev)
+                                 { HandleEventSound(e, ev); });
 }
 
 void SpineAnimControl::InitFollowers()
@@ -694,31 +696,34 @@ void SpineAnimControl::HandleAnimationStateEvent(engine::TrackEntry& trackEntry,
 {
     if (!isAnimationLoadFinished || !e.data) return;
     const engine::EventData& definition = *e.data;
-    if (definition.audioPath.empty())
+    if (!definition.audioPath.empty() || definition.stringValue.empty() || followers.empty() ||
+        definition.name.empty())
+        return;
+    for (const auto& handle : followers)
     {
-        if (definition.stringValue.empty() || followers.empty() || definition.name.empty()) return;
-        for (const auto& handle : followers)
-        {
-            engine::BoundingBoxFollower* follower = handle.Get();
-            if (!follower || definition.name.find(follower->slotName) == std::string::npos) continue;
-            if (IPelText* text = follower->GetObject().GetComponentInChildren<IPelText>())
-                text->SetText(definition.intValue == 1 ? Localization::Translate(definition.stringValue)
-                                                       : std::string());
-            return;
-        }
+        engine::BoundingBoxFollower* follower = handle.Get();
+        if (!follower || definition.name.find(follower->slotName) == std::string::npos) continue;
+        if (IPelText* text = follower->GetObject().GetComponentInChildren<IPelText>())
+            text->SetText(definition.intValue == 1 ? Localization::Translate(definition.stringValue)
+                                                   : std::string());
         return;
     }
+}
+
+void SpineAnimControl::HandleEventSound(engine::TrackEntry& trackEntry, const engine::Event& e)
+{
+    if (!isAnimationLoadFinished || e.audioPath.empty()) return;
     const std::string animName = trackEntry.GetAnimation().name;
-    const auto known = audios.find(definition.audioPath);
+    const auto known = audios.find(e.audioPath);
     if (known == audios.end())
     {
         // Fetched when it first fires and kept for later firings; only the lesson's audio
         // folder is asked.
-        const std::string file = EventAudioFile(definition.audioPath);
+        const std::string file = EventAudioFile(e.audioPath);
         if (file.empty()) return;
         const engine::Handle<SpineAnimControl> self(this);
-        const std::string audioPath = definition.audioPath;
-        const float volume = definition.volume;
+        const std::string audioPath = e.audioPath;
+        const float volume = e.volume;
         Storage::GetAudioSource(file,
                                 [self, audioPath, animName, volume](std::unique_ptr<engine::AudioClip> clip)
                                 {
@@ -733,7 +738,7 @@ void SpineAnimControl::HandleAnimationStateEvent(engine::TrackEntry& trackEntry,
         return;
     }
     if (muteSpineAudio) return;
-    PlayAudioSource(StreamingAudioSourceInterop::GetById(known->second), animName, definition.volume);
+    PlayAudioSource(StreamingAudioSourceInterop::GetById(known->second), animName, e.volume);
 }
 
 std::string SpineAnimControl::EventAudioFile(std::string_view audioPath)

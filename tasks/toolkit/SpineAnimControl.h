@@ -199,7 +199,12 @@ private:
     // The group's text after length / timeScaleForce seconds (cleared at once when it has
     // none), then the time scale timeScaleForce.
     engine::Routine GroupTextThenTimeScale(animGroup& group, float length, float timeScaleForce);
+    // A text event (its definition names no sound) shows or clears its text in the tap area
+    // whose slot name its name holds.
     void HandleAnimationStateEvent(engine::TrackEntry& trackEntry, const engine::Event& e);
+    // A sound event: plays the sound its firing names, once every listener of the skeleton has
+    // had its say (a scene may point an event to a sound of its lesson).
+    void HandleEventSound(engine::TrackEntry& trackEntry, const engine::Event& e);
     engine::Routine FillTextBoxes();
     void AddAllFields();
 

@@ -9,6 +9,7 @@
 #include "tests/engagement/EngagementSceneFixture.h"
 #include "tests/support/app/PixelShot.h"
 #include "tests/support/app/SampleAppTexts.h"
+#include "tests/support/app/TestScreen.h"
 #include "ui/widgets/ButtonS_UI.h"
 #include "ui/widgets/PelSprite.h"
 
@@ -98,17 +99,28 @@ TEST_F(EngagementScenesPixelTest, TheSharePrompt)
 
 // The picture-sharing dialog over a colouring: the panel, the envelope with the picture
 // dropping in, the two buttons and their labels.
-TEST_F(EngagementScenesPixelTest, ThePictureSharingDialog)
+class PictureSharingPixelTest : public EngagementScenesPixelTest,
+                                public ::testing::WithParamInterface<std::pair<int, int>>
 {
+};
+
+TEST_P(PictureSharingPixelTest, ThePictureSharingDialog)
+{
+    const auto [width, height] = GetParam();
     ::test::PixelShot shot(driver);
-    if (!OpenShot(shot)) GTEST_SKIP() << shot.SkipReason();
+    if (!shot.Open(width, height)) GTEST_SKIP() << shot.SkipReason();
+    ::test::TestScreen::UseWindow(shot);
+    ::test::LoadSampleAppTexts();
     SharingDialog::Show(SpriteWithMask::LoadTexture("Avatars/lamb"), false);
     Steps(shot, 130);
-    shot.Save("engagement-picture-share");
+    shot.Save(width > height ? "engagement-picture-share" : "engagement-picture-share-portrait");
     ASSERT_TRUE(SharingDialog::IsGameObject());
     const engine::Vec3 share = SharingDialog::instance->shareMeButtonScpt->GetObject().Position();
-    EXPECT_TRUE(Differs(shot, {share.x, share.y}, {-600.0f, 0.0f}));
+    EXPECT_TRUE(Differs(shot, {share.x, share.y}, {-0.47f * static_cast<float>(width), 0.0f}));
 }
+
+INSTANTIATE_TEST_SUITE_P(BothShapes, PictureSharingPixelTest,
+                         ::testing::Values(std::pair{1280, 720}, std::pair{720, 1280}));
 
 // The paper invitation on its last slide after Yes: the panel with the highlighted address and
 // the Accept button.

@@ -1,4 +1,7 @@
 #include "engagement/LabScene.h"
+#include "audio/AudioControlBase.h"
+#include "audio/StreamingAudioSourceInterop.h"
+#include "content/tasks/TEventObjectAudio.h"
 #include "platform/SystemBrowser.h"
 #include "tests/engagement/EngagementSceneFixture.h"
 #include "ui/text/IPelText.h"
@@ -7,6 +10,9 @@
 
 #include "engine/core/Object.h"
 #include "engine/skeleton/SkeletonAnimation.h"
+
+#include <fstream>
+#include <iterator>
 
 #include <gtest/gtest.h>
 
@@ -42,7 +48,8 @@ protected:
         SystemBrowser::ResetForTests();
         EngagementSceneTest::TearDown();
     }
-    LabScene& OpenLab(int stages = 4)
+    // settle: runs half a second, by which the intro has switched the first stages on.
+    LabScene& OpenLab(int stages = 4, bool settle = true)
     {
         std::vector<Text> texts = {{"TITLE", u"Laboratory", 0},
                                    {"BUTTON_OK", u"Continue", 1},
@@ -59,9 +66,23 @@ protected:
                                          {"Textures/bg-option.png", 12},
                                          {"Textures/helper.png", 13}};
         LabScene& lab = Open<LabScene>(pictures, texts, std::vector<std::string>(stages, "lab_stage"), 10.0f);
-        Run(0.5);
+        // The lesson's own stage and audio items, given before the scene loads them.
+        if (!stageJson.empty()) WriteData("/scene/lab_stage/skeleton_json.json", stageJson);
+        for (const auto& [title, path] : audios)
+        {
+            auto audio = std::make_unique<TEventObjectAudio>();
+            audio->type = "audio";
+            audio->title = title;
+            audio->audioPath = path;
+            story.taskObjects.push_back(std::move(audio));
+        }
+        if (settle) Run(0.5);
         return lab;
     }
+    // Replaces the stages' skeleton for the next OpenLab.
+    std::string stageJson;
+    // The lesson's audio items (title, path) for the next OpenLab.
+    std::vector<std::pair<std::string, std::string>> audios;
     // Runs until the intro has switched every stage on.
     void AfterIntro(LabScene& lab)
     {
@@ -92,6 +113,71 @@ TEST_F(LabSceneTest, TheIntroSwitchesEveryStageOnAndTheExplanationIndexIsStored)
     lab.backBtn->Click();
     Run(0.3);
     EXPECT_EQ(replies, (std::vector<std::string>{"labScene:0:back:1"}));
+}
+
+// Every stage's animation events sound the lesson's audio item of the event's name at full
+// volume; an event the lesson has no audio for sounds nothing, also when the skeleton names a
+// sound of its own.
+TEST_F(LabSceneTest, StageEventsSoundTheLessonsAudioOfTheirNames)
+{
+    std::ifstream file(::test::SourceDir() / "resources/Spine/lab_stage/skeleton_json.json");
+    stageJson.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    const auto replace = [this](const std::string& from, const std::string& to)
+    {
+        const std::size_t at = stageJson.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        stageJson.replace(at, from.size(), to);
+    };
+    replace(R"("events":{})",
+            R"("events":{"click":{},"hum":{"audio":"hum.ogg","volume":0.4},"beep":{"audio":"beep.ogg"}})");
+    replace(R"("forward":{)", R"("forward":{"events":[{"time":0.1,"name":"click"},{"time":0.2,"name":"hum"},)"
+                              R"({"time":0.3,"name":"beep"}],)");
+    audios = {{"click", "/lessons/audio/903/switch.ogg"}, {"hum", "/lessons/audio/903/motor.ogg"}};
+    LabScene& lab = OpenLab(4, false);
+    // Listening from the frame the stages are built, before the intro's first events.
+    for (int i = 0; i < 600 && !lab.stages[3].object; ++i)
+        Run(frame);
+    engine::Object& listener = driver.world.CreateObject("EventSoundListener");
+    std::vector<std::vector<std::string>> sounds(lab.stages.size());
+    for (std::size_t i = 0; i < lab.stages.size(); ++i)
+    {
+        ASSERT_TRUE(lab.stages[i].object) << i;
+        auto* skeleton = lab.stages[i].object->GetComponent<engine::SkeletonAnimation>();
+        ASSERT_NE(skeleton, nullptr);
+        skeleton->GetState()->onEventSound.Subscribe(
+            listener, [&sounds, i](engine::TrackEntry&, const engine::Event& e)
+            { sounds[i].push_back(e.audioPath + " " + std::to_string(e.volume)); });
+    }
+    AfterIntro(lab);
+    const std::vector<std::string> heard = {"/lessons/audio/903/switch.ogg 1.000000",
+                                            "/lessons/audio/903/motor.ogg 1.000000"};
+    for (std::size_t i = 0; i < sounds.size(); ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(sounds[i], heard) << "each stage switched on once";
+    }
+}
+
+// The lesson's audio item "ambient", found by its own path in the lesson's audio folder, loops
+// on the Bible-hint player from the start.
+TEST_F(LabSceneTest, TheAmbientSoundLoopsFromTheLessonsAudio)
+{
+    engine::Object& hintVoice = driver.world.CreateObject("BibleHintVoice");
+    auto& player = hintVoice.AddComponent<AudioControlBase>();
+    player.SetAudioSource(std::make_shared<StreamingAudioSourceInterop>("", hintVoice, false));
+    PelluviaController::voiceOverAudio4BibleHint = &player;
+    lesson->audiosPath = "/lessons/audios/903/";
+    std::ifstream in(::test::FixturePath("audio", "stream-4s.ogg"), std::ios::binary);
+    WriteData(lesson->audiosPath + "ambient.ogg",
+              std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+    audios = {{"ambient", lesson->audiosPath + "ambient.ogg"}};
+    OpenLab();
+    // The sound is decoded off the main thread: waited for, not timed.
+    EXPECT_TRUE(driver.StepUntil([&] { return player.IsPlaying(); }, frame, std::chrono::microseconds(500),
+                                 std::chrono::seconds(5)));
+    ASSERT_NE(player.audioSource(), nullptr);
+    EXPECT_TRUE(player.audioSource()->loop());
+    PelluviaController::voiceOverAudio4BibleHint = {};
 }
 
 TEST_F(LabSceneTest, AStageStartsOnlyAfterTheOneBeforeIt)

@@ -4,8 +4,11 @@
 #include "tests/tasks/framework/FrameworkFixture.h"
 #include "tests/support/app/TestScreen.h"
 #include "ui/widgets/ButtonS_UI.h"
+#include "ui/widgets/PelSprite.h"
 
 #include "engine/core/Object.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/DepthMask.h"
 #include "engine/render/Texture.h"
 
 #include <gtest/gtest.h>
@@ -171,6 +174,51 @@ TEST_F(SharingDialogTest, TheEndOfAShareSendsTheEnvelopeAndTheDialogLeaves)
     Run(1.3);
     EXPECT_FALSE(SharingDialog::IsGameObject());
     EXPECT_TRUE(events.empty());
+}
+
+// At either window shape the envelope is a square of the dialog's height / 2.5, and the mask
+// that swallows the dropping picture spans the dialog's width and half its height below a line
+// 0.2 of the envelope under its middle, in the scene's order (the panel behind stays) and
+// without a collider (taps reach the buttons).
+TEST_F(SharingDialogTest, TheEnvelopeIsSquareAndItsMaskHangsBelowItsLine)
+{
+    const float width = PelluviaController::ScreenWidth;
+    const float height = PelluviaController::ScreenHeight;
+    for (const engine::Vec2 screen : {engine::Vec2{1280.0f, 720.0f}, engine::Vec2{720.0f, 1280.0f}})
+    {
+        SCOPED_TRACE(screen.x);
+        PelluviaController::ScreenWidth = screen.x;
+        PelluviaController::ScreenHeight = screen.y;
+        SharingDialog::Show(Picture({1, 0, 0, 1}), false);
+        ASSERT_TRUE(Dialog().envelope);
+        const Envelope& envelope = *Dialog().envelope;
+        const float h = 0.7f * screen.y;
+        const float w = std::min(0.45f * screen.y, 0.85f * screen.x);
+        for (const char* layer : {"env_back", "env_front", "env_ang"})
+        {
+            SCOPED_TRACE(layer);
+            const engine::Object* object = envelope.GetObject().FindChild(layer);
+            ASSERT_NE(object, nullptr);
+            EXPECT_FLOAT_EQ(object->GetComponent<PelSprite>()->Size().x, h / 2.5f);
+            EXPECT_FLOAT_EQ(object->GetComponent<PelSprite>()->Size().y, h / 2.5f);
+        }
+        const engine::Object* maskObject = envelope.GetObject().FindChild("oMaskTk2dBot");
+        ASSERT_NE(maskObject, nullptr);
+        const auto* mask = maskObject->GetComponent<engine::DepthMask>();
+        ASSERT_NE(mask, nullptr);
+        EXPECT_FLOAT_EQ(mask->size.x, w);
+        EXPECT_FLOAT_EQ(mask->size.y, h / 2.0f);
+        EXPECT_EQ(mask->anchor, engine::Anchor::UpperCenter);
+        EXPECT_FLOAT_EQ(mask->depth, 1.0f);
+        EXPECT_TRUE(mask->inSceneOrder);
+        EXPECT_FLOAT_EQ(maskObject->LocalPosition().y, -0.2f * h / 2.5f);
+        EXPECT_FLOAT_EQ(maskObject->LocalPosition().z, 0.1f);
+        EXPECT_EQ(maskObject->GetComponent<engine::BoxCollider>(), nullptr);
+        driver.world.DestroyImmediate(Dialog().GetObject());
+        Run(frame);
+    }
+    PelluviaController::ScreenWidth = width;
+    PelluviaController::ScreenHeight = height;
 }
 
 TEST_F(SharingDialogTest, AShowWhileItSlidesOutTakesTheNewPicture)

@@ -18,6 +18,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/BoxCollider2D.h"
+#include "engine/render/DepthMask.h"
 #include "engine/render/Text.h"
 #include "engine/render/Texture.h"
 #include "engine/text/Utf.h"
@@ -663,6 +664,45 @@ TEST_F(ChatRoomTest, TheHeaderGrowsOnlyToHeightsOfAtLeastItsOwnAndComesBack)
     EXPECT_FLOAT_EQ(ChatView::currentHeaderHeight(), 100.0f) << "below the header's own height: nothing";
     chat.SetHeaderHeight(ChatView::defaultHeaderHeight);
     EXPECT_FLOAT_EQ(ChatView::currentHeaderHeight(), ChatView::defaultHeaderHeight);
+}
+
+// The extended header's top mask keeps its top and lowers its edge with the header's; a band
+// opened above the input row makes the input area reach from its new top edge past the
+// screen's bottom; the input row given to the chat leaves the newest rows at the view's lower
+// edge, the area behind the frame's rows.
+TEST_F(ChatRoomTest, TheHeaderTheBandAndTheHiddenInputRowReLayTheFrame)
+{
+    ChatRoom& chat = Open();
+    chat.OnNewDBMessageHandler(Message("m1", "me", noon));
+    ScrollingHelper* scroller = chat.ChatScroller();
+    ASSERT_NE(scroller, nullptr);
+    const engine::DepthMask* mask = scroller->TopMask();
+    ASSERT_NE(mask, nullptr);
+    const float maskBottom = mask->GetObject().LocalPosition().y;
+    const float maskTop = maskBottom + mask->size.y;
+    chat.SetHeaderHeight(100.0f);
+    EXPECT_FLOAT_EQ(mask->GetObject().LocalPosition().y, maskBottom - 40.0f) << "the lower edge follows";
+    EXPECT_FLOAT_EQ(mask->GetObject().LocalPosition().y + mask->size.y, maskTop) << "the top stays";
+    chat.SetHeaderHeight(ChatView::defaultHeaderHeight);
+    EXPECT_FLOAT_EQ(mask->GetObject().LocalPosition().y, maskBottom);
+
+    chat.EnableStickerPanel(true);
+    chat.ToggleStickerPanel();
+    ASSERT_TRUE(chat.BottomPanelShown());
+    const PelSprite* area = chat.InputArea();
+    ASSERT_NE(area, nullptr);
+    const float height = ChatView::stickerPanelHeight + ChatView::defaultBottomHeight;
+    EXPECT_FLOAT_EQ(area->GetObject().LocalPosition().y, height - 360.0f);
+    EXPECT_FLOAT_EQ(area->Size().y,
+                    area->GetObject().Position().y + 360.0f - ChatView::defaultBottomHeight + height);
+    chat.ToggleStickerPanel();
+    EXPECT_FLOAT_EQ(area->Size().y, ChatView::defaultBottomHeight);
+
+    chat.HideBottomArea(true);
+    EXPECT_FLOAT_EQ(area->GetObject().LocalPosition().z, -10.0f);
+    ASSERT_GT(scroller->ViewSize().y, scroller->ContentSize().y) << "the view grew past the content";
+    EXPECT_FLOAT_EQ(scroller->Position().y, scroller->ContentSize().y - scroller->ViewSize().y)
+        << "the content's end meets the view's lower edge";
 }
 
 TEST_F(ChatRoomTest, ACaptionEditCountsOnlyWhenTheTextChangesAndThenSaysSo)

@@ -98,6 +98,45 @@ TEST_F(AnimationStateTest, EventsFireOncePerPassOfALoop)
                         "ping 1 end", "complete beep", "start 0 "}));
 }
 
+// Each firing hands its listeners one copy: a listener may point its sound elsewhere, clear
+// it or give it one, the listeners after it and the sound report see that, and the next
+// firing starts again from the key. Only a firing that still names a sound is reported.
+TEST_F(AnimationStateTest, AFiringsSoundIsWhatItsListenersMakeOfIt)
+{
+    engine::Object& owner = driver.world.CreateObject("sound listener");
+    bool change = true;
+    state->onEvent.Subscribe(owner,
+                             [&change](engine::TrackEntry&, engine::Event& e)
+                             {
+                                 if (e.data->name == "start") e.audioPath = "sounds/start.ogg";
+                                 if (change && e.time == 0.5f) e.audioPath = "sounds/other.ogg";
+                                 if (change && e.time == 1.0f) e.audioPath.clear();
+                                 e.volume = 1.0f;
+                             });
+    std::vector<std::string> seen;
+    state->onEvent.Subscribe(owner, [&seen](engine::TrackEntry&, const engine::Event& e)
+                             { seen.push_back(e.audioPath); });
+    std::vector<std::string> sounds;
+    state->onEventSound.Subscribe(owner, [&sounds](engine::TrackEntry&, const engine::Event& e)
+                                  { sounds.push_back(e.audioPath + " " + std::to_string(e.volume)); });
+    state->SetAnimation(0, "beep", false);
+    Frame(0.0f);
+    Frame(0.6f);
+    Frame(0.6f);
+    // start (given a sound), ping at 0.5 (pointed elsewhere), ping at 1 (cleared).
+    EXPECT_EQ(seen, (std::vector<std::string>{"sounds/start.ogg", "sounds/other.ogg", ""}));
+    EXPECT_EQ(sounds, (std::vector<std::string>{"sounds/start.ogg 1.000000", "sounds/other.ogg 1.000000"}));
+
+    change = false;
+    sounds.clear();
+    state->SetAnimation(0, "beep", false);
+    Frame(0.0f);
+    Frame(0.6f);
+    EXPECT_EQ(sounds, (std::vector<std::string>{"sounds/start.ogg 1.000000", "sounds/ping.ogg 1.000000"}))
+        << "the key's own sound again";
+    EXPECT_EQ(data->FindEvent("ping")->audioPath, "sounds/ping.ogg");
+}
+
 TEST_F(AnimationStateTest, AHugeTimeScaleEndsASinglePassFiringEachEventOnce)
 {
     const auto entry = state->SetAnimation(0, "beep", false);

@@ -4,6 +4,7 @@
 #include "app/PelluviaController.h"
 #include "settings/Settings.h"
 #include "tasks/framework/TaskScreenEvents.h"
+#include "ui/widgets/ButtonS.h"
 #include "ui/widgets/PelSprite.h"
 
 #include "engine/core/Camera.h"
@@ -233,12 +234,15 @@ TEST_F(VideoScreenTest, TheCaptionButtonShowsAndHidesTheSubtitleBand)
         EXPECT_EQ(button != nullptr, withButton);
         if (button)
         {
-            Tap(*button);
+            // The caption button is clicked as the pointing hand clicks it.
+            ButtonS* click = button->GetComponent<ButtonS>();
+            ASSERT_NE(click, nullptr);
+            click->SetMouseUpAsButton();
             Run(0.3);
             EXPECT_TRUE(screen.SubtitlesShown());
             EXPECT_NEAR(band->LocalPosition().y, VideoScreen::scrH / 2.0f, 0.5f);
             EXPECT_TRUE(screen.Player()->IsPlaying());
-            Tap(*button);
+            click->SetMouseUpAsButton();
             Run(0.3);
             EXPECT_FALSE(screen.SubtitlesShown());
             EXPECT_NEAR(band->LocalPosition().y, hiddenY, 0.5f);

@@ -132,7 +132,7 @@ TEST_F(TaskAnimatedStoryPixelTest, TheSlideshowTimelineShowsItsThumbnails)
     AnimStoryProgress* bar = AnimStoryProgress::CreateInstance(*taskObject, false);
     ASSERT_NE(bar, nullptr);
     bar->isTimeStampPointerIcon = true;
-    bar->OnProgress = [](float, int, bool) {};
+    bar->SubscribeOnProgress(*bar, [](float, int, bool) {});
     bar->SetDiamondCustomTextures(slides);
     bar->Show(AnimStoryProgress::ShowMode::def);
     bar->InitCrystallCountAndPosition({4.0f, 8.0f, 12.0f, 16.0f}, 16.0f, {});

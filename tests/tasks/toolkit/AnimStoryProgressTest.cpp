@@ -6,6 +6,8 @@
 #include "tasks/framework/CrystalScrt.h"
 #include "tasks/framework/TaskScreenEvents.h"
 #include "tests/tasks/framework/FrameworkFixture.h"
+#include "ui/dialogs/MessageBox.h"
+#include "ui/widgets/ButtonS.h"
 #include "ui/widgets/PelSprite.h"
 
 #include "engine/core/Camera.h"
@@ -76,7 +78,7 @@ TEST_F(AnimStoryProgressTest, TheCaptionStateIsStoredAndCarriesOver)
 {
     AnimStoryProgress& first = Bar();
     std::vector<bool> told;
-    first.SubscribeOnOnCCBtnUnderline([&](bool value) { told.push_back(value); });
+    first.SubscribeOnOnCCBtnUnderline(first, [&](bool value) { told.push_back(value); });
     first.SetCCBtnBright(false);
     EXPECT_TRUE(Settings::HasFlag("hideHeaderText"));
     EXPECT_EQ(told, (std::vector<bool>{true, false}));
@@ -84,6 +86,99 @@ TEST_F(AnimStoryProgressTest, TheCaptionStateIsStoredAndCarriesOver)
     EXPECT_TRUE(Bar(true).CCBtnBright());
     first.SetCCBtnBright(true);
     EXPECT_FALSE(Settings::HasFlag("hideHeaderText"));
+}
+
+// The caption button reachable through CCButton is the latest bar's, none when that bar has
+// none or is gone. Pressing it changes nothing; the click (its release over it) switches the
+// captions.
+TEST_F(AnimStoryProgressTest, TheLatestBarsCaptionButtonSwitchesOnClick)
+{
+    driver.world.GetOrAddSystem<engine::Physics>();
+    AnimStoryProgress& first = Bar();
+    ButtonS* button = AnimStoryProgress::CCButton();
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->GetObject().Name(), "CCButton");
+    EXPECT_TRUE(button->GetObject().IsChildOf(first.GetObject()));
+    first.GetObject().SetLocalPosition({0.0f, 0.0f, -5.0f});
+    ASSERT_TRUE(first.CCBtnBright());
+    const engine::Vec3 at =
+        PelluviaController::mainCamera->WorldToScreenPoint(button->GetObject().Position());
+    engine::Input& input = driver.world.GetInput();
+    input.InjectMouseMove({at.x, at.y});
+    input.InjectMouseButton(0, true);
+    Run(0.05);
+    EXPECT_TRUE(first.CCBtnBright()) << "a press alone";
+    input.InjectMouseButton(0, false);
+    Run(0.05);
+    EXPECT_FALSE(first.CCBtnBright()) << "the click";
+
+    AnimStoryProgress& plain = Bar(true);
+    EXPECT_EQ(AnimStoryProgress::CCButton(), nullptr) << "the latest bar has none";
+    EXPECT_FALSE(first.CCBtnBright()) << "the first bar keeps its own state";
+    driver.world.Destroy(plain.GetObject());
+    AnimStoryProgress& last = Bar();
+    ASSERT_NE(AnimStoryProgress::CCButton(), nullptr);
+    driver.world.Destroy(last.GetObject());
+    Run(frame);
+    EXPECT_EQ(AnimStoryProgress::CCButton(), nullptr) << "gone with its bar";
+}
+
+// A seek request reaches only the latest subscriber, and none once its owner is gone: the
+// fill then stays where the owner put it.
+TEST_F(AnimStoryProgressTest, SeekRequestsGoToTheLatestSubscriberWhileItsOwnerLives)
+{
+    AnimStoryProgress& bar = Bar();
+    bar.InitCrystallCountAndPosition({0.0f, 10.0f, 30.0f, 60.0f}, 100.0f, {});
+    engine::Object& earlier = driver.world.CreateObject("EarlierOwner");
+    engine::Object& owner = driver.world.CreateObject("Owner");
+    std::vector<std::string> told;
+    bar.SubscribeOnProgress(earlier,
+                            [&](float, int idx, bool) { told.push_back("earlier " + std::to_string(idx)); });
+    bar.SubscribeOnProgress(owner,
+                            [&](float, int idx, bool) { told.push_back("owner " + std::to_string(idx)); });
+    bar.SubscribeOnSeekSet(owner, [&](bool on) { told.push_back(on ? "seek" : "end"); });
+    bar.SetProgressByCrystal(1);
+    EXPECT_EQ(told, (std::vector<std::string>{"owner 1"}));
+    driver.world.Destroy(owner);
+    Run(frame);
+    told.clear();
+    bar.SetProgress(5.0f);
+    bar.SetProgressByCrystal(2);
+    driver.world.GetInput().InjectMouseButton(0, true);
+    Run(frame);
+    driver.world.GetInput().InjectMouseButton(0, false);
+    Run(frame);
+    EXPECT_TRUE(told.empty());
+    EXPECT_FLOAT_EQ(bar.Progress(), 5.0f) << "nobody asked to seek";
+}
+
+// Without timestamps the owner's part count gives the default places; each part's grey tick is
+// named by its place as the app writes numbers ("pointTst_62.5", not "pointTst_62.500000").
+TEST_F(AnimStoryProgressTest, TheDiamondCountGivesTheDefaultPlacesAndTicksAreNamedByTheirPlaces)
+{
+    const auto ticks = [](const AnimStoryProgress& bar)
+    {
+        std::vector<std::string> names;
+        for (const auto& child : bar.GetObject().FindChild("IndBorder")->Children())
+            if (child->Name().starts_with("pointTst_")) names.push_back(child->Name());
+        return names;
+    };
+    AnimStoryProgress& counted = Bar();
+    counted.SetDiamondCount(4);
+    counted.Show(AnimStoryProgress::ShowMode::def);
+    EXPECT_EQ(counted.DiamondPositionsPc(), (std::vector<float>{20.0f, 40.0f, 60.0f, 80.0f}));
+    EXPECT_EQ(ticks(counted),
+              (std::vector<std::string>{"pointTst_20", "pointTst_40", "pointTst_60", "pointTst_80"}));
+
+    AnimStoryProgress& timed = Bar();
+    timed.InitCrystallCountAndPosition({0.0f, 5.0f, 12.5f}, 20.0f, {});
+    EXPECT_EQ(ticks(timed), (std::vector<std::string>{"pointTst_0", "pointTst_25", "pointTst_62.5"}));
+
+    AnimStoryProgress& none = Bar();
+    none.SetDiamondCount(0);
+    none.Show(AnimStoryProgress::ShowMode::def);
+    EXPECT_TRUE(none.DiamondPositionsPc().empty());
+    EXPECT_TRUE(none.Crystals().empty());
 }
 
 // The bar moves between its three resting places in 0.2 s.
@@ -111,7 +206,7 @@ TEST_F(AnimStoryProgressTest, SeekingByACrystalAsksForTheMiddleOfItsPart)
         bool drag;
     };
     std::vector<Seek> asked;
-    bar.OnProgress = [&](float pct, int idx, bool drag) { asked.push_back({pct, idx, drag}); };
+    bar.SubscribeOnProgress(bar, [&](float pct, int idx, bool drag) { asked.push_back({pct, idx, drag}); });
     bar.InitCrystallCountAndPosition({0.0f, 10.0f, 30.0f, 60.0f}, 100.0f, {});
     bar.SetProgressByCrystal(1);
     bar.SetProgressByCrystal(4);
@@ -139,7 +234,7 @@ TEST_F(AnimStoryProgressTest, ThumbnailsStandAtTheirPartsStartsAndSeekWhenTapped
     const auto slide = engine::Texture::Solid(8, 8, {0.2f, 0.5f, 0.9f, 1.0f});
     bar.SetDiamondCustomTextures({slide, slide, slide});
     std::vector<std::pair<float, int>> asked;
-    bar.OnProgress = [&](float pct, int idx, bool) { asked.emplace_back(pct, idx); };
+    bar.SubscribeOnProgress(bar, [&](float pct, int idx, bool) { asked.emplace_back(pct, idx); });
     bar.Show(AnimStoryProgress::ShowMode::def);
     EXPECT_EQ(bar.DiamondPositionsPc(), (std::vector<float>{0.0f, 25.0f, 50.0f})) << "the default places";
     EXPECT_EQ(bar.Crystals().size(), 3u) << "the thumbnails stand there from the first layout";
@@ -207,11 +302,16 @@ TEST_F(AnimStoryProgressTest, AMutedVoiceOverShowsTheSpeakerButton)
     bar.Show(AnimStoryProgress::ShowMode::hidden);
     EXPECT_TRUE(bar.SpeakerShown()) << "the button stays above the screen's edge";
     Run(0.3);
-    const engine::Object* speaker = bar.GetObject().Find("IndBorder/buttonSpeaker");
+    engine::Object* speaker = bar.GetObject().Find("IndBorder/buttonSpeaker");
     ASSERT_NE(speaker, nullptr);
     EXPECT_GT(speaker->Position().y - speaker->GetComponent<PelSprite>()->Size().y / 2.0f,
               -PelluviaController::ScreenHeight / 2.0f)
         << "wholly on screen";
+    // Its click says why the story cannot be heard.
+    const int shown = MessageBox::ShownCount();
+    ASSERT_NE(speaker->GetComponent<ButtonS>(), nullptr);
+    speaker->GetComponent<ButtonS>()->SetMouseUpAsButton();
+    EXPECT_EQ(MessageBox::ShownCount(), shown + 1);
     bar.Show(AnimStoryProgress::ShowMode::def);
     voice.MuteAll(false);
     Run(0.05);
@@ -283,7 +383,7 @@ TEST_F(AnimStoryProgressTest, CrystalsMarkedDoneReportOnceAndTakeNoMoreTaps)
     const auto slide = engine::Texture::Solid(8, 8, {0.2f, 0.5f, 0.9f, 1.0f});
     bar.SetDiamondCustomTextures({slide, slide});
     std::vector<int> asked;
-    bar.OnProgress = [&](float, int idx, bool) { asked.push_back(idx); };
+    bar.SubscribeOnProgress(bar, [&](float, int idx, bool) { asked.push_back(idx); });
     bar.InitCrystallCountAndPosition({4.0f, 8.0f}, 10.0f, {});
     bar.SetCrystalsDone();
     EXPECT_EQ(asked, (std::vector<int>{0, 1}));
@@ -359,12 +459,13 @@ TEST_F(AnimStoryProgressTest, APressOrDragOnTheTrackSeeksAndEveryReleaseEndsTheS
     AnimStoryProgress& bar = Bar();
     bar.GetObject().SetLocalPosition({0.0f, 0.0f, -5.0f});
     std::vector<std::string> told;
-    bar.OnProgress = [&](float pct, int idx, bool drag)
-    {
-        told.push_back(std::to_string(static_cast<int>(pct + 0.5f)) + "/" + std::to_string(idx) +
-                       (drag ? "d" : ""));
-    };
-    bar.OnSeekModeSet = [&](bool on) { told.push_back(on ? "seek" : "end"); };
+    bar.SubscribeOnProgress(bar,
+                            [&](float pct, int idx, bool drag)
+                            {
+                                told.push_back(std::to_string(static_cast<int>(pct + 0.5f)) + "/" +
+                                               std::to_string(idx) + (drag ? "d" : ""));
+                            });
+    bar.SubscribeOnSeekSet(bar, [&](bool on) { told.push_back(on ? "seek" : "end"); });
     const engine::Object& track = *bar.GetObject().FindChild("IndBorder");
     const auto pointAt = [&](float percent)
     {

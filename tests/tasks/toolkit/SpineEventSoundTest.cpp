@@ -147,6 +147,36 @@ TEST_F(SpineEventSoundTest, EventSoundsFollowTheVoiceOversMuteAndDieWithTheSkele
     EXPECT_EQ(Bell(), nullptr);
 }
 
+// A listener of the skeleton, subscribed after the controller, may point a firing to another
+// sound or clear it: the controller plays what the firing names once every listener has run.
+TEST_F(SpineEventSoundTest, TheControllerPlaysTheSoundTheListenersLeaveOnTheFiring)
+{
+    const int gongId = control->AddEventSound(
+        "sounds/gong.ogg", engine::AudioClip::FromSamples("gong", std::vector<float>(44100, 0.0f), 1, 44100));
+    engine::AnimationState& state =
+        *control->GetObject().GetComponent<engine::SkeletonAnimation>()->GetState();
+    bool silence = false;
+    state.onEvent.Subscribe(control->GetObject(),
+                            [&silence](engine::TrackEntry&, engine::Event& e)
+                            {
+                                e.audioPath = silence ? std::string() : std::string("sounds/gong.ogg");
+                                e.volume = 1.0f;
+                            });
+    control->PlayAnim(0, "ring", true, 0.0f, 0.0f);
+    Run(5.25);
+    const StreamingAudioSourceInterop* gong = StreamingAudioSourceInterop::GetById(gongId);
+    ASSERT_NE(gong, nullptr);
+    EXPECT_TRUE(gong->isPlaying());
+    EXPECT_FLOAT_EQ(gong->volume(), 1.0f) << "at the volume the listener gave";
+    ASSERT_NE(Bell(), nullptr);
+    EXPECT_FALSE(Bell()->isPlaying()) << "the skeleton's own sound was replaced";
+    silence = true;
+    control->StopSpineAudio("ring");
+    Run(1.0);
+    EXPECT_FALSE(StreamingAudioSourceInterop::GetById(gongId)->isPlaying());
+    EXPECT_FALSE(Bell()->isPlaying()) << "a cleared firing sounds nothing";
+}
+
 // Two text boxes; "say" shows the text in the second, "unsay" (integer 2) clears it, and "ring"
 // fires an event with a sound and a text naming the first box.
 constexpr const char* teller = R"({
