@@ -283,7 +283,6 @@ void TaskMemorizeKeyVerseScript::OnLetter(const std::u16string& letter, int inde
 
 void TaskMemorizeKeyVerseScript::OnFrame()
 {
-    if (TextByLetters* verseBoard = Board()) verseBoard->UpdateThis();
     if (CustomKeyboard* keyboard = Keyboard()) keyboard->UpdateThis(InputS::mousePosition());
 }
 
