@@ -20,6 +20,7 @@
 #include "content/tasks/TaskMemorizeKeyVerse.h"
 #include "platform/AnalyticsClient.h"
 #include "tasks/words/WordTiles.h"
+#include "tasks/toolkit/TaskUtils.h"
 #include "tests/tasks/words/WordsFixture.h"
 #include "ui/widgets/ClickSounds.h"
 #include "ui/widgets/CustomKeyboard.h"
@@ -772,6 +773,90 @@ TEST_F(MarkAndMemorizeTest, TheStrokeRunsStraightAndGoingBackCutsIt)
     check.operator()<TaskMemorizeKeyVersePhraseScript>(10);
 }
 
+// The board fills the work area. Built, the screens wait; run, the hidden letters fly from the
+// verse to the play area and the child's input is taken from then on, the current cell lit.
+// Task 8 on the keyboard, 9 by directions, 10 in the letter grid.
+TEST_F(MarkAndMemorizeTest, TheBoardFillsTheWorkAreaAndItsHiddenLettersFlyToThePlayAreaWhenTheTaskRuns)
+{
+    const auto check = [this]<class S>(int taskId, bool currentCellLit)
+    {
+        SCOPED_TRACE(taskId);
+        OpenWordTask(taskId);
+        engine::Object& obj = driver.world.CreateObject("TaskScreen", taskObject);
+        S& screen = obj.AddComponent<S>();
+        Run(1.0);
+        TextByLetters* board = screen.Board();
+        ASSERT_NE(board, nullptr);
+        EXPECT_EQ(board->areaSize, TaskUtils::AreaSize(*screen.Work()));
+        EXPECT_TRUE(board->isAnimationRun) << "built, not yet run";
+        screen.RunTaskSafe();
+        std::vector<engine::Vec3> starts;
+        for (int step = 0; step < 10 && starts.empty(); ++step)
+        {
+            driver.Step(frame);
+            if (const engine::Object* flying = board->GetObject().Find("LettersAnimated"))
+                for (const std::unique_ptr<engine::Object>& letter : flying->Children())
+                    starts.push_back(letter->Position());
+        }
+        ASSERT_FALSE(starts.empty()) << "the hidden letters fly";
+        EXPECT_FALSE(board->isAnimationRun);
+        Run(1.0);
+        const engine::Object* flying = board->GetObject().Find("LettersAnimated");
+        ASSERT_NE(flying, nullptr);
+        EXPECT_TRUE(flying->Children().empty()) << "and are gone once they reached the play area";
+        if (currentCellLit)
+        {
+            const engine::Object* first = board->verseLettersObjs.front().Get();
+            EXPECT_EQ(WordTiles::Color(*first), ColorUtils::Theme(PelluviaColors::White));
+        }
+        Leave(screen);
+    };
+    check.operator()<TaskMemorizeKeyVerseScript>(8, false);
+    check.operator()<TaskMemorizeKeyVerseArrowScript>(9, true);
+    check.operator()<TaskMemorizeKeyVersePhraseScript>(10, true);
+}
+
+// Without colours of the work area a found letter stands black on its word's palette colour lit
+// up, and the punctuation after a word shows once the word is found: the comma at once, the
+// closing mark only after the last word.
+TEST_F(MarkAndMemorizeTest, AFoundWordShowsInItsColourWithThePunctuationAfterIt)
+{
+    OpenWordTask(10);
+    dynamic_cast<TaskMemorizeKeyVerse&>(*task).verse = u"Yes, Lord!";
+    TaskMemorizeKeyVersePhraseScript& screen = Start<TaskMemorizeKeyVersePhraseScript>();
+    ASSERT_EQ(screen.VerseWords().size(), 2u);
+    const auto cell = [&](int index)
+    { return screen.Board()->verseLettersObjs[static_cast<std::size_t>(index)].Get(); };
+    const auto record = [&](int index) { return cell(index)->GetComponent<MKVLetterScript>(); };
+    const int comma = 3;
+    const int bang = 9;
+    ASSERT_TRUE(record(comma)->isPunctuation);
+    ASSERT_TRUE(record(bang)->isPunctuation);
+    for (int word = 0; word < 2; ++word)
+    {
+        std::vector<engine::Vec3> points;
+        for (int tile : screen.PlacedCells(word))
+            points.push_back(screen.LetterGrid().CellPosition(tile));
+        ASSERT_FALSE(points.empty());
+        Stroke(points);
+        Run(TaskMemorizeKeyVersePhraseScript::flySeconds + 0.3);
+        ASSERT_TRUE(screen.WordFound(word));
+        EXPECT_TRUE(record(comma)->isSelected);
+        EXPECT_EQ(record(bang)->isSelected, word == 1);
+    }
+    const engine::Object* y = cell(0);
+    const engine::Color word = ItemAnim::GetColorPalette8(record(0)->idMark % 7);
+    const engine::Color lit{std::min(1.0f, word.r * 2.0f), std::min(1.0f, word.g * 2.0f),
+                            std::min(1.0f, word.b * 2.0f), 0.9f};
+    EXPECT_EQ(WordTiles::Color(*y), lit);
+    const IPelText* letter = y->GetComponentInChildren<IPelText>(true);
+    ASSERT_NE(letter, nullptr);
+    EXPECT_TRUE(letter->Visible());
+    EXPECT_EQ(letter->Color(), ColorUtils::Theme(PelluviaColors::Black));
+    EXPECT_TRUE(cell(comma)->GetComponentInChildren<IPelText>(true)->Visible());
+    EXPECT_TRUE(IsDone(screen));
+}
+
 TEST(PhrasePlacementTest, AWordIsWrittenAsARunFromALinesFirstTileWithAtMostOneTurnOrForcedAfterAClear)
 {
     std::mt19937 random(7);
@@ -886,6 +971,47 @@ TEST_F(MarkAndMemorizeTest, TheGridAlwaysHoldsTheNextWordUntilTheVerseIsFound)
         EXPECT_TRUE(screen.WordFound(next));
     }
     EXPECT_TRUE(IsDone(screen));
+}
+
+// "The Lord is my shepherd.": THE, LORD and IS are written when the task runs, MY once THE is
+// in the verse, SHEPHERD only after the next word.
+TEST_F(MarkAndMemorizeTest, TheGridTakesThreeWordsWhenTheTaskRunsAndOneMoreForEachWordFound)
+{
+    OpenWordTask(10);
+    engine::Object& obj = driver.world.CreateObject("TaskScreen", taskObject);
+    auto& screen = obj.AddComponent<TaskMemorizeKeyVersePhraseScript>();
+    Run(1.0);
+    ASSERT_EQ(screen.VerseWords().size(), 5u);
+    EXPECT_TRUE(screen.PlacedCells(0).empty()) << "nothing is written before the task runs";
+    screen.RunTaskSafe();
+    Run(0.5);
+    const auto written = [&]
+    {
+        std::vector<bool> placed;
+        for (int w = 0; w < 5; ++w)
+            placed.push_back(!screen.PlacedCells(w).empty());
+        return placed;
+    };
+    EXPECT_EQ(written(), (std::vector<bool>{true, true, true, false, false}));
+    EXPECT_EQ(screen.IdxFillWord(), 3);
+    const FindWordsLetterGrid& grid = screen.LetterGrid();
+    const std::vector<int> the = screen.PlacedCells(0);
+    Press(grid.CellPosition(the.front()));
+    for (std::size_t k = 1; k < the.size(); ++k)
+        DragTo(grid.CellPosition(the[k - 1]), grid.CellPosition(the[k]), 10.0f);
+    // A tile still grown when its copy leaves goes back to its size after a moment.
+    engine::Object* grown = grid.Tile(the.front());
+    grown->SetLocalScale(engine::Vec3(TaskMemorizeKeyVersePhraseScript::fingerScale));
+    Release();
+    ASSERT_TRUE(screen.IsMovingLetters());
+    Run(TaskMemorizeKeyVersePhraseScript::scaleBackDelay - 0.1);
+    EXPECT_NEAR(grown->LocalScale().x, TaskMemorizeKeyVersePhraseScript::fingerScale, 1e-3f);
+    Run(0.2);
+    EXPECT_NEAR(grown->LocalScale().x, 1.0f, 1e-3f);
+    Run(TaskMemorizeKeyVersePhraseScript::flySeconds);
+    ASSERT_TRUE(screen.WordFound(0));
+    EXPECT_EQ(written(), (std::vector<bool>{false, true, true, true, false}));
+    EXPECT_EQ(screen.IdxFillWord(), 4);
 }
 
 TEST_F(MarkAndMemorizeTest, ALetterGridTraceIsJudgedWhenTheFingerLifts)
