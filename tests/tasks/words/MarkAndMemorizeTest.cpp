@@ -817,21 +817,23 @@ TEST_F(MarkAndMemorizeTest, TheBoardFillsTheWorkAreaAndItsHiddenLettersFlyToTheP
 }
 
 // Without colours of the work area a found letter stands black on its word's palette colour lit
-// up, and the punctuation after a word shows once the word is found: the comma at once, the
-// closing mark only after the last word.
+// up, and the punctuation beside a word shows once the word is found: the opening quote and the
+// comma with the first word, the closing marks only with the last.
 TEST_F(MarkAndMemorizeTest, AFoundWordShowsInItsColourWithThePunctuationAfterIt)
 {
     OpenWordTask(10);
-    dynamic_cast<TaskMemorizeKeyVerse&>(*task).verse = u"Yes, Lord!";
+    dynamic_cast<TaskMemorizeKeyVerse&>(*task).verse = u"\"Yes, Lord!\"";
     TaskMemorizeKeyVersePhraseScript& screen = Start<TaskMemorizeKeyVersePhraseScript>();
     ASSERT_EQ(screen.VerseWords().size(), 2u);
     const auto cell = [&](int index)
     { return screen.Board()->verseLettersObjs[static_cast<std::size_t>(index)].Get(); };
     const auto record = [&](int index) { return cell(index)->GetComponent<MKVLetterScript>(); };
-    const int comma = 3;
-    const int bang = 9;
-    ASSERT_TRUE(record(comma)->isPunctuation);
-    ASSERT_TRUE(record(bang)->isPunctuation);
+    const int quote = 0;
+    const int comma = 4;
+    const int bang = 10;
+    const int closing = 11;
+    for (int mark : {quote, comma, bang, closing})
+        ASSERT_TRUE(record(mark)->isPunctuation) << mark;
     for (int word = 0; word < 2; ++word)
     {
         std::vector<engine::Vec3> points;
@@ -841,11 +843,13 @@ TEST_F(MarkAndMemorizeTest, AFoundWordShowsInItsColourWithThePunctuationAfterIt)
         Stroke(points);
         Run(TaskMemorizeKeyVersePhraseScript::flySeconds + 0.3);
         ASSERT_TRUE(screen.WordFound(word));
+        EXPECT_TRUE(record(quote)->isSelected);
         EXPECT_TRUE(record(comma)->isSelected);
         EXPECT_EQ(record(bang)->isSelected, word == 1);
+        EXPECT_EQ(record(closing)->isSelected, word == 1);
     }
-    const engine::Object* y = cell(0);
-    const engine::Color word = ItemAnim::GetColorPalette8(record(0)->idMark % 7);
+    const engine::Object* y = cell(1);
+    const engine::Color word = ItemAnim::GetColorPalette8(record(1)->idMark % 7);
     const engine::Color lit{std::min(1.0f, word.r * 2.0f), std::min(1.0f, word.g * 2.0f),
                             std::min(1.0f, word.b * 2.0f), 0.9f};
     EXPECT_EQ(WordTiles::Color(*y), lit);
