@@ -818,20 +818,20 @@ TEST_F(MarkAndMemorizeTest, TheBoardFillsTheWorkAreaAndItsHiddenLettersFlyToTheP
 
 // Without colours of the work area a found letter stands black on its word's palette colour lit
 // up, and the punctuation beside a word shows once the word is found: the opening quote and the
-// comma with the first word, the closing marks only with the last.
+// comma with the first word (of one letter), the closing marks only with the last.
 TEST_F(MarkAndMemorizeTest, AFoundWordShowsInItsColourWithThePunctuationAfterIt)
 {
     OpenWordTask(10);
-    dynamic_cast<TaskMemorizeKeyVerse&>(*task).verse = u"\"Yes, Lord!\"";
+    dynamic_cast<TaskMemorizeKeyVerse&>(*task).verse = u"\"I, Lord!\"";
     TaskMemorizeKeyVersePhraseScript& screen = Start<TaskMemorizeKeyVersePhraseScript>();
     ASSERT_EQ(screen.VerseWords().size(), 2u);
     const auto cell = [&](int index)
     { return screen.Board()->verseLettersObjs[static_cast<std::size_t>(index)].Get(); };
     const auto record = [&](int index) { return cell(index)->GetComponent<MKVLetterScript>(); };
     const int quote = 0;
-    const int comma = 4;
-    const int bang = 10;
-    const int closing = 11;
+    const int comma = 2;
+    const int bang = 8;
+    const int closing = 9;
     for (int mark : {quote, comma, bang, closing})
         ASSERT_TRUE(record(mark)->isPunctuation) << mark;
     for (int word = 0; word < 2; ++word)
@@ -848,12 +848,12 @@ TEST_F(MarkAndMemorizeTest, AFoundWordShowsInItsColourWithThePunctuationAfterIt)
         EXPECT_EQ(record(bang)->isSelected, word == 1);
         EXPECT_EQ(record(closing)->isSelected, word == 1);
     }
-    const engine::Object* y = cell(1);
+    const engine::Object* first = cell(1);
     const engine::Color word = ItemAnim::GetColorPalette8(record(1)->idMark % 7);
     const engine::Color lit{std::min(1.0f, word.r * 2.0f), std::min(1.0f, word.g * 2.0f),
                             std::min(1.0f, word.b * 2.0f), 0.9f};
-    EXPECT_EQ(WordTiles::Color(*y), lit);
-    const IPelText* letter = y->GetComponentInChildren<IPelText>(true);
+    EXPECT_EQ(WordTiles::Color(*first), lit);
+    const IPelText* letter = first->GetComponentInChildren<IPelText>(true);
     ASSERT_NE(letter, nullptr);
     EXPECT_TRUE(letter->Visible());
     EXPECT_EQ(letter->Color(), ColorUtils::Theme(PelluviaColors::Black));
