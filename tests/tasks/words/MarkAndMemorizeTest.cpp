@@ -1018,6 +1018,32 @@ TEST_F(MarkAndMemorizeTest, TheGridTakesThreeWordsWhenTheTaskRunsAndOneMoreForEa
     EXPECT_EQ(screen.IdxFillWord(), 4);
 }
 
+// A trace over the tiles of a later word that spell the current one takes the current word; the
+// later word, its tiles given new letters, is written anew once it is the current word.
+TEST_F(MarkAndMemorizeTest, ACurrentWordWhoseTilesATraceTookIsWrittenAnew)
+{
+    OpenWordTask(10);
+    dynamic_cast<TaskMemorizeKeyVerse&>(*task).verse = u"Go go go";
+    TaskMemorizeKeyVersePhraseScript& screen = Start<TaskMemorizeKeyVersePhraseScript>();
+    ASSERT_EQ(screen.VerseWords().size(), 3u);
+    const std::vector<int> second = screen.PlacedCells(1);
+    ASSERT_EQ(second.size(), 2u);
+    std::vector<engine::Vec3> points;
+    for (int tile : second)
+        points.push_back(screen.LetterGrid().CellPosition(tile));
+    Stroke(points);
+    Run(TaskMemorizeKeyVersePhraseScript::flySeconds + 0.3);
+    ASSERT_TRUE(screen.WordFound(0));
+    ASSERT_EQ(screen.CurrentWord(), 1);
+    const std::vector<int> rewritten = screen.PlacedCells(1);
+    ASSERT_EQ(rewritten.size(), 2u) << "the current word is in the grid again";
+    std::u16string spelled;
+    for (int tile : rewritten)
+        spelled.push_back(screen.LetterGrid().Letters()[static_cast<std::size_t>(tile)]);
+    EXPECT_EQ(spelled, u"GO");
+    EXPECT_EQ(screen.IdxFillWord(), 3) << "a rewrite is no word in order";
+}
+
 TEST_F(MarkAndMemorizeTest, ALetterGridTraceIsJudgedWhenTheFingerLifts)
 {
     OpenWordTask(10);
