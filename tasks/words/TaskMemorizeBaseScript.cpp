@@ -366,7 +366,8 @@ void TaskMemorizeBaseScript::SaveResult()
 {
     if (PreviewMode() || !IsLoaded() || !currentTask) return;
     const TextByLetters* b = board.Get();
-    if (!b) return;
+    // Before the fly-in has begun nothing was played.
+    if (!b || b->isAnimationRun) return;
     auto saved = std::make_unique<TaskMemorizeKeyVerseResult>(currentTask->taskId);
     saved->text = b->CreateResultStr();
     saved->additionalPoints = additionalPoints;

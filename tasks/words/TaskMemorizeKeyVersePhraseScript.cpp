@@ -436,9 +436,11 @@ void TaskMemorizeKeyVersePhraseScript::SetWordLetters(int word)
     for (std::size_t k = 0; k < WordLength(word); ++k)
         ClickSounds::Play(ClickSound::XylophoneNote);
     taken.erase(word);
-    // The next letter to find is the first one after the word's, whatever was taken meanwhile.
+    // The next letter to find is the first one after the word's, whatever was taken meanwhile;
+    // its word stands out in white.
     takenWord = -1;
     CheckAllWords(false);
+    if (!IsDone()) MarkCurrentItem(true);
 }
 
 void TaskMemorizeKeyVersePhraseScript::SaveResult()

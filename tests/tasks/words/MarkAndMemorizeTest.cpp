@@ -789,6 +789,12 @@ TEST_F(MarkAndMemorizeTest, TheBoardFillsTheWorkAreaAndItsHiddenLettersFlyToTheP
         ASSERT_NE(board, nullptr);
         EXPECT_EQ(board->areaSize, TaskUtils::AreaSize(*screen.Work()));
         EXPECT_TRUE(board->isAnimationRun) << "built, not yet run";
+        if constexpr (requires { screen.LetterGrid(); })
+        {
+            Press(screen.LetterGrid().CellPosition(0));
+            EXPECT_TRUE(screen.LetterGrid().Selection().empty()) << "no trace before the fly-in";
+            Release();
+        }
         screen.RunTaskSafe();
         std::vector<engine::Vec3> starts;
         for (int step = 0; step < 10 && starts.empty(); ++step)
@@ -1014,6 +1020,12 @@ TEST_F(MarkAndMemorizeTest, TheGridTakesThreeWordsWhenTheTaskRunsAndOneMoreForEa
     EXPECT_NEAR(grown->LocalScale().x, 1.0f, 1e-3f);
     Run(TaskMemorizeKeyVersePhraseScript::flySeconds);
     ASSERT_TRUE(screen.WordFound(0));
+    const engine::Object* lord =
+        screen.Board()
+            ->verseLettersObjs[static_cast<std::size_t>(screen.VerseWords()[1].cells.front())]
+            .Get();
+    EXPECT_EQ(WordTiles::Color(*lord), ColorUtils::Theme(PelluviaColors::White))
+        << "the next word stands out";
     EXPECT_EQ(written(), (std::vector<bool>{false, true, true, true, false}));
     EXPECT_EQ(screen.IdxFillWord(), 4);
 }
