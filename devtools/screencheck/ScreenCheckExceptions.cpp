@@ -142,6 +142,16 @@ constexpr std::array entries{
         "down over it when the hit's diamonds are counted and back up after a few idle seconds by "
         "design; on its own dark scope it reads in full"},
     ScreenCheckExceptions::Entry{
+        Kind::legibility, "/TextByLetters/LettersAnimated/newCharFly", "", "",
+        "when a key-verse task starts, the verse's hidden letters fly once from their cells to the "
+        "keys or tiles showing them in 0.6 s while fading out, by design: they show where each letter "
+        "is to be found and are not read; the keys and tiles themselves read in full"},
+    ScreenCheckExceptions::Entry{
+        Kind::overlap, "/TextByLetters/LettersAnimated/newCharFly", "", "",
+        "when a key-verse task starts, the verse's hidden letters fly once from their cells to the "
+        "keys or tiles showing them in 0.6 s while fading out, passing over other letters by design; "
+        "they land on their own key or tile and are gone"},
+    ScreenCheckExceptions::Entry{
         Kind::size, "/TaskMemorizeKeyVerse/BestResult", "", "",
         "the key-verse counter rests at 0.65 of its size, one line high (26 px) by design, and "
         "answers no tap in this task (it has no click handler); it grows to full size each time "

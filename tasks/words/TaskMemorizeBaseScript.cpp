@@ -176,10 +176,24 @@ engine::Color TaskMemorizeBaseScript::FoundCellColor(int idMark) const
     return ItemAnim::GetColorPalette8(std::max(0, idMark) % 7);
 }
 
-engine::Color TaskMemorizeBaseScript::FoundTextColor() const
+engine::Color TaskMemorizeBaseScript::FoundTextColor(int idMark) const
 {
-    return ColorUtils::IsClear(verseHighlightedTextColor) ? ColorUtils::Theme(PelluviaColors::Black)
-                                                          : verseHighlightedTextColor;
+    if (!ColorUtils::IsClear(verseHighlightedTextColor)) return verseHighlightedTextColor;
+    // Black, unless the word's colour is so dark that white reads better on it.
+    const engine::Color background = ShownFoundColor(FoundCellColor(idMark));
+    const engine::Color black = ColorUtils::Theme(PelluviaColors::Black);
+    const engine::Color white = ColorUtils::Theme(PelluviaColors::White);
+    return ColorUtils::ContrastRatio(black, background) >= ColorUtils::ContrastRatio(white, background)
+               ? black
+               : white;
+}
+
+engine::Color TaskMemorizeBaseScript::ShownFoundColor(const engine::Color& color) const
+{
+    // Without a highlighted colour of the area the word's own colour is lit up.
+    if (!ColorUtils::IsClear(verseHighlightedColor)) return color;
+    return {std::min(1.0f, color.r * 2.0f), std::min(1.0f, color.g * 2.0f), std::min(1.0f, color.b * 2.0f),
+            0.9f};
 }
 
 void TaskMemorizeBaseScript::MarkLetterAsCorrect(engine::Object& cellObj, const engine::Color& color,
@@ -190,12 +204,7 @@ void TaskMemorizeBaseScript::MarkLetterAsCorrect(engine::Object& cellObj, const 
     if (!b || !cell) return;
     cell->isMarked = true;
     cell->chosen = true;
-    engine::Color shown = color;
-    // Without a highlighted colour of the area the word's own colour is lit up.
-    if (ColorUtils::IsClear(verseHighlightedColor))
-        shown = {std::min(1.0f, color.r * 2.0f), std::min(1.0f, color.g * 2.0f),
-                 std::min(1.0f, color.b * 2.0f), 0.9f};
-    b->SetSprColor(cellObj, shown);
+    b->SetSprColor(cellObj, ShownFoundColor(color));
     if (isSetViewed && currStatus == TaskResult::Status::Opened) SetViewed();
 }
 
@@ -206,7 +215,7 @@ bool TaskMemorizeBaseScript::RevealPunctuation(int index)
     TextByLetters* b = board.Get();
     if (!b || !cell || !cell->isPunctuation || cell->isSelected) return false;
     cell->isSelected = true;
-    b->SetCharacterVisible(*object, true, cell->text, FoundTextColor());
+    b->SetCharacterVisible(*object, true, cell->text, FoundTextColor(cell->idMark));
     MarkLetterAsCorrect(*object, FoundCellColor(cell->idMark), false);
     return true;
 }
@@ -217,7 +226,7 @@ void TaskMemorizeBaseScript::SetLetterVerse(int index)
     MKVLetterScript* cell = object ? object->GetComponent<MKVLetterScript>() : nullptr;
     TextByLetters* b = board.Get();
     if (!b || !cell) return;
-    b->SetCharacterVisible(*object, true, cell->text, FoundTextColor());
+    b->SetCharacterVisible(*object, true, cell->text, FoundTextColor(cell->idMark));
     MarkLetterAsCorrect(*object, FoundCellColor(cell->idMark), true);
     // The mark right before the letter, and the one before that only when that one was shown.
     if (RevealPunctuation(index - 1)) RevealPunctuation(index - 2);

@@ -86,9 +86,11 @@ protected:
     // The board's current cell: its background takes the highlighted colour (white without one).
     virtual void MarkCurrentItem(bool isDefColor);
     // The colours of a found verse cell of word id `idMark`: the highlighted colour (else the
-    // palette colour of the word) behind the highlighted text colour (else black).
+    // palette colour of the word, lit up when shown) behind the highlighted text colour (else
+    // black, or white where it reads better on a dark word colour).
     engine::Color FoundCellColor(int idMark) const;
-    engine::Color FoundTextColor() const;
+    engine::Color FoundTextColor(int idMark) const;
+    engine::Color ShownFoundColor(const engine::Color& color) const;
     // Sets verse cell `index` found in its found colours, and shows the punctuation around it:
     // up to two marks right before it, and the marks after it up to the next letter.
     void SetLetterVerse(int index);

@@ -822,9 +822,9 @@ TEST_F(MarkAndMemorizeTest, TheBoardFillsTheWorkAreaAndItsHiddenLettersFlyToTheP
     check.operator()<TaskMemorizeKeyVersePhraseScript>(10, true);
 }
 
-// Without colours of the work area a found letter stands black on its word's palette colour lit
-// up, and the punctuation beside a word shows once the word is found: the opening quote and the
-// comma with the first word (of one letter), the closing marks only with the last.
+// Without colours of the work area a found letter stands on its word's palette colour lit up, in
+// black or, where it reads better, white, and the punctuation beside a word shows once the word is found: the
+// opening quote and the comma with the first word (of one letter), the closing marks only with the last.
 TEST_F(MarkAndMemorizeTest, AFoundWordShowsInItsColourWithThePunctuationAfterIt)
 {
     OpenWordTask(10);
@@ -862,7 +862,8 @@ TEST_F(MarkAndMemorizeTest, AFoundWordShowsInItsColourWithThePunctuationAfterIt)
     const IPelText* letter = first->GetComponentInChildren<IPelText>(true);
     ASSERT_NE(letter, nullptr);
     EXPECT_TRUE(letter->Visible());
-    EXPECT_EQ(letter->Color(), ColorUtils::Theme(PelluviaColors::Black));
+    EXPECT_EQ(letter->Color(), ColorUtils::Theme(PelluviaColors::White))
+        << "on the first word's dark red white reads better than black";
     EXPECT_TRUE(cell(comma)->GetComponentInChildren<IPelText>(true)->Visible());
     EXPECT_TRUE(IsDone(screen));
 }
