@@ -4,11 +4,11 @@
 #include "app/Dbg.h"
 #include "app/FeatureSwitches.h"
 #include "app/PelluviaController.h"
+#include "app/TextUtils.h"
 #include "content/LessonResult.h"
 #include "content/TaskMemorizeKeyVerseResult.h"
 #include "content/tasks/TaskKeyPhrase.h"
 #include "content/tasks/TaskMemorizeKeyVerse.h"
-#include "app/TextUtils.h"
 #include "tasks/words/WordTiles.h"
 #include "ui/widgets/ItemAnim.h"
 #include "ui/widgets/MKVLetterScript.h"
@@ -16,9 +16,11 @@
 #include "ui/widgets/TextByLetters.h"
 
 #include "engine/core/Object.h"
-#include "engine/text/CharInfo.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/text/CharInfo.h"
+
+#include <algorithm>
 
 namespace pelluvia
 {

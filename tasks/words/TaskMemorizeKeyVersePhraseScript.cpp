@@ -158,7 +158,9 @@ void TaskMemorizeKeyVersePhraseScript::OnCreateVerseLetters()
         letters += alphabet;
     letters.resize(static_cast<std::size_t>(cols * rows), u'A');
     letters = TaskUtils::RandomString(letters);
-    grid.Build(*area, SizeOf(area) * 0.92f, rows, letters, WordPalette::Neutral(), playAreaElementTextColor,
+    // The tiles take 95 % of the area's width and its full height.
+    const engine::Vec2 box = SizeOf(area);
+    grid.Build(*area, {box.x * 0.95f, box.y}, rows, letters, WordPalette::Neutral(), playAreaElementTextColor,
                true);
     // A trace runs along rows and columns; sliding back over it undoes it.
     grid.SetStraightRuns(true);
