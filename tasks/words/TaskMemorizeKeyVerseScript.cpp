@@ -128,6 +128,13 @@ void TaskMemorizeKeyVerseScript::OnCreateVerseLetters()
     if (TextByLetters* verseBoard = Board())
     {
         verseBoard->SubscribeOnSetLetter(*this, [this](bool right) { OnSetLetterSuccess(right); });
+        // A letter the board completes by itself bursts the colour of its key.
+        verseBoard->SubscribeOnSetLetterEffect(*this,
+                                               [this](char16_t letter)
+                                               {
+                                                   if (CustomKeyboard* keyboard = Keyboard())
+                                                       keyboard->BurstLetterColor(std::u16string(1, letter));
+                                               });
         verseBoard->EnableCursor(true);
     }
     if (showCounter) CreateCounter();

@@ -540,6 +540,31 @@ TEST_F(MarkAndMemorizeTest, TheVerseIsTypedOnTheColouredKeysAndTheCounterIsPaidO
     EXPECT_EQ(LessonResult::currentLessonResult->GetTaskBestResult(task->taskId), expected);
 }
 
+// Past the first dozen letters the board completes a word after a mark by itself once its first
+// letter is typed: the key of each letter it sets bursts into a new colour, shrinking away and back.
+TEST_F(MarkAndMemorizeTest, ALetterTheBoardCompletesBurstsTheColourOfItsKey)
+{
+    OpenWordTask(8);
+    auto& model = dynamic_cast<TaskMemorizeKeyVerse&>(*task);
+    model.verse = u"ABCDEFGHIJKLMN,OPQ.";
+    model.missingLetters = u"OPQ";
+    model.remainingLetters.clear();
+    TaskMemorizeKeyVerseScript& screen = Start<TaskMemorizeKeyVerseScript>();
+    engine::Object* p = screen.KeyFor(u"P");
+    ASSERT_NE(p, nullptr);
+    const float rest = p->LocalScale().x;
+    Tap(screen.KeyFor(u"O")->Position());
+    ASSERT_TRUE(screen.Board()->isAutoMarkWordInProgress());
+    float smallest = rest;
+    for (int step = 0; step < 200 && screen.Board()->isAutoMarkWordInProgress(); ++step)
+    {
+        Run(0.02);
+        smallest = std::min(smallest, p->LocalScale().x);
+    }
+    EXPECT_LT(smallest, rest * 0.75f) << "the P key bursts when the board sets P";
+    Leave(screen);
+}
+
 // The verse board starts at three quarters of its letters' size: a short verse fits at that
 // scale, a long one keeps it and scrolls instead of shrinking to fit.
 TEST_F(MarkAndMemorizeTest, TheVerseBoardStartsAtThreeQuartersAndALongVerseScrolls)
