@@ -27,6 +27,8 @@ namespace pelluvia
 
 bool TaskMemorizeBaseScript::Bind(Task& model)
 {
+    // The last letters settle into the verse before the task is checked done.
+    donePanelShowDelayDef = 1.5f;
     task = dynamic_cast<TaskMemorizeKeyVerse*>(&model);
     if (task)
     {

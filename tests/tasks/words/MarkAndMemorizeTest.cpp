@@ -19,6 +19,7 @@
 #include "content/tasks/TaskMarkWords.h"
 #include "content/tasks/TaskMemorizeKeyVerse.h"
 #include "platform/AnalyticsClient.h"
+#include "tasks/framework/TaskScreenEvents.h"
 #include "tasks/words/WordTiles.h"
 #include "tasks/toolkit/TaskUtils.h"
 #include "tests/tasks/words/WordsFixture.h"
@@ -562,6 +563,28 @@ TEST_F(MarkAndMemorizeTest, ALetterTheBoardCompletesBurstsTheColourOfItsKey)
         smallest = std::min(smallest, p->LocalScale().x);
     }
     EXPECT_LT(smallest, rest * 0.75f) << "the P key bursts when the board sets P";
+    Leave(screen);
+}
+
+// With the new navigation the done check waits a second and a half after the last letter.
+TEST_F(MarkAndMemorizeTest, TheDoneCheckWaitsASecondAndAHalfAfterTheLastLetter)
+{
+    TaskScript::newDoneButtonStyle = true;
+    OpenWordTask(8);
+    TaskMemorizeKeyVerseScript& screen = Start<TaskMemorizeKeyVerseScript>();
+    int checks = 0;
+    engine::Object& listener = driver.world.CreateObject("listener");
+    TaskScreenEvents::checkDoneRequested.Subscribe(listener, [&checks](bool, TaskScript&) { ++checks; });
+    for (char16_t letter : std::u16string(u"GODISLOVE"))
+    {
+        Tap(screen.KeyFor(std::u16string(1, letter))->Position());
+        if (letter != u'E') Run(0.7);
+    }
+    ASSERT_TRUE(IsDone(screen));
+    Run(1.3);
+    EXPECT_EQ(checks, 0);
+    Run(0.4);
+    EXPECT_EQ(checks, 1);
     Leave(screen);
 }
 
