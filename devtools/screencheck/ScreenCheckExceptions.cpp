@@ -50,6 +50,11 @@ constexpr std::array entries{
                                  "from the answer in under two seconds while it fades, by design: from an "
                                  "answer in the upper half it leaves over the top edge"},
     ScreenCheckExceptions::Entry{
+        Kind::overlap, "Objects/TopBar/", "", "/oScoreFly/",
+        "the score of a right answer low on a tall screen rises by six tenths of its height while it "
+        "fades, by design, and may pass over the top bar's counters on its way out: it is seen, not "
+        "read, and the counters read in full once it has passed"},
+    ScreenCheckExceptions::Entry{
         Kind::overlap, "/LessonScene/Task/", "", "Objects/TopBar/",
         "the top bar slides down over the task's title when a score changes and slides back up after "
         "a few idle seconds by design (counters in the bar, its position fixed); the title is read "
