@@ -50,6 +50,11 @@ constexpr std::array entries{
                                  "from the answer in under two seconds while it fades, by design: from an "
                                  "answer in the upper half it leaves over the top edge"},
     ScreenCheckExceptions::Entry{
+        Kind::overlap, "Objects/TopBar/", "", "/oScoreFly/",
+        "the score of a right answer low on a tall screen rises by six tenths of its height while it "
+        "fades, by design, and may pass over the top bar's counters on its way out: it is seen, not "
+        "read, and the counters read in full once it has passed"},
+    ScreenCheckExceptions::Entry{
         Kind::overlap, "/LessonScene/Task/", "", "Objects/TopBar/",
         "the top bar slides down over the task's title when a score changes and slides back up after "
         "a few idle seconds by design (counters in the bar, its position fixed); the title is read "
@@ -141,6 +146,16 @@ constexpr std::array entries{
         "the sea battle's countdown takes the instruction's place at the top, where the top bar slides "
         "down over it when the hit's diamonds are counted and back up after a few idle seconds by "
         "design; on its own dark scope it reads in full"},
+    ScreenCheckExceptions::Entry{
+        Kind::legibility, "/TextByLetters/LettersAnimated/newCharFly", "", "",
+        "when a key-verse task starts, the verse's hidden letters fly once from their cells to the "
+        "keys or tiles showing them in 0.6 s while fading out, by design: they show where each letter "
+        "is to be found and are not read; the keys and tiles themselves read in full"},
+    ScreenCheckExceptions::Entry{
+        Kind::overlap, "/TextByLetters/LettersAnimated/newCharFly", "", "",
+        "when a key-verse task starts, the verse's hidden letters fly once from their cells to the "
+        "keys or tiles showing them in 0.6 s while fading out, passing over other letters by design; "
+        "they land on their own key or tile and are gone"},
     ScreenCheckExceptions::Entry{
         Kind::size, "/TaskMemorizeKeyVerse/BestResult", "", "",
         "the key-verse counter rests at 0.65 of its size, one line high (26 px) by design, and "

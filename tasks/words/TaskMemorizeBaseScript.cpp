@@ -4,11 +4,13 @@
 #include "app/Dbg.h"
 #include "app/FeatureSwitches.h"
 #include "app/PelluviaController.h"
+#include "app/TextUtils.h"
 #include "content/LessonResult.h"
 #include "content/TaskMemorizeKeyVerseResult.h"
 #include "content/tasks/TaskKeyPhrase.h"
 #include "content/tasks/TaskMemorizeKeyVerse.h"
 #include "tasks/words/WordTiles.h"
+#include "ui/widgets/ItemAnim.h"
 #include "ui/widgets/MKVLetterScript.h"
 #include "ui/widgets/PelSprite.h"
 #include "ui/widgets/TextByLetters.h"
@@ -16,12 +18,17 @@
 #include "engine/core/Object.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/text/CharInfo.h"
+
+#include <algorithm>
 
 namespace pelluvia
 {
 
 bool TaskMemorizeBaseScript::Bind(Task& model)
 {
+    // The last letters settle into the verse before the task is checked done.
+    donePanelShowDelayDef = 1.5f;
     task = dynamic_cast<TaskMemorizeKeyVerse*>(&model);
     if (task)
     {
@@ -47,15 +54,14 @@ bool TaskMemorizeBaseScript::Build(std::vector<Task::Area>& areas)
 {
     if (const Task::Area* area = FindArea(areas, "work"))
     {
-        verseColor = WordTiles::Or(area->itemsBgColor, verseColor);
+        verseColor = area->itemsBgColor;
         // A hidden cell shows the found colour faintly, or the theme's faint white without one.
-        verseBlankColor =
-            area->itemsBgColor == engine::Color{0.0f, 0.0f, 0.0f, 0.0f}
-                ? ColorUtils::pelluviaColors[PelluviaColors::WhiteTransp]
-                : engine::Color{area->itemsBgColor.r, area->itemsBgColor.g, area->itemsBgColor.b, 0.33f};
-        verseHighlightedColor = WordTiles::Or(area->selectedItemsBgColor, verseHighlightedColor);
-        verseTextColor = WordTiles::Or(area->itemsFontColor, verseTextColor);
-        verseHighlightedTextColor = WordTiles::Or(area->selectedItemsFontColor, verseHighlightedTextColor);
+        verseBlankColor = ColorUtils::IsClear(verseColor)
+                              ? ColorUtils::pelluviaColors[PelluviaColors::WhiteTransp]
+                              : engine::Color{verseColor.r, verseColor.g, verseColor.b, 0.33f};
+        verseHighlightedColor = area->selectedItemsBgColor;
+        verseTextColor = area->itemsFontColor;
+        verseHighlightedTextColor = area->selectedItemsFontColor;
         itemFontEffectColor = area->itemsFontEffectColor;
     }
     float bubbleBottom = 0.0f;
@@ -85,18 +91,19 @@ bool TaskMemorizeBaseScript::Build(std::vector<Task::Area>& areas)
     colors.verseTextColor = verseTextColor;
     colors.verseHighlightedTextColor = verseHighlightedTextColor;
     colors.bubbleColor = {1.0f, 1.0f, 1.0f, 0.9f};
-    TextByLetters* made = TextByLetters::CreateInstance(work, verse, true, SizeOf(work) * 0.94f, {p, p}, 4,
-                                                        colors, missingLetters, remainingLetters, BoardView(),
-                                                        nullptr, engine::Vec3(0.0f));
+    TextByLetters* made = TextByLetters::CreateInstance(
+        work, verse, true, SizeOf(work), {p, p}, 4, colors, missingLetters, remainingLetters, BoardView(),
+        [this](int idx, int) { currentLetterIndex = idx; }, engine::Vec3(0.0f));
     if (!made) return false;
     board = engine::Handle<TextByLetters>(made);
     engine::Object* area = work2 ? work2 : work;
-    const std::vector<engine::Object*> targets = SetColoredButtonArea(*area, SizeOf(area));
-    made->InitLettersObjs(targets, false, {3.0f, 5.0f}, startScale,
+    coloredLettersObjs = SetColoredButtonArea(*area, SizeOf(area));
+    made->InitLettersObjs(coloredLettersObjs, true, {3.0f, 5.0f}, startScale,
                           BoardView() == TextByLetters::viewDefault);
     if (BoardView() == TextByLetters::viewDefault) made->resultChars = storedText;
-    made->SubscribeOnMarkLetterAsCorrect(*this, [this](engine::Object& cell, const engine::Color&, bool)
-                                         { OnMarkLetter(cell); });
+    made->SubscribeOnMarkLetterAsCorrect(
+        *this, [this](engine::Object& cell, const engine::Color& color, bool isSetViewed)
+        { MarkLetterAsCorrect(cell, color, isSetViewed); });
     made->SubscribeOnSetCharacterVisible(
         *this,
         [this](engine::Object& cell, bool value, std::u16string_view text, const engine::Color& color)
@@ -120,7 +127,129 @@ bool TaskMemorizeBaseScript::Build(std::vector<Task::Area>& areas)
         verseWords.back().text += cell->text;
         verseWords.back().cells.push_back(i);
     }
+    made->SubscribeDoRunTask(*this, [this] { TaskScript::RunTask(true); });
+    made->SubscribeOnMarkCurrentItem(*this, [this](bool isDefColor) { MarkCurrentItem(isDefColor); });
+    made->SubscribeOnMarkId(*this, [this](int idMark) { currMarkId = idMark; });
     return true;
+}
+
+void TaskMemorizeBaseScript::RunTask(bool isRunPlayVoiceover)
+{
+    // Run again (the fly-in has begun): only the framework's own start.
+    if (animationCoroutine || !board)
+    {
+        TaskScript::RunTask(isRunPlayVoiceover);
+        return;
+    }
+    OnRunTask();
+}
+
+void TaskMemorizeBaseScript::OnRunTask()
+{
+    if (TextByLetters* b = board.Get()) animationCoroutine = b->StartRoutine(b->AnimLettersToColor());
+}
+
+void TaskMemorizeBaseScript::SetPause(bool value)
+{
+    TaskScript::SetPause(value);
+    if (TextByLetters* b = board.Get()) b->SetPause(value);
+}
+
+void TaskMemorizeBaseScript::Update()
+{
+    TextByLetters* b = board.Get();
+    if (IsPaused() || !IsLoaded() || !b || b->isAnimationRun) return;
+    b->UpdateThis();
+    // A task done before it was opened scrolls but is not played again.
+    if (CurrStatusFromResult() == TaskResult::Status::Done) return;
+    WordsTaskScript::Update();
+}
+
+void TaskMemorizeBaseScript::MarkCurrentItem(bool)
+{
+    TextByLetters* b = board.Get();
+    if (engine::Object* cell = Cell(currentLetterIndex); b && cell)
+        b->SetSprColor(*cell, ColorUtils::IsClear(verseHighlightedColor)
+                                  ? ColorUtils::Theme(PelluviaColors::White)
+                                  : verseHighlightedColor);
+}
+
+engine::Color TaskMemorizeBaseScript::FoundCellColor(int idMark) const
+{
+    if (!ColorUtils::IsClear(verseHighlightedColor)) return verseHighlightedColor;
+    return ItemAnim::GetColorPalette8(std::max(0, idMark) % 7);
+}
+
+engine::Color TaskMemorizeBaseScript::FoundTextColor(int idMark) const
+{
+    if (!ColorUtils::IsClear(verseHighlightedTextColor)) return verseHighlightedTextColor;
+    // Black, unless the word's colour is so dark that white reads better on it.
+    const engine::Color background = ShownFoundColor(FoundCellColor(idMark));
+    const engine::Color black = ColorUtils::Theme(PelluviaColors::Black);
+    const engine::Color white = ColorUtils::Theme(PelluviaColors::White);
+    return ColorUtils::ContrastRatio(black, background) >= ColorUtils::ContrastRatio(white, background)
+               ? black
+               : white;
+}
+
+engine::Color TaskMemorizeBaseScript::ShownFoundColor(const engine::Color& color) const
+{
+    // Without a highlighted colour of the area the word's own colour is lit up.
+    if (!ColorUtils::IsClear(verseHighlightedColor)) return color;
+    return {std::min(1.0f, color.r * 2.0f), std::min(1.0f, color.g * 2.0f), std::min(1.0f, color.b * 2.0f),
+            0.9f};
+}
+
+void TaskMemorizeBaseScript::MarkLetterAsCorrect(engine::Object& cellObj, const engine::Color& color,
+                                                 bool isSetViewed)
+{
+    TextByLetters* b = board.Get();
+    auto* cell = cellObj.GetComponent<MKVLetterScript>();
+    if (!b || !cell) return;
+    cell->isMarked = true;
+    cell->chosen = true;
+    b->SetSprColor(cellObj, ShownFoundColor(color));
+    if (isSetViewed && currStatus == TaskResult::Status::Opened) SetViewed();
+}
+
+bool TaskMemorizeBaseScript::RevealPunctuation(int index)
+{
+    engine::Object* object = Cell(index);
+    MKVLetterScript* cell = object ? object->GetComponent<MKVLetterScript>() : nullptr;
+    TextByLetters* b = board.Get();
+    if (!b || !cell || !cell->isPunctuation || cell->isSelected) return false;
+    cell->isSelected = true;
+    b->SetCharacterVisible(*object, true, cell->text, FoundTextColor(cell->idMark));
+    MarkLetterAsCorrect(*object, FoundCellColor(cell->idMark), false);
+    return true;
+}
+
+void TaskMemorizeBaseScript::SetLetterVerse(int index)
+{
+    engine::Object* object = Cell(index);
+    MKVLetterScript* cell = object ? object->GetComponent<MKVLetterScript>() : nullptr;
+    TextByLetters* b = board.Get();
+    if (!b || !cell) return;
+    b->SetCharacterVisible(*object, true, cell->text, FoundTextColor(cell->idMark));
+    MarkLetterAsCorrect(*object, FoundCellColor(cell->idMark), true);
+    // The mark right before the letter, and the one before that only when that one was shown.
+    if (RevealPunctuation(index - 1)) RevealPunctuation(index - 2);
+    // After it, up to the next letter: a mark not followed by a letter (a mark inside a word,
+    // as an apostrophe, waits for the letters after it).
+    const auto isLetter = [this](int i)
+    {
+        const engine::Object* next = Cell(i);
+        const MKVLetterScript* after = next ? next->GetComponent<MKVLetterScript>() : nullptr;
+        return after && !after->text.empty() && engine::CharInfo::IsLetter(after->text[0]);
+    };
+    const int count = static_cast<int>(b->verseLettersObjs.size());
+    for (int i = index + 1; i < count && !isLetter(i); ++i)
+    {
+        const engine::Object* next = Cell(i);
+        const MKVLetterScript* after = next ? next->GetComponent<MKVLetterScript>() : nullptr;
+        if (after && !after->text.empty() && !TextUtils::IsSpaceMark(after->text[0]) && !isLetter(i + 1))
+            RevealPunctuation(i);
+    }
 }
 
 TextByLetters* TaskMemorizeBaseScript::Board() const
@@ -133,17 +262,6 @@ engine::Object* TaskMemorizeBaseScript::Cell(int index) const
     const TextByLetters* b = board.Get();
     if (!b || index < 0 || index >= static_cast<int>(b->verseLettersObjs.size())) return nullptr;
     return b->verseLettersObjs[static_cast<std::size_t>(index)].Get();
-}
-
-void TaskMemorizeBaseScript::OnMarkLetter(engine::Object& cellObj)
-{
-    TextByLetters* b = board.Get();
-    auto* cell = cellObj.GetComponent<MKVLetterScript>();
-    if (!b || !cell) return;
-    cell->isMarked = true;
-    cell->chosen = true;
-    b->SetSprColor(cellObj, verseColor);
-    b->SetCharacterVisible(cellObj, true, cell->text, verseTextColor);
 }
 
 bool TaskMemorizeBaseScript::WordFound(int word) const
@@ -174,7 +292,7 @@ void TaskMemorizeBaseScript::MarkWordFound(int word, bool withDiamonds)
         {
             const MKVLetterScript* cell = object->GetComponent<MKVLetterScript>();
             if (cell && !cell->isMarked && !cell->isSelected) ++letters;
-            OnMarkLetter(*object);
+            SetLetterVerse(index);
         }
     if (withDiamonds && letters > 0 && !isLoadingResult)
     {
@@ -191,7 +309,7 @@ bool TaskMemorizeBaseScript::MarkWordLetter(int word, std::size_t k, bool fly)
     if (!object) return false;
     const MKVLetterScript* cell = object->GetComponent<MKVLetterScript>();
     const bool fresh = cell && !cell->isMarked && !cell->isSelected;
-    OnMarkLetter(*object);
+    SetLetterVerse(verseWords[static_cast<std::size_t>(word)].cells[k]);
     if (fresh && !isLoadingResult)
     {
         ++additionalPoints;
@@ -253,6 +371,7 @@ void TaskMemorizeBaseScript::LoadResult()
         }
     }
     OnCreateVerseLetters();
+    if (TextByLetters* b = Board()) b->SetFlyTargets(coloredLettersObjs);
     CheckAllWords(true);
 }
 
@@ -260,7 +379,8 @@ void TaskMemorizeBaseScript::SaveResult()
 {
     if (PreviewMode() || !IsLoaded() || !currentTask) return;
     const TextByLetters* b = board.Get();
-    if (!b) return;
+    // Before the fly-in has begun nothing was played.
+    if (!b || b->isAnimationRun) return;
     auto saved = std::make_unique<TaskMemorizeKeyVerseResult>(currentTask->taskId);
     saved->text = b->CreateResultStr();
     saved->additionalPoints = additionalPoints;

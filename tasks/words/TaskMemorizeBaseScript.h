@@ -3,6 +3,7 @@
 #include "tasks/words/WordsTaskScript.h"
 
 #include "engine/core/Handle.h"
+#include "engine/core/RoutineHandle.h"
 
 #include <string>
 #include <vector>
@@ -20,6 +21,11 @@ class TextByLetters;
 // (one diamond per letter when asked) and the saving and restoring of the verse as found so far
 // ("_" for a cell not yet found). A key-phrase task plays its title as the verse. A verse too
 // tall for its area at the board's start scale scrolls rather than shrinking further.
+//
+// The board fills the work area. When the task runs, the hidden letters fly from their verse
+// cells to the play-area elements showing them; the task itself starts once that fly-in has
+// begun, and the child's input is taken from then on. The verse colours are the work area's as
+// given: a transparent one means the default named where it is used.
 class TaskMemorizeBaseScript : public WordsTaskScript
 {
 public:
@@ -30,6 +36,13 @@ public:
     };
 
     void SaveResult() override;
+    // Starts the board's letter fly-in (OnRunTask); the task's own start follows from it.
+    void RunTask(bool isRunPlayVoiceover = true) override;
+    // Holds the screen's step and the board's fly-in.
+    void SetPause(bool value) override;
+    // The per-frame gate: nothing while paused, not loaded or before the fly-in has begun; then
+    // the board scrolls, and a task done when it was opened takes no further input.
+    void Update() override;
 
     TextByLetters* Board() const;
     const std::vector<VerseWord>& VerseWords() const { return verseWords; }
@@ -44,11 +57,15 @@ public:
     // The board's letters start at this scale; a verse that does not fit at it scrolls.
     static constexpr float startScale = 0.75f;
 
-    engine::Color verseColor{1.0f, 1.0f, 1.0f, 1.0f};
+    // The work area's colours as given (transparent: the default of each place of use).
+    engine::Color verseColor{0.0f, 0.0f, 0.0f, 0.0f};
     engine::Color verseBlankColor{1.0f, 1.0f, 1.0f, 0.33f};
-    engine::Color verseHighlightedColor{1.0f, 0.9f, 0.5f, 1.0f};
-    engine::Color verseTextColor{0.25f, 0.15f, 0.1f, 1.0f};
-    engine::Color verseHighlightedTextColor{0.9f, 0.4f, 0.1f, 1.0f};
+    engine::Color verseHighlightedColor{0.0f, 0.0f, 0.0f, 0.0f};
+    engine::Color verseTextColor{0.0f, 0.0f, 0.0f, 0.0f};
+    engine::Color verseHighlightedTextColor{0.0f, 0.0f, 0.0f, 0.0f};
+    // The verse cell the child is at (-1 none) and its word id, as the board reports them.
+    int currentLetterIndex = -1;
+    int currMarkId = -1;
     engine::Color playAreaElementColor{0.3f, 0.6f, 0.9f, 1.0f};
     engine::Color playAreaElementTextColor{0.3f, 0.2f, 0.15f, 1.0f};
 
@@ -61,8 +78,22 @@ protected:
     virtual int BoardView() const = 0;
     // Builds the play area in work2 and returns the objects the board's letters fly to.
     virtual std::vector<engine::Object*> SetColoredButtonArea(engine::Object& area, engine::Vec2 size) = 0;
-    // After the verse cells exist and the stored answer is applied.
+    // After the verse cells exist and the stored answer is applied. A play area built here
+    // fills coloredLettersObjs, the elements the hidden letters fly to.
     virtual void OnCreateVerseLetters() {}
+    // Starts the board's letter fly-in.
+    virtual void OnRunTask();
+    // The board's current cell: its background takes the highlighted colour (white without one).
+    virtual void MarkCurrentItem(bool isDefColor);
+    // The colours of a found verse cell of word id `idMark`: the highlighted colour (else the
+    // palette colour of the word, lit up when shown) behind the highlighted text colour (else
+    // black, or white where it reads better on a dark word colour).
+    engine::Color FoundCellColor(int idMark) const;
+    engine::Color FoundTextColor(int idMark) const;
+    engine::Color ShownFoundColor(const engine::Color& color) const;
+    // Sets verse cell `index` found in its found colours, and shows the punctuation around it:
+    // up to two marks right before it, and the marks after it up to the next letter.
+    void SetLetterVerse(int index);
     // The value saved as the task's best result of this run.
     virtual int CurrentBestResult() const { return 0; }
 
@@ -93,14 +124,21 @@ protected:
     // the "HideCounterMemorize" switch off).
     bool showCounter = true;
     engine::Color itemFontEffectColor{0.0f, 0.0f, 0.0f, 0.0f};
+    // The play-area elements whose letters the hidden verse letters fly to.
+    std::vector<engine::Object*> coloredLettersObjs;
 
 private:
-    void OnMarkLetter(engine::Object& cell);
+    // A verse cell found: marked and shown; its background takes `color`, brightened when the
+    // area gives no highlighted colour.
+    void MarkLetterAsCorrect(engine::Object& cell, const engine::Color& color, bool isSetViewed);
+    // A punctuation cell not yet shown is shown as found; false when it is no such cell.
+    bool RevealPunctuation(int index);
     // Keeps 40 units free between the title bubble and the work area for the counter (default
     // view only): the work area loses the missing height and moves down by half of it.
     void ExtendAreaForCounter(float diffAreas);
 
     engine::Handle<TextByLetters> board;
+    engine::RoutineHandle animationCoroutine;
 };
 
 } // namespace pelluvia

@@ -82,6 +82,11 @@ void TaskMemorizeKeyVerseArrowScript::OnCreateVerseLetters()
     // Every move of the finger counts on this grid.
     grid.SetDragThreshold(0.0f);
     cellFound.assign(letters.size(), false);
+    coloredLettersObjs.clear();
+    for (int cell = 0; cell < rows * cols; ++cell)
+        coloredLettersObjs.push_back(grid.Tile(cell));
+    // The verse is read, not tapped.
+    if (TextByLetters* verseBoard = Board()) verseBoard->isClickable = false;
     // The arrow: a thin bar between each pair of path neighbours, behind the cells.
     const float width = grid.CellSize() * 0.18f;
     for (int k = 0; k + 1 < static_cast<int>(path.size()); ++k)

@@ -112,7 +112,9 @@ int TaskMemorizeKeyVersePhraseScript::RandomColour()
 char16_t TaskMemorizeKeyVersePhraseScript::RandomLetter()
 {
     if (alphabet.empty()) return u'A';
-    return alphabet[random() % alphabet.size()];
+    // From the first letter to the next-to-last; a dash gives way to the first letter.
+    const char16_t letter = alphabet[random() % std::max<std::size_t>(1, alphabet.size() - 1)];
+    return TextUtils::IsDashMark(letter) ? alphabet.front() : letter;
 }
 
 engine::Vec2 TaskMemorizeKeyVersePhraseScript::GridSize(int wordLengthMax)
@@ -156,7 +158,9 @@ void TaskMemorizeKeyVersePhraseScript::OnCreateVerseLetters()
         letters += alphabet;
     letters.resize(static_cast<std::size_t>(cols * rows), u'A');
     letters = TaskUtils::RandomString(letters);
-    grid.Build(*area, SizeOf(area) * 0.92f, rows, letters, WordPalette::Neutral(), playAreaElementTextColor,
+    // The tiles take 95 % of the area's width and its full height.
+    const engine::Vec2 box = SizeOf(area);
+    grid.Build(*area, {box.x * 0.95f, box.y}, rows, letters, WordPalette::Neutral(), playAreaElementTextColor,
                true);
     // A trace runs along rows and columns; sliding back over it undoes it.
     grid.SetStraightRuns(true);
@@ -169,7 +173,23 @@ void TaskMemorizeKeyVersePhraseScript::OnCreateVerseLetters()
     for (int& colour : tileColour)
         colour = RandomColour();
     placedOrder.assign(VerseWords().size(), {});
-    FillWords();
+    coloredLettersObjs.clear();
+    for (int cell = 0; cell < cols * rows; ++cell)
+        coloredLettersObjs.push_back(grid.Tile(cell));
+    // The verse is read, not tapped; the words found before go on from the first not found.
+    if (TextByLetters* verseBoard = Board()) verseBoard->isClickable = false;
+    idxFillWord = 0;
+    for (int w = 0; w < static_cast<int>(VerseWords().size()); ++w)
+        if (WordFound(w)) ++idxFillWord;
+    Recolour();
+}
+
+void TaskMemorizeKeyVersePhraseScript::OnRunTask()
+{
+    TaskMemorizeBaseScript::OnRunTask();
+    for (int k = 0; k < wordsAtOnce; ++k)
+        FillNewWordInGrid(-1);
+    Recolour();
 }
 
 std::vector<int> TaskMemorizeKeyVersePhraseScript::PlacedCells(int word) const
@@ -193,48 +213,85 @@ void TaskMemorizeKeyVersePhraseScript::Place(int word, const std::vector<int>& c
     placedOrder[static_cast<std::size_t>(word)] = cells;
 }
 
-void TaskMemorizeKeyVersePhraseScript::FillWords()
+void TaskMemorizeKeyVersePhraseScript::FillNewWordInGrid(int idxWordForce)
 {
+    if (idxWordForce == idxFillWord)
+    {
+        WriteWord(idxFillWord, false);
+        WriteWord(idxFillWord, false);
+        return;
+    }
+    if (idxWordForce < 0)
+    {
+        // A word found by tracing other tiles before it could be written needs none.
+        while (idxFillWord < static_cast<int>(VerseWords().size()) &&
+               (WordFound(idxFillWord) || taken.contains(idxFillWord)))
+            ++idxFillWord;
+        WriteWord(idxFillWord, false);
+    }
+    else
+        WriteWord(idxWordForce, true);
+}
+
+void TaskMemorizeKeyVersePhraseScript::WriteWord(int w, bool forced)
+{
+    if (w < 0 || w >= static_cast<int>(VerseWords().size())) return;
+    const std::u16string& text = VerseWords()[static_cast<std::size_t>(w)].text;
+    if (text.empty() || TextUtils::IsDashMark(text.front()))
+    {
+        ++idxFillWord;
+        return;
+    }
     const int cols = grid.Cols();
     const int rows = grid.Rows();
-    int placed = 0;
-    // The first word still to trace must be in the grid.
-    int firstOpen = -1;
-    for (int w = 0; w < static_cast<int>(VerseWords().size()) && placed < wordsAtOnce; ++w)
+    std::vector<bool> free(placedWord.size());
+    for (std::size_t cell = 0; cell < free.size(); ++cell)
+        free[cell] = placedWord[cell] < 0;
+    const int length = static_cast<int>(text.size());
+    std::vector<int> cells = FindPlacement(length, cols, rows, free, isRowCheck, random);
+    if (cells.empty())
     {
-        // A word found, or taken and its letters on their way, needs no tiles.
-        if (WordFound(w) || taken.contains(w)) continue;
-        if (firstOpen < 0) firstOpen = w;
-        ++placed;
-        if (!PlacedCells(w).empty()) continue;
-        std::vector<bool> free(placedWord.size());
-        for (std::size_t cell = 0; cell < free.size(); ++cell)
-            free[cell] = placedWord[cell] < 0;
-        const int length = static_cast<int>(VerseWords()[static_cast<std::size_t>(w)].text.size());
-        std::vector<int> cells = FindPlacement(length, cols, rows, free, isRowCheck, random);
-        if (cells.empty())
-        {
-            Dbg::LogDebug("Don't find path for fill word!!!");
-            std::size_t lengthMax = 0;
-            for (const VerseWord& word : VerseWords())
-                lengthMax = std::max(lengthMax, word.text.size());
-            AppRoot::SendEvent("fillNewWordInGrid", {{"tryCount", cols + rows + 1},
-                                                     {"letterRowCount", rows},
-                                                     {"letterColumCount", cols},
-                                                     {"wordLengthMax", static_cast<int>(lengthMax)},
-                                                     {"wordsCount", static_cast<int>(VerseWords().size())}});
-            // The next word must be in the grid: clear it and write the word in.
-            if (w != firstOpen) break;
-            Dbg::LogWarning("TaskMemorizeKeyVersePhrase: no room for the next word, the grid is cleared");
-            std::fill(placedWord.begin(), placedWord.end(), -1);
-            for (int cell = 0; cell < rows * cols; ++cell)
-                grid.SetLetter(cell, RandomLetter());
-            std::fill(free.begin(), free.end(), true);
-            cells = FindPlacement(length, cols, rows, free, isRowCheck, random);
-            if (cells.empty()) cells = ForcedPlacement(length, cols, rows);
-        }
-        Place(w, cells);
+        Dbg::LogDebug("Don't find path for fill word!!!");
+        std::size_t lengthMax = 0;
+        for (const VerseWord& word : VerseWords())
+            lengthMax = std::max(lengthMax, word.text.size());
+        AppRoot::SendEvent("fillNewWordInGrid", {{"tryCount", cols + rows + 1},
+                                                 {"letterRowCount", rows},
+                                                 {"letterColumCount", cols},
+                                                 {"wordLengthMax", static_cast<int>(lengthMax)},
+                                                 {"wordsCount", static_cast<int>(VerseWords().size())}});
+        // Any other word waits for the next turn; the word the child is to trace now must be
+        // in the grid, or the task could not go on: the grid is cleared for it.
+        if (w != CurrentWord()) return;
+        Dbg::LogWarning("TaskMemorizeKeyVersePhrase: no room for the next word, the grid is cleared");
+        std::fill(placedWord.begin(), placedWord.end(), -1);
+        for (int cell = 0; cell < rows * cols; ++cell)
+            grid.SetLetter(cell, RandomLetter());
+        std::fill(free.begin(), free.end(), true);
+        cells = FindPlacement(length, cols, rows, free, isRowCheck, random);
+        if (cells.empty()) cells = ForcedPlacement(length, cols, rows);
     }
+    Place(w, cells);
+    if (!forced) ++idxFillWord;
+}
+
+void TaskMemorizeKeyVersePhraseScript::FillAfterMoving(int moved)
+{
+    // A trace may have taken tiles of the current word: it is written anew.
+    if (const int current = CurrentWord(); current >= 0)
+    {
+        int tiles = 0;
+        for (int placed : placedWord)
+            if (placed == current) ++tiles;
+        if (tiles != static_cast<int>(WordLength(current)))
+        {
+            for (int& placed : placedWord)
+                if (placed == current) placed = -1;
+            FillNewWordInGrid(current);
+        }
+    }
+    for (int k = 0; k < moved; ++k)
+        FillNewWordInGrid(-1);
     Recolour();
 }
 
@@ -280,17 +337,9 @@ void TaskMemorizeKeyVersePhraseScript::CheckWord()
         takenWord = word;
         taken.insert(word);
         groupCells.push_back({word, stroke});
-        // The word's own tiles are free again; a word whose tile the trace took is written anew.
-        for (int cell = 0; cell < static_cast<int>(placedWord.size()); ++cell)
-        {
-            const int other = placedWord[static_cast<std::size_t>(cell)];
-            if (other == word)
-                placedWord[static_cast<std::size_t>(cell)] = -1;
-            else if (other >= 0 && std::find(stroke.begin(), stroke.end(), cell) != stroke.end())
-                for (int c : placedOrder[static_cast<std::size_t>(other)])
-                    if (placedWord[static_cast<std::size_t>(c)] == other)
-                        placedWord[static_cast<std::size_t>(c)] = -1;
-        }
+        // The word's own tiles are free again.
+        for (int& placed : placedWord)
+            if (placed == word) placed = -1;
         Recolour();
         trail.Stop();
         if (!IsMovingLetters()) effectSetLetterCo = StartRoutine(EffectSetLetter());
@@ -319,6 +368,8 @@ engine::Routine TaskMemorizeKeyVersePhraseScript::EffectSetLetter()
 {
     effectCoroutine.Stop();
     effectCoroutine = {};
+    MarkCurrentItem(true);
+    int moved = 0;
     while (!groupCells.empty())
     {
         const GroupCells entry = groupCells.front();
@@ -347,10 +398,17 @@ engine::Routine TaskMemorizeKeyVersePhraseScript::EffectSetLetter()
                 copy->AddComponent<ItemAnim>().MathMoveToTransform(*target, flySeconds);
                 if (!firstCopy) firstCopy = engine::Handle<engine::Object>(copy);
             }
-            // The tile takes a new letter unless it is the only one of its kind in the grid.
+            if (engine::Object* launched = grid.Tile(cell))
+                engine::TweenManager::Of(GetWorld()).Scale(*launched, 1.0f, 0.06f).SetDelay(scaleBackDelay);
+            // The tile takes a new letter and is free, unless its letter is the only one of its
+            // kind in the grid.
             const char16_t letter = grid.Letters()[static_cast<std::size_t>(cell)];
             if (std::count(grid.Letters().begin(), grid.Letters().end(), letter) > 1)
+            {
                 grid.SetLetter(cell, RandomLetter());
+                placedWord[static_cast<std::size_t>(cell)] = -1;
+            }
+            // A tile still spelling another word keeps that word's colour.
             if (placedWord[static_cast<std::size_t>(cell)] < 0)
                 tileColour[static_cast<std::size_t>(cell)] = RandomColour();
             ++additionalPoints;
@@ -366,8 +424,9 @@ engine::Routine TaskMemorizeKeyVersePhraseScript::EffectSetLetter()
             co_await engine::NextFrame();
         }
         SetWordLetters(entry.word);
+        ++moved;
     }
-    if (!IsDone()) FillWords();
+    if (!IsDone()) FillAfterMoving(moved);
     Recolour();
     SaveResult();
     effectSetLetterCo = {};
@@ -379,9 +438,11 @@ void TaskMemorizeKeyVersePhraseScript::SetWordLetters(int word)
     for (std::size_t k = 0; k < WordLength(word); ++k)
         ClickSounds::Play(ClickSound::XylophoneNote);
     taken.erase(word);
-    // The next letter to find is the first one after the word's, whatever was taken meanwhile.
+    // The next letter to find is the first one after the word's, whatever was taken meanwhile;
+    // its word stands out in white.
     takenWord = -1;
     CheckAllWords(false);
+    if (!IsDone()) MarkCurrentItem(true);
 }
 
 void TaskMemorizeKeyVersePhraseScript::SaveResult()
@@ -391,14 +452,14 @@ void TaskMemorizeKeyVersePhraseScript::SaveResult()
     {
         effectSetLetterCo.Stop();
         effectSetLetterCo = {};
-        while (!groupCells.empty())
+        int moved = 0;
+        for (; !groupCells.empty(); ++moved)
         {
             const int word = groupCells.front().word;
             groupCells.pop_front();
             SetWordLetters(word);
         }
-        if (!IsDone()) FillWords();
-        Recolour();
+        if (!IsDone()) FillAfterMoving(moved);
     }
     TaskMemorizeBaseScript::SaveResult();
 }
@@ -408,12 +469,10 @@ void TaskMemorizeKeyVersePhraseScript::MarkCurrentItem(bool isDefColor)
     TextByLetters* verseBoard = Board();
     const int word = CurrentWord();
     if (!verseBoard || word < 0) return;
-    const engine::Color color = isDefColor ? verseBlankColor : ColorUtils::Theme(PelluviaColors::Yellow);
+    const engine::Color color =
+        ColorUtils::Theme(isDefColor ? PelluviaColors::White : PelluviaColors::Yellow);
     for (int index : VerseWords()[static_cast<std::size_t>(word)].cells)
-        if (engine::Object* object = Cell(index))
-            if (const auto* cell = object->GetComponent<MKVLetterScript>();
-                cell && !cell->isMarked && !cell->isSelected)
-                verseBoard->SetSprColor(*object, color);
+        if (engine::Object* object = Cell(index)) verseBoard->SetSprColor(*object, color);
 }
 
 engine::Routine TaskMemorizeKeyVersePhraseScript::EffectBlinkColor()

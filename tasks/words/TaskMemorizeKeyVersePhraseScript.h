@@ -22,18 +22,23 @@ namespace pelluvia
 // child traces the current word of the verse along rows and columns (the tile under the finger
 // grows and the enlarged-letter bubble shows its letter); when it matches, a copy of
 // each tile flies into the verse in flySeconds (one diamond per letter at once), the used tiles
-// take new letters, and once the letters have landed new words are written in. While letters
-// fly the word after the current one is taken too, so words chain. A word of the verse still to
-// find but not the one wanted shakes its tiles; a trace that is no such word plays the failure
-// sound, blinks the current word and sends a trail of stars along its tiles. A word that fits
-// nowhere is written after the grid is cleared, so the task never stalls. Leaving sets the
-// letters still on their way at once.
+// take new letters, and once the letters have landed new words are written in. The words are
+// written in verse order: three when the task runs (from the first not found), then one for
+// each word moved into the verse; a word that finds no room waits for the next turn, and a
+// current word that lost tiles to a trace is written anew. While letters fly the word after the
+// current one is taken too, so words chain. A word of the verse still to find but not the one
+// wanted shakes its tiles; a trace that is no such word plays the failure sound, blinks the
+// current word and sends a trail of stars along its tiles. A current word that fits nowhere is
+// written after the grid is cleared, so the task never stalls. Leaving sets the letters still on
+// their way at once.
 class TaskMemorizeKeyVersePhraseScript final : public TaskMemorizeBaseScript
 {
 public:
     static constexpr int wordsAtOnce = 3;
     static constexpr int maxGridSide = 12;
     static constexpr float flySeconds = 1.0f;
+    // A launched tile goes back to its size this long after its copy leaves.
+    static constexpr float scaleBackDelay = 0.3f;
     // The shake of a wrong word's tiles: seconds, and degrees about x, y and z.
     static constexpr float shakeSeconds = 1.0f;
     static constexpr engine::Vec3 shakeStrength{35.0f, 35.0f, 90.0f};
@@ -66,6 +71,8 @@ public:
     std::vector<int> HelperPoints(int word) const;
 
     const FindWordsLetterGrid& LetterGrid() const { return grid; }
+    // The next word to be written into the grid in verse order.
+    int IdxFillWord() const { return idxFillWord; }
     // The placed tiles of verse word w in letter order (empty when not in the grid).
     std::vector<int> PlacedCells(int word) const;
     // A placement of `length` tiles on cols x rows whose free tiles are free[cell]: a run from the
@@ -90,11 +97,22 @@ protected:
     bool IsIdle() const override { return !IsMovingLetters(); }
     std::vector<engine::Object*> SetColoredButtonArea(engine::Object& area, engine::Vec2 size) override;
     void OnCreateVerseLetters() override;
+    // The fly-in, then three words written into the grid.
+    void OnRunTask() override;
+    // The verse cells of the current word take white (isDefColor) or yellow.
+    void MarkCurrentItem(bool isDefColor) override;
     void OnFrame() override;
     bool HandStep() override;
 
 private:
-    void FillWords();
+    // Writes word idxWordForce anew (forced: idxFillWord stays), or with -1 the next word in
+    // order (idxFillWord moves on once it is written). Forcing the next word in order writes it
+    // and the word after it in order.
+    void FillNewWordInGrid(int idxWordForce);
+    void WriteWord(int word, bool forced);
+    // After the taken words are set: a current word short of tiles is written anew, then one
+    // new word for each word set.
+    void FillAfterMoving(int moved);
     void Place(int word, const std::vector<int>& cells);
     void Recolour();
     // Judges the released trace: the current word (or while letters fly the word after it) is
@@ -103,8 +121,6 @@ private:
     engine::Routine EffectSetLetter();
     // The letters of a taken word stand in the verse.
     void SetWordLetters(int word);
-    // The verse cells of the current word still to find take the resting colour or yellow.
-    void MarkCurrentItem(bool isDefColor);
     engine::Routine EffectBlinkColor();
     // The tile under the finger grows to fingerScale, the one before goes back in `steps` steps.
     void SetFingerTile(int cell, int steps);
@@ -123,6 +139,7 @@ private:
     std::mt19937 random{std::random_device{}()};
     // The direction the next word tries first (true: along a row).
     bool isRowCheck = true;
+    int idxFillWord = 0;
     // Taken words whose letters are still to fly into the verse (first the oldest), each with
     // its traced tiles; the words taken and not yet set.
     struct GroupCells

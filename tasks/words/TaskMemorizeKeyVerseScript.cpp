@@ -128,6 +128,13 @@ void TaskMemorizeKeyVerseScript::OnCreateVerseLetters()
     if (TextByLetters* verseBoard = Board())
     {
         verseBoard->SubscribeOnSetLetter(*this, [this](bool right) { OnSetLetterSuccess(right); });
+        // A letter the board completes by itself bursts the colour of its key.
+        verseBoard->SubscribeOnSetLetterEffect(*this,
+                                               [this](char16_t letter)
+                                               {
+                                                   if (CustomKeyboard* keyboard = Keyboard())
+                                                       keyboard->BurstLetterColor(std::u16string(1, letter));
+                                               });
         verseBoard->EnableCursor(true);
     }
     if (showCounter) CreateCounter();
@@ -283,7 +290,6 @@ void TaskMemorizeKeyVerseScript::OnLetter(const std::u16string& letter, int inde
 
 void TaskMemorizeKeyVerseScript::OnFrame()
 {
-    if (TextByLetters* verseBoard = Board()) verseBoard->UpdateThis();
     if (CustomKeyboard* keyboard = Keyboard()) keyboard->UpdateThis(InputS::mousePosition());
 }
 

@@ -446,10 +446,19 @@ std::vector<engine::Object*> TextByLetters::InitLettersObjs(const std::vector<en
     }
 
     for (engine::Object* cell : cells)
+        cell->GetComponent<MKVLetterScript>()->tag1 = std::to_string(id);
+    SetFlyTargets(btnsObjs);
+    return cells;
+}
+
+void TextByLetters::SetFlyTargets(const std::vector<engine::Object*>& btnsObjs)
+{
+    if (btnsObjs.empty()) return;
+    for (const auto& handle : verseLettersObjs)
     {
+        engine::Object* cell = handle.Get();
+        if (!cell || !IsVisibleCell(*cell)) continue;
         auto* record = cell->GetComponent<MKVLetterScript>();
-        record->tag1 = std::to_string(id);
-        if (btnsObjs.empty() || !IsVisibleCell(*cell)) continue;
         // Each cell flies to a key showing its own letter (the verse without brackets).
         for (engine::Object* key : btnsObjs)
         {
@@ -462,7 +471,6 @@ std::vector<engine::Object*> TextByLetters::InitLettersObjs(const std::vector<en
             break;
         }
     }
-    return cells;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -77,6 +77,8 @@ public:
     std::vector<engine::Object*> InitLettersObjs(const std::vector<engine::Object*>& btnsObjs,
                                                  bool lettersAnimated, engine::Vec2 spacingPc,
                                                  float scaleFactorDef, bool blinkCursor);
+    // Each visible cell's fly target: the first of btnsObjs showing its letter (none: kept).
+    void SetFlyTargets(const std::vector<engine::Object*>& btnsObjs);
     // Decides the cells to type, restores resultChars, places the cursor and, in the default
     // view, runs the completion check.
     void PreProcessingLetterObjects();

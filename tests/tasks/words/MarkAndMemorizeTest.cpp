@@ -19,7 +19,9 @@
 #include "content/tasks/TaskMarkWords.h"
 #include "content/tasks/TaskMemorizeKeyVerse.h"
 #include "platform/AnalyticsClient.h"
+#include "tasks/framework/TaskScreenEvents.h"
 #include "tasks/words/WordTiles.h"
+#include "tasks/toolkit/TaskUtils.h"
 #include "tests/tasks/words/WordsFixture.h"
 #include "ui/widgets/ClickSounds.h"
 #include "ui/widgets/CustomKeyboard.h"
@@ -539,6 +541,53 @@ TEST_F(MarkAndMemorizeTest, TheVerseIsTypedOnTheColouredKeysAndTheCounterIsPaidO
     EXPECT_EQ(LessonResult::currentLessonResult->GetTaskBestResult(task->taskId), expected);
 }
 
+// Past the first dozen letters the board completes a word after a mark by itself once its first
+// letter is typed: the key of each letter it sets bursts into a new colour, shrinking away and back.
+TEST_F(MarkAndMemorizeTest, ALetterTheBoardCompletesBurstsTheColourOfItsKey)
+{
+    OpenWordTask(8);
+    auto& model = dynamic_cast<TaskMemorizeKeyVerse&>(*task);
+    model.verse = u"ABCDEFGHIJKLMN,OPQ.";
+    model.missingLetters = u"OPQ";
+    model.remainingLetters.clear();
+    TaskMemorizeKeyVerseScript& screen = Start<TaskMemorizeKeyVerseScript>();
+    engine::Object* p = screen.KeyFor(u"P");
+    ASSERT_NE(p, nullptr);
+    const float rest = p->LocalScale().x;
+    Tap(screen.KeyFor(u"O")->Position());
+    ASSERT_TRUE(screen.Board()->isAutoMarkWordInProgress());
+    float smallest = rest;
+    for (int step = 0; step < 200 && screen.Board()->isAutoMarkWordInProgress(); ++step)
+    {
+        Run(0.02);
+        smallest = std::min(smallest, p->LocalScale().x);
+    }
+    EXPECT_LT(smallest, rest * 0.75f) << "the P key bursts when the board sets P";
+    Leave(screen);
+}
+
+// With the new navigation the done check waits a second and a half after the last letter.
+TEST_F(MarkAndMemorizeTest, TheDoneCheckWaitsASecondAndAHalfAfterTheLastLetter)
+{
+    TaskScript::newDoneButtonStyle = true;
+    OpenWordTask(8);
+    TaskMemorizeKeyVerseScript& screen = Start<TaskMemorizeKeyVerseScript>();
+    int checks = 0;
+    engine::Object& listener = driver.world.CreateObject("listener");
+    TaskScreenEvents::checkDoneRequested.Subscribe(listener, [&checks](bool, TaskScript&) { ++checks; });
+    for (char16_t letter : std::u16string(u"GODISLOVE"))
+    {
+        Tap(screen.KeyFor(std::u16string(1, letter))->Position());
+        if (letter != u'E') Run(0.7);
+    }
+    ASSERT_TRUE(IsDone(screen));
+    Run(1.3);
+    EXPECT_EQ(checks, 0);
+    Run(0.4);
+    EXPECT_EQ(checks, 1);
+    Leave(screen);
+}
+
 // The verse board starts at three quarters of its letters' size: a short verse fits at that
 // scale, a long one keeps it and scrolls instead of shrinking to fit.
 TEST_F(MarkAndMemorizeTest, TheVerseBoardStartsAtThreeQuartersAndALongVerseScrolls)
@@ -772,6 +821,101 @@ TEST_F(MarkAndMemorizeTest, TheStrokeRunsStraightAndGoingBackCutsIt)
     check.operator()<TaskMemorizeKeyVersePhraseScript>(10);
 }
 
+// The board fills the work area. Built, the screens wait; run, the hidden letters fly from the
+// verse to the play area and the child's input is taken from then on, the current cell lit.
+// Task 8 on the keyboard, 9 by directions, 10 in the letter grid.
+TEST_F(MarkAndMemorizeTest, TheBoardFillsTheWorkAreaAndItsHiddenLettersFlyToThePlayAreaWhenTheTaskRuns)
+{
+    const auto check = [this]<class S>(int taskId, bool currentCellLit)
+    {
+        SCOPED_TRACE(taskId);
+        OpenWordTask(taskId);
+        engine::Object& obj = driver.world.CreateObject("TaskScreen", taskObject);
+        S& screen = obj.AddComponent<S>();
+        Run(1.0);
+        TextByLetters* board = screen.Board();
+        ASSERT_NE(board, nullptr);
+        EXPECT_EQ(board->areaSize, TaskUtils::AreaSize(*screen.Work()));
+        EXPECT_TRUE(board->isAnimationRun) << "built, not yet run";
+        if constexpr (requires { screen.LetterGrid(); })
+        {
+            Press(screen.LetterGrid().CellPosition(0));
+            EXPECT_TRUE(screen.LetterGrid().Selection().empty()) << "no trace before the fly-in";
+            Release();
+        }
+        screen.RunTaskSafe();
+        std::vector<engine::Vec3> starts;
+        for (int step = 0; step < 10 && starts.empty(); ++step)
+        {
+            driver.Step(frame);
+            if (const engine::Object* flying = board->GetObject().Find("LettersAnimated"))
+                for (const std::unique_ptr<engine::Object>& letter : flying->Children())
+                    starts.push_back(letter->Position());
+        }
+        ASSERT_FALSE(starts.empty()) << "the hidden letters fly";
+        EXPECT_FALSE(board->isAnimationRun);
+        Run(1.0);
+        const engine::Object* flying = board->GetObject().Find("LettersAnimated");
+        ASSERT_NE(flying, nullptr);
+        EXPECT_TRUE(flying->Children().empty()) << "and are gone once they reached the play area";
+        if (currentCellLit)
+        {
+            const engine::Object* first = board->verseLettersObjs.front().Get();
+            EXPECT_EQ(WordTiles::Color(*first), ColorUtils::Theme(PelluviaColors::White));
+        }
+        Leave(screen);
+    };
+    check.operator()<TaskMemorizeKeyVerseScript>(8, false);
+    check.operator()<TaskMemorizeKeyVerseArrowScript>(9, true);
+    check.operator()<TaskMemorizeKeyVersePhraseScript>(10, true);
+}
+
+// Without colours of the work area a found letter stands on its word's palette colour lit up, in
+// black or, where it reads better, white, and the punctuation beside a word shows once the word is found: the
+// opening quote and the comma with the first word (of one letter), the closing marks only with the last.
+TEST_F(MarkAndMemorizeTest, AFoundWordShowsInItsColourWithThePunctuationAfterIt)
+{
+    OpenWordTask(10);
+    dynamic_cast<TaskMemorizeKeyVerse&>(*task).verse = u"\"I, Lord!\"";
+    TaskMemorizeKeyVersePhraseScript& screen = Start<TaskMemorizeKeyVersePhraseScript>();
+    ASSERT_EQ(screen.VerseWords().size(), 2u);
+    const auto cell = [&](int index)
+    { return screen.Board()->verseLettersObjs[static_cast<std::size_t>(index)].Get(); };
+    const auto record = [&](int index) { return cell(index)->GetComponent<MKVLetterScript>(); };
+    const int quote = 0;
+    const int comma = 2;
+    const int bang = 8;
+    const int closing = 9;
+    for (int mark : {quote, comma, bang, closing})
+        ASSERT_TRUE(record(mark)->isPunctuation) << mark;
+    for (int word = 0; word < 2; ++word)
+    {
+        std::vector<engine::Vec3> points;
+        for (int tile : screen.PlacedCells(word))
+            points.push_back(screen.LetterGrid().CellPosition(tile));
+        ASSERT_FALSE(points.empty());
+        Stroke(points);
+        Run(TaskMemorizeKeyVersePhraseScript::flySeconds + 0.3);
+        ASSERT_TRUE(screen.WordFound(word));
+        EXPECT_TRUE(record(quote)->isSelected);
+        EXPECT_TRUE(record(comma)->isSelected);
+        EXPECT_EQ(record(bang)->isSelected, word == 1);
+        EXPECT_EQ(record(closing)->isSelected, word == 1);
+    }
+    const engine::Object* first = cell(1);
+    const engine::Color word = ItemAnim::GetColorPalette8(record(1)->idMark % 7);
+    const engine::Color lit{std::min(1.0f, word.r * 2.0f), std::min(1.0f, word.g * 2.0f),
+                            std::min(1.0f, word.b * 2.0f), 0.9f};
+    EXPECT_EQ(WordTiles::Color(*first), lit);
+    const IPelText* letter = first->GetComponentInChildren<IPelText>(true);
+    ASSERT_NE(letter, nullptr);
+    EXPECT_TRUE(letter->Visible());
+    EXPECT_EQ(letter->Color(), ColorUtils::Theme(PelluviaColors::White))
+        << "on the first word's dark red white reads better than black";
+    EXPECT_TRUE(cell(comma)->GetComponentInChildren<IPelText>(true)->Visible());
+    EXPECT_TRUE(IsDone(screen));
+}
+
 TEST(PhrasePlacementTest, AWordIsWrittenAsARunFromALinesFirstTileWithAtMostOneTurnOrForcedAfterAClear)
 {
     std::mt19937 random(7);
@@ -886,6 +1030,79 @@ TEST_F(MarkAndMemorizeTest, TheGridAlwaysHoldsTheNextWordUntilTheVerseIsFound)
         EXPECT_TRUE(screen.WordFound(next));
     }
     EXPECT_TRUE(IsDone(screen));
+}
+
+// "The Lord is my shepherd.": THE, LORD and IS are written when the task runs, MY once THE is
+// in the verse, SHEPHERD only after the next word.
+TEST_F(MarkAndMemorizeTest, TheGridTakesThreeWordsWhenTheTaskRunsAndOneMoreForEachWordFound)
+{
+    OpenWordTask(10);
+    engine::Object& obj = driver.world.CreateObject("TaskScreen", taskObject);
+    auto& screen = obj.AddComponent<TaskMemorizeKeyVersePhraseScript>();
+    Run(1.0);
+    ASSERT_EQ(screen.VerseWords().size(), 5u);
+    EXPECT_TRUE(screen.PlacedCells(0).empty()) << "nothing is written before the task runs";
+    screen.RunTaskSafe();
+    Run(0.5);
+    const auto written = [&]
+    {
+        std::vector<bool> placed;
+        for (int w = 0; w < 5; ++w)
+            placed.push_back(!screen.PlacedCells(w).empty());
+        return placed;
+    };
+    EXPECT_EQ(written(), (std::vector<bool>{true, true, true, false, false}));
+    EXPECT_EQ(screen.IdxFillWord(), 3);
+    const FindWordsLetterGrid& grid = screen.LetterGrid();
+    const std::vector<int> the = screen.PlacedCells(0);
+    Press(grid.CellPosition(the.front()));
+    for (std::size_t k = 1; k < the.size(); ++k)
+        DragTo(grid.CellPosition(the[k - 1]), grid.CellPosition(the[k]), 10.0f);
+    // A tile still grown when its copy leaves goes back to its size after a moment.
+    engine::Object* grown = grid.Tile(the.front());
+    grown->SetLocalScale(engine::Vec3(TaskMemorizeKeyVersePhraseScript::fingerScale));
+    Release();
+    ASSERT_TRUE(screen.IsMovingLetters());
+    Run(TaskMemorizeKeyVersePhraseScript::scaleBackDelay - 0.1);
+    EXPECT_NEAR(grown->LocalScale().x, TaskMemorizeKeyVersePhraseScript::fingerScale, 1e-3f);
+    Run(0.2);
+    EXPECT_NEAR(grown->LocalScale().x, 1.0f, 1e-3f);
+    Run(TaskMemorizeKeyVersePhraseScript::flySeconds);
+    ASSERT_TRUE(screen.WordFound(0));
+    const engine::Object* lord =
+        screen.Board()
+            ->verseLettersObjs[static_cast<std::size_t>(screen.VerseWords()[1].cells.front())]
+            .Get();
+    EXPECT_EQ(WordTiles::Color(*lord), ColorUtils::Theme(PelluviaColors::White))
+        << "the next word stands out";
+    EXPECT_EQ(written(), (std::vector<bool>{false, true, true, true, false}));
+    EXPECT_EQ(screen.IdxFillWord(), 4);
+}
+
+// A trace over the tiles of a later word that spell the current one takes the current word; the
+// later word, its tiles given new letters, is written anew once it is the current word.
+TEST_F(MarkAndMemorizeTest, ACurrentWordWhoseTilesATraceTookIsWrittenAnew)
+{
+    OpenWordTask(10);
+    dynamic_cast<TaskMemorizeKeyVerse&>(*task).verse = u"Go go go";
+    TaskMemorizeKeyVersePhraseScript& screen = Start<TaskMemorizeKeyVersePhraseScript>();
+    ASSERT_EQ(screen.VerseWords().size(), 3u);
+    const std::vector<int> second = screen.PlacedCells(1);
+    ASSERT_EQ(second.size(), 2u);
+    std::vector<engine::Vec3> points;
+    for (int tile : second)
+        points.push_back(screen.LetterGrid().CellPosition(tile));
+    Stroke(points);
+    Run(TaskMemorizeKeyVersePhraseScript::flySeconds + 0.3);
+    ASSERT_TRUE(screen.WordFound(0));
+    ASSERT_EQ(screen.CurrentWord(), 1);
+    const std::vector<int> rewritten = screen.PlacedCells(1);
+    ASSERT_EQ(rewritten.size(), 2u) << "the current word is in the grid again";
+    std::u16string spelled;
+    for (int tile : rewritten)
+        spelled.push_back(screen.LetterGrid().Letters()[static_cast<std::size_t>(tile)]);
+    EXPECT_EQ(spelled, u"GO");
+    EXPECT_EQ(screen.IdxFillWord(), 3) << "a rewrite is no word in order";
 }
 
 TEST_F(MarkAndMemorizeTest, ALetterGridTraceIsJudgedWhenTheFingerLifts)
