@@ -123,14 +123,14 @@ void AnimationState::SetCurrent(int track, std::shared_ptr<TrackEntry> entry)
             EndEntry(slot);
     }
     slot = entry;
-    pending.push_back({Kind::Start, entry});
+    pending.push_back({Kind::Start, entry, {}});
 }
 
 void AnimationState::EndEntry(const std::shared_ptr<TrackEntry>& entry)
 {
     if (entry->ended) return;
     entry->ended = true;
-    pending.push_back({Kind::End, entry});
+    pending.push_back({Kind::End, entry, {}});
 }
 
 void AnimationState::ClearTrack(int track)
@@ -191,7 +191,7 @@ void AnimationState::Update(float delta)
             // A single pass that reached its end in this step is complete before it is replaced.
             if (entry->applied && !entry->loop && entry->trackLast < entry->animationEnd &&
                 entry->trackTime >= entry->animationEnd)
-                pending.push_back({Kind::Complete, entry});
+                pending.push_back({Kind::Complete, entry, {}});
             const float over = entry->trackTime - next->delay;
             next->delay = 0.0f;
             next->trackTime = over;
@@ -248,7 +248,7 @@ void AnimationState::ApplyEntry(const std::shared_ptr<TrackEntry>& entry, Skelet
         for (const Event* e : crossed)
             pending.push_back({Kind::Event, entry, *e});
     };
-    const auto complete = [&] { pending.push_back({Kind::Complete, entry}); };
+    const auto complete = [&] { pending.push_back({Kind::Complete, entry, {}}); };
     if (!entry->loop || end <= 0.0f)
     {
         const float from = std::clamp(last, 0.0f, std::max(end, 0.0f));

@@ -137,7 +137,7 @@ TEST_F(LabSceneTest, StageEventsSoundTheLessonsAudioOfTheirNames)
     // Listening from the frame the stages are built, before the intro's first events.
     for (int i = 0; i < 600 && !lab.stages[3].object; ++i)
         Run(frame);
-    engine::Object& listener = driver.world.CreateObject("EventSoundListener");
+    engine::Object& soundListener = driver.world.CreateObject("EventSoundListener");
     std::vector<std::vector<std::string>> sounds(lab.stages.size());
     for (std::size_t i = 0; i < lab.stages.size(); ++i)
     {
@@ -145,7 +145,7 @@ TEST_F(LabSceneTest, StageEventsSoundTheLessonsAudioOfTheirNames)
         auto* skeleton = lab.stages[i].object->GetComponent<engine::SkeletonAnimation>();
         ASSERT_NE(skeleton, nullptr);
         skeleton->GetState()->onEventSound.Subscribe(
-            listener, [&sounds, i](engine::TrackEntry&, const engine::Event& e)
+            soundListener, [&sounds, i](engine::TrackEntry&, const engine::Event& e)
             { sounds[i].push_back(e.audioPath + " " + std::to_string(e.volume)); });
     }
     AfterIntro(lab);

@@ -271,8 +271,8 @@ TEST_F(AnimStoryProgressTest, ThumbnailsStandAtTheirPartsStartsAndSeekWhenTapped
     }
     // A tapped crystal's diamonds go to the running task, through the lesson scene.
     std::vector<int> earned;
-    engine::Object& scene = driver.world.CreateObject("LessonScene");
-    TaskScreenEvents::diamondsEarned.Subscribe(scene.AddComponent<PelluviaController>(),
+    engine::Object& lessonScene = driver.world.CreateObject("LessonScene");
+    TaskScreenEvents::diamondsEarned.Subscribe(lessonScene.AddComponent<PelluviaController>(),
                                                [&](int score) { earned.push_back(score); });
     thumbnails[2]->OnMouseDownS();
     ASSERT_EQ(asked.size(), 1u);
