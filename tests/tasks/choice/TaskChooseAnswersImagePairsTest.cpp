@@ -6,13 +6,17 @@
 #include "tasks/framework/BestResult.h"
 #include "tests/tasks/choice/ChoiceViewFixture.h"
 #include "ui/text/IPelText.h"
+#include "ui/widgets/BubbleUI_Script.h"
 #include "ui/widgets/ItemAnim.h"
 
 #include "engine/core/Object.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/text/Utf.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <string>
 #include <vector>
@@ -37,6 +41,16 @@ std::string PairsJson(int count, bool texts)
     return R"({"id": 1, "type": "choose_answers", "points": 3, "data": {"title": "Find the pairs", )"
            R"("view": "image_pairs", "choice": "multiple", "answers": [)" +
            answers + "]}}";
+}
+
+// The game of `PairsJson` laid out in the screen areas given, as percentages of the screen height.
+std::string PairsJsonInAreas(int count, int bubble, int work)
+{
+    std::string json = PairsJson(count, true);
+    const std::string areas = R"("areas": [{"name": "bubble", "height": )" + std::to_string(bubble) +
+                              R"(}, {"name": "work", "height": )" + std::to_string(work) + "}], ";
+    json.insert(json.find(R"("title")"), areas);
+    return json;
 }
 
 // The game at difficulty level 0 on the framework fixture's screen; cards are tapped through the
@@ -110,6 +124,49 @@ protected:
         return title + ": " + std::to_string(value);
     }
 };
+
+// The counter stands just above the work area where that leaves it under the bubble's title; a
+// low bubble right over the work area would put it over the title, so it stands beside the
+// cards' upper right corner instead, clear of the title and the cards while the clock runs.
+TEST_F(TaskChooseAnswersImagePairsTest, TheCounterKeepsClearOfTheTitleAndTheCards)
+{
+    const struct Case
+    {
+        const char* what;
+        int bubble, work;
+        bool beside;
+    } cases[] = {{"a tall bubble", 40, 60, false}, {"a low bubble", 12, 88, true}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        UseTask(PairsJsonInAreas(4, c.bubble, c.work));
+        TaskChooseAnswersImagePairsScript& screen = Start<TaskChooseAnswersImagePairsScript>();
+        Run(6.0);
+        ASSERT_NE(screen.bestResult, nullptr);
+        const engine::Object& widget = screen.bestResult->GetObject();
+        const engine::Vec2 half = 0.5f * screen.bestResult->Size() * std::abs(widget.LossyScale().x);
+        const engine::Object* bubbleArea = screen.GetObject().FindDeep("bubbleArea ");
+        ASSERT_NE(bubbleArea, nullptr);
+        const auto* bubble = bubbleArea->GetComponentInChildren<BubbleUI_Script>();
+        ASSERT_NE(bubble, nullptr);
+        const IPelText* title = bubble->TitleTextMesh();
+        ASSERT_NE(title, nullptr);
+        const float titleFoot =
+            title->Object().Position().y - 0.5f * const_cast<IPelText*>(title)->PreferredHeight() *
+                                               std::abs(title->Object().Parent()->LossyScale().y);
+        EXPECT_LE(widget.Position().y + half.y, titleFoot + 1e-3f) << "under the title";
+        float right = -1e9f;
+        for (const engine::Object* card : screen.answerObjects)
+            right = std::max(right, card->GetComponent<engine::BoxCollider>()->Bounds().Max().x);
+        if (c.beside)
+            EXPECT_GE(widget.Position().x - half.x, right) << "beside the cards";
+        else
+            EXPECT_NEAR(widget.Position().x, screen.answerObjects.front()->Parent()->Position().x, 1.0f)
+                << "above the middle of the work area";
+        driver.world.Destroy(screen.GetObject());
+        Run(0.1);
+    }
+}
 
 TEST_F(TaskChooseAnswersImagePairsTest, ThePlayTimeFollowsLevelCardsModeAndServerScale)
 {
