@@ -207,23 +207,22 @@ void TaskChooseAnswersImagePairsScript::KeepCounterClearOfTheTitle()
     const float scale = std::abs(widget.LossyScale().x);
     const engine::Vec2 size = bestResult->Size() * scale;
     const float p = PelluviaController::padding;
-    // The cards' right and top edges.
-    float right = -std::numeric_limits<float>::max();
-    float top = -std::numeric_limits<float>::max();
+    // The cards' edges.
+    constexpr float none = std::numeric_limits<float>::max();
+    float right = -none, top = -none, bottom = none;
     for (const engine::Object* card : answerObjects)
         if (const auto* box = card ? card->GetComponent<engine::BoxCollider>() : nullptr)
         {
             right = std::max(right, box->Bounds().Max().x);
             top = std::max(top, box->Bounds().Max().y);
+            bottom = std::min(bottom, box->Bounds().Min().y);
         }
-    if (right == -std::numeric_limits<float>::max()) return;
-    if (!counterBesideCards)
-    {
-        // The lowest edge of the bubble's texts (title, sub-title and the chosen answers).
-        const BubbleUI_Script* bubble =
-            oBubbleUI ? oBubbleUI->GetComponentInChildren<BubbleUI_Script>() : nullptr;
-        if (!bubble) return;
-        float foot = std::numeric_limits<float>::max();
+    if (right == -none) return;
+    // The lowest edge of the bubble's texts (title, sub-title and the chosen answers).
+    const BubbleUI_Script* bubble =
+        oBubbleUI ? oBubbleUI->GetComponentInChildren<BubbleUI_Script>() : nullptr;
+    float foot = none;
+    if (bubble)
         for (IPelText* text : {bubble->TitleTextMesh(), bubble->SubTitleTextMesh(), bubble->AnswerTextMesh()})
         {
             if (!text || !text->Object().ActiveInHierarchy() || text->Text().empty()) continue;
@@ -231,11 +230,23 @@ void TaskChooseAnswersImagePairsScript::KeepCounterClearOfTheTitle()
             const float units = parent ? std::abs(parent->LossyScale().y) : 1.0f;
             foot = std::min(foot, text->Object().Position().y - 0.5f * text->PreferredHeight() * units);
         }
-        if (widget.Position().y + 0.5f * size.y <= foot) return;
-        counterBesideCards = true;
-    }
     const engine::Vec3 at = widget.Position();
-    widget.SetPosition({right + p + 0.5f * size.x, top - 0.5f * size.y, at.z});
+    if (!counterMoved)
+    {
+        if (at.y + 0.5f * size.y <= foot) return;
+        counterMoved = true;
+    }
+    // In the gap between the bubble's texts and the cards when it is high enough; else beside
+    // the cards' upper right corner when the screen is wide enough; else under the cards.
+    const float centreX = answerObjects.front() && answerObjects.front()->Parent()
+                              ? answerObjects.front()->Parent()->Position().x
+                              : 0.0f;
+    if (foot - top >= size.y + 2.0f * p)
+        widget.SetPosition({centreX, 0.5f * (foot + top), at.z});
+    else if (right + 2.0f * p + size.x <= 0.5f * PelluviaController::ScreenWidth)
+        widget.SetPosition({right + p + 0.5f * size.x, top - 0.5f * size.y, at.z});
+    else
+        widget.SetPosition({centreX, bottom - p - 0.5f * size.y, at.z});
 }
 
 void TaskChooseAnswersImagePairsScript::Update()

@@ -126,43 +126,57 @@ protected:
 };
 
 // The counter stands just above the work area where that leaves it under the bubble's title; a
-// low bubble right over the work area would put it over the title, so it stands beside the
-// cards' upper right corner instead, clear of the title and the cards while the clock runs.
+// low bubble right over the work area would put it over the title, so it moves: into the gap
+// over the cards, beside them or under them, whichever the window leaves room for, clear of the
+// title and the cards and inside the window.
 TEST_F(TaskChooseAnswersImagePairsTest, TheCounterKeepsClearOfTheTitleAndTheCards)
 {
     const struct Case
     {
         const char* what;
         int bubble, work;
-        bool beside;
-    } cases[] = {{"a tall bubble", 40, 60, false}, {"a low bubble", 12, 88, true}};
+        engine::Vec2 window;
+        bool moves;
+    } cases[] = {
+        {"a tall bubble", 40, 60, {1280.0f, 720.0f}, false},
+        {"a low bubble", 12, 88, {1280.0f, 720.0f}, true},
+    };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
+        PelluviaController::ScreenWidth = c.window.x;
+        PelluviaController::ScreenHeight = c.window.y;
         UseTask(PairsJsonInAreas(4, c.bubble, c.work));
         TaskChooseAnswersImagePairsScript& screen = Start<TaskChooseAnswersImagePairsScript>();
         Run(6.0);
         ASSERT_NE(screen.bestResult, nullptr);
         const engine::Object& widget = screen.bestResult->GetObject();
+        const engine::Vec3 at = widget.Position();
         const engine::Vec2 half = 0.5f * screen.bestResult->Size() * std::abs(widget.LossyScale().x);
         const engine::Object* bubbleArea = screen.GetObject().FindDeep("bubbleArea ");
         ASSERT_NE(bubbleArea, nullptr);
         const auto* bubble = bubbleArea->GetComponentInChildren<BubbleUI_Script>();
         ASSERT_NE(bubble, nullptr);
-        const IPelText* title = bubble->TitleTextMesh();
+        IPelText* title = bubble->TitleTextMesh();
         ASSERT_NE(title, nullptr);
         const float titleFoot =
-            title->Object().Position().y - 0.5f * const_cast<IPelText*>(title)->PreferredHeight() *
-                                               std::abs(title->Object().Parent()->LossyScale().y);
-        EXPECT_LE(widget.Position().y + half.y, titleFoot + 1e-3f) << "under the title";
-        float right = -1e9f;
+            title->Object().Position().y -
+            0.5f * title->PreferredHeight() * std::abs(title->Object().Parent()->LossyScale().y);
+        EXPECT_LE(at.y + half.y, titleFoot + 1e-3f) << "under the title";
         for (const engine::Object* card : screen.answerObjects)
-            right = std::max(right, card->GetComponent<engine::BoxCollider>()->Bounds().Max().x);
-        if (c.beside)
-            EXPECT_GE(widget.Position().x - half.x, right) << "beside the cards";
-        else
-            EXPECT_NEAR(widget.Position().x, screen.answerObjects.front()->Parent()->Position().x, 1.0f)
-                << "above the middle of the work area";
+        {
+            const engine::Bounds box = card->GetComponent<engine::BoxCollider>()->Bounds();
+            const bool apart = at.x + half.x <= box.Min().x || at.x - half.x >= box.Max().x ||
+                               at.y + half.y <= box.Min().y || at.y - half.y >= box.Max().y;
+            EXPECT_TRUE(apart) << "clear of every card";
+        }
+        EXPECT_LE(std::abs(at.x) + half.x, 0.5f * c.window.x) << "inside the window";
+        const auto* area = widget.Parent()->GetComponent<engine::BoxCollider>();
+        ASSERT_NE(area, nullptr);
+        const engine::Vec3 place{0.0f, area->size.y / 2.0f + 32.0f + 2.0f * PelluviaController::padding,
+                                 0.0f};
+        EXPECT_EQ(glm::length(widget.LocalPosition() - place) > 1.0f, c.moves)
+            << "left its place above the work area";
         driver.world.Destroy(screen.GetObject());
         Run(0.1);
     }
