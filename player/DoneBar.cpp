@@ -79,7 +79,10 @@ void DoneBar::CreateObj()
     shownPos = {0.0f, -0.5f * H + 0.5f * naviBarHeight, z};
     bar.SetLocalPosition(hiddenPos);
 
-    TaskUtils::CreateOverlay(&bar, {W + p, h}, {0.0f, 0.0f, 0.0f, 0.99f}, "DoneBarOverlay", false, false);
+    // The strip is as high as the navigation bar it stands over, so no edge of that bar shows
+    // above it; its collider keeps the bar's own height.
+    TaskUtils::CreateOverlay(&bar, {W + p, naviBarHeight}, {0.0f, 0.0f, 0.0f, 0.99f}, "DoneBarOverlay", false,
+                             false);
     // The bar's own collider keeps touches from passing through to the task.
     bar.AddComponent<engine::BoxCollider>().size = {W + p, h, 0.0f};
 

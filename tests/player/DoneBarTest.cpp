@@ -2,6 +2,7 @@
 
 #include "tests/player/PlayerNaviFixture.h"
 #include "ui/widgets/ButtonS_UI.h"
+#include "ui/widgets/PelSprite.h"
 
 #include "engine/core/Object.h"
 #include "engine/physics/BoxCollider.h"
@@ -92,6 +93,10 @@ TEST_F(DoneBarTest, ItsButtonsKeepWithinTheBarAndTheWindow)
         DoneBar* built = DoneBar::Instance();
         ASSERT_NE(built, nullptr);
         const float bottom = -0.5f * c.height;
+        const engine::Object* strip = built->GetObject().FindChild("DoneBarOverlay");
+        ASSERT_NE(strip, nullptr);
+        EXPECT_FLOAT_EQ(strip->GetComponent<PelSprite>()->Size().y, PelluviaController::NaviBarHeight())
+            << "the strip covers the navigation bar whole";
         for (ButtonS_UI* button : {built->CancelButtonScrt(), built->DoneButtonScrt()})
         {
             ASSERT_NE(button, nullptr);
