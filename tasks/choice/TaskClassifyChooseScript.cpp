@@ -482,6 +482,18 @@ void TaskClassifyChooseScript::LabelBareAnswerBoxes(engine::Object& figure)
         if (const engine::Attachment* a = skeleton.slots[static_cast<std::size_t>(s)].attachment;
             a && a->kind != engine::AttachmentKind::BoundingBox)
             drawn.push_back(boundsOf(s, *a));
+    // The middle of what the figure draws: a label wider than its box grows away from it.
+    float middle = 0.0f;
+    if (!drawn.empty())
+    {
+        engine::Aabb all = drawn.front();
+        for (const engine::Aabb& picture : drawn)
+        {
+            all.Encapsulate(picture.min);
+            all.Encapsulate(picture.max);
+        }
+        middle = all.Center().x;
+    }
     const engine::Color ink = ColorUtils::IsClear(workAreaData.itemsFontColor)
                                   ? engine::Color(0.0f, 0.0f, 0.0f, 1.0f)
                                   : workAreaData.itemsFontColor;
@@ -510,7 +522,7 @@ void TaskClassifyChooseScript::LabelBareAnswerBoxes(engine::Object& figure)
         if (!caption) continue;
         // However small the figure is drawn, its caption reads at 15 px of a 720 px high screen at
         // the least, in words that are not broken: a box narrower than its caption at that size
-        // gets a label as wide as the caption, centred on the box.
+        // gets a label as wide as the caption.
         const float least = ReadableFontSize(figure);
         caption->SetHorizontalOverflow(1);
         caption->FontSize(least);
@@ -529,8 +541,11 @@ void TaskClassifyChooseScript::LabelBareAnswerBoxes(engine::Object& figure)
             caption->FontSize(least);
         caption->SetColor(ink);
         caption->SetText(text);
-        // The label is where a tap answers: its own tap area answers as the box does.
-        const engine::Vec3 at = area.Center();
+        // The label is where a tap answers: its own tap area answers as the box does. Wider than
+        // its box, it keeps the box's inner edge and grows outwards, off the figure's body.
+        const engine::Vec3 centre = area.Center();
+        const float outwards = centre.x < middle ? -1.0f : 1.0f;
+        const engine::Vec3 at{centre.x + outwards * 0.5f * (labelSize.x - size.x), centre.y, centre.z};
         engine::Object* label = TaskUtils::CreatePanel(&figure, {at.x, at.y, -1.0f}, labelSize, 0.3f,
                                                        PelluviaColors::White, 2, PelluviaColors::WarmGray);
         if (!label)

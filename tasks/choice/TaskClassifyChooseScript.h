@@ -66,8 +66,9 @@ public:
     void AddBubblePlaceholders();
     // Puts on every answer box over which the figure draws no picture of its own a label of the
     // box's size with the box's text, so that a child sees where to tap; a box narrower than its
-    // text at a readable size gets a label as wide as the text, centred on it. A label takes taps
-    // for its box. The labels are children of the figure and die with it.
+    // text at a readable size gets a label as wide as the text, grown from the box's inner edge
+    // away from the figure. A label takes taps for its box. The labels are children of the figure and die
+    // with it.
     void LabelBareAnswerBoxes(engine::Object& figure);
     // The font size, in the figure's units, that shows 15 px of a 720 px high screen (the
     // shorter side) at the figure's current scale.

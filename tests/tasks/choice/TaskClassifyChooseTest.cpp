@@ -313,10 +313,13 @@ TEST_F(TaskClassifyChooseTest, ACaptionReadsWhateverTheFiguresSize)
     const engine::Object* label = screen.Figure(0)->GetObject().FindChild("answerLabel_cant1_box");
     const auto* hit = label->GetComponent<engine::BoxCollider2D>();
     ASSERT_NE(hit, nullptr);
-    const engine::Vec3 edge = label->TransformPoint({0.49f * hit->size.x, 0.0f, 0.0f});
     const auto* box =
         screen.Figure(0)->GetObject().FindChild("cant1_box")->GetComponent<engine::BoundingBoxFollower>();
-    ASSERT_GT(edge.x, box->CurrentCollider()->Bounds().Max().x) << "beyond the box";
+    const engine::Bounds area = box->CurrentCollider()->Bounds();
+    // It grows away from the figure, off its body: its outer edge lies beyond the box.
+    const float outwards = label->Position().x > area.center.x ? 1.0f : -1.0f;
+    const engine::Vec3 edge = label->TransformPoint({outwards * 0.49f * hit->size.x, 0.0f, 0.0f});
+    EXPECT_TRUE(outwards > 0.0f ? edge.x > area.Max().x : edge.x < area.Min().x) << "beyond the box";
     TapAt(edge);
     Run(0.5);
     EXPECT_EQ(screen.cAnswers[0].textPartAnsw[0], "cant1_box");
