@@ -15,6 +15,7 @@
 #include "devtools/screencheck/ScreenCheck.h"
 #include "devtools/screencheck/ScreenCheckExceptions.h"
 #include "app/ComponentS.h"
+#include "player/DoneBar.h"
 #include "player/INaviBar.h"
 #include "tasks/framework/HandHelper.h"
 #include "home/DifficultySelector.h"
@@ -1124,7 +1125,17 @@ void AutoTestRun::CheckScreen(std::size_t recordIndex)
         home && (LessonScene::Get() || HomeScene::IsHidden() || records[recordIndex].type == "wizard"))
         checks.behind.push_back(&home->GetObject());
     if (const INaviBar* bar = PelluviaController::_NavigationBar.Get(); bar && LessonScene::Get())
+    {
         checks.coveredOwners.push_back(&bar->barObject());
+        // The old navigation's done bar slides up over the navigation bar and stands in its
+        // place while it asks: the bar lies behind it then, and it is the bottom bar itself.
+        if (DoneBar::isShowing())
+        {
+            DoneBar* doneBar = DoneBar::Instance();
+            checks.coveredOwners.push_back(&doneBar->GetObject());
+            if (doneBar->isShown()) checks.behind.push_back(&bar->barObject());
+        }
+    }
     // The catalogue scrolls under the home screen's top and bottom bars as under a lesson's bar.
     if (const HomeScene* home = HomeScene::InstanceOrNull();
         home && !LessonScene::Get() && !HomeScene::IsHidden() && records[recordIndex].type == "home")

@@ -13,6 +13,8 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/tween/TweenManager.h"
 
+#include <algorithm>
+
 namespace pelluvia
 {
 
@@ -77,17 +79,24 @@ void DoneBar::CreateObj()
     shownPos = {0.0f, -0.5f * H + 0.5f * naviBarHeight, z};
     bar.SetLocalPosition(hiddenPos);
 
-    TaskUtils::CreateOverlay(&bar, {W + p, h}, {0.0f, 0.0f, 0.0f, 0.99f}, "DoneBarOverlay", false, false);
+    // The strip is as high as the navigation bar it stands over, so no edge of that bar shows
+    // above it; its collider keeps the bar's own height.
+    TaskUtils::CreateOverlay(&bar, {W + p, naviBarHeight}, {0.0f, 0.0f, 0.0f, 0.99f}, "DoneBarOverlay", false,
+                             false);
     // The bar's own collider keeps touches from passing through to the task.
     bar.AddComponent<engine::BoxCollider>().size = {W + p, h, 0.0f};
 
+    // The buttons are 64 units high, but never higher than the bar: on a screen under 800 units
+    // high the bar is lower than 64, and taller buttons would reach out of the window's bottom
+    // edge (and up out of the bar hidden below it).
+    const float b = std::min(64.0f, h);
     if (ButtonS_UI* close =
-            ButtonS_UI::CreateButtonS(&bar, {p - 0.5f * W + 32.0f, 0.0f, -0.1f * p}, ButtonTypes::Close,
-                                      {64.0f, 64.0f}, ButtonColors::Blue, "", 0.0f, 45))
+            ButtonS_UI::CreateButtonS(&bar, {p - 0.5f * W + 0.5f * b, 0.0f, -0.1f * p}, ButtonTypes::Close,
+                                      {b, b}, ButtonColors::Blue, "", 0.0f, 45))
         cancelButtonScrt = *close;
-    if (ButtonS_UI* question = ButtonS_UI::CreateButtonS(
-            &bar, {0.5f * W - p - 150.0f, 0.0f, -0.1f * p}, ButtonTypes::NoIcon, {300.0f, 64.0f},
-            ButtonColors::Blue, Localization::Translate("DoneQuestion"), 0.0f, 45))
+    if (ButtonS_UI* question = ButtonS_UI::CreateButtonS(&bar, {0.5f * W - p - 150.0f, 0.0f, -0.1f * p},
+                                                         ButtonTypes::NoIcon, {300.0f, b}, ButtonColors::Blue,
+                                                         Localization::Translate("DoneQuestion"), 0.0f, 45))
         doneButtonScrt = *question;
 }
 

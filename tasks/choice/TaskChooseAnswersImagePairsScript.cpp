@@ -14,6 +14,7 @@
 #include "tasks/framework/HandHelper.h"
 #include "tasks/toolkit/ToolkitTemplates.h"
 #include "ui/text/IPelText.h"
+#include "ui/widgets/BubbleUI_Script.h"
 #include "ui/widgets/ItemAnim.h"
 #include "ui/text/UTextCreate.h"
 
@@ -27,6 +28,7 @@
 #include "engine/tween/TweenManager.h"
 
 #include <algorithm>
+#include <limits>
 #include <random>
 #include <set>
 
@@ -158,6 +160,7 @@ void TaskChooseAnswersImagePairsScript::CreateAnswersButtons(
         widget.SetParent(&parentArea, false);
         widget.SetLocalPosition(
             {0.0f, BoxSize(parentArea).y / 2.0f + 32.0f + 2.0f * PelluviaController::padding, 0.0f});
+        KeepCounterClearOfTheTitle();
     }
     playTime = PlayTimeFor(static_cast<int>(answerObjects.size()));
 }
@@ -197,8 +200,58 @@ void TaskChooseAnswersImagePairsScript::ShowClock()
     bestResult->SetFlags(multiplier < 1 ? BestResult::ShowCounter : BestResult::CounterDefault);
 }
 
+void TaskChooseAnswersImagePairsScript::KeepCounterClearOfTheTitle()
+{
+    if (!bestResult) return;
+    engine::Object& widget = bestResult->GetObject();
+    const float scale = std::abs(widget.LossyScale().x);
+    const engine::Vec2 size = bestResult->Size() * scale;
+    const float p = PelluviaController::padding;
+    // The cards' edges.
+    constexpr float none = std::numeric_limits<float>::max();
+    float right = -none, top = -none, bottom = none;
+    for (const engine::Object* card : answerObjects)
+        if (const auto* box = card ? card->GetComponent<engine::BoxCollider>() : nullptr)
+        {
+            right = std::max(right, box->Bounds().Max().x);
+            top = std::max(top, box->Bounds().Max().y);
+            bottom = std::min(bottom, box->Bounds().Min().y);
+        }
+    if (right == -none) return;
+    // The lowest edge of the bubble's texts (title, sub-title and the chosen answers).
+    const BubbleUI_Script* bubble =
+        oBubbleUI ? oBubbleUI->GetComponentInChildren<BubbleUI_Script>() : nullptr;
+    float foot = none;
+    if (bubble)
+        for (IPelText* text : {bubble->TitleTextMesh(), bubble->SubTitleTextMesh(), bubble->AnswerTextMesh()})
+        {
+            if (!text || !text->Object().ActiveInHierarchy() || text->Text().empty()) continue;
+            const engine::Object* parent = text->Object().Parent();
+            const float units = parent ? std::abs(parent->LossyScale().y) : 1.0f;
+            foot = std::min(foot, text->Object().Position().y - 0.5f * text->PreferredHeight() * units);
+        }
+    const engine::Vec3 at = widget.Position();
+    if (!counterMoved)
+    {
+        if (at.y + 0.5f * size.y <= foot) return;
+        counterMoved = true;
+    }
+    // In the gap between the bubble's texts and the cards when it is high enough; else beside
+    // the cards' upper right corner when the screen is wide enough; else under the cards.
+    const float centreX = answerObjects.front() && answerObjects.front()->Parent()
+                              ? answerObjects.front()->Parent()->Position().x
+                              : 0.0f;
+    if (foot - top >= size.y + 2.0f * p)
+        widget.SetPosition({centreX, 0.5f * (foot + top), at.z});
+    else if (right + 2.0f * p + size.x <= 0.5f * PelluviaController::ScreenWidth)
+        widget.SetPosition({right + p + 0.5f * size.x, top - 0.5f * size.y, at.z});
+    else
+        widget.SetPosition({centreX, bottom - p - 0.5f * size.y, at.z});
+}
+
 void TaskChooseAnswersImagePairsScript::Update()
 {
+    KeepCounterClearOfTheTitle();
     if (IsPaused() || !IsLoaded() || currStatus == TaskResult::Status::Done) return;
     const float dt = GetWorld().GetTime().deltaTime;
     if (prepareTime > 0.0f && !userCanPlay)

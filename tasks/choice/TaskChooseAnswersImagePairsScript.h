@@ -83,11 +83,19 @@ public:
     bool userCanPlay = false;
     bool userWin = false;
     float timeScaler = 1.0f;
+    // Set once the counter had to leave its place above the work area.
+    bool counterMoved = false;
 
 private:
     void StartFlipCards(bool faceup);
     void Compare(int idx);
     void ShowClock();
+    // The counter stands just above the work area; where that puts it over the bubble's texts (a
+    // work area right under the bubble, or a long list of chosen answers), it leaves that place
+    // for the rest of the game: for the gap between those texts and the cards when it is high
+    // enough, else beside the cards' upper right corner (its left edge a padding from them
+    // however wide its text grows) when the screen is wide enough, else under the cards.
+    void KeepCounterClearOfTheTitle();
     // Everything on the card but its back.
     static void ShowFace(engine::Object& card, bool shown);
     static std::string ClockText(float seconds);

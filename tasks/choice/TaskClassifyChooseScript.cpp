@@ -3,6 +3,7 @@
 #include "app/ColorUtils.h"
 #include "app/Dbg.h"
 #include "app/PelluviaController.h"
+#include "app/TextUtils.h"
 #include "content/LessonResult.h"
 #include "storage/SpriteCollectionUtils.h"
 #include "storage/Storage.h"
@@ -24,6 +25,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/PolygonCollider2D.h"
@@ -452,6 +454,14 @@ void TaskClassifyChooseScript::AddBubblePlaceholders()
     imageTextures.clear();
 }
 
+float TaskClassifyChooseScript::ReadableFontSize(const engine::Object& figure)
+{
+    const float shorter = std::min(PelluviaController::ScreenWidth, PelluviaController::ScreenHeight);
+    const float scale = std::abs(figure.LossyScale().y);
+    const float least = 15.0f * shorter / 720.0f;
+    return scale > 0.0f ? least / scale : least;
+}
+
 void TaskClassifyChooseScript::LabelBareAnswerBoxes(engine::Object& figure)
 {
     const auto* control = figure.GetComponent<SpineAnimControl>();
@@ -472,6 +482,18 @@ void TaskClassifyChooseScript::LabelBareAnswerBoxes(engine::Object& figure)
         if (const engine::Attachment* a = skeleton.slots[static_cast<std::size_t>(s)].attachment;
             a && a->kind != engine::AttachmentKind::BoundingBox)
             drawn.push_back(boundsOf(s, *a));
+    // The middle of what the figure draws: a label wider than its box grows away from it.
+    float middle = 0.0f;
+    if (!drawn.empty())
+    {
+        engine::Aabb all = drawn.front();
+        for (const engine::Aabb& picture : drawn)
+        {
+            all.Encapsulate(picture.min);
+            all.Encapsulate(picture.max);
+        }
+        middle = all.Center().x;
+    }
     const engine::Color ink = ColorUtils::IsClear(workAreaData.itemsFontColor)
                                   ? engine::Color(0.0f, 0.0f, 0.0f, 1.0f)
                                   : workAreaData.itemsFontColor;
@@ -496,24 +518,46 @@ void TaskClassifyChooseScript::LabelBareAnswerBoxes(engine::Object& figure)
                                                     (hi.x - lo.x) * (hi.y - lo.y) >= 0.5f * size.x * size.y;
                                          });
         if (covered) continue;
-        // The label covers the box and no more, so that where the child sees it is where a tap
-        // answers.
-        const engine::Vec3 at = area.Center();
-        engine::Object* label = TaskUtils::CreatePanel(&figure, {at.x, at.y, -1.0f}, {size.x, size.y}, 0.3f,
+        IPelText* caption = UTextCreate::CreateUiTextGO(&figure, "CaptionText", true);
+        if (!caption) continue;
+        // However small the figure is drawn, its caption reads at 15 px of a 720 px high screen at
+        // the least, in words that are not broken: a box narrower than its caption at that size
+        // gets a label as wide as the caption.
+        const float least = ReadableFontSize(figure);
+        caption->SetHorizontalOverflow(1);
+        caption->FontSize(least);
+        caption->SetText(TextUtils::GetLongestWordFromString(text));
+        const float word = caption->PreferredWidth();
+        caption->SetText(text);
+        const engine::Vec2 labelSize{std::max(size.x, caption->PreferredWidth() / 0.9f), size.y};
+        caption->SetHorizontalOverflow(0);
+        caption->SetTextContainerSize({0.9f * labelSize.x, 0.9f * labelSize.y});
+        caption->SetAlignment(static_cast<int>(TaskUtils::Anchor::MiddleCenter));
+        // Up to 40, but never so large that its longest word would break over two lines.
+        const float most = std::min(40.0f, word > 0.0f ? least * 0.9f * labelSize.x / word : 40.0f);
+        if (most > least)
+            caption->FontSize(most, least);
+        else
+            caption->FontSize(least);
+        caption->SetColor(ink);
+        caption->SetText(text);
+        // The label is where a tap answers: its own tap area answers as the box does. Wider than
+        // its box, it keeps the box's inner edge and grows outwards, off the figure's body.
+        const engine::Vec3 centre = area.Center();
+        const float outwards = centre.x < middle ? -1.0f : 1.0f;
+        const engine::Vec3 at{centre.x + outwards * 0.5f * (labelSize.x - size.x), centre.y, centre.z};
+        engine::Object* label = TaskUtils::CreatePanel(&figure, {at.x, at.y, -1.0f}, labelSize, 0.3f,
                                                        PelluviaColors::White, 2, PelluviaColors::WarmGray);
-        if (!label) continue;
-        label->SetName("answerLabel_" + name);
-        if (auto* hit = label->GetComponent<engine::BoxCollider>()) GetWorld().DestroyImmediate(*hit);
-        if (IPelText* caption = UTextCreate::CreateUiTextGO(label, "CaptionText", true))
+        if (!label)
         {
-            caption->SetTextContainerSize({0.9f * size.x, 0.9f * size.y});
-            caption->SetAlignment(static_cast<int>(TaskUtils::Anchor::MiddleCenter));
-            caption->FontSize(40.0f, 12.0f);
-            caption->SetColor(ink);
-            caption->SetText(text);
-            if (auto* component = dynamic_cast<engine::Component*>(caption))
-                component->GetObject().SetLocalPosition({0.0f, 0.0f, -0.1f});
+            GetWorld().DestroyImmediate(caption->Object());
+            continue;
         }
+        label->SetName(std::string(labelPrefix) + name);
+        if (auto* hit = label->GetComponent<engine::BoxCollider>()) GetWorld().DestroyImmediate(*hit);
+        label->AddComponent<engine::BoxCollider2D>().size = labelSize;
+        caption->Object().SetParent(label, false);
+        caption->Object().SetLocalPosition({0.0f, 0.0f, -0.1f});
     }
 }
 
@@ -629,7 +673,9 @@ void TaskClassifyChooseScript::OnBoxTap(engine::Object& box)
     const int i = FigureGroup(figure->Name());
     auto* control = figure->GetComponent<SpineAnimControl>();
     if (i < 0 || static_cast<std::size_t>(i) >= cAnswers.size() || !control) return;
-    const std::string b = box.Name();
+    // A tap on a box's label answers as the box.
+    const std::string b =
+        box.Name().starts_with(labelPrefix) ? box.Name().substr(labelPrefix.size()) : box.Name();
     if (b == "canvas") return;
     control->PlayNext(b, false, true, true, 0, 1.5f);
     if (control->isBoundBoxTextExist(b))

@@ -65,9 +65,16 @@ public:
     void SetSpineGO(std::vector<engine::Object*> oSkeletons, std::vector<SpineLoader::cSkeleton> skeletons);
     void AddBubblePlaceholders();
     // Puts on every answer box over which the figure draws no picture of its own a label of the
-    // box's size with the box's text, so that a child sees where to tap. The labels are children
-    // of the figure and die with it.
+    // box's size with the box's text, so that a child sees where to tap; a box narrower than its
+    // text at a readable size gets a label as wide as the text, grown from the box's inner edge
+    // away from the figure. A label takes taps for its box. The labels are children of the figure and die
+    // with it.
     void LabelBareAnswerBoxes(engine::Object& figure);
+    // The font size, in the figure's units, that shows 15 px of a 720 px high screen (the
+    // shorter side) at the figure's current scale.
+    static float ReadableFontSize(const engine::Object& figure);
+    // Names a label "answerLabel_" followed by its box's name.
+    static constexpr std::string_view labelPrefix = "answerLabel_";
     void LoadResult();
     // Every answer entry set: the cells fade and the completion is reported. The answered
     // count goes to the task.

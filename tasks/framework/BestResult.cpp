@@ -202,10 +202,14 @@ void BestResult::SetBackColor(const engine::Color& color)
 
 void BestResult::RimTexts()
 {
+    // On its own panel a text is rimmed against the panel; without one (a clear background) it
+    // stands on whatever the task draws behind it, so it is rimmed against its own colour.
     const PelSprite* background = back.Get();
-    if (!background || ColorUtils::IsClear(background->Color())) return;
+    if (!background) return;
+    const bool panel = !ColorUtils::IsClear(background->Color());
     for (IPelText* text : {_counter, _bestResult})
-        if (text) text->SetOutline(ColorUtils::RimOf(text->Color(), background->Color()));
+        if (text)
+            text->SetOutline(ColorUtils::RimOf(text->Color(), panel ? background->Color() : text->Color()));
 }
 
 engine::Vec2 BestResult::Size() const

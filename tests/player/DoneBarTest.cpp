@@ -2,12 +2,14 @@
 
 #include "tests/player/PlayerNaviFixture.h"
 #include "ui/widgets/ButtonS_UI.h"
+#include "ui/widgets/PelSprite.h"
 
 #include "engine/core/Object.h"
 #include "engine/physics/BoxCollider.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 namespace pelluvia::test
@@ -68,6 +70,47 @@ TEST_F(DoneBarTest, IsBuiltBelowTheScreenOverTheNavigationBarsPlace)
     EXPECT_GT(bar->DoneButtonScrt()->GetObject().LocalPosition().x, 0.0f);
     EXPECT_FALSE(DoneBar::isShowing());
     EXPECT_FALSE(bar->isShown());
+}
+
+// On a landscape window 720 units high the bar (0.08 of the height) is lower than its 64-unit
+// buttons: shown over the navigation bar they keep within the bar, so nothing of them reaches
+// out of the window's bottom edge; hidden, nothing of them peeks in above it.
+TEST_F(DoneBarTest, ItsButtonsKeepWithinTheBarAndTheWindow)
+{
+    const struct Case
+    {
+        float width, height;
+        float buttonHeight;
+    } cases[] = {{1280.0f, 720.0f, 0.08f * 720.0f - 0.1f * 0.0125f * 720.0f}, {720.0f, 1280.0f, 64.0f}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.height);
+        DoneBar::DestroyGO();
+        PelluviaController::ScreenWidth = c.width;
+        PelluviaController::ScreenHeight = c.height;
+        PelluviaController::padding = 0.0125f * c.height;
+        PelluviaController::unsafeAreaBotHeight = 0.0f;
+        DoneBar* built = DoneBar::Instance();
+        ASSERT_NE(built, nullptr);
+        const float bottom = -0.5f * c.height;
+        const engine::Object* strip = built->GetObject().FindChild("DoneBarOverlay");
+        ASSERT_NE(strip, nullptr);
+        EXPECT_FLOAT_EQ(strip->GetComponent<PelSprite>()->Size().y, PelluviaController::NaviBarHeight())
+            << "the strip covers the navigation bar whole";
+        for (ButtonS_UI* button : {built->CancelButtonScrt(), built->DoneButtonScrt()})
+        {
+            ASSERT_NE(button, nullptr);
+            const float half = 0.5f * button->Size().y;
+            EXPECT_NEAR(2.0f * half, c.buttonHeight, 1e-3f);
+            EXPECT_GE(built->ShownPos().y - half, bottom - 1e-3f) << "shown: inside the window";
+            EXPECT_LE(built->HiddenPos().y + half, bottom) << "hidden: below the window";
+            const float edge =
+                button->GetObject().LocalPosition().x +
+                (button == built->CancelButtonScrt() ? -0.5f * button->Size().x : 0.5f * button->Size().x);
+            EXPECT_NEAR(std::abs(edge), 0.5f * c.width - PelluviaController::padding, 1e-3f)
+                << "a padding in from the window's side";
+        }
+    }
 }
 
 TEST_F(DoneBarTest, IsShowingFromTheRequestUntilItHasSlidOut)

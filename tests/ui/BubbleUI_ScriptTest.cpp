@@ -143,6 +143,42 @@ TEST_F(BubbleUI_ScriptTest, AZeroSizeUsesTheSetUpSizeForTheTextArea)
     EXPECT_LT(answer->Object().LocalPosition().y, bubble.TitleTextMesh()->Object().LocalPosition().y);
 }
 
+// The chosen answers listed a line each under the title of a wide, low bubble (a memory game's
+// found cards) would crowd the title below a readable size; they run on in one paragraph
+// instead, and title and list read at 15 px of a 720 px high screen. A short list keeps its lines.
+TEST_F(BubbleUI_ScriptTest, AListOfAnswersTooLongForItsLinesRunsOnInOneParagraph)
+{
+    pelluvia::PelluviaController::ScreenWidth = 1280.0f;
+    pelluvia::PelluviaController::ScreenHeight = 720.0f;
+    const struct
+    {
+        const char16_t* answer;
+        bool runsOn;
+    } cases[] = {
+        {u"- day\n- day\n- hill\n- hill\n- ship\n- ship", true},
+        {u"- day", false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.runsOn);
+        BubbleUI_Script& bubble = Make(u"Pairs of words", {1200.0f, 110.0f});
+        bubble.BubbleAllUpdate(u"Pairs of words", c.answer);
+        IPelText* answer = bubble.AnswerTextMesh();
+        ASSERT_NE(answer, nullptr);
+        EXPECT_EQ(bubble.GetAnswerText().find(u'\n') == std::u16string::npos, true);
+        EXPECT_EQ(bubble.GetAnswerText() != std::u16string(c.answer), c.runsOn);
+        for (const IPelText* text :
+             {static_cast<const IPelText*>(bubble.TitleTextMesh()), static_cast<const IPelText*>(answer)})
+            EXPECT_GE(text->GetFontSize(), 15.0f);
+        const float titleFoot = bubble.TitleTextMesh()->Object().LocalPosition().y -
+                                0.5f * bubble.TitleTextMesh()->TextContainerSize().y;
+        EXPECT_LE(answer->Object().LocalPosition().y + 0.5f * answer->TextContainerSize().y,
+                  titleFoot + 1e-3f)
+            << "the list stands under the title";
+        driver.world.DestroyImmediate(bubble.GetObject());
+    }
+}
+
 // Title sizes never go below 8 in the shrinking loops, however little room there is.
 TEST_F(BubbleUI_ScriptTest, ATitleFarTooHighShrinksButNotBelowEight)
 {

@@ -71,19 +71,39 @@ TEST_F(TextLinkBaseTest, ANewContentTextWithoutBracesRemovesTheLinkObjects)
     EXPECT_EQ(text.GetObject().FindChild("TextLink"), nullptr);
 }
 
-// A link on a line of small print still takes a finger's tap, 40 px of a 720 px high screen;
-// its underline keeps to the line.
-TEST_F(TextLinkBaseTest, ALinkInSmallPrintTakesAFingersTap)
+// A link in small print, or in a text drawn scaled down (a description shrunk to fit), still
+// takes a finger's tap on screen, 40 px of a 720 px high screen each way; a large link keeps its
+// own size.
+TEST_F(TextLinkBaseTest, ALinkTakesAFingersTapOnScreenWhateverTheTextsScale)
 {
+    const struct Case
+    {
+        const char* what;
+        float width, height;       // the link's characters, in the text's own units
+        float textScale;           // set on the text after the link was made
+        float tapWidth, tapHeight; // on screen
+    } cases[] = {
+        {"a line of small print", 120.0f, 24.0f, 1.0f, 120.0f, 40.0f},
+        {"a short link", 20.0f, 24.0f, 1.0f, 40.0f, 40.0f},
+        {"a description drawn at 0.6", 120.0f, 50.0f, 0.6f, 72.0f, 40.0f},
+        {"a large link", 300.0f, 80.0f, 1.0f, 300.0f, 80.0f},
+    };
+    PelluviaController::ScreenWidth = 1280.0f;
     PelluviaController::ScreenHeight = 720.0f;
-    UiText& text = MakeText();
-    TextLinkObj* link =
-        TextLinkObj::CreateInstance(&text.GetObject(), {120.0f, 24.0f}, {}, {0, 0, 1, 1}, u"John 3:16");
-    ASSERT_NE(link, nullptr);
-    const auto* box = link->GetObject().GetComponent<engine::BoxCollider>();
-    ASSERT_NE(box, nullptr);
-    EXPECT_FLOAT_EQ(box->size.x, 120.0f);
-    EXPECT_FLOAT_EQ(box->size.y, 40.0f);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        UiText& text = MakeText();
+        TextLinkObj* link = TextLinkObj::CreateInstance(&text.GetObject(), {c.width, c.height}, {},
+                                                        {0, 0, 1, 1}, u"John 3:16");
+        ASSERT_NE(link, nullptr);
+        text.GetObject().SetLocalScale({c.textScale, c.textScale, 1.0f});
+        driver.Step();
+        const auto* box = link->GetObject().GetComponent<engine::BoxCollider>();
+        ASSERT_NE(box, nullptr);
+        EXPECT_FLOAT_EQ(box->size.x * c.textScale, c.tapWidth);
+        EXPECT_FLOAT_EQ(box->size.y * c.textScale, c.tapHeight);
+    }
 }
 
 } // namespace

@@ -328,6 +328,48 @@ TEST_F(WheelAimingTest, ObjectItemsTaggedDummyTurnTheDrumOnToARealItem)
 
 // A visible drum repeats its material's texture once per two points around, on a copy of
 // the material, so the caller's material (shared by other drums) keeps its own tiling.
+// A framed drum shows only the texts that lie wholly within its frame's window, upright or
+// tilted: a narrow drum (a code lock's column wheel) shows its front text and hides its
+// neighbours, which would reach out over what stands beside the wheel; a wide one shows them too.
+TEST_F(WheelAimingTest, AFramedDrumShowsOnlyTheTextsWithinItsWindow)
+{
+    const auto material = engine::Material::Create("Default");
+    const struct Case
+    {
+        const char* what;
+        engine::Vec3 size;
+        float tilt;
+        bool neighboursShown;
+    } cases[] = {
+        {"narrow", {90.0f, 45.0f, 90.0f}, 0.0f, false},
+        {"narrow, tilted", {90.0f, 40.0f, 90.0f}, 90.0f, false},
+        {"wide", {520.0f, 45.0f, 520.0f}, 0.0f, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        WheelAiming* wheel = WheelAiming::CreateNewInstance(
+            "wheelNumbers", nullptr, c.size, {0.0f, 0.0f, c.tilt}, false, false, material, true);
+        ASSERT_NE(wheel, nullptr);
+        wheel->CreatePointsW(6, {u"10", u"11", u"12", u"13", u"14", u"15"}, {0.0f, 0.0f, 0.0f, 1.0f}, 35.0f,
+                             false, {}, 1.0f, false);
+        driver.Steps(30);
+        int shown = 0;
+        for (engine::Object* point : wheel->Points())
+            if (point->FindChild("Text")->GetComponent<IPelText>()->Visible()) ++shown;
+        EXPECT_TRUE(wheel->Points()[static_cast<std::size_t>(wheel->SelectedPointIdx())]
+                        ->FindChild("Text")
+                        ->GetComponent<IPelText>()
+                        ->Visible())
+            << "the front text";
+        if (c.neighboursShown)
+            EXPECT_GT(shown, 1);
+        else
+            EXPECT_EQ(shown, 1);
+        driver.world.DestroyImmediate(wheel->GetObject());
+    }
+}
+
 TEST_F(WheelAimingTest, AVisibleDrumRepeatsItsTextureOncePerTwoPoints)
 {
     const auto shared = engine::Material::Create("Default");

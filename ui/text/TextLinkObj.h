@@ -20,7 +20,9 @@ namespace pelluvia
 // One tappable Bible link over the characters of a reference in a text: an object "TextLink"
 // under the text object with a box collider of its size and an underline in the link colour
 // along its lower edge. A press on it raises clicked with the link's search text and reference.
-// Sizes are the text object's local units. It goes with its text object.
+// Sizes are the text object's local units; the collider grows each frame, when the text is drawn
+// small, to a finger's tap on screen (1/18 of the screen's shorter side each way). It goes with
+// its text object.
 class TextLinkObj final : public ComponentS
 {
 public:
@@ -42,9 +44,12 @@ public:
     void SetSearchRef(std::u16string value) { searchRef = std::move(value); }
 
     void OnMouseDownS() override;
+    void LateUpdate() override;
 
 private:
     void CreateObj(const engine::Color& color);
+    // Sizes the collider to the characters, at least a finger's tap on screen at the current scale.
+    void FitTapArea();
 
     engine::Vec2 _size{0.0f};
     int index = 0;

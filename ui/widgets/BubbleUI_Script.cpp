@@ -3,6 +3,7 @@
 #include "app/AppConstants.h"
 #include "app/ColorUtils.h"
 #include "app/PelluviaColors.h"
+#include "app/PelluviaController.h"
 #include "app/TextUtils.h"
 #include "settings/Settings.h"
 #include "ui/text/IPelText.h"
@@ -360,8 +361,21 @@ void BubbleUI_Script::BubbleAllUpdate(std::u16string_view sText, std::u16string_
         answerMesh->Object().SetActive(false);
     }
 
-    ScaleAllToHeight(*title, hasSub ? sub : nullptr, answer.empty() ? nullptr : answerMesh, textHeight,
+    IPelText* shownAnswer = answer.empty() ? nullptr : answerMesh;
+    ScaleAllToHeight(*title, hasSub ? sub : nullptr, shownAnswer, textHeight,
                      {0.0f, f.y / 2.0f - _padding.y});
+    // A list of answers a line each can crowd the title below a readable size (15 px of a
+    // 720 px high screen): the list then runs on in one paragraph across the bubble's width.
+    if (shownAnswer && _answerText.find(u'\n') != std::u16string::npos && !ReadsAtItsSize(*title))
+    {
+        std::replace(_answerText.begin(), _answerText.end(), u'\n', u' ');
+        title->FontSize(static_cast<float>(defFontSizeMax));
+        if (hasSub && sub) sub->FontSize(std::floor(title->GetFontSize() / subFontScaleDef));
+        shownAnswer->FontSize(std::floor(title->GetFontSize() / answerFontScaleDef));
+        shownAnswer->SetText(_answerText);
+        ScaleAllToHeight(*title, hasSub ? sub : nullptr, shownAnswer, textHeight,
+                         {0.0f, f.y / 2.0f - _padding.y});
+    }
 
     if (!bNotSetPos)
     {
@@ -369,6 +383,14 @@ void BubbleUI_Script::BubbleAllUpdate(std::u16string_view sText, std::u16string_
         if (auto* image = oBubbleSprite.Get()) image->SetLocalPosition(engine::Vec3(0.0f));
         PlaceTailAgainstImage();
     }
+}
+
+bool BubbleUI_Script::ReadsAtItsSize(const IPelText& text)
+{
+    const engine::Object* parent = text.Object().Parent();
+    const float scale = parent ? std::abs(parent->LossyScale().y) : 1.0f;
+    const float shorter = std::min(PelluviaController::ScreenWidth, PelluviaController::ScreenHeight);
+    return text.GetFontSize() * scale >= 15.0f * shorter / 720.0f;
 }
 
 float BubbleUI_Script::ScaleAllToHeight(IPelText& title, IPelText* sub, IPelText* answer, float m,

@@ -116,6 +116,8 @@ private:
     // Steps of BubbleAllUpdate: every text to the height m, placed from the reference point;
     // returns the total height.
     float ScaleAllToHeight(IPelText& title, IPelText* sub, IPelText* answer, float m, engine::Vec2 reference);
+    // Whether a text's size shows at least 15 px of a 720 px high screen (the shorter side).
+    static bool ReadsAtItsSize(const IPelText& text);
     // The size at which the longest word of text fits width (0 when nothing had to shrink).
     static int LongestWordFit(IPelText& text, std::u16string_view value, float width);
     // One pass over the answers; returns its total height, or -1 when a size fell below 4.

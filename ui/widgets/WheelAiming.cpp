@@ -807,7 +807,8 @@ void WheelAiming::SetColorEffectByAngle(int point, float a, bool selected)
     {
         // A point on the drum's far half lies behind the drum's body; its text, drawn over the
         // other canvases, would otherwise show through the point facing it on the near half.
-        text->SetVisible(d <= 90.0f);
+        // One reaching out of the frame's window stands over whatever lies beside the wheel.
+        text->SetVisible(d <= 90.0f && KeepsWithinFrame(*text));
         text->SetColor(colour);
         // The front point's red and the callers' bright colours (the sea battle's cyan and red
         // numbers) read on no drum face alike; a near-black rim of the text's own hue makes
@@ -825,6 +826,23 @@ void WheelAiming::SetColorEffectByAngle(int point, float a, bool selected)
     }
     if (engine::Object* image = pointObject->FindChild("Image"))
         if (auto* renderer = image->GetComponent<engine::SpriteRenderer>()) renderer->color = picture;
+}
+
+bool WheelAiming::KeepsWithinFrame(IPelText& text)
+{
+    const engine::Object* adj = trWheelAdj.Get();
+    const engine::Object* frame = trWheelFrame.Get();
+    if (!adj || !frame || !frame->ActiveInHierarchy()) return true;
+    // Along the drum's turn, in the tilt holder's units (those of the frame): the text's centre
+    // lies off the middle by the rim's turn; the text, drawn over the frame, is not
+    // foreshortened, so the whole of it must lie within the window.
+    const engine::Vec2 window = WheelFrameSize();
+    const float half = 0.5f * (_tiltAngle != 0 ? window.y : window.x);
+    const float along = std::abs(adj->InverseTransformPoint(text.Object().Position()).x);
+    const engine::Object* parent = text.Object().Parent();
+    const float units = parent ? std::abs(parent->LossyScale().x / adj->LossyScale().x) : 1.0f;
+    const float extent = 0.5f * std::max(text.RenderedWidth(), text.RenderedHeight()) * units;
+    return along + extent <= half;
 }
 
 engine::Routine WheelAiming::getLetterSelected(bool isCheckDummy)

@@ -155,6 +155,9 @@ private:
     engine::Object* CreatePointObj(int index, int item);
     void RefreshItems();
     void SetColorEffectByAngle(int point, float angle, bool selected);
+    // Whether a point's text lies wholly within the frame's window along the drum's turn (always
+    // without a shown frame).
+    bool KeepsWithinFrame(IPelText& text);
     void wheelAnim();
     void SetWheelRot();
     void SetItemsToShow();

@@ -6,13 +6,17 @@
 #include "tasks/framework/BestResult.h"
 #include "tests/tasks/choice/ChoiceViewFixture.h"
 #include "ui/text/IPelText.h"
+#include "ui/widgets/BubbleUI_Script.h"
 #include "ui/widgets/ItemAnim.h"
 
 #include "engine/core/Object.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/text/Utf.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <string>
 #include <vector>
@@ -37,6 +41,16 @@ std::string PairsJson(int count, bool texts)
     return R"({"id": 1, "type": "choose_answers", "points": 3, "data": {"title": "Find the pairs", )"
            R"("view": "image_pairs", "choice": "multiple", "answers": [)" +
            answers + "]}}";
+}
+
+// The game of `PairsJson` laid out in the screen areas given, as percentages of the screen height.
+std::string PairsJsonInAreas(int count, int bubble, int work)
+{
+    std::string json = PairsJson(count, true);
+    const std::string areas = R"("areas": [{"name": "bubble", "height": )" + std::to_string(bubble) +
+                              R"(}, {"name": "work", "height": )" + std::to_string(work) + "}], ";
+    json.insert(json.find(R"("title")"), areas);
+    return json;
 }
 
 // The game at difficulty level 0 on the framework fixture's screen; cards are tapped through the
@@ -110,6 +124,63 @@ protected:
         return title + ": " + std::to_string(value);
     }
 };
+
+// The counter stands just above the work area where that leaves it under the bubble's title; a
+// low bubble right over the work area would put it over the title, so it moves: into the gap
+// over the cards, beside them or under them, whichever the window leaves room for, clear of the
+// title and the cards and inside the window.
+TEST_F(TaskChooseAnswersImagePairsTest, TheCounterKeepsClearOfTheTitleAndTheCards)
+{
+    const struct Case
+    {
+        const char* what;
+        int bubble, work;
+        engine::Vec2 window;
+        bool moves;
+    } cases[] = {
+        {"a tall bubble", 40, 60, {1280.0f, 720.0f}, false},
+        {"a low bubble", 12, 88, {1280.0f, 720.0f}, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        PelluviaController::ScreenWidth = c.window.x;
+        PelluviaController::ScreenHeight = c.window.y;
+        UseTask(PairsJsonInAreas(4, c.bubble, c.work));
+        TaskChooseAnswersImagePairsScript& screen = Start<TaskChooseAnswersImagePairsScript>();
+        Run(6.0);
+        ASSERT_NE(screen.bestResult, nullptr);
+        const engine::Object& widget = screen.bestResult->GetObject();
+        const engine::Vec3 at = widget.Position();
+        const engine::Vec2 half = 0.5f * screen.bestResult->Size() * std::abs(widget.LossyScale().x);
+        const engine::Object* bubbleArea = screen.GetObject().FindDeep("bubbleArea ");
+        ASSERT_NE(bubbleArea, nullptr);
+        const auto* bubble = bubbleArea->GetComponentInChildren<BubbleUI_Script>();
+        ASSERT_NE(bubble, nullptr);
+        IPelText* title = bubble->TitleTextMesh();
+        ASSERT_NE(title, nullptr);
+        const float titleFoot =
+            title->Object().Position().y -
+            0.5f * title->PreferredHeight() * std::abs(title->Object().Parent()->LossyScale().y);
+        EXPECT_LE(at.y + half.y, titleFoot + 1e-3f) << "under the title";
+        for (const engine::Object* card : screen.answerObjects)
+        {
+            const engine::Bounds box = card->GetComponent<engine::BoxCollider>()->Bounds();
+            const bool apart = at.x + half.x <= box.Min().x || at.x - half.x >= box.Max().x ||
+                               at.y + half.y <= box.Min().y || at.y - half.y >= box.Max().y;
+            EXPECT_TRUE(apart) << "clear of every card";
+        }
+        EXPECT_LE(std::abs(at.x) + half.x, 0.5f * c.window.x) << "inside the window";
+        const auto* area = widget.Parent()->GetComponent<engine::BoxCollider>();
+        ASSERT_NE(area, nullptr);
+        const engine::Vec3 place{0.0f, area->size.y / 2.0f + 32.0f + 2.0f * PelluviaController::padding,
+                                 0.0f};
+        EXPECT_EQ(glm::length(widget.LocalPosition() - place) > 1.0f, c.moves)
+            << "left its place above the work area";
+        driver.world.Destroy(screen.GetObject());
+        Run(0.1);
+    }
+}
 
 TEST_F(TaskChooseAnswersImagePairsTest, ThePlayTimeFollowsLevelCardsModeAndServerScale)
 {

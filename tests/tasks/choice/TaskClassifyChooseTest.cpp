@@ -9,6 +9,7 @@
 #include "ui/text/IPelText.h"
 
 #include "engine/core/Object.h"
+#include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/PolygonCollider2D.h"
 #include "engine/render/SlicedSprite.h"
 #include "engine/render/Sprite.h"
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -276,6 +278,51 @@ TEST_F(TaskClassifyChooseTest, BareAnswerBoxesShowTheirTextsWhereATapAnswers)
         driver.world.Destroy(screen.GetObject());
         driver.Step(frame);
     }
+}
+
+// A figure drawn small (the cell's share of a window) still shows its answers' captions at a
+// readable size, 15 px of a 720 px high screen, each word on one line: a label wider than its
+// box where the caption needs it, and a tap on the label's own part beyond the box answers too.
+TEST_F(TaskClassifyChooseTest, ACaptionReadsWhateverTheFiguresSize)
+{
+    ASSERT_NO_FATAL_FAILURE(UseTask(ChooseTask("2we", {Group(oneItem), Group(oneItem)}), true));
+    TaskClassifyChooseScript& screen = Start();
+    ASSERT_TRUE(screen.IsTaskSet());
+    const float shorter = std::min(PelluviaController::ScreenWidth, PelluviaController::ScreenHeight);
+    for (int g = 0; g < 2; ++g)
+    {
+        ASSERT_NE(screen.Figure(g), nullptr);
+        for (const char* box : {"easy1_box", "hard1_box", "cant1_box"})
+        {
+            SCOPED_TRACE(box);
+            const engine::Object* label =
+                screen.Figure(g)->GetObject().FindChild(std::string("answerLabel_") + box);
+            ASSERT_NE(label, nullptr);
+            auto* caption = label->FindChild("CaptionText")->GetComponent<IPelText>();
+            // A text's size is its line height in its parent's units.
+            EXPECT_GE(caption->GetFontSize() * label->LossyScale().y, 15.0f * shorter / 720.0f - 1e-3f);
+            EXPECT_LE(caption->RenderedHeight(), caption->TextContainerSize().y + 1e-3f);
+            if (std::string_view(box) == "hard1_box")
+            {
+                EXPECT_LT(caption->RenderedHeight(), 1.5f * caption->GetFontSize())
+                    << "a word keeps to one line";
+            }
+        }
+    }
+    // "No idea" is wider than its box at that size: its label's edge, beyond the box, answers.
+    const engine::Object* label = screen.Figure(0)->GetObject().FindChild("answerLabel_cant1_box");
+    const auto* hit = label->GetComponent<engine::BoxCollider2D>();
+    ASSERT_NE(hit, nullptr);
+    const auto* box =
+        screen.Figure(0)->GetObject().FindChild("cant1_box")->GetComponent<engine::BoundingBoxFollower>();
+    const engine::Bounds area = box->CurrentCollider()->Bounds();
+    // It grows away from the figure, off its body: its outer edge lies beyond the box.
+    const float outwards = label->Position().x > area.center.x ? 1.0f : -1.0f;
+    const engine::Vec3 edge = label->TransformPoint({outwards * 0.49f * hit->size.x, 0.0f, 0.0f});
+    EXPECT_TRUE(outwards > 0.0f ? edge.x > area.Max().x : edge.x < area.Min().x) << "beyond the box";
+    TapAt(edge);
+    Run(0.5);
+    EXPECT_EQ(screen.cAnswers[0].textPartAnsw[0], "cant1_box");
 }
 
 // A figure is the screen's own whatever its skeleton is called: one named without "spine"

@@ -49,7 +49,8 @@ TEST_F(BestResultTest, TheBestResultAloneIsOneLineHigh)
 }
 
 // The task gives the counter's colours; on a background of nearly the text's colour both texts
-// still read, on their own rim. A clear background leaves them as they are.
+// still read, on their own rim. On a clear background (a white counter over a white work area)
+// the counter reads on a rim of its own colour.
 TEST_F(BestResultTest, OnAColouredBackgroundTheTextsReadOnTheirRims)
 {
     BestResult* widget =
@@ -58,7 +59,8 @@ TEST_F(BestResultTest, OnAColouredBackgroundTheTextsReadOnTheirRims)
     const auto outline = [](const IPelText& text)
     { return text.Object().GetComponent<engine::Text>()->settings.outline; };
     widget->SetCounterColor({1.0f, 1.0f, 1.0f, 1.0f});
-    EXPECT_FALSE(outline(*widget->Counter()).enabled) << "nothing to read against yet";
+    ASSERT_TRUE(outline(*widget->Counter()).enabled) << "a white counter on a clear background";
+    EXPECT_GE(ColorUtils::ContrastRatio(widget->Counter()->Color(), outline(*widget->Counter()).color), 4.5f);
     const engine::Color pale{0.89f, 0.93f, 0.97f, 1.0f};
     widget->SetBackColor(pale);
     widget->SetBestResultColor({1.0f, 1.0f, 1.0f, 0.8f});
