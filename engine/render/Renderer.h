@@ -148,14 +148,15 @@ private:
     bool StampTextures();
     // True when the frame built in `frames` draws what the last frame shown drew.
     bool SameAsShown() const;
-    // True when every texture the frame built in `frames` shares with the last frame shown is
-    // as it was then (TextureStamp), wherever its commands now stand.
-    bool SameTexturesAsShown() const;
+    // The textures of the frame built in `frames` that draw other pixels than in the last frame
+    // shown: pixels waiting for upload, or a stamp (TextureStamp) unlike the one shown. Textures
+    // new to the frame are not among them: only the items using them changed.
+    std::vector<const Texture*> ChangedTextures() const;
     // The screen rectangle (pixels, rows bottom-up) the frame built in `frames` must redraw over
-    // the last frame shown: where its changed items were and are, or the whole screen when
-    // more than items changed (cameras, masks, textures or their pixels (`settled` false),
-    // the renderers drawn).
-    RectInt ChangedRegion(int width, int height, bool settled) const;
+    // the last frame shown: where its changed items were and are, and the items drawing with a
+    // changed texture, or the whole screen when more than items changed (cameras, masks, the
+    // renderers drawn).
+    RectInt ChangedRegion(int width, int height) const;
     // Builds the frame and shows it, unless it is unchanged or, with `mayThin`, falls between
     // the screen draw interval's frames.
     void Draw(bool mayThin);
