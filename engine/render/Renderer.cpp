@@ -374,7 +374,7 @@ RectInt Renderer::ChangedRegion(int width, int height) const
         const CameraFrame& then = shown[i];
         // What a render texture shows may stand anywhere on the screen; a mask drawn with a
         // changed texture may hide or show anything behind it.
-        if (now.pass.target || !(now.pass == then.pass) || now.maskPrint != then.maskPrint ||
+        if (now.pass.target || !(now.pass == then.pass) || now.masks.size() != then.masks.size() ||
             now.viewHalf != then.viewHalf ||
             std::any_of(now.list.maskCommands.begin(), now.list.maskCommands.end(), drawsChanged))
             return whole;
@@ -409,6 +409,14 @@ RectInt Renderer::ChangedRegion(int width, int height) const
                     region = region.Union(toPixels(drawn[j]));
             }
         };
+        // A mask that moved or changed hides or shows what lies behind it only where it was and is.
+        for (std::size_t m = 0; m < now.masks.size(); ++m)
+        {
+            const DrawnMask& a = now.masks[m];
+            const DrawnMask& b = then.masks[m];
+            if (a == b) continue;
+            region = region.Union(toPixels({0, 0, a.lo, a.hi})).Union(toPixels({0, 0, b.lo, b.hi}));
+        }
         drawnWithChanged(now.items, now.BuiltCommands());
         drawnWithChanged(then.items, then.BuiltCommands());
         auto changed = [&](std::size_t k, std::size_t j)
@@ -535,7 +543,13 @@ void Renderer::BuildCamera(Camera& camera, RenderTexture* target, int cameraInde
     auto visibleLayer = [cullingMask](const Drawable& d)
     { return (cullingMask >> static_cast<unsigned>(d.GetObject().Layer())) & 1u; };
 
-    out.maskPrint = hashSeed;
+    out.masks.clear();
+    // `first`: drawn before the renderers, among the mask commands.
+    const auto addMask = [&](const DrawBuilder::Mark& mark, bool first)
+    {
+        const Aabb box = ToView(builder.BoundsSince(mark), view);
+        out.masks.push_back({PrintSince(list, mark, first), {box.min.x, box.min.y}, {box.max.x, box.max.y}});
+    };
     out.viewHalf = {halfW, halfH};
     // Masks first: they hide whatever lies behind them in every group.
     std::vector<MaskRect> maskRects;
@@ -553,8 +567,7 @@ void Renderer::BuildCamera(Camera& camera, RenderTexture* target, int cameraInde
         }
         MaskRect rect;
         if (AsMaskRect(list, mark.vertices, view, rect)) maskRects.push_back(rect);
-        out.maskPrint =
-            HashBytes(out.maskPrint ^ PrintSince(list, mark, true), &cameraIndex, sizeof cameraIndex);
+        addMask(mark, true);
         drawOrder.push_back({Handle<Drawable>(item.drawable), cameraIndex, true});
         ++stats.drawn;
     }
@@ -633,8 +646,7 @@ void Renderer::BuildCamera(Camera& camera, RenderTexture* target, int cameraInde
             }
             if (d.IsMask())
             {
-                out.maskPrint = HashBytes(out.maskPrint ^ PrintSince(list, mark, false), &cameraIndex,
-                                          sizeof cameraIndex);
+                addMask(mark, false);
                 drawOrder.push_back({Handle<Drawable>(s.item->drawable), cameraIndex, true});
                 ++stats.drawn;
                 masksInOrder = true;

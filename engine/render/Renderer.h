@@ -110,6 +110,13 @@ public:
 private:
     struct Item;
     struct Group;
+    struct DrawnMask
+    {
+        std::uint64_t print = 0;
+        Vec2 lo{0.0f};
+        Vec2 hi{0.0f};
+        friend bool operator==(const DrawnMask&, const DrawnMask&) = default;
+    };
     // One camera's pass and geometry in a frame.
     struct CameraFrame
     {
@@ -123,8 +130,10 @@ private:
         // which tell the items that changed since the frame last shown.
         std::vector<const Drawable*> owners;
         std::vector<std::uint64_t> prints;
-        // A hash of the masks' geometry, and the half sizes of the camera's view (world units).
-        std::uint64_t maskPrint = 0;
+        // Each mask drawn, in drawing order: a hash of its geometry and its box in view space,
+        // which tell where a mask that changed hides or shows what lies behind it.
+        std::vector<DrawnMask> masks;
+        // The half sizes of the camera's view (world units).
         Vec2 viewHalf{0.0f};
         bool regroup = false;
         bool builtKept = false;

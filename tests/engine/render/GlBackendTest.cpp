@@ -433,6 +433,42 @@ TEST_F(GlBackendTest, AFrameRedrawsOnlyTheRegionThatChangedAndReadsAsAWholeRedra
     }
 }
 
+// A scroll view's mask that moves hides and shows the rows behind it only where it was and is:
+// the rest of the screen is left as it was, and the frame reads as when drawn whole.
+TEST_F(GlBackendTest, AMovedMaskRedrawsWhereItWasAndIsAndReadsAsAWholeRedraw)
+{
+    test::FixtureScene scene(driver.world);
+    const long long whole = static_cast<long long>(test::FixtureScene::width) * test::FixtureScene::height;
+    const float heights[] = {70.0f, 40.0f, 90.0f};
+    driver.Steps(3);
+    std::vector<std::shared_ptr<engine::Texture>> partial;
+    for (const float y : heights)
+    {
+        SCOPED_TRACE(y);
+        scene.topMask->SetLocalPosition({0, y, 0});
+        partial.push_back(Frame());
+        ASSERT_NE(partial.back(), nullptr);
+        EXPECT_GT(renderer->Stats().redrawnPixels, 0);
+        EXPECT_LT(renderer->Stats().redrawnPixels, whole / 2) << "the bottom mask and its rows stay";
+    }
+    // The row at y 50 is hidden under the mask at 40 and shown under the one at 90.
+    EXPECT_EQ(At(*partial[1], -100, 50), background);
+    EXPECT_EQ(At(*partial[2], -100, 50), green);
+
+    renderer->SetRedrawChangedRegion(false);
+    scene.topMask->SetLocalPosition({0, 60, 0});
+    driver.Step();
+    for (std::size_t i = 0; i < std::size(heights); ++i)
+    {
+        SCOPED_TRACE(heights[i]);
+        scene.topMask->SetLocalPosition({0, heights[i], 0});
+        const auto full = Frame();
+        ASSERT_NE(full, nullptr);
+        EXPECT_EQ(renderer->Stats().redrawnPixels, whole);
+        EXPECT_EQ(WorstColourDifference(*partial[i], *full), 0);
+    }
+}
+
 // A texture given new pixels (a ring timer painting a few texels a frame) redraws the items
 // drawing with it, wherever they stand, and leaves the rest of the screen as it was.
 TEST_F(GlBackendTest, ATextureGivenNewPixelsRedrawsOnlyTheItemsDrawingWithIt)
