@@ -7,6 +7,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Text.h"
+#include "engine/render/Texture.h"
 
 #include <benchmark/benchmark.h>
 
@@ -119,6 +120,56 @@ void BM_FrameOf2000SpritesGl(benchmark::State& state)
     RunFrames(state, true, 0);
 }
 BENCHMARK(BM_FrameOf2000SpritesGl)->ArgName("cache")->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The 2,000-sprite scene with 200 texts standing still but for a 128 x 128 ring timer that
+// paints a few texels of its texture every frame, as the navigation bar's countdown does. With
+// the `region` argument 1 only the ring is redrawn, with 0 the whole screen (the old way).
+void BM_FrameWithARingTimerGl(benchmark::State& state)
+{
+    engine::FakeClock clock;
+    engine::World world(clock);
+    world.GetScreen().width = screenWidth;
+    world.GetScreen().height = screenHeight;
+    auto backend = bench::SoftwareGl();
+    if (!backend)
+    {
+        state.SkipWithError("no OpenGL context");
+        return;
+    }
+    auto& renderer = world.AddSystem<engine::Renderer>(world, std::move(backend));
+    renderer.SetRedrawChangedRegion(state.range(0) != 0);
+    BuildScene(world, 2000, 200, true);
+    constexpr int side = 256;
+    auto ring = std::make_shared<engine::Texture>(side, side);
+    ring->Apply();
+    engine::Object& timer = world.CreateObject("ring");
+    timer.SetLocalPosition({560, -290, -200});
+    auto& quad = timer.AddComponent<engine::SpriteRenderer>();
+    quad.SetSprite(engine::Sprite::Create(ring, {0.5f, 0.5f}, 2.0f));
+    for (int i = 0; i < 3; ++i)
+    {
+        clock.Advance(1.0 / 60.0);
+        world.Step();
+    }
+    renderer.Backend().Finish();
+    int texel = 0;
+    for (auto _ : state)
+    {
+        ring->SetPixel32(texel % side, (texel / side) % side, {224, 105, 52, 255});
+        ++texel;
+        ring->Apply();
+        clock.Advance(1.0 / 60.0);
+        world.Step();
+        renderer.Backend().Finish();
+    }
+    state.counters["redrawnPixels"] = static_cast<double>(renderer.Stats().redrawnPixels);
+}
+BENCHMARK(BM_FrameWithARingTimerGl)
+    ->ArgName("region")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The same frame headless: what the engine computes before any pixel is drawn.
 void BM_FrameOf2000SpritesAnd200TextsHeadless(benchmark::State& state)

@@ -278,7 +278,7 @@ void Renderer::Draw(bool mayThin)
         pictures.EndFrame();
         return;
     }
-    const RectInt redraw = ChangedRegion(screen.width, screen.height, settled);
+    const RectInt redraw = ChangedRegion(screen.width, screen.height);
     stats.redrawnPixels = static_cast<long long>(redraw.width) * redraw.height;
     backend->BeginFrame(screen.width, screen.height, redraw);
     for (std::size_t i = 0; i < frameCount; ++i)
@@ -329,36 +329,54 @@ bool Renderer::SameAsShown() const
     return true;
 }
 
-bool Renderer::SameTexturesAsShown() const
+std::vector<const Texture*> Renderer::ChangedTextures() const
 {
+    std::vector<const Texture*> changed;
     for (const TextureStamp& now : stamps)
     {
+        if (std::find(changed.begin(), changed.end(), now.texture) != changed.end()) continue;
+        if (TextureStamp::Unsettled(now.texture))
+        {
+            changed.push_back(now.texture);
+            continue;
+        }
         const auto then = std::find_if(shownStamps.begin(), shownStamps.end(),
                                        [&now](const TextureStamp& t) { return t.texture == now.texture; });
         if (then == shownStamps.end()) continue; // new to the frame: only the items using it changed
         TextureStamp before = *then;
         // A texture first uploaded by the frame shown got its device copy while it was drawn.
         if (!before.gpu) before.gpu = now.gpu;
-        if (!(before == now)) return false;
+        if (!(before == now)) changed.push_back(now.texture);
     }
-    return true;
+    return changed;
 }
 
-RectInt Renderer::ChangedRegion(int width, int height, bool settled) const
+RectInt Renderer::ChangedRegion(int width, int height) const
 {
     const RectInt whole{0, 0, width, height};
-    // Pixels waiting for upload change what the items using them show, not what they draw.
-    if (!redrawChangedRegion || !backend->KeepsFrame() || !settled || redrawNext || width != shownWidth ||
-        height != shownHeight || frameCount != shownCount || !SameTexturesAsShown())
+    if (!redrawChangedRegion || !backend->KeepsFrame() || redrawNext || width != shownWidth ||
+        height != shownHeight || frameCount != shownCount)
         return whole;
+    // Pixels waiting for upload, or a texture's new device copy, change what the items drawing
+    // with it show, not what they draw: those items are redrawn where they stand (a ring timer
+    // painting a few texels each frame redraws its ring, not the screen).
+    const std::vector<const Texture*> changedTextures = ChangedTextures();
+    const auto drawsChanged = [&changedTextures](const DrawCommand& c)
+    {
+        return std::any_of(changedTextures.begin(), changedTextures.end(),
+                           [&c](const Texture* t)
+                           { return c.state.texture == t || c.state.maskTexture == t; });
+    };
     RectInt region;
     for (std::size_t i = 0; i < frameCount; ++i)
     {
         const CameraFrame& now = frames[i];
         const CameraFrame& then = shown[i];
-        // What a render texture shows may stand anywhere on the screen.
-        if (now.pass.target || !(now.pass == then.pass) || now.maskPrint != then.maskPrint ||
-            now.viewHalf != then.viewHalf)
+        // What a render texture shows may stand anywhere on the screen; a mask drawn with a
+        // changed texture may hide or show anything behind it.
+        if (now.pass.target || !(now.pass == then.pass) || now.masks.size() != then.masks.size() ||
+            now.viewHalf != then.viewHalf ||
+            std::any_of(now.list.maskCommands.begin(), now.list.maskCommands.end(), drawsChanged))
             return whole;
         const RectInt& v = now.pass.viewport;
         const Vec2 half = now.viewHalf;
@@ -374,6 +392,33 @@ RectInt Renderer::ChangedRegion(int width, int height, bool settled) const
             const int y1 = v.y + static_cast<int>(std::ceil((item.hi.y + half.y) * sy)) + 2;
             return RectInt{x0, y0, x1 - x0, y1 - y0}.Intersect(v);
         };
+        // The items whose index range a command drawing with a changed texture overlaps; both
+        // run in building order.
+        auto drawnWithChanged =
+            [&](const std::vector<DrawBatcher::Item>& drawn, const std::vector<DrawCommand>& commands)
+        {
+            if (changedTextures.empty()) return;
+            std::size_t k = 0;
+            for (const DrawCommand& c : commands)
+            {
+                if (!drawsChanged(c)) continue;
+                while (k < drawn.size() && drawn[k].firstIndex + drawn[k].indexCount <= c.firstIndex)
+                    ++k;
+                const std::uint32_t end = c.firstIndex + c.indexCount;
+                for (std::size_t j = k; j < drawn.size() && drawn[j].firstIndex < end; ++j)
+                    region = region.Union(toPixels(drawn[j]));
+            }
+        };
+        // A mask that moved or changed hides or shows what lies behind it only where it was and is.
+        for (std::size_t m = 0; m < now.masks.size(); ++m)
+        {
+            const DrawnMask& a = now.masks[m];
+            const DrawnMask& b = then.masks[m];
+            if (a == b) continue;
+            region = region.Union(toPixels({0, 0, a.lo, a.hi})).Union(toPixels({0, 0, b.lo, b.hi}));
+        }
+        drawnWithChanged(now.items, now.BuiltCommands());
+        drawnWithChanged(then.items, then.BuiltCommands());
         auto changed = [&](std::size_t k, std::size_t j)
         {
             const DrawBatcher::Item& a = now.items[k];
@@ -498,7 +543,13 @@ void Renderer::BuildCamera(Camera& camera, RenderTexture* target, int cameraInde
     auto visibleLayer = [cullingMask](const Drawable& d)
     { return (cullingMask >> static_cast<unsigned>(d.GetObject().Layer())) & 1u; };
 
-    out.maskPrint = hashSeed;
+    out.masks.clear();
+    // `first`: drawn before the renderers, among the mask commands.
+    const auto addMask = [&](const DrawBuilder::Mark& mark, bool first)
+    {
+        const Aabb box = ToView(builder.BoundsSince(mark), view);
+        out.masks.push_back({PrintSince(list, mark, first), {box.min.x, box.min.y}, {box.max.x, box.max.y}});
+    };
     out.viewHalf = {halfW, halfH};
     // Masks first: they hide whatever lies behind them in every group.
     std::vector<MaskRect> maskRects;
@@ -516,8 +567,7 @@ void Renderer::BuildCamera(Camera& camera, RenderTexture* target, int cameraInde
         }
         MaskRect rect;
         if (AsMaskRect(list, mark.vertices, view, rect)) maskRects.push_back(rect);
-        out.maskPrint =
-            HashBytes(out.maskPrint ^ PrintSince(list, mark, true), &cameraIndex, sizeof cameraIndex);
+        addMask(mark, true);
         drawOrder.push_back({Handle<Drawable>(item.drawable), cameraIndex, true});
         ++stats.drawn;
     }
@@ -596,8 +646,7 @@ void Renderer::BuildCamera(Camera& camera, RenderTexture* target, int cameraInde
             }
             if (d.IsMask())
             {
-                out.maskPrint = HashBytes(out.maskPrint ^ PrintSince(list, mark, false), &cameraIndex,
-                                          sizeof cameraIndex);
+                addMask(mark, false);
                 drawOrder.push_back({Handle<Drawable>(s.item->drawable), cameraIndex, true});
                 ++stats.drawn;
                 masksInOrder = true;

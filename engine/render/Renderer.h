@@ -110,6 +110,13 @@ public:
 private:
     struct Item;
     struct Group;
+    struct DrawnMask
+    {
+        std::uint64_t print = 0;
+        Vec2 lo{0.0f};
+        Vec2 hi{0.0f};
+        friend bool operator==(const DrawnMask&, const DrawnMask&) = default;
+    };
     // One camera's pass and geometry in a frame.
     struct CameraFrame
     {
@@ -123,8 +130,10 @@ private:
         // which tell the items that changed since the frame last shown.
         std::vector<const Drawable*> owners;
         std::vector<std::uint64_t> prints;
-        // A hash of the masks' geometry, and the half sizes of the camera's view (world units).
-        std::uint64_t maskPrint = 0;
+        // Each mask drawn, in drawing order: a hash of its geometry and its box in view space,
+        // which tell where a mask that changed hides or shows what lies behind it.
+        std::vector<DrawnMask> masks;
+        // The half sizes of the camera's view (world units).
         Vec2 viewHalf{0.0f};
         bool regroup = false;
         bool builtKept = false;
@@ -148,14 +157,15 @@ private:
     bool StampTextures();
     // True when the frame built in `frames` draws what the last frame shown drew.
     bool SameAsShown() const;
-    // True when every texture the frame built in `frames` shares with the last frame shown is
-    // as it was then (TextureStamp), wherever its commands now stand.
-    bool SameTexturesAsShown() const;
+    // The textures of the frame built in `frames` that draw other pixels than in the last frame
+    // shown: pixels waiting for upload, or a stamp (TextureStamp) unlike the one shown. Textures
+    // new to the frame are not among them: only the items using them changed.
+    std::vector<const Texture*> ChangedTextures() const;
     // The screen rectangle (pixels, rows bottom-up) the frame built in `frames` must redraw over
-    // the last frame shown: where its changed items were and are, or the whole screen when
-    // more than items changed (cameras, masks, textures or their pixels (`settled` false),
-    // the renderers drawn).
-    RectInt ChangedRegion(int width, int height, bool settled) const;
+    // the last frame shown: where its changed items were and are, and the items drawing with a
+    // changed texture, or the whole screen when more than items changed (cameras, masks, the
+    // renderers drawn).
+    RectInt ChangedRegion(int width, int height) const;
     // Builds the frame and shows it, unless it is unchanged or, with `mayThin`, falls between
     // the screen draw interval's frames.
     void Draw(bool mayThin);

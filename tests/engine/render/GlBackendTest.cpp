@@ -433,6 +433,107 @@ TEST_F(GlBackendTest, AFrameRedrawsOnlyTheRegionThatChangedAndReadsAsAWholeRedra
     }
 }
 
+// A scroll view's mask that moves hides and shows the rows behind it only where it was and is:
+// the rest of the screen is left as it was, and the frame reads as when drawn whole.
+TEST_F(GlBackendTest, AMovedMaskRedrawsWhereItWasAndIsAndReadsAsAWholeRedraw)
+{
+    test::FixtureScene scene(driver.world);
+    const long long whole = static_cast<long long>(test::FixtureScene::width) * test::FixtureScene::height;
+    const float heights[] = {70.0f, 40.0f, 90.0f};
+    driver.Steps(3);
+    std::vector<std::shared_ptr<engine::Texture>> partial;
+    for (const float y : heights)
+    {
+        SCOPED_TRACE(y);
+        scene.topMask->SetLocalPosition({0, y, 0});
+        partial.push_back(Frame());
+        ASSERT_NE(partial.back(), nullptr);
+        EXPECT_GT(renderer->Stats().redrawnPixels, 0);
+        EXPECT_LT(renderer->Stats().redrawnPixels, whole / 2) << "the bottom mask and its rows stay";
+    }
+    // The row at y 50 is hidden under the mask at 40 and shown under the one at 90.
+    EXPECT_EQ(At(*partial[1], -100, 50), background);
+    EXPECT_EQ(At(*partial[2], -100, 50), green);
+
+    renderer->SetRedrawChangedRegion(false);
+    scene.topMask->SetLocalPosition({0, 60, 0});
+    driver.Step();
+    for (std::size_t i = 0; i < std::size(heights); ++i)
+    {
+        SCOPED_TRACE(heights[i]);
+        scene.topMask->SetLocalPosition({0, heights[i], 0});
+        const auto full = Frame();
+        ASSERT_NE(full, nullptr);
+        EXPECT_EQ(renderer->Stats().redrawnPixels, whole);
+        EXPECT_EQ(WorstColourDifference(*partial[i], *full), 0);
+    }
+}
+
+// A texture given new pixels (a ring timer painting a few texels a frame) redraws the items
+// drawing with it, wherever they stand, and leaves the rest of the screen as it was.
+TEST_F(GlBackendTest, ATextureGivenNewPixelsRedrawsOnlyTheItemsDrawingWithIt)
+{
+    AddCamera({0.1f, 0.1f, 0.1f, 1.0f});
+    auto ring = std::make_shared<engine::Texture>(4, 4);
+    ring->filterMode = engine::FilterMode::Point;
+    ring->Fill({0, 0, 1, 1});
+    ring->Apply();
+    // Two sprites share the texture; a third, away from them, draws with another one.
+    Sprite(ring, {12, 12}, {-40, -60, -3});
+    Sprite(ring, {12, 12}, {-10, -30, -3});
+    auto still = std::make_shared<engine::Texture>(2, 2);
+    still->Fill({1, 1, 1, 1});
+    still->Apply();
+    Sprite(still, {12, 12}, {100, 80, -3});
+    const long long whole = static_cast<long long>(test::FixtureScene::width) * test::FixtureScene::height;
+    driver.Steps(3);
+
+    struct Step
+    {
+        const char* what;
+        std::function<void()> change;
+        Color32 shown;
+    };
+    const Step steps[] = {
+        {"every texel new",
+         [&] {
+             ring->Fill({1, 0, 0, 1});
+         },
+         red},
+        {"the middle texels new",
+         [&]
+         {
+             for (const int t : {5, 6, 9, 10})
+                 ring->SetPixel32(t % 4, t / 4, green);
+         },
+         green},
+    };
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(step.what);
+        step.change();
+        ring->Apply();
+        const auto frame = Frame();
+        ASSERT_NE(frame, nullptr);
+        EXPECT_GT(renderer->Stats().redrawnPixels, 0);
+        EXPECT_LT(renderer->Stats().redrawnPixels, whole / 4) << "only the two rings are redrawn";
+        EXPECT_EQ(At(*frame, -40, -60), step.shown);
+        EXPECT_EQ(At(*frame, -10, -30), step.shown);
+        EXPECT_EQ(At(*frame, 100, 80), (Color32{255, 255, 255, 255}));
+    }
+
+    // The same pixels as when the whole screen is drawn anew.
+    const auto partial = Frame();
+    renderer->SetRedrawChangedRegion(false);
+    ring->SetPixel32(1, 1, green);
+    ring->Apply();
+    const auto full = Frame();
+    ASSERT_NE(partial, nullptr);
+    ASSERT_NE(full, nullptr);
+    EXPECT_EQ(renderer->Stats().redrawnPixels, whole);
+    EXPECT_EQ(WorstColourDifference(*partial, *full), 0);
+}
+
 // A text shown from its picture and then changed: the frames after the change show the text as
 // its glyphs draw it, whatever changed.
 TEST_F(GlBackendTest, AChangedTextIsNotShownFromItsOldPicture)
