@@ -868,7 +868,9 @@ bool TaskFillBlanksScript::CheckAllCorrect(bool isLoad)
 
 void TaskFillBlanksScript::Update()
 {
-    if (!IsPlayable()) return;
+    // Unlike the other letter screens, a task stored as done still takes input: its items can be
+    // picked up and looked at again.
+    if (IsPaused() || !IsLoaded()) return;
     UpdateHelper(dragObj == nullptr);
     // A text without blanks, which shows nothing, counts as done at once.
     if (blanks.empty() && !readReported)

@@ -287,6 +287,25 @@ TEST_F(TaskFillBlanksTest, ComingBackRestoresFillsAndDiamondsAndADoneTaskShowsNo
     }
 }
 
+// A task stored as done still takes the pointer: the word no blank wants can be picked up.
+TEST_F(TaskFillBlanksTest, ADoneTasksSpareWordCanStillBePickedUp)
+{
+    LessonResult::CreateNewLessonResult(12, nullptr, nullptr, u"");
+    auto stored = std::make_unique<TaskFillBlanksResult>(task->taskId);
+    stored->fills = {u"love", u"pray"};
+    stored->rewards = {0, 0};
+    Store(std::move(stored), TaskResult::Status::Done);
+    auto& screen = Start<FillBlanksScreen>();
+    engine::Object& hope = Item(screen, u"hope");
+    ASSERT_TRUE(hope.ActiveSelf()) << "no blank wants it, so it stays on offer";
+    Press(hope.Position());
+    Run(0.1);
+    EXPECT_EQ(screen.dragObj, &hope);
+    Release();
+    Run(0.4);
+    EXPECT_EQ(screen.dragObj, nullptr);
+}
+
 TEST_F(TaskFillBlanksTest, OnlyRightAnswersShowADotPerHiddenLetterUntilTheBlankIsFilled)
 {
     const auto dotsOf = [](const FillBlanksScreen::Blank& blank) { return blank.box->FindChild("dots"); };
