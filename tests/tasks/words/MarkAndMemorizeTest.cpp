@@ -821,9 +821,9 @@ TEST_F(MarkAndMemorizeTest, TheStrokeRunsStraightAndGoingBackCutsIt)
     check.operator()<TaskMemorizeKeyVersePhraseScript>(10);
 }
 
-// The board fills the work area. Built, the screens wait; run, the hidden letters fly from the
-// verse to the play area and the child's input is taken from then on, the current cell lit.
-// Task 8 on the keyboard, 9 by directions, 10 in the letter grid.
+// The board fills the work area, which stands just in front of the others. Built, the screens wait; run, the
+// hidden letters fly from the verse to the play area and the child's input is taken from then on, the current
+// cell lit. Task 8 on the keyboard, 9 by directions, 10 in the letter grid.
 TEST_F(MarkAndMemorizeTest, TheBoardFillsTheWorkAreaAndItsHiddenLettersFlyToThePlayAreaWhenTheTaskRuns)
 {
     const auto check = [this]<class S>(int taskId, bool currentCellLit)
@@ -836,6 +836,7 @@ TEST_F(MarkAndMemorizeTest, TheBoardFillsTheWorkAreaAndItsHiddenLettersFlyToTheP
         TextByLetters* board = screen.Board();
         ASSERT_NE(board, nullptr);
         EXPECT_EQ(board->areaSize, TaskUtils::AreaSize(*screen.Work()));
+        EXPECT_FLOAT_EQ(screen.Work()->LocalPosition().z, -1.0f) << "the board just in front of the areas";
         EXPECT_TRUE(board->isAnimationRun) << "built, not yet run";
         if constexpr (requires { screen.LetterGrid(); })
         {
