@@ -99,6 +99,13 @@ bool Overlaps(const engine::Rect& a, const engine::Rect& b)
            a.y < b.y + b.height && b.y < a.y + a.height;
 }
 
+// A picture item is laid out by its picture's own size in pixels; the common scale of the layout
+// then fits all items into the word area.
+engine::Vec2 PictureSize(const engine::Texture& picture)
+{
+    return {static_cast<float>(picture.Width()), static_cast<float>(picture.Height())};
+}
+
 } // namespace
 
 // ---- the text ----
@@ -437,7 +444,6 @@ void TaskFillBlanksScript::SetPosHideBox(Blank& blank, std::pair<int, int> revea
 void TaskFillBlanksScript::BuildItems(engine::Object& area,
                                       const std::vector<std::shared_ptr<engine::Texture>>& textures)
 {
-    const float p = PelluviaController::padding;
     const engine::Vec2 box = engine::BoxCollider::SizeXY(&area);
     const int n = static_cast<int>(itemWords.size());
     if (n == 0) return;
@@ -449,7 +455,7 @@ void TaskFillBlanksScript::BuildItems(engine::Object& area,
         const bool picture = texture && texture->Width() >= 5 && texture->Height() > 0;
         engine::Object& item = picture ? LetterTiles::CreatePicture(area, "Item_" + std::to_string(i),
                                                                     itemWords[static_cast<std::size_t>(i)],
-                                                                    texture, {14.0f * p, 14.0f * p})
+                                                                    texture, PictureSize(*texture))
                                        : CreateWordTile(area, "Item_" + std::to_string(i), i);
         item.SetTag("item");
         ItemAnim& anim = *item.GetComponent<ItemAnim>();
@@ -495,13 +501,12 @@ void TaskFillBlanksScript::BuildItems(engine::Object& area,
 void TaskFillBlanksScript::CreateSilhouette(int item, const std::shared_ptr<engine::Texture>& texture,
                                             bool picture)
 {
-    const float p = PelluviaController::padding;
     engine::Object& icon = *oIcons[static_cast<std::size_t>(item)];
     engine::Object& area = *icon.Parent();
     const std::u16string& word = itemWords[static_cast<std::size_t>(item)];
     const std::string name = "silhouette_" + std::to_string(item);
     engine::Object& silhouette =
-        picture ? LetterTiles::CreatePicture(area, name, word, texture, {14.0f * p, 14.0f * p})
+        picture ? LetterTiles::CreatePicture(area, name, word, texture, PictureSize(*texture))
                 : CreateWordTile(area, name, item);
     // It never catches the pointer: a press goes to the item above it.
     if (auto* box = silhouette.GetComponent<engine::BoxCollider>()) GetWorld().DestroyImmediate(*box);
@@ -780,8 +785,8 @@ void TaskFillBlanksScript::DropOnBlank(int item, int blankIndex)
         StopHintHelper();
         if (CustomParticles* smoke = pEmitter.Get())
         {
-            const engine::Vec3 from = smoke->GetObject().Position();
-            smoke->GetObject().SetPosition({at.x, at.y, from.z});
+            // In front of the blank's letters, so that the puff is not hidden behind them.
+            smoke->GetObject().SetPosition({at.x, at.y, at.z - 10.0f});
             smokeCo.Stop();
             smokeCo = StartRoutine(SmokeStart());
         }
@@ -822,7 +827,8 @@ void TaskFillBlanksScript::DropOnBlank(int item, int blankIndex)
     if ((right || taskMode == TaskMode::allowWrongAnswers) && prevIcon >= 0 &&
         oIcons[static_cast<std::size_t>(prevIcon)]->ActiveSelf())
         FadeIn(*oIcons[static_cast<std::size_t>(prevIcon)], 0.5f);
-    CheckAllCorrect(false);
+    // Only a right word can complete the text; a wrong one leaves the task's state as it was.
+    if (right) CheckAllCorrect(false);
 }
 
 void TaskFillBlanksScript::FadeIn(engine::Object& item, float seconds)
@@ -862,7 +868,9 @@ bool TaskFillBlanksScript::CheckAllCorrect(bool isLoad)
 
 void TaskFillBlanksScript::Update()
 {
-    if (!IsPlayable()) return;
+    // Unlike the other letter screens, a task stored as done still takes input: its items can be
+    // picked up and looked at again.
+    if (IsPaused() || !IsLoaded()) return;
     UpdateHelper(dragObj == nullptr);
     // A text without blanks, which shows nothing, counts as done at once.
     if (blanks.empty() && !readReported)

@@ -57,7 +57,9 @@ void TaskMatchLettersScript::CreateScreen()
     if (!task) return;
     if (task->matchItems.empty())
     {
-        Refuse("Match items for this task not found.");
+        // The screen stays empty: the task is never set, so the framework's load watchdog ends
+        // it with the error dialog, and the forward button works meanwhile.
+        Dbg::LogWarning("Match items for this task not found.");
         return;
     }
     // Every row is one answer star.

@@ -474,7 +474,16 @@ void TaskUnjumbleWordsScript::OnInterruptHelper()
             slotBox->SetEnabled(true);
     }
     tmpUObj->SetActive(false);
+    // The tile is put back in its slot at once but eases down from its held size.
+    auto& tweens = engine::TweenManager::Of(GetWorld());
+    tweens.Kill(tile);
+    const float held = tile.LocalScale().x;
     Layout(false);
+    ItemAnim& anim = *tile.GetComponent<ItemAnim>();
+    anim.defaultScale = currentDefScale;
+    anim.scaleTarget = held;
+    tile.SetLocalScale(engine::Vec3(held));
+    anim.ScaleObjToDefault(3);
     if (engine::Object* face = tile.FindChild("faceSpr")) face->SetLocalPosition({0.0f, 0.0f, 0.0f});
 }
 

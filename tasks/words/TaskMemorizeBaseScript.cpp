@@ -54,6 +54,12 @@ bool TaskMemorizeBaseScript::Build(std::vector<Task::Area>& areas)
 {
     if (const Task::Area* area = FindArea(areas, "work"))
     {
+        // The verse board lies just in front of the other areas.
+        if (work)
+        {
+            const engine::Vec3 at = work->LocalPosition();
+            work->SetLocalPosition({at.x, at.y, -1.0f});
+        }
         verseColor = area->itemsBgColor;
         // A hidden cell shows the found colour faintly, or the theme's faint white without one.
         verseBlankColor = ColorUtils::IsClear(verseColor)

@@ -104,9 +104,9 @@ std::vector<int> TaskMemorizeKeyVersePhraseScript::ForcedPlacement(int length, i
     return cells;
 }
 
-int TaskMemorizeKeyVersePhraseScript::RandomColour()
+int TaskMemorizeKeyVersePhraseScript::RandomColour(int colours)
 {
-    return static_cast<int>(random() % WordPalette::count);
+    return static_cast<int>(random() % colours);
 }
 
 char16_t TaskMemorizeKeyVersePhraseScript::RandomLetter()
@@ -203,7 +203,8 @@ std::vector<int> TaskMemorizeKeyVersePhraseScript::PlacedCells(int word) const
 void TaskMemorizeKeyVersePhraseScript::Place(int word, const std::vector<int>& cells)
 {
     const std::u16string& text = VerseWords()[static_cast<std::size_t>(word)].text;
-    const int colour = RandomColour();
+    // A word may take any of the palette's colours; a resting tile only the first seven.
+    const int colour = RandomColour(WordPalette::drawnCount);
     for (std::size_t k = 0; k < cells.size(); ++k)
     {
         placedWord[static_cast<std::size_t>(cells[k])] = word;
@@ -300,7 +301,7 @@ void TaskMemorizeKeyVersePhraseScript::Recolour()
     const std::vector<int>& stroke = grid.Selection();
     for (int cell = 0; cell < static_cast<int>(placedWord.size()); ++cell)
     {
-        engine::Color color = WordPalette::Word(tileColour[static_cast<std::size_t>(cell)]);
+        engine::Color color = WordPalette::Drawn(tileColour[static_cast<std::size_t>(cell)]);
         if (std::find(stroke.begin(), stroke.end(), cell) != stroke.end()) color = {1.0f, 1.0f, 1.0f, 1.0f};
         grid.SetColor(cell, color);
     }
@@ -390,7 +391,7 @@ engine::Routine TaskMemorizeKeyVersePhraseScript::EffectSetLetter()
             if (engine::Object* copy =
                     target ? WordTiles::Tile(GetObject(), "flyLetter", TaskUtils::AreaSize(*tile),
                                              grid.CellText(cell),
-                                             WordPalette::Word(tileColour[static_cast<std::size_t>(cell)]),
+                                             WordPalette::Drawn(tileColour[static_cast<std::size_t>(cell)]),
                                              WordTiles::TextColor(*tile), 0.0f)
                            : nullptr)
             {

@@ -3,6 +3,7 @@
 #include "tasks/words/FindWordsLetterGrid.h"
 #include "tasks/words/StarTrail.h"
 #include "tasks/words/TaskMemorizeBaseScript.h"
+#include "tasks/words/WordPalette.h"
 
 #include "engine/core/RoutineHandle.h"
 
@@ -126,8 +127,8 @@ private:
     void SetFingerTile(int cell, int steps);
     void FlyStarsToPath();
     char16_t RandomLetter();
-    // A colour of the word palette.
-    int RandomColour();
+    // One of the first `colours` colours drawn from the word palette (WordPalette::Drawn).
+    int RandomColour(int colours = WordPalette::count);
 
     FindWordsLetterGrid grid;
     // Per tile the verse word written there (-1 none), and per word its tiles in letter order.

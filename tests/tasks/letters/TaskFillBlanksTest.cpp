@@ -198,6 +198,8 @@ TEST_F(TaskFillBlanksTest, ARightWordPuffsSmokeAtItsBlankAndStopsTheHint)
         {
             EXPECT_NEAR(screen.pEmitter->GetObject().Position().x, blank.x, 0.5f);
             EXPECT_NEAR(screen.pEmitter->GetObject().Position().y, blank.y, 0.5f);
+            EXPECT_NEAR(screen.pEmitter->GetObject().Position().z, blank.z - 10.0f, 0.5f)
+                << "in front of the blank's letters";
             Run(0.2);
             EXPECT_FALSE(smoke->IsPlaying()) << "a puff of 0.1 s";
         }
@@ -283,6 +285,25 @@ TEST_F(TaskFillBlanksTest, ComingBackRestoresFillsAndDiamondsAndADoneTaskShowsNo
         driver.world.Destroy(screen.GetObject());
         driver.Step(frame);
     }
+}
+
+// A task stored as done still takes the pointer: the word no blank wants can be picked up.
+TEST_F(TaskFillBlanksTest, ADoneTasksSpareWordCanStillBePickedUp)
+{
+    LessonResult::CreateNewLessonResult(12, nullptr, nullptr, u"");
+    auto stored = std::make_unique<TaskFillBlanksResult>(task->taskId);
+    stored->fills = {u"love", u"pray"};
+    stored->rewards = {0, 0};
+    Store(std::move(stored), TaskResult::Status::Done);
+    auto& screen = Start<FillBlanksScreen>();
+    engine::Object& hope = Item(screen, u"hope");
+    ASSERT_TRUE(hope.ActiveSelf()) << "no blank wants it, so it stays on offer";
+    Press(hope.Position());
+    Run(0.1);
+    EXPECT_EQ(screen.dragObj, &hope);
+    Release();
+    Run(0.4);
+    EXPECT_EQ(screen.dragObj, nullptr);
 }
 
 TEST_F(TaskFillBlanksTest, OnlyRightAnswersShowADotPerHiddenLetterUntilTheBlankIsFilled)
@@ -571,6 +592,76 @@ TEST_F(TaskFillBlanksTest, EachEntryWithoutAUsablePictureBecomesAWordTile)
     Press(Item(screen, u"hope").Position());
     EXPECT_EQ(area.FindChild("HelpBubble"), nullptr) << "a word tile needs none";
     Release();
+}
+
+// A picture item is laid out by its picture's own proportions, a wide picture as a wide item,
+// and its silhouette has the same size.
+TEST_F(TaskFillBlanksTest, APictureItemTakesItsPicturesProportions)
+{
+    UseTask(R"({"id": 1, "type": "fill_blanks", "data": {"title": "t", "text": "God is [love] and [hope].",
+        "images": [{"word": "love"}, {"word": "hope"}]}})");
+    const auto png = [](int width, int height)
+    {
+        engine::Texture picture(width, height);
+        picture.Fill(engine::Color{0.8f, 0.3f, 0.2f, 1.0f});
+        const std::vector<std::uint8_t> bytes = engine::ImageCodec::EncodePng(picture);
+        return std::string(bytes.begin(), bytes.end());
+    };
+    WriteData("/pictures/wide.png", png(60, 20));
+    WriteData("/pictures/tall.png", png(20, 40));
+    auto& entries = dynamic_cast<TaskFillBlanks*>(task)->fbImages;
+    entries[0].imagePath = "/pictures/wide.png";
+    entries[1].imagePath = "/pictures/tall.png";
+    auto& screen = Start<FillBlanksScreen>();
+    ASSERT_EQ(screen.oIcons.size(), 2u);
+    const struct
+    {
+        std::u16string_view word;
+        float aspect;
+    } cases[] = {{u"love", 3.0f}, {u"hope", 0.5f}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(engine::Utf::ToUtf8(c.word));
+        engine::Object& item = Item(screen, c.word);
+        ASSERT_TRUE(item.GetComponent<ItemAnim>()->isMarked);
+        const engine::Vec2 box = engine::BoxCollider::SizeXY(&item);
+        EXPECT_NEAR(box.x / box.y, c.aspect, 1e-3f);
+        const engine::Vec2 face = LetterTiles::FaceSize(item);
+        const int index = item.GetComponent<ItemAnim>()->itemId;
+        const engine::Vec2 silhouette =
+            LetterTiles::FaceSize(*screen.iconSilhouettes[static_cast<std::size_t>(index)]);
+        EXPECT_NEAR(silhouette.x, face.x, 1e-3f);
+        EXPECT_NEAR(silhouette.y, face.y, 1e-3f);
+    }
+}
+
+// A wrong word cannot complete the text, so it leaves the task's state and the done button as
+// they were; a right one reports the new count of right blanks.
+TEST_F(TaskFillBlanksTest, OnlyARightWordReportsTheTasksState)
+{
+    TaskScript::newDoneButtonStyle = true;
+    task->isShowCheckMarkButton = true;
+    struct Case
+    {
+        const char* name;
+        std::u16string word;
+        int reports;
+    };
+    const Case cases[] = {{"wrong", u"hope", 0}, {"right", u"love", 1}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        LessonResult::CreateNewLessonResult(12, nullptr, nullptr, u"");
+        auto& screen = Start<FillBlanksScreen>();
+        engine::Object& probe = driver.world.CreateObject("DoneButtonProbe");
+        int reports = 0;
+        TaskScreenEvents::doneButtonAnswersChanged.Subscribe(probe, [&](auto&&...) { ++reports; });
+        DragItem(screen, c.word, 0);
+        EXPECT_EQ(reports, c.reports);
+        driver.world.Destroy(probe);
+        driver.world.Destroy(screen.GetObject());
+        driver.Step(frame);
+    }
 }
 
 // A word tile takes its size from the word area: its text fitted into (width / 2.4 - padding,

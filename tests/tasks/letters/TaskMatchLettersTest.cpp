@@ -51,6 +51,21 @@ protected:
     }
 };
 
+// With nothing to match the screen stays empty until the load watchdog ends the task with the
+// error dialog.
+TEST_F(TaskMatchLettersTest, WithoutItemsTheScreenStaysEmptyUntilTheWatchdogEndsIt)
+{
+    UseTask(R"({"id": 1, "type": "match", "data": {"title": "t", "items": []}})");
+    engine::LogCapture capture;
+    auto& screen = Start<MatchLettersScreen>();
+    EXPECT_TRUE(capture.Mentions("Match items for this task not found."));
+    EXPECT_TRUE(screen.rows.empty());
+    EXPECT_TRUE(screen.stickers.empty());
+    EXPECT_NE(screen.currentTask, nullptr) << "not ended at once";
+    Run(TaskScript::loadWatchdogDelay + 1.0);
+    EXPECT_EQ(screen.currentTask, nullptr) << "the watchdog ends the task";
+}
+
 TEST_F(TaskMatchLettersTest, RowsInDataOrderAndStickersInTheOrderOfTheirParts)
 {
     auto& screen = Start<MatchLettersScreen>();

@@ -144,6 +144,34 @@ TEST_F(TaskUnjumbleWordsTest, AHeldTileRisesByMoreThanHalfItsHeight)
     EXPECT_NEAR(face.LocalPosition().y, 0.0f, 1e-3f);
 }
 
+// When the child interrupts the hand's demonstration, the tile it held is back in its slot at
+// once and eases down from its held size in a few short steps.
+TEST_F(TaskUnjumbleWordsTest, AnInterruptedDemonstrationEasesTheHeldTileBack)
+{
+    auto& screen = Start<TaskUnjumbleWordsScript>();
+    engine::Object& tile = *screen.TileAt(1);
+    const engine::Vec3 slot = tile.LocalPosition();
+    Press(tile.Position());
+    PointAt(tile.Position() + engine::Vec3{30.0f, 20.0f, 0.0f});
+    Run(0.3);
+    const float rest = screen.currentDefScale;
+    const float held = tile.LocalScale().x;
+    ASSERT_GT(held, 1.1f * rest) << "held, it is larger";
+    screen.OnInterruptHelper();
+    EXPECT_NEAR(tile.LocalPosition().x, slot.x, 1e-3f);
+    EXPECT_NEAR(tile.LocalPosition().y, slot.y, 1e-3f);
+    EXPECT_GT(tile.LocalScale().x, 1.1f * rest) << "no snap back to its size";
+    Run(0.03);
+    const float easing = tile.LocalScale().x;
+    EXPECT_LT(easing, held);
+    EXPECT_GT(easing, rest);
+    Run(0.1);
+    EXPECT_NEAR(tile.LocalScale().x, rest, 1e-4f);
+    Release();
+    Run(0.3);
+    EXPECT_NEAR(tile.LocalScale().x, rest, 1e-4f) << "the finger's release no longer moves it";
+}
+
 TEST_F(TaskUnjumbleWordsTest, DraggingReordersWithinTheStretchAndTheRightVerseFinishes)
 {
     struct Case

@@ -2,6 +2,7 @@
 #include "tasks/words/TaskMarkWordsScript.h"
 #include "tasks/words/TaskMemorizeKeyVerseArrowScript.h"
 #include "tasks/words/TaskMemorizeKeyVersePhraseScript.h"
+#include "tasks/words/WordPalette.h"
 #include "tasks/words/TaskMemorizeKeyVerseScript.h"
 
 #include "content/LessonResult.h"
@@ -821,9 +822,9 @@ TEST_F(MarkAndMemorizeTest, TheStrokeRunsStraightAndGoingBackCutsIt)
     check.operator()<TaskMemorizeKeyVersePhraseScript>(10);
 }
 
-// The board fills the work area. Built, the screens wait; run, the hidden letters fly from the
-// verse to the play area and the child's input is taken from then on, the current cell lit.
-// Task 8 on the keyboard, 9 by directions, 10 in the letter grid.
+// The board fills the work area, which stands just in front of the others. Built, the screens wait; run, the
+// hidden letters fly from the verse to the play area and the child's input is taken from then on, the current
+// cell lit. Task 8 on the keyboard, 9 by directions, 10 in the letter grid.
 TEST_F(MarkAndMemorizeTest, TheBoardFillsTheWorkAreaAndItsHiddenLettersFlyToThePlayAreaWhenTheTaskRuns)
 {
     const auto check = [this]<class S>(int taskId, bool currentCellLit)
@@ -836,6 +837,7 @@ TEST_F(MarkAndMemorizeTest, TheBoardFillsTheWorkAreaAndItsHiddenLettersFlyToTheP
         TextByLetters* board = screen.Board();
         ASSERT_NE(board, nullptr);
         EXPECT_EQ(board->areaSize, TaskUtils::AreaSize(*screen.Work()));
+        EXPECT_FLOAT_EQ(screen.Work()->LocalPosition().z, -1.0f) << "the board just in front of the areas";
         EXPECT_TRUE(board->isAnimationRun) << "built, not yet run";
         if constexpr (requires { screen.LetterGrid(); })
         {
@@ -1375,6 +1377,35 @@ TEST_F(LetterGridMemorizeTest, AnInterruptedDemonstrationLeavesNoTraceAndNoTileG
     Run(0.1);
     EXPECT_TRUE(grid.Selection().empty());
     EXPECT_NEAR(grid.Tile(reached)->LocalScale().x, 1.0f, 1e-3f);
+}
+
+// A word written into the grid takes one of all eight colours of the palette, all its tiles alike.
+TEST_F(LetterGridMemorizeTest, AWordIsWrittenInAnyOfTheEightColours)
+{
+    std::vector<engine::Color> seen;
+    for (int round = 0; round < 50 && seen.size() < WordPalette::drawnCount; ++round)
+    {
+        OpenWordTask(10);
+        TaskMemorizeKeyVersePhraseScript& screen = Start<TaskMemorizeKeyVersePhraseScript>();
+        for (int word = 0; word < static_cast<int>(screen.VerseWords().size()); ++word)
+        {
+            const std::vector<int> cells = screen.PlacedCells(word);
+            if (cells.empty()) continue;
+            const engine::Color colour = WordTiles::Color(*screen.LetterGrid().Tile(cells.front()));
+            for (int cell : cells)
+                EXPECT_EQ(WordTiles::Color(*screen.LetterGrid().Tile(cell)), colour);
+            if (std::find(seen.begin(), seen.end(), colour) == seen.end()) seen.push_back(colour);
+        }
+        Leave(screen);
+    }
+    EXPECT_EQ(seen.size(), static_cast<std::size_t>(WordPalette::drawnCount));
+    for (const engine::Color& colour : seen)
+    {
+        int index = 0;
+        while (index < WordPalette::drawnCount && !(WordPalette::Drawn(index) == colour))
+            ++index;
+        EXPECT_LT(index, WordPalette::drawnCount) << "a colour of the palette";
+    }
 }
 
 // A word of one letter is tapped by the hand.
