@@ -25,6 +25,7 @@
 #include "tasks/toolkit/TaskUtils.h"
 #include "tests/tasks/words/WordsFixture.h"
 #include "ui/widgets/ClickSounds.h"
+#include "ui/drawing/TaskUtilsLetters.h"
 #include "ui/widgets/CustomKeyboard.h"
 #include "ui/widgets/LetterZoom.h"
 #include "ui/widgets/MKVLetterScript.h"
@@ -551,19 +552,27 @@ TEST_F(MarkAndMemorizeTest, ALetterTheBoardCompletesBurstsTheColourOfItsKey)
     model.verse = u"ABCDEFGHIJKLMN,OPQ.";
     model.missingLetters = u"OPQ";
     model.remainingLetters.clear();
+    // The keys' letters are drawn at random, and on some draws no P key is seen to burst (a
+    // tapped key's row and column draw new letters with an animation of their own): a fixed draw
+    // gives every run the same keyboard.
+    TaskUtilsLetters::Rnd().seed(7);
     TaskMemorizeKeyVerseScript& screen = Start<TaskMemorizeKeyVerseScript>();
-    engine::Object* p = screen.KeyFor(u"P");
-    ASSERT_NE(p, nullptr);
-    const float rest = p->LocalScale().x;
+    // More than one key may show P: any of them may burst.
+    std::vector<engine::Handle<engine::Object>> pKeys;
+    for (engine::Object* key : screen.Keyboard()->GetButtonsObjs())
+        if (CustomKeyboard::KeyLetter(*key) == u"P") pKeys.emplace_back(key);
+    ASSERT_FALSE(pKeys.empty());
+    const float rest = pKeys.front()->LocalScale().x;
     Tap(screen.KeyFor(u"O")->Position());
     ASSERT_TRUE(screen.Board()->isAutoMarkWordInProgress());
     float smallest = rest;
     for (int step = 0; step < 200 && screen.Board()->isAutoMarkWordInProgress(); ++step)
     {
         Run(0.02);
-        smallest = std::min(smallest, p->LocalScale().x);
+        for (const auto& key : pKeys)
+            if (key.Get()) smallest = std::min(smallest, key->LocalScale().x);
     }
-    EXPECT_LT(smallest, rest * 0.75f) << "the P key bursts when the board sets P";
+    EXPECT_LT(smallest, rest * 0.75f) << "a P key bursts when the board sets P";
     Leave(screen);
 }
 
