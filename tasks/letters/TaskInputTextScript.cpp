@@ -39,7 +39,7 @@ IPelText* AddLabel(engine::Object& parent, std::string name, std::u16string_view
 {
     engine::Object& holder = parent.GetWorld().CreateObject(std::move(name), &parent);
     IPelText* label = UTextCreate::CreateUiTextGO(&holder, "tMesh", false);
-    if (label) label->Init(box, 20.0f, 48.0f, color, text, 7, pivot);
+    if (label) label->Init(box, 20.0f, 48.0f, color, text, IPelText::alignUpperCenter, pivot);
     return label;
 }
 
@@ -73,11 +73,16 @@ void TaskInputTextScript::CreateInputTextView()
     const engine::Color titleColor = ColorUtils::IsClear(task->headerTextColor)
                                          ? engine::Color{0.16f, 0.12f, 0.1f, 1.0f}
                                          : task->headerTextColor;
-    // The title's box is centred in its area, so it stays inside the header band.
-    AddLabel(title, "Title", task->title, {0.66f * W, 0.9f * headerHeight}, titleColor, {0.5f, 0.5f});
+    // The title's box is centred in its area, so it stays inside the header band; its text
+    // stands at the box's top.
+    AddLabel(title, "Title", task->title, {0.9f * 0.74f * W, 0.9f * headerHeight}, titleColor, {0.5f, 0.5f});
 
     bgInkArea = &world.CreateObject("inkpotArea", &GetObject());
-    const float inkSide = 0.14f * H;
+    // The picture fits its area (28 % wide, the header's height) less the paddings, whose top
+    // one holds the pen resting on the inkpot.
+    const engine::Vec2 inkRoom{std::max(0.28f * W - 2.0f * inkpotPadding, 1.0f),
+                               std::max(headerHeight - 2.0f * inkpotPadding, 1.0f)};
+    float inkSide = inkRoom.y;
     inkpotAreaPosDef = {0.37f * W, H / 2.5f - answerAreaHeight, -5.0f};
     bgInkArea->SetLocalPosition(inkpotAreaPosDef);
     // The picture lies in front of its area, and so in front of the field's scroll masks.
@@ -99,7 +104,11 @@ void TaskInputTextScript::CreateInputTextView()
     {
         const engine::Vec2 size = picture->Size();
         inkSprite.border = ToolkitSprites::BorderFraction(*picture);
-        if (size.y > 0.0f) inkSprite.dimensions = {inkSide * size.x / size.y, inkSide};
+        if (size.y > 0.0f && size.x > 0.0f)
+        {
+            inkSide = std::min(inkRoom.y, inkRoom.x * size.y / size.x);
+            inkSprite.dimensions = {inkSide * size.x / size.y, inkSide};
+        }
     }
 
     // The field under the header.
@@ -129,7 +138,7 @@ void TaskInputTextScript::CreateInputTextView()
     footerAreaYposDef = fieldTop - windowScrollAreaHeightDefault;
     oFooterArea = &world.CreateObject("footerArea", &GetObject());
     oFooterArea->SetLocalPosition({0.0f, footerAreaYposDef - 0.05f * H, -50.0f});
-    AddLabel(*oFooterArea, "HintText", HintText(), {0.95f * W, 0.1f * H}, {0.1f, 0.1f, 0.1f, 1.0f},
+    AddLabel(*oFooterArea, "HintText", HintText(), {0.9f * 0.95f * W, 0.1f * H}, {0.1f, 0.1f, 0.1f, 1.0f},
              {0.5f, 1.0f});
 }
 
