@@ -1075,10 +1075,13 @@ std::size_t AutoTestRun::CheckedRecord()
 
 bool AutoTestRun::ScreenOnItsWay()
 {
-    // A screen on its way in or out (a task change, the loading indicator) is not looked at yet,
-    // nor a web page that has told it loaded but not yet drawn over its blank sheet.
+    // A screen on its way in or out (a task change, the loading indicator, the navigation bar's
+    // buttons still changing to the new task's) is not looked at yet, nor a web page that has
+    // told it loaded but not yet drawn over its blank sheet.
+    const INaviBar* bar = PelluviaController::_NavigationBar.Get();
     return PelluviaController::IsLoadingIndicatorActive() ||
            (LessonNavigation::IsInstance() && LessonNavigation::Instance().IsTaskChangeRunning()) ||
+           (bar && LessonScene::Get() && bar->ButtonsChanging()) ||
            WebPageStillBlank(LessonScene::Get() ? LessonScene::Get()->TaskObject() : nullptr);
 }
 
