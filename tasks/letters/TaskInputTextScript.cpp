@@ -111,13 +111,12 @@ void TaskInputTextScript::CreateInputTextView()
         }
     }
 
-    // The field under the header.
+    // The field under the header; it hangs below its position.
     const float fieldTop = headerAreaYPosDef - headerHeight;
-    pelInputText =
-        PelInputText::CreateNewObj("PelInputText", &GetObject(), {W, windowScrollAreaHeightDefault},
-                                   {0.0f, fieldTop - windowScrollAreaHeightDefault / 2.0f, -1.0f},
-                                   // Upper left: texts count their alignment rows from the top.
-                                   0, true, 40.0f, PelInputText::Multiline);
+    pelInputText = PelInputText::CreateNewObj("PelInputText", &GetObject(),
+                                              {W, windowScrollAreaHeightDefault}, {0.0f, fieldTop, -1.0f},
+                                              // Upper left: texts count their alignment rows from the top.
+                                              0, true, 40.0f, PelInputText::Multiline);
     if (pelInputText)
     {
         pelInputText->SubscribeOnAnimNextEvent(*this, [this] { sctInkpot->animNext(); });
@@ -138,8 +137,9 @@ void TaskInputTextScript::CreateInputTextView()
     footerAreaYposDef = fieldTop - windowScrollAreaHeightDefault;
     oFooterArea = &world.CreateObject("footerArea", &GetObject());
     oFooterArea->SetLocalPosition({0.0f, footerAreaYposDef - 0.05f * H, -50.0f});
+    // The hint's area, 10 % high, lies at the footer's top; the footer object stands at its centre.
     AddLabel(*oFooterArea, "HintText", HintText(), {0.9f * 0.95f * W, 0.1f * H}, {0.1f, 0.1f, 0.1f, 1.0f},
-             {0.5f, 1.0f});
+             {0.5f, 0.5f});
 }
 
 void TaskInputTextScript::LoadResult()
@@ -225,7 +225,7 @@ void TaskInputTextScript::OnKeybStatus(float pos, bool isClose)
     }
     tweens.LocalMoveY(*oFooterArea, fieldTop - fieldHeight - 0.05f * PelluviaController::ScreenHeight, 0.3f);
     pelInputText->SetSize({PelluviaController::ScreenWidth, fieldHeight});
-    tweens.LocalMoveY(pelInputText->GetObject(), fieldTop - fieldHeight / 2.0f, 0.3f);
+    tweens.LocalMoveY(pelInputText->GetObject(), fieldTop, 0.3f);
     pelInputText->UpdateMask({PelluviaController::ScreenWidth, fieldHeight});
     if (isClose)
         pelInputText->AnimCursorToIdlePos();
