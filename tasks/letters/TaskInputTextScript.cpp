@@ -224,8 +224,13 @@ void TaskInputTextScript::OnKeybStatus(float pos, bool isClose)
         ink->SetColor(color);
     }
     tweens.LocalMoveY(*oFooterArea, fieldTop - fieldHeight - 0.05f * PelluviaController::ScreenHeight, 0.3f);
+    // The field is its own scroll view, which a new size moves to half its height: it stays
+    // where it was and moves from there.
+    engine::Object& field = pelInputText->GetObject();
+    const engine::Vec3 place = field.LocalPosition();
     pelInputText->SetSize({PelluviaController::ScreenWidth, fieldHeight});
-    tweens.LocalMoveY(pelInputText->GetObject(), fieldTop, 0.3f);
+    field.SetLocalPosition(place);
+    tweens.LocalMoveY(field, fieldTop, 0.3f);
     pelInputText->UpdateMask({PelluviaController::ScreenWidth, fieldHeight});
     if (isClose)
         pelInputText->AnimCursorToIdlePos();

@@ -165,6 +165,8 @@ TEST_F(TaskInputTextTest, AKeyboardOverTheHintRaisesTheFieldToTheScreensTopAndF5
     driver.world.GetInput().InjectKey(engine::Key::F5, true);
     driver.Step(frame);
     driver.world.GetInput().InjectKey(engine::Key::F5, false);
+    driver.Step(frame);
+    EXPECT_GE(top(), normalTop - 0.5f) << "the field moves up from where it was, never down first";
     Run(1.0);
     EXPECT_TRUE(screen.isScrAreaUp);
     EXPECT_TRUE(screen.isKeybOpen);
