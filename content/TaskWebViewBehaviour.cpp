@@ -124,6 +124,7 @@ void TaskWebViewBehaviour::ShowWebView()
     webViewObj.Get()->SetActive(true);
     // A page that is still loading is a blank white sheet: the loading indicator shows instead.
     pageLoaded = false;
+    pageShown = false;
     webView->SetVisible(false);
     PelluviaController::ShowLoadingIndicator(false);
     Dbg::Log("Loading this URL into webview: " + *link);
@@ -141,13 +142,22 @@ void TaskWebViewBehaviour::OnPageMessage(const std::string& message)
     {
         pageLoaded = true;
         if (webView) webView->SetVisible(true);
-        AppRoot::HideLoadingIndicator();
+        // The load event may come before the page's first frame, while the view still holds
+        // its blank sheet.
+        Update();
     }
     else if (message == "done" && pageLoaded && !pageFinished_)
     {
         pageFinished_ = true;
         pageFinished.Raise(*this);
     }
+}
+
+void TaskWebViewBehaviour::Update()
+{
+    if (!pageLoaded || pageShown || !webView || !webView->HasDrawnPage()) return;
+    pageShown = true;
+    AppRoot::HideLoadingIndicator();
 }
 
 int TaskWebViewBehaviour::BottomMarginPixels(int screenPixelHeight)

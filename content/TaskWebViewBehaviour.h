@@ -30,8 +30,9 @@ class WebView;
 // a file in the data folder, which downloads can write, is never loaded. Without a web view
 // on this platform, or without a page to load, the task shows the error screen. The page
 // stands above the navigation bar. While it loads the view is hidden and the loading indicator
-// shows; the page's "LOADED" message (the bridge sends it on the page's load event) shows the
-// page and ends the lesson player's wait. A page ends its task by calling
+// shows; after the page's "LOADED" message (the bridge sends it on the page's load event) the
+// view shows, and once the page has drawn its first frame the loading indicator hides, which
+// ends the lesson player's wait. A page ends its task by calling
 // PelluviaBridge.call("done") after that; until then the child goes on by the bar's forward
 // button. Leaving the task destroys the web view and sends no "taskEnd".
 class TaskWebViewBehaviour : public TaskBehaviour
@@ -41,6 +42,8 @@ public:
     void CleanUp(bool isReplaying) override;
 
     void ShowWebView();
+    // Hides the loading indicator once the loaded page has drawn.
+    void Update() override;
     // Tells that web pages are switched off (webViewDisabled, then the loading indicator hides).
     void ShowWebViewDisabled();
     // Raised with the translated notice; the layer with the message boxes shows it.
@@ -65,6 +68,8 @@ public:
     // The page's messages (public for the lesson player's tests and the automatic test).
     void OnPageMessage(const std::string& message);
     bool IsPageLoaded() const { return pageLoaded; }
+    // Loaded and drawn: the child sees the page, and the loading indicator has hidden.
+    bool IsPageShown() const { return pageShown; }
     bool IsPageFinished() const { return pageFinished_; }
 
     engine::Handle<engine::Object> webViewObj;
@@ -72,6 +77,7 @@ public:
 
 private:
     bool pageLoaded = false;
+    bool pageShown = false;
     bool pageFinished_ = false;
 };
 

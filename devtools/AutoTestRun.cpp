@@ -280,6 +280,11 @@ void AutoTestRun::Update()
         engine::Log::Info("autotest: closing a dialog at the home screen");
         DialogM::Destroy();
     }
+    if (checkWhenBarSettles && !NaviBarStillChanging())
+    {
+        checkWhenBarSettles = false;
+        RequestCheck();
+    }
     switch (phase)
     {
     case Phase::waitHome:
@@ -1076,11 +1081,19 @@ std::size_t AutoTestRun::CheckedRecord()
 
 bool AutoTestRun::ScreenOnItsWay()
 {
-    // A screen on its way in or out (a task change, the loading indicator) is not looked at yet,
-    // nor a web page that has told it loaded but not yet drawn over its blank sheet.
+    // A screen on its way in or out (a task change, the loading indicator, the navigation bar's
+    // buttons still changing to the new task's) is not looked at yet, nor a web page that has
+    // told it loaded but not yet drawn over its blank sheet.
     return PelluviaController::IsLoadingIndicatorActive() ||
            (LessonNavigation::IsInstance() && LessonNavigation::Instance().IsTaskChangeRunning()) ||
+           NaviBarStillChanging() ||
            WebPageStillBlank(LessonScene::Get() ? LessonScene::Get()->TaskObject() : nullptr);
+}
+
+bool AutoTestRun::NaviBarStillChanging()
+{
+    const INaviBar* bar = PelluviaController::_NavigationBar.Get();
+    return bar && LessonScene::Get() && bar->ButtonsChanging();
 }
 
 bool AutoTestRun::WebPageStillBlank(const engine::Object* taskObject)
@@ -1093,7 +1106,13 @@ bool AutoTestRun::WebPageStillBlank(const engine::Object* taskObject)
 void AutoTestRun::RequestCheck(bool wizard)
 {
     if (checkPending || finished) return;
-    if (ScreenOnItsWay()) return;
+    if (ScreenOnItsWay())
+    {
+        // The bar settles within a fraction of a second: the check asked for then (often the
+        // screen's only one, at the hand's first press) is taken once it has.
+        checkWhenBarSettles = checkWhenBarSettles || NaviBarStillChanging();
+        return;
+    }
     const std::size_t index = wizard ? ScreenRecord("wizard", 0) : CheckedRecord();
     if (index == none) return;
     TaskRecord& record = records[index];

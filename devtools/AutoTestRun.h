@@ -175,8 +175,11 @@ public:
                                                      const std::vector<std::pair<int, int>>& expected);
     // A screenshot's name for the task or screen, without its ending: "en_L102_T4_find_words".
     static std::string ShotName(const TaskRecord& record);
-    // A task change or the loading indicator is running: what shows is not a screen to look at.
+    // A task change, the loading indicator or the navigation bar's change to a new arrangement
+    // is running: what shows is not a screen to look at.
     static bool ScreenOnItsWay();
+    // The lesson's navigation bar is still changing its buttons to a new arrangement.
+    static bool NaviBarStillChanging();
     // The web page of the task object (none: no page) has loaded but drawn nothing yet.
     static bool WebPageStillBlank(const engine::Object* taskObject);
     // Parses "en,ru".
@@ -317,6 +320,8 @@ private:
     // Tasks of this visit of the lesson left for the next one because they hung.
     int tasksSkipped = 0;
     bool checkPending = false;
+    // A check was asked for while the navigation bar was still changing.
+    bool checkWhenBarSettles = false;
     // The first-run wizard is checked on the frame before it is answered.
     bool wizardChecked = false;
     int checkShots = 0;

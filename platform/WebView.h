@@ -78,8 +78,9 @@ public:
     virtual std::optional<std::string> Init(MessageHandler onMessage, bool transparent, bool zoom) = 0;
     virtual void SetMargins(int left, int top, int right, int bottom) = 0;
     virtual void SetVisible(bool visible) = 0;
-    // Whether the page last loaded has drawn a frame yet: until then the view shows its blank
-    // sheet.
+    // Whether the page last loaded has drawn a frame of its own document yet (a frame of the
+    // blank sheet before the document arrived does not count). Until then the view draws nothing,
+    // and what lies under it shows.
     virtual bool HasDrawnPage() const = 0;
     virtual std::optional<std::string> LoadURL(std::string_view url) = 0;
     // Runs script in the page once the page being loaded has finished loading (at once when it

@@ -411,7 +411,7 @@ void WpeWebView::SetMargins(int left, int top, int right, int bottom)
 void WpeWebView::SetVisible(bool value)
 {
     visible = value;
-    if (engine::SpriteRenderer* renderer = pageRenderer.Get()) renderer->SetEnabled(value);
+    if (engine::SpriteRenderer* renderer = pageRenderer.Get()) renderer->SetEnabled(ShowsPage());
     if (!native) return;
     if (value)
         Wpe().wpe_view_backend_add_activity_state(native->backend, wpe_view_activity_state_visible);
@@ -423,7 +423,9 @@ std::optional<std::string> WpeWebView::LoadURL(std::string_view url)
 {
     if (!native) return "the web view is not initialised";
     const std::string address(url);
-    framesAtLoad = framesReceived;
+    committed = false;
+    pageDrawn = false;
+    loadFinishedAt = -1.0;
     native->loaded = address;
     native->loading = true;
     native->refusedSeen.clear();
@@ -482,7 +484,7 @@ void WpeWebView::PlacePage()
                                     static_cast<float>(screen.height - marginTop), distance});
     pageObject->SetPosition(low);
     renderer->size = {high.x - low.x, high.y - low.y};
-    renderer->SetEnabled(visible);
+    renderer->SetEnabled(ShowsPage());
 }
 
 void WpeWebView::Native::CopyFrame(wl_shm_buffer* shm)
@@ -513,6 +515,9 @@ void WpeWebView::Native::CopyFrame(wl_shm_buffer* shm)
     const std::uint32_t opaque = format == WL_SHM_FORMAT_XRGB8888 ? 0xFF000000u : 0u;
     std::span<std::uint8_t> target = texture.RawData();
     int lowest = height, highest = -1;
+    // A frame of one colour throughout is the view's blank sheet (or a page as yet empty).
+    bool blank = true;
+    std::uint32_t first = 0;
     for (int y = 0; y < height; ++y)
     {
         // Rows arrive top first, each pixel the little-endian word 0xAARRGGBB (B, G, R, A in
@@ -525,6 +530,10 @@ void WpeWebView::Native::CopyFrame(wl_shm_buffer* shm)
             row[static_cast<std::size_t>(x)] =
                 (pixel & 0xFF00FF00u) | ((pixel >> 16) & 0xFFu) | ((pixel & 0xFFu) << 16) | opaque;
         }
+        if (y == 0) first = row[0];
+        if (blank)
+            blank =
+                std::all_of(row.begin(), row.end(), [first](std::uint32_t value) { return value == first; });
         const int textureRow = height - 1 - y;
         std::uint8_t* out = target.data() + static_cast<std::size_t>(textureRow) * rowBytes;
         if (!whole && std::memcmp(out, row.data(), rowBytes) == 0) continue;
@@ -539,6 +548,7 @@ void WpeWebView::Native::CopyFrame(wl_shm_buffer* shm)
         texture.Apply();
     }
     ++self.framesReceived;
+    if (!blank && self.committed) self.pageDrawn = true;
 }
 
 void WpeWebView::Native::OnShmBuffer(void* data, wpe_fdo_shm_exported_buffer* buffer)
@@ -644,6 +654,8 @@ gboolean WpeWebView::Native::OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision
 void WpeWebView::Native::OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer data)
 {
     auto* n = static_cast<Native*>(data);
+    // Frames before the new document is committed are the last page's.
+    if (event == WEBKIT_LOAD_COMMITTED && n->owner) n->owner->committed = true;
     if (event != WEBKIT_LOAD_FINISHED) return;
     n->loading = false;
     for (const std::string& script : std::exchange(n->scripts, {}))
@@ -808,6 +820,14 @@ void WpeWebView::Update()
         if (!native) return;
     }
     if (!native) return;
+    // A page of one colour throughout draws no other frame: it counts as drawn a while after
+    // its load has finished.
+    if (!pageDrawn && committed && !native->loading && framesReceived > 0)
+    {
+        const double now = GetWorld().GetTime().RealtimeSinceStartup();
+        if (loadFinishedAt < 0.0) loadFinishedAt = now;
+        if (now - loadFinishedAt >= uniformPageWait) pageDrawn = true;
+    }
     std::vector<std::string> messages = std::exchange(native->messages, {});
     const engine::Handle<WpeWebView> self(this);
     for (const std::string& message : messages)

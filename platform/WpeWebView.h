@@ -47,7 +47,7 @@ public:
     std::optional<std::string> Init(MessageHandler onMessage, bool transparent, bool zoom) override;
     void SetMargins(int left, int top, int right, int bottom) override;
     void SetVisible(bool visible) override;
-    bool HasDrawnPage() const override { return framesReceived > framesAtLoad; }
+    bool HasDrawnPage() const override { return pageDrawn; }
     std::optional<std::string> LoadURL(std::string_view url) override;
     std::optional<std::string> EvaluateJS(std::string_view script) override;
 
@@ -81,8 +81,17 @@ private:
     int marginLeft = 0, marginTop = 0, marginRight = 0, marginBottom = 0;
     bool visible = true;
     int framesReceived = 0;
-    // framesReceived when the last page began to load.
-    int framesAtLoad = 0;
+    // The last load's document has arrived (LOAD_COMMITTED).
+    bool committed = false;
+    // Since then: a frame of more than one colour came (the view's blank sheet before
+    // the page's document is one colour throughout), or the page stayed one colour for
+    // uniformPageWait seconds after its load finished (loadFinishedAt, -1 before).
+    bool pageDrawn = false;
+    double loadFinishedAt = -1.0;
+    static constexpr double uniformPageWait = 1.0;
+
+    // The page's sprite is drawn while the view is visible and its page has drawn.
+    bool ShowsPage() const { return visible && HasDrawnPage(); }
 };
 
 } // namespace pelluvia

@@ -46,6 +46,8 @@ public:
     // The same value as HintButtonPos.
     virtual engine::Vec3 HomeButtonDefPos() const { return HintButtonPos(); }
     virtual bool IsDoneMode() const { return false; }
+    // The buttons are still changing to a new arrangement (an icon swap, a button's resize).
+    virtual bool ButtonsChanging() const { return false; }
     // The lesson whose tasks are navigated.
     virtual void SetLesson(std::shared_ptr<Lesson> value) {}
     // Width and height of the bar's background.

@@ -420,6 +420,14 @@ void NaviBar::SetCheckMarkMode()
     if (CircleTimerScript* ring = timer.Get()) ring->SetCircleTimer(-1, false, ButtonTypes::NoIcon);
 }
 
+bool NaviBar::ButtonsChanging() const
+{
+    if (bigBluWidthTw.IsActive() || bigBluMoveTw.IsActive()) return true;
+    for (int i = 0; i < 5; ++i)
+        if (const ButtonS_UI* button = Button(i); button && button->IsChangingType()) return true;
+    return false;
+}
+
 // ---- forward looks ----
 
 void NaviBar::KillBigBluTweens(bool complete)

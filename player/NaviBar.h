@@ -49,6 +49,7 @@ public:
     engine::Vec3 HintButtonPos() const override { return homeButtonDefPos; }
     engine::Vec3 HomeButtonDefPos() const override { return homeButtonDefPos; }
     bool IsDoneMode() const override { return currentMode == NaviMode::Done; }
+    bool ButtonsChanging() const override;
 
     void InitObjs() override;
 

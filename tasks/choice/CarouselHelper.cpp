@@ -14,6 +14,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/render/SlicedSprite.h"
+#include "engine/render/Texture.h"
 #include "engine/text/Utf.h"
 
 #include <algorithm>
@@ -58,7 +59,7 @@ CarouselController* CarouselHelper::CreateTaskCarousel(
 
     if (textures)
     {
-        const engine::Vec3 ring = isCarousel3d ? PerspectiveRing() : FlatRing();
+        const engine::Vec3 ring = isCarousel3d ? PerspectiveRing(*textures) : FlatRing();
         SetCarousel(*textures,
                     isCarousel3d && hlTextures ? *hlTextures
                                                : std::vector<std::shared_ptr<engine::Texture>>{},
@@ -85,28 +86,61 @@ CarouselController* CarouselHelper::CreateTaskCarousel(
     return &carousel;
 }
 
-engine::Vec3 CarouselHelper::PerspectiveRing() const
+engine::Vec3 CarouselHelper::PerspectiveRing(const std::vector<std::shared_ptr<engine::Texture>>& textures)
 {
-    // The pointer's angle is taken round the ring's own centre, in world units.
-    const engine::Object* carousel = clouds.Get();
-    const float shiftY = (carousel ? carousel->Position().y : 0.0f) + itemHeight * 0.75f;
-    // The requested radii are the least the ring takes. Round pictures of itemHeight (a share
-    // of the work area) a ring that small piles them up, so it widens until a picture beside the
-    // front one clears it (both about as wide as high) and deepens until the one behind the front
-    // one shows above it; the clamps to half the screen's width and half the area's height hold.
-    const float points = static_cast<float>(std::max<std::size_t>(answers.size(), 3));
-    const float step = 360.0f / points;
+    // The requested radii are the least the ring takes. Pictures of itemHeight (a share of the
+    // work area) would pile up on a ring that small, so it widens until a picture beside the
+    // front one clears it, the widest picture taken for each, and deepens until the one behind
+    // the front one shows above it. When the ring and its pictures would then pass the screen's
+    // sides (a narrow portrait screen), the pictures and the ring shrink together until they fit
+    // within the padding unit of each side; the clamps to half the screen's width and half the
+    // area's height hold.
+    float aspect = 1.0f;
+    for (const auto& texture : textures)
+        if (texture && texture->Height() > 0)
+            aspect = std::max(aspect,
+                              static_cast<float>(texture->Width()) / static_cast<float>(texture->Height()));
+    const int points = static_cast<int>(std::max<std::size_t>(answers.size(), 3));
+    const float step = 360.0f / static_cast<float>(points);
     const float front = CarouselItem::frontZoom;
-    const float beside = front * (1.0f - CarouselController::perspectiveScaleMin * step / 180.0f);
-    const float clear =
-        0.5f * (front + beside) * itemHeight / std::sin(step * std::numbers::pi_v<float> / 180.0f);
-    const float radiusX =
-        std::clamp(std::max(static_cast<float>(static_cast<int>(radiuseH)), std::floor(clear)), 30.0f,
-                   std::max(30.0f, screenWidth * 0.5f));
+    const auto scaleAt = [front](float angle)
+    {
+        const float fromFront = std::min(angle, 360.0f - angle);
+        return front * (1.0f - CarouselController::perspectiveScaleMin * fromFront / 180.0f);
+    };
+    const float degree = std::numbers::pi_v<float> / 180.0f;
+    const auto radiusFor = [&](float height)
+    {
+        const float clear = 0.5f * (front + scaleAt(step)) * height * aspect / std::sin(step * degree);
+        return std::clamp(std::max(static_cast<float>(static_cast<int>(radiuseH)), std::ceil(clear)), 30.0f,
+                          std::max(30.0f, screenWidth * 0.5f));
+    };
+    const auto halfExtent = [&](float height)
+    {
+        const float radius = radiusFor(height);
+        float widest = 0.0f;
+        for (int k = 0; k < points; ++k)
+        {
+            const float angle = step * static_cast<float>(k);
+            widest = std::max(widest, radius * std::abs(std::sin(angle * degree)) +
+                                          0.5f * scaleAt(angle) * height * aspect);
+        }
+        return widest;
+    };
+    const float room = screenWidth * 0.5f - PelluviaController::padding;
+    for (int round = 0; round < 8 && itemHeight > 0.0f && room > 0.0f; ++round)
+    {
+        const float extent = halfExtent(itemHeight);
+        if (extent <= room) break;
+        itemHeight *= room / extent;
+    }
+    const engine::Object* carousel = clouds.Get();
+    // The pointer's angle is taken round the ring's own centre, in world units.
+    const float shiftY = (carousel ? carousel->Position().y : 0.0f) + itemHeight * 0.75f;
     const float radiusY = std::clamp(
         std::max(static_cast<float>(static_cast<int>(radiuseV)), std::floor(0.5f * front * itemHeight)),
         30.0f, std::max(30.0f, parentAreaSize.y * 0.5f));
-    return {shiftY, radiusX, radiusY};
+    return {shiftY, radiusFor(itemHeight), radiusY};
 }
 
 engine::Vec3 CarouselHelper::FlatRing() const
@@ -138,7 +172,7 @@ void CarouselHelper::ItemsTexturesLoaded(std::vector<std::shared_ptr<engine::Tex
             if (!helper) return;
             const bool any = std::any_of(highlights.begin(), highlights.end(),
                                          [](const auto& texture) { return texture != nullptr; });
-            const engine::Vec3 ring = helper->PerspectiveRing();
+            const engine::Vec3 ring = helper->PerspectiveRing(textures);
             helper->SetCarousel(textures, any ? highlights : std::vector<std::shared_ptr<engine::Texture>>{},
                                 0.0f, ring.x, ring.y, ring.z, std::move(callback));
         });

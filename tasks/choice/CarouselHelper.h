@@ -58,8 +58,10 @@ public:
         OnClickUpEffect = std::move(cb);
     }
 
-    // The ring of each look: (drag centre shift y, radius x, radius y).
-    engine::Vec3 PerspectiveRing() const;
+    // The ring of each look: (drag centre shift y, radius x, radius y). The perspective ring
+    // is sized for the pictures (textures; missing ones are left out) and may lower itemHeight
+    // so that they fit the screen's width.
+    engine::Vec3 PerspectiveRing(const std::vector<std::shared_ptr<engine::Texture>>& textures);
     engine::Vec3 FlatRing() const;
 
     std::vector<Answer> answers;

@@ -39,7 +39,7 @@ IPelText* AddLabel(engine::Object& parent, std::string name, std::u16string_view
 {
     engine::Object& holder = parent.GetWorld().CreateObject(std::move(name), &parent);
     IPelText* label = UTextCreate::CreateUiTextGO(&holder, "tMesh", false);
-    if (label) label->Init(box, 20.0f, 48.0f, color, text, 7, pivot);
+    if (label) label->Init(box, 20.0f, 48.0f, color, text, IPelText::alignUpperCenter, pivot);
     return label;
 }
 
@@ -73,11 +73,16 @@ void TaskInputTextScript::CreateInputTextView()
     const engine::Color titleColor = ColorUtils::IsClear(task->headerTextColor)
                                          ? engine::Color{0.16f, 0.12f, 0.1f, 1.0f}
                                          : task->headerTextColor;
-    // The title's box is centred in its area, so it stays inside the header band.
-    AddLabel(title, "Title", task->title, {0.66f * W, 0.9f * headerHeight}, titleColor, {0.5f, 0.5f});
+    // The title's box is centred in its area, so it stays inside the header band; its text
+    // stands at the box's top.
+    AddLabel(title, "Title", task->title, {0.9f * 0.74f * W, 0.9f * headerHeight}, titleColor, {0.5f, 0.5f});
 
     bgInkArea = &world.CreateObject("inkpotArea", &GetObject());
-    const float inkSide = 0.14f * H;
+    // The picture fits its area (28 % wide, the header's height) less the paddings, whose top
+    // one holds the pen resting on the inkpot.
+    const engine::Vec2 inkRoom{std::max(0.28f * W - 2.0f * inkpotPadding, 1.0f),
+                               std::max(headerHeight - 2.0f * inkpotPadding, 1.0f)};
+    float inkSide = inkRoom.y;
     inkpotAreaPosDef = {0.37f * W, H / 2.5f - answerAreaHeight, -5.0f};
     bgInkArea->SetLocalPosition(inkpotAreaPosDef);
     // The picture lies in front of its area, and so in front of the field's scroll masks.
@@ -99,16 +104,19 @@ void TaskInputTextScript::CreateInputTextView()
     {
         const engine::Vec2 size = picture->Size();
         inkSprite.border = ToolkitSprites::BorderFraction(*picture);
-        if (size.y > 0.0f) inkSprite.dimensions = {inkSide * size.x / size.y, inkSide};
+        if (size.y > 0.0f && size.x > 0.0f)
+        {
+            inkSide = std::min(inkRoom.y, inkRoom.x * size.y / size.x);
+            inkSprite.dimensions = {inkSide * size.x / size.y, inkSide};
+        }
     }
 
-    // The field under the header.
+    // The field under the header; it hangs below its position.
     const float fieldTop = headerAreaYPosDef - headerHeight;
-    pelInputText =
-        PelInputText::CreateNewObj("PelInputText", &GetObject(), {W, windowScrollAreaHeightDefault},
-                                   {0.0f, fieldTop - windowScrollAreaHeightDefault / 2.0f, -1.0f},
-                                   // Upper left: texts count their alignment rows from the top.
-                                   0, true, 40.0f, PelInputText::Multiline);
+    pelInputText = PelInputText::CreateNewObj("PelInputText", &GetObject(),
+                                              {W, windowScrollAreaHeightDefault}, {0.0f, fieldTop, -1.0f},
+                                              // Upper left: texts count their alignment rows from the top.
+                                              0, true, 40.0f, PelInputText::Multiline);
     if (pelInputText)
     {
         pelInputText->SubscribeOnAnimNextEvent(*this, [this] { sctInkpot->animNext(); });
@@ -129,8 +137,9 @@ void TaskInputTextScript::CreateInputTextView()
     footerAreaYposDef = fieldTop - windowScrollAreaHeightDefault;
     oFooterArea = &world.CreateObject("footerArea", &GetObject());
     oFooterArea->SetLocalPosition({0.0f, footerAreaYposDef - 0.05f * H, -50.0f});
-    AddLabel(*oFooterArea, "HintText", HintText(), {0.95f * W, 0.1f * H}, {0.1f, 0.1f, 0.1f, 1.0f},
-             {0.5f, 1.0f});
+    // The hint's area, 10 % high, lies at the footer's top; the footer object stands at its centre.
+    AddLabel(*oFooterArea, "HintText", HintText(), {0.9f * 0.95f * W, 0.1f * H}, {0.1f, 0.1f, 0.1f, 1.0f},
+             {0.5f, 0.5f});
 }
 
 void TaskInputTextScript::LoadResult()
@@ -215,8 +224,13 @@ void TaskInputTextScript::OnKeybStatus(float pos, bool isClose)
         ink->SetColor(color);
     }
     tweens.LocalMoveY(*oFooterArea, fieldTop - fieldHeight - 0.05f * PelluviaController::ScreenHeight, 0.3f);
+    // The field is its own scroll view, which a new size moves to half its height: it stays
+    // where it was and moves from there.
+    engine::Object& field = pelInputText->GetObject();
+    const engine::Vec3 place = field.LocalPosition();
     pelInputText->SetSize({PelluviaController::ScreenWidth, fieldHeight});
-    tweens.LocalMoveY(pelInputText->GetObject(), fieldTop - fieldHeight / 2.0f, 0.3f);
+    field.SetLocalPosition(place);
+    tweens.LocalMoveY(field, fieldTop, 0.3f);
     pelInputText->UpdateMask({PelluviaController::ScreenWidth, fieldHeight});
     if (isClose)
         pelInputText->AnimCursorToIdlePos();

@@ -30,6 +30,9 @@ public:
     // More characters than this finish the task while typing; more than `leaveMinimum` on leaving.
     static constexpr std::size_t doneMinimum = 10;
     static constexpr std::size_t leaveMinimum = 3;
+    // World units between the inkpot's picture and its area's edges; the pen (as high as the
+    // field's font, 40) rests in the top one.
+    static constexpr float inkpotPadding = 40.0f;
     // What the pointing hand writes in an automatic test.
     static constexpr std::string_view autoTestAnswer = "Thank you for the sun and the sea.";
 

@@ -21,6 +21,16 @@ namespace pelluvia::test
 namespace
 {
 
+// The root component's loading bar: shown while asked for.
+class LoadingRoot final : public AppRoot
+{
+public:
+    void ShowLoadingBar(bool, bool, float) override { shown = true; }
+    void HideLoadingBar() override { shown = false; }
+    bool IsLoadingBarActive() const override { return shown; }
+    bool shown = false;
+};
+
 class TaskWebViewBehaviourTest : public TaskTest
 {
 protected:
@@ -88,8 +98,10 @@ TEST_F(TaskWebViewBehaviourTest, ShowsThePageAndInstallsTheBridge)
 {
     ServerHosts::webclient = "web.test";
     UseRecordingWebView();
+    PelluviaController::mainScript = &driver.world.CreateObject("Main").AddComponent<LoadingRoot>();
     TaskBehaviour& behaviour = StartTask();
     ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(PelluviaController::IsLoadingIndicatorActive());
     EXPECT_EQ(view->loaded, std::vector<std::string>{"http://web.test/#/en/level1/lessons/12/tasks/4"});
     ASSERT_EQ(view->scripts.size(), 1u);
     EXPECT_NE(view->scripts[0].find("insideWebView(true)"), std::string::npos);
@@ -118,6 +130,16 @@ TEST_F(TaskWebViewBehaviourTest, ShowsThePageAndInstallsTheBridge)
     EXPECT_EQ(log.Containing("CallFromJS[LOADED]").size(), 1u);
     EXPECT_TRUE(web->IsPageLoaded());
     EXPECT_TRUE(view->visible);
+    // The load event can come before the page's first frame: the loading indicator stays over
+    // the blank sheet until the page has drawn.
+    EXPECT_FALSE(web->IsPageShown());
+    EXPECT_TRUE(PelluviaController::IsLoadingIndicatorActive());
+    driver.Step();
+    EXPECT_TRUE(PelluviaController::IsLoadingIndicatorActive());
+    view->pageDrawn = true;
+    driver.Step();
+    EXPECT_TRUE(web->IsPageShown());
+    EXPECT_FALSE(PelluviaController::IsLoadingIndicatorActive());
     view->onMessage("result&stars=3");
     view->onMessage("done");
     view->onMessage("done");

@@ -130,6 +130,9 @@ TEST_F(WpeWebViewTest, APageIsDrawnReceivesClicksAndScriptsAndTalksBack)
     const engine::Color32 red{255, 0, 0, 255}, green{0, 192, 0, 255}, blue{0, 0, 255, 255};
     ASSERT_EQ(view.LoadURL(engine::FileUrlFromPath(folder / "page.html")), std::nullopt);
     EXPECT_FALSE(view.HasDrawnPage()) << "nothing of the page has come yet";
+    // The view's first frame is its blank white sheet, from before the page's document came.
+    ASSERT_TRUE(StepUntil([&] { return view.HasDrawnPage(); }));
+    EXPECT_EQ(PagePixel(view, 10, 10), red) << "the first frame that counts is the page's own";
     ASSERT_TRUE(StepUntil([&] { return Received("ready") && PagePixel(view, 10, 10) == red; }))
         << "the page did not load and draw";
     EXPECT_TRUE(view.HasDrawnPage());
@@ -164,6 +167,19 @@ TEST_F(WpeWebViewTest, APageIsDrawnReceivesClicksAndScriptsAndTalksBack)
     // Script run in the page, answered through the handler.
     ASSERT_EQ(view.EvaluateJS("ping(41);"), std::nullopt);
     EXPECT_TRUE(StepUntil([&] { return Received("pong 42"); }));
+}
+
+// A page of one colour throughout never draws a frame other than the blank sheet's look: it
+// counts as drawn a while after its load, so the screen waiting for it goes on.
+TEST_F(WpeWebViewTest, APageOfOneColourCountsAsDrawnAfterItsLoad)
+{
+    const engine::ScopedTempFolder folder{"pelluvia-webview"};
+    std::ofstream(folder / "plain.html") << "<html><body style=\"background:#00c000\"></body></html>";
+    WpeWebView& view = MakeView(false);
+    ASSERT_EQ(view.LoadURL(engine::FileUrlFromPath(folder / "plain.html")), std::nullopt);
+    ASSERT_TRUE(StepUntil([&] { return !view.IsLoading() && view.FramesReceived() > 0; }));
+    ASSERT_TRUE(StepUntil([&] { return view.HasDrawnPage(); }));
+    EXPECT_EQ(PagePixel(view, 10, 10), (engine::Color32{0, 192, 0, 255}));
 }
 
 TEST_F(WpeWebViewTest, APageStaysOnItsPlaceAndAsksTheAppForOtherAddresses)

@@ -360,6 +360,27 @@ TEST_F(NaviBarTest, DisablingUntilStableBlocksEveryButtonForOneSecond)
     EXPECT_FALSE(bar.Button(0)->Enabled()) << "the bar's buttons wait for the next mode";
 }
 
+// Leaving the done arrangement for a task's, the hint icon is swapped in (shrinking the replay
+// icon away and growing its own) while the big blue forward button narrows: until both have
+// ended the bar tells its buttons are changing (the automatic test looks at the screen only
+// then), and afterwards the hint icon has its full size.
+TEST_F(NaviBarTest, TheBarTellsWhileItsButtonsChangeToANewArrangement)
+{
+    NaviBar& bar = Ready(NaviMode::Done);
+    EXPECT_FALSE(bar.ButtonsChanging());
+    bar.ButtonsMode(NaviMode::Task);
+    EXPECT_TRUE(bar.ButtonsChanging());
+    Run(0.3);
+    EXPECT_TRUE(bar.ButtonsChanging()) << "the hint icon is still growing";
+    const engine::Object* icon = bar.Button(1)->GetObject().FindDeep("icon");
+    ASSERT_NE(icon, nullptr);
+    EXPECT_LT(icon->LocalScale().y, 1.0f);
+    Run(0.5);
+    EXPECT_FALSE(bar.ButtonsChanging());
+    EXPECT_EQ(TypeOf(bar, 1), BT::Question);
+    EXPECT_FLOAT_EQ(icon->LocalScale().y, 1.0f);
+}
+
 TEST_F(NaviBarTest, TheBarAnswersTheTaskScreensQuestions)
 {
     NaviBar& bar = Ready(NaviMode::Task);

@@ -148,6 +148,8 @@ public:
     void SetButtonOff(bool disabled);
     void SetButtonOn(bool enabled);
     bool IsOnLook() const { return onLook; }
+    // The icon is being swapped for a new type's (shrinking away or growing back).
+    bool IsChangingType() const { return setTypeTw.IsActive(); }
     // Shows or hides the button's object.
     void SetVisible(bool value);
     // A tap without a pointer: press, click-release, release.

@@ -115,7 +115,10 @@ PelInputText* PelInputText::CreateNewObj(std::string name, engine::Object* paren
         if (penSprite)
         {
             penSprite->SetColor(field._textColor);
-            penSprite->GetObject().SetLocalPosition({0.0f, 0.0f, -2.0f});
+            // In front of the scroll view's masks (padding / 2 in front of the field), which
+            // would hide the pen where it rests outside the field.
+            const float masks = (flags & Multiline) ? PelluviaController::padding / 2.0f : 0.0f;
+            penSprite->GetObject().SetLocalPosition({0.0f, 0.0f, -2.0f - masks});
             field.cursorObj = penSprite->GetObject();
         }
         return &field;

@@ -92,32 +92,68 @@ TEST_F(TaskChooseAnswersCarouselTest, PointsRestEvenlyRoundTheRingWithTheFrontLa
 
 // Pictures a good share of the work area high would pile up on a ring of the requested radii
 // (160 by 50): the ring grows with them, so that the pictures beside the front one clear it and
-// the one behind it shows above it (within the whole units the radii are taken in).
+// the one behind it shows above it (within the whole units the radii are taken in). On a narrow
+// portrait screen, and with pictures twice as wide as high, the pictures and the ring shrink
+// together so that every picture also keeps clear of the screen's sides.
+struct RingCase
+{
+    const char* name;
+    float width, height;
+    const char* picture;
+};
+
+const RingCase ringCases[] = {
+    {"landscape, square pictures", 1280.0f, 720.0f, "resources/Textures/emojiIcon.png"},
+    {"landscape, wide pictures", 1280.0f, 720.0f, "resources/Textures/bg-option.png"},
+    {"portrait, square pictures", 720.0f, 1280.0f, "resources/Textures/emojiIcon.png"},
+    {"portrait, wide pictures", 720.0f, 1280.0f, "resources/Textures/bg-option.png"},
+};
+
 TEST_F(TaskChooseAnswersCarouselTest, ThePicturesOfTheRingDoNotHideOneAnother)
 {
-    TaskChooseAnswersCarouselScript& screen =
-        StartCarousel("carousel_3d", "single", 6, "Who built the boat?",
-                      R"(, "carousel3d_height": 45, "carousel3d_pos_y": 40)");
-    ASSERT_EQ(screen.answerObjects.size(), 6u);
-    const auto bounds = [&](int k)
+    for (const RingCase& ring : ringCases)
     {
-        const engine::Object& cloud = *screen.answerObjects[static_cast<std::size_t>(k)];
-        const auto* box = cloud.GetComponent<engine::BoxCollider>();
-        const engine::Vec3 scale = cloud.LossyScale();
-        const engine::Vec3 centre = cloud.TransformPoint(box->center);
-        return engine::Rect{centre.x - 0.5f * box->size.x * scale.x, centre.y - 0.5f * box->size.y * scale.y,
-                            box->size.x * scale.x, box->size.y * scale.y};
-    };
-    const engine::Rect front = bounds(0);
-    ASSERT_GT(front.height, 100.0f) << "the pictures are a share of the area high";
-    for (const int beside : {1, 5})
-    {
-        const engine::Rect side = bounds(beside);
-        EXPECT_TRUE(side.x >= front.x + front.width - 0.5f || side.x + side.width <= front.x + 0.5f)
-            << beside;
+        SCOPED_TRACE(ring.name);
+        PelluviaController::ScreenWidth = ring.width;
+        PelluviaController::ScreenHeight = ring.height;
+        UseTask(CarouselTask("carousel_3d", "single", 6, "Who built the boat?",
+                             R"(, "carousel3d_height": 45, "carousel3d_pos_y": 40)"));
+        WritePicture("/pictures/ring.png", ring.picture);
+        for (Answer& answer : choose->answers)
+            answer.imagePaths = {"/pictures/ring.png"};
+        auto& screen = Start<TaskChooseAnswersCarouselScript>();
+        Run(0.5);
+        ASSERT_EQ(screen.answerObjects.size(), 6u);
+        const auto bounds = [&](int k)
+        {
+            const engine::Object& cloud = *screen.answerObjects[static_cast<std::size_t>(k)];
+            const auto* box = cloud.GetComponent<engine::BoxCollider>();
+            const engine::Vec3 scale = cloud.LossyScale();
+            const engine::Vec3 centre = cloud.TransformPoint(box->center);
+            return engine::Rect{centre.x - 0.5f * box->size.x * scale.x,
+                                centre.y - 0.5f * box->size.y * scale.y, box->size.x * scale.x,
+                                box->size.y * scale.y};
+        };
+        const engine::Rect front = bounds(0);
+        EXPECT_GT(front.height, 100.0f) << "the pictures are a share of the area high";
+        for (const int beside : {1, 5})
+        {
+            const engine::Rect side = bounds(beside);
+            EXPECT_TRUE(side.x >= front.x + front.width - 0.5f || side.x + side.width <= front.x + 0.5f)
+                << beside;
+        }
+        const engine::Rect behind = bounds(3);
+        EXPECT_GE(behind.y, front.y + front.height - 2.0f)
+            << "the picture behind the front one shows above it";
+        for (int k = 0; k < 6; ++k)
+        {
+            const engine::Rect picture = bounds(k);
+            EXPECT_GE(picture.x, -ring.width / 2.0f + PelluviaController::padding - 1.0f) << k;
+            EXPECT_LE(picture.x + picture.width, ring.width / 2.0f - PelluviaController::padding + 1.0f) << k;
+        }
+        driver.world.Destroy(screen.GetObject());
+        driver.Step();
     }
-    const engine::Rect behind = bounds(3);
-    EXPECT_GE(behind.y, front.y + front.height - 2.0f) << "the picture behind the front one shows above it";
 }
 
 TEST_F(TaskChooseAnswersCarouselTest, TappingACloudTurnsItToTheFrontAndChoosesIt)

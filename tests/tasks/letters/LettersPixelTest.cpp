@@ -237,6 +237,35 @@ TEST_P(LettersPixel, InputText)
               engine::Utf::ToUtf16(Localization::Translate("InputDummyText")));
     EXPECT_NE(Localization::Translate("InputDummyText"), "InputDummyText")
         << "the placeholder is the app's text";
+
+    // The pen rests with its tip on the inkpot's top centre, drawn over the field's scroll masks
+    // that cover the screen above the field.
+    const engine::Object* pen = screen.pelInputText->GetObject().FindDeep("pen");
+    ASSERT_NE(pen, nullptr);
+    const engine::Vec3 tip = pen->Position();
+    const float inkTop = ink.y + inkpot->GetComponent<engine::SlicedSprite>()->dimensions.y / 2.0f;
+    EXPECT_NEAR(tip.x, ink.x, 1.0f);
+    EXPECT_NEAR(tip.y, inkTop, 1.0f);
+    const auto dark = [&](engine::Vec2 from, engine::Vec2 to)
+    {
+        int count = 0;
+        for (float y = from.y; y < to.y; y += 2.0f)
+            for (float x = from.x; x < to.x; x += 2.0f)
+            {
+                const engine::Color32 c = shot.At({x, y});
+                count += c.r + c.g + c.b < 3 * 160;
+            }
+        return count;
+    };
+    EXPECT_GT(dark({tip.x, tip.y}, {tip.x + 40.0f, tip.y + 40.0f}), 20) << "the pen shows";
+    EXPECT_LE(tip.y + 40.0f, PelluviaController::ScreenHeight / 2.0f - screen.AnswerAreaHeight() + 1.0f)
+        << "the pen stays under the answer stars";
+
+    // The title's text stands at the top of the header band (upper centre), not at its foot.
+    const float W = PelluviaController::ScreenWidth;
+    const float bandTop = PelluviaController::ScreenHeight / 2.0f - screen.AnswerAreaHeight();
+    const float bandHeight = 0.2f * PelluviaController::ScreenHeight;
+    EXPECT_GT(dark({-0.5f * W, bandTop - bandHeight / 4.0f}, {0.24f * W, bandTop}), 50);
     EXPECT_FALSE(shot.Save(Name("input-text")).empty());
 }
 

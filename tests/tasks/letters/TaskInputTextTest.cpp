@@ -10,6 +10,8 @@
 #include "ui/text/TextBox.h"
 #include "ui/widgets/TouchScreenKeyb.h"
 
+#include "engine/render/SpriteRenderer.h"
+
 #include "engine/core/Object.h"
 #include "engine/render/SlicedSprite.h"
 
@@ -148,13 +150,23 @@ TEST_F(TaskInputTextTest, AKeyboardOverTheHintRaisesTheFieldToTheScreensTopAndF5
     auto& screen = Start<InputTextScreen>();
     const float H = PelluviaController::ScreenHeight;
     const engine::Object& field = screen.pelInputText->GetObject();
-    const auto top = [&] { return field.LocalPosition().y + screen.pelInputText->Size().y / 2.0f; };
+    const auto* area = field.GetComponent<engine::SpriteRenderer>();
+    ASSERT_NE(area, nullptr);
+    // The drawn field's edges, in the screen's units.
+    const auto top = [&] { return field.LocalPosition().y + area->LocalRect().y + area->LocalRect().height; };
+    const auto bottom = [&] { return field.LocalPosition().y + area->LocalRect().y; };
     const float normalTop = top();
     EXPECT_NEAR(normalTop, H / 2.0f - screen.AnswerAreaHeight() - 0.2f * H, 0.5f) << "under the title band";
+    EXPECT_NEAR(bottom(), normalTop - 0.29f * H, 0.5f);
+    const engine::Object* hint = screen.GetObject().FindDeep("HintText");
+    ASSERT_NE(hint, nullptr);
+    EXPECT_LE(hint->Position().y, bottom() + 0.5f) << "the hint stands below the field, not over it";
     // F5 opens the stand-in keyboard with its top at 10 % of the screen height.
     driver.world.GetInput().InjectKey(engine::Key::F5, true);
     driver.Step(frame);
     driver.world.GetInput().InjectKey(engine::Key::F5, false);
+    driver.Step(frame);
+    EXPECT_GE(top(), normalTop - 0.5f) << "the field moves up from where it was, never down first";
     Run(1.0);
     EXPECT_TRUE(screen.isScrAreaUp);
     EXPECT_TRUE(screen.isKeybOpen);
