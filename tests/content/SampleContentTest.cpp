@@ -53,8 +53,9 @@ const std::set<std::string> taskTypes = {
 // Types whose tasks show the error screen: they have a model but no behaviour of their own.
 const std::set<std::string> typesWithoutBehaviour = {"final_screen", "sea_battle"};
 // Types no sample lesson holds: their behaviour names a screen template the app does not have, or
-// (the final screen) they have no behaviour and would only show a child the error screen.
-const std::set<std::string> typesWithoutScreen = {"final_screen", "sort"};
+// (the final screen, the separate sea-battle type) they have no behaviour and would only show a
+// child the error screen. The sea battle itself is a view of the key-verse task.
+const std::set<std::string> typesWithoutScreen = {"final_screen", "sea_battle", "sort"};
 
 using ::test::SourceDir;
 
