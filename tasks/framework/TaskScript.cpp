@@ -1177,7 +1177,12 @@ void TaskScript::SaveCurrentResult(std::unique_ptr<TaskResult> newResult)
 {
     if (!newResult || !AskScene().exists || !currentTask) return;
     const auto lesson = currentTask->lesson.lock();
-    const bool done = currStatus == TaskResult::Status::Done;
+    // Once the task's stars are in the total its result stays Done (only a replay takes them
+    // off): a lower status reported later, as by a check that ends while the task is being
+    // left or a tap on a done picture, would leave stars in the total that the result lacks,
+    // and the next Done would add them again.
+    const bool starsInTotal = currentTask->isScoreAdded && currentTask->points > 0;
+    const bool done = currStatus == TaskResult::Status::Done || starsInTotal;
     if (done) TaskScreenEvents::saveTaskScoreToTotalRequested.Raise(*currentTask);
     if (taskAdditionalScoreForGlobal != 0)
     {
@@ -1191,7 +1196,7 @@ void TaskScript::SaveCurrentResult(std::unique_ptr<TaskResult> newResult)
     }
     newResult->lesson = lesson;
     newResult->SetAScore(taskAdditionalScore);
-    newResult->SetStatus(currStatus);
+    newResult->SetStatus(done ? TaskResult::Status::Done : currStatus);
     newResult->selectedAnswCount = selectedAnswCount;
     const int stars = currentTask->AnswerStarsCount();
     if (stars >= 1)

@@ -84,6 +84,54 @@ TEST_F(LessonReplayTest, ReplayingTheRunningDoneTaskTakesItsStarsOffAndRedoingIt
     EXPECT_EQ(Total(), start + 3) << "done again: the stars are back, once";
 }
 
+// A done task's screen may report a lower status after its stars joined the total: a check
+// that ends while the task is being left (its first save was the reward sequence's), or a tap
+// on a done picture when the child comes back to it. The result stays Done, so the total holds
+// only the stars the lesson's result holds and a later Done cannot add them a second time.
+TEST_F(LessonReplayTest, ADoneTaskWhoseStatusFallsAfterItsStarsJoinedTheTotalStaysDone)
+{
+    struct Case
+    {
+        const char* name;
+        bool comesBack;
+        int lessonNumber;
+    };
+    for (const Case& row :
+         {Case{"fall between the saves of one leave", false, 12}, Case{"fall on a later visit", true, 13}})
+    {
+        SCOPED_TRACE(row.name);
+        UseLesson(Tasks({ProbeTask(1, 3), ProbeTask(2)}), row.lessonNumber);
+        OpenOnInfo();
+        const int start = Total();
+        ForwardTo(0);
+        Probe()->currStatus = Status::Done;
+        if (row.comesBack)
+        {
+            ForwardTo(1);
+            Navigation()->GoBack();
+            Settle(0);
+        }
+        else
+        {
+            Probe()->SaveResult();
+        }
+        ASSERT_EQ(Total(), start + 3);
+        Probe()->currStatus = Status::FullyViewed;
+        ForwardTo(1);
+        EXPECT_EQ(StatusOf(1), "Done");
+        EXPECT_EQ(LessonResult::currentLessonResult->score, 3);
+        EXPECT_EQ(Total(), start + 3);
+
+        Navigation()->GoBack();
+        Settle(0);
+        Probe()->currStatus = Status::Done;
+        ForwardTo(1);
+        EXPECT_EQ(Total(), start + 3) << "done again: the stars joined the total once";
+        LessonScene::DestroyInstance(true);
+        Frames(2);
+    }
+}
+
 TEST_F(LessonReplayTest, ReplayingAnotherDoneTaskDeletesItsResultAndTakesItsStarsOff)
 {
     UseLesson(Tasks({ProbeTask(1, 3), ProbeTask(2)}));
