@@ -3,8 +3,8 @@
 
 Serves the built sample content with pelluvia-devserver on a free loopback port, runs
 `pelluvia --autotest` headless on a fresh data folder under a private X server (for the
-failure screenshots) and passes the app's exit status on: 0 when every task of a type that
-has a screen passed. The chat is on (`--chat`), on the development server's store, so the
+failure screenshots; an Xvfb of its own unless DISPLAY names one) and passes the app's exit
+status on: 0 when every task of a type that has a screen passed. The chat is on (`--chat`), on the development server's store, so the
 chat tasks play in the lesson's chat room. The app prints its report (one line per task, the
 types still without a screen, the totals) and writes it with the screenshots to the output
 folder.
@@ -311,6 +311,28 @@ def main():
         return status or 1
     return 0 if ratchet(found, known, language, size, played) else 1
 
+def private_display():
+    """Starts Xvfb on a display of its own: with -displayfd the server takes the first free number
+    and writes it once it accepts clients, so runs started side by side never pick the same one
+    (xvfb-run -a checks and then starts, and two runs may both find one number free). Returns the
+    server's process and its display name, or (None, "") when none starts."""
+    xvfb = shutil.which("Xvfb")
+    if not xvfb:
+        return None, ""
+    read_end, write_end = os.pipe()
+    server = subprocess.Popen([xvfb, "-displayfd", str(write_end), "-screen", "0", "1280x720x24", "-nolisten", "tcp"],
+                              pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    # The line comes once the server is ready; an end of file, when it could not start.
+    with os.fdopen(read_end) as pipe:
+        number = pipe.readline().strip()
+    if not number.isdigit():
+        server.kill()
+        server.wait()
+        return None, ""
+    return server, ":" + number
+
+
 def play(app, devserver, output, size, content, extra):
     """Runs the app once over the lessons `extra` names, writing its report to `output`. Returns
     the app's exit status (1 when it could not run or wrote no report) and the keys of the
@@ -324,6 +346,7 @@ def play(app, devserver, output, size, content, extra):
         served += ["--content", content]
     server = subprocess.Popen(served,
                               stdout=subprocess.DEVNULL, stderr=subprocess.STDOUT)
+    display = None
     try:
         if not wait_for(port, 10):
             print("run_autotest: the content server did not start on port %d" % port, file=sys.stderr)
@@ -331,10 +354,19 @@ def play(app, devserver, output, size, content, extra):
         command = [app, "--autotest", "--chat", "--headless", "--window", size,
                    "--server", "http://127.0.0.1:%d" % port,
                    "--data-dir", os.path.join(work, "data"), "--autotest-output", output] + extra
-        if not os.environ.get("DISPLAY") and shutil.which("xvfb-run"):
-            command = ["xvfb-run", "-a", "-s", "-screen 0 1280x720x24"] + command
-        with open(os.path.join(output, "app.log"), "w") as log:
-            status = subprocess.call(command, stdout=log, stderr=subprocess.STDOUT)
+        environment = dict(os.environ)
+        if not environment.get("DISPLAY"):
+            display, environment["DISPLAY"] = private_display()
+            if display is None:
+                print("run_autotest: no X server (Xvfb) could be started", file=sys.stderr)
+                return 1, None
+        try:
+            with open(os.path.join(output, "app.log"), "w") as log:
+                status = subprocess.call(command, stdout=log, stderr=subprocess.STDOUT, env=environment)
+        finally:
+            if display is not None:
+                display.terminate()
+                display.wait()
         with open(os.path.join(output, "size.txt"), "w") as text:
             text.write(size + "\n")
         report = os.path.join(output, "report.txt")
