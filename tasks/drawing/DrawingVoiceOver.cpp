@@ -18,15 +18,21 @@ bool DrawingVoiceOver::Playing()
     return voice && voice->IsPlaying();
 }
 
-engine::Routine DrawingVoiceOver::WaitOutMainVoiceOver(bool& mainPlaying, const TaskScript& screen)
+engine::Routine DrawingVoiceOver::WaitForPictureVoiceOver(bool& mainPlaying, const TaskScript& screen,
+                                                          bool hasMainVoiceOver)
 {
-    mainPlaying = true;
-    co_await engine::WaitSeconds(1.0f);
-    while (Playing() || screen.IsPaused())
+    if (hasMainVoiceOver)
+    {
+        mainPlaying = true;
+        co_await engine::WaitSeconds(1.0f);
+        while (Playing() || screen.IsPaused())
+            co_await engine::NextFrame();
+        if (AudioControlBase* voice = PelluviaController::voiceOverAudio.Get()) voice->StopAudio();
+        mainPlaying = false;
+        co_await engine::WaitSeconds(1.0f);
+    }
+    while (screen.IsPaused())
         co_await engine::NextFrame();
-    if (AudioControlBase* voice = PelluviaController::voiceOverAudio.Get()) voice->StopAudio();
-    mainPlaying = false;
-    co_await engine::WaitSeconds(1.0f);
 }
 
 void DrawingVoiceOver::Play(const std::string& path, bool playNow)

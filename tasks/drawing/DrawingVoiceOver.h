@@ -22,11 +22,13 @@ public:
     void Play(const std::string& path, bool playNow);
     // The app's voice-over player is playing.
     static bool Playing();
-    // A screen's wait for the task's own voice-over: a second for it to start, then as long as it
-    // plays or `screen` is paused; then it is stopped and a second more passes. `mainPlaying` is
-    // true until the voice-over is stopped. Both belong to the screen that runs the routine, so
-    // they outlive it.
-    static engine::Routine WaitOutMainVoiceOver(bool& mainPlaying, const TaskScript& screen);
+    // A screen's wait before its picture's voice-over. When `hasMainVoiceOver`, the task's own
+    // voice-over first gets a second to start, plays out (also while `screen` is paused), is
+    // stopped, and a second more passes; `mainPlaying` is true until it is stopped. Then the wait
+    // goes on while `screen` is paused. Both references belong to the screen that runs the
+    // routine, so they outlive it.
+    static engine::Routine WaitForPictureVoiceOver(bool& mainPlaying, const TaskScript& screen,
+                                                   bool hasMainVoiceOver);
     // The path asked for last.
     const std::string& Path() const { return pathLast; }
 

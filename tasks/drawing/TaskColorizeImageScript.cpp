@@ -706,12 +706,8 @@ void TaskColorizeImageScript::PlayNewVoiceOver(bool playNow)
 
 engine::Routine TaskColorizeImageScript::MainVoiceOverWatcher()
 {
-    if (task && !task->voiceoverAudioPath.empty())
-    {
-        co_await DrawingVoiceOver::WaitOutMainVoiceOver(isMainVoiceOverPlaying, *this);
-    }
-    while (IsPaused())
-        co_await engine::NextFrame();
+    co_await DrawingVoiceOver::WaitForPictureVoiceOver(isMainVoiceOverPlaying, *this,
+                                                       task && !task->voiceoverAudioPath.empty());
     const std::size_t i = static_cast<std::size_t>(selectedSlide);
     if (task && i < task->images.size() && !task->images[i].voiceoverAudioPath.empty())
         PlayNewVoiceOver(currStatus < TaskResult::Status::Done);

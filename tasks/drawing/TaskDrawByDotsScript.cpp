@@ -596,9 +596,7 @@ void TaskDrawByDotsScript::RunTask(bool /*isNavigationEnable*/)
 
 engine::Routine TaskDrawByDotsScript::WhileMainVoiceOverPlay()
 {
-    co_await DrawingVoiceOver::WaitOutMainVoiceOver(isMainVoiceOverPlaying, *this);
-    while (IsPaused())
-        co_await engine::NextFrame();
+    co_await DrawingVoiceOver::WaitForPictureVoiceOver(isMainVoiceOverPlaying, *this, true);
     const std::size_t i = static_cast<std::size_t>(selectedSlide);
     if (task && i < task->images.size() && !task->images[i].voiceoverAudioPath.empty())
         PlayNewVoiceOver(currStatus < TaskResult::Status::Done);
