@@ -917,6 +917,7 @@ void AutoTestRun::TakeScreenshot(std::size_t recordIndex)
 engine::Routine AutoTestRun::ScreenshotIe(std::size_t recordIndex, std::filesystem::path file)
 {
     co_await engine::EndOfFrame();
+    LeaveFrameOutOfTheLog();
     const auto shot = TextureUtils::GetScreenshot();
     if (!shot || !engine::FileSystem::CreateFolders(file.parent_path()) ||
         !engine::ImageCodec::SavePng(*shot, file))
@@ -1277,7 +1278,14 @@ std::shared_ptr<engine::Texture> AutoTestRun::CaptureFrame()
     auto* renderer = GetWorld().GetSystem<engine::Renderer>();
     // Without pixels (no OpenGL context) the frame holds only the background: nothing to read.
     if (!renderer || !renderer->Backend().DrawsPixels()) return nullptr;
+    LeaveFrameOutOfTheLog();
     return renderer->CaptureScreen();
+}
+
+void AutoTestRun::LeaveFrameOutOfTheLog()
+{
+    // Reading the screen back and checking it is the run's own work, not drawing a child waits for.
+    if (auto* log = GetWorld().GetSystem<engine::FrameTimeLog>()) log->LeaveOutFrame();
 }
 
 std::filesystem::path AutoTestRun::SeenShotFile(const TaskRecord& record) const

@@ -210,8 +210,11 @@ public:
     // Saves the record's unmarked look-over shot once, when the run asks for them.
     void SaveSeenShot(std::size_t recordIndex, const engine::Texture& frame);
     std::filesystem::path SeenShotFile(const TaskRecord& record) const;
-    // The frame as drawn, or null without pixels to read (no OpenGL context).
+    // The frame as drawn, or null without pixels to read (no OpenGL context). The frame it is
+    // read in is left out of the frame-time log.
     std::shared_ptr<engine::Texture> CaptureFrame();
+    // The world's frame under way does not count among the drawn frames' times (FrameTimeLog).
+    void LeaveFrameOutOfTheLog();
 
     void Start() override;
     void Update() override;

@@ -137,6 +137,18 @@ std::unique_ptr<engine::RenderBackend> MakeBackend(bool headless, bool screensho
 class FrameLogSection final
 {
 public:
+    // A frame that reached the screen counts, from its start to now, in the section of what it
+    // showed: the frame that built a task's screen is the first of that task's.
+    void Timed(engine::FrameTimeLog& log, const engine::Renderer& renderer,
+               std::chrono::steady_clock::time_point frameStart)
+    {
+        Follow(log);
+        if (renderer.Stats().skipped || renderer.Stats().thinned) return;
+        log.AddFrame(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameStart).count());
+    }
+
+private:
     void Follow(engine::FrameTimeLog& log)
     {
         const pelluvia::LessonScene* scene = pelluvia::LessonScene::Get();
@@ -149,16 +161,6 @@ public:
         lastTaskId = task ? task->taskId : 0;
         log.Enter(task ? task->TaskTypeView() : std::string("other screens"));
     }
-    // A frame that reached the screen counts, from its start to now.
-    static void Timed(engine::FrameTimeLog& log, const engine::Renderer& renderer,
-                      std::chrono::steady_clock::time_point frameStart)
-    {
-        if (renderer.Stats().skipped || renderer.Stats().thinned) return;
-        log.AddFrame(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameStart).count());
-    }
-
-private:
     bool entered = false;
     const pelluvia::Task* lastTask = nullptr;
     int lastTaskId = 0;
@@ -421,7 +423,6 @@ int main(int argc, char** argv)
     for (long frame = 0; (frames < 0 || frame < frames) && !interrupted && !world.QuitRequested(); ++frame)
     {
         const auto frameStart = std::chrono::steady_clock::now();
-        if (frameLog) section.Follow(*frameLog);
         if (autoTest)
         {
             frameClock.Advance(1.0 / world.GetTime().targetFrameRate);

@@ -44,16 +44,22 @@ void FrameTimeLog::Enter(std::string_view section)
         return;
     }
     current = sections.size();
-    sections.push_back({std::string(section), {}, 0.0});
+    sections.push_back({std::string(section), {}, {}});
+}
+
+void FrameTimeLog::LeaveOutFrame()
+{
+    leftOut = world.GetTime().frameCount;
 }
 
 void FrameTimeLog::AddFrame(double milliseconds)
 {
+    if (world.GetTime().frameCount == leftOut) return;
     if (current >= sections.size()) Enter("start");
     Section& section = sections[current];
     section.milliseconds.push_back(static_cast<float>(milliseconds));
     if (world.GetTime().unscaledTime - enteredAt >= settleSeconds)
-        section.worstLate = std::max(section.worstLate, milliseconds);
+        section.late.push_back(static_cast<float>(milliseconds));
 }
 
 std::vector<FrameTimeLog::Summary> FrameTimeLog::Summaries() const
@@ -71,10 +77,16 @@ std::vector<FrameTimeLog::Summary> FrameTimeLog::Summaries() const
         summary.median = Rank(sorted, 0.5);
         summary.p95 = Rank(sorted, 0.95);
         summary.worst = sorted.back();
-        summary.worstLate = section.worstLate;
         const auto over = sorted.end() - std::upper_bound(sorted.begin(), sorted.end(),
                                                           static_cast<float>(budgetMilliseconds));
         summary.overBudgetPercent = 100.0 * static_cast<double>(over) / static_cast<double>(sorted.size());
+        if (!section.late.empty())
+        {
+            sorted = section.late;
+            std::sort(sorted.begin(), sorted.end());
+            summary.worstLate = sorted.back();
+            summary.p95Late = Rank(sorted, 0.95);
+        }
         summaries.push_back(std::move(summary));
     }
     return summaries;
@@ -87,8 +99,8 @@ std::string FrameTimeLog::Text() const
         text += "frames " + s.section + ": " + std::to_string(s.frames) + " drawn, median " +
                 Milliseconds(s.median) + " ms, p95 " + Milliseconds(s.p95) + " ms, worst " +
                 Milliseconds(s.worst) + " ms, worst after its first second " + Milliseconds(s.worstLate) +
-                " ms, " + Milliseconds(s.overBudgetPercent) + " % over " + Milliseconds(budgetMilliseconds) +
-                " ms\n";
+                " ms, p95 after its first second " + Milliseconds(s.p95Late) + " ms, " +
+                Milliseconds(s.overBudgetPercent) + " % over " + Milliseconds(budgetMilliseconds) + " ms\n";
     return text;
 }
 

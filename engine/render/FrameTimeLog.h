@@ -2,6 +2,7 @@
 
 #include "engine/core/FrameSystem.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -36,8 +37,10 @@ public:
         double median = 0.0;
         double p95 = 0.0;
         double worst = 0.0;
-        // The worst frame after the first second of each entry into the section; 0 without one.
+        // The worst frame and the 95th percentile of the frames after the first second of each
+        // entry into the section; 0 without one.
         double worstLate = 0.0;
+        double p95Late = 0.0;
         // Share of the frames over budgetMilliseconds, in percent.
         double overBudgetPercent = 0.0;
     };
@@ -47,13 +50,17 @@ public:
     // The frames handed in from now on belong to `section`, which begins now.
     void Enter(std::string_view section);
     // A drawn frame of `milliseconds`, in the section entered last (none entered: "start").
+    // Left out when LeaveOutFrame was called during the world's frame it ends.
     void AddFrame(double milliseconds);
+    // The world's frame under way did work that no user's frame does (the automatic test reading
+    // the screen back and checking it): its time is not counted.
+    void LeaveOutFrame();
 
     // One summary per section, in the order they were first entered; sections without a frame
     // are left out.
     std::vector<Summary> Summaries() const;
     // One line per section: "frames SECTION: N drawn, median ... ms, p95 ... ms, worst ... ms,
-    // worst after its first second ... ms, P % over 8 ms".
+    // worst after its first second ... ms, p95 after its first second ... ms, P % over 8 ms".
     std::string Text() const;
     // Text() into `file` (folders created); false when it could not be written.
     bool Write(const std::filesystem::path& file) const;
@@ -66,13 +73,16 @@ private:
     {
         std::string name;
         std::vector<float> milliseconds;
-        double worstLate = 0.0;
+        // The frames after the first second of an entry.
+        std::vector<float> late;
     };
 
     World& world;
     std::vector<Section> sections;
     std::size_t current = static_cast<std::size_t>(-1);
     double enteredAt = 0.0;
+    // The world frame LeaveOutFrame was last called in; none before.
+    std::int64_t leftOut = -1;
 };
 
 } // namespace engine

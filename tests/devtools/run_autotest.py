@@ -2,7 +2,7 @@
 """The automatic test over the sample catalogue, as CI runs it.
 
 Serves the built sample content with pelluvia-devserver on a free loopback port, runs
-`pelluvia --autotest` headless on a fresh data folder under a private X server (for the
+`pelluvia --autotest` headless (or --shown) on a fresh data folder under a private X server (for the
 failure screenshots; an Xvfb of its own unless DISPLAY names one) and passes the app's exit
 status on: 0 when every task of a type that has a screen passed. The chat is on (`--chat`), on the development server's store, so the
 chat tasks play in the lesson's chat room. The app prints its report (one line per task, the
@@ -18,6 +18,8 @@ The run's own options come before the app's:
                     --languages, so that N runs side by side play it all. The parts follow the
                     catalogue's order, hold a group with its members, and are balanced by the
                     lessons' task counts (long tasks count for more).
+  --shown           play in a window shown on the X server rather than headless, so that the
+                    report's frame times hold showing each frame, as a child's window does
   --baseline FILE   the known failures (see below): the run fails only on a failure the file does
                     not list, and prints per kind how many were known, new and fixed. A failure of
                     a task (or screen) and kind the file lists for other objects only counts as
@@ -270,8 +272,11 @@ def main():
         return 2
     app, devserver, output = sys.argv[1], sys.argv[2], sys.argv[3]
     extra = sys.argv[4:]
-    size, content, share, baseline = "1280x720", None, None, None
-    while len(extra) >= 2 and extra[0] in ("--size", "--content", "--share", "--baseline"):
+    size, content, share, baseline, shown = "1280x720", None, None, None, False
+    while extra and (extra[0] == "--shown" or (len(extra) >= 2 and extra[0] in ("--size", "--content", "--share", "--baseline"))):
+        if extra[0] == "--shown":
+            shown, extra = True, extra[1:]
+            continue
         option, value, extra = extra[0], extra[1], extra[2:]
         if option == "--size":
             size = value
@@ -293,6 +298,8 @@ def main():
         extra += ["--lessons", ",".join(str(n) for n in lessons)]
     elif "--lessons" in extra:
         lessons = extra[extra.index("--lessons") + 1].split(",")
+    if not shown:
+        extra = ["--headless"] + extra
     status, found = play(app, devserver, output, size, content, extra)
     if baseline is None:
         return status
@@ -351,7 +358,7 @@ def play(app, devserver, output, size, content, extra):
         if not wait_for(port, 10):
             print("run_autotest: the content server did not start on port %d" % port, file=sys.stderr)
             return 1, None
-        command = [app, "--autotest", "--chat", "--headless", "--window", size,
+        command = [app, "--autotest", "--chat", "--window", size,
                    "--server", "http://127.0.0.1:%d" % port,
                    "--data-dir", os.path.join(work, "data"), "--autotest-output", output] + extra
         environment = dict(os.environ)

@@ -122,5 +122,29 @@ class RetryTest(unittest.TestCase):
                     self.assertIn("NEW en | 1280x720 | 102 | 11 | play", output, "the first failure stays in the log")
 
 
+class ShownTest(unittest.TestCase):
+    """The app plays headless unless the run asks for a shown window."""
+
+    def test_headless_unless_shown(self):
+        for options, headless in (([], True), (["--shown"], False), (["--size", "720x1280", "--shown"], False)):
+            with self.subTest(options=options):
+                commands = []
+
+                def play(app, devserver, output, size, content, extra):
+                    commands.append(extra)
+                    return 0, {}
+
+                argv = ["run_autotest.py", "app", "server", "out"] + options + ["--languages", "en"]
+                saved = (sys.argv, run_autotest.play)
+                sys.argv, run_autotest.play = argv, play
+                try:
+                    with redirect_stdout(io.StringIO()):
+                        run_autotest.main()
+                finally:
+                    sys.argv, run_autotest.play = saved
+                self.assertEqual("--headless" in commands[0], headless, commands)
+                self.assertNotIn("--shown", commands[0], "a run option does not reach the app")
+
+
 if __name__ == "__main__":
     unittest.main()

@@ -64,7 +64,7 @@ TEST_F(FrameTimeLogTest, MedianP95WorstAndShareOverBudgetPerSection)
     EXPECT_EQ(FrameTimeLog::TextOf(world), text);
 }
 
-TEST_F(FrameTimeLogTest, TheFirstSecondOfEachEntryIsLeftOutOfTheLateWorst)
+TEST_F(FrameTimeLogTest, TheFirstSecondOfEachEntryIsLeftOutOfTheLateFigures)
 {
     log.AddFrame(3.0); // before any section
     log.Enter("story");
@@ -81,15 +81,40 @@ TEST_F(FrameTimeLogTest, TheFirstSecondOfEachEntryIsLeftOutOfTheLateWorst)
     log.AddFrame(300.0);
     Frames(1.0);
     log.AddFrame(20.0);
+    for (int i = 0; i < 17; ++i)
+        log.AddFrame(5.0);
 
     const auto summaries = log.Summaries();
     ASSERT_EQ(summaries.size(), 3u);
     EXPECT_EQ(summaries[0].section, "start");
     EXPECT_EQ(summaries[1].section, "story");
-    EXPECT_EQ(summaries[1].frames, 6);
+    EXPECT_EQ(summaries[1].frames, 23);
     EXPECT_DOUBLE_EQ(summaries[1].worst, 300.0);
+    EXPECT_DOUBLE_EQ(summaries[1].p95, 250.0) << "the loading frames count among all";
     EXPECT_DOUBLE_EQ(summaries[1].worstLate, 60.0);
+    EXPECT_DOUBLE_EQ(summaries[1].p95Late, 20.0);
     EXPECT_DOUBLE_EQ(summaries[2].worstLate, 0.0);
+    EXPECT_DOUBLE_EQ(summaries[2].p95Late, 0.0);
+    EXPECT_NE(log.Text().find("worst after its first second 60.0 ms, p95 after its first second 20.0 ms, "),
+              std::string::npos)
+        << log.Text();
+}
+
+TEST_F(FrameTimeLogTest, AFrameLeftOutDuringItsWorldFrameIsNotCountedAndTheNextOneIs)
+{
+    log.Enter("map");
+    Frames(0.25);
+    log.LeaveOutFrame(); // the screen read back for a check
+    log.AddFrame(90.0);
+    Frames(0.25);
+    log.AddFrame(5.0);
+    Frames(0.25);
+    log.AddFrame(6.0);
+
+    const auto summaries = log.Summaries();
+    ASSERT_EQ(summaries.size(), 1u);
+    EXPECT_EQ(summaries[0].frames, 2);
+    EXPECT_DOUBLE_EQ(summaries[0].worst, 6.0);
 }
 
 TEST_F(FrameTimeLogTest, WritesItsTextToAFile)
