@@ -9,11 +9,13 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
+#include "engine/render/ImageCodec.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -164,5 +166,33 @@ void BM_UndoHistoryMemoryOfFills(benchmark::State& state)
         static_cast<double>(undo.MemoryBytes()) / static_cast<double>(pixels.size());
 }
 BENCHMARK(BM_UndoHistoryMemoryOfFills)->Unit(benchmark::kMillisecond);
+
+// Saving a finished colouring of 1024 x 1024 (what the task writes when it is done and when it is
+// left): a line drawing of rings with half of its regions painted, encoded as PNG. Target: 30 ms,
+// so that the frame that saves it stays within a frame's budget of a screen change.
+void BM_EncodeAColouringAsPng(benchmark::State& state)
+{
+    constexpr int w = 1024;
+    engine::Texture picture(w, w, engine::TextureFormat::ARGB32);
+    for (int y = 0; y < w; ++y)
+        for (int x = 0; x < w; ++x)
+        {
+            const int ring = static_cast<int>(std::hypot(x - w / 2, y - w / 2)) / 24;
+            const bool line = static_cast<int>(std::hypot(x - w / 2, y - w / 2)) % 24 < 3;
+            const engine::Color32 paint =
+                ring % 2 == 0 ? engine::Color32{240, 90, 40, 255} : engine::Color32{255, 255, 255, 255};
+            picture.SetPixel32(x, y, line ? engine::Color32{0, 0, 0, 255} : paint);
+        }
+    picture.Apply();
+    std::size_t bytes = 0;
+    for (auto _ : state)
+    {
+        const std::vector<std::uint8_t> png = engine::ImageCodec::EncodePng(picture);
+        bytes = png.size();
+        benchmark::DoNotOptimize(png.data());
+    }
+    state.counters["pngBytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_EncodeAColouringAsPng)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -248,6 +249,63 @@ void CopyInto(const Decoded& d, Texture& texture)
     }
     texture.Apply();
 }
+// libpng reports an error by calling this, which must not return.
+[[noreturn]] void PngWriteError(png_structp png, png_const_charp message)
+{
+    auto* failure = static_cast<std::string*>(png_get_error_ptr(png));
+    *failure = message ? message : "unknown error";
+    png_longjmp(png, 1);
+}
+
+void PngWriteWarning(png_structp, png_const_charp)
+{
+}
+
+void PngWriteBytes(png_structp png, png_bytep data, png_size_t size)
+{
+    auto* out = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
+    out->insert(out->end(), data, data + size);
+}
+
+void PngFlush(png_structp)
+{
+}
+
+// One deflate pass over rows run through the "sub" filter: the adaptive choice of filters
+// (libpng's default) costs twice the time for pictures of flat colour and line art (a colouring,
+// a screen) and saves nothing on them. Empty on failure.
+std::vector<std::uint8_t> EncodePngRows(const std::vector<png_bytep>& rows, int width, int height, bool rgb)
+{
+    // Kept out of the frame that setjmp may return to twice: only what it points at changes.
+    auto out = std::make_unique<std::vector<std::uint8_t>>();
+    auto failure = std::make_unique<std::string>();
+    png_structp png =
+        png_create_write_struct(PNG_LIBPNG_VER_STRING, failure.get(), PngWriteError, PngWriteWarning);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info)
+    {
+        png_destroy_write_struct(&png, nullptr);
+        Log::Warning("PNG encode failed: out of memory");
+        return {};
+    }
+    if (setjmp(png_jmpbuf(png)))
+    {
+        png_destroy_write_struct(&png, &info);
+        Log::Warning("PNG encode failed: " + *failure);
+        return {};
+    }
+    png_set_write_fn(png, out.get(), PngWriteBytes, PngFlush);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+                 rgb ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_sRGB(png, info, PNG_sRGB_INTENT_PERCEPTUAL);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+    png_write_info(png, info);
+    png_write_image(png, const_cast<png_bytepp>(rows.data()));
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return std::move(*out);
+}
 } // namespace
 
 ImageKind ImageCodec::Detect(std::span<const std::uint8_t> bytes)
@@ -288,35 +346,32 @@ std::vector<std::uint8_t> ImageCodec::EncodePng(const Texture& texture)
     const bool rgb = texture.Format() == TextureFormat::RGB24;
     const int channels = rgb ? 3 : 4;
     const int w = texture.Width(), h = texture.Height();
-    std::vector<std::uint8_t> rows(static_cast<std::size_t>(w) * h * channels);
+    const std::size_t rowBytes = static_cast<std::size_t>(w) * channels;
+    std::vector<std::uint8_t> rows(rowBytes * h);
+    const std::span<const std::uint8_t> raw = texture.RawData();
+    // Pixels laid out as a PNG's are copied a row at a time; others are read pixel by pixel.
+    const bool copyRows = (texture.Format() == TextureFormat::RGBA32 || rgb) && raw.size() == rows.size();
+    // The texture's rows run bottom-up, a PNG's top-down.
     for (int y = 0; y < h; ++y)
+    {
+        std::uint8_t* row = &rows[static_cast<std::size_t>(h - 1 - y) * rowBytes];
+        if (copyRows)
+        {
+            std::memcpy(row, raw.data() + static_cast<std::size_t>(y) * rowBytes, rowBytes);
+            continue;
+        }
         for (int x = 0; x < w; ++x)
         {
             const Color32 c = texture.GetPixel32(x, y);
-            std::uint8_t* p = &rows[(static_cast<std::size_t>(h - 1 - y) * w + x) * channels];
+            std::uint8_t* p = row + static_cast<std::size_t>(x) * channels;
             p[0] = c.r, p[1] = c.g, p[2] = c.b;
             if (!rgb) p[3] = c.a;
         }
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(w);
-    image.height = static_cast<png_uint_32>(h);
-    image.format = rgb ? PNG_FORMAT_RGB : PNG_FORMAT_RGBA;
-    png_alloc_size_t size = 0;
-    if (!png_image_write_to_memory(&image, nullptr, &size, 0, rows.data(), 0, nullptr))
-    {
-        Log::Warning(std::string("PNG encode failed: ") + image.message);
-        return {};
     }
-    std::vector<std::uint8_t> out(size);
-    if (!png_image_write_to_memory(&image, out.data(), &size, 0, rows.data(), 0, nullptr))
-    {
-        Log::Warning(std::string("PNG encode failed: ") + image.message);
-        return {};
-    }
-    out.resize(size);
-    return out;
+    std::vector<png_bytep> rowPointers(static_cast<std::size_t>(h));
+    for (int y = 0; y < h; ++y)
+        rowPointers[static_cast<std::size_t>(y)] = &rows[static_cast<std::size_t>(y) * rowBytes];
+    return EncodePngRows(rowPointers, w, h, rgb);
 }
 
 std::vector<std::uint8_t> ImageCodec::EncodeJpeg(const Texture& texture, int quality)

@@ -48,6 +48,24 @@ TEST_F(ImageCodecTest, PngRoundTripKeepsPixelsAndRowOrder)
     EXPECT_EQ(decoded->GetPixels32(), picture.GetPixels32());
 }
 
+// Rows copied whole (RGBA, RGB) and pixels read one by one (the other layouts) come out alike.
+TEST_F(ImageCodecTest, PngRoundTripOfEveryLayoutKeepsWhatTheTextureReads)
+{
+    for (const engine::TextureFormat format : {engine::TextureFormat::RGBA32, engine::TextureFormat::ARGB32,
+                                               engine::TextureFormat::RGB24, engine::TextureFormat::Alpha8})
+    {
+        Texture texture(5, 3, format);
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 5; ++x)
+                texture.SetPixel32(x, y,
+                                   {static_cast<std::uint8_t>(40 * x), static_cast<std::uint8_t>(90 * y), 7,
+                                    static_cast<std::uint8_t>(255 - 30 * x - y)});
+        const auto decoded = ImageCodec::Decode(ImageCodec::EncodePng(texture));
+        ASSERT_NE(decoded, nullptr) << static_cast<int>(format);
+        EXPECT_EQ(decoded->GetPixels32(), texture.GetPixels32()) << static_cast<int>(format);
+    }
+}
+
 TEST_F(ImageCodecTest, JpegRoundTripIsCloseAndOpaque)
 {
     Texture flat(16, 16, engine::TextureFormat::RGB24);
