@@ -48,6 +48,7 @@
 #include "engine/tween/TweenManager.h"
 
 #include <algorithm>
+#include <functional>
 #include <random>
 
 namespace pelluvia
@@ -1105,10 +1106,25 @@ void TaskColorizeImageScript::SaveResult()
                 Dbg::LogWarning("SaveResult(): Texture texsPaint[" + std::to_string(i) + "] is null !");
                 continue;
             }
-            // The canvas is newer than the texture while a stroke waits for its upload.
-            auto picture = texsPaint[i]->Clone();
-            picture->LoadRawData(TexsPixels[i].Pixels);
-            Storage::WriteBinaryBytes(PictureFilePath(imageIds[i]), engine::ImageCodec::EncodePng(*picture));
+            // A task is saved when it is done and again when it is left: a picture its file
+            // already holds is not encoded again.
+            const std::vector<std::uint8_t>& canvas = TexsPixels[i].Pixels;
+            const std::size_t print =
+                std::hash<std::string_view>{}({reinterpret_cast<const char*>(canvas.data()), canvas.size()});
+            const std::string file = PictureFilePath(imageIds[i]);
+            if (savedPictures.size() != texsPaint.size())
+                savedPictures.assign(texsPaint.size(), std::nullopt);
+            const std::pair<std::string, std::size_t> saving{file, print};
+            if (savedPictures[i] != saving || !Storage::FileExists(file))
+            {
+                // The canvas is newer than the texture while a stroke waits for its upload.
+                auto picture = texsPaint[i]->Clone();
+                picture->LoadRawData(canvas);
+                if (Storage::WriteBinaryBytes(file, engine::ImageCodec::EncodePng(*picture)))
+                    savedPictures[i] = saving;
+                else
+                    savedPictures[i].reset();
+            }
             saved->AddImageData(imageIds[i], ColorsToString(pngsAlfa[i].colors), std::nullopt, std::nullopt,
                                 pngsAlfa[i].isWasPaint);
         }

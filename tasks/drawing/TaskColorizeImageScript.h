@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace engine
@@ -170,6 +171,9 @@ public:
     std::vector<std::shared_ptr<engine::Texture>> texsPaint;
     std::vector<ArrPixels> TexsPixels;
     std::vector<std::optional<ArrPixels>> TexsPixelsA;
+    // Per picture, the file it was last written to and a hash of the canvas it was written from;
+    // none before.
+    std::vector<std::optional<std::pair<std::string, std::size_t>>> savedPictures;
     std::vector<pngAlfaSr> pngsAlfa;
     std::vector<int> imageIds;
     std::vector<std::u16string> titlesRaster;

@@ -23,6 +23,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/ImageCodec.h"
 #include "engine/resources/Templates.h"
 
 #include <gtest/gtest.h>
@@ -253,6 +254,35 @@ TEST_F(ColouringScreenTest, APaintedPictureIsSavedAndRestoredWithItsFlagAndPaint
     again.Painter()->DrawEnd();
     AwaitCheck(again);
     EXPECT_EQ(Pixel(again, hull), (engine::Color32{165, 100, 50, 255}));
+}
+
+// The task is saved when it is done and again when it is left: the picture is written only when
+// its canvas changed since it was last written, or its file is gone.
+TEST_F(ColouringScreenTest, APictureIsWrittenAgainOnlyWhenItChangedOrItsFileIsGone)
+{
+    TaskColorizeImageScript& screen = Open();
+    Fill(screen, 7, hull);
+    const std::string file = screen.PictureFilePath(1501);
+    screen.SaveResult();
+    ASSERT_TRUE(Storage::FileExists(file));
+    const std::vector<std::uint8_t> marker{1, 2, 3};
+    ASSERT_TRUE(Storage::WriteBinaryBytes(file, marker));
+    screen.SaveResult();
+    EXPECT_EQ(Storage::ReadBinaryBytes(file), marker) << "an unchanged picture is not encoded again";
+
+    screen.Panel()->undoPressed = true;
+    screen.Painter()->DoUndo();
+    AwaitCheck(screen);
+    screen.SaveResult();
+    const auto undone = engine::ImageCodec::Decode(Storage::ReadBinaryBytes(file).value_or(marker));
+    ASSERT_NE(undone, nullptr) << "a changed picture is written";
+    EXPECT_EQ(undone->GetPixel32(static_cast<int>(hull.x * undone->Width()),
+                                 static_cast<int>(hull.y * undone->Height())),
+              (engine::Color32{255, 255, 255, 255}));
+
+    Storage::DeleteFile(file);
+    screen.SaveResult();
+    EXPECT_TRUE(Storage::FileExists(file)) << "a file gone is written again";
 }
 
 TEST_F(ColouringScreenTest, AnOlderWrappedPictureFileRestoresLikeAPlainOne)
