@@ -86,8 +86,12 @@ std::unique_ptr<Preferences> Preferences::Open(const std::filesystem::path& file
     // is the one the key was set with.
     auto statements = std::make_unique<Statements>();
     Statement selectAll;
+    // A commit writes the log without waiting for the disk: on the main thread a wait for the disk
+    // takes 50 ms and more while other programs write, every time the app's foreground time is
+    // stored. The log is synced at its checkpoints, so a power cut may lose the last commits but
+    // never leaves a damaged store.
     const bool ready =
-        Execute(db, "PRAGMA journal_mode=WAL") && Execute(db, "PRAGMA synchronous=FULL") &&
+        Execute(db, "PRAGMA journal_mode=WAL") && Execute(db, "PRAGMA synchronous=NORMAL") &&
         Execute(db, "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value) "
                     "WITHOUT ROWID") &&
         (selectAll = Prepare(db, "SELECT key, value FROM prefs")) &&

@@ -16,8 +16,9 @@ namespace engine
 {
 
 // The engine's key-value store: int, float and string values under text keys, kept in an
-// SQLite file. Every Set and Delete is its own committed transaction (WAL, synchronous=FULL),
-// so a crash or power cut right after it returns loses nothing. Reads are answered from a copy
+// SQLite file. Every Set and Delete is its own committed transaction (WAL, synchronous=NORMAL),
+// so a crash of the app right after it returns loses nothing, and a power cut may lose the last
+// few changes but leaves the store whole. Reads are answered from a copy
 // in memory, loaded at Open and changed only after the file accepted a write, so one store
 // per file: changes made to the file by others while it is open are not seen.
 //
