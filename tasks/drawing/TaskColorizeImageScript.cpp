@@ -36,6 +36,7 @@
 #include "engine/core/Camera.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
+#include "engine/io/FileSystem.h"
 #include "engine/io/Hash.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/MeshCollider.h"
@@ -50,6 +51,7 @@
 #include <algorithm>
 #include <functional>
 #include <random>
+#include <stdexcept>
 
 namespace pelluvia
 {
@@ -1032,6 +1034,8 @@ engine::Routine TaskColorizeImageScript::AutoTestEndIe()
 
 void TaskColorizeImageScript::OnDestroy()
 {
+    // The pictures are on disk before the task is gone (a task opened again reads them).
+    pictureWrites.clear();
     if (isDoneBar) TaskScreenEvents::doneBarDestroyRequested.Raise();
     for (auto& texture : texsPaint)
         if (texture) texture->Destroy();
@@ -1078,6 +1082,49 @@ std::vector<engine::Color32> TaskColorizeImageScript::ColorsFromString(std::stri
     return colors;
 }
 
+void TaskColorizeImageScript::SavePicture(std::size_t i)
+{
+    if (savedPictures.size() != texsPaint.size())
+    {
+        savedPictures.assign(texsPaint.size(), std::nullopt);
+        pictureWrites.clear();
+        pictureWrites.resize(texsPaint.size());
+    }
+    // A write that failed leaves the picture to be written again.
+    if (pictureWrites[i] && pictureWrites[i]->IsDone())
+    {
+        if (pictureWrites[i]->Error()) savedPictures[i].reset();
+        pictureWrites[i].reset();
+    }
+    // A task is saved when it is done and again when it is left: a picture that its file holds,
+    // or that is on its way there, is not encoded again.
+    const std::vector<std::uint8_t>& canvas = TexsPixels[i].Pixels;
+    const std::size_t print =
+        std::hash<std::string_view>{}({reinterpret_cast<const char*>(canvas.data()), canvas.size()});
+    std::pair<std::string, std::size_t> saving{PictureFilePath(imageIds[i]), print};
+    if (savedPictures[i] == saving && (pictureWrites[i] || Storage::FileExists(saving.first))) return;
+    // The write under way ends first, so that the file keeps the newest picture.
+    pictureWrites[i].reset();
+    // The canvas is newer than the texture while a stroke waits for its upload.
+    std::shared_ptr<engine::Texture> picture = texsPaint[i]->Clone();
+    picture->LoadRawData(canvas);
+    const std::string file = Storage::GetAbsolutePath(saving.first);
+    savedPictures[i] = std::move(saving);
+    // Encoding takes tens of milliseconds, more than a frame has: it runs beside the screen.
+    pictureWrites[i] = std::make_unique<engine::Worker>(
+        [picture, file]
+        {
+            if (!engine::FileSystem::WriteBytes(file, engine::ImageCodec::EncodePng(*picture)))
+                throw std::runtime_error("the picture " + file + " could not be written");
+        });
+}
+
+bool TaskColorizeImageScript::PicturesWritten() const
+{
+    return std::none_of(pictureWrites.begin(), pictureWrites.end(),
+                        [](const std::unique_ptr<engine::Worker>& w) { return w && !w->IsDone(); });
+}
+
 void TaskColorizeImageScript::SaveResult()
 {
     if (PreviewMode() || !IsLoaded()) return;
@@ -1106,25 +1153,7 @@ void TaskColorizeImageScript::SaveResult()
                 Dbg::LogWarning("SaveResult(): Texture texsPaint[" + std::to_string(i) + "] is null !");
                 continue;
             }
-            // A task is saved when it is done and again when it is left: a picture its file
-            // already holds is not encoded again.
-            const std::vector<std::uint8_t>& canvas = TexsPixels[i].Pixels;
-            const std::size_t print =
-                std::hash<std::string_view>{}({reinterpret_cast<const char*>(canvas.data()), canvas.size()});
-            const std::string file = PictureFilePath(imageIds[i]);
-            if (savedPictures.size() != texsPaint.size())
-                savedPictures.assign(texsPaint.size(), std::nullopt);
-            const std::pair<std::string, std::size_t> saving{file, print};
-            if (savedPictures[i] != saving || !Storage::FileExists(file))
-            {
-                // The canvas is newer than the texture while a stroke waits for its upload.
-                auto picture = texsPaint[i]->Clone();
-                picture->LoadRawData(canvas);
-                if (Storage::WriteBinaryBytes(file, engine::ImageCodec::EncodePng(*picture)))
-                    savedPictures[i] = saving;
-                else
-                    savedPictures[i].reset();
-            }
+            SavePicture(i);
             saved->AddImageData(imageIds[i], ColorsToString(pngsAlfa[i].colors), std::nullopt, std::nullopt,
                                 pngsAlfa[i].isWasPaint);
         }

@@ -6,6 +6,7 @@
 
 #include "engine/core/Handle.h"
 #include "engine/core/Signal.h"
+#include "engine/core/Worker.h"
 #include "engine/core/Routine.h"
 #include "engine/core/RoutineHandle.h"
 #include "engine/render/Color32.h"
@@ -82,6 +83,8 @@ public:
     bool AnimHelper() override;
     void OnDoneButtonClick(bool isDone) override;
     void SaveResult() override;
+    // False while a picture's file is still being written (on a worker thread).
+    bool PicturesWritten() const;
     void SetPause(bool value) override;
     bool NextSlide() override;
     bool PrevSlide() override;
@@ -171,9 +174,10 @@ public:
     std::vector<std::shared_ptr<engine::Texture>> texsPaint;
     std::vector<ArrPixels> TexsPixels;
     std::vector<std::optional<ArrPixels>> TexsPixelsA;
-    // Per picture, the file it was last written to and a hash of the canvas it was written from;
-    // none before.
+    // Per picture, the file it was last written to and a hash of the canvas it was written from
+    // (none before, or after the write failed), and the write under way, if any.
     std::vector<std::optional<std::pair<std::string, std::size_t>>> savedPictures;
+    std::vector<std::unique_ptr<engine::Worker>> pictureWrites;
     std::vector<pngAlfaSr> pngsAlfa;
     std::vector<int> imageIds;
     std::vector<std::u16string> titlesRaster;
@@ -216,6 +220,9 @@ public:
     bool PicturesReady() const { return picturesReady; }
 
 private:
+    // Writes picture i's file from its canvas, on a worker thread, unless the file holds that
+    // canvas already or is on its way to.
+    void SavePicture(std::size_t i);
     void SetTaskArea(std::vector<Task::Area>& areas);
     void BuildVectorLayout();
     void Load_Png_ToArea();

@@ -31,6 +31,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 namespace pelluvia::test
@@ -96,6 +97,14 @@ protected:
         driver.Step(frame);
         driver.world.GetInput().InjectMouseButton(0, false);
         driver.Step(frame);
+    }
+
+    // The pictures' files are written on threads of their own too.
+    static void AwaitWrites(const TaskColorizeImageScript& screen)
+    {
+        for (int k = 0; k < 5000 && !screen.PicturesWritten(); ++k)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_TRUE(screen.PicturesWritten());
     }
 
     void Leave(TaskColorizeImageScript& screen)
@@ -256,33 +265,59 @@ TEST_F(ColouringScreenTest, APaintedPictureIsSavedAndRestoredWithItsFlagAndPaint
     EXPECT_EQ(Pixel(again, hull), (engine::Color32{165, 100, 50, 255}));
 }
 
-// The task is saved when it is done and again when it is left: the picture is written only when
-// its canvas changed since it was last written, or its file is gone.
-TEST_F(ColouringScreenTest, APictureIsWrittenAgainOnlyWhenItChangedOrItsFileIsGone)
+// The task is saved when it is done and again when it is left: the picture is written (on a
+// thread of its own) only when its canvas changed since it was last written, its file is gone or
+// its last write failed.
+TEST_F(ColouringScreenTest, APictureIsWrittenAgainOnlyWhenItChangedItsFileIsGoneOrItsWriteFailed)
 {
     TaskColorizeImageScript& screen = Open();
     Fill(screen, 7, hull);
     const std::string file = screen.PictureFilePath(1501);
     screen.SaveResult();
+    AwaitWrites(screen);
     ASSERT_TRUE(Storage::FileExists(file));
     const std::vector<std::uint8_t> marker{1, 2, 3};
     ASSERT_TRUE(Storage::WriteBinaryBytes(file, marker));
     screen.SaveResult();
+    AwaitWrites(screen);
     EXPECT_EQ(Storage::ReadBinaryBytes(file), marker) << "an unchanged picture is not encoded again";
 
     screen.Panel()->undoPressed = true;
     screen.Painter()->DoUndo();
     AwaitCheck(screen);
     screen.SaveResult();
+    AwaitWrites(screen);
     const auto undone = engine::ImageCodec::Decode(Storage::ReadBinaryBytes(file).value_or(marker));
     ASSERT_NE(undone, nullptr) << "a changed picture is written";
-    EXPECT_EQ(undone->GetPixel32(static_cast<int>(hull.x * undone->Width()),
-                                 static_cast<int>(hull.y * undone->Height())),
+    EXPECT_EQ(undone->GetPixel32(static_cast<int>(hull.x * static_cast<float>(undone->Width())),
+                                 static_cast<int>(hull.y * static_cast<float>(undone->Height()))),
               (engine::Color32{255, 255, 255, 255}));
 
     Storage::DeleteFile(file);
     screen.SaveResult();
+    AwaitWrites(screen);
     EXPECT_TRUE(Storage::FileExists(file)) << "a file gone is written again";
+
+    // A folder in the file's place makes the write fail: the next save writes the picture again,
+    // even over a file that has come back meanwhile.
+    screen.Painter()->DrawBegan(hull);
+    screen.Painter()->DrawEnd();
+    AwaitCheck(screen);
+    Storage::DeleteFile(file);
+    const std::filesystem::path blocked = Storage::GetAbsolutePath(file);
+    std::filesystem::create_directories(blocked);
+    {
+        engine::LogCapture quiet;
+        screen.SaveResult();
+        AwaitWrites(screen);
+        EXPECT_FALSE(quiet.Problems().empty()) << "the write was tried and failed";
+    }
+    std::filesystem::remove(blocked);
+    ASSERT_TRUE(Storage::WriteBinaryBytes(file, marker));
+    screen.SaveResult();
+    AwaitWrites(screen);
+    EXPECT_NE(engine::ImageCodec::Decode(Storage::ReadBinaryBytes(file).value_or(marker)), nullptr)
+        << "a failed write is tried again";
 }
 
 TEST_F(ColouringScreenTest, AnOlderWrappedPictureFileRestoresLikeAPlainOne)
