@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstring>
 #include <cmath>
+#include <limits>
 #include <numeric>
 #include <unordered_map>
 #include <utility>
@@ -169,6 +170,119 @@ bool Invisible(const DrawList& list, const DrawBuilder::Mark& mark)
     for (std::size_t i = mark.commands > 0 ? mark.commands - 1 : 0; i < list.commands.size(); ++i)
         if (list.commands[i].state.blend == BlendMode::Premultiplied) return false;
     return true;
+}
+// Where some texels of a texture show among the triangles of a draw list, in view space.
+struct TexelsShown
+{
+    bool everywhere = false; // the shape does not tell: all the triangles count
+    bool any = false;
+    Vec2 lo{0.0f};
+    Vec2 hi{0.0f};
+};
+
+// Where the texels `band` of a texture of `size` texels show among the triangles of `list`
+// whose indices are `indices[first, end)`, drawn with `uvTransform` (uv * xy + zw). Each pair of
+// triangles must make a rectangle facing the camera whose texture coordinates run along its
+// sides within the texture (a sprite, a glyph, a slice of a sliced sprite); any other shape
+// (rotated, tiled, free-form) makes it `everywhere`. One texel more on each side of the band
+// holds what bilinear filtering blends in.
+TexelsShown WhereTexelsShow(const DrawList& list, const std::vector<std::uint32_t>& indices,
+                            std::uint32_t first, std::uint32_t end, const Mat4& view, const Vec4& uvTransform,
+                            const RectInt& band, Vec2 size)
+{
+    TexelsShown shown;
+    if ((end - first) % 6 != 0 || size.x <= 0.0f || size.y <= 0.0f)
+    {
+        shown.everywhere = true;
+        return shown;
+    }
+    const Vec2 bandLo{static_cast<float>(band.x - 1) / size.x, static_cast<float>(band.y - 1) / size.y};
+    const Vec2 bandHi{static_cast<float>(band.XMax() + 1) / size.x,
+                      static_cast<float>(band.YMax() + 1) / size.y};
+    // The part of [lo, hi] whose coordinate, running linearly from `from` at lo to `to` at hi,
+    // lies in [want0, want1]; false when none does.
+    const auto part =
+        [](float lo, float hi, float from, float to, float want0, float want1, float& outLo, float& outHi)
+    {
+        if (std::abs(to - from) < 1e-7f)
+        {
+            outLo = lo, outHi = hi;
+            return from >= want0 && from <= want1;
+        }
+        const float a = lo + (want0 - from) / (to - from) * (hi - lo);
+        const float b = lo + (want1 - from) / (to - from) * (hi - lo);
+        outLo = std::max(lo, std::min(a, b));
+        outHi = std::min(hi, std::max(a, b));
+        return outLo <= outHi;
+    };
+    for (std::uint32_t i = first; i < end; i += 6)
+    {
+        std::uint32_t corner[4];
+        int corners = 0;
+        for (std::uint32_t k = i; k < i + 6; ++k)
+        {
+            const std::uint32_t index = indices[k];
+            if (std::find(corner, corner + corners, index) != corner + corners) continue;
+            if (corners == 4)
+            {
+                shown.everywhere = true;
+                return shown;
+            }
+            corner[corners++] = index;
+        }
+        if (corners != 4)
+        {
+            shown.everywhere = true;
+            return shown;
+        }
+        Vec2 p[4], t[4];
+        Vec2 lo{std::numeric_limits<float>::max()}, hi{std::numeric_limits<float>::lowest()};
+        for (int k = 0; k < 4; ++k)
+        {
+            const DrawVertex& vertex = list.vertices[corner[k]];
+            p[k] = Vec2(view * Vec4(vertex.position, 1.0f));
+            t[k] = vertex.uv * Vec2(uvTransform.x, uvTransform.y) + Vec2(uvTransform.z, uvTransform.w);
+            lo = glm::min(lo, p[k]);
+            hi = glm::max(hi, p[k]);
+        }
+        // The coordinates at the rectangle's left, right, bottom and top sides.
+        float left = 0.0f, right = 0.0f, bottom = 0.0f, top = 0.0f;
+        bool rectangle = true;
+        for (int k = 0; k < 4 && rectangle; ++k)
+        {
+            const bool atLeft = std::abs(p[k].x - lo.x) < depthEpsilon;
+            const bool atRight = std::abs(p[k].x - hi.x) < depthEpsilon;
+            const bool atBottom = std::abs(p[k].y - lo.y) < depthEpsilon;
+            const bool atTop = std::abs(p[k].y - hi.y) < depthEpsilon;
+            const bool inside =
+                t[k].x >= -1e-4f && t[k].x <= 1.0001f && t[k].y >= -1e-4f && t[k].y <= 1.0001f;
+            rectangle = (atLeft || atRight) && (atBottom || atTop) && inside;
+            if (atLeft) left = t[k].x;
+            if (atRight) right = t[k].x;
+            if (atBottom) bottom = t[k].y;
+            if (atTop) top = t[k].y;
+        }
+        for (int k = 0; k < 4 && rectangle; ++k)
+        {
+            // Each coordinate runs along one side only: u with x, v with y.
+            const float u = std::abs(p[k].x - lo.x) < depthEpsilon ? left : right;
+            const float v = std::abs(p[k].y - lo.y) < depthEpsilon ? bottom : top;
+            rectangle = std::abs(t[k].x - u) < 1e-5f && std::abs(t[k].y - v) < 1e-5f;
+        }
+        if (!rectangle)
+        {
+            shown.everywhere = true;
+            return shown;
+        }
+        Vec2 partLo, partHi;
+        if (!part(lo.x, hi.x, left, right, bandLo.x, bandHi.x, partLo.x, partHi.x) ||
+            !part(lo.y, hi.y, bottom, top, bandLo.y, bandHi.y, partLo.y, partHi.y))
+            continue;
+        shown.lo = shown.any ? glm::min(shown.lo, partLo) : partLo;
+        shown.hi = shown.any ? glm::max(shown.hi, partHi) : partHi;
+        shown.any = true;
+    }
+    return shown;
 }
 } // namespace
 
@@ -329,24 +443,26 @@ bool Renderer::SameAsShown() const
     return true;
 }
 
-std::vector<const Texture*> Renderer::ChangedTextures() const
+std::vector<Renderer::ChangedTexture> Renderer::ChangedTextures() const
 {
-    std::vector<const Texture*> changed;
+    std::vector<ChangedTexture> changed;
     for (const TextureStamp& now : stamps)
     {
-        if (std::find(changed.begin(), changed.end(), now.texture) != changed.end()) continue;
-        if (TextureStamp::Unsettled(now.texture))
-        {
-            changed.push_back(now.texture);
+        if (std::any_of(changed.begin(), changed.end(),
+                        [&now](const ChangedTexture& c) { return c.texture == now.texture; }))
             continue;
-        }
         const auto then = std::find_if(shownStamps.begin(), shownStamps.end(),
                                        [&now](const TextureStamp& t) { return t.texture == now.texture; });
-        if (then == shownStamps.end()) continue; // new to the frame: only the items using it changed
-        TextureStamp before = *then;
+        TextureStamp before = then == shownStamps.end() ? TextureStamp{} : *then;
         // A texture first uploaded by the frame shown got its device copy while it was drawn.
         if (!before.gpu) before.gpu = now.gpu;
-        if (!(before == now)) changed.push_back(now.texture);
+        const bool same = then != shownStamps.end() && before == now;
+        if (TextureStamp::Unsettled(now.texture))
+            // New pixels in a texture otherwise as shown change only the texels they cover.
+            changed.push_back({now.texture, same ? now.texture->PendingUpload() : RectInt{}});
+        else if (then != shownStamps.end() && !same)
+            changed.push_back({now.texture, {}});
+        // A texture new to the frame is not among them: only the items using it changed.
     }
     return changed;
 }
@@ -360,12 +476,24 @@ RectInt Renderer::ChangedRegion(int width, int height) const
     // Pixels waiting for upload, or a texture's new device copy, change what the items drawing
     // with it show, not what they draw: those items are redrawn where they stand (a ring timer
     // painting a few texels each frame redraws its ring, not the screen).
-    const std::vector<const Texture*> changedTextures = ChangedTextures();
+    const std::vector<ChangedTexture> changedTextures = ChangedTextures();
     const auto drawsChanged = [&changedTextures](const DrawCommand& c)
     {
         return std::any_of(changedTextures.begin(), changedTextures.end(),
-                           [&c](const Texture* t)
-                           { return c.state.texture == t || c.state.maskTexture == t; });
+                           [&c](const ChangedTexture& t)
+                           { return c.state.texture == t.texture || c.state.maskTexture == t.texture; });
+    };
+    // The texels of the command's texture that changed; empty when all may have, or when it
+    // samples a changed texture as its mask.
+    const auto changedTexels = [&changedTextures](const DrawCommand& c)
+    {
+        RectInt texels;
+        for (const ChangedTexture& t : changedTextures)
+        {
+            if (c.state.maskTexture == t.texture) return RectInt{};
+            if (c.state.texture == t.texture) texels = t.texels;
+        }
+        return texels;
     };
     RectInt region;
     for (std::size_t i = 0; i < frameCount; ++i)
@@ -392,21 +520,39 @@ RectInt Renderer::ChangedRegion(int width, int height) const
             const int y1 = v.y + static_cast<int>(std::ceil((item.hi.y + half.y) * sy)) + 2;
             return RectInt{x0, y0, x1 - x0, y1 - y0}.Intersect(v);
         };
-        // The items whose index range a command drawing with a changed texture overlaps; both
-        // run in building order.
-        auto drawnWithChanged =
-            [&](const std::vector<DrawBatcher::Item>& drawn, const std::vector<DrawCommand>& commands)
+        // The items whose index range a command drawing with a changed texture overlaps, where
+        // they show the texels that changed; both run in building order.
+        auto drawnWithChanged = [&](const CameraFrame& frame)
         {
             if (changedTextures.empty()) return;
+            const std::vector<DrawBatcher::Item>& drawn = frame.items;
+            const std::vector<std::uint32_t>& indices = frame.BuiltIndices();
             std::size_t k = 0;
-            for (const DrawCommand& c : commands)
+            for (const DrawCommand& c : frame.BuiltCommands())
             {
                 if (!drawsChanged(c)) continue;
                 while (k < drawn.size() && drawn[k].firstIndex + drawn[k].indexCount <= c.firstIndex)
                     ++k;
                 const std::uint32_t end = c.firstIndex + c.indexCount;
+                const RectInt texels = changedTexels(c);
                 for (std::size_t j = k; j < drawn.size() && drawn[j].firstIndex < end; ++j)
-                    region = region.Union(toPixels(drawn[j]));
+                {
+                    if (texels.Empty())
+                    {
+                        region = region.Union(toPixels(drawn[j]));
+                        continue;
+                    }
+                    const Vec2 size{static_cast<float>(c.state.texture->Width()),
+                                    static_cast<float>(c.state.texture->Height())};
+                    const TexelsShown where =
+                        WhereTexelsShow(frame.list, indices, std::max(drawn[j].firstIndex, c.firstIndex),
+                                        std::min(drawn[j].firstIndex + drawn[j].indexCount, end), frame.view,
+                                        c.state.uvTransform, texels, size);
+                    if (where.everywhere)
+                        region = region.Union(toPixels(drawn[j]));
+                    else if (where.any)
+                        region = region.Union(toPixels({0, 0, where.lo, where.hi}));
+                }
             }
         };
         // A mask that moved or changed hides or shows what lies behind it only where it was and is.
@@ -417,8 +563,8 @@ RectInt Renderer::ChangedRegion(int width, int height) const
             if (a == b) continue;
             region = region.Union(toPixels({0, 0, a.lo, a.hi})).Union(toPixels({0, 0, b.lo, b.hi}));
         }
-        drawnWithChanged(now.items, now.BuiltCommands());
-        drawnWithChanged(then.items, then.BuiltCommands());
+        drawnWithChanged(now);
+        drawnWithChanged(then);
         auto changed = [&](std::size_t k, std::size_t j)
         {
             const DrawBatcher::Item& a = now.items[k];
@@ -551,6 +697,7 @@ void Renderer::BuildCamera(Camera& camera, RenderTexture* target, int cameraInde
         out.masks.push_back({PrintSince(list, mark, first), {box.min.x, box.min.y}, {box.max.x, box.max.y}});
     };
     out.viewHalf = {halfW, halfH};
+    out.view = view;
     // Masks first: they hide whatever lies behind them in every group.
     std::vector<MaskRect> maskRects;
     for (const Item& item : items)

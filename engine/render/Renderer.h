@@ -133,8 +133,9 @@ private:
         // Each mask drawn, in drawing order: a hash of its geometry and its box in view space,
         // which tell where a mask that changed hides or shows what lies behind it.
         std::vector<DrawnMask> masks;
-        // The half sizes of the camera's view (world units).
+        // The half sizes of the camera's view (world units) and its world-to-view matrix.
         Vec2 viewHalf{0.0f};
+        Mat4 view{1.0f};
         bool regroup = false;
         bool builtKept = false;
         std::vector<std::uint32_t> builtIndices;
@@ -157,10 +158,18 @@ private:
     bool StampTextures();
     // True when the frame built in `frames` draws what the last frame shown drew.
     bool SameAsShown() const;
+    // A texture that draws other pixels than in the last frame shown, and its texels that
+    // changed (empty: all of them).
+    struct ChangedTexture
+    {
+        const Texture* texture = nullptr;
+        RectInt texels;
+    };
     // The textures of the frame built in `frames` that draw other pixels than in the last frame
-    // shown: pixels waiting for upload, or a stamp (TextureStamp) unlike the one shown. Textures
-    // new to the frame are not among them: only the items using them changed.
-    std::vector<const Texture*> ChangedTextures() const;
+    // shown: pixels waiting for upload (their texels the upload's rectangle), or a stamp
+    // (TextureStamp) unlike the one shown. Textures new to the frame are not among them: only
+    // the items using them changed.
+    std::vector<ChangedTexture> ChangedTextures() const;
     // The screen rectangle (pixels, rows bottom-up) the frame built in `frames` must redraw over
     // the last frame shown: where its changed items were and are, and the items drawing with a
     // changed texture, or the whole screen when more than items changed (cameras, masks, the

@@ -131,7 +131,8 @@ public:
     std::shared_ptr<Texture> Converted(TextureFormat newFormat) const;
 
     // ---- for render back ends ----
-    // The applied rectangle waiting for upload, cleared by the call.
+    // The applied rectangle waiting for upload (texels, rows bottom-up); Take clears it.
+    RectInt PendingUpload() const { return pending; }
     RectInt TakePendingUpload() const;
     bool HasPendingUpload() const { return !pending.Empty(); }
     GpuResource* Gpu() const { return gpu.get(); }

@@ -534,6 +534,63 @@ TEST_F(GlBackendTest, ATextureGivenNewPixelsRedrawsOnlyTheItemsDrawingWithIt)
     EXPECT_EQ(WorstColourDifference(*partial, *full), 0);
 }
 
+// A large picture given new texels in a band (a web page drawing a line of its text) redraws
+// where the band shows, mirrored or not; a picture turned on its side redraws whole. Each frame
+// reads as when the whole screen is drawn anew.
+TEST_F(GlBackendTest, NewTexelsOfALargePictureRedrawOnlyWhereTheyShow)
+{
+    AddCamera({0.1f, 0.1f, 0.1f, 1.0f});
+    auto page = std::make_shared<engine::Texture>(64, 64);
+    page->Fill({0, 0, 1, 1});
+    page->Apply();
+    engine::SpriteRenderer& sprite = Sprite(page, {200, 160}, {0, 0, -3});
+    const long long spriteArea = 200 * 160;
+    struct Case
+    {
+        const char* what;
+        engine::Vec3 scale;
+        float turn; // degrees about the view axis
+        bool partial;
+    };
+    const Case cases[] = {
+        {"upright", {1, 1, 1}, 0.0f, true},
+        {"mirrored both ways", {-1, -1, 1}, 0.0f, true},
+        {"on its side", {1, 1, 1}, 90.0f, false},
+        {"tilted", {1, 1, 1}, 30.0f, false},
+    };
+    int round = 0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        sprite.GetObject().SetLocalScale(c.scale);
+        sprite.GetObject().SetLocalRotation(glm::angleAxis(glm::radians(c.turn), engine::Vec3(0, 0, 1)));
+        renderer->SetRedrawChangedRegion(true);
+        driver.Steps(2);
+        // Rows 40 to 43, in a new colour each round.
+        const Color32 ink = ++round % 2 ? red : green;
+        for (int y = 40; y < 44; ++y)
+            for (int x = 0; x < 64; ++x)
+                page->SetPixel32(x, y, ink);
+        page->Apply();
+        const auto partial = Frame();
+        ASSERT_NE(partial, nullptr);
+        EXPECT_GT(renderer->Stats().redrawnPixels, 0);
+        if (c.partial)
+            EXPECT_LT(renderer->Stats().redrawnPixels, spriteArea / 4) << "a band of a sixteenth of the page";
+        else
+            EXPECT_GE(renderer->Stats().redrawnPixels, spriteArea) << "the whole picture";
+
+        // The same texels again, drawn on a whole screen.
+        renderer->SetRedrawChangedRegion(false);
+        for (int x = 0; x < 64; ++x)
+            page->SetPixel32(x, 40, ink);
+        page->Apply();
+        const auto full = Frame();
+        ASSERT_NE(full, nullptr);
+        EXPECT_EQ(WorstColourDifference(*partial, *full), 0);
+    }
+}
+
 // A text shown from its picture and then changed: the frames after the change show the text as
 // its glyphs draw it, whatever changed.
 TEST_F(GlBackendTest, AChangedTextIsNotShownFromItsOldPicture)
