@@ -220,39 +220,35 @@ void TaskMemorizeBaseScript::MarkLetterAsCorrect(engine::Object& cellObj, const 
 
 bool TaskMemorizeBaseScript::RevealPunctuation(int index)
 {
-    engine::Object* object = Cell(index);
-    MKVLetterScript* cell = object ? object->GetComponent<MKVLetterScript>() : nullptr;
+    MKVLetterScript* cell = Letter(index);
     TextByLetters* b = board.Get();
     if (!b || !cell || !cell->isPunctuation || cell->isSelected) return false;
     cell->isSelected = true;
-    b->SetCharacterVisible(*object, true, cell->text, FoundTextColor(cell->idMark));
-    MarkLetterAsCorrect(*object, FoundCellColor(cell->idMark), false);
+    b->SetCharacterVisible(cell->GetObject(), true, cell->text, FoundTextColor(cell->idMark));
+    MarkLetterAsCorrect(cell->GetObject(), FoundCellColor(cell->idMark), false);
     return true;
 }
 
 void TaskMemorizeBaseScript::SetLetterVerse(int index)
 {
-    engine::Object* object = Cell(index);
-    MKVLetterScript* cell = object ? object->GetComponent<MKVLetterScript>() : nullptr;
+    MKVLetterScript* cell = Letter(index);
     TextByLetters* b = board.Get();
     if (!b || !cell) return;
-    b->SetCharacterVisible(*object, true, cell->text, FoundTextColor(cell->idMark));
-    MarkLetterAsCorrect(*object, FoundCellColor(cell->idMark), true);
+    b->SetCharacterVisible(cell->GetObject(), true, cell->text, FoundTextColor(cell->idMark));
+    MarkLetterAsCorrect(cell->GetObject(), FoundCellColor(cell->idMark), true);
     // The mark right before the letter, and the one before that only when that one was shown.
     if (RevealPunctuation(index - 1)) RevealPunctuation(index - 2);
     // After it, up to the next letter: a mark not followed by a letter (a mark inside a word,
     // as an apostrophe, waits for the letters after it).
     const auto isLetter = [this](int i)
     {
-        const engine::Object* next = Cell(i);
-        const MKVLetterScript* after = next ? next->GetComponent<MKVLetterScript>() : nullptr;
+        const MKVLetterScript* after = Letter(i);
         return after && !after->text.empty() && engine::CharInfo::IsLetter(after->text[0]);
     };
     const int count = static_cast<int>(b->verseLettersObjs.size());
     for (int i = index + 1; i < count && !isLetter(i); ++i)
     {
-        const engine::Object* next = Cell(i);
-        const MKVLetterScript* after = next ? next->GetComponent<MKVLetterScript>() : nullptr;
+        const MKVLetterScript* after = Letter(i);
         if (after && !after->text.empty() && !TextUtils::IsSpaceMark(after->text[0]) && !isLetter(i + 1))
             RevealPunctuation(i);
     }
@@ -270,13 +266,18 @@ engine::Object* TaskMemorizeBaseScript::Cell(int index) const
     return b->verseLettersObjs[static_cast<std::size_t>(index)].Get();
 }
 
+MKVLetterScript* TaskMemorizeBaseScript::Letter(int index) const
+{
+    engine::Object* object = Cell(index);
+    return object ? object->GetComponent<MKVLetterScript>() : nullptr;
+}
+
 bool TaskMemorizeBaseScript::WordFound(int word) const
 {
     if (word < 0 || word >= static_cast<int>(verseWords.size())) return false;
     for (int index : verseWords[static_cast<std::size_t>(word)].cells)
     {
-        const engine::Object* object = Cell(index);
-        const MKVLetterScript* cell = object ? object->GetComponent<MKVLetterScript>() : nullptr;
+        const MKVLetterScript* cell = Letter(index);
         if (cell && !cell->isMarked && !cell->isSelected) return false;
     }
     return true;

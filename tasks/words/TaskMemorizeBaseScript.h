@@ -11,6 +11,7 @@
 namespace pelluvia
 {
 
+class MKVLetterScript;
 class TaskMemorizeKeyVerse;
 class TextByLetters;
 
@@ -108,6 +109,8 @@ protected:
     // Counts the answers (words found) and reports them; the task is done when every word is.
     virtual void CheckAllWords(bool loading);
     engine::Object* Cell(int index) const;
+    // The letter script of verse cell `index`; null outside the verse.
+    MKVLetterScript* Letter(int index) const;
 
     TaskMemorizeKeyVerse* task = nullptr;
     std::u16string verse;
