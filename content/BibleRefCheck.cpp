@@ -65,7 +65,9 @@ engine::Routine BibleRefCheck::FindBrokenBiblRefIe()
                         }
                 }
             });
-        if (!*done) co_await engine::WaitUntil([done] { return *done; });
+        // `done` stays in this frame while the wait reads it.
+        const bool* finished = done.get();
+        if (!*finished) co_await engine::WaitUntil([finished] { return *finished; });
     }
     checkFinished.Raise(reports);
 }

@@ -463,7 +463,8 @@ engine::Routine DeepLinkCtrl::Goto2Ie(std::shared_ptr<Handling> h, engine::Handl
         {
             auto done = std::make_shared<std::optional<bool>>();
             catalogueRefreshAsked.Raise(true, true, language, jumpTimestamp, [done](bool ok) { *done = ok; });
-            co_await engine::WaitUntil([done] { return done->has_value(); });
+            const std::optional<bool>* answered = done.get();
+            co_await engine::WaitUntil([answered] { return answered->has_value(); });
             refreshed = **done;
         }
         PelluviaController::HideLoadingIndicatorSimple();
@@ -499,7 +500,8 @@ engine::Routine DeepLinkCtrl::Goto2Ie(std::shared_ptr<Handling> h, engine::Handl
         DownloadLessonAssetsController::InitializeDownload(
             shown->lesson, false, true, [result](int, std::string, bool success) { *result = success; }, 0,
             shown);
-        co_await engine::WaitUntil([result] { return result->has_value(); });
+        const std::optional<bool>* finished = result.get();
+        co_await engine::WaitUntil([finished] { return finished->has_value(); });
         if (**result) PelluviaController::LoadLesson(false);
         co_return;
     }

@@ -310,7 +310,8 @@ engine::Routine StartupSequence::MigrateScores(Main& root, bool isScoresMigrate)
     const auto outcome = std::make_shared<std::optional<std::exception_ptr>>();
     CoroutineUtils::StartThrowingCoroutine(root, Scores::MigrateAllFromLessons(isScoresMigrate),
                                            [outcome](std::exception_ptr error) { *outcome = error; });
-    co_await engine::WaitUntil([outcome] { return outcome->has_value(); });
+    const std::optional<std::exception_ptr>* migrated = outcome.get();
+    co_await engine::WaitUntil([migrated] { return migrated->has_value(); });
     if (const std::exception_ptr error = **outcome)
     {
         std::string text = "unknown error";

@@ -3,6 +3,7 @@
 #include <coroutine>
 #include <exception>
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 namespace engine
@@ -111,10 +112,21 @@ struct EndOfFrame : RoutineWait
     void await_suspend(std::coroutine_handle<>) const;
 };
 
+// What a wait's condition may be when it is written inside the co_await expression: nothing
+// that owns a resource. GCC 12 destroys a lambda made in a co_await expression twice, so a
+// captured shared_ptr was released once too often and its object freed while the routine
+// still used it. A condition captures plain pointers or handles to what the routine's frame
+// keeps alive, or is named before the co_await.
+template <typename Condition>
+concept AwaitableCondition =
+    std::is_lvalue_reference_v<Condition> || std::is_trivially_destructible_v<std::remove_cvref_t<Condition>>;
+
 // Polled once per frame from the next frame on; resumes when the condition holds.
 struct WaitUntil : RoutineWait
 {
-    explicit WaitUntil(std::function<bool()> c) : condition(std::move(c)) {}
+    template <typename Condition>
+    requires AwaitableCondition<Condition>
+    explicit WaitUntil(Condition&& c) : condition(std::forward<Condition>(c)) {}
     void await_suspend(std::coroutine_handle<>) const;
     std::function<bool()> condition;
 };
@@ -122,7 +134,9 @@ struct WaitUntil : RoutineWait
 // Polled once per frame from the next frame on; resumes when the condition stops holding.
 struct WaitWhile : RoutineWait
 {
-    explicit WaitWhile(std::function<bool()> c) : condition(std::move(c)) {}
+    template <typename Condition>
+    requires AwaitableCondition<Condition>
+    explicit WaitWhile(Condition&& c) : condition(std::forward<Condition>(c)) {}
     void await_suspend(std::coroutine_handle<>) const;
     std::function<bool()> condition;
 };

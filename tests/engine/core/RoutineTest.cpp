@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <memory>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace
@@ -140,6 +142,24 @@ TEST_F(RoutineTest, ConditionWaitsArePolledOncePerFrame)
     driver.Step();
     EXPECT_TRUE(resumed);
     EXPECT_EQ(polls, 4);
+}
+
+// A condition written in the co_await expression may not own anything (GCC 12 destroys such a
+// lambda twice: a captured shared_ptr freed its object while the routine still read it), while
+// one that only points, or one named first, is taken as before.
+TEST(RoutineConditionTest, AConditionMadeInTheWaitOwnsNothing)
+{
+    auto shared = std::make_shared<bool>(true);
+    auto owning = [shared] { return *shared; };
+    const bool* flag = shared.get();
+    auto pointing = [flag] { return *flag; };
+    static_assert(!std::is_constructible_v<engine::WaitUntil, decltype(owning)>);
+    static_assert(!std::is_constructible_v<engine::WaitWhile, decltype(owning)>);
+    static_assert(std::is_constructible_v<engine::WaitUntil, decltype(owning)&>);
+    static_assert(std::is_constructible_v<engine::WaitUntil, decltype(pointing)>);
+    static_assert(std::is_constructible_v<engine::WaitWhile, decltype(pointing)>);
+    EXPECT_TRUE(engine::WaitUntil(owning).condition());
+    EXPECT_TRUE(engine::WaitWhile(pointing).condition());
 }
 
 TEST_F(RoutineTest, NestedRoutineRunsAndReturnsToCaller)
