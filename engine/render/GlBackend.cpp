@@ -546,8 +546,17 @@ void GlBackend::DrawCamera(const CameraPass& pass, const DrawList& list)
     glEnable(GL_DEPTH_TEST);
     const GlProgram* current = nullptr;
     std::uint32_t sinceFlush = 0;
+    cull.Begin(list, pass.viewProjection, v, s);
     auto draw = [&](const DrawCommand& command)
     {
+        const std::vector<ScissorCull::Run>& runs = cull.Runs(command, list);
+        if (runs.empty())
+        {
+            // Its textures still reach the device, so that the frame is settled as drawn.
+            for (const Texture* texture : {command.state.texture, command.state.maskTexture})
+                if (texture && !texture->IsDestroyed()) TextureId(*texture);
+            return;
+        }
         Vec4 oneColor{1.0f};
         const bool plain =
             command.state.shader == ShaderKind::Default && OneColorOf(command.state.texture, oneColor);
@@ -575,20 +584,22 @@ void GlBackend::DrawCamera(const CameraPass& pass, const DrawList& list)
         // every few thousand indices lets its threads fill the first triangles while this
         // thread hands over the rest, rather than all of them after the last. A command is cut
         // at multiples of flushIndices from its start only, so that the pairs of triangles that
-        // make a rectangle stay together and are filled as one.
-        for (std::uint32_t from = 0; from < command.indexCount; from += flushIndices)
-        {
-            if (sinceFlush >= flushIndices)
+        // make a rectangle stay together and are filled as one; so are the runs of a command
+        // that a partial redraw keeps.
+        for (const ScissorCull::Run& run : runs)
+            for (std::uint32_t from = 0; from < run.count; from += flushIndices)
             {
-                glFlush();
-                sinceFlush = 0;
+                if (sinceFlush >= flushIndices)
+                {
+                    glFlush();
+                    sinceFlush = 0;
+                }
+                const std::uint32_t count = std::min(run.count - from, flushIndices);
+                glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                               reinterpret_cast<void*>(static_cast<std::size_t>(run.first + from) *
+                                                       sizeof(std::uint32_t)));
+                sinceFlush += count;
             }
-            const std::uint32_t count = std::min(command.indexCount - from, flushIndices);
-            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
-                           reinterpret_cast<void*>(static_cast<std::size_t>(command.firstIndex + from) *
-                                                   sizeof(std::uint32_t)));
-            sinceFlush += count;
-        }
     };
 
     // Masks: depth only.

@@ -2,6 +2,7 @@
 
 #include "engine/render/GlProgram.h"
 #include "engine/render/RenderBackend.h"
+#include "engine/render/ScissorCull.h"
 #include "engine/render/SdlEventPump.h"
 #include "engine/render/WindowSubBufferCopy.h"
 
@@ -106,6 +107,8 @@ private:
     int screenHeight = 0;
     // The part of the screen this frame draws (BeginFrame).
     RectInt redrawRect;
+    // The triangles of a partial redraw that can touch it (DrawCamera).
+    ScissorCull cull;
     // Where available, frames are shown by copying their redraw rectangle (EndFrame); the
     // window's back buffer then holds the last frame shown, of this size, once one was shown
     // in full.
