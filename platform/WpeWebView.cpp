@@ -34,6 +34,36 @@ namespace
 
 // Longest page message taken; longer ones are dropped, so a page cannot make the app hold an
 // unbounded text.
+// Turns words 0xAARRGGBB (B, G, R, A in memory) into 0xAABBGGRR (R, G, B, A), with `opaque`
+// or'ed in; for one word or, through GCC's vector types, for four at once.
+template <typename Words>
+Words SwapRedAndBlue(Words pixel, std::uint32_t opaque)
+{
+    return (pixel & 0xFF00FF00u) | ((pixel >> 16) & 0xFFu) | ((pixel & 0xFFu) << 16) | opaque;
+}
+
+// One row of `count` pixels of a page frame into the texture's byte order. Four pixels a step:
+// a frame of the whole window is about a million pixels, and the word-at-a-time loop took
+// over a millisecond of each frame of an animated page.
+void ConvertRow(const std::uint8_t* in, std::uint32_t* out, int count, std::uint32_t opaque)
+{
+    using FourWords = std::uint32_t __attribute__((vector_size(16)));
+    int x = 0;
+    for (; x + 4 <= count; x += 4)
+    {
+        FourWords pixels;
+        std::memcpy(&pixels, in + static_cast<std::size_t>(x) * 4, sizeof pixels);
+        pixels = SwapRedAndBlue(pixels, opaque);
+        std::memcpy(out + x, &pixels, sizeof pixels);
+    }
+    for (; x < count; ++x)
+    {
+        std::uint32_t pixel;
+        std::memcpy(&pixel, in + static_cast<std::size_t>(x) * 4, 4);
+        out[x] = SwapRedAndBlue(pixel, opaque);
+    }
+}
+
 constexpr std::size_t maxMessageBytes = 64 * 1024;
 // GLib events handled per frame at most, so a busy page cannot hold the frame.
 constexpr int maxEventsPerFrame = 64;
@@ -522,14 +552,8 @@ void WpeWebView::Native::CopyFrame(wl_shm_buffer* shm)
     {
         // Rows arrive top first, each pixel the little-endian word 0xAARRGGBB (B, G, R, A in
         // memory); the texture keeps them bottom first in R, G, B, A (the word 0xAABBGGRR).
-        const std::uint8_t* in = source + static_cast<std::size_t>(y) * static_cast<std::size_t>(stride);
-        for (int x = 0; x < width; ++x)
-        {
-            std::uint32_t pixel;
-            std::memcpy(&pixel, in + static_cast<std::size_t>(x) * 4, 4);
-            row[static_cast<std::size_t>(x)] =
-                (pixel & 0xFF00FF00u) | ((pixel >> 16) & 0xFFu) | ((pixel & 0xFFu) << 16) | opaque;
-        }
+        ConvertRow(source + static_cast<std::size_t>(y) * static_cast<std::size_t>(stride), row.data(), width,
+                   opaque);
         if (y == 0) first = row[0];
         if (blank)
             blank =
