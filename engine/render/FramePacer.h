@@ -20,8 +20,12 @@ public:
     struct Rates
     {
         double full = 60.0;       // frames a second while anything moves
-        double decoration = 12.0; // while only small parts of the screen were redrawn
-        double still = 10.0;      // while nothing was redrawn at all
+        // While only small parts of the screen were redrawn. Below the still rate: on Mesa's
+        // software renderer a drawn frame costs about three milliseconds of the processor
+        // however small its part (the renderer's threads are woken for it), a frame that draws
+        // nothing well under one.
+        double decoration = 8.0;
+        double still = 10.0; // while nothing was redrawn at all
         // Seconds without input or a larger redraw before slowing down.
         double quietSeconds = 1.0;
         // The largest share of the screen's pixels a frame redraws that counts as small.

@@ -64,8 +64,8 @@ TEST_P(FramePacerRateTest, SettlesAtTheRateOfWhatTheScreenDoes)
 
 INSTANTIATE_TEST_SUITE_P(Screens, FramePacerRateTest,
                          testing::Values(PaceCase{"Still", Skipped(), 10.0, true},
-                                         PaceCase{"SmallDecoration", Redrawn(40 * 40), 12.0, true},
-                                         PaceCase{"DecorationAtTheLimit", Redrawn(screenPixels / 20), 12.0,
+                                         PaceCase{"SmallDecoration", Redrawn(40 * 40), 8.0, true},
+                                         PaceCase{"DecorationAtTheLimit", Redrawn(screenPixels / 20), 8.0,
                                                   true},
                                          PaceCase{"LargeAnimation", Redrawn(screenPixels / 2), 60.0, false},
                                          PaceCase{"WholeScreen", Redrawn(screenPixels), 60.0, false}),
@@ -96,13 +96,13 @@ TEST(FramePacerTest, InputBringsBackTheFullRateAtOnce)
         << "still within the second";
 }
 
-TEST(FramePacerTest, AStoppedDecorationLetsTheRateFallToTheStillOne)
+TEST(FramePacerTest, AStoppedDecorationGivesWayToTheStillRateASecondAfterItsLastRedraw)
 {
     FramePacer pacer;
     double now = 0.0;
-    EXPECT_NEAR(1.0 / Pace(pacer, Redrawn(1600), 80, now), 12.0, 1e-9);
-    Pace(pacer, Skipped(), 10, now); // 11 / 12 s since the last redraw: not yet a second
-    EXPECT_NEAR(1.0 / pacer.FrameSeconds(Skipped(), screenPixels, 0, now), 12.0, 1e-9);
+    EXPECT_NEAR(1.0 / Pace(pacer, Redrawn(1600), 80, now), 8.0, 1e-9);
+    Pace(pacer, Skipped(), 6, now); // 7 / 8 s since the last redraw: not yet a second
+    EXPECT_NEAR(1.0 / pacer.FrameSeconds(Skipped(), screenPixels, 0, now), 8.0, 1e-9);
     Pace(pacer, Skipped(), 2, now);
     EXPECT_NEAR(1.0 / pacer.FrameSeconds(Skipped(), screenPixels, 0, now), 10.0, 1e-9);
 }
