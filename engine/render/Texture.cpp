@@ -321,12 +321,24 @@ bool Texture::IsClear(const RectInt& block) const
     if (!inkKnown)
     {
         inkCells.assign(static_cast<std::size_t>(columns) * rows, 0);
+        // A cell is read only up to its first ink in each row, and no further once it has ink:
+        // a picture without clear parts (a web page's frame, every frame it changes) costs a
+        // texel per cell and row rather than every texel.
         for (int y = 0; y < height; ++y)
         {
             const std::uint8_t* row = &pixels[Offset(0, y)] + alphaByte;
-            for (int x = 0; x < width; ++x)
-                if (row[static_cast<std::size_t>(x) * bpp] != 0)
-                    inkCells[static_cast<std::size_t>(y / inkCell) * columns + x / inkCell] = 1;
+            std::uint8_t* cells = &inkCells[static_cast<std::size_t>(y / inkCell) * columns];
+            for (int cx = 0; cx < columns; ++cx)
+            {
+                if (cells[cx]) continue;
+                const int end = std::min(width, (cx + 1) * inkCell);
+                for (int x = cx * inkCell; x < end; ++x)
+                    if (row[static_cast<std::size_t>(x) * bpp] != 0)
+                    {
+                        cells[cx] = 1;
+                        break;
+                    }
+            }
         }
         inkKnown = true;
     }
