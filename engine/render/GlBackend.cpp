@@ -547,9 +547,9 @@ void GlBackend::DrawCamera(const CameraPass& pass, const DrawList& list)
     const GlProgram* current = nullptr;
     std::uint32_t sinceFlush = 0;
     cull.Begin(list, pass.viewProjection, v, s);
-    auto draw = [&](const DrawCommand& command)
+    // `runs`: the command's triangles that can touch the redraw rectangle (ScissorCull::Runs).
+    auto draw = [&](const DrawCommand& command, const std::vector<ScissorCull::Run>& runs)
     {
-        const std::vector<ScissorCull::Run>& runs = cull.Runs(command, list);
         if (runs.empty())
         {
             // Its textures still reach the device, so that the frame is settled as drawn.
@@ -607,7 +607,7 @@ void GlBackend::DrawCamera(const CameraPass& pass, const DrawList& list)
     glDepthFunc(GL_LESS);
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     for (const DrawCommand& c : list.maskCommands)
-        draw(c);
+        draw(c, cull.Runs(c, list));
 
     // Colour, in order, tested against the masks but writing no depth of its own, so that
     // the sorted order alone decides what covers what.
@@ -635,7 +635,7 @@ void GlBackend::DrawCamera(const CameraPass& pass, const DrawList& list)
             glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
             glDepthMask(GL_TRUE);
             glDepthFunc(GL_LESS);
-            draw(c);
+            draw(c, cull.Runs(c, list));
             glDepthFunc(GL_LEQUAL);
             glDepthMask(GL_FALSE);
             glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -643,8 +643,10 @@ void GlBackend::DrawCamera(const CameraPass& pass, const DrawList& list)
         }
         if ((c.state.blend == BlendMode::Additive) != (blend == BlendMode::Additive)) SetBlend(c.state.blend);
         blend = c.state.blend;
-        blendOn(!DrawsOpaque(c, list));
-        draw(c);
+        const std::vector<ScissorCull::Run>& runs = cull.Runs(c, list);
+        // A command the redraw leaves out needs no blending decided.
+        if (!runs.empty()) blendOn(!DrawsOpaque(c, list));
+        draw(c, runs);
     }
     glEnable(GL_BLEND);
     glDepthMask(GL_TRUE);
