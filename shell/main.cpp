@@ -27,6 +27,7 @@
 #include "engine/render/ImageCodec.h"
 #include "engine/render/FramePacer.h"
 #include "engine/render/FrameTimeLog.h"
+#include "engine/render/ImageDecoder.h"
 #include "engine/render/Renderer.h"
 #include "engine/resources/Templates.h"
 
@@ -371,6 +372,8 @@ int main(int argc, char** argv)
     pelluvia::LoadingProgress::DecodeSplashAhead(world);
     // The network comes first, so streamed audio bytes reach their clips in the same frame.
     world.AddSystem<engine::HttpSystem>(world);
+    // After the network: a picture read in a frame starts decoding in the same frame.
+    world.AddSystem<engine::ImageDecoder>();
     auto& audio = world.AddSystem<engine::AudioSystem>(world);
     timed("network and audio");
     auto& renderer = world.AddSystem<engine::Renderer>(

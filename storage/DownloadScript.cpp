@@ -12,7 +12,6 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
-#include "engine/render/ImageCodec.h"
 
 #include <algorithm>
 
@@ -378,7 +377,7 @@ engine::Routine DownloadScript::DoDownloadTextures(std::vector<std::string> urlL
             co_await Fetch(urlList[i]);
             ReleaseLock();
             std::shared_ptr<engine::Texture> image;
-            if (request.Succeeded()) image = engine::ImageCodec::Decode(request.Bytes(), urlList[i]);
+            if (request.Succeeded()) co_await DecodeReply(urlList[i], image);
             if (image)
             {
                 image->name = "web";
@@ -430,7 +429,7 @@ engine::Routine DownloadScript::DoDownloadTexture(std::string url, Storage::Text
     std::shared_ptr<engine::Texture> image;
     if (request.Succeeded())
     {
-        image = engine::ImageCodec::Decode(request.Bytes(), url);
+        co_await DecodeReply(url, image);
         if (Storage::IsTextureNotValid(image.get(), "DoDownloadTexture", url, false))
             image = Storage::OnePixel(false);
         else
@@ -448,6 +447,28 @@ engine::Routine DownloadScript::DoDownloadTexture(std::string url, Storage::Text
         otherCallbacks[i](image);
     request = {};
     FinalizeDownload();
+}
+
+engine::Routine DownloadScript::DecodeReply(std::string source, std::shared_ptr<engine::Texture>& picture)
+{
+    struct Decoded
+    {
+        std::shared_ptr<engine::Texture> picture;
+        bool arrived = false;
+    };
+    // Shared with the callback, which may come after this routine has been stopped.
+    const auto decoded = std::make_shared<Decoded>();
+    const auto bytes = request.Bytes();
+    Storage::DecodeImageAsync(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), std::move(source),
+                              std::nullopt,
+                              [decoded](std::shared_ptr<engine::Texture> texture)
+                              {
+                                  decoded->picture = std::move(texture);
+                                  decoded->arrived = true;
+                              });
+    const Decoded* waited = decoded.get();
+    co_await engine::WaitUntil([waited] { return waited->arrived; });
+    picture = std::move(decoded->picture);
 }
 
 // ---- sounds ----

@@ -138,6 +138,9 @@ private:
     engine::Routine TakeSlot();
     // Sends a GET and waits for it to end; a failure with one of infoStatuses is logged at info.
     engine::Routine Fetch(std::string url, std::vector<int> infoStatuses = {});
+    // The reply's picture, decoded off the main thread into `picture` (null when the reply is
+    // not a picture); `picture` outlives the wait, as a local of the routine awaiting it.
+    engine::Routine DecodeReply(std::string source, std::shared_ptr<engine::Texture>& picture);
     void DestroyInstance();
     // Drops this instance's entry of instHash, if the entry is still this instance.
     void ForgetInstance();

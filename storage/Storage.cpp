@@ -22,6 +22,7 @@
 #include "engine/io/FileSystem.h"
 #include "engine/net/Url.h"
 #include "engine/render/ImageCodec.h"
+#include "engine/render/ImageDecoder.h"
 #include "engine/resources/Resources.h"
 
 #include <sys/stat.h>
@@ -1107,24 +1108,48 @@ void Storage::ReadTextureFromFileAsync(std::string_view path, TextureCallback cb
     auto& read = *StateOfStorage().asyncReads.emplace_back(std::make_unique<AsyncRead>());
     read.request = engine::HttpSystem::CurrentClient().Get(url);
     read.request.OnComplete(
-        [&read, relative, url, cb = std::move(cb)](engine::HttpRequest& request)
+        [&read, relative, url, cb = std::move(cb)](engine::HttpRequest& request) mutable
         {
-            std::shared_ptr<engine::Texture> texture;
+            // Finished only once the callback is handed on: a read it starts clears finished ones.
             if (!request.Succeeded())
-                Dbg::LogWarning("Failed reading texture from path = " + url + ", err=" + request.Error());
-            else
             {
-                texture = std::make_shared<engine::Texture>(1, 1, engine::TextureFormat::ARGB32);
-                DecodeImage(request.Bytes(), *texture, relative);
-                if (IsTextureNotValid(texture.get(), "Failed get texture", relative, false))
-                {
-                    texture.reset();
-                    DeleteFile(relative);
-                }
+                Dbg::LogWarning("Failed reading texture from path = " + url + ", err=" + request.Error());
+                cb(OnePixel(false));
+                read.finished = true;
+                return;
             }
-            cb(texture ? texture : OnePixel(false));
+            const auto bytes = request.Bytes();
+            DecodeImageAsync(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), relative,
+                             engine::TextureFormat::ARGB32,
+                             [relative, cb = std::move(cb)](std::shared_ptr<engine::Texture> texture)
+                             {
+                                 if (!texture)
+                                 {
+                                     texture = std::make_shared<engine::Texture>(
+                                         1, 1, engine::TextureFormat::ARGB32);
+                                     MakeFailurePicture(*texture);
+                                 }
+                                 if (IsTextureNotValid(texture.get(), "Failed get texture", relative, false))
+                                 {
+                                     texture.reset();
+                                     DeleteFile(relative);
+                                 }
+                                 cb(texture ? texture : OnePixel(false));
+                             });
             read.finished = true;
         });
+}
+
+void Storage::DecodeImageAsync(std::vector<std::uint8_t> bytes, std::string path,
+                               std::optional<engine::TextureFormat> format, TextureCallback cb)
+{
+    engine::World* world = engine::World::Current();
+    if (engine::ImageDecoder* decoder = world ? world->GetSystem<engine::ImageDecoder>() : nullptr)
+    {
+        decoder->Decode(std::move(bytes), std::move(path), format, std::move(cb));
+        return;
+    }
+    cb(engine::ImageDecoder::DecodeNow(bytes, path, format));
 }
 
 bool Storage::IsTextureNotValid(const engine::Texture* texture, std::string_view messageIfNotValid,

@@ -268,7 +268,15 @@ public:
     // The built-in texture resource of the path (without ".asset"), or null.
     static std::shared_ptr<engine::Texture> GetTextureFromPath(std::string_view path);
     static bool IsTextureAvailable(std::string_view path);
+    // Reads and decodes the stored file off the main thread; calls `cb` in a later frame with
+    // the picture, or with a 1 x 1 texture (the unreadable file deleted) when it does not decode.
     static void ReadTextureFromFileAsync(std::string_view path, TextureCallback cb);
+    // Decodes `bytes` on the world's ImageDecoder, so that the frames meanwhile are not held up,
+    // or at once when the world has none (as in tests); calls `cb` on the main thread with the
+    // picture, in the file's own format or in `format` when one is given, or with null when the
+    // bytes are not a picture (logged, naming `path`).
+    static void DecodeImageAsync(std::vector<std::uint8_t> bytes, std::string path,
+                                 std::optional<engine::TextureFormat> format, TextureCallback cb);
     // True (with a developer warning) for no texture or the failure picture.
     static bool IsTextureNotValid(const engine::Texture* texture, std::string_view messageIfNotValid,
                                   std::string_view path, bool isShowOnScreen);

@@ -108,15 +108,20 @@ void BackgroundImageScript::InitWithTask(const BackgroundImage* bgImage, engine:
     scaleHeight = bgImage->scaleHeight;
     if (fit.empty()) fit = "best";
     const engine::Handle<BackgroundImageScript> self = this;
-    Storage::GetTexture(path,
-                        [self](std::shared_ptr<engine::Texture> texture)
-                        {
-                            if (BackgroundImageScript* script = self.Get())
-                                script->BackgroundTextureLoaded(std::move(texture));
-                            else
-                                engine::Log::Warning(
-                                    "Background image object has already been destroyed, doing nothing.");
-                        });
+    // A stored picture is read and decoded off the main thread: a screen-sized picture takes a
+    // frame's time or more to decode, and the old picture shows until the new one is in. Reads
+    // may end out of order: one overtaken by a later InitWithTask's picture is dropped.
+    Storage::GetTexture(
+        path,
+        [self, path](std::shared_ptr<engine::Texture> texture)
+        {
+            BackgroundImageScript* script = self.Get();
+            if (!script)
+                engine::Log::Warning("Background image object has already been destroyed, doing nothing.");
+            else if (script->imagePath == path)
+                script->BackgroundTextureLoaded(std::move(texture));
+        },
+        false, false, 0, true);
 }
 
 void BackgroundImageScript::BackgroundTextureLoaded(std::shared_ptr<engine::Texture> tex)

@@ -10,6 +10,9 @@
 
 #include "engine/io/ZipWriter.h"
 #include "engine/render/ImageCodec.h"
+#include "engine/render/ImageDecoder.h"
+
+#include <map>
 
 namespace
 {
@@ -195,6 +198,39 @@ TEST_F(DownloadScriptTest, SameImageIsFetchedOnceAndEveryCallerGetsIt)
     EXPECT_EQ(calls[0].second, calls[1].second);
     EXPECT_EQ(calls[0].second->Width(), 8);
     EXPECT_TRUE(Storage::FileExists("/img/a.png"));
+    EXPECT_TRUE(DownloadScript::instHash.empty());
+}
+
+TEST_F(DownloadScriptTest, PicturesDecodeOnTheWorldsDecoderAndOnlyAPictureIsStored)
+{
+    auto& decoder = driver->world.AddSystem<engine::ImageDecoder>();
+    server->SetFile("/img/a.png", Png8x8());
+    server->SetFile("/img/bad.png", std::string(300, 'x'));
+    std::map<std::string, std::shared_ptr<engine::Texture>> got;
+    for (const char* path : {"/img/a.png", "/img/bad.png"})
+        DownloadScript::InstantiateDownload(0)->StartDownloadTextureDeduped(
+            path, 0, [&got, path](std::shared_ptr<engine::Texture> t) { got[path] = std::move(t); });
+    ASSERT_TRUE(RunUntil([&] { return got.size() == 2; }));
+    EXPECT_EQ(got["/img/a.png"]->Width(), 8);
+    EXPECT_TRUE(Storage::FileExists("/img/a.png"));
+    EXPECT_EQ(got["/img/bad.png"]->Width(), 1);
+    EXPECT_FALSE(Storage::FileExists("/img/bad.png"));
+    EXPECT_EQ(decoder.Pending(), 0u);
+}
+
+TEST_F(DownloadScriptTest, ADownloadCancelledWhileItsPictureDecodesIsNotCalledBack)
+{
+    auto& decoder = driver->world.AddSystem<engine::ImageDecoder>();
+    server->SetFile("/img/a.png", Png8x8());
+    int calls = 0;
+    DownloadScript::InstantiateDownload(0)->StartDownloadTextureDeduped(
+        "/img/a.png", 0, [&](std::shared_ptr<engine::Texture>) { ++calls; });
+    ASSERT_TRUE(RunUntil([&] { return decoder.Pending() > 0; }));
+    DownloadScript::CancelAllDownloads();
+    driver->Steps(2);
+    decoder.Finish();
+    driver->Steps(2);
+    EXPECT_EQ(calls, 0);
     EXPECT_TRUE(DownloadScript::instHash.empty());
 }
 

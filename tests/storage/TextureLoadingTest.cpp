@@ -4,8 +4,10 @@
 #include "storage/TextureResampler.h"
 
 #include "engine/render/ImageCodec.h"
+#include "engine/render/ImageDecoder.h"
 
 #include <cmath>
+#include <map>
 
 namespace
 {
@@ -131,6 +133,25 @@ TEST_F(TextureLoadingTest, AsyncReadDeletesAnUnreadableFile)
     EXPECT_FALSE(called);
     ASSERT_TRUE(RunUntil([&] { return called; }));
     EXPECT_EQ(got->Width(), 1);
+    EXPECT_FALSE(Storage::FileExists("/icons/broken.png"));
+}
+
+TEST_F(TextureLoadingTest, AsyncReadDecodesOnTheWorldsDecoder)
+{
+    driver->world.AddSystem<engine::ImageDecoder>();
+    Storage::failColor32 =
+        Storage::GetTextureFromByte(std::vector<std::uint8_t>(200, 0x42), "g")->GetPixels32();
+    Storage::WriteBytes("/icons/good.png", engine::ImageCodec::EncodePng(engine::Texture(5, 3)));
+    Storage::WriteBytes("/icons/broken.png", std::vector<std::uint8_t>(200, 0x42));
+    std::map<std::string, std::shared_ptr<engine::Texture>> got;
+    for (const char* path : {"/icons/good.png", "/icons/broken.png"})
+        Storage::GetTextureFromDiskAsync(path, [&got, path](auto t) { got[path] = std::move(t); });
+    ASSERT_TRUE(RunUntil([&] { return got.size() == 2; }));
+    EXPECT_EQ(got["/icons/good.png"]->Width(), 5);
+    // The format the main-thread decode gave.
+    EXPECT_EQ(got["/icons/good.png"]->Format(), engine::TextureFormat::ARGB32);
+    EXPECT_EQ(got["/icons/broken.png"]->Width(), 1);
+    EXPECT_TRUE(Storage::FileExists("/icons/good.png"));
     EXPECT_FALSE(Storage::FileExists("/icons/broken.png"));
 }
 

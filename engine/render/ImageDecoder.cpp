@@ -1,0 +1,103 @@
+#include "engine/render/ImageDecoder.h"
+
+#include "engine/render/ImageCodec.h"
+
+namespace engine
+{
+
+ImageDecoder::~ImageDecoder()
+{
+    for (std::jthread& worker : workers)
+        worker.request_stop();
+    queued.notify_all();
+}
+
+void ImageDecoder::Decode(std::vector<std::uint8_t> bytes, std::string source,
+                          std::optional<TextureFormat> format, Callback done)
+{
+    auto job = std::make_shared<Job>();
+    job->bytes = std::move(bytes);
+    job->source = std::move(source);
+    job->format = format;
+    job->done = std::move(done);
+    {
+        std::lock_guard lock(mutex);
+        jobs.push_back(std::move(job));
+    }
+    if (workers.empty())
+        for (int i = 0; i < threadCount; ++i)
+            workers.emplace_back([this](std::stop_token stop) { Work(stop); });
+    queued.notify_one();
+}
+
+std::shared_ptr<Texture> ImageDecoder::DecodeNow(std::span<const std::uint8_t> bytes, std::string_view source,
+                                                 std::optional<TextureFormat> format)
+{
+    try
+    {
+        if (!format) return ImageCodec::Decode(bytes, source);
+        auto into = std::make_shared<Texture>(1, 1, *format);
+        if (ImageCodec::DecodeInto(bytes, *into, source)) return into;
+    }
+    catch (const std::bad_alloc&)
+    {
+        // A picture too large for the memory left is one that does not decode.
+    }
+    return nullptr;
+}
+
+std::size_t ImageDecoder::Pending() const
+{
+    std::lock_guard lock(mutex);
+    return jobs.size();
+}
+
+void ImageDecoder::Finish()
+{
+    Deliver(true);
+}
+
+void ImageDecoder::OnPhase(FramePhase phase)
+{
+    if (phase == FramePhase::PreUpdate) Deliver(false);
+}
+
+void ImageDecoder::Work(std::stop_token stop)
+{
+    std::unique_lock lock(mutex);
+    while (queued.wait(lock, stop, [this] { return taken < jobs.size(); }))
+    {
+        // The queue's front may be delivered meanwhile; the job itself stays while it is held.
+        const std::shared_ptr<Job> job = jobs[taken++];
+        lock.unlock();
+        std::shared_ptr<Texture> picture = DecodeNow(job->bytes, job->source, job->format);
+        job->bytes = {};
+        lock.lock();
+        job->picture = std::move(picture);
+        job->decoded = true;
+        decoded.notify_all();
+    }
+}
+
+void ImageDecoder::Deliver(bool wait)
+{
+    for (;;)
+    {
+        std::shared_ptr<Job> job;
+        {
+            std::unique_lock lock(mutex);
+            if (jobs.empty()) return;
+            if (wait)
+                decoded.wait(lock, [this] { return jobs.front()->decoded; });
+            else if (!jobs.front()->decoded)
+                return;
+            job = std::move(jobs.front());
+            jobs.pop_front();
+            --taken;
+        }
+        // Outside the lock: the callback may ask for more pictures.
+        job->done(std::move(job->picture));
+    }
+}
+
+} // namespace engine
