@@ -1722,12 +1722,10 @@ std::optional<float> HomeScene::WholeIconScrollPosition(int id) const
     // The hand taps the button: the card is measured about it, in world units, where the bars are.
     const ButtonS* button = icon->ButtonScrt();
     const float y = (button ? button->GetObject() : icon->GetObject()).Position().y;
-    const engine::Camera* camera = PelluviaController::mainCamera.Get();
-    const float screenMiddle = camera ? camera->GetObject().Position().y : 0.0f;
-    const float screenHalf = PelluviaController::ScreenHeightUnSafe / 2.0f;
+    const engine::Rect room = BetweenBars();
     const float viewTop = view->Position().y;
-    const float top = std::min(viewTop, screenMiddle + screenHalf - topbarHeight);
-    const float bottom = std::max(viewTop - viewHeight, screenMiddle - screenHalf + botbarHeight);
+    const float top = std::min(viewTop, room.YMax());
+    const float bottom = std::max(viewTop - viewHeight, room.y);
     const float half = iconSize / 2.0f;
     // A larger scroll position moves the content up.
     const float current = handler->Position().y;
@@ -1737,6 +1735,15 @@ std::optional<float> HomeScene::WholeIconScrollPosition(int id) const
     else if (y - half < bottom)
         target = current + (bottom - (y - half));
     return std::clamp(target, 0.0f, std::max(0.0f, contentHeight - viewHeight));
+}
+
+engine::Rect HomeScene::BetweenBars() const
+{
+    const engine::Camera* camera = PelluviaController::mainCamera.Get();
+    const engine::Vec3 middle = camera ? camera->GetObject().Position() : engine::Vec3(0.0f);
+    const float bottom = middle.y - PelluviaController::ScreenHeightUnSafe / 2.0f + botbarHeight;
+    const float top = middle.y + PelluviaController::ScreenHeightUnSafe / 2.0f - topbarHeight;
+    return {middle.x - ScreenWidth / 2.0f, bottom, ScreenWidth, top - bottom};
 }
 
 bool HomeScene::IconNeedsScrollToShowWhole(int id) const

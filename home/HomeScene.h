@@ -199,6 +199,10 @@ public:
     // iconSize about its button, in scene units) stands whole between the top and the bottom bar,
     // within the catalogue's scroll range; nullopt without that icon or a scroller.
     std::optional<float> WholeIconScrollPosition(int id) const;
+    // The room the bars leave on the screen, in world units: the main camera's whole width,
+    // from the top edge of the bottom bar to the bottom edge of the top bar. Panels over the
+    // catalogue stand inside it so that no bar hides part of them.
+    engine::Rect BetweenBars() const;
     // Whether the icon of slot `id` needs a scroll to stand whole between the bars (false when it
     // already does, or when no scroll can bring more of it into view).
     bool IconNeedsScrollToShowWhole(int id) const;
