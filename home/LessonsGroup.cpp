@@ -55,6 +55,9 @@ ButtonS_UI* LessonsGroup::CloseButton() const
 void LessonsGroup::CreateIconsList(engine::Object& tappedIcon, const std::vector<int>& lessonsIds)
 {
     const float pad = padding;
+    // Five paddings, a sixteenth of the screen's height, keep the button a finger's size in
+    // either orientation; at 1280 x 720 it is the close button's own 45 units.
+    const float closeSide = 5.0f * pad;
     if (!areaTrf.IsAlive())
     {
         // The home screen's object; the home screen is made when there is none.
@@ -72,14 +75,22 @@ void LessonsGroup::CreateIconsList(engine::Object& tappedIcon, const std::vector
             overlay->GetObject().SetLocalPosition({0.0f, 0.0f, -0.5f});
             overlayTrf = &overlay->GetObject();
         }
+        // The panel stands between the home screen's bars, a padding clear of each, with the
+        // upper half of its close button standing out above it; without a home screen's bars
+        // it has the safe screen.
+        const HomeScene* home = HomeScene::InstanceOrNull();
+        const engine::Rect room =
+            home ? home->BetweenBars()
+                 : engine::Rect{-ScreenWidth / 2.0f, objectsPosYoffset - ScreenHeight / 2.0f, ScreenWidth,
+                                ScreenHeight};
+        const float height = room.height - 2.0f * pad - closeSide / 2.0f;
         engine::Vec2 size{ScreenWidth - pad, ScreenWidth + 2.0f * pad};
-        // A wide screen cannot hold the portrait panel: it takes the height it has and keeps
-        // the portrait panel's proportions.
-        if (size.y > ScreenHeight - 4.0f * pad)
-        {
-            const float height = ScreenHeight - 4.0f * pad;
-            size = {std::min(ScreenWidth - pad, height * size.x / size.y), height};
-        }
+        // A screen lower than the portrait panel gives it the height it has, with the portrait
+        // panel's proportions.
+        if (size.y > height) size = {std::min(size.x, height * size.x / size.y), height};
+        const engine::Vec2 centre = room.Center();
+        shownPosition = GetObject().InverseTransformPoint({centre.x, centre.y - closeSide / 4.0f, 0.0f});
+        shownPosition.z = -1.0f;
         engine::Object* area = TaskUtils::CreateSpriteFromCollection("BackGnd", &GetObject(), size,
                                                                      "ButtonIconCollection", "circleR40");
         if (!area) return;
@@ -88,13 +99,13 @@ void LessonsGroup::CreateIconsList(engine::Object& tappedIcon, const std::vector
             if (sliced->GetSprite()) sliced->border = ToolkitSprites::BorderFraction(*sliced->GetSprite());
             sliced->color = {1.0f, 1.0f, 1.0f, 0.8f};
         }
-        area->SetLocalPosition({0.0f, 0.0f, -1.0f});
+        area->SetLocalPosition(shownPosition);
         areaTrf = area;
         areaItemAnim = &area->AddComponent<ItemAnim>();
         iconTrf = &tappedIcon;
         if (ButtonS_UI* close = ButtonS_UI::CreateButtonS(
-                area, {size.x / 2.0f - 2.0f * pad, size.y / 2.0f, -2.0f}, ButtonTypes::Close,
-                {4.0f * pad, 4.0f * pad}, ButtonColors::Blue, "", 0.0f, 45))
+                area, {size.x / 2.0f - closeSide / 2.0f, size.y / 2.0f, -2.0f}, ButtonTypes::Close,
+                {closeSide, closeSide}, ButtonColors::Blue, "", 0.0f, 45))
             closeBtnS = close;
     }
     engine::Object* area = areaTrf.Get();
@@ -114,7 +125,10 @@ void LessonsGroup::CreateIconsList(engine::Object& tappedIcon, const std::vector
         sizes.push_back(collider ? engine::Vec2(collider->size.x, collider->size.y)
                                  : LessonIconController::colliderSize);
     }
-    if (!objects.empty()) TaskUtils::SetObjsInArea(objects, "Item", sizes, area, {pad, pad}, {pad, pad}, 4);
+    // The icons keep clear of the close button's lower half, at the top and, centred, at the
+    // bottom.
+    if (!objects.empty())
+        TaskUtils::SetObjsInArea(objects, "Item", sizes, area, {pad, pad}, {pad, closeSide / 2.0f}, 4);
 
     area->SetLocalScale(engine::Vec3(0.01f));
     area->SetPosition(tappedIcon.Position());
@@ -126,7 +140,7 @@ void LessonsGroup::CreateIconsList(engine::Object& tappedIcon, const std::vector
                               if (LessonsGroup* group = self.Get(); group && !group->closing)
                                   group->isShown = true;
                           });
-    areaItemAnim->DoTweenEffect({0.0f, 0.0f, -1.0f}, 3, animDuration, true);
+    areaItemAnim->DoTweenEffect(shownPosition, 3, animDuration, true);
 }
 
 void LessonsGroup::Update()

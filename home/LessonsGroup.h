@@ -20,7 +20,8 @@ class PelSprite;
 // one icon for the group's own lesson and one per grouped lesson, which download and open as the
 // grid's icons do; the close button shrinks it back into the tapped icon. A dimming overlay
 // swallows taps beside the panel. One at a time (instance); built under the home screen's object
-// in front of the grid. Taps are polled only once the opening animation has ended. Main thread.
+// in front of the grid, the panel with its close button wholly between the home screen's bars
+// (its icons scaled to fit). Taps are polled only once the opening animation has ended. Main thread.
 class LessonsGroup final : public PelluviaController
 {
 public:
@@ -58,6 +59,8 @@ private:
     engine::Handle<engine::Object> overlayTrf;
     engine::Handle<ItemAnim> areaItemAnim;
     engine::Handle<engine::Object> iconTrf;
+    // Where the panel stands once open, in this object's space: between the home screen's bars.
+    engine::Vec3 shownPosition{0.0f, 0.0f, -1.0f};
     bool isShown = false;
     bool closing = false;
 };

@@ -1,9 +1,22 @@
+#include "tests/home/HomeSceneFixture.h"
 #include "tests/home/IconWorld.h"
 
+#include "devtools/screencheck/ScreenCheck.h"
+#include "scores/ScorePanel.h"
+#include "ui/scrolling/ScrollingHandler.h"
 #include "ui/widgets/ButtonS.h"
 #include "ui/widgets/ButtonS_UI.h"
 
+#include "engine/core/Camera.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
+
 #include <gtest/gtest.h>
+
+#include <numeric>
+#include <ostream>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -112,5 +125,117 @@ TEST_F(LessonsGroupTest, OnlyTheCloseButtonClosesItBackIntoTheTappedIcon)
     EXPECT_LT(panel.Area()->LocalScale().x, 1.0f);
     ASSERT_TRUE(RunUntil([] { return !LessonsGroup::IsInstance(); }));
 }
+
+// A window of the app: its size in pixels and the lessons of the group it opens.
+struct GroupWindow
+{
+    const char* name;
+    int width;
+    int height;
+    int lessons;
+};
+
+void PrintTo(const GroupWindow& window, std::ostream* out)
+{
+    *out << window.name;
+}
+
+// The home screen in a window of the app, as the app's camera frames it (one unit a pixel, the
+// new navigation's shared top bar), drawn headless. Its catalogue starts with a group lesson and
+// a played lesson (its icon shows its score), then the group's other lessons and enough more to
+// scroll; the grid has been scrolled down and back, as a child does before tapping the group.
+class LessonsGroupOnScreenTest : public test::HomeSceneFixture,
+                                 public ::testing::WithParamInterface<GroupWindow>
+{
+protected:
+    static constexpr int catalogueSize = 16;
+
+    void SetUp() override
+    {
+        HomeSceneFixture::SetUp();
+        const GroupWindow& window = GetParam();
+        using C = pelluvia::PelluviaController;
+        driver->world.GetScreen().width = window.width;
+        driver->world.GetScreen().height = window.height;
+        C::ScreenWidth = static_cast<float>(window.width);
+        C::ScreenHeight = static_cast<float>(window.height);
+        C::ScreenHeightUnSafe = C::ScreenHeight;
+        C::padding = C::ScreenHeight * 0.0125f;
+        C::safeAspect = C::ScreenWidth / C::ScreenHeight;
+        C::landscape = window.width > window.height;
+        engine::Camera& camera = *C::mainCamera.Get();
+        camera.orthographicSize = C::ScreenHeight / 2.0f;
+        // The bars lie at -600: the camera looks from where the layers' depths expect it.
+        camera.GetObject().SetLocalPosition({0.0f, 0.0f, -1000.0f});
+        camera.farClip = C::RayDistance;
+        pelluvia::ScorePanel::isTopBar = C::IsNewNavi;
+        driver->world.GetOrAddSystem<engine::Renderer>();
+
+        std::vector<int> ids(catalogueSize);
+        std::iota(ids.begin(), ids.end(), 1);
+        std::vector<Entry> entries;
+        for (int number : ids)
+            entries.push_back({number, true, {}});
+        const std::string json = Catalogue({{"all", ids, "", 0.0f}}, entries);
+        WriteCatalogue(json);
+        WriteIconPictures(json);
+        pelluvia::Lesson::GetLessonByNumber(2)->SetWasDownloaded(true);
+        Score(2, 0, false);
+        home = &Home();
+        ASSERT_TRUE(SettlePictures(*home));
+        std::vector<std::int32_t> grouped(static_cast<std::size_t>(window.lessons) - 1);
+        std::iota(grouped.begin(), grouped.end(), 3);
+        pelluvia::Lesson::GetLessonByNumber(1)->groupedLessons = grouped;
+        for (const int slot : {catalogueSize - 1, 0})
+        {
+            ASSERT_TRUE(home->AnimHelperScrollTo(slot, true));
+            ASSERT_TRUE(
+                RunUntil([this] { return !home->Scroller()->animToPosCo.IsRunning() && !home->IsPaused(); }));
+        }
+    }
+
+    // The group's panel, opened by a tap on its icon.
+    LessonsGroup* Open()
+    {
+        const auto& icons = home->IconCtrls();
+        if (icons.empty() || !icons.front() || !icons.front()->ButtonScrt()) return nullptr;
+        Click(*icons.front()->ButtonScrt());
+        if (!RunUntil([] { return LessonsGroup::IsInstance() && LessonsGroup::InstanceOrNull()->IsShown(); }))
+            return nullptr;
+        driver->Step();
+        return LessonsGroup::InstanceOrNull();
+    }
+
+    pelluvia::HomeScene* home = nullptr;
+};
+
+// What the automatic test's screen checks see of the open panel, but for legibility, which needs
+// the frame's pixels: no part of it lies off the screen or under a bar, no tappable is smaller
+// than a finger or covered, the close button among them.
+TEST_P(LessonsGroupOnScreenTest, ThePanelStandsWholeBetweenTheBarsWithItsCloseButton)
+{
+    LessonsGroup* panel = Open();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->IconCtrls().size(), static_cast<std::size_t>(GetParam().lessons));
+    ASSERT_NE(panel->CloseButton(), nullptr);
+    ASSERT_TRUE(panel->CloseButton()->GetObject().ActiveInHierarchy());
+
+    pelluvia::ScreenCheck::Options options;
+    options.coveredOwners = {home->TopBar(), home->BottomBar()};
+    const engine::Texture frame(GetParam().width, GetParam().height);
+    const std::string own = pelluvia::ScreenCheck::PathOf(panel->GetObject()) + "/";
+    std::vector<std::string> seen;
+    for (const pelluvia::ScreenFinding& finding : pelluvia::ScreenCheck::Run(driver->world, frame, options))
+        if (finding.kind != pelluvia::ScreenFinding::Kind::legibility && finding.object.starts_with(own))
+            seen.push_back(finding.seen);
+    EXPECT_EQ(seen, std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, LessonsGroupOnScreenTest,
+                         ::testing::Values(GroupWindow{"Landscape3", 1280, 720, 3},
+                                           GroupWindow{"Landscape8", 1280, 720, 8},
+                                           GroupWindow{"Portrait3", 720, 1280, 3},
+                                           GroupWindow{"Portrait8", 720, 1280, 8}),
+                         [](const auto& c) { return std::string(c.param.name); });
 
 } // namespace
