@@ -21,6 +21,14 @@
 namespace pelluvia
 {
 
+namespace
+{
+// z under the home screen's object: nearer than anything of the grid, whose icons' parts reach
+// about -4 - 3 x the icon's scale once a scroll has scaled their depth too (-10 and more on a
+// large screen), and behind the bars (-100 and nearer).
+constexpr float panelDepth = -50.0f;
+} // namespace
+
 LessonsGroup* LessonsGroup::Instance()
 {
     if (LessonsGroup* existing = instance.Get()) return existing;
@@ -64,9 +72,9 @@ void LessonsGroup::CreateIconsList(engine::Object& tappedIcon, const std::vector
         engine::Object* homeObject = HomeScene::isGameObject();
         if (!homeObject && HomeScene::Instance()) homeObject = HomeScene::isGameObject();
         GetObject().SetParent(homeObject, false);
-        GetObject().SetLocalPosition({0.0f, 0.0f, -10.0f});
-        // The grid's texts draw above the scene's plain order; the panel with its overlay is
-        // a sorting group of its own, nearer than they are, so they do not show through it.
+        GetObject().SetLocalPosition({0.0f, 0.0f, panelDepth});
+        // The panel with its overlay is a sorting group of its own, drawn at its depth after
+        // everything of the grid, so nothing of it shows through.
         GetObject().AddComponent<engine::Canvas>().overrideSorting = true;
         if (PelSprite* overlay =
                 TaskUtils::CreateOverlay(&GetObject(), {ScreenWidth, ScreenHeight}, {0.0f, 0.0f, 0.0f, 0.5f},

@@ -231,6 +231,29 @@ TEST_P(LessonsGroupOnScreenTest, ThePanelStandsWholeBetweenTheBarsWithItsCloseBu
     EXPECT_EQ(seen, std::vector<std::string>{});
 }
 
+// The dimming and the panel draw over the whole catalogue: nothing of the grid, a played
+// lesson's score neither, shows through them.
+TEST_P(LessonsGroupOnScreenTest, NothingOfTheGridDrawsOverThePanel)
+{
+    LessonsGroup* panel = Open();
+    ASSERT_NE(panel, nullptr);
+    const engine::Object* grid = home->ScrollerViewArea();
+    ASSERT_NE(grid, nullptr);
+    bool panelDrawn = false;
+    std::vector<std::string> over;
+    for (const engine::Renderer::DrawRecord& record :
+         driver->world.GetSystem<engine::Renderer>()->DrawOrder())
+    {
+        const engine::Drawable* drawable = record.drawable.Get();
+        if (!drawable) continue;
+        const engine::Object& object = drawable->GetObject();
+        panelDrawn = panelDrawn || object.IsChildOf(panel->GetObject());
+        if (panelDrawn && object.IsChildOf(*grid)) over.push_back(pelluvia::ScreenCheck::PathOf(object));
+    }
+    EXPECT_TRUE(panelDrawn);
+    EXPECT_EQ(over, std::vector<std::string>{});
+}
+
 INSTANTIATE_TEST_SUITE_P(Windows, LessonsGroupOnScreenTest,
                          ::testing::Values(GroupWindow{"Landscape3", 1280, 720, 3},
                                            GroupWindow{"Landscape8", 1280, 720, 8},
