@@ -20,6 +20,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/io/FileSystem.h"
+#include "engine/io/FileSyncer.h"
 #include "engine/net/HttpSystem.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/SdlAudioOutput.h"
@@ -374,6 +375,8 @@ int main(int argc, char** argv)
     world.AddSystem<engine::HttpSystem>(world);
     // After the network: a picture read in a frame starts decoding in the same frame.
     world.AddSystem<engine::ImageDecoder>();
+    // Saved files become durable on its worker, so a frame that saves does not wait for the disk.
+    world.AddSystem<engine::FileSyncer>();
     auto& audio = world.AddSystem<engine::AudioSystem>(world);
     timed("network and audio");
     auto& renderer = world.AddSystem<engine::Renderer>(

@@ -19,7 +19,9 @@
 #include "storage/Unzipper.h"
 
 #include "engine/core/World.h"
+#include "engine/io/FileSyncer.h"
 #include "engine/io/FileSystem.h"
+#include "engine/io/SyncBatch.h"
 #include "engine/net/Url.h"
 #include "engine/render/ImageCodec.h"
 #include "engine/render/ImageDecoder.h"
@@ -122,6 +124,20 @@ void DecodeImage(std::span<const std::uint8_t> bytes, engine::Texture& texture, 
 {
     if (!engine::ImageCodec::DecodeInto(bytes, texture, path)) MakeFailurePicture(texture);
     texture.Apply();
+}
+
+// Replaces `file` whole. Its syncs go to the world's syncer where there is one, so that a
+// frame saving a finished task's results does not wait for the disk; else it is durable on
+// return.
+bool WriteFile(const fs::path& file, std::span<const std::uint8_t> bytes)
+{
+    engine::World* world = engine::World::Current();
+    engine::FileSyncer* syncer = world ? world->GetSystem<engine::FileSyncer>() : nullptr;
+    if (!syncer) return engine::FileSystem::WriteBytes(file, bytes);
+    engine::SyncBatch batch;
+    const bool written = engine::FileSystem::WriteBytes(file, bytes, &batch);
+    syncer->Sync(std::move(batch));
+    return written;
 }
 
 } // namespace
@@ -652,7 +668,7 @@ bool Storage::WriteString(std::string_view path, std::string_view s, bool isAbso
     const std::string clean = RemoveQueryString(path);
     const auto file = isAbsolutePath ? std::optional<fs::path>(clean) : Resolve(clean);
     if (!isAbsolutePath) EnsureDataFolder();
-    if (!file || !engine::FileSystem::WriteText(*file, s))
+    if (!file || !WriteFile(*file, std::span(reinterpret_cast<const std::uint8_t*>(s.data()), s.size())))
     {
         Dbg::LogWarning("Cannot save string, error message: ''" + clean + " cannot be written''.");
         return false;
@@ -665,7 +681,7 @@ bool Storage::WriteBytes(std::string_view path, std::span<const std::uint8_t> by
 {
     const auto file = isAbsolutePath ? std::optional<fs::path>(std::string(path)) : Resolve(path);
     if (!isAbsolutePath) EnsureDataFolder();
-    if (!file || !engine::FileSystem::WriteBytes(*file, bytes))
+    if (!file || !WriteFile(*file, bytes))
     {
         Dbg::LogWarning("Cannot save file, error message: " +
                         ExtensionMethods::Quoted(std::string(path) + " cannot be written") + ".");

@@ -186,6 +186,8 @@ public:
 
     // Writing. Relative paths lose their query part; the folder is created; the file is
     // replaced whole (a temporary renamed over it), so a crash never leaves it half-written.
+    // With a FileSyncer in the world the file reaches the disk on its worker: reads see the new
+    // content at once, and only a machine crash in the moments after may lose it.
     static bool WriteString(std::string_view path, std::string_view s, bool isAbsolutePath = false);
     // `truncate` is kept for callers: either way the file afterwards holds exactly `bytes`.
     static bool WriteBytes(std::string_view path, std::span<const std::uint8_t> bytes,

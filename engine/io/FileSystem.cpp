@@ -229,16 +229,16 @@ std::optional<std::string> FileSystem::ReadText(const Path& file)
     return text;
 }
 
-bool FileSystem::WriteBytes(const Path& file, std::span<const std::uint8_t> bytes)
+bool FileSystem::WriteBytes(const Path& file, std::span<const std::uint8_t> bytes, SyncBatch* deferredSyncs)
 {
-    AtomicFileWriter writer;
+    AtomicFileWriter writer(deferredSyncs);
     return writer.Open(file) && writer.Write(bytes) && writer.Commit();
 }
 
-bool FileSystem::WriteText(const Path& file, std::string_view text)
+bool FileSystem::WriteText(const Path& file, std::string_view text, SyncBatch* deferredSyncs)
 {
-    AtomicFileWriter writer;
-    return writer.Open(file) && writer.Write(text) && writer.Commit();
+    return WriteBytes(file, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()),
+                      deferredSyncs);
 }
 
 bool FileSystem::CopyFile(const Path& from, const Path& to)

@@ -11,6 +11,7 @@
 
 namespace engine
 {
+class SyncBatch;
 
 // File helpers over std::filesystem and POSIX. Nothing here throws: failures are logged as
 // warnings and reported as false or nullopt. Paths are UTF-8. Times are UTC, as
@@ -43,9 +44,11 @@ public:
     static std::optional<std::vector<std::uint8_t>> ReadBytes(const Path& file);
     static std::optional<std::string> ReadText(const Path& file);
     // Whole-file writes through AtomicFileWriter: creates parent folders and either replaces
-    // the file completely or leaves it untouched. Text is written as given, without a BOM.
-    static bool WriteBytes(const Path& file, std::span<const std::uint8_t> bytes);
-    static bool WriteText(const Path& file, std::string_view text);
+    // the file completely or leaves it untouched. Text is written as given, without a BOM. The
+    // file is durable on return, or, with `deferredSyncs`, once that batch has synced.
+    static bool WriteBytes(const Path& file, std::span<const std::uint8_t> bytes,
+                           SyncBatch* deferredSyncs = nullptr);
+    static bool WriteText(const Path& file, std::string_view text, SyncBatch* deferredSyncs = nullptr);
     // Copies through AtomicFileWriter in blocks, so `to` is never half-written.
     static bool CopyFile(const Path& from, const Path& to);
 

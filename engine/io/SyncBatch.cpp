@@ -45,6 +45,13 @@ SyncBatch::~SyncBatch()
     if (!IsEmpty()) Sync();
 }
 
+SyncBatch::SyncBatch(SyncBatch&& other) noexcept
+    : files(std::move(other.files)), folders(std::move(other.folders))
+{
+    other.files.clear();
+    other.folders.clear();
+}
+
 void SyncBatch::AddFile(const std::filesystem::path& file)
 {
     files.push_back(file);

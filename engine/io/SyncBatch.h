@@ -21,6 +21,8 @@ public:
     ~SyncBatch();
     SyncBatch(const SyncBatch&) = delete;
     SyncBatch& operator=(const SyncBatch&) = delete;
+    // Takes over what `other` recorded, leaving it empty.
+    SyncBatch(SyncBatch&& other) noexcept;
 
     // A file whose content must reach the disk.
     void AddFile(const std::filesystem::path& file);

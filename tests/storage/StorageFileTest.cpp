@@ -3,6 +3,7 @@
 #include "storage/NrbfCodec.h"
 #include "storage/Storage.h"
 
+#include "engine/io/FileSyncer.h"
 #include "engine/io/ZipWriter.h"
 
 #include <sys/stat.h>
@@ -33,6 +34,21 @@ TEST_F(StorageFileTest, WritesMirrorServerPathsWithoutTheQuery)
     };
     ASSERT_EQ(::stat(DataFile("/").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0700);
+}
+
+TEST_F(StorageFileTest, WritesWhoseSyncsWaitForTheWorldsSyncerReadBackAtOnce)
+{
+    auto& syncer = driver->world.AddSystem<engine::FileSyncer>();
+    ASSERT_TRUE(Storage::WriteString("/results/user/en/lesson_101.json", "{\"stars\":1}"));
+    ASSERT_TRUE(Storage::WriteString("/results/user/en/lesson_101.json", "{\"stars\":3}"));
+    ASSERT_TRUE(Storage::WriteBytes("/results/user/en/views.bytes", std::vector<std::uint8_t>{1, 2}));
+    EXPECT_EQ(Storage::ReadString("/results/user/en/lesson_101.json"), "{\"stars\":3}");
+    EXPECT_EQ(Storage::ReadBytes("/results/user/en/views.bytes"), (std::vector<std::uint8_t>{1, 2}));
+
+    syncer.Finish();
+    EXPECT_EQ(syncer.Pending(), 0u);
+    EXPECT_TRUE(log.Problems().empty());
+    EXPECT_EQ(engine::FileSystem::ListFiles(DataFile("/results/user/en"))->size(), 2u);
 }
 
 TEST_F(StorageFileTest, ShorterWriteLeavesExactlyTheNewBytes)
