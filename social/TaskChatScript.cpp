@@ -23,6 +23,7 @@
 #include "ui/widgets/ButtonS.h"
 #include "ui/widgets/ButtonS_UI.h"
 #include "ui/widgets/ClickSounds.h"
+#include "ui/drawing/WidgetParts.h"
 #include "ui/text/IPelText.h"
 #include "ui/widgets/InputS.h"
 #include "ui/widgets/PelInputText.h"
@@ -121,6 +122,9 @@ void TaskChatScript::Start()
                 questions.push_back({q.text, q.keywords});
             if (!questions.empty()) task->SetAnswerStarsCount(static_cast<int>(questions.size()));
         }
+    // The sticker panel's pictures decode on a worker while the room and the chat's icon load,
+    // instead of inside the frame that builds the chat.
+    if (chatType != ChatType::FindWords) WidgetParts::PreloadCollections(GetWorld(), {"ChatEmojiCollection"});
     engine::Handle<TaskChatScript> self(*this);
     DBChat::GetFirebaseUser(
         [self](std::shared_ptr<DBUser> user)

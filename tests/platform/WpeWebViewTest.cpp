@@ -169,6 +169,36 @@ TEST_F(WpeWebViewTest, APageIsDrawnReceivesClicksAndScriptsAndTalksBack)
     EXPECT_TRUE(StepUntil([&] { return Received("pong 42"); }));
 }
 
+// A view given other margins asks the page for a frame of its new size, and the texture takes
+// that size and the whole of that frame; destroying the view while frames keep coming is safe.
+TEST_F(WpeWebViewTest, AViewGivenOtherMarginsShowsThePageAtItsNewSize)
+{
+    const engine::ScopedTempFolder folder{"pelluvia-webview"};
+    std::ofstream(folder / "page.html") << testPage;
+    WpeWebView& view = MakeView(false);
+    const engine::Color32 red{255, 0, 0, 255}, green{0, 192, 0, 255}, blue{0, 0, 255, 255};
+    ASSERT_EQ(view.LoadURL(engine::FileUrlFromPath(folder / "page.html")), std::nullopt);
+    ASSERT_TRUE(StepUntil([&] { return Received("ready") && PagePixel(view, 10, 10) == red; }));
+    ASSERT_EQ(view.PageTexture()->Width(), ::test::PixelShot::designWidth);
+
+    view.SetMargins(marginLeft, marginTop, marginRight, marginBottom);
+    const int width = view.PixelWidth(), height = view.PixelHeight();
+    ASSERT_TRUE(StepUntil(
+        [&] { return view.PageTexture()->Width() == width && view.PageTexture()->Height() == height; }));
+    EXPECT_EQ(PagePixel(view, 0, 0), red);
+    EXPECT_EQ(PagePixel(view, 99, 99), red);
+    EXPECT_EQ(PagePixel(view, 100, 100), green);
+    EXPECT_EQ(PagePixel(view, width - 1, height - 1), green);
+
+    // Changed pixels of a frame at the same size still arrive.
+    ClickPage(300, 200);
+    ASSERT_TRUE(StepUntil([&] { return PagePixel(view, width - 1, height - 1) == blue; }));
+    EXPECT_EQ(PagePixel(view, 10, 10), red);
+    ASSERT_EQ(view.EvaluateJS("document.body.style.background = '#00c000';"), std::nullopt);
+    shot.World().DestroyImmediate(view.GetObject());
+    shot.Steps(3);
+}
+
 // A page of one colour throughout never draws a frame other than the blank sheet's look: it
 // counts as drawn a while after its load, so the screen waiting for it goes on.
 TEST_F(WpeWebViewTest, APageOfOneColourCountsAsDrawnAfterItsLoad)
