@@ -5,7 +5,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/SharedLibrary.h"
-#include "engine/core/Worker.h"
 #include "engine/core/World.h"
 #include "engine/io/FileSystem.h"
 #include "engine/render/Sprite.h"
@@ -43,48 +42,26 @@ Words SwapRedAndBlue(Words pixel, std::uint32_t opaque)
     return (pixel & 0xFF00FF00u) | ((pixel >> 16) & 0xFFu) | ((pixel & 0xFFu) << 16) | opaque;
 }
 
-// One row of `count` pixels of a page frame into the texture's byte order, written over the
-// previous frame's row `out` where it differs; true when any pixel did. Four pixels a step,
-// compared and stored in the same pass.
-bool ConvertRowInto(const std::uint8_t* in, std::uint8_t* out, int count, std::uint32_t opaque)
+// One row of `count` pixels of a page frame into the texture's byte order. Four pixels a step:
+// a frame of the whole window is about a million pixels, and the word-at-a-time loop took
+// over a millisecond of each frame of an animated page.
+void ConvertRow(const std::uint8_t* in, std::uint32_t* out, int count, std::uint32_t opaque)
 {
     using FourWords = std::uint32_t __attribute__((vector_size(16)));
-    FourWords changed{};
     int x = 0;
     for (; x + 4 <= count; x += 4)
     {
-        FourWords pixels, old;
+        FourWords pixels;
         std::memcpy(&pixels, in + static_cast<std::size_t>(x) * 4, sizeof pixels);
-        std::memcpy(&old, out + static_cast<std::size_t>(x) * 4, sizeof old);
         pixels = SwapRedAndBlue(pixels, opaque);
-        const FourWords difference = pixels ^ old;
-        if ((difference[0] | difference[1] | difference[2] | difference[3]) == 0) continue;
-        std::memcpy(out + static_cast<std::size_t>(x) * 4, &pixels, sizeof pixels);
-        changed |= difference;
+        std::memcpy(out + x, &pixels, sizeof pixels);
     }
-    std::uint32_t tail = 0;
     for (; x < count; ++x)
     {
-        std::uint32_t pixel, old;
-        std::memcpy(&pixel, in + static_cast<std::size_t>(x) * 4, 4);
-        std::memcpy(&old, out + static_cast<std::size_t>(x) * 4, 4);
-        pixel = SwapRedAndBlue(pixel, opaque);
-        std::memcpy(out + static_cast<std::size_t>(x) * 4, &pixel, 4);
-        tail |= pixel ^ old;
-    }
-    return (changed[0] | changed[1] | changed[2] | changed[3] | tail) != 0;
-}
-
-// Whether the `count` pixels of `row` (texture byte order) are all `colour`.
-bool RowIsOneColour(const std::uint8_t* row, int count, std::uint32_t colour)
-{
-    for (int x = 0; x < count; ++x)
-    {
         std::uint32_t pixel;
-        std::memcpy(&pixel, row + static_cast<std::size_t>(x) * 4, 4);
-        if (pixel != colour) return false;
+        std::memcpy(&pixel, in + static_cast<std::size_t>(x) * 4, 4);
+        out[x] = SwapRedAndBlue(pixel, opaque);
     }
-    return true;
 }
 
 constexpr std::size_t maxMessageBytes = 64 * 1024;
@@ -284,32 +261,12 @@ struct WpeWebView::Native
     // logged once per load: a page asking in a loop cannot flood the log.
     std::vector<std::string> refusedParts;
     std::set<std::string> refusedSeen;
+    // One converted row of pixels (R, G, B, A bytes).
+    std::vector<std::uint32_t> row;
     // Pointer state last sent to the page.
     int pointerX = -1, pointerY = -1;
     std::uint32_t buttons = 0;
     bool focused = false;
-
-    // A page frame converting on a worker: StartConversion begins it when WebKit hands the
-    // frame over, FinishConversion ends it in the view's next Update. The worker writes only
-    // `staging` and the row range; everything else stays the main thread's.
-    struct Conversion
-    {
-        wpe_fdo_shm_exported_buffer* buffer = nullptr;
-        int width = 0, height = 0;
-        // The texture rows that changed; none while highest < lowest.
-        int lowest = 0, highest = -1;
-        // The frame is of one colour throughout: the view's blank sheet, or a page as yet empty.
-        bool blank = true;
-        // Every row goes to the texture: the frame's size is new.
-        bool whole = false;
-        std::unique_ptr<engine::Worker> worker;
-    };
-    // The page's last frame in the texture's byte and row order (R, G, B, A; bottom row first):
-    // what the next frame is compared with and where it is converted to.
-    std::vector<std::uint8_t> staging;
-    int stagingWidth = 0, stagingHeight = 0;
-    // After `staging`: destroyed first, joining its worker before the rows it writes go.
-    std::unique_ptr<Conversion> converting;
 
     static void OnShmBuffer(void* data, wpe_fdo_shm_exported_buffer* buffer);
     static void OnBackendDestroyed(gpointer data);
@@ -323,12 +280,7 @@ struct WpeWebView::Native
     static void OnRulesSaved(GObject* store, GAsyncResult* result, gpointer data);
     static void OnPartRefused(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data);
 
-    // Converts the page frame in `buffer` into `staging` on a worker while the app's frame goes
-    // on; false (nothing started) when the buffer is not a frame the view can show.
-    bool StartConversion(wpe_fdo_shm_exported_buffer* buffer);
-    // Waits for the frame converting, if any, copies its changed rows into the texture, hands
-    // the buffer back to WebKit and lets it draw its next frame. Main thread.
-    void FinishConversion();
+    void CopyFrame(wl_shm_buffer* shm);
 };
 
 bool WpeWebView::Available(std::string& why)
@@ -565,105 +517,71 @@ void WpeWebView::PlacePage()
     renderer->SetEnabled(ShowsPage());
 }
 
-bool WpeWebView::Native::StartConversion(wpe_fdo_shm_exported_buffer* buffer)
+void WpeWebView::Native::CopyFrame(wl_shm_buffer* shm)
 {
-    wl_shm_buffer* shm = Wpe().wpe_fdo_shm_exported_buffer_get_shm_buffer(buffer);
+    WpeWebView& self = *owner;
     const int width = Wpe().wl_shm_buffer_get_width(shm);
     const int height = Wpe().wl_shm_buffer_get_height(shm);
     const int stride = Wpe().wl_shm_buffer_get_stride(shm);
     const std::uint32_t format = Wpe().wl_shm_buffer_get_format(shm);
     if (width < 1 || height < 1 || stride < width * 4 ||
         (format != WL_SHM_FORMAT_ARGB8888 && format != WL_SHM_FORMAT_XRGB8888))
-        return false;
-    auto job = std::make_unique<Conversion>();
-    job->buffer = buffer;
-    job->width = width;
-    job->height = height;
-    job->lowest = height;
-    if (stagingWidth != width || stagingHeight != height)
+        return;
+    engine::Texture& texture = *self.texture;
+    bool whole = false;
+    if (texture.Width() != width || texture.Height() != height)
     {
-        staging.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
-        stagingWidth = width;
-        stagingHeight = height;
-        job->whole = true;
+        texture.Resize(width, height);
+        whole = true;
+        // The sprite cuts the texture's old size; the new one is the whole texture again.
+        if (engine::SpriteRenderer* renderer = self.pageRenderer.Get())
+            renderer->SetSprite(engine::Sprite::Create(self.texture, {0.0f, 0.0f}, 1.0f));
     }
-    Conversion& result = *job;
-    std::uint8_t* const target = staging.data();
-    job->worker = std::make_unique<engine::Worker>(
-        [&result, shm, stride, format, target]
-        {
-            const int w = result.width, h = result.height;
-            const std::size_t rowBytes = static_cast<std::size_t>(w) * 4;
-            // XRGB leaves its alpha byte undefined.
-            const std::uint32_t opaque = format == WL_SHM_FORMAT_XRGB8888 ? 0xFF000000u : 0u;
-            Wpe().wl_shm_buffer_begin_access(shm);
-            const auto* source = static_cast<const std::uint8_t*>(Wpe().wl_shm_buffer_get_data(shm));
-            std::uint32_t first = 0;
-            for (int y = 0; y < h; ++y)
-            {
-                // Rows arrive top first, each pixel the little-endian word 0xAARRGGBB (B, G, R, A
-                // in memory); the texture keeps them bottom first in R, G, B, A (the word
-                // 0xAABBGGRR).
-                const int textureRow = h - 1 - y;
-                std::uint8_t* out = target + static_cast<std::size_t>(textureRow) * rowBytes;
-                const bool changed = ConvertRowInto(
-                    source + static_cast<std::size_t>(y) * static_cast<std::size_t>(stride), out, w, opaque);
-                if (y == 0) std::memcpy(&first, out, 4);
-                if (result.blank) result.blank = RowIsOneColour(out, w, first);
-                if (!changed) continue;
-                result.lowest = std::min(result.lowest, textureRow);
-                result.highest = std::max(result.highest, textureRow);
-            }
-            Wpe().wl_shm_buffer_end_access(shm);
-        });
-    converting = std::move(job);
-    return true;
-}
-
-void WpeWebView::Native::FinishConversion()
-{
-    if (!converting) return;
-    const std::unique_ptr<Conversion> job = std::move(converting);
-    job->worker->Join();
-    if (owner && owner->texture)
+    Wpe().wl_shm_buffer_begin_access(shm);
+    const auto* source = static_cast<const std::uint8_t*>(Wpe().wl_shm_buffer_get_data(shm));
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
+    row.resize(static_cast<std::size_t>(width));
+    // XRGB leaves its alpha byte undefined.
+    const std::uint32_t opaque = format == WL_SHM_FORMAT_XRGB8888 ? 0xFF000000u : 0u;
+    std::span<std::uint8_t> target = texture.RawData();
+    int lowest = height, highest = -1;
+    // A frame of one colour throughout is the view's blank sheet (or a page as yet empty).
+    bool blank = true;
+    std::uint32_t first = 0;
+    for (int y = 0; y < height; ++y)
     {
-        WpeWebView& self = *owner;
-        engine::Texture& texture = *self.texture;
-        if (texture.Width() != job->width || texture.Height() != job->height)
-        {
-            texture.Resize(job->width, job->height);
-            job->whole = true;
-            // The sprite cuts the texture's old size; the new one is the whole texture again.
-            if (engine::SpriteRenderer* renderer = self.pageRenderer.Get())
-                renderer->SetSprite(engine::Sprite::Create(self.texture, {0.0f, 0.0f}, 1.0f));
-        }
-        const std::size_t rowBytes = static_cast<std::size_t>(job->width) * 4;
-        const int from = job->whole ? 0 : job->lowest;
-        const int to = job->whole ? job->height - 1 : job->highest;
-        if (to >= from)
-        {
-            std::memcpy(texture.RawData().data() + static_cast<std::size_t>(from) * rowBytes,
-                        staging.data() + static_cast<std::size_t>(from) * rowBytes,
-                        static_cast<std::size_t>(to - from + 1) * rowBytes);
-            texture.MarkDirty({0, from, job->width, to - from + 1});
-            texture.Apply();
-        }
-        ++self.framesReceived;
-        if (!job->blank && self.committed) self.pageDrawn = true;
+        // Rows arrive top first, each pixel the little-endian word 0xAARRGGBB (B, G, R, A in
+        // memory); the texture keeps them bottom first in R, G, B, A (the word 0xAABBGGRR).
+        ConvertRow(source + static_cast<std::size_t>(y) * static_cast<std::size_t>(stride), row.data(), width,
+                   opaque);
+        if (y == 0) first = row[0];
+        if (blank)
+            blank =
+                std::all_of(row.begin(), row.end(), [first](std::uint32_t value) { return value == first; });
+        const int textureRow = height - 1 - y;
+        std::uint8_t* out = target.data() + static_cast<std::size_t>(textureRow) * rowBytes;
+        if (!whole && std::memcmp(out, row.data(), rowBytes) == 0) continue;
+        std::memcpy(out, row.data(), rowBytes);
+        lowest = std::min(lowest, textureRow);
+        highest = std::max(highest, textureRow);
     }
-    Wpe().wpe_view_backend_exportable_fdo_dispatch_release_shm_exported_buffer(exportable, job->buffer);
-    // The next frame is asked for from the app's next frame, so the page draws at most once per
-    // app frame.
-    frameCompletePending = true;
+    Wpe().wl_shm_buffer_end_access(shm);
+    if (highest >= lowest)
+    {
+        texture.MarkDirty({0, lowest, width, highest - lowest + 1});
+        texture.Apply();
+    }
+    ++self.framesReceived;
+    if (!blank && self.committed) self.pageDrawn = true;
 }
 
 void WpeWebView::Native::OnShmBuffer(void* data, wpe_fdo_shm_exported_buffer* buffer)
 {
     auto* n = static_cast<Native*>(data);
-    // A frame still converting reaches the texture before the next one starts.
-    n->FinishConversion();
-    if (n->owner && n->owner->texture && n->StartConversion(buffer)) return;
+    if (n->owner && n->owner->texture) n->CopyFrame(Wpe().wpe_fdo_shm_exported_buffer_get_shm_buffer(buffer));
     Wpe().wpe_view_backend_exportable_fdo_dispatch_release_shm_exported_buffer(n->exportable, buffer);
+    // The next frame is asked for from the app's next frame, so the page draws at most once per
+    // app frame.
     n->frameCompletePending = true;
 }
 
@@ -806,8 +724,6 @@ void WpeWebView::Native::OnScriptDone(GObject* source, GAsyncResult* result, gpo
 
 void WpeWebView::PumpWebKit()
 {
-    // The page frame converted during the last app frame is shown in this one.
-    native->FinishConversion();
     if (native->frameCompletePending)
     {
         native->frameCompletePending = false;
@@ -963,8 +879,6 @@ void WpeWebView::OnDestroy()
 {
     if (!native) return;
     Native* n = native.release();
-    // Its buffer goes back to WebKit before the view does.
-    n->FinishConversion();
     n->owner = nullptr;
     g_signal_handlers_disconnect_by_data(n->view, n);
     WebKitUserContentManager* content = Wpe().webkit_web_view_get_user_content_manager(n->view);

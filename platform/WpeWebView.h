@@ -21,9 +21,8 @@ namespace pelluvia
 {
 
 // The web view on WPE WebKit, rendering off screen: the FDO back end exports each page frame
-// as a shared-memory buffer, which a worker thread converts while the app's frame goes on; its
-// changed rows reach one engine texture in the next frame (RGBA, rows bottom-up, the view's size
-// in screen pixels). The texture is drawn by a child object "WebViewPage" at the
+// as a shared-memory buffer, whose changed rows are copied into one engine texture (RGBA, rows
+// bottom-up, the view's size in screen pixels), drawn by a child object "WebViewPage" at the
 // view's margins in front of its parent's plane. The engine's pointer, wheel and key input over
 // the view goes to the page; the page's messages, navigation refusals and load failures are
 // handled in Update, on the main thread, after WebKit's events of the frame have run (WebKit's
