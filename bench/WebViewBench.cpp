@@ -70,14 +70,18 @@ struct PageWorld
 {
     explicit PageWorld(benchmark::State& state)
     {
+        // The renderer first, as in the app: its rasterizer keeps the thread count it starts
+        // with, whatever starting WebKit sets for the web process.
+        renderer = bench::AddEveryFrameGlRenderer(state, world);
+        if (!renderer) return;
         std::string why;
         if (!pelluvia::WpeWebView::Available(why))
         {
+            renderer = nullptr;
             state.SkipWithError(why.c_str());
             return;
         }
-        renderer = bench::AddEveryFrameGlRenderer(state, world);
-        if (renderer) pelluvia::AppCamera::Create(world, bench::screenHeight);
+        pelluvia::AppCamera::Create(world, bench::screenHeight);
     }
 
     engine::SystemClock clock;

@@ -25,6 +25,8 @@
 #include <cstring>
 #include <functional>
 #include <set>
+#include <string>
+#include <thread>
 #include <utility>
 
 namespace pelluvia
@@ -297,6 +299,14 @@ bool WpeWebView::Available(std::string& why)
         // under ~/.cache.
         const std::string registry = (engine::FileSystem::DataFolder() / "gstreamer-registry.bin").string();
         g_setenv("GST_REGISTRY", registry.c_str(), FALSE);
+        // Mesa's software rasterizer starts a thread per processor in each process that draws.
+        // The web process draws the page's next frame while the app draws its own, and with both
+        // at the full count they take turns on every core: filling a window-wide frame took the
+        // app 6-7 ms instead of 2.5-2.7. The web process gets half the processors. The app's
+        // renderer read the variable when the window opened, before any web view, and keeps its
+        // count; a count the user set stands for both.
+        const unsigned rasterThreads = std::max(1u, std::thread::hardware_concurrency() / 2);
+        g_setenv("LP_NUM_THREADS", std::to_string(rasterThreads).c_str(), FALSE);
         state.library = std::make_unique<WpeLibrary>();
         if (std::string missing = state.library->Missing(); !missing.empty())
             state.why = std::move(missing);

@@ -28,9 +28,10 @@ namespace pelluvia
 // handled in Update, on the main thread, after WebKit's events of the frame have run (WebKit's
 // GLib main context is driven from Update, never from a thread of its own).
 //
-// Available() loads WPE WebKit's libraries and starts WPE once per process; when it cannot (a
-// library missing, no back end, no shared-memory export), it says why and no view is made. Owned by its
-// object: destroying it closes the page.
+// Available() loads WPE WebKit's libraries and starts WPE once per process, leaving WebKit's
+// web process half the processors for Mesa's software rasterizer (LP_NUM_THREADS, unless set);
+// when it cannot (a library missing, no back end, no shared-memory export), it says why and no
+// view is made. Owned by its object: destroying it closes the page.
 class WpeWebView final : public WebView
 {
 public:
