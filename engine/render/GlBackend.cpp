@@ -90,24 +90,6 @@ Layout LayoutOf(TextureFormat format)
     return {GL_RGBA8, GL_RGBA, {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA}};
 }
 
-// Whether every texel of `block` of `texture` has alpha 1 as the shader samples it.
-bool Opaque(const Texture& texture, const RectInt& block)
-{
-    if (texture.Format() == TextureFormat::RGB24) return true;
-    const std::span<const std::uint8_t> bytes = texture.RawData();
-    const auto size = static_cast<std::size_t>(texture.BytesPerPixel());
-    const std::size_t alpha = texture.Format() == TextureFormat::RGBA32 ? 3 : 0;
-    const RectInt r = block.Intersect(texture.Bounds());
-    if (bytes.size() < static_cast<std::size_t>(texture.Width()) * texture.Height() * size) return false;
-    for (int y = r.y; y < r.YMax(); ++y)
-    {
-        const std::size_t row = static_cast<std::size_t>(y) * texture.Width();
-        for (int x = r.x; x < r.XMax(); ++x)
-            if (bytes[(row + x) * size + alpha] != 255) return false;
-    }
-    return true;
-}
-
 // Whether every texel of `texture` has one colour, and which, as the shader would sample it.
 bool OneColor(const Texture& texture, Vec4& color)
 {
@@ -390,7 +372,7 @@ unsigned GlBackend::TextureId(const Texture& texture)
         glTexImage2D(GL_TEXTURE_2D, 0, layout.internalFormat, texture.Width(), texture.Height(), 0,
                      layout.format, GL_UNSIGNED_BYTE, pixels);
         fresh->oneColor = !texture.IsRenderTarget() && OneColor(texture, fresh->color);
-        fresh->opaque = !texture.IsRenderTarget() && Opaque(texture, texture.Bounds());
+        fresh->opaque = !texture.IsRenderTarget() && texture.IsOpaque(texture.Bounds());
         gpu = fresh.get();
         texture.SetGpu(std::move(fresh));
         // The whole picture went up with the storage.
@@ -421,7 +403,7 @@ unsigned GlBackend::TextureId(const Texture& texture)
         // texels, so only textures of one colour are read through.
         if (gpu->oneColor) gpu->oneColor = OneColor(texture, gpu->color);
         // Only the new texels are read: a texture that had clear ones stays blended.
-        if (gpu->opaque) gpu->opaque = Opaque(texture, r);
+        if (gpu->opaque) gpu->opaque = texture.IsOpaque(r);
     }
     return gpu->id;
 }

@@ -71,6 +71,9 @@ void ImageDecoder::Work(std::stop_token stop)
         const std::shared_ptr<Job> job = jobs[taken++];
         lock.unlock();
         std::shared_ptr<Texture> picture = DecodeNow(job->bytes, job->source, job->format);
+        // Read here rather than by the frame that first draws it: a window-sized picture takes
+        // milliseconds to read through.
+        if (picture) picture->Survey();
         job->bytes = {};
         lock.lock();
         job->picture = std::move(picture);

@@ -58,7 +58,7 @@ Texture::Texture(int w, int h, TextureFormat f) : width(std::max(w, 1)), height(
 {
     pixels.assign(static_cast<std::size_t>(width) * height * BytesPerPixel(), 0);
     dirty = Bounds();
-    inkKnown = false;
+    ForgetCoverage();
 }
 
 std::shared_ptr<Texture> Texture::Solid(int w, int h, const Color& color, TextureFormat f)
@@ -110,7 +110,7 @@ bool Texture::Resize(int newWidth, int newHeight, TextureFormat newFormat)
         pixels.assign(static_cast<std::size_t>(width) * height * BytesPerPixel(), 0);
     gpu.reset(); // size or format changed: the device copy is made anew
     dirty = Bounds();
-    inkKnown = false;
+    ForgetCoverage();
     pending = {};
     return true;
 }
@@ -123,7 +123,7 @@ void Texture::Destroy()
     pixels = {};
     gpu.reset();
     dirty = pending = {};
-    inkKnown = false;
+    ForgetCoverage();
 }
 
 std::size_t Texture::Offset(int x, int y) const
@@ -150,7 +150,7 @@ void Texture::SetPixel32(int x, int y, Color32 color)
     if (x < 0 || y < 0 || x >= width || y >= height || pixels.empty()) return;
     WritePixel(&pixels[Offset(x, y)], format, color);
     dirty = dirty.Union({x, y, 1, 1});
-    inkKnown = false;
+    ForgetCoverage();
 }
 
 void Texture::SetPixel(int x, int y, const Color& color)
@@ -211,7 +211,7 @@ bool Texture::SetPixels32(const RectInt& block, std::span<const Color32> values)
         for (int x = block.x; x < block.XMax(); ++x)
             WritePixel(&pixels[Offset(x, y)], format, values[i++]);
     dirty = dirty.Union(block);
-    inkKnown = false;
+    ForgetCoverage();
     return true;
 }
 
@@ -240,7 +240,7 @@ void Texture::Fill(const Color& color)
     for (std::size_t i = 0; i < pixels.size(); i += bpp)
         WritePixel(&pixels[i], format, c);
     dirty = Bounds();
-    inkKnown = false;
+    ForgetCoverage();
 }
 
 Color Texture::GetPixelBilinear(float u, float v) const
@@ -292,14 +292,54 @@ bool Texture::LoadRawData(std::span<const std::uint8_t> bytes, const RectInt& re
     for (int y = clipped.y; y < clipped.YMax(); ++y)
         std::memcpy(&pixels[Offset(clipped.x, y)], &bytes[Offset(clipped.x, y)], rowBytes);
     dirty = dirty.Union(clipped);
-    inkKnown = false;
+    ForgetCoverage();
     return true;
 }
 
 void Texture::MarkDirty(const RectInt& region)
 {
     dirty = dirty.Union(region.Intersect(Bounds()));
+    ForgetCoverage();
+}
+
+void Texture::ForgetCoverage()
+{
     inkKnown = false;
+    opaqueKnown = false;
+}
+
+bool Texture::IsOpaque(const RectInt& block) const
+{
+    if (destroyed || renderTarget) return false;
+    if (format == TextureFormat::RGB24) return true;
+    const RectInt area = block.Intersect(Bounds());
+    const bool whole = area == Bounds();
+    if (whole && opaqueKnown) return opaque;
+    const int alphaByte = format == TextureFormat::RGBA32 ? 3 : 0;
+    const auto bpp = static_cast<std::size_t>(BytesPerPixel());
+    bool all = true;
+    for (int y = area.y; all && y < area.YMax(); ++y)
+    {
+        const std::uint8_t* row = &pixels[Offset(0, y)] + alphaByte;
+        for (int x = area.x; x < area.XMax(); ++x)
+            if (row[static_cast<std::size_t>(x) * bpp] != 255)
+            {
+                all = false;
+                break;
+            }
+    }
+    if (whole)
+    {
+        opaque = all;
+        opaqueKnown = true;
+    }
+    return all;
+}
+
+void Texture::Survey() const
+{
+    IsClear(Bounds());
+    IsOpaque(Bounds());
 }
 
 bool Texture::IsClear(const RectInt& block) const

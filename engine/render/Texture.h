@@ -101,6 +101,13 @@ public:
     // device). The first call after a write scans the texture once into a map of the cells
     // that hold any alpha; later calls read that map.
     bool IsClear(const RectInt& block) const;
+    // True when every pixel of `block` (clipped to the texture) has alpha 255, so that nothing
+    // drawn behind it can show; always for RGB24, never for a render target. The answer for the
+    // whole texture is kept until the next write.
+    bool IsOpaque(const RectInt& block) const;
+    // Reads the pixels for IsClear's map and IsOpaque's whole-texture answer now, so that the
+    // first draw does not: for pictures made off the main thread, before they are handed over.
+    void Survey() const;
     // Bilinear sample at normalised (u, v), with the texture's wrap mode; pixel centres lie
     // at ((i + 0.5) / width, (j + 0.5) / height).
     Color GetPixelBilinear(float u, float v) const;
@@ -143,6 +150,8 @@ public:
 
 private:
     std::size_t Offset(int x, int y) const;
+    // After any write: what IsClear and IsOpaque kept no longer holds.
+    void ForgetCoverage();
     bool CheckBlock(const RectInt& block, std::size_t count, const char* what) const;
 
     int width;
@@ -158,6 +167,9 @@ private:
     static constexpr int inkCell = 16;
     mutable std::vector<std::uint8_t> inkCells;
     mutable bool inkKnown = false;
+    // IsOpaque's answer for the whole texture, valid while opaqueKnown.
+    mutable bool opaque = false;
+    mutable bool opaqueKnown = false;
     mutable std::unique_ptr<GpuResource> gpu;
 };
 

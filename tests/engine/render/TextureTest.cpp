@@ -207,6 +207,47 @@ TEST_F(TextureTest, ClearBlocksAreThoseWithoutAlphaAndFollowEveryWrite)
     EXPECT_FALSE(gone.IsClear({0, 0, 4, 4})) << "a destroyed texture draws white";
 }
 
+TEST_F(TextureTest, OpaqueBlocksAreThoseWithFullAlphaAndTheWholeAnswerFollowsEveryWrite)
+{
+    for (const TextureFormat format : {TextureFormat::RGBA32, TextureFormat::ARGB32, TextureFormat::Alpha8})
+    {
+        Texture texture(40, 40, format);
+        EXPECT_FALSE(texture.IsOpaque(texture.Bounds())) << "new textures are transparent";
+        texture.Fill({1, 1, 1, 1});
+        texture.Survey();
+        EXPECT_TRUE(texture.IsOpaque(texture.Bounds()));
+        // The whole texture's answer is kept; each way of writing drops it.
+        texture.SetPixel32(17, 3, {255, 255, 255, 254});
+        EXPECT_FALSE(texture.IsOpaque(texture.Bounds()));
+        EXPECT_FALSE(texture.IsOpaque({-5, -5, 23, 9})) << "a block reaching outside is clipped";
+        EXPECT_TRUE(texture.IsOpaque({18, 0, 22, 40})) << "the see-through pixel beside the block";
+        EXPECT_TRUE(texture.IsOpaque({50, 50, 4, 4})) << "nothing of the texture in the block";
+        const std::vector<Color32> full(1, Color32{255, 255, 255, 255});
+        ASSERT_TRUE(texture.SetPixels32({17, 3, 1, 1}, full));
+        EXPECT_TRUE(texture.IsOpaque(texture.Bounds()));
+        const std::size_t alphaAt = texture.RawData().size() - (format == TextureFormat::ARGB32 ? 4 : 1);
+        texture.RawData()[alphaAt] = 0;
+        texture.MarkDirty({39, 39, 1, 1});
+        EXPECT_FALSE(texture.IsOpaque(texture.Bounds())) << "a write through the raw bytes, marked dirty";
+        std::vector<std::uint8_t> bytes(texture.RawData().begin(), texture.RawData().end());
+        bytes[alphaAt] = 255;
+        ASSERT_TRUE(texture.SwapRawData(bytes));
+        EXPECT_TRUE(texture.IsOpaque(texture.Bounds()));
+        ASSERT_TRUE(texture.Resize(8, 8));
+        EXPECT_FALSE(texture.IsOpaque(texture.Bounds())) << "a resized texture starts transparent";
+    }
+    Texture rgb(4, 4, TextureFormat::RGB24);
+    EXPECT_TRUE(rgb.IsOpaque(rgb.Bounds())) << "a texture without alpha is opaque throughout";
+    Texture target(4, 4);
+    target.Fill({1, 1, 1, 1});
+    target.SetRenderTarget(true);
+    EXPECT_FALSE(target.IsOpaque(target.Bounds())) << "a render target's pixels are drawn on the device";
+    Texture gone(4, 4);
+    gone.Fill({1, 1, 1, 1});
+    gone.Destroy();
+    EXPECT_FALSE(gone.IsOpaque({0, 0, 4, 4}));
+}
+
 TEST_F(TextureTest, DestroyedTextureIsEmptyAndRefusesWrites)
 {
     Texture texture(3, 3);
