@@ -107,6 +107,14 @@ void BackgroundImageScript::InitWithTask(const BackgroundImage* bgImage, engine:
     bgImageScrt = bgImage;
     scaleHeight = bgImage->scaleHeight;
     if (fit.empty()) fit = "best";
+    // The tasks of a lesson mostly share its picture: the one shown is laid out again rather
+    // than read, decoded and, by the frame that first draws it, uploaded again (a screen-sized
+    // picture costs milliseconds of that frame).
+    if (bgTexture && bgTexturePath == path)
+    {
+        BackgroundTextureLoaded(bgTexture);
+        return;
+    }
     const engine::Handle<BackgroundImageScript> self = this;
     // A stored picture is read and decoded off the main thread: a screen-sized picture takes a
     // frame's time or more to decode, and the old picture shows until the new one is in. Reads
@@ -127,6 +135,7 @@ void BackgroundImageScript::InitWithTask(const BackgroundImage* bgImage, engine:
 void BackgroundImageScript::BackgroundTextureLoaded(std::shared_ptr<engine::Texture> tex)
 {
     bgTexture = tex;
+    bgTexturePath = tex ? imagePath : std::string();
     if (!tex)
     {
         Settled();

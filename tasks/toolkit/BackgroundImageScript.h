@@ -40,7 +40,9 @@ public:
     // Places the background at the task object's position (under parentTrf, or the objects
     // root when null) and shows the record's picture, or, unless isNoBgImage, the lesson's
     // shared picture (else its picture). A null record settles the background at once. The
-    // same record with the same path keeps the picture shown.
+    // same record with the same path keeps the picture shown; another record of the path whose
+    // picture is shown lays that picture out anew for its fit and anchor and settles at once,
+    // without reading the file again.
     void InitWithTask(const BackgroundImage* bgImage, engine::Vec3 taskObjPos,
                       engine::Object* parentTrf = nullptr, bool isNoBgImage = false);
     void InitWithTask(const BackgroundImage& bgImage, engine::Vec3 taskObjPos, engine::Object* parentTrf,
@@ -65,6 +67,8 @@ private:
     const BackgroundImage* bgImageScrt = nullptr;
     bool scaleHeight = false;
     std::shared_ptr<engine::Texture> bgTexture;
+    // The path bgTexture was loaded for; empty without one.
+    std::string bgTexturePath;
     bool bgTextureLoaded = false;
     engine::Handle<engine::Object> bgSprObj;
     engine::Handle<engine::Object> overlayTrf;

@@ -104,20 +104,38 @@ INSTANTIATE_TEST_SUITE_P(
         // A narrower picture: "best" fills the width.
         FitCase{"best", false, 1000, 1000, {1281, 1281}, false}));
 
-TEST_F(BackgroundImageScriptTest, TheSameRecordAndPathKeepsThePicture)
+TEST_F(BackgroundImageScriptTest, ThePictureShownIsKeptForItsPath)
 {
     BackgroundImage record;
     record.bgPath = "pictures/sky.png";
     BackgroundImageScript& script = BackgroundImageScript::Instance();
     script.InitWithTask(&record, {});
-    script.BackgroundTextureLoaded(engine::Texture::Solid(4, 4, {1, 1, 1, 1}));
+    const std::shared_ptr<engine::Texture> texture = engine::Texture::Solid(4, 4, {1, 1, 1, 1});
+    script.BackgroundTextureLoaded(texture);
     engine::Object* shown = script.BackgroundQuad();
     script.InitWithTask(&record, {});
     EXPECT_TRUE(script.isBgTextureLoaded());
     EXPECT_EQ(script.BackgroundQuad(), shown);
 
+    // Another task's record of the same picture lays the picture in hand out for its own fit.
     BackgroundImage another;
     another.bgPath = record.bgPath;
+    another.fit = "stretch";
+    script.InitWithTask(&another, {});
+    EXPECT_TRUE(script.isBgTextureLoaded());
+    ASSERT_NE(script.BackgroundQuad(), nullptr);
+    EXPECT_NE(script.BackgroundQuad(), shown);
+    EXPECT_EQ(script.BgTexture().get(), texture.get());
+    EXPECT_NEAR(QuadSize(script).x, 1281.0f, 0.01f);
+    EXPECT_NEAR(QuadSize(script).y, 721.0f, 0.01f);
+
+    // A record of another picture waits for it.
+    BackgroundImage other;
+    other.bgPath = "pictures/sea.png";
+    script.InitWithTask(&other, {});
+    EXPECT_FALSE(script.isBgTextureLoaded());
+    // A picture that could not be loaded is not kept for its path.
+    script.BackgroundTextureLoaded(nullptr);
     script.InitWithTask(&another, {});
     EXPECT_FALSE(script.isBgTextureLoaded());
 }
