@@ -315,25 +315,27 @@ bool Texture::IsOpaque(const RectInt& block) const
     const RectInt area = block.Intersect(Bounds());
     const bool whole = area == Bounds();
     if (whole && opaqueKnown) return opaque;
-    const int alphaByte = format == TextureFormat::RGBA32 ? 3 : 0;
-    const auto bpp = static_cast<std::size_t>(BytesPerPixel());
-    bool all = true;
-    for (int y = area.y; all && y < area.YMax(); ++y)
-    {
-        const std::uint8_t* row = &pixels[Offset(0, y)] + alphaByte;
-        for (int x = area.x; x < area.XMax(); ++x)
-            if (row[static_cast<std::size_t>(x) * bpp] != 255)
-            {
-                all = false;
-                break;
-            }
-    }
+    const bool all = AlphaThroughout(area, 255);
     if (whole)
     {
         opaque = all;
         opaqueKnown = true;
     }
     return all;
+}
+
+int Texture::AlphaByte() const
+{
+    return format == TextureFormat::RGBA32 ? 3 : 0;
+}
+
+bool Texture::AlphaThroughout(const RectInt& area, std::uint8_t alpha) const
+{
+    const int alphaByte = AlphaByte();
+    for (int y = area.y; y < area.YMax(); ++y)
+        for (int x = area.x; x < area.XMax(); ++x)
+            if (pixels[Offset(x, y) + alphaByte] != alpha) return false;
+    return true;
 }
 
 void Texture::Survey() const
@@ -347,15 +349,8 @@ bool Texture::IsClear(const RectInt& block) const
     if (destroyed || renderTarget || format == TextureFormat::RGB24) return false;
     const RectInt area = block.Intersect(Bounds());
     if (area.Empty()) return true;
-    const int alphaByte = format == TextureFormat::RGBA32 ? 3 : 0;
+    const int alphaByte = AlphaByte();
     const int bpp = BytesPerPixel();
-    auto clearWithin = [&](const RectInt& r)
-    {
-        for (int y = r.y; y < r.YMax(); ++y)
-            for (int x = r.x; x < r.XMax(); ++x)
-                if (pixels[Offset(x, y) + alphaByte] != 0) return false;
-        return true;
-    };
     const int columns = (width + inkCell - 1) / inkCell;
     const int rows = (height + inkCell - 1) / inkCell;
     if (!inkKnown)
@@ -388,7 +383,7 @@ bool Texture::IsClear(const RectInt& block) const
             if (!inkCells[static_cast<std::size_t>(cy) * columns + cx]) continue;
             // A cell with ink may hold it outside the block: only its part inside counts.
             const RectInt cell{cx * inkCell, cy * inkCell, inkCell, inkCell};
-            if (!clearWithin(cell.Intersect(area))) return false;
+            if (!AlphaThroughout(cell.Intersect(area), 0)) return false;
         }
     return true;
 }

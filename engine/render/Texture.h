@@ -152,6 +152,10 @@ private:
     std::size_t Offset(int x, int y) const;
     // After any write: what IsClear and IsOpaque kept no longer holds.
     void ForgetCoverage();
+    // Where a pixel's alpha lies in its bytes (Alpha8, ARGB32: first; RGBA32: last); not for RGB24.
+    int AlphaByte() const;
+    // Whether every pixel of `area`, which lies inside the texture, has this alpha.
+    bool AlphaThroughout(const RectInt& area, std::uint8_t alpha) const;
     bool CheckBlock(const RectInt& block, std::size_t count, const char* what) const;
 
     int width;
