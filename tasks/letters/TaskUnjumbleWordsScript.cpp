@@ -366,7 +366,7 @@ void TaskUnjumbleWordsScript::Hold()
     dragPosLast = local;
 }
 
-std::pair<int, int> TaskUnjumbleWordsScript::Neighbours(engine::Vec3 from, int& group) const
+std::pair<int, int> TaskUnjumbleWordsScript::Neighbours(engine::Vec3 from, int stretch) const
 {
     const auto* physics = GetWorld().GetSystem<engine::Physics>();
     std::pair<int, int> found{-1, -1};
@@ -377,9 +377,8 @@ std::pair<int, int> TaskUnjumbleWordsScript::Neighbours(engine::Vec3 from, int& 
             physics->Raycast(engine::Ray{from, {towards, 0.0f, 0.0f}}, PelluviaController::ScreenWidth);
         if (!hit || !hit->object || hit->object->Name().find("word_") == std::string::npos) return;
         const WordScript* script = hit->object->GetComponent<WordScript>();
-        if (!script) return;
+        if (!script || script->iMarkGroup != stretch) return;
         index = script->inxWord;
-        group = script->iMarkGroup;
     };
     cast(1.0f, found.second);
     cast(-1.0f, found.first);
@@ -393,14 +392,12 @@ void TaskUnjumbleWordsScript::ProcessCollision(WordScript& held, int direction)
     if (Features::HasFlag("UnjumbleWordsShiftColliderWithSprite")) centre.y += vShift * tile.LossyScale().y;
     engine::Vec3 ahead = centre;
     ahead.x += 0.45f * LetterTiles::FaceSize(tile).x * tile.LossyScale().x * static_cast<float>(direction);
-    int group = 0;
-    const std::pair<int, int> probe0 = Neighbours(centre, group);
-    const std::pair<int, int> probe1 = Neighbours(ahead, group);
+    const std::pair<int, int> probe0 = Neighbours(centre, held.iMarkGroup);
+    const std::pair<int, int> probe1 = Neighbours(ahead, held.iMarkGroup);
     // While the tile rests between the same neighbours, the point ahead of it decides.
     const std::pair<int, int> pair = probe0 == idxsLeftRightLast.first ? probe1 : probe0;
     idxsLeftRightLast = {probe0, probe1};
-    if (pair.first != pair.second && group == held.iMarkGroup && !fixReinit)
-        ReinitWords(held.inxWord, pair.first, pair.second);
+    if (pair.first != pair.second && !fixReinit) ReinitWords(held.inxWord, pair.first, pair.second);
 }
 
 void TaskUnjumbleWordsScript::ReinitWords(int heldWord, int leftWord, int rightWord)

@@ -92,9 +92,11 @@ private:
     void ProcessCollision(WordScript& held, int direction);
     // Moves the held word between the words `leftWord` and `rightWord` (-1: none) of the order.
     void ReinitWords(int heldWord, int leftWord, int rightWord);
-    // The word indices (left, right) of the nearest slots beside `from` along x; -1 for none.
-    // `group` takes the stretch of each slot found.
-    std::pair<int, int> Neighbours(engine::Vec3 from, int& group) const;
+    // The word indices (left, right) of the nearest slots beside `from` along x; -1 for none and
+    // for a slot of another stretch than `stretch`. The rays pass fixed words, so a slot at the
+    // end of a stretch finds the next stretch's tile on that side; dropping it places the held
+    // tile beside its own stretch's neighbour.
+    std::pair<int, int> Neighbours(engine::Vec3 from, int stretch) const;
     void CheckCorrectWords();
     engine::Routine EffectWordRotate();
 

@@ -229,6 +229,59 @@ TEST_F(TaskUnjumbleWordsTest, DraggingReordersWithinTheStretchAndTheRightVerseFi
     }
 }
 
+// A fixed word does not stop the sideways rays, so a slot at either end of a stretch has a
+// neighbour from the next stretch: the tile is placed beside its own stretch's neighbour, and
+// both slots of each stretch take a drop, by a child and by the hand.
+TEST_F(TaskUnjumbleWordsTest, EverySlotOfAStretchBesideAFixedWordTakesADrop)
+{
+    struct Case
+    {
+        const char* name;
+        const char* text;
+        std::u16string stored;
+        std::size_t from;
+        std::size_t to;
+        Words after;
+    };
+    const Case cases[] = {
+        {"the first slot after the fixed word",
+         "alpha {beta} gamma delta",
+         u"alpha {beta} delta gamma",
+         3,
+         2,
+         {u"alpha", u"beta", u"gamma", u"delta"}},
+        {"the last slot before the fixed word",
+         "alpha epsilon {beta} gamma",
+         u"epsilon alpha {beta} gamma",
+         0,
+         1,
+         {u"alpha", u"epsilon", u"beta", u"gamma"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        UseTask(std::string(R"({"id": 1, "type": "unjumble", "points": 2, "data": {
+            "title": "Put the words in order", "unjumble": "words", "text": ")") +
+                c.text +
+                R"(", "areas": [{"name": "bubble", "height": 14}, {"name": "work", "height": 70}]}})");
+        StoreVerse(c.stored);
+        auto& screen = Start<TaskUnjumbleWordsScript>();
+        Move(screen, c.from, c.to);
+        EXPECT_EQ(screen.Shown(), c.after);
+        EXPECT_TRUE(IsDone(screen));
+        driver.world.Destroy(screen.GetObject());
+        driver.Step(frame);
+        LessonResult::CreateNewLessonResult(12, nullptr, nullptr, u"");
+        auto& played = Start<TaskUnjumbleWordsScript>();
+        SolveByHand(played, 40.0);
+        EXPECT_EQ(played.Shown(), c.after) << "the hand reaches the slot too";
+        EXPECT_TRUE(IsDone(played));
+        driver.world.Destroy(played.GetObject());
+        driver.Step(frame);
+        Settings::SetAutoTest(false);
+    }
+}
+
 // The held tile finds its neighbours with sideways rays from its centre and from a point ahead
 // of it in the drag direction: a wide word dragged right takes the place after a short one as
 // soon as its front passes that word's middle, while its centre is still short of that word.
