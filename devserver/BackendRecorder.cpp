@@ -21,9 +21,8 @@ std::int64_t NowSeconds()
         .count();
 }
 
-std::string RandomText(std::size_t length)
+std::string RandomText(std::size_t length, std::string_view alphabet = "abcdefghijklmnopqrstuvwxyz0123456789")
 {
-    static constexpr std::string_view alphabet = "abcdefghijklmnopqrstuvwxyz0123456789";
     thread_local std::mt19937 random{std::random_device{}()};
     std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
     std::string text(length, ' ');
@@ -116,7 +115,8 @@ BackendRecorder::Reply BackendRecorder::Handle(std::string_view path,
     engine::Json reply = Success();
     if (path == "/api/session/start")
     {
-        reply["session_key"] = RandomText(32);
+        // Hexadecimal, as the app's A/B groups read the key's characters as digits.
+        reply["session_key"] = RandomText(32, "0123456789abcdef");
         reply["account"] = {{"id", 0}};
     }
     else if (path == "/api/account/create" || path == "/api/account/update")

@@ -7,7 +7,6 @@
 #include "settings/Features.h"
 #include "settings/Settings.h"
 
-#include "engine/io/Hash.h"
 #include "engine/text/Culture.h"
 
 #include <algorithm>
@@ -71,17 +70,6 @@ std::optional<int> ABTesting::KeyHash(std::string_view uId)
     return hash;
 }
 
-std::string ABTesting::BucketId()
-{
-    std::string id = Settings::GetString(bucketIdKey, "");
-    if (id.size() == 32 && KeyHash(id)) return id;
-    // A missing or damaged id is made anew: a version 4 GUID's 32 hexadecimal digits.
-    id = engine::Hash::NewGuid();
-    std::erase(id, '-');
-    Settings::SetString(bucketIdKey, id);
-    return id;
-}
-
 void ABTesting::SetABtestingExperiments()
 {
     if (AppConfig::disableABtest || SetABtestingExperimentsCo.IsRunning()) return;
@@ -96,14 +84,18 @@ void ABTesting::SetABtestingExperiments()
 
 engine::Routine ABTesting::AssignmentRoutine()
 {
-    const auto ready = [] { return Features::tABexperiment.has_value(); };
+    const auto ready = []
+    {
+        const std::optional<std::string> key = Settings::SessionKey();
+        return key && !key->empty() && Features::tABexperiment.has_value();
+    };
     int counter = 1;
     while (!ready() && counter <= 300)
     {
         co_await engine::NextFrame();
         ++counter;
     }
-    if (ready() && counter <= 299) SetABExperiments(BucketId());
+    if (ready() && counter <= 299) SetABExperiments(Settings::SessionKey().value_or(""));
     SetABtestingExperimentsCo = {};
 }
 

@@ -27,16 +27,16 @@ struct ABTestingState
 };
 
 // A/B experiments: the user joins one group of every experiment of the feature document
-// ("ab_experiments"), derived from a random id of its own (BucketId), made once and stored, so
-// the same installation always lands in the same group and no other id (the back-end session
-// key among them) is read or spread for bucketing. The groups go to the analytics user properties; the
-// experiment "NewNavEx" chooses the navigation style ("test" the new one, any other group the old one) and
-// the home screen is rebuilt in it.
+// ("ab_experiments"), derived from the back-end session key, so the same account lands in the
+// same group on every device and after a reinstall. The groups go to the analytics user
+// properties; the experiment "NewNavEx" chooses the navigation style ("test" the new one, any
+// other group the old one) and the home screen is rebuilt in it.
 //
-// The bucket rule is kept: H is the sum of the id's characters read as hexadecimal digits, and the bucket is
-// H AND (total weight - 1), a bitwise AND (a remainder only for power-of-two totals). An id with a character
-// that is not a hexadecimal digit puts the user in bucket 0 (the first group) of every experiment, with a
-// warning. Static, main thread only; the routines run on the root component.
+// The bucket rule: H is the sum of the key's characters read as hexadecimal digits, and the
+// bucket is H AND (total weight - 1), a bitwise AND (a remainder only for power-of-two totals).
+// Only H is taken from the key, which is neither stored, logged nor kept here. A key with a
+// character that is not a hexadecimal digit puts the user in bucket 0 (the first group) of every
+// experiment, with a warning. Static, main thread only; the routines run on the root component.
 class ABTesting final
 {
 public:
@@ -65,14 +65,11 @@ public:
     static inline engine::RoutineHandle& SetNavModeFromExpCo = state.SetNavModeFromExpCo;
 
     // Starts the assignment routine unless the edition disables A/B tests or it runs: it waits
-    // (at most 300 frames) for the experiments, then assigns with BucketId.
+    // (at most 300 frames) for both a session key and the experiments, then assigns with the
+    // key as it is at that moment.
     static void SetABtestingExperiments();
-    // The assignment itself; uId is the bucketing id.
+    // The assignment itself; uId is the session key. Nothing happens for an empty key.
     static void SetABExperiments(std::string_view uId);
-    // The installation's own bucketing id (preference bucketIdKey): 32 random hexadecimal
-    // digits, made and stored on first use.
-    static std::string BucketId();
-    static constexpr std::string_view bucketIdKey = "ab-bucket-id";
     // Starts the navigation-switch routine unless it runs: when the style was changed, rebuilds
     // the home screen in the stored style (not while a lesson is open).
     static void TrySetNavModeFromExp();

@@ -122,47 +122,42 @@ TEST_F(ABTestingTest, AForcedNewNavigationIgnoresTheExperiment)
     EXPECT_EQ(ABTesting::abExpExposure, "other_b");
 }
 
-TEST_F(ABTestingTest, TheAssignmentWaitsForTheExperimentsAndNeedsNoSessionKey)
+TEST_F(ABTestingTest, TheAssignmentWaitsForASessionKeyAndTheExperiments)
 {
     ABTesting::SetABtestingExperiments();
     EXPECT_TRUE(ABTesting::SetABtestingExperimentsCo.IsRunning());
-    driver.Steps(100);
-    EXPECT_TRUE(ABTesting::expirements.empty());
-    EXPECT_FALSE(Settings::SessionKey().has_value());
+    driver.Steps(50);
     Experiments({{"exp", "ctrl.1,test.1"}});
+    driver.Steps(50);
+    EXPECT_TRUE(ABTesting::expirements.empty()) << "no session key yet";
+    EXPECT_TRUE(ABTesting::SetABtestingExperimentsCo.IsRunning());
+    Settings::SetSessionKey("");
+    driver.Steps(2);
+    EXPECT_TRUE(ABTesting::expirements.empty()) << "an empty key is no key";
+    Settings::SetSessionKey("0f");
     driver.Steps(2);
     EXPECT_FALSE(ABTesting::SetABtestingExperimentsCo.IsRunning());
     ASSERT_EQ(ABTesting::expirements.size(), 1u);
-    const int hash = *ABTesting::KeyHash(ABTesting::BucketId());
-    EXPECT_EQ(ABTesting::abExpExposure, hash % 2 == 0 ? "exp_ctrl" : "exp_test");
+    EXPECT_EQ(ABTesting::abExpExposure, "exp_test");
 }
 
-TEST_F(ABTestingTest, BucketingUsesItsOwnStoredRandomIdAndNeverTheSessionKey)
+TEST_F(ABTestingTest, GroupsFollowTheSessionKeyAlone)
 {
-    const std::string id = ABTesting::BucketId();
-    EXPECT_EQ(id.size(), 32u);
-    EXPECT_TRUE(ABTesting::KeyHash(id).has_value()) << "hexadecimal digits, as the bucket rule reads them";
-    EXPECT_EQ(ABTesting::BucketId(), id) << "made once and kept";
-    EXPECT_EQ(Settings::GetString(ABTesting::bucketIdKey, ""), id);
-
-    // Two session keys in different buckets of a two-group experiment change nothing.
-    Experiments({{"exp", "a.1,b.1"}});
-    for (const char* key : {"00", "01"})
+    Experiments({{"exp", "a.1,b.1"}, {"other", "x.1,y.3"}});
+    const auto assign = [&](const char* key)
     {
-        SCOPED_TRACE(key);
         Settings::SetSessionKey(key);
         ABTesting::SetABtestingExperiments();
         driver.Steps(2);
-        ASSERT_EQ(ABTesting::expirements.size(), 1u);
-        EXPECT_EQ(ABTesting::expirements[0].userBucketNum, *ABTesting::KeyHash(id) & 1);
-    }
-    EXPECT_EQ(ABTesting::BucketId(), id);
-
-    // A damaged stored id is replaced by a new one.
-    Settings::SetString(ABTesting::bucketIdKey, "not an id");
-    const std::string renewed = ABTesting::BucketId();
-    EXPECT_EQ(renewed.size(), 32u);
-    EXPECT_NE(renewed, id);
+        return ABTesting::abExpBucket + " | " + ABTesting::abExpExposure;
+    };
+    const std::string first = assign("00a1");
+    EXPECT_EQ(first, "1/2, 3/4 | exp_b, other_y");
+    // Nothing but the key decides: another run with the same key gives the same groups.
+    ABTesting::ResetForTests();
+    EXPECT_EQ(assign("00a1"), first);
+    // Another account lands where its own key puts it.
+    EXPECT_EQ(assign("00"), "0/2, 0/4 | exp_a, other_x");
 }
 
 TEST_F(ABTestingTest, TheAssignmentGivesUpAfterThreeHundredFrames)
