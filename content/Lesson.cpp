@@ -32,6 +32,7 @@
 #include "engine/text/Utf.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace pelluvia
 {
@@ -290,14 +291,28 @@ std::optional<Lesson::CatalogueDocument> Lesson::CreateLessonsFromJson(const Jso
     const std::string language = Settings::Language();
     const int catalogueLevel = Settings::Level();
     const bool loadAllFromWeb = Settings::LoadAllFromWeb();
+    // A number listed again would be one more lesson in every list, table and walk; the first
+    // entry of a number stands and the rest are logged together.
+    std::unordered_set<int> numbers;
+    int repeats = 0;
+    int firstRepeated = 0;
     for (const Json* entry : entries)
     {
         std::shared_ptr<Lesson> lesson =
             CreateALessonFromJson(language, *entry, iconPrefix, catalogueLevel, loadAllFromWeb);
         if (!lesson) continue;
         if (lesson->isSystem && !lesson->minAppVersion.empty() && !lesson->AppVersionSuitable()) continue;
+        if (!numbers.insert(lesson->number).second)
+        {
+            if (repeats++ == 0) firstRepeated = lesson->number;
+            continue;
+        }
         document.lessons.push_back(std::move(lesson));
     }
+    if (repeats > 0)
+        Dbg::LogWarning("Refused " + std::to_string(repeats) +
+                        " catalogue entries that repeat a lesson number (the first: lesson #" +
+                        std::to_string(firstRepeated) + "); the first entry of each number is kept.");
     return document;
 }
 

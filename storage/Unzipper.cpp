@@ -10,6 +10,7 @@
 #include "engine/io/ZipArchive.h"
 
 #include <cerrno>
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -39,16 +40,37 @@ bool Reject(Unzipper::Report& report, std::string_view why)
     return false;
 }
 
+// The archive in `bytes`, or null with the reason in the report. The count the archive
+// declares at its end is checked first: opening lists every entry in memory, several times
+// the archive's own size for tens of thousands of small ones.
+std::unique_ptr<engine::ZipArchive> OpenArchive(std::vector<std::uint8_t> bytes, Unzipper::Report& report)
+{
+    const std::optional<std::uint64_t> declared = engine::ZipArchive::DeclaredEntryCount(bytes);
+    if (declared && *declared > Unzipper::maxEntries)
+    {
+        Reject(report, "too many entries");
+        return nullptr;
+    }
+    auto archive = engine::ZipArchive::OpenMemory(std::move(bytes));
+    if (!archive)
+        Reject(report, "the data is not a readable ZIP archive");
+    else if (archive->Entries().size() > Unzipper::maxEntries)
+    {
+        Reject(report, "too many entries");
+        return nullptr;
+    }
+    return archive;
+}
+
 // The extraction of every entry below `destination`; the archive keeps `bytes`.
 // A set `cancelled` stops it before the next entry.
 bool Extract(std::vector<std::uint8_t> bytes, const std::string& destination, bool woDir,
              Unzipper::Report& report, const std::atomic<bool>* cancelled)
 {
     const std::uint64_t archiveBytes = bytes.size();
-    auto archive = engine::ZipArchive::OpenMemory(std::move(bytes));
-    if (!archive) return Reject(report, "the data is not a readable ZIP archive");
+    auto archive = OpenArchive(std::move(bytes), report);
+    if (!archive) return false;
     const auto& entries = archive->Entries();
-    if (entries.size() > Unzipper::maxEntries) return Reject(report, "too many entries");
 
     struct Planned
     {
@@ -177,10 +199,9 @@ std::optional<std::string> Unzipper::UnzipOneFile(std::span<const std::uint8_t> 
         return std::nullopt;
     }
     // Read in memory: no shared temporary file that two callers could overwrite.
-    auto archive = engine::ZipArchive::OpenMemory(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+    auto archive = OpenArchive(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), report);
     if (!archive)
     {
-        Reject(report, "the data is not a readable ZIP archive");
         report.logTxt = Summary(0, 0, false);
         LogResult(report, false);
         return std::nullopt;

@@ -74,6 +74,42 @@ std::unique_ptr<ZipArchive> ZipArchive::OpenFile(const std::filesystem::path& fi
     return std::unique_ptr<ZipArchive>(new ZipArchive(opened, {}));
 }
 
+std::optional<std::uint64_t> ZipArchive::DeclaredEntryCount(std::span<const std::uint8_t> bytes)
+{
+    const auto readLittleEndian = [&bytes](std::size_t at, int width)
+    {
+        std::uint64_t value = 0;
+        for (int i = width - 1; i >= 0; --i)
+            value = (value << 8) | bytes[at + static_cast<std::size_t>(i)];
+        return value;
+    };
+    const auto signatureAt = [&bytes](std::size_t at, std::uint8_t third, std::uint8_t fourth)
+    { return bytes[at] == 'P' && bytes[at + 1] == 'K' && bytes[at + 2] == third && bytes[at + 3] == fourth; };
+
+    // The record is 22 bytes followed by a comment of at most 65,535 bytes; the last
+    // signature wins, as for readers that scan from the end.
+    constexpr std::size_t recordSize = 22;
+    constexpr std::size_t maxComment = 0xFFFF;
+    if (bytes.size() < recordSize) return std::nullopt;
+    const std::size_t lowest =
+        bytes.size() > recordSize + maxComment ? bytes.size() - recordSize - maxComment : 0;
+    for (std::size_t at = bytes.size() - recordSize + 1; at-- > lowest;)
+    {
+        if (!signatureAt(at, 5, 6)) continue;
+        const std::uint64_t count = readLittleEndian(at + 10, 2);
+        // A saturated count means the ZIP64 record, which its locator just before this one names.
+        constexpr std::size_t locatorSize = 20;
+        constexpr std::size_t zip64RecordSize = 56;
+        if (count != 0xFFFF || at < locatorSize || !signatureAt(at - locatorSize, 6, 7)) return count;
+        const std::uint64_t zip64At = readLittleEndian(at - locatorSize + 8, 8);
+        if (bytes.size() < zip64RecordSize || zip64At > bytes.size() - zip64RecordSize ||
+            !signatureAt(static_cast<std::size_t>(zip64At), 6, 6))
+            return count;
+        return readLittleEndian(static_cast<std::size_t>(zip64At) + 32, 8);
+    }
+    return std::nullopt;
+}
+
 ZipArchive::ZipArchive(zip* opened, std::vector<std::uint8_t> bytes)
     : archive(opened), memory(std::move(bytes))
 {

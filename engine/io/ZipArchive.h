@@ -49,6 +49,11 @@ public:
     // bytes; a file must stay in place while the archive is open.
     static std::unique_ptr<ZipArchive> OpenMemory(std::vector<std::uint8_t> bytes);
     static std::unique_ptr<ZipArchive> OpenFile(const std::filesystem::path& file);
+    // The entry count that the end-of-central-directory record (ZIP64 where it points to one)
+    // of the bytes declares, read without reading any entry; nullopt when no such record is
+    // found. Lets a caller refuse an archive of too many entries before opening it costs
+    // memory per entry.
+    static std::optional<std::uint64_t> DeclaredEntryCount(std::span<const std::uint8_t> bytes);
 
     ~ZipArchive();
     ZipArchive(const ZipArchive&) = delete;

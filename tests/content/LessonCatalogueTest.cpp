@@ -299,6 +299,28 @@ TEST_F(LessonCatalogueTest, SectionKeyComesFromTheStoredCatalogueOfAKnownLanguag
     EXPECT_EQ(Lesson::Count(), 0); // the built catalogue is not touched
 }
 
+TEST_F(LessonCatalogueTest, ARepeatedLessonNumberKeepsItsFirstEntryAndIsLoggedOnce)
+{
+    std::string json = R"({"lessons": [)";
+    for (int i = 0; i < 10000; ++i)
+        json += R"({"number": 101, "url": "/101.json", "published": true, "title": "Copy )" +
+                std::to_string(i) + R"("},)";
+    json += R"({"number": 102, "url": "/102.json", "published": true}],
+               "lessons_v6.1": [{"number": 101, "url": "/101b.json", "published": true}],
+               "lessons_v6.3": [{"number": 600, "url": "/600.json", "published": true, "tags": ["system"],
+                                 "min_app_version": "1.0.999"},
+                                {"number": 600, "url": "/600.json", "published": true, "tags": ["system"],
+                                 "title": "Fits"}]})";
+    ASSERT_TRUE(Lesson::InitializeLessonsFromJson(json, true));
+
+    EXPECT_EQ(Numbers(Lesson::catalogue.lessons), (std::vector<int>{101, 102, 600}));
+    EXPECT_EQ(Lesson::GetLessonByNumber(101)->title, u"Copy 0");
+    // An entry refused for a newer app does not take the number from the one that fits.
+    EXPECT_EQ(Lesson::GetLessonByNumber(600)->title, u"Fits");
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "repeat a lesson number"), 1);
+    EXPECT_TRUE(log.Mentions("Refused 10000 catalogue entries"));
+}
+
 TEST_F(LessonCatalogueTest, ARefreshedCatalogueReplacesTheListOnlyInTheAppsLanguage)
 {
     const std::string before = R"({"lessons": [{"number": 12, "url": "/12.json", "published": true}]})";

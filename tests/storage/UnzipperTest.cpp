@@ -192,4 +192,31 @@ TEST_F(UnzipperTest, DestroyingMidExtractionStopsItBetweenEntries)
     EXPECT_LT(written, entries / 2);
 }
 
+TEST_F(UnzipperTest, AnArchiveDeclaringTooManyEntriesIsRefusedBeforeItsEntriesAreRead)
+{
+    // Only the end record, declaring 60,000 entries: the count alone refuses it, with the
+    // reason, where opening it would first list every entry.
+    std::vector<std::uint8_t> endRecord = {'P', 'K', 5, 6, 0, 0, 0, 0, 0x60, 0xEA, 0x60, 0xEA};
+    endRecord.insert(endRecord.end(), 10, 0);
+    Unzipper::Report report;
+    EXPECT_FALSE(Unzipper::Unzip(endRecord, Target(), false, &report));
+    EXPECT_NE(report.errTxt.find("too many entries"), std::string::npos) << report.errTxt;
+    log.Clear();
+    EXPECT_EQ(Unzipper::UnzipOneFile(endRecord), std::nullopt);
+    EXPECT_TRUE(log.Mentions("too many entries"));
+
+    // An archive that declares fewer entries than it holds is still refused by what it holds.
+    pelluvia::Unzipper::maxEntries = 2;
+    auto understated = Zip(
+        [](auto& z)
+        {
+            for (const char* name : {"a.txt", "b.txt", "c.txt"})
+                z.AddFile(name, std::string_view("x"));
+        });
+    understated[understated.size() - 12] = 1;
+    understated[understated.size() - 14] = 1;
+    EXPECT_FALSE(Unzipper::Unzip(understated, Target(), false, &report));
+    EXPECT_FALSE(std::filesystem::exists(folder / "target"));
+}
+
 } // namespace

@@ -258,5 +258,78 @@ TEST_F(ZipArchiveTest, WriteFailureIsReportedAsFalse)
     EXPECT_FALSE(archive->ExtractAll(temp / "file-as-target"));
 }
 
+// Little-endian bytes of `value`, `width` of them, appended to `bytes`.
+void Append(std::vector<std::uint8_t>& bytes, std::uint64_t value, int width)
+{
+    for (int i = 0; i < width; ++i)
+        bytes.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+}
+
+// An end-of-central-directory record declaring `count` entries and no central directory.
+std::vector<std::uint8_t> EndRecord(std::uint16_t count)
+{
+    std::vector<std::uint8_t> bytes = {'P', 'K', 5, 6};
+    Append(bytes, 0, 4);
+    Append(bytes, count, 2);
+    Append(bytes, count, 2);
+    Append(bytes, 0, 10);
+    return bytes;
+}
+
+// A ZIP64 end record declaring `count`, its locator, and the classic record saturated.
+std::vector<std::uint8_t> Zip64EndRecords(std::uint64_t count)
+{
+    std::vector<std::uint8_t> bytes = {'P', 'K', 6, 6};
+    Append(bytes, 44, 8);
+    Append(bytes, 45, 2);
+    Append(bytes, 45, 2);
+    Append(bytes, 0, 8);
+    Append(bytes, count, 8);
+    Append(bytes, count, 8);
+    Append(bytes, 0, 16);
+    bytes.insert(bytes.end(), {'P', 'K', 6, 7});
+    Append(bytes, 0, 4);
+    Append(bytes, 0, 8); // the ZIP64 record's offset
+    Append(bytes, 1, 4);
+    const auto classic = EndRecord(0xFFFF);
+    bytes.insert(bytes.end(), classic.begin(), classic.end());
+    return bytes;
+}
+
+TEST_F(ZipArchiveTest, TheDeclaredEntryCountIsReadFromTheEndRecords)
+{
+    auto commented = Build(
+        [](ZipWriter& zip)
+        {
+            zip.AddFile("a.txt", std::string_view("a"));
+            zip.AddFolder("f");
+            zip.AddFile("f/b.txt", std::string_view("b"));
+        });
+    // A comment after the record: the signature is searched for, not assumed at the end.
+    commented[commented.size() - 2] = 5;
+    commented.insert(commented.end(), {'h', 'e', 'l', 'l', 'o'});
+    auto saturated = EndRecord(0xFFFF);
+    const struct
+    {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+        std::optional<std::uint64_t> count;
+    } cases[] = {
+        {"a written archive", Build([](ZipWriter& zip) { zip.AddFile("a.txt", std::string_view("a")); }), 1},
+        {"a record followed by its comment", commented, 3},
+        {"the record alone", EndRecord(60'000), 60'000},
+        {"a ZIP64 record", Zip64EndRecords(70'000), 70'000},
+        {"a saturated count without ZIP64 records", saturated, 0xFFFF},
+        {"no record", std::vector<std::uint8_t>(100, 'x'), std::nullopt},
+        {"shorter than a record", {'P', 'K', 5, 6}, std::nullopt},
+        {"nothing", {}, std::nullopt},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(ZipArchive::DeclaredEntryCount(c.bytes), c.count);
+    }
+}
+
 } // namespace
 } // namespace engine
