@@ -13,8 +13,10 @@ namespace pelluvia
 
 // The app's main camera, as the desktop start, the pixel tests and the drawing benchmarks make
 // it: an object "Main Camera" tagged "MainCamera" at z = -1000 looking along +z, orthographic,
-// one scene unit per screen pixel at a screen `screenHeight` pixels high (orthographic size =
-// height / 2, so the screen centre is the scene origin), cleared to the app's paper colour.
+// with the screen centre at the scene origin, cleared to the app's paper colour. The screen's
+// shorter side is `shorterSideUnits` scene units whatever its pixels, so the screens' fixed sizes
+// (buttons, bars, fonts in scene units) look alike on a 640x360 window and a 2560x1440 one; at
+// 1280x720 and 720x1280 one scene unit is one pixel.
 class AppCamera final
 {
 public:
@@ -30,10 +32,16 @@ public:
     static constexpr float farthestShownDepth = 600.0f;
     static constexpr float farClip = distance + farthestShownDepth;
     static constexpr engine::Color backgroundColor{0.99f, 0.98f, 0.95f, 1.0f};
+    // Scene units across the screen's shorter side.
+    static constexpr float shorterSideUnits = 720.0f;
 
-    // Creates the camera's object at the root of `world`; the world owns it. `screenHeight` in
-    // pixels, at least 1.
-    static engine::Camera& Create(engine::World& world, int screenHeight);
+    // Scene units from the bottom to the top of a screen of `screenWidth` x `screenHeight`
+    // pixels (each at least 1).
+    static float SceneHeight(int screenWidth, int screenHeight);
+
+    // Creates the camera's object at the root of `world` for a screen of `screenWidth` x
+    // `screenHeight` pixels (each at least 1); the world owns it.
+    static engine::Camera& Create(engine::World& world, int screenWidth, int screenHeight);
 };
 
 } // namespace pelluvia

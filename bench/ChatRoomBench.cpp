@@ -33,7 +33,8 @@ void BM_ChatRoomScrollingFrame(benchmark::State& state)
     engine::World world{clock};
     engine::Renderer* renderer = bench::AddEveryFrameGlRenderer(state, world);
     if (!renderer) return;
-    PelluviaController::mainCamera = &pelluvia::AppCamera::Create(world, bench::screenHeight);
+    PelluviaController::mainCamera =
+        &pelluvia::AppCamera::Create(world, bench::screenWidth, bench::screenHeight);
     PelluviaController::ScreenWidth = static_cast<float>(bench::screenWidth);
     PelluviaController::ScreenHeight = static_cast<float>(bench::screenHeight);
     PelluviaController::ScreenHeightUnSafe = PelluviaController::ScreenHeight;

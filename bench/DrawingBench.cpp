@@ -107,7 +107,7 @@ void BM_PaintingFrameWithUploadGl(benchmark::State& state)
     engine::World world(clock);
     engine::Renderer* drawing = bench::AddEveryFrameGlRenderer(state, world);
     if (!drawing) return;
-    pelluvia::AppCamera::Create(world, bench::screenHeight);
+    pelluvia::AppCamera::Create(world, bench::screenWidth, bench::screenHeight);
     auto& painter = world.CreateObject("painter").AddComponent<StrokeEveryFrame>();
     painter.texture = std::make_shared<engine::Texture>(side, side, engine::TextureFormat::ARGB32);
     painter.texture->LoadRawData(painter.pixels);

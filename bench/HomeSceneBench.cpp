@@ -74,7 +74,8 @@ public:
         if (!backend) return false;
         renderer = &world.AddSystem<engine::Renderer>(world, std::move(backend));
         renderer->SetSkipUnchangedFrames(false);
-        PelluviaController::mainCamera = &pelluvia::AppCamera::Create(world, bench::screenHeight);
+        PelluviaController::mainCamera =
+            &pelluvia::AppCamera::Create(world, bench::screenWidth, bench::screenHeight);
         PelluviaController::ScreenWidth = static_cast<float>(bench::screenWidth);
         PelluviaController::ScreenHeight = static_cast<float>(bench::screenHeight);
         PelluviaController::ScreenHeightUnSafe = PelluviaController::ScreenHeight;

@@ -66,7 +66,7 @@ void BM_TaskScreenWithNaviPanelFrameGl(benchmark::State& state)
     PelluviaController::padding = 0.0125f * PelluviaController::ScreenHeight;
     PelluviaController::IsNewNavi = true;
     ColorUtils::UpdateColorTheme();
-    PelluviaController::mainCamera = &AppCamera::Create(world, bench::screenHeight);
+    PelluviaController::mainCamera = &AppCamera::Create(world, bench::screenWidth, bench::screenHeight);
     engine::Object& objects = world.CreateObject("Objects");
     PelluviaController::oObjects = objects;
     PelluviaController::objectsTrf = objects;

@@ -115,7 +115,7 @@ void TimeDrawnFrames(benchmark::State& state, engine::FakeClock& clock, engine::
 
 void BuildWidgetScreen(engine::World& world)
 {
-    pelluvia::AppCamera::Create(world, screenHeight);
+    pelluvia::AppCamera::Create(world, screenWidth, screenHeight);
 
     auto& resources = world.GetOrAddSystem<engine::Resources>();
     std::shared_ptr<engine::SpriteCollection> shapes;

@@ -47,7 +47,7 @@ const std::string& Video720p()
 // A full-screen quad showing `texture` under the app's camera.
 engine::MeshRenderer& Quad(engine::World& world)
 {
-    pelluvia::AppCamera::Create(world, bench::screenHeight);
+    pelluvia::AppCamera::Create(world, bench::screenWidth, bench::screenHeight);
     engine::Object& object = world.CreateObject("Video");
     object.SetLocalPosition({0.0f, 0.0f, 10.0f});
     auto& renderer = object.AddComponent<engine::MeshRenderer>();

@@ -81,7 +81,7 @@ struct PageWorld
             state.SkipWithError(why.c_str());
             return;
         }
-        pelluvia::AppCamera::Create(world, bench::screenHeight);
+        pelluvia::AppCamera::Create(world, bench::screenWidth, bench::screenHeight);
     }
 
     engine::SystemClock clock;

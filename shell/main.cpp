@@ -392,7 +392,7 @@ int main(int argc, char** argv)
     pelluvia::WpeWebView::Install();
     timed("web view");
     pelluvia::AppTemplates::Register(world.GetOrAddSystem<engine::Templates>());
-    pelluvia::AppCamera::Create(world, height);
+    pelluvia::AppCamera::Create(world, width, height);
 
     // The root object: the app's state and services, and the start that runs behind the splash.
     engine::Object& root = world.CreateObject("Main");

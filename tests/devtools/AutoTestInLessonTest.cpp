@@ -21,7 +21,7 @@ protected:
     // Opens lesson 101 and goes forward to its first choose-answers task, which the hand plays.
     TaskScript* OpenFirstTaskWithAScreen()
     {
-        AppCamera::Create(driver.world, driver.world.GetScreen().height);
+        AppCamera::Create(driver.world, driver.world.GetScreen().width, driver.world.GetScreen().height);
         if (!StartApp()) return nullptr;
         lesson = Lesson::GetLessonByNumber(101);
         if (!lesson || !lesson->IsDownloaded()) return nullptr;

@@ -25,7 +25,7 @@ TEST_P(LessonPlayEndToEndTest, Lesson101PlaysToItsResultsAndKeepsThemAfterAResta
 {
     PelluviaController::SetNaviStyleForThisRun(GetParam().isNewNavi);
     // The desktop start's camera: the screens take their sizes from it and the taps their rays.
-    AppCamera::Create(driver.world, driver.world.GetScreen().height);
+    AppCamera::Create(driver.world, driver.world.GetScreen().width, driver.world.GetScreen().height);
     ASSERT_TRUE(StartApp());
     ASSERT_EQ(PelluviaController::IsNewNavi, GetParam().isNewNavi);
     std::shared_ptr<Lesson> lesson = Lesson::GetLessonByNumber(101);

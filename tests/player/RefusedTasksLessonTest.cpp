@@ -50,7 +50,7 @@ protected:
     void OpenRefusedLesson()
     {
         PelluviaController::SetNaviStyleForThisRun(GetParam().isNewNavi);
-        AppCamera::Create(driver.world, driver.world.GetScreen().height);
+        AppCamera::Create(driver.world, driver.world.GetScreen().width, driver.world.GetScreen().height);
         ASSERT_TRUE(StartApp());
         opened = Lesson::GetLessonByNumber(101);
         ASSERT_TRUE(opened && opened->IsDownloaded());

@@ -108,7 +108,7 @@ TEST_F(AchievementsHandlerTest, PopupsShowOneAfterAnotherAndAddTheirRewardWhenTh
 // whose bubble sorts on a canvas of its own (a stand-in here, where the popup comes to rest).
 TEST_F(AchievementsHandlerTest, ThePopupIsDrawnOverTheTasksTitle)
 {
-    AppCamera::Create(driver.world, 720);
+    AppCamera::Create(driver.world, 1280, 720);
     auto& renderer = driver.world.GetOrAddSystem<engine::Renderer>();
     PelSprite* title = PelSprite::CreateSpriteFromCollection("TaskTitle", nullptr, {900.0f, 120.0f},
                                                              "ButtonIconCollection", "circleR40", false,

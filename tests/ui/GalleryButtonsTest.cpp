@@ -44,6 +44,8 @@ TEST_F(GalleryButtonsTest, EveryButtonTypeStateSwitchAndTimer)
 {
     ::test::PixelShot shot;
     if (!shot.Open(1400, 900)) GTEST_SKIP() << shot.SkipReason();
+    // A contact sheet rather than an app screen: one scene unit per pixel, however large.
+    shot.Camera().orthographicSize = 450.0f;
     PelluviaController::padding = 10.0f;
     PelluviaController::ScreenWidth = 540.0f;
     PelluviaController::ScreenHeight = 900.0f;

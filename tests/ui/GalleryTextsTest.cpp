@@ -121,6 +121,8 @@ TEST_F(GalleryTextsTest, EveryPictureOfTheResources)
 {
     ::test::PixelShot shot;
     if (!shot.Open(1800, 1300)) GTEST_SKIP() << shot.SkipReason();
+    // A contact sheet rather than an app screen: one scene unit per pixel, however large.
+    shot.Camera().orthographicSize = 650.0f;
 
     int index = 0;
     // The folder the shot loads from, so the listing and the loading agree from any working folder.
@@ -160,6 +162,8 @@ TEST_F(GalleryTextsTest, TextsPanelsAndBubbles)
 {
     ::test::PixelShot shot;
     if (!shot.Open(1800, 640)) GTEST_SKIP() << shot.SkipReason();
+    // A contact sheet rather than an app screen: one scene unit per pixel, however large.
+    shot.Camera().orthographicSize = 320.0f;
     // The widgets stand between y = -90 and y = -660.
     shot.Camera().GetObject().SetLocalPosition(shot.Camera().GetObject().LocalPosition() +
                                                engine::Vec3(0.0f, -375.0f, 0.0f));

@@ -63,7 +63,7 @@ bool PixelShot::Open(int width, int height)
     // stands, so only the frames nobody reads go undrawn.
     renderer->SetScreenDrawInterval(8);
 
-    camera = &pelluvia::AppCamera::Create(world, height);
+    camera = &pelluvia::AppCamera::Create(world, width, height);
     return true;
 }
 

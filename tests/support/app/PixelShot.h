@@ -23,8 +23,9 @@ namespace test
 {
 
 // Real pixels of app screens: a hidden OpenGL window (Mesa under a private Xvfb) drawing a
-// world on the fake clock, with the app's main camera (pelluvia::AppCamera: one world unit per
-// pixel, the screen centre at the origin, the app's background colour) and the app's
+// world on the fake clock, with the app's main camera (pelluvia::AppCamera: the shorter side 720
+// world units, so one unit per pixel at 1280x720 and 720x1280, the screen centre at the origin,
+// the app's background colour) and the app's
 // resources (engine::Resources on resources/, system fonts through the TextSystem), so widgets
 // built on the world's objects look as they do in the app.
 //
