@@ -12,6 +12,8 @@
 #include <cerrno>
 #include <optional>
 #include <set>
+#include <string_view>
+#include <system_error>
 #include <utility>
 
 namespace pelluvia
@@ -32,11 +34,36 @@ std::string Summary(std::uint64_t bytes, std::uint64_t files, bool success)
            " files, success=" + ExtensionMethods::TrueFalse(success);
 }
 
-// A refused archive or entry; nothing of the archive is written.
-bool Reject(Unzipper::Report& report, std::string_view why)
+// The error texts of an extraction. Failures of the disk or the file system are input/output
+// errors; a damaged or refused archive is any other error.
+constexpr std::string_view ioErrorType = "IOException";
+constexpr std::string_view dataErrorType = "ZipException";
+
+// A failure while copying one entry's data into its file.
+std::string CopyError(const std::string& fileName, bool ioError, std::string_view message)
 {
-    report.errTxt =
-        "Some exception occurred while unpacking file from archive: " + ExtensionMethods::Quoted(why) + ".";
+    return (ioError ? "Cannot unpack " : "Some exception occurred while unpacking ") +
+           ExtensionMethods::Quoted(fileName) + ", " + std::string(ioError ? ioErrorType : dataErrorType) +
+           ": " + ExtensionMethods::Quoted(message) + ".";
+}
+
+// A failure outside an entry's copy: reading the archive, checking it or saving the files.
+std::string ArchiveError(bool ioError, std::string_view message)
+{
+    return (ioError ? std::string(ioErrorType) : std::string("Some exception")) +
+           " occurred while unpacking file from archive: " + ExtensionMethods::Quoted(message) + ".";
+}
+
+// The system's text for errno, or a fallback when no error number was set.
+std::string SystemError(int error, std::string_view fallback)
+{
+    return error != 0 ? std::generic_category().message(error) : std::string(fallback);
+}
+
+// A refused archive or entry; nothing of the archive is written.
+bool Reject(Unzipper::Report& report, std::string_view why, bool ioError = false)
+{
+    report.errTxt = ArchiveError(ioError, why);
     return false;
 }
 
@@ -111,7 +138,7 @@ bool Extract(std::vector<std::uint8_t> bytes, const std::string& destination, bo
     {
         const std::int64_t free = Storage::FreeSpace(destination);
         if (free != Storage::NO_INFORMATION_AVAILABLE && static_cast<std::uint64_t>(free) < declared)
-            return Reject(report, "not enough free space");
+            return Reject(report, "not enough free space", true);
     }
 
     std::uint64_t total = 0;
@@ -124,20 +151,21 @@ bool Extract(std::vector<std::uint8_t> bytes, const std::string& destination, bo
     {
         if (cancelled && cancelled->load(std::memory_order_relaxed))
         {
-            report.errTxt = "Some exception occurred while unpacking file from archive: " +
-                            ExtensionMethods::Quoted("the extraction was cancelled") + ".";
+            report.errTxt = ArchiveError(false, "the extraction was cancelled");
             report.logTxt = Summary(total, files, false);
             return false;
         }
         report.filePathsLst.push_back(item.name);
         ++files;
         errno = 0;
-        if (!archive->ExtractEntry(item.index, item.target, &batch))
+        bool fileFailed = false;
+        if (!archive->ExtractEntry(item.index, item.target, &batch, &fileFailed))
         {
-            report.diskFull = errno == ENOSPC;
-            report.errTxt = "Cannot unpack " + ExtensionMethods::Quoted(item.fileName) + ", IOException: " +
-                            ExtensionMethods::Quoted("the entry is damaged or the file cannot be written") +
-                            ".";
+            const int error = errno;
+            report.diskFull = fileFailed && error == ENOSPC;
+            report.errTxt =
+                fileFailed ? CopyError(item.fileName, true, SystemError(error, "the file cannot be written"))
+                           : CopyError(item.fileName, false, "the entry's data is damaged");
             report.logTxt = Summary(total, files, false);
             return false;
         }
@@ -146,9 +174,9 @@ bool Extract(std::vector<std::uint8_t> bytes, const std::string& destination, bo
     errno = 0;
     if (!batch.Sync())
     {
-        report.diskFull = errno == ENOSPC;
-        report.errTxt = "Some exception occurred while unpacking file from archive: " +
-                        ExtensionMethods::Quoted("the unpacked files cannot be saved to disk") + ".";
+        const int error = errno;
+        report.diskFull = error == ENOSPC;
+        report.errTxt = ArchiveError(true, SystemError(error, "the unpacked files cannot be saved to disk"));
         report.logTxt = Summary(total, files, false);
         return false;
     }
@@ -216,8 +244,7 @@ std::optional<std::string> Unzipper::UnzipOneFile(std::span<const std::uint8_t> 
     const auto& first = entries.front();
     if (first.isLink)
     {
-        report.errTxt = "Cannot unpack " + ExtensionMethods::Quoted(LastComponent(first.name)) +
-                        ", IOException: " + ExtensionMethods::Quoted("the entry is a link, not a file") + ".";
+        report.errTxt = CopyError(LastComponent(first.name), false, "the entry is a link, not a file");
         report.logTxt = Summary(0, 1, false);
         LogResult(report, false);
         return std::nullopt;
@@ -225,8 +252,7 @@ std::optional<std::string> Unzipper::UnzipOneFile(std::span<const std::uint8_t> 
     auto data = archive->ReadEntry(first.index);
     if (!data)
     {
-        report.errTxt = "Cannot unpack " + ExtensionMethods::Quoted(LastComponent(first.name)) +
-                        ", IOException: " + ExtensionMethods::Quoted("the entry is damaged") + ".";
+        report.errTxt = CopyError(LastComponent(first.name), false, "the entry's data is damaged");
         report.logTxt = Summary(0, 1, false);
         LogResult(report, false);
         return std::nullopt;

@@ -225,12 +225,17 @@ std::optional<std::vector<std::uint8_t>> ZipArchive::ReadEntry(std::uint64_t ind
     return bytes;
 }
 
-bool ZipArchive::ExtractEntry(std::uint64_t index, const std::filesystem::path& file, SyncBatch* batch)
+bool ZipArchive::ExtractEntry(std::uint64_t index, const std::filesystem::path& file, SyncBatch* batch,
+                              bool* fileFailed)
 {
     AtomicFileWriter writer(batch);
-    return writer.Open(file) &&
-           Stream(index, [&writer](std::span<const std::uint8_t> block) { return writer.Write(block); }) &&
-           writer.Commit();
+    bool written = true;
+    const bool done =
+        (written = writer.Open(file)) &&
+        Stream(index, [&](std::span<const std::uint8_t> block) { return written = writer.Write(block); }) &&
+        (written = writer.Commit());
+    if (fileFailed) *fileFailed = !written;
+    return done;
 }
 
 bool ZipArchive::ExtractAll(const std::filesystem::path& targetFolder)

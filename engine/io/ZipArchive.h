@@ -70,7 +70,10 @@ public:
                                                        std::uint64_t maxBytes = DefaultMaxReadBytes);
     // Streams one entry into `file` through AtomicFileWriter (never half-written). With a
     // batch the syncs are left to it (see SyncBatch); without, the file is durable on return.
-    bool ExtractEntry(std::uint64_t index, const std::filesystem::path& file, SyncBatch* batch = nullptr);
+    // On a failure a set `fileFailed` tells whether the file could not be written (true) or
+    // the entry's data could not be read (false).
+    bool ExtractEntry(std::uint64_t index, const std::filesystem::path& file, SyncBatch* batch = nullptr,
+                      bool* fileFailed = nullptr);
 
     // Writes every entry below `targetFolder`, creating it. The whole archive is checked first
     // and rejected, with nothing written, when an entry name is unsafe (see

@@ -6,6 +6,7 @@
 #include "engine/io/ZipWriter.h"
 
 #include <chrono>
+#include <fstream>
 #include <memory>
 #include <thread>
 
@@ -112,6 +113,48 @@ TEST_F(UnzipperTest, HostileArchivesWriteNothingAnywhere)
         EXPECT_FALSE(std::filesystem::exists(folder / "target" / "small.txt"));
         EXPECT_TRUE(FilesOutsideTarget().empty());
         EXPECT_FALSE(std::filesystem::exists("/tmp/pelluvia-evil.txt"));
+    }
+}
+
+// The error texts name the file and the kind of error: a failure of the file system while an
+// entry is written, damaged data of an entry, and an archive that cannot be read at all.
+TEST_F(UnzipperTest, FailuresGiveTheirErrorTexts)
+{
+    const auto archive =
+        Zip([](auto& z) { z.AddFile("a/b.txt", std::string_view("some text to unpack"), false); });
+    std::vector<std::uint8_t> damaged = archive;
+    damaged[30 + 7 + 3] ^= 0xFF; // inside the entry's stored data: its CRC fails
+    const std::string open = "\xE2\x80\x9C", close = "\xE2\x80\x9D";
+    const struct Case
+    {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        bool folderInTheWay;
+        std::string prefix;
+    } cases[] = {
+        {"file system", archive, true, "Cannot unpack " + open + "b.txt" + close + ", IOException: " + open},
+        {"damaged data", damaged, false,
+         "Some exception occurred while unpacking " + open + "b.txt" + close + ", ZipException: " + open},
+        {"not an archive",
+         {'{', '}', 1, 2, 3, 4, 5, 6},
+         false,
+         "Some exception occurred while unpacking file from archive: " + open},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(folder / "target");
+        // A folder with a file in it where the entry's file belongs: it cannot be replaced.
+        if (c.folderInTheWay)
+        {
+            std::filesystem::create_directories(folder / "target/a/b.txt");
+            std::ofstream(folder / "target/a/b.txt/inside") << "x";
+        }
+        Unzipper::Report report;
+        EXPECT_FALSE(Unzipper::Unzip(c.bytes, Target(), false, &report));
+        EXPECT_TRUE(report.errTxt.starts_with(c.prefix)) << report.errTxt;
+        EXPECT_TRUE(report.errTxt.ends_with(close + ".")) << report.errTxt;
+        EXPECT_GT(report.errTxt.size(), c.prefix.size() + close.size() + 1) << "with the error's message";
     }
 }
 
