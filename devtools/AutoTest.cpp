@@ -238,7 +238,9 @@ bool AutoTest::EndsWhenViewed(const Task& task)
     const auto* choose = dynamic_cast<const TaskChooseAnswers*>(&task);
     if (!choose || !choose->isAdditionalView) return false;
     using View = TaskChooseAnswers::View;
-    return choose->view == View::Music || choose->view == View::AudioStory || choose->view == View::Video;
+    // A shop menu is viewed as soon as it shows: it leads on through its items' links.
+    return choose->view == View::Music || choose->view == View::AudioStory || choose->view == View::Video ||
+           choose->view == View::Shop;
 }
 
 bool AutoTest::PlayedToItsEnd(const Task& task, int status)

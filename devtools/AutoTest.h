@@ -147,8 +147,9 @@ public:
                              std::string_view language, std::shared_ptr<NotDoneTasks> visit = nullptr);
     // The current task limit: 120 s with the accelerated test, else 180 s.
     static float TaskTimeLimit();
-    // A media scene (the music and audio-story scene, the video list) has nothing to answer: its
-    // status goes no further than FullyViewed, so it has played to its end once viewed.
+    // A media scene (the music and audio-story scene, the video list) or a shop menu has nothing
+    // to answer: its status goes no further than FullyViewed, so it has played to its end once
+    // viewed.
     static bool EndsWhenViewed(const Task& task);
     // The task has played to its end at this status.
     static bool PlayedToItsEnd(const Task& task, int status);

@@ -159,6 +159,30 @@ bool AutoTestRun::ParseTaskList(std::string_view text, std::vector<std::pair<int
     return true;
 }
 
+std::string AutoTestRun::WizardLanguage()
+{
+    // The run plays the language it was started in: a wizard answered in another would switch
+    // the app away from it before the first lesson.
+    const std::string stored = Settings::Language();
+    return stored.empty() ? std::string(wizardLanguage) : stored;
+}
+
+std::string AutoTestRun::PassNote(const TaskRecord& record, int lastStatus)
+{
+    if (lastStatus == static_cast<int>(TaskResult::Status::Done)) return "";
+    const bool viewed =
+        record.pageLeftByForward ||
+        (record.endsWhenViewed && lastStatus == static_cast<int>(TaskResult::Status::FullyViewed));
+    return viewed ? "viewed" : "";
+}
+
+bool AutoTestRun::LessonEntries::Note(bool infoShown)
+{
+    if (infoShown && !shown) ++count;
+    shown = infoShown;
+    return count > maxLessonEntries;
+}
+
 bool AutoTestRun::CatalogueReady(std::string_view language, std::string_view fetched, double settled)
 {
     return !language.empty() && fetched == language && settled >= catalogueSettle;
@@ -334,7 +358,7 @@ void AutoTestRun::StepWaitHome()
                 return;
             }
             bool answered = false;
-            wizardAnswerRequested.Raise(wizardAge, wizardLanguage, answered);
+            wizardAnswerRequested.Raise(wizardAge, WizardLanguage(), answered);
             lastTap = Now();
             // What was checked was the wizard only when the wizard answered; each of its
             // steps is checked before its answer.
@@ -652,6 +676,8 @@ void AutoTestRun::StepOpenLesson()
         lastProgress = Now();
         timedOut = false;
         tasksSkipped = 0;
+        stuckTaskId = 0;
+        lessonEntries = {};
         Enter(Phase::inLesson);
         return;
     }
@@ -706,14 +732,28 @@ void AutoTestRun::StepInLesson()
         Enter(Phase::leaveLesson);
         return;
     }
+    const bool atStart = scene->ShowingLessonInfo() && !scene->IsShowingScreen();
+    // Links that lead back to the lesson's start for ever would keep the run in it.
+    if (lessonEntries.Note(atStart))
+    {
+        CloseCurrentTask("the lesson came back to its start");
+        RecordLesson(Outcome::failed, "entered " + std::to_string(lessonEntries.count) +
+                                          " times without reaching its result screen");
+        if (LessonNavigation::IsInstance()) LessonNavigation::Instance().GoHome();
+        Enter(Phase::leaveLesson);
+        return;
+    }
     // The information screen starts the lesson where its forward button goes, as a child's tap.
-    if (scene->ShowingLessonInfo() && !scene->IsShowingScreen() && LessonNavigation::IsInstance() &&
-        Now() - phaseStart > 1.0 && Now() - lastTap > tapRepeat)
+    if (atStart && LessonNavigation::IsInstance() && Now() - phaseStart > 1.0 && Now() - lastTap > tapRepeat)
     {
         LessonNavigation::Instance().AnimHelperToFwd(0.0f, false);
         lastTap = Now();
     }
     const Task* task = lesson ? lesson->GetTaskByIndex(lesson->currentTaskIdx) : nullptr;
+    if (task && task->taskId != stuckTaskId)
+        stuckTaskId = 0;
+    else if (task)
+        task = nullptr;
     if (task && (currentRecord == none || records[currentRecord].taskId != task->taskId))
     {
         CloseCurrentTask("left not done");
@@ -783,6 +823,7 @@ void AutoTestRun::StepInLesson()
         if (currentRecord != none && lesson && LessonNavigation::IsInstance() && lesson->tasks &&
             tasksSkipped < static_cast<int>(lesson->tasks->size()))
         {
+            stuckTaskId = records[currentRecord].taskId;
             CloseCurrentTask("the lesson got stuck");
             LessonNavigation& navigation = LessonNavigation::Instance();
             navigation.GoToTask(navigation.GetNextRelevantTask(lesson->currentTaskIdx + 1), true, true,
@@ -872,10 +913,10 @@ void AutoTestRun::CloseCurrentTask(std::string_view reasonIfNotDone)
     if (currentRecord == none) return;
     TakeMissingPieces(currentRecord);
     TaskRecord& record = records[currentRecord];
-    const bool ended =
-        lastStatus == static_cast<int>(TaskResult::Status::Done) ||
-        (record.endsWhenViewed && lastStatus == static_cast<int>(TaskResult::Status::FullyViewed)) ||
-        record.pageLeftByForward || (record.quitExpected && !dialogReason.empty());
+    const std::string note = PassNote(record, lastStatus);
+    const bool ended = lastStatus == static_cast<int>(TaskResult::Status::Done) || !note.empty() ||
+                       (record.quitExpected && !dialogReason.empty());
+    if (record.outcome == Outcome::passed && record.reason.empty()) record.reason = note;
     if (record.outcome == Outcome::passed && !record.errorScreenIsItsOwn && !ended)
     {
         const std::string status = TaskResult::StatusName(static_cast<TaskResult::Status>(lastStatus));

@@ -145,9 +145,11 @@ public:
                                                std::string_view language, const std::vector<int>& only,
                                                const std::vector<TaskRecord>& played);
 
-    // The first-run wizard's answer of the run: a child of this age in this language.
+    // The first-run wizard's answer of the run: a child of this age, in the stored language
+    // (WizardLanguage), or in wizardLanguage when none is stored.
     static constexpr std::string_view wizardAge = "6";
     static constexpr std::string_view wizardLanguage = "en";
+    static std::string WizardLanguage();
     // Raised while the start-up waits behind a screen other than home (at most once per
     // tapRepeat): the shell answers the first-run wizard's open step with the age and the
     // language and sets `answered`.
@@ -184,6 +186,22 @@ public:
     static bool WebPageStillBlank(const engine::Object* taskObject);
     // Parses "en,ru".
     static bool ParseLanguages(std::string_view text, std::vector<std::string>& languages);
+    // What the report adds to a task that passed short of Done: "viewed" for one that only
+    // plays (a media scene or a menu viewed to its end, a web page left by the forward
+    // button), empty otherwise.
+    static std::string PassNote(const TaskRecord& record, int lastStatus);
+
+    // The visits of a lesson's start (its information screen) during one play of it: a lesson
+    // whose forward keeps coming back to its start is given up after maxLessonEntries.
+    struct LessonEntries
+    {
+        int count = 0;
+        bool shown = false;
+        // Notes whether the information screen shows now: true once the lesson was entered
+        // more than maxLessonEntries times.
+        bool Note(bool infoShown);
+    };
+    static constexpr int maxLessonEntries = 3;
 
     void Configure(Options value) { options = std::move(value); }
     bool Finished() const { return finished; }
@@ -322,6 +340,10 @@ private:
     double timedOutAt = 0.0;
     // Tasks of this visit of the lesson left for the next one because they hung.
     int tasksSkipped = 0;
+    // The task last left because it hung (its id, 0 none): while it still shows, on its way
+    // out, it gets no second record.
+    int stuckTaskId = 0;
+    LessonEntries lessonEntries;
     bool checkPending = false;
     // A check was asked for while the navigation bar was still changing.
     bool checkWhenBarSettles = false;

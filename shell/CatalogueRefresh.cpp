@@ -93,6 +93,8 @@ void CatalogueRefresh::DoTryToUpdateLessonsJson(Main& main, bool missingOldJson,
                         : "/level1.json update due to cache, old json is ") +
                  std::to_string(age) + "min old",
              Dbg::Magenta, false);
+    // The stored catalogue is recent enough to be the server's: the one in use is current.
+    if (!fetch && language == Settings::Language()) HomeRequests::catalogueFetched.Raise(language);
     if (callback) callback(false);
 }
 

@@ -1,9 +1,11 @@
 #include "devtools/AutoTestRun.h"
 
 #include "content/Lesson.h"
+#include "content/TaskResult.h"
 #include "content/TaskWebViewBehaviour.h"
 #include "content/tasks/TaskError.h"
 #include "engine/text/Utf.h"
+#include "settings/Settings.h"
 #include "tests/support/FrameDriver.h"
 #include "tests/support/app/RecordingWebView.h"
 #include "tests/support/app/ResetAppState.h"
@@ -181,6 +183,56 @@ TEST_F(AutoTestRunTest, ALoadedWebPageIsOnItsWayUntilItHasDrawn)
     page.OnPageMessage("done");
     EXPECT_TRUE(AutoTestRun::WebPageStillBlank(&taskObject))
         << "finished on its blank sheet, it still shows none";
+}
+
+// Started in a language other than English, the run answers the first-run wizard in that
+// language: an English answer would switch the app away from the language it tests.
+TEST_F(AutoTestRunTest, TheWizardIsAnsweredInTheStoredLanguage)
+{
+    ::test::FrameDriver driver;
+    Settings::SetString("language", "ru");
+    ASSERT_EQ(Settings::Language(), "ru");
+    engine::Object& shell = driver.world.CreateObject("Shell");
+    std::vector<std::string> asked;
+    AutoTestRun::wizardAnswerRequested.Subscribe(shell, [&](std::string_view, std::string_view answer, bool&)
+                                                 { asked.emplace_back(answer); });
+    driver.world.CreateObject("AutoTestRun").AddComponent<AutoTestRun>();
+    driver.Steps(3);
+    ASSERT_FALSE(asked.empty()) << "no home screen yet: the wizard is answered";
+    EXPECT_EQ(asked.front(), "ru");
+}
+
+// A lesson whose forward keeps coming back to its information screen (a link to a task the
+// lesson lacks) is given up at its fourth entry; standing on the screen is one entry.
+TEST_F(AutoTestRunTest, ALessonThatKeepsComingBackToItsStartIsGivenUp)
+{
+    AutoTestRun::LessonEntries entries;
+    const bool steps[] = {true, true, false, false, true, false, true, true, false};
+    for (const bool shown : steps)
+        EXPECT_FALSE(entries.Note(shown));
+    EXPECT_EQ(entries.count, AutoTestRun::maxLessonEntries);
+    EXPECT_TRUE(entries.Note(true)) << "entered a fourth time";
+}
+
+// Tasks that only play pass short of Done and the report says so: a web page left by the
+// forward button and a media scene or menu viewed to its end are "viewed"; a task left Opened
+// otherwise gets no note (it fails), and one that was Done needs none.
+TEST_F(AutoTestRunTest, ATaskThatOnlyPlaysPassesAsViewed)
+{
+    AutoTestRun::TaskRecord page = Played(101, 4);
+    page.pageLeftByForward = true;
+    AutoTestRun::TaskRecord media = Played(101, 5);
+    media.endsWhenViewed = true;
+    const AutoTestRun::TaskRecord plain = Played(101, 6);
+    constexpr int opened = static_cast<int>(TaskResult::Status::Opened);
+    constexpr int viewed = static_cast<int>(TaskResult::Status::FullyViewed);
+    constexpr int done = static_cast<int>(TaskResult::Status::Done);
+    EXPECT_EQ(AutoTestRun::PassNote(page, opened), "viewed");
+    EXPECT_EQ(AutoTestRun::PassNote(page, done), "");
+    EXPECT_EQ(AutoTestRun::PassNote(media, viewed), "viewed");
+    EXPECT_EQ(AutoTestRun::PassNote(media, opened), "");
+    EXPECT_EQ(AutoTestRun::PassNote(plain, viewed), "");
+    EXPECT_EQ(AutoTestRun::PassNote(plain, opened), "");
 }
 
 } // namespace

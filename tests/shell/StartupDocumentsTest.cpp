@@ -1,5 +1,6 @@
 #include "tests/app/ServicesFixture.h"
 
+#include "home/HomeRequests.h"
 #include "home/HomeScene.h"
 #include "shell/AppWiring.h"
 #include "shell/InstallReport.h"
@@ -331,6 +332,31 @@ TEST_F(CatalogueRefreshTest, TheCacheRules)
         EXPECT_FALSE(main->isUpdatingL1("en"));
         driver.Steps(2);
     }
+}
+
+// A stored catalogue fresh enough to skip the download is the server's: the refresh says the
+// language's catalogue in use is current, as a fetch that found it the same does. One of a
+// language no longer chosen is not the one in use.
+TEST_F(CatalogueRefreshTest, ACatalogueKeptByTheCacheCountsAsFetched)
+{
+    engine::Object& listener = driver.world.CreateObject("Listener");
+    std::vector<std::string> fetched;
+    HomeRequests::catalogueFetched.Subscribe(listener, [&](std::string_view language)
+                                             { fetched.emplace_back(language); });
+    ASSERT_TRUE(Storage::WriteString(path, Catalogue(1)));
+    FetchedMinutesAgo(30);
+    Refresh(false, false);
+    ASSERT_TRUE(Answered());
+    EXPECT_FALSE(*result);
+    EXPECT_EQ(server->Count(path), 0);
+    EXPECT_EQ(fetched, std::vector<std::string>{"en"});
+    driver.Steps(2);
+
+    fetched.clear();
+    Settings::SetLanguage("ru");
+    main->StartRoutine(main->DoTryToUpdateLessonsJsonIe(false, false, "en", 0, nullptr));
+    driver.Steps(20);
+    EXPECT_TRUE(fetched.empty());
 }
 
 TEST_F(CatalogueRefreshTest, TheCacheKeyChangesOncePerHour)
