@@ -188,6 +188,12 @@ bool TaskChooseAnswers::UpdateFromJson(const Json& node)
     const int n = static_cast<int>(answers.size());
     minCorrectAnswers = std::clamp(minCorrectAnswers, 0, n);
     maxCorrectAnswers = std::clamp(maxCorrectAnswers, 0, n);
+    // More correct answers asked for than there are would leave the task unfinishable. Views
+    // that set their own bounds from the answers, and answers none of which is marked, keep theirs.
+    const int correct = static_cast<int>(
+        std::count_if(answers.begin(), answers.end(), [](const Answer& answer) { return answer.isCorrect; }));
+    if (correct > 0 && view != View::Toggle && view != View::ImagePairs)
+        minCorrectAnswers = std::min(minCorrectAnswers, correct);
     // Places on the drop view's shelf, which may outnumber the answers.
     answersToShow = std::clamp(answersToShow, 0, static_cast<int>(TaskBounds::answers));
     allowSharingAndSaving = JsonUtil::GetBool(data, "allow_sharing_and_saving");
