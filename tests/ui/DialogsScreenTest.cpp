@@ -1,6 +1,7 @@
 #include "tests/support/app/PixelShot.h"
 #include "tests/support/app/ResetAppState.h"
 
+#include "app/AppCamera.h"
 #include "app/PelluviaController.h"
 #include "ui/widgets/ButtonS_UI.h"
 #include "ui/dialogs/DialogM.h"
@@ -9,12 +10,14 @@
 #include "ui/widgets/TextByLetters.h"
 #include "ui/widgets/WheelAiming.h"
 
+#include "engine/core/Camera.h"
 #include "engine/core/Object.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Material.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -167,6 +170,64 @@ TEST_F(DialogsScreenTest, TheWheel)
     wheel->CreatePointsW(8, ages, {0.2f, 0.2f, 0.3f, 1.0f}, 60.0f, false, {}, 1.3f, true);
     shot.Steps(30);
     shot.Save("dialogs-wheel");
+}
+
+// The standard dialog over a screen at window sizes from a phone's 640x360 to 2560x1440: the
+// scene has the same units whatever the pixels, so each window shows the same picture, only
+// sharper or coarser. Compared on a grid of points at the same places relative to the window.
+TEST(DialogsAtEveryWindowSizeTest, LookAlikeAtEveryWindowSize)
+{
+    struct Size
+    {
+        int width;
+        int height;
+    };
+    constexpr int columns = 48;
+    constexpr int rows = 27;
+    std::vector<Color32> reference;
+    for (const Size size : {Size{1280, 720}, Size{640, 360}, Size{1920, 1080}, Size{2560, 1440}})
+    {
+        const std::string name = std::to_string(size.width) + "x" + std::to_string(size.height);
+        SCOPED_TRACE(name);
+        ::test::ResetAppState();
+        ::test::PixelShot shot;
+        if (!shot.Open(size.width, size.height)) GTEST_SKIP() << shot.SkipReason();
+        PelluviaController::ScreenHeight = AppCamera::SceneHeight(size.width, size.height);
+        PelluviaController::ScreenWidth = PelluviaController::ScreenHeight * static_cast<float>(size.width) /
+                                          static_cast<float>(size.height);
+        PelluviaController::ScreenHeightUnSafe = PelluviaController::ScreenHeight;
+        PelluviaController::padding = 0.0125f * PelluviaController::ScreenHeight;
+        PelSprite::CreateSpriteFromTexture("screen", nullptr, {1280.0f, 720.0f}, "Textures/splash", false,
+                                           false, engine::Vec4(0.0f), false, engine::Anchor::MiddleCenter,
+                                           false);
+        DialogM::Show("warning", "Clear the downloads?",
+                      "More than 23 lessons take 100 MB on this device. Clear some of them to make room?",
+                      {"YES", "NO"}, true);
+        shot.Steps(60);
+        shot.Save("dialogs-default-" + name);
+
+        std::vector<Color32> samples;
+        for (int row = 0; row < rows; ++row)
+            for (int column = 0; column < columns; ++column)
+                samples.push_back(shot.Pixel((2 * column + 1) * size.width / (2 * columns),
+                                             (2 * row + 1) * size.height / (2 * rows)));
+        if (reference.empty())
+        {
+            reference = samples;
+            continue;
+        }
+        // Edges of letters and of the panel fall on a point at one size and beside it at
+        // another; everything else must match.
+        int differing = 0;
+        for (std::size_t i = 0; i < samples.size(); ++i)
+            if (std::abs(samples[i].r - reference[i].r) + std::abs(samples[i].g - reference[i].g) +
+                    std::abs(samples[i].b - reference[i].b) >
+                90)
+                ++differing;
+        EXPECT_LT(differing, static_cast<int>(samples.size()) / 25)
+            << differing << " of " << samples.size() << " points differ from the 1280x720 picture";
+        ::test::ResetAppState();
+    }
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "ui/widgets/SimpleTimer.h"
 #include "ui/widgets/ToggleS.h"
 
+#include "engine/core/Camera.h"
 #include "engine/core/Object.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/SlicedSprite.h"
