@@ -12,11 +12,17 @@ namespace engine
 // A text laid out in its rectangle: what TextGenerator returns. Coordinates are layout units with
 // the origin at the rectangle's pivot, x to the right and y up.
 //
-// The character table has one entry per UTF-16 code unit of the text as given, tags included,
-// plus one entry past the end. A tag unit has no advance, sits where the pen is after the shown
-// character before it, and belongs to that character's line. Of a shaping cluster (a letter with
-// its marks, a conjunct, a ligature, a surrogate pair) the first unit carries the advance and the
-// glyphs; the others sit at the cluster's end with no advance and share its bounds.
+// Lines are broken on the text in reading order; within a line the runs of each direction are
+// then placed in display order by the Unicode bidirectional algorithm, so an Arabic word runs
+// right to left and a number or Latin name within it left to right.
+//
+// The character table has one entry per UTF-16 code unit of the text as given (reading order),
+// tags included, plus one entry past the end. A tag unit has no advance, sits where the pen is
+// after the shown character before it (in that character's direction), and belongs to that
+// character's line. Of a shaping cluster (a letter with its marks, a conjunct, a ligature, a
+// surrogate pair) the first unit carries the advance and the glyphs; the others sit at the
+// cluster's end in its direction (the right edge, or the left edge right to left) with no advance
+// and share its bounds.
 struct TextLayout
 {
     struct Line
@@ -29,14 +35,19 @@ struct TextLayout
         float top = 0.0f;
         float baseline = 0.0f;
         float height = 0.0f;
-        // Left end and width of the line's content (trailing spaces hang outside).
+        // Left end and width of the line's content (trailing spaces hang outside: right of it,
+        // or left of it in a right-to-left paragraph).
         float x = 0.0f;
         float width = 0.0f;
+        // The line's paragraph starts with a right-to-left character (see TextDirection): a
+        // left alignment places it at the right.
+        bool rightToLeft = false;
     };
 
     struct Character
     {
-        // x of the pen where the character starts; y of the top of its line.
+        // x of the left end of the character's cluster (where the pen starts it, left to right;
+        // where it ends, right to left); y of the top of its line.
         Vec2 cursor{0.0f};
         // How far the pen moves on, letter spacing and synthetic bold included; 0 for tags,
         // hidden soft hyphens, line breaks and the later units of a cluster.
@@ -51,6 +62,8 @@ struct TextLayout
         int glyphStart = 0;
         int glyphCount = 0;
         bool isTag = false;
+        // The character's run is set right to left: its reading starts at cursor.x + advance.
+        bool rightToLeft = false;
         // False on a line cut off by vertical truncation: such characters draw nothing.
         bool visible = true;
     };

@@ -2,6 +2,8 @@
 
 #include "engine/core/Log.h"
 
+#include <unicode/ubidi.h>
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -17,9 +19,12 @@ constexpr float fitTolerance = 1e-3f;
 // Horizontal shift per unit of height of the synthetic italic.
 constexpr float italicSlant = 0.2f;
 
-float AlignX(TextAlignment alignment)
+// A right-to-left paragraph starts at the right: left alignment (its start) places it there.
+float AlignX(TextAlignment alignment, bool rightToLeft)
 {
-    return static_cast<float>(static_cast<int>(alignment) % 3) * 0.5f;
+    int column = static_cast<int>(alignment) % 3;
+    if (rightToLeft && column == 0) column = 2;
+    return static_cast<float>(column) * 0.5f;
 }
 
 float AlignY(TextAlignment alignment)
@@ -302,7 +307,12 @@ void TextLayoutBuilder::Place(std::u16string_view text, const TextSettings& sett
         line.baseline = baseline;
         line.top = baseline + ascent;
         line.width = span.width;
-        line.x = out.rect.x + (settings.width - span.width) * AlignX(settings.alignment);
+        // An empty line belongs to the paragraph of the line break before it.
+        const int paragraphCluster = span.first < span.end ? span.first : span.first - 1;
+        const std::uint8_t paragraphLevel =
+            paragraphCluster >= 0 ? clusters[static_cast<std::size_t>(paragraphCluster)].paragraphLevel : 0;
+        line.rightToLeft = (paragraphLevel & 1) != 0;
+        line.x = out.rect.x + (settings.width - span.width) * AlignX(settings.alignment, line.rightToLeft);
         line.firstCharacter =
             span.first < span.end
                 ? current.rich.visibleToSource[static_cast<std::size_t>(clusters[span.first].start)]
@@ -310,10 +320,12 @@ void TextLayoutBuilder::Place(std::u16string_view text, const TextSettings& sett
         const bool visible = i < shown;
         if (visible) out.renderedSize.x = std::max(out.renderedSize.x, span.width);
 
-        float pen = line.x;
-        for (int c = span.first; c < span.end; ++c)
+        const float hanging = DisplayOrder(span, paragraphLevel, factor);
+        float pen = line.rightToLeft ? line.x - hanging : line.x;
+        for (const int c : displayOrder)
         {
             const ShapedCluster& cluster = clusters[static_cast<std::size_t>(c)];
+            const bool rightToLeft = (cluster.level & 1) != 0;
             const bool asHyphen = c == span.hyphenCluster;
             const float advance = Advance(c, factor, asHyphen);
             const float em = current.metrics[static_cast<std::size_t>(c)].size * factor;
@@ -346,7 +358,8 @@ void TextLayoutBuilder::Place(std::u16string_view text, const TextSettings& sett
                 TextLayout::Character& character = out.characters[static_cast<std::size_t>(
                     current.rich.visibleToSource[static_cast<std::size_t>(unit)])];
                 const bool first = unit == cluster.start;
-                character.cursor = {first ? pen : pen + advance, line.top};
+                character.cursor = {first || rightToLeft ? pen : pen + advance, line.top};
+                character.rightToLeft = rightToLeft;
                 character.advance = first ? advance : 0.0f;
                 character.bounds = bounds;
                 character.line = i;
@@ -369,7 +382,8 @@ void TextLayoutBuilder::Place(std::u16string_view text, const TextSettings& sett
         TextLayout::Character& character = out.characters[source];
         if (current.rich.sourceToVisible[source] >= 0)
         {
-            pen = {character.cursor.x + character.advance, character.cursor.y};
+            pen = {character.rightToLeft ? character.cursor.x : character.cursor.x + character.advance,
+                   character.cursor.y};
             penLine = character.line;
             penGlyph = character.glyphStart + character.glyphCount;
             continue;
@@ -393,6 +407,36 @@ void TextLayoutBuilder::Place(std::u16string_view text, const TextSettings& sett
     end.cluster = static_cast<int>(text.size());
     end.glyphStart = static_cast<int>(out.glyphs.size());
     end.visible = end.line < shown;
+}
+
+float TextLayoutBuilder::DisplayOrder(const LineSpan& span, std::uint8_t paragraphLevel, float factor)
+{
+    const std::vector<ShapedCluster>& clusters = current.shaped.clusters;
+    const int count = span.end - span.first;
+    lineLevels.resize(static_cast<std::size_t>(count));
+    displayOrder.resize(static_cast<std::size_t>(count));
+    float total = 0.0f;
+    for (int k = 0; k < count; ++k)
+    {
+        const int c = span.first + k;
+        lineLevels[static_cast<std::size_t>(k)] = clusters[static_cast<std::size_t>(c)].level;
+        total += Advance(c, factor, c == span.hyphenCluster);
+    }
+    // Spaces and breaks at the line's end take the paragraph's level (rule L1): they hang at the
+    // line's end in the paragraph's direction, whatever run they followed.
+    for (int k = count - 1; k >= 0; --k)
+    {
+        const int c = span.first + k;
+        const ShapedCluster::Kind kind = clusters[static_cast<std::size_t>(c)].kind;
+        if (c == span.hyphenCluster ||
+            (kind != ShapedCluster::Kind::Space && kind != ShapedCluster::Kind::Control))
+            break;
+        lineLevels[static_cast<std::size_t>(k)] = paragraphLevel;
+    }
+    if (count > 0) ubidi_reorderVisual(lineLevels.data(), count, displayOrder.data());
+    for (std::int32_t& index : displayOrder)
+        index += span.first;
+    return total - span.width;
 }
 
 void TextLayoutBuilder::AddGlyph(const ShapedGlyph& glyph, const ShapedCluster& cluster, float em,

@@ -7,6 +7,7 @@
 #include "engine/font/TextSettings.h"
 #include "engine/font/TextShaper.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,9 +16,10 @@ namespace engine
 {
 
 // Lays a text out from scratch: tags, line-break opportunities, shaping, wrapping at the fixed or
-// auto-fitted size, alignment, and glyph quads (rendering missing glyphs into the library's atlas).
-// TextGenerator caches what it builds. Keeps its working buffers between calls, and the shaping of
-// the last two texts: a text built again in another rectangle is wrapped and placed, not shaped.
+// auto-fitted size, bidirectional reordering of each line, alignment, and glyph quads (rendering missing
+// glyphs into the library's atlas). TextGenerator caches what it builds. Keeps its working buffers between
+// calls, and the shaping of the last two texts: a text built again in another rectangle is wrapped and
+// placed, not shaped.
 //
 // Line metrics come from the regular face of the text's font at each line's largest size: the
 // first baseline lies one ascender below the block's top, each further baseline lineSpacing x
@@ -67,6 +69,9 @@ private:
     float BlockHeight(const Wrapped& wrapped, int lineCount, float factor, float lineSpacing) const;
     bool Fits(const Wrapped& wrapped, const TextSettings& settings, float factor) const;
     void Place(std::u16string_view text, const TextSettings& settings, float factor, TextLayout& out);
+    // Fills displayOrder with the span's clusters from left to right; returns the width of the
+    // spaces that hang past the line's end.
+    float DisplayOrder(const LineSpan& span, std::uint8_t paragraphLevel, float factor);
     void AddGlyph(const ShapedGlyph& glyph, const ShapedCluster& cluster, float em, Vec2 origin, bool draw,
                   const TextSettings& settings, int character, TextLayout& out, Rect& bounds, bool& hasInk);
 
@@ -99,6 +104,9 @@ private:
     std::vector<const Font*> chain;
     Wrapped wrapped;
     Wrapped unwrapped;
+    // The line being placed: its clusters' levels and their display order.
+    std::vector<std::uint8_t> lineLevels;
+    std::vector<std::int32_t> displayOrder;
     // Line metrics of the current text's font in ems.
     float ascender = 0.0f;
     float descender = 0.0f;

@@ -1,8 +1,10 @@
 #include "engine/font/TextShaper.h"
 
+#include "engine/core/Log.h"
 #include "engine/text/Utf.h"
 
 #include <hb.h>
+#include <unicode/ubidi.h>
 
 #include <algorithm>
 
@@ -72,13 +74,47 @@ void ResolveNeutralScripts(std::vector<std::uint32_t>& scripts)
 
 } // namespace
 
-TextShaper::TextShaper() : buffer(hb_buffer_create())
+TextShaper::TextShaper() : buffer(hb_buffer_create()), bidi(ubidi_open())
 {
 }
 
 TextShaper::~TextShaper()
 {
     hb_buffer_destroy(buffer);
+    if (bidi != nullptr) ubidi_close(bidi);
+}
+
+void TextShaper::ResolveLevels(const std::u16string& visible)
+{
+    const auto count = static_cast<std::int32_t>(visible.size());
+    unitLevel.assign(visible.size(), 0);
+    unitParagraphLevel.assign(visible.size(), 0);
+    if (count == 0 || bidi == nullptr) return;
+    UErrorCode status = U_ZERO_ERROR;
+    ubidi_setPara(bidi, reinterpret_cast<const UChar*>(visible.data()), count, UBIDI_DEFAULT_LTR, nullptr,
+                  &status);
+    const UBiDiLevel* levels = U_SUCCESS(status) ? ubidi_getLevels(bidi, &status) : nullptr;
+    const std::int32_t paragraphs = U_SUCCESS(status) ? ubidi_countParagraphs(bidi) : 0;
+    for (std::int32_t p = 0; p < paragraphs && U_SUCCESS(status); ++p)
+    {
+        std::int32_t start = 0;
+        std::int32_t limit = 0;
+        UBiDiLevel level = 0;
+        ubidi_getParagraphByIndex(bidi, p, &start, &limit, &level, &status);
+        if (U_SUCCESS(status))
+            std::fill(unitParagraphLevel.begin() + start, unitParagraphLevel.begin() + limit, level);
+    }
+    if (U_FAILURE(status))
+    {
+        unitLevel.assign(visible.size(), 0);
+        unitParagraphLevel.assign(visible.size(), 0);
+        if (!warnedBidi)
+            Log::Warning(std::string("TextShaper: bidirectional levels failed (") + u_errorName(status) +
+                         "); laying out left to right");
+        warnedBidi = true;
+        return;
+    }
+    std::copy(levels, levels + count, unitLevel.begin());
 }
 
 void TextShaper::Shape(const RichText& text, std::span<const Font* const> chain, ShapedText& out)
@@ -111,18 +147,21 @@ void TextShaper::Shape(const RichText& text, std::span<const Font* const> chain,
         }
     }
     ResolveNeutralScripts(unitScript);
+    ResolveLevels(visible);
 
     for (std::size_t start = 0; start < count;)
     {
         const CharStyle& style = text.styles[text.visibleStyle[start]];
         std::size_t end = start + 1;
-        while (end < count && unitFont[end] == unitFont[start] && unitScript[end] == unitScript[start])
+        while (end < count && unitFont[end] == unitFont[start] && unitScript[end] == unitScript[start] &&
+               unitLevel[end] == unitLevel[start])
         {
             const CharStyle& next = text.styles[text.visibleStyle[end]];
             if (next.bold != style.bold || next.italic != style.italic || next.size != style.size) break;
             ++end;
         }
-        const Run run{static_cast<int>(start), static_cast<int>(end), unitFont[start], unitScript[start]};
+        const Run run{static_cast<int>(start), static_cast<int>(end), unitFont[start], unitScript[start],
+                      unitLevel[start]};
         const Font::Choice choice =
             chain.empty() ? Font::Choice{}
                           : chain[static_cast<std::size_t>(run.font)]->Face(style.bold, style.italic);
@@ -134,12 +173,17 @@ void TextShaper::Shape(const RichText& text, std::span<const Font* const> chain,
 void TextShaper::ShapeRun(const RichText& text, const Run& run, const Font::Choice& choice, ShapedText& out)
 {
     const int length = run.end - run.start;
+    const hb_direction_t direction = (run.level & 1) != 0 ? HB_DIRECTION_RTL : HB_DIRECTION_LTR;
+    // A run against its script's own direction holds only neutrals (digits, punctuation) that
+    // took a neighbour's script; as that script, HarfBuzz would take it for display order and
+    // reverse it.
+    const auto script = static_cast<hb_script_t>(run.script);
+    const hb_direction_t native = hb_script_get_horizontal_direction(script);
     hb_buffer_clear_contents(buffer);
-    hb_buffer_set_direction(buffer, HB_DIRECTION_LTR);
-    hb_buffer_set_script(buffer, static_cast<hb_script_t>(run.script));
+    hb_buffer_set_direction(buffer, direction);
+    hb_buffer_set_script(buffer,
+                         native == HB_DIRECTION_INVALID || native == direction ? script : HB_SCRIPT_COMMON);
     hb_buffer_set_cluster_level(buffer, HB_BUFFER_CLUSTER_LEVEL_MONOTONE_GRAPHEMES);
-    // An Arabic or Hebrew run set left to right counts as display order for HarfBuzz: it shapes
-    // the run in reading order and hands it back in the order given.
     hb_buffer_add_utf16(buffer, reinterpret_cast<const std::uint16_t*>(shapingText.data()),
                         static_cast<int>(shapingText.size()), static_cast<unsigned>(run.start), length);
 
@@ -160,7 +204,10 @@ void TextShaper::ShapeRun(const RichText& text, const Run& run, const Font::Choi
         infos = hb_buffer_get_glyph_infos(buffer, &glyphCount);
     }
 
+    // Shaped right to left, the glyphs come in display order; unshaped, in the order given.
+    const bool displayOrder = direction == HB_DIRECTION_RTL && choice.face != nullptr;
     hb_unicode_funcs_t* unicode = hb_unicode_funcs_get_default();
+    const std::size_t firstCluster = out.clusters.size();
     for (unsigned g = 0; g < glyphCount;)
     {
         unsigned next = g;
@@ -168,7 +215,13 @@ void TextShaper::ShapeRun(const RichText& text, const Run& run, const Font::Choi
             ++next;
         ShapedCluster cluster;
         cluster.start = static_cast<int>(infos[g].cluster);
-        cluster.end = next < glyphCount ? static_cast<int>(infos[next].cluster) : run.end;
+        // Right to left, the cluster that follows in reading order came out before this one.
+        if (displayOrder)
+            cluster.end = g > 0 ? static_cast<int>(infos[g - 1].cluster) : run.end;
+        else
+            cluster.end = next < glyphCount ? static_cast<int>(infos[next].cluster) : run.end;
+        cluster.level = run.level;
+        cluster.paragraphLevel = unitParagraphLevel[static_cast<std::size_t>(cluster.start)];
         std::size_t index = static_cast<std::size_t>(cluster.start);
         const char32_t codePoint = Utf::NextCodePoint(text.visible, index);
         const hb_unicode_general_category_t category = hb_unicode_general_category(unicode, codePoint);
@@ -200,6 +253,10 @@ void TextShaper::ShapeRun(const RichText& text, const Run& run, const Font::Choi
         out.clusters.push_back(cluster);
         g = next;
     }
+    // A right-to-left run comes back in display order: its clusters go back to reading order,
+    // each keeping its glyphs left to right.
+    if (displayOrder)
+        std::reverse(out.clusters.begin() + static_cast<std::ptrdiff_t>(firstCluster), out.clusters.end());
 }
 
 } // namespace engine

@@ -10,6 +10,7 @@
 #include <vector>
 
 struct hb_buffer_t;
+struct UBiDi;
 
 namespace engine
 {
@@ -49,8 +50,14 @@ struct ShapedCluster
     bool syntheticItalic = false;
     std::uint16_t style = 0;
     Kind kind = Kind::Ink;
+    // Bidirectional embedding level of the cluster (odd: right to left) and of its paragraph
+    // (1 when the paragraph's first strong character is right to left, else 0).
+    std::uint8_t level = 0;
+    std::uint8_t paragraphLevel = 0;
 };
 
+// Clusters in logical (reading) order; the glyphs of one cluster are contiguous and in display
+// order, left to right.
 struct ShapedText
 {
     std::vector<ShapedCluster> clusters;
@@ -58,10 +65,12 @@ struct ShapedText
 };
 
 // Shapes shown text with HarfBuzz. Each character takes the first font of the chain that has it
-// (spaces, punctuation, digits and marks stay with the font before them when it has them). Runs
-// are laid out left to right in the order given, with no bidirectional reordering: a run of a
-// right-to-left script (Arabic, Hebrew) is taken to be in display order already, as the app's text
-// preprocessing leaves it; its letters still join and ligate as in reading order.
+// (spaces, punctuation, digits and marks stay with the font before them when it has them). The
+// text is in logical order; the Unicode bidirectional algorithm (ICU) gives each unit its
+// embedding level, paragraph by paragraph, and each run of one level is shaped in its own
+// direction (Arabic and Hebrew right to left, digits and Latin within them left to right,
+// brackets mirrored). Reordering the runs of a line for display is the layout's part, once lines
+// are broken. Arabic already in presentation forms keeps them.
 class TextShaper final
 {
 public:
@@ -81,11 +90,18 @@ private:
         int end;
         int font;
         std::uint32_t script;
+        std::uint8_t level;
     };
 
+    // Fills unitLevel and unitParagraphLevel; all 0 (left to right) when ICU fails (logged once).
+    void ResolveLevels(const std::u16string& visible);
     void ShapeRun(const RichText& text, const Run& run, const Font::Choice& choice, ShapedText& out);
 
     hb_buffer_t* buffer = nullptr;
+    UBiDi* bidi = nullptr;
+    bool warnedBidi = false;
+    std::vector<std::uint8_t> unitLevel;
+    std::vector<std::uint8_t> unitParagraphLevel;
     std::u16string shapingText;
     std::vector<int> unitFont;
     std::vector<std::uint32_t> unitScript;

@@ -88,8 +88,8 @@ TEST_F(TextShaperTest, ComplexScriptsShapeToFewerGlyphsThanCodeUnits)
     const Case cases[] = {
         // ksha and tra conjuncts, and the short i sign drawn before its consonant.
         {"Devanagari conjuncts", u"\u0915\u094D\u0937\u0924\u094D\u0930\u093F\u092F", 4},
-        // Display order as the app gives it: meem, alef, lam, seen; lam and alef ligate.
-        {"Arabic lam-alef", u"\u0645\u0627\u0644\u0633", 3},
+        // Reading order: seen, lam, alef, meem; lam and alef ligate.
+        {"Arabic lam-alef", u"\u0633\u0644\u0627\u0645", 3},
     };
     for (const Case& c : cases)
     {
@@ -122,7 +122,7 @@ TEST_F(TextShaperTest, PreBaseVowelSignDrawsLeftOfItsConsonant)
     EXPECT_LT(layout.glyphs[0].positions[0].x, layout.glyphs[1].positions[0].x);
 }
 
-TEST_F(TextShaperTest, RightToLeftRunsKeepTheGivenOrder)
+TEST_F(TextShaperTest, RightToLeftRunsRunFromTheRight)
 {
     struct Case
     {
@@ -132,6 +132,7 @@ TEST_F(TextShaperTest, RightToLeftRunsKeepTheGivenOrder)
     const Case cases[] = {
         {"Hebrew", u"\u05D0\u05D1\u05D2"},
         {"Arabic without ligatures", u"\u0628\u062A\u062B"},
+        {"Arabic presentation forms", u"\uFE91\uFE98\uFE9A"},
     };
     for (const Case& c : cases)
     {
@@ -139,23 +140,27 @@ TEST_F(TextShaperTest, RightToLeftRunsKeepTheGivenOrder)
         const TextLayout& layout = generator.Generate(c.text, Settings());
         ASSERT_EQ(layout.glyphs.size(), c.text.size());
         for (std::size_t i = 1; i < c.text.size(); ++i)
-            EXPECT_GT(layout.characters[i].cursor.x, layout.characters[i - 1].cursor.x);
-        EXPECT_EQ(layout.glyphs.front().character, 0);
-        EXPECT_EQ(layout.glyphs.back().character, static_cast<int>(c.text.size() - 1));
+            EXPECT_LT(layout.characters[i].cursor.x, layout.characters[i - 1].cursor.x);
+        for (std::size_t i = 0; i < c.text.size(); ++i)
+            EXPECT_TRUE(layout.characters[i].rightToLeft);
+        // Glyphs are drawn left to right: the last letter read comes first.
+        EXPECT_EQ(layout.glyphs.front().character, static_cast<int>(c.text.size() - 1));
+        EXPECT_EQ(layout.glyphs.back().character, 0);
     }
 }
 
 TEST_F(TextShaperTest, ArabicLettersJoinInReadingOrder)
 {
-    // In display order the left letter of a word is its last in reading order. Tatweel (U+0640)
-    // joins on both sides, so next to it beh takes its final or initial form.
+    // The first letter of a word read is its initial form, the last its final form. Tatweel
+    // (U+0640) joins on both sides, so next to it beh takes its initial or final form.
     const std::vector<std::uint32_t> word = ClusterGlyphs(u"\u0628\u0628");
     const std::uint32_t isolated = ClusterGlyphs(u"\u0628")[0];
-    const std::uint32_t finalForm = ClusterGlyphs(u"\u0628\u0640")[0];
-    const std::uint32_t initialForm = ClusterGlyphs(u"\u0640\u0628")[1];
-    EXPECT_EQ(word, (std::vector<std::uint32_t>{finalForm, initialForm}));
+    const std::uint32_t initialForm = ClusterGlyphs(u"\u0628\u0640")[0];
+    const std::uint32_t finalForm = ClusterGlyphs(u"\u0640\u0628")[1];
+    EXPECT_EQ(word, (std::vector<std::uint32_t>{initialForm, finalForm}));
     EXPECT_NE(finalForm, isolated);
     EXPECT_NE(initialForm, isolated);
+    EXPECT_NE(finalForm, initialForm);
 }
 
 TEST_F(TextShaperTest, CjkWrapsWithoutSpacesInTheRealFont)
