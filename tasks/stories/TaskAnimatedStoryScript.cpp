@@ -302,7 +302,12 @@ void TaskAnimatedStoryScript::Start()
 
 void TaskAnimatedStoryScript::ListenToClicks()
 {
-    Visibility::OnClickVisibility.Subscribe(*this, [this](int idx) { OnClickVisibility(idx); });
+    Visibility::OnClickVisibility.Subscribe(*this,
+                                            [this](int idx)
+                                            {
+                                                OnClickVisibility(idx);
+                                                EndPauseOnFigureTap(idx);
+                                            });
 }
 
 void TaskAnimatedStoryScript::OnStart(TaskAnimatedStory* model)
@@ -970,13 +975,16 @@ engine::Routine TaskAnimatedStoryScript::Start_MovieCamera(bool isRestart, float
         {
             if (task->isAnimatedStory)
             {
-                if (isCamClickable)
+                if (isCamClickable) SetVisibleAllCrystals(true);
+                // A tappable story without a diamond or a marked figure to tap would wait
+                // for ever: it pauses on the pause crystal instead.
+                if (isCamClickable && ShownCrystalToTap())
                 {
-                    SetVisibleAllCrystals(true);
                     if (Settings::AutoTest())
                     {
                         // The forward button may still count down, frozen by this pause: the
-                        // hand taps a diamond, as a child would, and that goes on.
+                        // hand taps a diamond or the marked figure, as a child would, and that
+                        // goes on.
                         PointHandAtShownCrystal();
                         AnimHelper();
                     }
@@ -1133,8 +1141,7 @@ engine::Routine TaskAnimatedStoryScript::EndOfStory()
         }
     const bool wasNotDone = currStatus < TaskResult::Status::Done;
     if (currStatus <= TaskResult::Status::FullyViewed && task->points > 0) SetShowStarScoreOnExit(true);
-    // A story that does not finish at its end is only viewed, unless it was viewed before.
-    const bool setsDone = task->isSetDoneOnEndCamera || currStatus != TaskResult::Status::Opened;
+    const bool setsDone = SetsDoneAtEnd();
     if (!setsDone) SetViewed();
     if (taskAdditionalScoreStock > 0 && !task->noCongrats)
         if (DiamondScorePanel* diamonds = DiamondScorePanel::Instance()) diamonds->UpdateScore();
@@ -1353,9 +1360,35 @@ bool TaskAnimatedStoryScript::NextSlide()
 {
     const bool allowed =
         task && (task->pauseAtFrameEnds || !pauseRegionsLst.empty() || isAnimClicableAndFramePaused);
-    if (!allowed || curMegaFrameIdx + 1 >= static_cast<int>(megaFramesData.size())) return false;
+    if (!allowed || curMegaFrameIdx + 1 >= static_cast<int>(megaFramesData.size()))
+    {
+        CountLeavingAsEnd();
+        return false;
+    }
     RestartCamera(curMegaFrameIdx + 1);
     return true;
+}
+
+bool TaskAnimatedStoryScript::SetsDoneAtEnd() const
+{
+    // A story that does not finish at its end is only viewed, unless it was viewed before.
+    return task->isSetDoneOnEndCamera || currStatus != TaskResult::Status::Opened;
+}
+
+void TaskAnimatedStoryScript::CountLeavingAsEnd()
+{
+    if (!task || endPlay || curMegaFrameIdx < 0 ||
+        curMegaFrameIdx + 1 < static_cast<int>(megaFramesData.size()))
+        return;
+    // Moving on from the last frame is the end of the story, whether or not its camera got there.
+    if (currStatus <= TaskResult::Status::FullyViewed && task->points > 0) SetShowStarScoreOnExit(true);
+    if (!SetsDoneAtEnd())
+        SetViewed();
+    else if (task->isAnimatedStory)
+    {
+        forceHideDonePanelForOldNav = true;
+        NotifyOnNewAnswerGiven(true, false);
+    }
 }
 
 bool TaskAnimatedStoryScript::PrevSlide()
@@ -1785,19 +1818,37 @@ void TaskAnimatedStoryScript::SetVisibleAllCrystals(bool value)
             }
 }
 
-void TaskAnimatedStoryScript::PointHandAtShownCrystal()
+CrystalScrt* TaskAnimatedStoryScript::ShownCrystalToTap(bool diamondsOnly) const
 {
+    CrystalScrt* marker = nullptr;
     for (const auto& skeleton : skeletonObjs)
         if (engine::Object* s = skeleton.Get())
             for (CrystalScrt* crystal : s->GetComponentsInChildren<CrystalScrt>(true))
-                // Only a diamond's own object takes the tap (its name holds "almaz").
-                if (crystal->isVisible() && !crystal->isDone() &&
-                    crystal->GetObject().Name().find("almaz") != std::string::npos)
-                {
-                    crystalPosition = crystal->GetObject().Position();
-                    isHelperAnimForCrystal = true;
-                    return;
-                }
+            {
+                if (!crystal->isVisible() || crystal->isDone()) continue;
+                // A diamond's own object takes the tap (its name holds "almaz"); a marker
+                // stands on a figure's box, which takes it.
+                if (crystal->GetObject().Name().find("almaz") != std::string::npos) return crystal;
+                if (crystal->isClickAnim && !marker) marker = crystal;
+            }
+    return diamondsOnly ? nullptr : marker;
+}
+
+void TaskAnimatedStoryScript::PointHandAtShownCrystal()
+{
+    if (const CrystalScrt* crystal = ShownCrystalToTap())
+    {
+        crystalPosition = crystal->GetObject().Position();
+        isHelperAnimForCrystal = true;
+    }
+}
+
+void TaskAnimatedStoryScript::EndPauseOnFigureTap(int itemIdx)
+{
+    // Where no diamond is there to take, the marked figure's tap ends the story's own pause.
+    if (itemIdx < 0 || !_PauseMoving || !isInternalPause || !isCamClickable || ShownCrystalToTap(true))
+        return;
+    DoPause(false, false);
 }
 
 void TaskAnimatedStoryScript::PauseCrystalShow()

@@ -193,9 +193,20 @@ private:
     // Crystals.
     void SetVisibleAllCrystals(bool value);
     void PauseCrystalShow();
-    // Under the automatic test: the next hand hint taps the first diamond shown on a figure
-    // (none pending when no diamond shows).
+    // A shown, untaken diamond of a figure, else (unless diamondsOnly) a shown marker on a
+    // figure's box; null when there is neither.
+    CrystalScrt* ShownCrystalToTap(bool diamondsOnly = false) const;
+    // Under the automatic test: the next hand hint taps the first diamond shown on a figure, or
+    // the marker on a figure's box (none pending when neither shows).
     void PointHandAtShownCrystal();
+    // A tapped story object ends a frame end's pause that no diamond is there to end.
+    void EndPauseOnFigureTap(int itemIdx);
+    // The end of the story makes a plain story Done unless its model does not, on a story
+    // that was still Opened.
+    bool SetsDoneAtEnd() const;
+    // Leaving from the last mega frame before the camera's end: the end's status, stars and
+    // done state, as if the camera had got there.
+    void CountLeavingAsEnd();
     void OnEndMovingCamera();
     void SetProgress();
     void OnStoryTap(bool onSkeletonArea, engine::Object* hitObject);

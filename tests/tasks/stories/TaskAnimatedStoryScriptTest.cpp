@@ -468,6 +468,76 @@ TEST_F(TaskAnimatedStoryScriptTest, AFrameEndPausesOnACrystalThatOnlyItsTapEnds)
     EXPECT_EQ(screen.CurFrameIdx(), 1);
 }
 
+// A figure that names one of its boxes makes the story tappable and carries a pulsing marker
+// on that box, but no diamond: a pause at the last frame's end waits for a tap on the figure,
+// which ends it, and the story ends Done.
+TEST_F(TaskAnimatedStoryScriptTest, APauseWithoutADiamondEndsOnATapOnTheMarkedFigure)
+{
+    GiveTheBoatAFigure({Entry("0_idle", 20, 21, "", 0)});
+    story.storyImages.front().bboxName = "area_body";
+    story.storyImages.front().bboxSpineId = 1;
+    story.FramesData = {Frame(0, 2, u"Noah builds a boat.")};
+    story.FramesData.back().pauseAtEnd = true;
+    TaskAnimatedStoryScript& screen = Start();
+    Run(3.0);
+    ASSERT_TRUE(screen.IsCamClickable());
+    ASSERT_TRUE(screen.IsInternalPause());
+    ASSERT_EQ(screen.SkeletonObjs().size(), 1u);
+    const auto markers = screen.SkeletonObjs().front().Get()->GetComponentsInChildren<CrystalScrt>(true);
+    ASSERT_FALSE(markers.empty());
+    EXPECT_TRUE(markers.front()->isClickAnim);
+    EXPECT_TRUE(markers.front()->isVisible()) << "the pause shows the marker";
+    EXPECT_EQ(screen.PauseCrystal(), nullptr) << "the figure itself is the way on";
+
+    Visibility::OnClickVisibility.Raise(0);
+    EXPECT_FALSE(screen.IsPausedMoving());
+    Run(2.0);
+    EXPECT_TRUE(screen.EndPlay());
+    EXPECT_EQ(screen.currStatus, TaskResult::Status::Done);
+}
+
+// A tappable story with nothing on it to tap at a frame end (its one picture is clickable, no
+// figure carries a diamond or a marker) pauses on the pause crystal, like a plain story.
+TEST_F(TaskAnimatedStoryScriptTest, ATappableStoryWithNothingToTapPausesOnThePauseCrystal)
+{
+    story.storyImages.front().isClickable = true;
+    story.FramesData = {Frame(0, 1, u"Noah builds a boat."), Frame(1, 2, u"The animals come.")};
+    story.FramesData.front().pauseAtEnd = true;
+    TaskAnimatedStoryScript& screen = Start();
+    Run(1.3);
+    ASSERT_TRUE(screen.IsCamClickable());
+    ASSERT_TRUE(screen.IsInternalPause());
+    CrystalScrt* crystal = screen.PauseCrystal();
+    ASSERT_NE(crystal, nullptr);
+    screen.OnClickScCrystal(crystal->CrystalScore(), 0.0f, 0);
+    Run(0.5);
+    EXPECT_EQ(screen.CurFrameIdx(), 1);
+}
+
+// Moving on from the last frame is the end of the story: a story left while it waits at its
+// last frame's end is Done, one left from an earlier frame stays Opened.
+TEST_F(TaskAnimatedStoryScriptTest, LeavingFromTheLastFrameCountsAsTheEndOfTheStory)
+{
+    story.FramesData = {Frame(0, 1, u"Noah builds a boat."), Frame(1, 2, u"The animals come.")};
+    {
+        TaskAnimatedStoryScript& early = Start();
+        Run(0.5);
+        ASSERT_EQ(early.CurMegaFrameIdx(), 0);
+        EXPECT_FALSE(early.NextSlide());
+        EXPECT_EQ(early.currStatus, TaskResult::Status::Opened);
+        driver.world.DestroyImmediate(early.GetObject());
+        Run(0.1);
+    }
+    story.FramesData.back().pauseAtEnd = true;
+    TaskAnimatedStoryScript& screen = Start();
+    Run(2.5);
+    ASSERT_TRUE(screen.IsInternalPause());
+    ASSERT_EQ(screen.CurMegaFrameIdx(), 1);
+    ASSERT_FALSE(screen.EndPlay());
+    EXPECT_FALSE(screen.NextSlide()) << "no mega frame after the last: the lesson moves on";
+    EXPECT_EQ(screen.currStatus, TaskResult::Status::Done);
+}
+
 // The diamonds a story grants show as a white number over a pale diamond on the sky: it stands
 // on a dark outline that fades out with it.
 TEST_F(TaskAnimatedStoryScriptTest, TheGrantedDiamondsNumberStandsOnAnOutlineThatFadesWithIt)
