@@ -198,6 +198,8 @@ void TaskChooseAnswersScript::SetAreas(std::vector<Task::Area>& areasData, engin
             checkMarkColor = area.selectedItemsBgColor;
             itemsAlignment = area.itemsAlignment;
             isItemsScrollable = area.isScrollable;
+            askedGridRows = area.itemsGridRows;
+            askedGridCols = area.itemsGridCols;
             const std::string bgPath = area.itemsBgImagePath;
             if (!task->imagePath.empty() &&
                 (task->viewStr == "positioned_buttons" || task->viewStr == "drop"))
@@ -402,6 +404,14 @@ void TaskChooseAnswersScript::CreateAnswersButtons(
         answerObjects = TaskUtils::CreateTextPanels(*cell, parentArea, parentSize, areaPadding, answerTxts,
                                                     areasColor, itemsAlignment, 3);
     }
+    else if (IsView(View::Shop) && !isItemsScrollable && askedGridRows > 0 && askedGridCols > 0 &&
+             askedGridRows * askedGridCols >= static_cast<int>(textures.size()))
+    {
+        // A menu whose area names its grid is laid out as asked rather than in one column.
+        answerObjects = TaskUtils::CreateAreasGrid(askedGridRows, askedGridCols, parentArea, engine::Vec2(p),
+                                                   engine::Vec2(p), true, task->itemType, areasColor, cell,
+                                                   nullptr, false);
+    }
     else if (IsView(View::Shop) || (IsView(View::Images) && isItemsScrollable))
     {
         answerObjects = TaskUtils::CreateSquarePlaceholders(*cell, static_cast<int>(textures.size()),
@@ -580,7 +590,7 @@ void TaskChooseAnswersScript::UpdateBase()
                 if (isSelectOnUpButton) SelectButton(idx, false);
                 if (static_cast<std::size_t>(idx) < answers.size())
                 {
-                    answerGotoTaskId = answers[idx].gotoTaskId;
+                    answerGotoTaskId = ExistingTaskId(answers[idx].gotoTaskId);
                     isAllButThisLgForTaskByLink = IsView(View::Shop) && answers[idx].isCorrect;
                 }
             }
@@ -633,6 +643,14 @@ void TaskChooseAnswersScript::OnUpdate()
     CheckAllCorrect(false);
     isAnswerGiven = false;
     FollowLink();
+}
+
+int TaskChooseAnswersScript::ExistingTaskId(int taskId)
+{
+    const auto& lesson = LessonInPlay::Get();
+    // A link to a task the lesson lacks would open the lesson's information screen instead.
+    if (taskId < 0 || !lesson || lesson->GetTaskIdxByTaskId(taskId) < 0) return -1;
+    return taskId;
 }
 
 void TaskChooseAnswersScript::FollowLink()
@@ -831,9 +849,7 @@ bool TaskChooseAnswersScript::CheckAllCorrect(bool isLoad)
     }
     else
     {
-        const auto& lesson = LessonInPlay::Get();
-        if (answerGotoTaskId != -1 && (!lesson || lesson->GetTaskIdxByTaskId(answerGotoTaskId) < 0))
-            answerGotoTaskId = -1;
+        answerGotoTaskId = ExistingTaskId(answerGotoTaskId);
         for (std::size_t i = 0; i < answerObjects.size(); ++i)
         {
             const ItemAnim* anim = AnimAt(static_cast<int>(i));
@@ -902,6 +918,13 @@ bool TaskChooseAnswersScript::AnimHelper()
         if (target < 0 || static_cast<std::size_t>(target) >= answerObjects.size()) target = -1;
     }
     if ((HandHelper::IsInAutoTest() && !task->allAnswersCorrect) || IsHandHint()) target = -1;
+    // A menu marks no answer correct (the mark means another thing there): the hand taps the
+    // first item that leads to a task of the lesson, as a child would.
+    if (IsView(View::Shop))
+        for (std::size_t i = 0; target < 0 && i < answerObjects.size() && i < answers.size(); ++i)
+            if (const ItemAnim* anim = AnimAt(static_cast<int>(i));
+                anim && anim->GetObject().ActiveInHierarchy() && ExistingTaskId(answers[i].gotoTaskId) >= 0)
+                target = static_cast<int>(i);
     if (task->viewStr != "positioned_buttons" && task->viewStr != "sort")
     {
         for (std::size_t i = 0; target < 0 && i < answerObjects.size(); ++i)
@@ -1044,7 +1067,7 @@ void TaskChooseAnswersScript::LoadResult()
                 else if (anim->idMark == stored)
                 {
                     SelectButton(static_cast<int>(i), true);
-                    answerGotoTaskId = answers[i].gotoTaskId;
+                    answerGotoTaskId = ExistingTaskId(answers[i].gotoTaskId);
                     matched = true;
                 }
             }

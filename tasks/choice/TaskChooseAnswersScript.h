@@ -140,6 +140,9 @@ public:
     std::vector<Answer> answers;
     int columnCount = 0;
     int rowCount = 0;
+    // The work area's own grid ("items_grid_rows" x "items_grid_cols"), 0 when it names none.
+    int askedGridRows = 0;
+    int askedGridCols = 0;
     engine::Vec2 parentSize{0.0f};
     engine::Vec2 prefSize{0.0f};
     bool dragAnim = false;
@@ -170,6 +173,8 @@ private:
     // The creation step: binds the task, takes its answers and asks for the screen areas.
     void CreateScreen();
     void FollowLink();
+    // taskId when the lesson in play has that task, else -1 (no link).
+    static int ExistingTaskId(int taskId);
     // The items whose lines answerText lists, in its order.
     std::vector<int> answerLines;
     // The background pictures could not be packed: no items, and the task is never set.

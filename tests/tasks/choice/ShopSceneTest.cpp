@@ -5,6 +5,7 @@
 #include "audio/MusicButtonController.h"
 #include "audio/StreamingAudioSourceInterop.h"
 #include "settings/Features.h"
+#include "tasks/framework/HandHelper.h"
 #include "tasks/framework/TaskScreenEvents.h"
 #include "tests/support/WorldBox.h"
 #include "tests/tasks/choice/ChoiceViewFixture.h"
@@ -537,6 +538,59 @@ TEST_F(ShopSceneTest, TheItemsStayInTheWorkAreaAboveTheButtons)
     ASSERT_EQ(scrolling.answerObjects.size(), 8u);
     EXPECT_NE(scrolling.scroller, nullptr);
     Leave(scrolling);
+}
+
+// A menu marks no item correct: the hand taps an item that leads to a task of the lesson, as a
+// child would (not one whose link names a task the lesson lacks).
+TEST_F(ShopSceneTest, TheHandTapsAnItemThatLeadsToATaskOfTheLesson)
+{
+    UseLesson(
+        {TaskJson(1, "shop_scene", {MenuItem(1, 2147483647), MenuItem(2, 2)}), MusicTask(2, {{1, "a.ogg"}})});
+    SetTracks();
+    Playing("none.ogg");
+    ShopScene& screen = Start<ShopScene>();
+    ASSERT_EQ(screen.answerObjects.size(), 2u);
+    ASSERT_TRUE(std::none_of(choose->answers.begin(), choose->answers.end(),
+                             [](const Answer& answer) { return answer.isCorrect; }));
+    EXPECT_TRUE(screen.AnimHelper()) << "the hand has an item to tap";
+    HandHelper* hand = HandHelper::isGameObject();
+    ASSERT_NE(hand, nullptr);
+    Run(1.5);
+    const engine::Vec3 finger = hand->GetFingerPointPos();
+    const auto distance = [&finger](const engine::Object* item)
+    {
+        const engine::Vec3 at = item->Position();
+        return std::hypot(at.x - finger.x, at.y - finger.y);
+    };
+    EXPECT_LT(distance(screen.answerObjects[1]), distance(screen.answerObjects[0]));
+    Leave(screen);
+}
+
+// Two items asked for as one row of two columns stand side by side in the work area, not in
+// one column running down under the bar.
+TEST_F(ShopSceneTest, ItemsStandInTheGridTheWorkAreaAsksFor)
+{
+    const float tolerance = 0.01f;
+    std::string menu = TaskJson(1, "shop_scene", {MenuItem(1, -1), MenuItem(2, -1)});
+    menu.replace(menu.find(R"("items_size": "20")"), 18,
+                 R"("items_size": "20", "items_grid_rows": 1, "items_grid_cols": 2)");
+    UseLesson({menu});
+    ShopScene& screen = Start<ShopScene>();
+    ASSERT_EQ(screen.answerObjects.size(), 2u);
+    ASSERT_TRUE(screen.answerObjects[0] && screen.answerObjects[1]);
+    const engine::Vec4 work = ::test::WorldBox(*screen.WorkArea());
+    const engine::Vec4 left = ::test::WorldBox(*screen.answerObjects[0]);
+    const engine::Vec4 right = ::test::WorldBox(*screen.answerObjects[1]);
+    EXPECT_NEAR(left.y, right.y, tolerance) << "one row";
+    EXPECT_LE(left.x + left.z, right.x + tolerance) << "the first item left of the second";
+    for (const engine::Vec4& box : {left, right})
+    {
+        EXPECT_GE(box.x, work.x - tolerance);
+        EXPECT_LE(box.x + box.z, work.x + work.z + tolerance);
+        EXPECT_GE(box.y, work.y - tolerance);
+        EXPECT_LE(box.y + box.w, work.y + work.w + tolerance);
+    }
+    Leave(screen);
 }
 
 } // namespace

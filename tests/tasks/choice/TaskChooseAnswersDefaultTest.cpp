@@ -279,6 +279,29 @@ TEST_F(TaskChooseAnswersDefaultTest, MultipleChoiceRulesDecideCompleteness)
     }
 }
 
+// A tapped answer's link is kept only when the lesson has the task it names: a link to a
+// missing task (the largest id) would send the forward button to the lesson's information
+// screen. Multiple choice follows the single-choice rule.
+TEST_F(TaskChooseAnswersDefaultTest, ATappedAnswerLinkingToAMissingTaskLinksNowhere)
+{
+    choose->choice = TaskChooseAnswers::Choice::Multiple;
+    choose->answType = Task::AnswType::MultiOnlyCorrect;
+    choose->minCorrectAnswers = choose->maxCorrectAnswers = 2;
+    const int existing = lesson->tasks->back()->taskId;
+    for (const auto& [link, kept] : {std::pair{2147483647, -1}, std::pair{existing, existing}})
+    {
+        SCOPED_TRACE(link);
+        LessonResult::CreateNewLessonResult(12, nullptr, nullptr, u"");
+        choose->answers[1].gotoTaskId = link;
+        TaskChooseAnswersDefaultScript& screen = Start();
+        Tap(*screen.answerObjects[1]);
+        ASSERT_EQ(screen.buttonsSelectedCount, 1);
+        EXPECT_EQ(screen.answerGotoTaskId, kept);
+        driver.world.Destroy(screen.GetObject());
+        driver.Step(frame);
+    }
+}
+
 TEST_F(TaskChooseAnswersDefaultTest, AThirdChoiceOverTheMaximumDropsTheFirst)
 {
     choose->choice = TaskChooseAnswers::Choice::Multiple;
