@@ -611,13 +611,6 @@ engine::Routine DisplayLessonScreen::WaitForBackground()
     }
 }
 
-std::string DisplayLessonScreen::LessonPictureFit()
-{
-    // Covering a portrait screen would blow a lesson picture (mostly square or wide) up to the
-    // screen's height, far wider than the screen: there it spans the width and shows whole.
-    return PelluviaController::ScreenWidth < PelluviaController::ScreenHeight ? "width" : "best";
-}
-
 engine::Routine DisplayLessonScreen::SetImage()
 {
     const std::shared_ptr<Lesson> shown = lesson;
@@ -628,7 +621,7 @@ engine::Routine DisplayLessonScreen::SetImage()
     {
         BackgroundImage picture;
         picture.bgPath = shown->imagePath;
-        picture.fit = LessonPictureFit();
+        picture.fit = "best";
         BackgroundImageScript::Instance().InitWithTask(picture, {0.0f, 0.0f, -1.0f}, nullptr, false);
         co_await WaitForBackground();
     }
@@ -815,7 +808,7 @@ engine::Routine DisplayLessonScreen::SetImageResult()
     if (!shown) co_return;
     BackgroundImage picture;
     picture.bgPath = shown->imagePath;
-    picture.fit = LessonPictureFit();
+    picture.fit = "best";
     BackgroundImageScript::Instance().InitWithTask(picture, {0.0f, 0.0f, -1.0f}, nullptr, false);
     co_await WaitForBackground();
     PelluviaController::UnloadHomeBackground();

@@ -126,9 +126,6 @@ private:
     void BuildHiddenTasksNote(int visibleCount);
     void OnShowHiddenTasks();
     void PollPictureTap();
-    // The lesson picture's fit behind both sides: covering ("best") on a landscape screen, the
-    // screen's width on a portrait one.
-    static std::string LessonPictureFit();
     engine::Routine SetImage();
     engine::Routine SetImageResult();
     engine::Routine SendLessonResult();

@@ -43,8 +43,9 @@ class LessonScreensWindowTest : public LessonScreensPixelTest,
 {
 };
 
-// At both window shapes: the lesson picture is never wider than the screen (on a portrait one it
-// once covered the screen's height, blown up far past both sides) and shows whole there.
+// At both window shapes the lesson picture covers the whole screen behind both sides, keeping its
+// proportions: on a portrait screen it once spanned only the width, leaving paper above it and a
+// grey band below.
 TEST_P(LessonScreensWindowTest, InfoAndResultScreensOfTheSampleLesson)
 {
     const auto [width, height] = GetParam();
@@ -75,11 +76,10 @@ TEST_P(LessonScreensWindowTest, InfoAndResultScreensOfTheSampleLesson)
     ASSERT_NE(quad, nullptr);
     const auto* box = quad->GetComponent<engine::BoxCollider>();
     ASSERT_NE(box, nullptr);
-    EXPECT_LE(box->size.x, width + 1.5f) << "the picture spreads past the screen's sides";
-    if (height > width)
-    {
-        EXPECT_LE(box->size.y, static_cast<float>(height)) << "the picture shows whole";
-    }
+    EXPECT_GE(box->size.x, static_cast<float>(width)) << "the picture covers the screen's width";
+    EXPECT_GE(box->size.y, static_cast<float>(height)) << "the picture covers the screen's height";
+    EXPECT_TRUE(box->size.x <= width + 1.5f || box->size.y <= height + 1.5f)
+        << "the picture is no larger than covering needs";
     // Two tasks done: the result screen's star fills with their stars.
     const std::vector<int> starred = Task::GetTaskHasStarIdxs(&*lesson->tasks, false);
     ASSERT_GE(starred.size(), 2u);
