@@ -1,12 +1,20 @@
 #include "content/TaskMiniGameBehaviour.h"
 
+#include "app/Dbg.h"
 #include "content/tasks/TaskMiniGame.h"
 
 namespace pelluvia
 {
 
-TaskBehaviour::ScreenChoice TaskMiniGameBehaviour::ScreenFor(const TaskMiniGame&)
+TaskBehaviour::ScreenChoice TaskMiniGameBehaviour::ScreenFor(const TaskMiniGame& t)
 {
+    // Without a game to name, the start button could load nothing.
+    if (t.miniGameNameStr.find_first_not_of(" \t\r\n") == std::string::npos)
+    {
+        Dbg::LogWarning("Mini-game task " + std::to_string(t.taskId) +
+                        " names no game; its error screen shows.");
+        return ScreenChoice::ErrorScreen();
+    }
     return ScreenChoice::WithScreen("TaskMiniGameScript", "TaskMiniGame");
 }
 

@@ -11,7 +11,12 @@ bool TaskMiniGame::UpdateFromJson(const engine::Json& node)
     if (!TaskDummy::UpdateFromJson(node)) return false;
     if (TaskJson::Present(node, "additional_data"))
     {
-        miniGameNameStr = engine::JsonUtil::GetString(TaskJson::At(node, "additional_data"), "game_name");
+        const engine::Json& additional = TaskJson::At(node, "additional_data");
+        // Only a text names a game: a number or an object read as text would name none there is.
+        if (TaskJson::IsString(additional, "game_name"))
+            miniGameNameStr = engine::JsonUtil::GetString(additional, "game_name");
+        else if (TaskJson::Present(additional, "game_name"))
+            Dbg::LogWarning("TaskMiniGame game name is not a text; it is not read.");
         Dbg::Log("TaskMiniGame game name: " + miniGameNameStr);
     }
     if (TaskJson::Present(node, "data"))

@@ -275,6 +275,52 @@ TEST_F(TaskBehaviourTest, ATaskWithoutItsScreenShowsTheErrorScreen)
     EXPECT_EQ(log.Containing("showing the error screen").size(), 3u);
 }
 
+TEST_F(TaskBehaviourTest, ACrosswordWithoutWordsAndAMiniGameWithoutAGameShowTheErrorScreen)
+{
+    RegisterTemplate("Prefabs/Tasks/Crossword/TaskCrossword", "CrosswordTemplate");
+    RegisterScreen("TaskMiniGameScript");
+    const struct
+    {
+        const char* what;
+        const char* task;
+        const char* screen;
+        const char* warning;
+    } cases[] = {
+        {"a crossword of one word",
+         R"({"type": "crossword", "data": {"words": {"vertical": [{"id": 1, "word": "SUN"}], "horizontal": []}}})",
+         "TaskCrossword", ""},
+        {"a crossword of no words",
+         R"({"type": "crossword", "data": {"words": {"vertical": [], "horizontal": []}}})", "TaskError",
+         "has no words"},
+        {"a mini-game", R"({"type": "mini_game", "data": {}, "additional_data": {"game_name": "Runner"}})",
+         "TaskMiniGame", ""},
+        {"a mini-game of an empty name",
+         R"({"type": "mini_game", "data": {}, "additional_data": {"game_name": " "}})", "TaskError",
+         "names no game"},
+        {"a mini-game without a name", R"({"type": "mini_game", "data": {}, "additional_data": {}})",
+         "TaskError", "names no game"},
+        {"a mini-game whose name is a number",
+         R"({"type": "mini_game", "data": {}, "additional_data": {"game_name": 42}})", "TaskError",
+         "names no game"},
+        {"a mini-game whose name is an object",
+         R"({"type": "mini_game", "data": {}, "additional_data": {"game_name": {"en": "Runner"}}})",
+         "TaskError", "names no game"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        log.Clear();
+        engine::Json document = *engine::JsonUtil::Parse(c.task);
+        document["id"] = 5;
+        std::unique_ptr<Task> model = Read(document);
+        ASSERT_NE(model, nullptr) << failure;
+        TaskBehaviour& behaviour = Start(*model);
+        ASSERT_NE(behaviour.taskObj.Get(), nullptr);
+        EXPECT_EQ(behaviour.taskObj.Get()->Name(), c.screen);
+        if (*c.warning) EXPECT_EQ(log.Count(engine::LogLevel::Warning, c.warning), 1);
+    }
+}
+
 TEST_F(TaskBehaviourTest, TheErrorBehaviourBuildsWhenTheEngineStartsIt)
 {
     std::unique_ptr<Task> empty = Read(Fixture("all-types.json")["tasks"][34]);
