@@ -1,5 +1,7 @@
 #include "platform/RtRules.h"
 
+#include "engine/text/UnicodeText.h"
+
 #include <algorithm>
 #include <map>
 #include <set>
@@ -186,14 +188,68 @@ RtResult CheckSize(const engine::Json& record, const std::string& path)
         if (!check_.Ok()) return check_;                                                                     \
     } while (false)
 
+// A name others read next to what its user writes: visible characters only (no control,
+// format or direction characters, no line breaks), not blank, and at most a few marks on one
+// letter (a stack of marks overwrites the lines around it).
+RtResult CheckName(const engine::Json& record, const std::string& path)
+{
+    const engine::Json* value = Key(record, "name");
+    if (!value || !value->is_string()) return RtResult::Success();
+    const std::string& name = value->get_ref<const std::string&>();
+    if (auto refused = engine::UnicodeText::RefusedCharacter(name, {}))
+        return Invalid(path + "/name holds " + *refused);
+    if (engine::UnicodeText::IsBlank(name)) return Invalid(path + "/name is blank");
+    if (engine::UnicodeText::MostMarksOnOneCharacter(name) > RtRules::maxMarksPerLetter)
+        return Invalid(path + "/name has more than " + std::to_string(RtRules::maxMarksPerLetter) +
+                       " marks on one letter");
+    return RtResult::Success();
+}
+
+// The stored name of a user, composed; "" for none.
+std::string StoredName(const RtTree& tree, std::string_view uid)
+{
+    const engine::Json* name = tree.Find("users/" + std::string(uid) + "/name");
+    return name && name->is_string() ? engine::UnicodeText::ToNfc(name->get_ref<const std::string&>())
+                                     : std::string();
+}
+
+// Refuses `name` (composed) for `uid` when another member of one of `rooms` (groups/<id>
+// records; null for every room `uid` belongs to) already has it: a copied name would pass
+// one child's words off as another's.
+RtResult CheckNameFree(const RtTree& tree, std::string_view uid, const std::string& name,
+                       const std::vector<std::pair<std::string, const engine::Json*>>* rooms)
+{
+    if (name.empty()) return RtResult::Success();
+    std::vector<std::pair<std::string, const engine::Json*>> mine;
+    if (!rooms)
+    {
+        if (const engine::Json* groups = tree.Find("groups"); groups && groups->is_object())
+            for (auto it = groups->begin(); it != groups->end(); ++it)
+                mine.emplace_back(it.key(), &*it);
+        rooms = &mine;
+    }
+    for (const auto& [roomId, room] : *rooms)
+    {
+        const engine::Json* members = room ? Key(*room, "members") : nullptr;
+        if (!members || !members->is_object() || !members->contains(uid)) continue;
+        for (auto it = members->begin(); it != members->end(); ++it)
+            if (it.key() != uid && StoredName(tree, it.key()) == name)
+                return Invalid("the name is another member's in room " + roomId.substr(0, 64));
+    }
+    return RtResult::Success();
+}
+
 RtResult CheckUser(const RtIdentity& who, const std::string& record, const std::string& uid,
-                   const engine::Json& after, Writes& extra)
+                   const engine::Json& after, const RtTree& tree, Writes& extra)
 {
     if (uid != who.uid) return Denied(record + " is another user's record");
     if (after.is_null()) return RtResult::Success();
     if (!after.is_object()) return Invalid(record + " must be a map");
     PEL_CHECK(CheckKeys(after, record, {"name", "icon_path", "type", "verified", "reg_date", "groups"}));
     PEL_CHECK(CheckText(after, record, "name", RtRules::maxNameUnits));
+    PEL_CHECK(CheckName(after, record));
+    if (const engine::Json* name = Key(after, "name"); name && name->is_string())
+        PEL_CHECK(CheckNameFree(tree, uid, name->get_ref<const std::string&>(), nullptr));
     PEL_CHECK(CheckContentPath(after, record, "icon_path"));
     PEL_CHECK(CheckInteger(after, record, "type"));
     PEL_CHECK(CheckBool(after, record, "verified"));
@@ -315,6 +371,13 @@ RtResult CheckRoom(const RtIdentity& who, const std::string& record, const std::
         const bool changed = !entry.first || !entry.second || *entry.first != *entry.second;
         if (changed && uid != who.uid) return Denied(record + "/members: only one's own membership changes");
     }
+    // Joining with the name of a member already there.
+    if (const auto own = entries.find(who.uid);
+        own != entries.end() && !own->second.first && own->second.second)
+    {
+        const std::vector<std::pair<std::string, const engine::Json*>> room = {{roomId, &after}};
+        PEL_CHECK(CheckNameFree(tree, who.uid, StoredName(tree, who.uid), &room));
+    }
     return RtResult::Success();
 }
 
@@ -353,6 +416,11 @@ RtResult CheckMessage(const RtIdentity& who, const std::string& record, RoomType
     const auto type = Key(after, "type")->get<std::int64_t>();
     if (type < 0 || type > 3) return Invalid(record + "/type must be 0 to 3");
     PEL_CHECK(CheckText(after, record, "text", RtRules::maxTextUnits));
+    // A message may break its lines and join emoji, but not hide or reverse its text.
+    if (const engine::Json* text = Key(after, "text"); text && text->is_string())
+        if (auto refused = engine::UnicodeText::RefusedCharacter(
+                text->get_ref<const std::string&>(), {.lineBreaks = true, .formatCharacters = true}))
+            return Invalid(record + "/text holds " + *refused);
     PEL_CHECK(CheckText(after, record, "from", RtRules::maxNameUnits));
     PEL_CHECK(CheckInteger(after, record, "created_at"));
     PEL_CHECK(CheckInteger(after, record, "updated_at"));
@@ -528,6 +596,22 @@ RtResult RtRules::CheckWrite(const RtTree& tree, const RtIdentity& who, const st
         if (RtTree::Split(at).size() > 0 && RtTree::Split(at)[0] == ".info")
             return Denied(".info is read-only");
     }
+    // Names are stored composed, so that one name has one spelling to compare. An empty name
+    // is none: the app writes one for a user who has not chosen a name yet.
+    for (auto& [at, v] : raw)
+    {
+        const std::vector<std::string> keys = RtTree::Split(at);
+        if (keys.empty() || keys[0] != "users") continue;
+        const bool whole = keys.size() == 2 && v.is_object() && v.contains("name");
+        engine::Json* name = keys.size() == 3 && keys[2] == "name" ? &v : whole ? &v["name"] : nullptr;
+        if (!name || !name->is_string()) continue;
+        *name = engine::UnicodeText::ToNfc(name->get_ref<const std::string&>());
+        if (!name->get_ref<const std::string&>().empty()) continue;
+        if (whole)
+            v.erase("name");
+        else
+            *name = engine::Json();
+    }
 
     // The records the writes touch, each checked as it would be stored.
     Writes clears;
@@ -546,7 +630,7 @@ RtResult RtRules::CheckWrite(const RtTree& tree, const RtIdentity& who, const st
             const engine::Json before = tree.Get(record);
             const engine::Json after = After(before, record, raw);
             if (top == "users")
-                PEL_CHECK(CheckUser(who, record, keys[1], after, extra));
+                PEL_CHECK(CheckUser(who, record, keys[1], after, tree, extra));
             else if (top == "groups")
                 PEL_CHECK(CheckRoom(who, record, keys[1], before, after, tree, clears));
             else

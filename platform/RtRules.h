@@ -26,7 +26,11 @@ struct RtIdentity
 // in-process fake so that tests meet the same refusals). Nothing from the client is trusted:
 //   - users/<uid>: only that user writes it; "type" and "verified" are the service's (a write
 //     that sets another value is refused; a record written without them gets them); others
-//     read the record without its "groups";
+//     read the record without its "groups"; its "name" is stored composed (NFC), an empty one
+//     not at all (the app writes one before a name is chosen), holds no
+//     control, format or direction characters, is not blank, has at most maxMarksPerLetter
+//     marks on one letter, and is not the name of another member of a room the user is in
+//     (nor can a user join a room where a member has the user's name);
 //   - groups/<roomId>: any signed-in user reads and creates rooms; a room's type, owner and
 //     hidden flag never change; a lesson's room id (IsTaskRoomId) holds only that lesson's task
 //     room (type 0, without owner, members or last update), and no other id a task room;
@@ -39,6 +43,8 @@ struct RtIdentity
 //     are sent as the writer ("from" is the writer's uid) and edited or deleted only by their
 //     sender; a Private or Task room's list under messages/<roomId>/<uid> belongs to that user
 //     alone, where the task's own lines are sent as "taskwizard";
+//   - a message's text holds no control characters but line breaks and tabs, and no direction
+//     overrides, embeddings or isolates;
 //   - records are checked for their keys, types and sizes (texts at most 1000 UTF-16 units,
 //     picture paths relative inside the content, a write at most maxWriteBytes);
 //   - nothing else may be written, and the root and the lists of all users cannot be read.
@@ -51,6 +57,8 @@ public:
     static constexpr std::size_t maxRecordBytes = 16 * 1024;
     static constexpr std::size_t maxTextUnits = 1000;
     static constexpr std::size_t maxNameUnits = 100;
+    // Combining marks on one letter of a name; scripts that stack marks use two or three.
+    static constexpr std::size_t maxMarksPerLetter = 4;
     static constexpr std::size_t maxTitleUnits = 200;
     static constexpr std::size_t maxPathBytes = 256;
     static constexpr std::string_view taskWizard = "taskwizard";

@@ -76,6 +76,14 @@ TEST_P(RtRulesTest, AllowsOrRefusesTheWrite)
 const std::string longText(1001, 'a');
 const std::string longWrite = R"({"name":")" + std::string(70000, 'x') + R"("})";
 const std::string okText(1000, 'a');
+// "a" and 99 combining acute accents, 100 characters.
+const std::string stackOfMarks = []
+{
+    std::string name = R"({"name":"a)";
+    for (int i = 0; i < 99; ++i)
+        name += "\\u0301";
+    return name + R"("})";
+}();
 const std::string longTextJson = R"({"type":0,"text":")" + longText + R"(","from":"bob","created_at":20})";
 const std::string okTextJson = R"({"type":0,"text":")" + okText + R"(","from":"bob","created_at":20})";
 
@@ -178,6 +186,43 @@ const WriteCase writeCases[] = {
     {"UnknownRoot", "bob", "config/admin", "true", false, RtErrorCode::PermissionDenied,
      "nothing may be written"},
     {"InfoIsReadOnly", "bob", ".info/connected", "false", false, RtErrorCode::PermissionDenied, "read-only"},
+    // Names others read: visible characters only, not blank, few marks on one letter.
+    {"NameOfZeroWidthSpaces", "bob", "users/bob", R"({"name":"\u200b\u200b\u200b"})", true,
+     RtErrorCode::InvalidData, "U+200B, an invisible format character"},
+    {"NameWithARightToLeftOverride", "bob", "users/bob/name", R"("Bob\u202eboB")", false,
+     RtErrorCode::InvalidData, "U+202E, a direction override"},
+    {"NameWithAnEscape", "bob", "users/bob", R"({"name":"\u001b[31mBob"})", true, RtErrorCode::InvalidData,
+     "U+001B, a control character"},
+    {"NameWithABell", "bob", "users/bob", R"({"name":"Bob\u0007"})", true, RtErrorCode::InvalidData,
+     "U+0007, a control character"},
+    {"NameWithANul", "bob", "users/bob", R"({"name":"Bob\u0000"})", true, RtErrorCode::InvalidData,
+     "U+0000, a control character"},
+    {"NameWithLineBreaks", "bob", "users/bob", R"({"name":"Bob\n\nTeacher: click this"})", true,
+     RtErrorCode::InvalidData, "U+000A, a control character"},
+    {"NameWithALineSeparator", "bob", "users/bob", R"({"name":"Bob\u2028Teacher"})", true,
+     RtErrorCode::InvalidData, "U+2028, a line separator"},
+    {"BlankName", "bob", "users/bob", R"({"name":"   "})", true, RtErrorCode::InvalidData, "is blank"},
+    {"NameOfMarksAlone", "bob", "users/bob", R"({"name":"\u0301\u0301"})", true, RtErrorCode::InvalidData,
+     "is blank"},
+    {"NameWithAStackOfMarks", "bob", "users/bob", stackOfMarks.c_str(), true, RtErrorCode::InvalidData,
+     "more than 4 marks on one letter"},
+    {"NameWithTwoMarksOnALetter", "bob", "users/bob", R"({"name":"Nguye\u0302\u0303n"})", true,
+     RtErrorCode::None, ""},
+    {"NameInAnotherScript", "bob", "users/bob", R"({"name":"\u0627\u0644\u0628\u062f\u0631"})", true,
+     RtErrorCode::None, ""},
+    // Messages may break lines and join emoji, not reverse or hide their text.
+    {"MessageOfLines", "bob", "messages/pub/m4",
+     R"({"type":0,"text":"one\ntwo\r\n\tthree \ud83d\udc68\u200d\ud83d\udc69","from":"bob","created_at":20})",
+     false, RtErrorCode::None, ""},
+    {"MessageWithARightToLeftOverride", "bob", "messages/pub/m4",
+     R"({"type":0,"text":"click \u202etxt.exe","from":"bob","created_at":20})", false,
+     RtErrorCode::InvalidData, "U+202E, a direction override"},
+    {"MessageWithAnIsolate", "bob", "messages/pub/m4",
+     R"({"type":0,"text":"a\u2066b","from":"bob","created_at":20})", false, RtErrorCode::InvalidData,
+     "U+2066, a direction override"},
+    {"MessageWithAnEscape", "bob", "messages/pub/m4",
+     R"({"type":0,"text":"\u001b[2J","from":"bob","created_at":20})", false, RtErrorCode::InvalidData,
+     "U+001B, a control character"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Writes, RtRulesTest, ::testing::ValuesIn(writeCases),
@@ -204,6 +249,54 @@ void Apply(RtTree& tree, const RtIdentity& who, const std::string& path, const c
     ASSERT_TRUE(result.Ok()) << path << ": " << result.message;
     for (const auto& [at, v] : writes)
         tree.Set(at, v);
+}
+
+TEST_F(RtRulesTest, NamesAreStoredComposedAndNoMemberOfARoomTakesAnothersName)
+{
+    // Stored composed: "Jose" and a combining acute accent become one "é".
+    Apply(tree, Who("alice"), "users/alice/name", R"("Jose\u0301")");
+    EXPECT_EQ(tree.Get("users/alice/name"), "Jos\u00e9");
+    Apply(tree, Who("bob"), "groups/pub/members/bob", "true");
+    // An empty name is no name, whichever way it is written.
+    Apply(tree, Who("bob"), "users/bob/name", R"("")");
+    EXPECT_EQ(tree.Find("users/bob/name"), nullptr);
+    Apply(tree, Who("bob"), "users/bob", R"({"name":"Bob","icon_path":"a.png"})");
+    Apply(tree, Who("bob"), "users/bob", R"({"name":"","icon_path":"a.png"})");
+    EXPECT_EQ(tree.Find("users/bob/name"), nullptr);
+    EXPECT_EQ(tree.Get("users/bob/icon_path"), "a.png");
+
+    const struct
+    {
+        const char* what;
+        const char* who;
+        const char* path;
+        const char* value;
+        bool allowed;
+    } cases[] = {
+        {"another member's name, composed", "bob", "users/bob/name", R"("Jos\u00e9")", false},
+        {"another member's name, spelt apart", "bob", "users/bob", R"({"name":"Jose\u0301"})", false},
+        {"a name that differs in case", "bob", "users/bob/name", R"("jos\u00e9")", true},
+        {"the member's own name again", "alice", "users/alice/name", R"("Jos\u00e9")", true},
+        // Carol is in no room with Alice.
+        {"the name of someone in no room shared", "carol", "users/carol/name", R"("Jos\u00e9")", true},
+        {"joining a room where a member has one's name", "carol", "groups/pub/members/carol", "true", false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::vector<std::pair<std::string, Json>> writes;
+        const RtResult result =
+            RtRules::CheckWrite(tree, Who(c.who), c.path, Json::parse(c.value), false, writes);
+        EXPECT_EQ(result.Ok(), c.allowed) << result.message;
+        if (!c.allowed)
+        {
+            EXPECT_NE(result.message.find("another member's in room pub"), std::string::npos)
+                << result.message;
+            continue;
+        }
+        for (const auto& [at, v] : writes)
+            tree.Set(at, v);
+    }
 }
 
 TEST_F(RtRulesTest, ADeletedRoomTakesItsMessagesWithItSoARoomMadeAgainShowsNone)
