@@ -347,9 +347,8 @@ void UserInfoScript::BuildCantReadPanel()
     {
         const engine::Color on =
             ColorUtils::Theme(PelluviaController::IsNewNavi ? PelluviaColors::Blue : PelluviaColors::Green);
-        toggle->DefineColors(ColorUtils::Theme(PelluviaColors::ColdBrown),
-                             ColorUtils::Theme(PelluviaColors::ColdBrown), on,
-                             engine::Color(0.0f, 0.0f, 0.0f, 0.0f));
+        toggle->DefineColors(ColorUtils::Theme(PelluviaColors::ColdBrown), on,
+                             ColorUtils::Theme(PelluviaColors::ColdBrown));
         cantReadToggle = *toggle;
         toggle->SubscribeOnToggling(
             [this]

@@ -118,8 +118,8 @@ void ClearAssetsPanel::BuildPanel()
                                            autoOn ? ToggleS::States::On : ToggleS::States::Off))
     {
         toggle = created;
-        created->DefineColors(ColorUtils::Theme(PelluviaColors::ColdBrown), engine::Color{},
-                              ColorUtils::Theme(PelluviaColors::Blue), engine::Color{});
+        created->DefineColors(ColorUtils::Theme(PelluviaColors::ColdBrown),
+                              ColorUtils::Theme(PelluviaColors::Blue));
         created->OnToggling = [this](ToggleS::States value)
         {
             if (IPelText* text = Note3())

@@ -177,7 +177,7 @@ void TaskChooseAnswersToggleScript::CreateAnswerObjects(
                             {switchWidth, switchHeight}, ToggleS::States::Unknown);
         if (!toggle) continue;
         toggle->SetId(static_cast<int>(i));
-        if (hasPalette) toggle->DefineColors(palette[1], palette[2], palette[0], palette[3]);
+        if (hasPalette) toggle->DefineColors(palette[1], palette[0], palette[2], palette[3]);
         toggle->SubscribeOnToggling(
             [self](int id)
             {

@@ -56,6 +56,27 @@ TEST_F(ItemAnimTest, LerpSnapsWithinFiveUnitsAndOtherwiseClosesByRateTimesFrame)
     EXPECT_TRUE(far.animToTarget());
 }
 
+// The snap is judged after the frame's step: 5.5 units off end 4.86 off (snapped), 5.8 units
+// off end 5.12 off (still moving).
+TEST_F(ItemAnimTest, LerpSnapsOnlyOnceTheStepEndsCloserThanFiveUnits)
+{
+    const struct Case
+    {
+        float distance;
+        bool snapped;
+    } cases[] = {{5.5f, true}, {5.8f, false}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.distance);
+        ItemAnim& item = Item();
+        item.targetPosition = {0.0f, c.distance, 0.0f};
+        item.animToTarget(true);
+        driver.Step();
+        EXPECT_EQ(!item.animToTarget(), c.snapped);
+        EXPECT_NEAR(At(item).y, c.snapped ? c.distance : c.distance * 7.0f / 60.0f, 1e-4f);
+    }
+}
+
 TEST_F(ItemAnimTest, LineMovesAtItsSpeedAndEndsOnTheDestination)
 {
     ItemAnim& item = Item();

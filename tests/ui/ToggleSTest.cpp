@@ -187,11 +187,59 @@ TEST_F(ToggleSTest, DefineColorsKeepsTheUnknownColourForTransparentBlack)
 {
     ToggleS* toggle = Make(ToggleS::States::Unknown);
     const engine::Color before = toggle->StateColor();
-    toggle->DefineColors({1, 0, 0, 1}, {0, 0, 0, 0}, {0, 1, 0, 1}, {0, 0, 0, 0});
+    toggle->DefineColors({1, 0, 0, 1}, {0, 1, 0, 1});
     EXPECT_EQ(toggle->StateColor(), before);
     toggle->Toggle();
     EXPECT_EQ(toggle->StateColor(), engine::Color(0, 1, 0, 1));
     EXPECT_EQ(events, (std::vector<std::string>{"toggling", "id4"})) << "Toggle switches at once";
+}
+
+TEST_F(ToggleSTest, DefineColorsTakesOffOnUnknownAndKnobInThatOrder)
+{
+    ToggleS* toggle = Make(ToggleS::States::Off);
+    const engine::Color off{1, 0, 0, 1}, on{0, 1, 0, 1}, unknown{0, 0, 1, 1}, knob{1, 1, 0, 1};
+    toggle->DefineColors(off, on, unknown, knob);
+    EXPECT_EQ(toggle->StateColor(), off);
+    EXPECT_EQ(toggle->Knob()->GetComponent<engine::SlicedSprite>()->color, knob);
+    toggle->SetState(ToggleS::States::On, 0.0f);
+    EXPECT_EQ(toggle->StateColor(), on);
+    toggle->SetState(ToggleS::States::Unknown, 0.0f);
+    EXPECT_EQ(toggle->StateColor(), unknown);
+}
+
+// A knob let go after a drag: it switches once it has left its end by more than 0.3 x h,
+// whichever end it started from.
+TEST_F(ToggleSTest, AReleasedKnobSwitchesOnlyWhenDraggedPastTheMargin)
+{
+    // Travel 160: the ends at +-80; e = 80 - 12 = 68.
+    const struct Case
+    {
+        ToggleS::States from;
+        float releasedAt;
+        ToggleS::States to;
+    } cases[] = {
+        {ToggleS::States::Off, -72.0f, ToggleS::States::Off},
+        {ToggleS::States::Off, -64.0f, ToggleS::States::On},
+        {ToggleS::States::Off, 0.0f, ToggleS::States::On},
+        {ToggleS::States::On, 72.0f, ToggleS::States::On},
+        {ToggleS::States::On, 64.0f, ToggleS::States::Off},
+        {ToggleS::States::On, 0.0f, ToggleS::States::Off},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.from)) + " released at " +
+                     std::to_string(c.releasedAt));
+        ToggleS* toggle = ToggleS::Create(nullptr, engine::Vec3(0.0f), {200.0f, 40.0f}, c.from);
+        driver.Step(frame);
+        const float end = c.from == ToggleS::States::On ? 80.0f : -80.0f;
+        Press({end, 0.0f});
+        MoveTo({c.releasedAt, 0.0f});
+        Release({c.releasedAt, 0.0f});
+        Wait(0.3);
+        EXPECT_EQ(toggle->State(), c.to);
+        EXPECT_FLOAT_EQ(KnobX(*toggle), c.to == ToggleS::States::On ? 80.0f : -80.0f);
+        driver.world.DestroyImmediate(toggle->GetObject());
+    }
 }
 
 class CheckBoxWithLabelTest : public test::PointerFixture

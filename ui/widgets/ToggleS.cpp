@@ -153,7 +153,7 @@ void ToggleS::SetState(States newState, float dur, std::function<void()> callbac
     ClickSounds::Play(ClickSound::ButtonClickDown);
 }
 
-void ToggleS::DefineColors(const engine::Color& off, const engine::Color& unknown, const engine::Color& on,
+void ToggleS::DefineColors(const engine::Color& off, const engine::Color& on, const engine::Color& unknown,
                            const engine::Color& knob)
 {
     _stateColors[0] = off;

@@ -46,10 +46,11 @@ public:
     static ToggleS* Create(engine::Object* parent, float x, float y, float z, float width, float height,
                            States state);
 
-    // Colours of the Off, Unknown and On track and of the knob; a fully transparent black unknown
-    // or knob colour keeps the current one. The track and the knob take them at once.
-    void DefineColors(const engine::Color& off, const engine::Color& unknown, const engine::Color& on,
-                      const engine::Color& knob);
+    // Colours of the Off, On and Unknown track and of the knob; a fully transparent black unknown
+    // or knob colour (the default) keeps the current one. The track and the knob take them at once.
+    void DefineColors(const engine::Color& off, const engine::Color& on,
+                      const engine::Color& unknown = engine::Color(0.0f, 0.0f, 0.0f, 0.0f),
+                      const engine::Color& knob = engine::Color(0.0f, 0.0f, 0.0f, 0.0f));
     States State() const { return _toggleState; }
     // Nothing when newState is the state. dur < 0: the toggling duration; dur <= 0 switches at
     // once. When the knob arrives, unless NoCallback: callback, OnToggling, OnTogglingId.
