@@ -1,5 +1,6 @@
 #include "tasks/words/CrosswordGrid.h"
 
+#include "app/LetterForms.h"
 #include "content/tasks/TaskCrossword.h"
 
 #include <algorithm>
@@ -22,12 +23,20 @@ bool CrosswordGrid::Build(const TaskCrossword& model, std::string& error)
     { return std::isfinite(v) ? static_cast<long long>(std::trunc(std::clamp(v, -1.0e6f, 1.0e6f))) : 0LL; };
     const auto column = [&](const CwData& w) { return place(w.iCol); };
     const auto row = [&](const CwData& w) { return place(w.iRow); };
+    // Letters are compared in their base forms: a shaped word holds a letter in the form its
+    // neighbours give it, which differs from word to word at a shared cell.
+    std::vector<std::u16string> texts[2];
+    for (int pass = 0; pass < 2; ++pass)
+        for (const CwData& w : pass == 0 ? model.hcwData : model.vcwData)
+            texts[pass].push_back(LetterForms::Base(w.word));
+    const auto length = [&](int pass, std::size_t i)
+    { return static_cast<long long>(texts[pass][i].size()); };
     long long wide = 1;
     long long tall = 1;
-    for (const CwData& w : model.hcwData)
-        wide = std::max<long long>(wide, static_cast<long long>(w.word.size()) + column(w) - 1);
-    for (const CwData& w : model.vcwData)
-        tall = std::max<long long>(tall, static_cast<long long>(w.word.size()) + row(w) - 1);
+    for (std::size_t i = 0; i < model.hcwData.size(); ++i)
+        wide = std::max<long long>(wide, length(0, i) + column(model.hcwData[i]) - 1);
+    for (std::size_t i = 0; i < model.vcwData.size(); ++i)
+        tall = std::max<long long>(tall, length(1, i) + row(model.vcwData[i]) - 1);
     if (wide > maxSide || tall > maxSide)
     {
         error = "the grid of " + std::to_string(tall) + " x " + std::to_string(wide) + " cells is too large";
@@ -36,17 +45,17 @@ bool CrosswordGrid::Build(const TaskCrossword& model, std::string& error)
     }
     rows = static_cast<int>(tall);
     cols = static_cast<int>(wide);
-    const auto outside = [&](const CwData& w, bool across)
+    const auto outside = [&](const CwData& w, long long len, bool across)
     {
         const long long c = column(w);
         const long long r = row(w);
-        const long long len = static_cast<long long>(w.word.size());
         if (c < 1 || r < 1) return true;
         return across ? (r > rows || c + len - 1 > cols) : (c > cols || r + len - 1 > rows);
     };
     for (int pass = 0; pass < 2; ++pass)
-        for (const CwData& w : pass == 0 ? model.hcwData : model.vcwData)
-            if (outside(w, pass == 0))
+        for (std::size_t i = 0; i < texts[pass].size(); ++i)
+            if (const CwData& w = pass == 0 ? model.hcwData[i] : model.vcwData[i];
+                outside(w, length(pass, i), pass == 0))
             {
                 error = "the word \"" + std::string(w.word.begin(), w.word.end()) + "\" (id " +
                         std::to_string(w.id) + ") runs outside the grid";
@@ -67,14 +76,14 @@ bool CrosswordGrid::Build(const TaskCrossword& model, std::string& error)
             word.number = data.number > 0 ? data.number : w;
             word.across = pass == 0;
             word.shown = data.shown;
-            word.text = data.word;
+            word.text = texts[pass][i];
             word.clue = data.description;
             const int start = cols * (static_cast<int>(row(data)) - 1) + static_cast<int>(column(data)) - 1;
-            for (int k = 0; k < static_cast<int>(data.word.size()); ++k)
+            for (int k = 0; k < static_cast<int>(word.text.size()); ++k)
             {
                 const int at = start + (pass == 0 ? k : k * cols);
                 Cell& cell = cells[static_cast<std::size_t>(at)];
-                const char16_t letter = data.word[static_cast<std::size_t>(k)];
+                const char16_t letter = word.text[static_cast<std::size_t>(k)];
                 if (cell.word >= 0)
                 {
                     if (cell.letter != letter || cell.word2 >= 0 || pass == 0)

@@ -1,6 +1,7 @@
 #include "tasks/words/CrosswordLetters.h"
 
 #include "app/ColorUtils.h"
+#include "app/LetterForms.h"
 #include "tasks/words/CrosswordGrid.h"
 #include "tasks/words/WordTiles.h"
 #include "ui/text/IPelText.h"
@@ -91,9 +92,9 @@ void CrosswordLetters::Build(engine::Object& area, engine::Vec2 areaSize, const 
         letters[static_cast<std::size_t>(at)] = engine::Handle<engine::Object>(letter);
         if (!rotating) continue;
         // Turned -90 degrees about x with its tile, the back face comes to face the child.
-        if (engine::Object* back =
-                WordTiles::Tile(*letter, "letterSprC", {tile, tile}, std::u16string(1, grid.At(at).letter),
-                                colors.correct, colors.letter, 0.0f))
+        if (engine::Object* back = WordTiles::Tile(*letter, "letterSprC", {tile, tile},
+                                                   LetterForms::Isolated(grid.At(at).letter), colors.correct,
+                                                   colors.letter, 0.0f))
         {
             back->SetLocalPosition({0.0f, tile / 2.0f, 0.0f});
             back->SetLocalEulerAngles({90.0f, 0.0f, 0.0f});
@@ -137,7 +138,8 @@ void CrosswordLetters::Paint(const CrosswordGrid& grid, int word, int selectedWo
             blinkCell = -1;
         }
         const CrosswordGrid::Cell& cell = grid.At(at);
-        const std::u16string shown(1, cell.input ? cell.input : u' ');
+        // A letter alone in its cell is drawn in its isolated form.
+        const std::u16string shown = cell.input ? LetterForms::Isolated(cell.input) : u" ";
         if (WordTiles::Text(*letter) != shown) WordTiles::SetText(*letter, shown);
         letter->SetName(cell.right ? "lt_" : "ltr");
         engine::Color color = cell.right             ? colors.correct

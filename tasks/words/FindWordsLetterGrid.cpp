@@ -1,6 +1,7 @@
 #include "tasks/words/FindWordsLetterGrid.h"
 
 #include "app/Dbg.h"
+#include "app/LetterForms.h"
 #include "tasks/words/LetterMark.h"
 #include "tasks/words/WordTiles.h"
 #include "ui/widgets/LetterZoom.h"
@@ -39,10 +40,14 @@ bool FindWordsLetterGrid::Build(engine::Object& area, engine::Vec2 size, int row
     cellTexts = std::move(cells);
     cellTexts.resize(static_cast<std::size_t>(rows * cols), u" ");
     letters.clear();
-    // A cell's letter is its first character: a lone leading apostrophe stays its own letter, so
-    // cells and letters stay aligned.
-    for (const std::u16string& cell : cellTexts)
-        letters.push_back(cell.front());
+    // A cell's letter is its first character in its base form, which the words are compared
+    // with: a lone leading apostrophe stays its own letter, so cells and letters stay aligned.
+    // The cell shows the letter in its isolated form.
+    for (std::u16string& cell : cellTexts)
+    {
+        letters.push_back(LetterForms::BaseLetter(cell.front()));
+        cell.replace(0, 1, LetterForms::Isolated(cell.front()));
+    }
     selectedWords.clear();
     selection.clear();
     cellSize = std::min(size.x / static_cast<float>(cols), size.y / static_cast<float>(rows));
@@ -443,7 +448,7 @@ void FindWordsLetterGrid::SetLetter(int cell, char16_t letter)
 {
     if (cell < 0 || cell >= static_cast<int>(letters.size())) return;
     letters[static_cast<std::size_t>(cell)] = letter;
-    cellTexts[static_cast<std::size_t>(cell)] = std::u16string(1, letter);
+    cellTexts[static_cast<std::size_t>(cell)] = LetterForms::Isolated(letter);
     if (engine::Object* tile = Tile(cell))
         WordTiles::SetText(*tile, cellTexts[static_cast<std::size_t>(cell)]);
 }

@@ -4,6 +4,7 @@
 #include "app/Dbg.h"
 #include "app/Depths.h"
 #include "app/EngineExtension.h"
+#include "app/LetterForms.h"
 #include "app/PelluviaController.h"
 #include "audio/AudioSoundControl.h"
 #include "content/Lesson.h"
@@ -715,7 +716,7 @@ engine::Routine TaskCrosswordScript::ShowWordsFirstLetters()
         if (!letter || grid.At(cell).right || std::find(shown.begin(), shown.end(), cell) != shown.end())
             continue;
         shown.push_back(cell);
-        WordTiles::SetText(*letter, std::u16string(1, grid.At(cell).letter));
+        WordTiles::SetText(*letter, LetterForms::Isolated(grid.At(cell).letter));
         FadeLetterText(*letter, 0.0f, 1.0f, firstLetterFadeInSeconds);
     }
     co_await engine::WaitSeconds(firstLetterShowSeconds);

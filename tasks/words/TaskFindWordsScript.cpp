@@ -3,6 +3,7 @@
 #include "app/Dbg.h"
 #include "app/EngineExtension.h"
 #include "app/ColorUtils.h"
+#include "app/LetterForms.h"
 #include "app/PelluviaController.h"
 #include "content/LessonResult.h"
 #include "content/TaskFindWordsResult.h"
@@ -50,7 +51,10 @@ bool TaskFindWordsScript::Bind(Task& model)
     for (std::u16string& word : TextWithMissingWords::ProcessMissingWords(task->wordsDescription).words)
         if (std::none_of(gridWords.begin(), gridWords.end(),
                          [&](const GridWord& w) { return w.word == word; }))
-            gridWords.push_back({std::move(word), {}, false});
+        {
+            std::u16string letters = EngineExtension::ToUpperS(LetterForms::Base(word));
+            gridWords.push_back({std::move(word), std::move(letters), {}, false});
+        }
     if (gridWords.empty())
     {
         Dbg::LogWarning("TaskFindWords: the description has no words to find, quiting");
@@ -83,12 +87,12 @@ bool TaskFindWordsScript::Build(std::vector<Task::Area>& areas)
     {
         const FwWord* model = nullptr;
         for (const FwWord& w : task->words)
-            if (EngineExtension::ToUpperS(w.word) == word.word) model = &w;
+            if (EngineExtension::ToUpperS(LetterForms::Base(w.word)) == word.letters) model = &w;
         if (!angled && model)
             word.cells = CheckAllDirection(grid.Letters(), grid.Rows(), grid.Cols(), model->posRow - 1,
-                                           model->posCol - 1, word.word);
+                                           model->posCol - 1, word.letters);
         else
-            word.cells = grid.Search(word.word);
+            word.cells = grid.Search(word.letters);
         if (word.cells.empty())
         {
             Dbg::LogWarning("TaskFindWords: the word \"" + engine::Utf::ToUtf8(word.word) +
@@ -170,7 +174,7 @@ bool TaskFindWordsScript::Accept()
     std::u16string reversed(text.rbegin(), text.rend());
     for (GridWord& word : gridWords)
     {
-        if (word.found || (word.word != text && word.word != reversed)) continue;
+        if (word.found || (word.letters != text && word.letters != reversed)) continue;
         word.found = true;
         grid.StoreLastSelectionAsWord();
         // The typing's start reports the answer; without a description it is reported here.

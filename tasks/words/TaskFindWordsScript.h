@@ -28,7 +28,10 @@ class TaskFindWordsScript final : public WordsTaskScript
 public:
     struct GridWord
     {
+        // As the description gives it (shaped, upper case).
         std::u16string word;
+        // As the grid spells it: base letters, upper case.
+        std::u16string letters;
         std::vector<int> cells;
         bool found = false;
     };

@@ -1,5 +1,6 @@
 #include "tasks/words/CrosswordGrid.h"
 
+#include "app/TextUtils.h"
 #include "content/tasks/TaskCrossword.h"
 
 #include <gtest/gtest.h>
@@ -260,6 +261,40 @@ TEST(CrosswordGridTest, ShownWordsStartSolved)
     ASSERT_TRUE(grid.Build(*Model({{u"ARK", 1, 1, 0, true}}, {{u"RAIN", 2, 1}}), error));
     EXPECT_TRUE(grid.WordCorrect(0));
     EXPECT_EQ(grid.Entered(1), u"R   ");
+}
+
+// Arabic words reach the crossword shaped: each letter in the form its neighbours give it.
+std::u16string Arabic(std::u16string_view word)
+{
+    return TextUtils::PreprocessText(word, "ar");
+}
+
+TEST(CrosswordGridTest, ShapedArabicWordsShareTheirLettersInBaseForm)
+{
+    // Sea across from (1, 1) ends in a final reh; Lord down from (3, 1) starts with an isolated one.
+    const std::u16string sea = u"\u0628\u062D\u0631";
+    const std::u16string lord = u"\u0631\u0628";
+    ASSERT_NE(Arabic(sea).back(), Arabic(lord).front()) << "the shared reh must differ as shaped";
+    CrosswordGrid grid;
+    std::string error;
+    ASSERT_TRUE(grid.Build(*Model({{Arabic(sea), 1, 1}}, {{Arabic(lord), 3, 1}}), error)) << error;
+    EXPECT_EQ(grid.Words()[0].text, sea);
+    const CrosswordGrid::Cell& reh = grid.At(2);
+    EXPECT_EQ(reh.letter, u'\u0631');
+    EXPECT_EQ(reh.word, 0);
+    EXPECT_EQ(reh.word2, 1);
+    // A key gives the base letter, as the keyboard does.
+    EXPECT_TRUE(grid.Type(1, 1, u'\u0628').right);
+    EXPECT_TRUE(grid.Type(1, 0, u'\u0631').right);
+    EXPECT_TRUE(grid.WordCorrect(1));
+
+    // Peace holds the lam-alef ligature as shaped, whose two letters take a cell each.
+    const std::u16string peace = u"\u0633\u0644\u0627\u0645";
+    ASSERT_EQ(Arabic(peace).size(), 3u);
+    CrosswordGrid row;
+    ASSERT_TRUE(row.Build(*Model({{Arabic(peace), 1, 1}}, {}), error)) << error;
+    EXPECT_EQ(row.Cols(), 4);
+    EXPECT_EQ(row.Words()[0].text, peace);
 }
 
 } // namespace

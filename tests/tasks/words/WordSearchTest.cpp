@@ -16,6 +16,7 @@
 
 #include "app/ColorUtils.h"
 #include "app/PelluviaController.h"
+#include "app/TextUtils.h"
 #include "settings/Settings.h"
 
 #include "engine/core/Object.h"
@@ -547,6 +548,49 @@ TEST_F(WordSearchTest, AWordTwiceInTheDescriptionFillsBothBlanksAndAMisplacedWor
     model->words[1].posCol = 1; // ARK is not spelled from the first column
     TaskFindWordsScript& refused = Start<TaskFindWordsScript>();
     EXPECT_FALSE(refused.IsTaskSet());
+}
+
+// Task 3 in Arabic: the description and the words arrive shaped, the grid holds base letters.
+TEST_F(WordSearchTest, ShapedArabicWordsAreFoundInAGridOfBaseLettersShownAlone)
+{
+    OpenWordTask(3);
+    auto* model = dynamic_cast<TaskFindWords*>(task);
+    ASSERT_NE(model, nullptr);
+    const auto shaped = [](std::u16string_view text) { return TextUtils::PreprocessText(text, "ar"); };
+    // Shepherd and sheep along rows 1 and 2, peace (with lam-alef) along row 3, light down column 6.
+    model->letters = u"\u0631\u0627\u0639\u064A\u0628\u0646"
+                     u"\u062E\u0631\u0648\u0641\u062A\u0648"
+                     u"\u0633\u0644\u0627\u0645\u062B\u0631"
+                     u"\u062C\u062D\u062F\u0630\u0632\u0634"
+                     u"\u0635\u0636\u0637\u0638\u063A\u0642"
+                     u"\u0643\u0647\u0628\u062A\u062C\u062F";
+    const std::u16string words[] = {u"\u0631\u0627\u0639\u064A", u"\u062E\u0631\u0648\u0641",
+                                    u"\u0633\u0644\u0627\u0645", u"\u0646\u0648\u0631"};
+    const int places[][2] = {{1, 1}, {2, 1}, {3, 1}, {1, 6}};
+    ASSERT_EQ(model->words.size(), 4u);
+    for (std::size_t w = 0; w < 4; ++w)
+    {
+        model->words[w].word = shaped(words[w]);
+        model->words[w].posRow = places[w][0];
+        model->words[w].posCol = places[w][1];
+    }
+    model->wordsDescription = shaped(u"[" + words[0] + u"] \u0648[" + words[1] + u"] \u0648[" + words[2] +
+                                     u"] \u0648[" + words[3] + u"].");
+    TaskFindWordsScript& screen = Start<TaskFindWordsScript>();
+    ASSERT_TRUE(screen.IsTaskSet()) << "every word is spelled in the grid";
+    ASSERT_EQ(screen.Words().size(), 4u);
+    EXPECT_EQ(screen.Words()[0].cells, (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_EQ(screen.Words()[2].cells, (std::vector<int>{12, 13, 14, 15})) << "lam and alef in two cells";
+    // Reh, alef and yeh each stand alone in their cells.
+    EXPECT_EQ(WordTiles::Text(*screen.LetterGrid().Tile(0)), u"\uFEAD");
+    EXPECT_EQ(WordTiles::Text(*screen.LetterGrid().Tile(1)), u"\uFE8D");
+    EXPECT_EQ(WordTiles::Text(*screen.LetterGrid().Tile(3)), u"\uFEF1");
+    const std::vector<std::vector<int>> strokes = {{0, 1, 2, 3}, {9, 8, 7, 6}, {12, 13, 14, 15}, {5, 11, 17}};
+    for (const std::vector<int>& cells : strokes)
+        Stroke(Path(screen, cells));
+    for (const auto& w : screen.Words())
+        EXPECT_TRUE(w.found);
+    EXPECT_TRUE(IsDone(screen));
 }
 
 // Task 5: a 7 x 7 cross of 13 dotted boxes (the middle row and column).

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace pelluvia
+{
+
+// Letters as the word games compare and show them. Content texts arrive shaped (Arabic letters
+// in their contextual presentation forms, lam-alef as one ligature), while a grid cell, a key
+// or a tile holds one letter alone.
+class LetterForms final
+{
+public:
+    LetterForms() = delete;
+
+    // The text with its compatibility forms folded back (Unicode NFKC): an Arabic presentation
+    // form becomes its base letter, a lam-alef ligature the two letters. A text ICU cannot fold
+    // is returned unchanged, with a warning.
+    static std::u16string Base(std::u16string_view text);
+    // One UTF-16 unit folded as Base does; the unit itself when its folding is not one unit.
+    static char16_t BaseLetter(char16_t letter);
+    // The letter as it is drawn standing alone: an Arabic letter (base or presentation form) in
+    // its isolated presentation form, any other letter unchanged.
+    static std::u16string Isolated(char16_t letter);
+};
+
+} // namespace pelluvia

@@ -1,0 +1,68 @@
+#include "app/LetterForms.h"
+
+#include "app/TextUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace pelluvia
+{
+namespace
+{
+
+TEST(LetterFormsTest, ShapedArabicFoldsBackToItsLetters)
+{
+    const struct Case
+    {
+        const char* what;
+        std::u16string text;
+        bool shaped;
+    } cases[] = {
+        // Shaped: reh isolated, alef isolated, ain initial, yeh final.
+        {"shepherd", u"\u0631\u0627\u0639\u064A", true},
+        // Shaped: seen initial, the lam-alef ligature, meem isolated: four letters in three units.
+        {"peace, with lam-alef", u"\u0633\u0644\u0627\u0645", true},
+        {"a word with a vowel mark", u"\u0631\u064E\u0628\u0651", true},
+        {"Latin stays", u"LAMB", false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const std::u16string shaped = TextUtils::PreprocessText(c.text, "ar");
+        EXPECT_EQ(shaped != c.text, c.shaped) << "the case reaches the games shaped or as written";
+        EXPECT_EQ(LetterForms::Base(shaped), c.text);
+    }
+    EXPECT_EQ(LetterForms::Base(u""), u"");
+}
+
+TEST(LetterFormsTest, OneLetterFoldsAndStandsAloneInItsIsolatedForm)
+{
+    const struct Case
+    {
+        const char* what;
+        char16_t letter;
+        char16_t base;
+        std::u16string isolated;
+    } cases[] = {
+        {"reh", u'\u0631', u'\u0631', u"\uFEAD"},
+        {"reh in its final form", u'\uFEAE', u'\u0631', u"\uFEAD"},
+        {"ain in its medial form", u'\uFECC', u'\u0639', u"\uFEC9"},
+        {"beh in its initial form", u'\uFE91', u'\u0628', u"\uFE8F"},
+        // Two letters in one unit: neither one base letter nor a letter with forms of its own.
+        {"the lam-alef ligature", u'\uFEFB', u'\uFEFB', u"\uFEFB"},
+        {"a Latin letter", u'L', u'L', u"L"},
+        {"a Cyrillic letter", u'\u0416', u'\u0416', u"\u0416"},
+        {"an Arabic-Indic digit", u'\u0663', u'\u0663', u"\u0663"},
+        {"a space", u' ', u' ', u" "},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(LetterForms::BaseLetter(c.letter), c.base);
+        EXPECT_EQ(LetterForms::Isolated(c.letter), c.isolated);
+    }
+}
+
+} // namespace
+} // namespace pelluvia
