@@ -125,19 +125,42 @@ void TaskWebViewBehaviour::ShowWebView()
     // A page that is still loading is a blank white sheet: the loading indicator shows instead.
     pageLoaded = false;
     pageShown = false;
+    pageNotOpened_ = false;
+    loadingFor = 0.0f;
     webView->SetVisible(false);
     PelluviaController::ShowLoadingIndicator(false);
     Dbg::Log("Loading this URL into webview: " + *link);
     if (const std::optional<std::string> error = webView->LoadURL(*link))
-        engine::Log::Error("Error webView.LoadURL(" + *link + ")" + *error);
+        PageNotOpened("Error webView.LoadURL(" + *link + ")" + *error);
     else
         webView->EvaluateJS(BridgeScript());
+}
+
+void TaskWebViewBehaviour::TryAgain()
+{
+    if (!pageNotOpened_) return;
+    Dbg::Log("The page is loaded again");
+    ShowWebView();
+}
+
+void TaskWebViewBehaviour::PageNotOpened(const std::string& why)
+{
+    engine::Log::Error("The page could not be opened: " + why);
+    pageNotOpened_ = true;
+    pageLoaded = false;
+    if (webView) webView->SetVisible(false);
+    if (engine::Object* host = webViewObj.Get()) host->SetActive(false);
+    // The lesson player's wait ends: the bar leads on, and the notice says why.
+    AppRoot::HideLoadingIndicator();
+    pageNotOpened.Raise(*this);
 }
 
 void TaskWebViewBehaviour::OnPageMessage(const std::string& message)
 {
     // The page's text is logged escaped: it is data, and may hold anything.
     Dbg::Log("CallFromJS[" + engine::PercentEncode(message) + "]");
+    // A page that could not be opened may still answer from the browser's own error page.
+    if (pageNotOpened_) return;
     if (message == "LOADED")
     {
         pageLoaded = true;
@@ -155,7 +178,20 @@ void TaskWebViewBehaviour::OnPageMessage(const std::string& message)
 
 void TaskWebViewBehaviour::Update()
 {
-    if (!pageLoaded || pageShown || !webView || !webView->HasDrawnPage()) return;
+    if (!webView || pageNotOpened_ || pageFinished_) return;
+    if (const std::optional<std::string> failure = webView->LoadFailure())
+    {
+        PageNotOpened(*failure);
+        return;
+    }
+    if (pageShown) return;
+    loadingFor += GetWorld().GetTime().unscaledDeltaTime;
+    if (loadingFor > pageOpenLimit)
+    {
+        PageNotOpened("it has not shown for " + std::to_string(static_cast<int>(pageOpenLimit)) + " s");
+        return;
+    }
+    if (!pageLoaded || !webView->HasDrawnPage()) return;
     pageShown = true;
     AppRoot::HideLoadingIndicator();
 }

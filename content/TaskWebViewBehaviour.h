@@ -34,7 +34,10 @@ class WebView;
 // view shows, and once the page has drawn its first frame the loading indicator hides, which
 // ends the lesson player's wait. A page ends its task by calling
 // PelluviaBridge.call("done") after that; until then the child goes on by the bar's forward
-// button. Leaving the task destroys the web view and sends no "taskEnd".
+// button. A page that cannot be opened (the view reports a failure, or it has not shown within
+// pageOpenLimit seconds of the world's unscaled time) hides the view, ends the wait the same way
+// and raises pageNotOpened, so the child sees why and can go on; TryAgain loads it once more.
+// Leaving the task destroys the web view and sends no "taskEnd".
 class TaskWebViewBehaviour : public TaskBehaviour
 {
 public:
@@ -50,6 +53,14 @@ public:
     static engine::Signal<std::string_view> webViewDisabled;
     // Raised when the page says the child finished it ("done").
     static inline engine::Signal<TaskWebViewBehaviour&> pageFinished;
+    // Raised once for a load that could not be opened, after the view has hidden; the screens'
+    // layer shows the child a notice with TryAgain on the behaviour's object.
+    static inline engine::Signal<TaskWebViewBehaviour&> pageNotOpened;
+    // Seconds a load may take before it counts as not opened.
+    static constexpr float pageOpenLimit = 20.0f;
+
+    // Loads the page again after it could not be opened; nothing otherwise.
+    void TryAgain();
 
     // "#/" + language + "/level" + level + "/lessons/" + number + "/tasks/" + id; nullopt for a
     // language code that is not plain letters and dashes.
@@ -71,12 +82,19 @@ public:
     // Loaded and drawn: the child sees the page, and the loading indicator has hidden.
     bool IsPageShown() const { return pageShown; }
     bool IsPageFinished() const { return pageFinished_; }
+    // The last load could not be opened and has not been tried again.
+    bool IsPageNotOpened() const { return pageNotOpened_; }
 
     engine::Handle<engine::Object> webViewObj;
     WebView* webView = nullptr;
 
 private:
+    void PageNotOpened(const std::string& why);
+
     bool pageLoaded = false;
+    bool pageNotOpened_ = false;
+    // Unscaled seconds since the page's load was asked for.
+    float loadingFor = 0.0f;
     bool pageShown = false;
     bool pageFinished_ = false;
 };

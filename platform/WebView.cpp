@@ -2,8 +2,15 @@
 
 #include "engine/core/Ascii.h"
 #include "engine/core/Object.h"
+#include "engine/net/NetworkGuard.h"
+
+#include <arpa/inet.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 
 namespace pelluvia
@@ -21,6 +28,31 @@ std::string FileFolderOf(std::string_view url)
     const std::size_t slash = path.rfind('/');
     return slash == std::string_view::npos ? std::string()
                                            : "file://" + std::string(path.substr(0, slash + 1));
+}
+
+// The first loopback address of the family the resolver gives name, as a URL's host (IPv6 in
+// brackets); empty when it gives none.
+std::string LoopbackLiteral(const std::string& name, int family)
+{
+    addrinfo hints{};
+    hints.ai_family = family;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    if (getaddrinfo(name.c_str(), nullptr, &hints, &found) != 0 || !found) return {};
+    std::string literal;
+    for (const addrinfo* at = found; at && literal.empty(); at = at->ai_next)
+    {
+        if (!at->ai_addr || !engine::NetworkGuard::IsLoopback(*at->ai_addr)) continue;
+        std::array<char, INET6_ADDRSTRLEN> text{};
+        const void* raw =
+            family == AF_INET6
+                ? static_cast<const void*>(&reinterpret_cast<const sockaddr_in6*>(at->ai_addr)->sin6_addr)
+                : static_cast<const void*>(&reinterpret_cast<const sockaddr_in*>(at->ai_addr)->sin_addr);
+        if (inet_ntop(family, raw, text.data(), text.size()))
+            literal = family == AF_INET6 ? "[" + std::string(text.data()) + "]" : std::string(text.data());
+    }
+    freeaddrinfo(found);
+    return literal;
 }
 
 } // namespace
@@ -93,6 +125,30 @@ std::string WebView::PagePartRules(std::string_view loaded)
     // A place that cannot be named (no origin, no folder) lets nothing else through.
     if (!place.empty()) rules += ", " + allow(pattern);
     return rules + "]";
+}
+
+std::string WebView::WithResolvedLocalHost(std::string_view url)
+{
+    constexpr std::string_view scheme = "http://";
+    if (engine::Ascii::Lower(url.substr(0, scheme.size())) != scheme) return std::string(url);
+    const std::string_view rest = url.substr(scheme.size());
+    const std::size_t end = std::min(rest.find_first_of("/?#"), rest.size());
+    const std::string_view authority = rest.substr(0, end);
+    // A bracketed IPv6 literal or an address with user information is left alone.
+    if (authority.empty() || authority.front() == '[' || authority.find('@') != std::string_view::npos)
+        return std::string(url);
+    const std::size_t colon = authority.find(':');
+    const std::string name(authority.substr(0, colon));
+    in_addr numeric{};
+    if (inet_pton(AF_INET, name.c_str(), &numeric) == 1 || !engine::NetworkGuard::IsLoopbackHost(name))
+        return std::string(url);
+    std::string literal = LoopbackLiteral(name, AF_INET);
+    if (literal.empty()) literal = LoopbackLiteral(name, AF_INET6);
+    if (literal.empty()) return std::string(url);
+    const std::string_view port =
+        colon == std::string_view::npos ? std::string_view() : authority.substr(colon);
+    return std::string(url.substr(0, scheme.size())) + literal + std::string(port) +
+           std::string(rest.substr(end));
 }
 
 std::string WebView::BridgeCall(std::string_view msg)

@@ -74,6 +74,12 @@ public:
     static std::string PagePartRules(std::string_view loaded);
     // The script expression a page (or the app's bridge) uses to post msg to the app.
     static std::string BridgeCall(std::string_view msg);
+    // url with an "http://" host that names this machine (its own name, or "localhost") replaced
+    // by the loopback address the system's resolver gives it, IPv4 first, as the app's own
+    // downloads reach it: the browser's resolver may not know the machine's name. Any other
+    // address, or one whose name does not resolve, comes back as it is. Blocks on the resolver,
+    // which answers such names from /etc/hosts.
+    static std::string WithResolvedLocalHost(std::string_view url);
 
     virtual std::optional<std::string> Init(MessageHandler onMessage, bool transparent, bool zoom) = 0;
     virtual void SetMargins(int left, int top, int right, int bottom) = 0;
@@ -83,6 +89,10 @@ public:
     // and what lies under it shows.
     virtual bool HasDrawnPage() const = 0;
     virtual std::optional<std::string> LoadURL(std::string_view url) = 0;
+    // Why the page last loaded could not be opened (its address did not resolve or answer, its
+    // web process ended, its rules could not be made); none while it loads, once it has opened,
+    // and for a view that cannot tell.
+    virtual std::optional<std::string> LoadFailure() const { return std::nullopt; }
     // Runs script in the page once the page being loaded has finished loading (at once when it
     // has); errors of the script itself are logged, not returned.
     virtual std::optional<std::string> EvaluateJS(std::string_view script) = 0;

@@ -259,6 +259,8 @@ struct WpeWebView::Native
     std::vector<std::string> externalLinks;
     std::vector<std::string> scripts;
     std::vector<std::string> errors;
+    // Why the last load could not be opened; empty while it is fine.
+    std::string failure;
     // Parts the page asked for outside its place, refused (origins or schemes only), each
     // logged once per load: a page asking in a loop cannot flood the log.
     std::vector<std::string> refusedParts;
@@ -299,6 +301,15 @@ bool WpeWebView::Available(std::string& why)
         // under ~/.cache.
         const std::string registry = (engine::FileSystem::DataFolder() / "gstreamer-registry.bin").string();
         g_setenv("GST_REGISTRY", registry.c_str(), FALSE);
+        // The page-rule compiler writes its work files in the temporary folder, and the web
+        // process's caches go under the user's cache folder, created in the home folder when
+        // missing: both stay in the data folder, which the app owns.
+        const std::filesystem::path work = engine::FileSystem::DataFolder() / "webview-tmp";
+        const std::filesystem::path cache = engine::FileSystem::DataFolder() / "cache";
+        std::error_code error;
+        std::filesystem::create_directories(work, error);
+        if (!error) g_setenv("TMPDIR", work.c_str(), TRUE);
+        g_setenv("XDG_CACHE_HOME", cache.c_str(), TRUE);
         // Mesa's software rasterizer starts a thread per processor in each process that draws.
         // The web process draws the page's next frame while the app draws its own, and with both
         // at the full count they take turns on every core: filling a window-wide frame took the
@@ -462,12 +473,14 @@ void WpeWebView::SetVisible(bool value)
 std::optional<std::string> WpeWebView::LoadURL(std::string_view url)
 {
     if (!native) return "the web view is not initialised";
-    const std::string address(url);
+    // The page comes from the address the app's own downloads reach.
+    const std::string address = WithResolvedLocalHost(url);
     committed = false;
     pageDrawn = false;
     loadFinishedAt = -1.0;
     native->loaded = address;
     native->loading = true;
+    native->failure.clear();
     native->refusedSeen.clear();
     // The page loads once the rules that keep its parts inside its place are in force.
     const std::string rules = PagePartRules(address);
@@ -490,6 +503,12 @@ std::optional<std::string> WpeWebView::EvaluateJS(std::string_view script)
         Wpe().webkit_web_view_run_javascript(native->view, std::string(script).c_str(), nullptr,
                                              &Native::OnScriptDone, nullptr);
     return std::nullopt;
+}
+
+std::optional<std::string> WpeWebView::LoadFailure() const
+{
+    if (!native || native->failure.empty()) return std::nullopt;
+    return native->failure;
 }
 
 bool WpeWebView::IsLoading() const
@@ -638,8 +657,9 @@ void WpeWebView::Native::OnRulesSaved(GObject* store, GAsyncResult* result, gpoi
         {
             // Without its rules the page is not opened: its parts could reach any host.
             n->loading = false;
-            n->errors.push_back("The page's rules could not be compiled (" +
-                                std::string(error ? error->message : "no reason") + "); it is not opened");
+            n->failure = "The page's rules could not be compiled (" +
+                         std::string(error ? error->message : "no reason") + "); it is not opened";
+            n->errors.push_back(n->failure);
         }
     }
     if (filter) Wpe().webkit_user_content_filter_unref(filter);
@@ -704,7 +724,10 @@ gboolean WpeWebView::Native::OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar
     if (!g_error_matches(error, Wpe().webkit_network_error_quark(), WEBKIT_NETWORK_ERROR_CANCELLED) &&
         !g_error_matches(error, Wpe().webkit_policy_error_quark(),
                          WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE))
-        n->errors.push_back("The page " + std::string(uri ? uri : "") + " did not load: " + error->message);
+    {
+        n->failure = "The page " + std::string(uri ? uri : "") + " did not load: " + error->message;
+        n->errors.push_back(n->failure);
+    }
     return FALSE;
 }
 
@@ -714,9 +737,10 @@ void WpeWebView::Native::OnProcessTerminated(WebKitWebView*, WebKitWebProcessTer
     auto* n = static_cast<Native*>(data);
     n->loading = false;
     n->scripts.clear();
-    n->errors.push_back(reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT
-                            ? "The page's web process ran out of memory"
-                            : "The page's web process ended");
+    n->failure = reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT
+                     ? "The page's web process ran out of memory"
+                     : "The page's web process ended";
+    n->errors.push_back(n->failure);
 }
 
 void WpeWebView::Native::OnScriptDone(GObject* source, GAsyncResult* result, gpointer)

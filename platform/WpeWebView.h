@@ -49,7 +49,9 @@ public:
     void SetMargins(int left, int top, int right, int bottom) override;
     void SetVisible(bool visible) override;
     bool HasDrawnPage() const override { return pageDrawn; }
+    // Loads url, its host first resolved as the app resolves it (WithResolvedLocalHost).
     std::optional<std::string> LoadURL(std::string_view url) override;
+    std::optional<std::string> LoadFailure() const override;
     std::optional<std::string> EvaluateJS(std::string_view script) override;
 
     // The texture the page is drawn into; nullptr before Init.

@@ -298,7 +298,13 @@ void LessonNavigation::GoForward(bool isForce)
     if (scene->ShowingTask())
     {
         TaskScript* screen = scene->CurrentScript();
-        if (!screen || screen->NextSlide()) return;
+        // A web page has no task screen: forward leads on from it all the same, loaded or not.
+        if (!screen)
+        {
+            GoToTask(next, true, !PelluviaController::IsNewNavi, TransitionMode::Norm, true);
+            return;
+        }
+        if (screen->NextSlide()) return;
         Task* task = screen->currentTask;
         TransitionMode mode = TransitionMode::Norm;
         int target = next;

@@ -1,8 +1,10 @@
 #include "tasks/media/MediaWiring.h"
 
 #include "content/TaskScreens.h"
+#include "content/TaskWebViewBehaviour.h"
 #include "tasks/media/MediaBaseScene.h"
 #include "tasks/media/MusicScene.h"
+#include "tasks/media/PageNotOpenedCard.h"
 #include "tasks/media/TaskBubbleScript.h"
 #include "tasks/media/TaskSlideshowScript.h"
 #include "tasks/media/TaskTextScript.h"
@@ -16,8 +18,11 @@
 namespace pelluvia
 {
 
-void MediaWiring::Connect(const engine::Instance&)
+void MediaWiring::Connect(const engine::Instance& owner)
 {
+    // A web page that could not be opened says so, with a way to try again.
+    TaskWebViewBehaviour::pageNotOpened.Subscribe(owner, [](TaskWebViewBehaviour& page)
+                                                  { PageNotOpenedCard::Show(page); });
     if (engine::World* world = engine::World::Current())
     {
         engine::Templates& templates = world->GetOrAddSystem<engine::Templates>();

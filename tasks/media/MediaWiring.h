@@ -9,7 +9,8 @@ namespace pelluvia
 {
 
 // Registers the media and reading task screens with the task screens table, so their tasks
-// open them.
+// open them, and shows the notice of a web page that could not be opened for as long as owner
+// lives.
 class MediaWiring final
 {
 public:

@@ -14,6 +14,7 @@
 #include "engine/resources/Templates.h"
 
 #include <cmath>
+#include <functional>
 #include <fstream>
 
 namespace pelluvia::test
@@ -152,6 +153,74 @@ TEST_F(TaskWebViewBehaviourTest, ShowsThePageAndInstallsTheBridge)
     EXPECT_EQ(web->webViewObj.Get(), nullptr);
     for (const auto& event : AnalyticsClient::Instance().Events())
         EXPECT_NE(event.name, "taskEnd");
+}
+
+// A page that cannot be opened, whether the view says so or it never shows, does not strand the
+// child: the view hides, the lesson player's wait ends, the notice is asked for once, and trying
+// again loads the page anew.
+TEST_F(TaskWebViewBehaviourTest, APageThatIsNotOpenedEndsTheWaitAndCanBeTriedAgain)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(::test::RecordingWebView&, ::test::FrameDriver&)> fail;
+    };
+    const Case cases[] = {
+        {"the view reports a failure",
+         [](::test::RecordingWebView& shown, ::test::FrameDriver& frames)
+         {
+             shown.failure = "The page http://web.test/ did not load: Error resolving \"web.test\"";
+             frames.Step();
+         }},
+        {"the page never shows",
+         [](::test::RecordingWebView& shown, ::test::FrameDriver& frames)
+         {
+             shown.onMessage("LOADED");
+             frames.Steps(static_cast<int>(TaskWebViewBehaviour::pageOpenLimit / 0.3f) + 2, 0.3);
+         }},
+    };
+    ServerHosts::webclient = "web.test";
+    UseRecordingWebView();
+    PelluviaController::mainScript = &driver.world.CreateObject("Main").AddComponent<LoadingRoot>();
+    engine::Object& listener = driver.world.CreateObject("Listener");
+    int notices = 0;
+    TaskWebViewBehaviour::pageNotOpened.Subscribe(listener, [&notices](TaskWebViewBehaviour&) { ++notices; });
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        notices = 0;
+        auto* web = dynamic_cast<TaskWebViewBehaviour*>(&StartTask());
+        ASSERT_NE(web, nullptr);
+        ASSERT_NE(view, nullptr);
+        ASSERT_TRUE(PelluviaController::IsLoadingIndicatorActive());
+        driver.Steps(3);
+        EXPECT_EQ(notices, 0);
+        c.fail(*view, driver);
+        EXPECT_TRUE(web->IsPageNotOpened());
+        EXPECT_EQ(notices, 1);
+        EXPECT_FALSE(PelluviaController::IsLoadingIndicatorActive()) << "the bar must lead on";
+        EXPECT_FALSE(view->visible);
+        ASSERT_NE(web->webViewObj.Get(), nullptr);
+        EXPECT_FALSE(web->webViewObj.Get()->ActiveSelf());
+        // A late answer of the browser's own error page shows nothing.
+        view->onMessage("LOADED");
+        EXPECT_FALSE(view->visible);
+        driver.Steps(3);
+        EXPECT_EQ(notices, 1) << "the notice is asked for once per load";
+
+        web->TryAgain();
+        EXPECT_FALSE(web->IsPageNotOpened());
+        EXPECT_EQ(view->loaded.size(), 2u);
+        EXPECT_TRUE(web->webViewObj.Get()->ActiveSelf());
+        EXPECT_TRUE(PelluviaController::IsLoadingIndicatorActive());
+        view->onMessage("LOADED");
+        view->pageDrawn = true;
+        driver.Step();
+        EXPECT_TRUE(web->IsPageShown());
+        EXPECT_EQ(notices, 1);
+        web->CleanUp(false);
+        driver.Step();
+    }
 }
 
 // The margin reaches from the screen's lower edge to the bar's top edge, in pixels.

@@ -236,6 +236,25 @@ TEST_F(WpeWebViewTest, APageStaysOnItsPlaceAndAsksTheAppForOtherAddresses)
     EXPECT_TRUE(StepUntil([&] { return Received("pong 2"); })) << "the page went away";
 }
 
+// A page whose server does not answer is reported as not opened, with why; the next load starts
+// afresh.
+TEST_F(WpeWebViewTest, APageThatCannotBeReachedIsReportedNotOpened)
+{
+    ::test::TestServer server;
+    const std::string address = "http://" + server.AddRefusingHost() + "/page.html";
+    WpeWebView& view = MakeView(false);
+    ASSERT_EQ(view.LoadURL(address), std::nullopt);
+    EXPECT_EQ(view.LoadFailure(), std::nullopt) << "nothing has failed while the load runs";
+    ASSERT_TRUE(StepUntil([&] { return view.LoadFailure().has_value(); }));
+    EXPECT_NE(view.LoadFailure()->find(address), std::string::npos) << *view.LoadFailure();
+    const engine::ScopedTempFolder folder{"pelluvia-webview"};
+    std::ofstream(folder / "page.html") << testPage;
+    ASSERT_EQ(view.LoadURL(engine::FileUrlFromPath(folder / "page.html")), std::nullopt);
+    EXPECT_EQ(view.LoadFailure(), std::nullopt);
+    ASSERT_TRUE(StepUntil([&] { return Received("ready"); }));
+    EXPECT_EQ(view.LoadFailure(), std::nullopt);
+}
+
 // Each sample web client page as the child sees it, over the whole window.
 // A page of the content server asks for pictures, styles, scripts, XHR, fetch and a WebSocket
 // from another host ("OUTSIDE" below): none of those requests leaves the view, each outside

@@ -2,7 +2,10 @@
 
 #include "content/CurrentTask.h"
 #include "content/TaskWebViewBehaviour.h"
+#include "platform/WebView.h"
 #include "player/PlayerWiring.h"
+#include "storage/ServerHosts.h"
+#include "tests/support/app/RecordingWebView.h"
 
 #include "content/TaskResult.h"
 #include "player/NaviRequests.h"
@@ -383,6 +386,43 @@ TEST_F(LessonNavigationTest, AWebPageFinishedDuringItsOwnChangeStillLeadsOn)
     ASSERT_FALSE(Idle());
     TaskWebViewBehaviour::pageFinished.Raise(page);
     EXPECT_TRUE(StepUntil([&] { return RunningAt(2); }));
+}
+
+// A web page has no task screen: forward leads on from it whether it opened or not, and a page
+// that could not be opened ends the wait that held the bar.
+TEST_F(LessonNavigationTest, ForwardLeadsOnFromAWebPageOpenedOrNot)
+{
+    ServerHosts::webclient = "web.test";
+    ::test::RecordingWebView* view = nullptr;
+    WebView::SetFactory([&view](engine::Object& host) -> WebView*
+                        { return view = &host.AddComponent<::test::RecordingWebView>(); });
+    const std::string page = R"({"id": 2, "type": "animation", "points": 1, "data": {"title": "Page"}})";
+    UseLesson(Tasks({ProbeTask(1), page, ProbeTask(3), page, ProbeTask(5)}));
+    for (const bool opened : {true, false})
+    {
+        SCOPED_TRACE(opened ? "opened" : "not opened");
+        const int at = opened ? 1 : 3;
+        if (!scene) OpenOnInfo();
+        Navigation()->GoToTask(at, true, false, TransitionMode::Norm, true);
+        ASSERT_TRUE(StepUntil([&] { return view && CurrentIdx() == at && !view->loaded.empty(); }))
+            << State();
+        ASSERT_TRUE(loading);
+        if (opened)
+        {
+            view->onMessage("LOADED");
+            view->pageDrawn = true;
+        }
+        else
+        {
+            view->failure = "The page did not load: Could not connect";
+        }
+        ASSERT_TRUE(StepUntil([&] { return Idle() && !loading; })) << State();
+        EXPECT_EQ(Probe(), nullptr);
+        Forward();
+        EXPECT_TRUE(RunningAt(at + 1)) << State();
+        view = nullptr;
+    }
+    WebView::ResetForTests();
 }
 
 } // namespace

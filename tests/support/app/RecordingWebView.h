@@ -13,7 +13,8 @@ namespace test
 
 // A web view that records what a screen asks of it, for tests without a browser: the message
 // handler (to post page messages with), the margins, visibility, the addresses loaded and the
-// scripts run. Init answers initError; a test tells when the page has drawn (pageDrawn).
+// scripts run. Init answers initError; a test tells when the page has drawn (pageDrawn) or could
+// not be opened (failure).
 class RecordingWebView final : public pelluvia::WebView
 {
 public:
@@ -32,8 +33,10 @@ public:
     {
         loaded.emplace_back(url);
         pageDrawn = false;
+        failure.reset();
         return std::nullopt;
     }
+    std::optional<std::string> LoadFailure() const override { return failure; }
     std::optional<std::string> EvaluateJS(std::string_view script) override
     {
         scripts.emplace_back(script);
@@ -45,8 +48,9 @@ public:
     // Left, top, right, bottom; none until set.
     std::optional<std::array<int, 4>> margins;
     bool visible = false;
-    // Set by a test when the page has drawn; cleared by each load.
+    // Set by a test when the page has drawn, or why it could not be opened; cleared by each load.
     bool pageDrawn = false;
+    std::optional<std::string> failure;
     std::vector<std::string> loaded;
     std::vector<std::string> scripts;
 };

@@ -1,0 +1,109 @@
+#include "app/AppCamera.h"
+#include "content/TaskBehaviour.h"
+#include "content/TaskWebViewBehaviour.h"
+#include "platform/WebView.h"
+#include "storage/ServerHosts.h"
+#include "tasks/media/MediaWiring.h"
+#include "tasks/media/PageNotOpenedCard.h"
+#include "settings/Localization.h"
+#include "settings/Settings.h"
+#include "tests/support/app/RecordingWebView.h"
+#include "tests/tasks/choice/SamplePixelFixture.h"
+#include "ui/widgets/ButtonS_UI.h"
+
+#include "engine/core/Object.h"
+#include "engine/render/SlicedSprite.h"
+
+namespace pelluvia::test
+{
+namespace
+{
+
+struct CardShot
+{
+    int width;
+    int height;
+    ShotLanguage language;
+};
+
+// The web page of the built sample lesson 103's "animation" task could not be opened: the card
+// says so in the child's language where the page would stand, whole between the lesson's top
+// strip and its bar, and its button loads the page again.
+class PageNotOpenedCardPixelTest : public SampleTaskPixelTest, public ::testing::WithParamInterface<CardShot>
+{
+};
+
+TEST_P(PageNotOpenedCardPixelTest, SaysThePageCouldNotBeOpenedAndTriesAgain)
+{
+    const CardShot& c = GetParam();
+    ::test::PixelShot shot(driver);
+    if (engine::Object* camera = driver.world.Find("MainCamera")) driver.world.DestroyImmediate(*camera);
+    if (!shot.Open(c.width, c.height)) GTEST_SKIP() << shot.SkipReason();
+    PelluviaController::mainCamera = &shot.Camera();
+    PelluviaController::ScreenHeight = AppCamera::SceneHeight(c.width, c.height);
+    PelluviaController::ScreenWidth =
+        PelluviaController::ScreenHeight * static_cast<float>(c.width) / static_cast<float>(c.height);
+    PelluviaController::ScreenHeightUnSafe = PelluviaController::ScreenHeight;
+    PelluviaController::padding = 0.0125f * PelluviaController::ScreenHeight;
+    PelluviaController::InitFontPref();
+    // The app's own texts in the child's language, as start-up loads its built-in copies.
+    Localization::availableLangShortCodes = {"en", "ru"};
+    Localization::availableLangFullCodes = {"en-us", "ru-ru"};
+    Settings::SetLanguage(std::string(c.language.suffix));
+    Localization::SafeInit(c.language.language, "");
+    ASSERT_NO_FATAL_FAILURE(OpenSampleLesson(103, root / "data", lesson, c.language.language));
+    lesson->SetCurrent("");
+    ASSERT_NO_FATAL_FAILURE(PlayTask(7));
+    MediaWiring::Connect(driver.world.CreateObject("Wiring"));
+    ServerHosts::webclient = "web.test";
+    ::test::RecordingWebView* view = nullptr;
+    WebView::SetFactory([&view](engine::Object& host) -> WebView*
+                        { return view = &host.AddComponent<::test::RecordingWebView>(); });
+    TaskBehaviour::AddForType(*taskObject, "animation").InitTb();
+    shot.Steps(2);
+    ASSERT_NE(view, nullptr);
+    view->failure = "The page did not load: Error resolving the host";
+    shot.Steps(30);
+    shot.Save("web-page-not-opened-" + std::to_string(c.width) + "x" + std::to_string(c.height) + "-" +
+              c.language.suffix);
+
+    engine::Object* shown = taskObject->FindDeep("PageNotOpened");
+    ASSERT_NE(shown, nullptr);
+    const auto* card = shown->GetComponent<PageNotOpenedCard>();
+    ASSERT_NE(card, nullptr);
+    ASSERT_NE(card->Card(), nullptr);
+    // Whole between the top strip and the navigation bar, on the window.
+    const auto* face = card->Card()->GetComponent<engine::SlicedSprite>();
+    ASSERT_NE(face, nullptr);
+    const engine::Vec3 centre = card->Card()->Position();
+    const float H = PelluviaController::ScreenHeight;
+    const float W = PelluviaController::ScreenWidth;
+    EXPECT_LE(centre.y + face->Size().y / 2.0f, H / 2.0f - PelluviaController::NaviBarHeight() + 0.5f);
+    EXPECT_GE(centre.y - face->Size().y / 2.0f, PelluviaController::NaviBarTopYPos() - 0.5f);
+    EXPECT_LE(face->Size().x, W);
+    // The card's own texts, not their keys.
+    const std::string title = Localization::Translate("PageNotOpened");
+    EXPECT_NE(title, "PageNotOpened");
+    ASSERT_NE(card->TryAgainButton(), nullptr);
+    EXPECT_GE(card->TryAgainButton()->Size().y, 40.0f) << "a finger's tap target";
+
+    card->TryAgainButton()->Click();
+    shot.Steps(2);
+    EXPECT_EQ(view->loaded.size(), 2u);
+    EXPECT_EQ(taskObject->FindDeep("PageNotOpened"), nullptr);
+    WebView::ResetForTests();
+    Localization::ResetForTests();
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, PageNotOpenedCardPixelTest,
+                         ::testing::Values(CardShot{1280, 720, shotLanguages[0]},
+                                           CardShot{720, 1280, shotLanguages[0]},
+                                           CardShot{720, 1280, shotLanguages[1]}),
+                         [](const ::testing::TestParamInfo<CardShot>& info)
+                         {
+                             return std::to_string(info.param.width) + "x" +
+                                    std::to_string(info.param.height) + info.param.language.suffix;
+                         });
+
+} // namespace
+} // namespace pelluvia::test
