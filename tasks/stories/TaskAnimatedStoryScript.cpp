@@ -1845,8 +1845,10 @@ void TaskAnimatedStoryScript::PointHandAtShownCrystal()
 
 void TaskAnimatedStoryScript::EndPauseOnFigureTap(int itemIdx)
 {
-    // Where no diamond is there to take, the marked figure's tap ends the story's own pause.
-    if (itemIdx < 0 || !_PauseMoving || !isInternalPause || !isCamClickable || ShownCrystalToTap(true))
+    // Where no diamond is there to take, the marked figure's tap ends the story's own pause; a
+    // pause crystal on show is that pause's own way on.
+    if (itemIdx < 0 || !_PauseMoving || !isInternalPause || !isCamClickable || pauseCrystalScrt.Get() ||
+        ShownCrystalToTap(true))
         return;
     DoPause(false, false);
 }

@@ -509,6 +509,8 @@ TEST_F(TaskAnimatedStoryScriptTest, ATappableStoryWithNothingToTapPausesOnThePau
     ASSERT_TRUE(screen.IsInternalPause());
     CrystalScrt* crystal = screen.PauseCrystal();
     ASSERT_NE(crystal, nullptr);
+    Visibility::OnClickVisibility.Raise(0);
+    EXPECT_TRUE(screen.IsPausedMoving()) << "the crystal is the way on, not the picture";
     screen.OnClickScCrystal(crystal->CrystalScore(), 0.0f, 0);
     Run(0.5);
     EXPECT_EQ(screen.CurFrameIdx(), 1);
