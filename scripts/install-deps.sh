@@ -11,6 +11,7 @@ libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libboost-dev
 libsdl2-dev libimgui-dev libgl-dev libegl1 libgl1-mesa-dri xvfb xauth libfreetype-dev libharfbuzz-dev fonts-dejavu-core
 fonts-noto-core fonts-wqy-microhei fonts-quicksand
 libpng-dev libjpeg-dev libvorbis-dev libmpg123-dev
+libpango1.0-dev
 libwpewebkit-1.1-dev libwpebackend-fdo-1.0-dev libwayland-dev libxkbcommon-dev
 libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev ffmpeg
 curl unzip iproute2
