@@ -236,7 +236,9 @@ void TaskUnjumbleLettersTrafficScript::CreateUnjambleGroups(engine::Object& work
                                 {1.0f, 1.0f, 1.0f, 0.35f});
         if (group.words.empty()) continue;
         std::vector<engine::Vec2> centres(group.words.size());
-        CalcScaleIcon::GetObjsScaleToFitArea(sizesOf(group, scale), spacing * scale,
+        // Placed with the spacing the scale was fitted with: spacing times the scale would wrap
+        // rows that the fit kept on one line.
+        CalcScaleIcon::GetObjsScaleToFitArea(sizesOf(group, scale), spacing,
                                              engine::Rect{0.0f, 0.0f, bandWidth, bandHeight}, centres, margin,
                                              1.0f, CalcScaleIcon::Anchor::MiddleLeft, nullptr, true);
         for (std::size_t w = 0; w < group.words.size(); ++w)

@@ -114,6 +114,23 @@ TEST(CalcScaleIconTest, GivenLinesShrinkInsteadOfWrapping)
     EXPECT_FLOAT_EQ(lined[0].y, lined[2].y);
 }
 
+// With scaling off, lines that overflow the area by a little are still placed and centred on it,
+// so they overflow by a little at each side.
+TEST(CalcScaleIconTest, UnscaledLinesThatOverflowStayCentred)
+{
+    const std::vector<Vec2> sizes{{100, 50}, {100, 50}, {100, 50}};
+    std::vector<Vec2> centres(3, Vec2{999, 999});
+    EXPECT_FLOAT_EQ(CalcScaleIcon::GetObjsScaleToFitArea(sizes, {0, 10}, engine::Rect{0, 0, 250, 100},
+                                                         centres, {5, 5}, 1.0f, Anchor::MiddleLeft, nullptr,
+                                                         true),
+                    1.0f);
+    EXPECT_EQ(CalcScaleIcon::RowCount(), 2);
+    EXPECT_NEAR(centres[0].y, 30.0f, 1e-3f);
+    EXPECT_NEAR(centres[1].y, 30.0f, 1e-3f);
+    EXPECT_NEAR(centres[2].y, -30.0f, 1e-3f) << "the second line is placed too";
+    EXPECT_NEAR(centres[2].x, centres[0].x, 1e-3f);
+}
+
 TEST(CalcScaleIconTest, MissingArgumentsGiveNeutralResults)
 {
     std::vector<Vec2> none;

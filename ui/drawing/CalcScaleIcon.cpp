@@ -135,7 +135,9 @@ float CalcScaleIcon::CalculateObjsScaleAndPosition(std::vector<engine::Vec2>& po
         float curX = 0.0f;
         float curY = 0.0f;
         bool failure = false;
-        for (std::size_t i = 0; i < n && !failure; ++i)
+        // Every object is placed even once the lines overflow: the last pass, when no smaller
+        // scale is tried, is the layout shown.
+        for (std::size_t i = 0; i < n; ++i)
         {
             if (state.maxHieghtIcon == 0.0f)
                 for (const engine::Vec2& size : sizes)
@@ -173,18 +175,7 @@ float CalcScaleIcon::CalculateObjsScaleAndPosition(std::vector<engine::Vec2>& po
                     state.objWidthMax = std::max(state.objWidthMax, size.x);
             if (state.objWidthMax >= area.x) failure = true;
         }
-        if (!failure)
-        {
-            float lowest = 7777777.0f;
-            for (std::size_t i = 0; i < n; ++i)
-                if (positions[i].y < lowest)
-                {
-                    lowest = positions[i].y;
-                    ++state.rowCount;
-                }
-            return state.fSumScale;
-        }
-        if (state.fSumScale > shrinkLimit && !bNotScale)
+        if (failure && state.fSumScale > shrinkLimit && !bNotScale)
         {
             state.fSumScale *= 0.96f;
             for (engine::Vec2& size : sizes)
@@ -193,6 +184,15 @@ float CalcScaleIcon::CalculateObjsScaleAndPosition(std::vector<engine::Vec2>& po
             state.maxHieghtIcon *= 0.96f;
             continue;
         }
+        // The rows are counted whether they fit or not, so that an overflowing block stays
+        // centred on the area.
+        float lowest = 7777777.0f;
+        for (std::size_t i = 0; i < n; ++i)
+            if (positions[i].y < lowest)
+            {
+                lowest = positions[i].y;
+                ++state.rowCount;
+            }
         return state.fSumScale;
     }
 }

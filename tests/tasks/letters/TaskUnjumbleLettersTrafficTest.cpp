@@ -1,6 +1,7 @@
 #include "tasks/letters/TaskUnjumbleLettersTrafficScript.h"
 
 #include "app/ColorUtils.h"
+#include "app/PelluviaController.h"
 #include "content/TaskUnjumbleResult.h"
 #include "content/tasks/TaskUnjumble.h"
 #include "tasks/letters/LetterTiles.h"
@@ -20,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -260,6 +262,42 @@ TEST_F(TaskUnjumbleLettersTrafficTest, ALaterGroupStartingWrongTakesTheHintOver)
     SolveByHand(screen, 3.0);
     EXPECT_NE(god.Arrangement(), u"DOG") << "the second group's first word was shown";
     EXPECT_EQ(sun.Arrangement(), u"NUS");
+}
+
+// Two lines of three short words that need two rows in each of two tall bands: the rows stand in
+// the middle of their band, the last line's too, on the screen.
+TEST_F(TaskUnjumbleLettersTrafficTest, RowsThatNeedTwoLinesStayInTheirBands)
+{
+    std::string text = trafficTask;
+    const std::string from = "THE [SUN|NUS] IS [HOT|OTH]\\nGOD [MADE|EDAM] IT";
+    ASSERT_NE(text.find(from), std::string::npos);
+    text.replace(text.find(from), from.size(), "THE [SUN|NUS] WAS\\nGOD [SAW|AWS] ALL");
+    const std::string title = R"("title": "Sort the letters",)";
+    text.replace(text.find(title), title.size(),
+                 title + R"("areas": [{"name": "bubble", "height": 12}, {"name": "work", "height": 88}],)");
+    UseTask(text);
+    WriteLights();
+    auto& screen = Start<TrafficScreen>();
+    ASSERT_TRUE(screen.IsTaskSet());
+    for (const TrafficScreen::Group& group : screen.groups)
+    {
+        ASSERT_EQ(group.rows.size(), 3u);
+        const float half = group.band->GetComponent<engine::BoxCollider>()->size.y / 2.0f;
+        const float middle = group.band->Position().y;
+        float top = -1e9f;
+        float bottom = 1e9f;
+        for (const WordRowScript2* row : group.rows)
+            for (const engine::Object* letter : row->SortedLetters())
+            {
+                top = std::max(top, letter->Position().y + screen.letterHeight / 2.0f);
+                bottom = std::min(bottom, letter->Position().y - screen.letterHeight / 2.0f);
+            }
+        EXPECT_GT(group.rows[0]->GetObject().Position().y, group.rows[2]->GetObject().Position().y)
+            << "two rows";
+        EXPECT_NEAR((top + bottom) / 2.0f, middle, 8.0f) << "the rows centred in the band";
+        EXPECT_LT(top - bottom, 2.0f * half + 16.0f);
+        EXPECT_GT(bottom, -PelluviaController::ScreenHeight / 2.0f) << "on the screen";
+    }
 }
 
 TEST_F(TaskUnjumbleLettersTrafficTest, TheHandSolvesTheTaskInAnAutomaticTest)
