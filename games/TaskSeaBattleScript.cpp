@@ -209,15 +209,20 @@ void TaskSeaBattleScript::CreateFooterArea()
     engine::Object* area = oFooterArea.Get();
     if (!area) return;
     engine::World& world = GetWorld();
-    // The wheels and the fire button are laid out for a footer of footerHeight units; a shorter
-    // "work2" area (a small window) shrinks them all alike, so they stay inside it.
+    // The wheels and the fire button are laid out for a footer of footerHeight units. They are
+    // shrunk alike, as little as needed, into the part of the "work2" area above the navigation
+    // bar (a lesson's area may reach under it), and centred there.
     constexpr float footerHeight = 260.0f;
     const float areaHeight = TaskUtils::AreaSize(*area).y;
+    const float barTop = (PelluviaController::NaviBarTopYPos() - area->Position().y) / area->LossyScale().y;
+    const float top = areaHeight / 2.0f;
+    const float bottom = std::max(-areaHeight / 2.0f, barTop);
+    const float room = top - bottom;
     engine::Object& content = world.CreateObject("footerContent", area);
-    const float fit = areaHeight > 0.0f ? std::clamp(areaHeight / footerHeight, 0.3f, 1.0f) : 1.0f;
+    const float fit = room > 0.0f ? std::clamp(room / footerHeight, 0.3f, 1.0f) : 1.0f;
     content.SetLocalScale(engine::Vec3(fit));
     // The laid-out footer reaches from -140 (the fire button's foot) to +110 (the hint wheel's top).
-    content.SetLocalPosition({0.0f, 15.0f * fit, 0.0f});
+    content.SetLocalPosition({0.0f, (top + bottom) / 2.0f + 15.0f * fit, 0.0f});
     engine::Object* footer = &content;
     const float s = PelluviaController::safeAspect > 0.0f && PelluviaController::safeAspect <= 0.5f
                         ? PelluviaController::safeAspect / 0.5625f

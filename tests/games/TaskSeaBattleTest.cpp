@@ -1,5 +1,6 @@
 #include "games/TaskSeaBattleScript.h"
 
+#include "app/PelluviaController.h"
 #include "content/TaskMemorizeKeyVerseResult.h"
 #include "tests/support/LogCapture.h"
 #include "tests/tasks/letters/LettersFixture.h"
@@ -7,6 +8,7 @@
 #include "ui/widgets/WheelAiming.h"
 
 #include "engine/core/Object.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/text/Utf.h"
 
@@ -88,6 +90,46 @@ TEST_F(TaskSeaBattleTest, TheScreenShowsTheVerseGridAndItsWheels)
     ASSERT_NE(screen.Countdown(), nullptr);
     EXPECT_FALSE(screen.Countdown()->IsTimerRun());
     EXPECT_GT(screen.Countdown()->GetObject().Position().y, 360.0f);
+}
+
+// The footer's wheels and fire button stand in the part of the "work2" area above the navigation
+// bar, whatever valid split of the screen the lesson asks for, shrunk only as far as needed.
+TEST_F(TaskSeaBattleTest, TheFooterStandsInItsAreaAboveTheBar)
+{
+    struct Case
+    {
+        const char* name;
+        int bubble;
+        int work;
+        int work2;
+    };
+    const Case cases[] = {{"a footer area ending above the bar", 12, 50, 28},
+                          {"a footer area reaching under the bar", 16, 54, 30}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(UseTask(R"({"id": 1, "type": "memorize_key_verse", "data": {
+            "title": "Find the letters", "view": "sea_battle", "verse": "[J]onah prayed to God.",
+            "areas": [{"name": "bubble", "height": )" +
+                                        std::to_string(c.bubble) + R"(}, {"name": "work", "height": )" +
+                                        std::to_string(c.work) + R"(}, {"name": "work2", "height": )" +
+                                        std::to_string(c.work2) + "}]}}"));
+        TaskSeaBattleScript& screen = Open();
+        const engine::Object* fire = screen.FireButtonObject();
+        ASSERT_NE(fire, nullptr);
+        const engine::Object* footer = fire->Parent();
+        const engine::Object* area = footer->Parent();
+        const float fit = footer->LossyScale().y;
+        const float areaTop = area->Position().y + area->GetComponent<engine::BoxCollider>()->size.y / 2.0f;
+        const float barTop = PelluviaController::NaviBarTopYPos();
+        EXPECT_GE(fire->Position().y - 60.0f * fit, barTop - 0.5f) << "the fire button above the bar";
+        EXPECT_LE(footer->Position().y + 110.0f * fit, areaTop + 0.5f) << "the hint wheel inside the area";
+        const float room =
+            areaTop - std::max(barTop, areaTop - area->GetComponent<engine::BoxCollider>()->size.y);
+        EXPECT_NEAR(fit, std::min(1.0f, room / 260.0f), 1e-3f) << "no smaller than needed";
+        driver.world.Destroy(screen.GetObject());
+        driver.Step(frame);
+    }
 }
 
 TEST_F(TaskSeaBattleTest, AimingTurnsTheRowAndColumnWheels)
