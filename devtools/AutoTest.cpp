@@ -14,9 +14,11 @@
 #include "content/TaskResult.h"
 #include "content/tasks/Task.h"
 #include "content/tasks/TaskChooseAnswers.h"
+#include "content/tasks/TaskMiniGame.h"
 #include "devtools/AutoTestReport.h"
 #include "devtools/Console.h"
 #include "devtools/DevPanel.h"
+#include "games/minigame/TaskMiniGameScript.h"
 #include "home/HomeHand.h"
 #include "player/LessonNavigation.h"
 #include "player/LessonScene.h"
@@ -243,9 +245,15 @@ bool AutoTest::EndsWhenViewed(const Task& task)
            choose->view == View::Shop;
 }
 
+bool AutoTest::EndsNotFinished(const Task& task)
+{
+    const auto* game = dynamic_cast<const TaskMiniGame*>(&task);
+    return game && !TaskMiniGameScript::HasGameForPlatform(*game);
+}
+
 bool AutoTest::PlayedToItsEnd(const Task& task, int status)
 {
-    if (status == static_cast<int>(TaskResult::Status::Done)) return true;
+    if (status == static_cast<int>(TaskResult::Status::Done) || EndsNotFinished(task)) return true;
     return EndsWhenViewed(task) && status == static_cast<int>(TaskResult::Status::FullyViewed);
 }
 

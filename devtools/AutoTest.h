@@ -151,6 +151,9 @@ public:
     // to answer: its status goes no further than FullyViewed, so it has played to its end once
     // viewed.
     static bool EndsWhenViewed(const Task& task);
+    // A mini-game with no game for this platform ends at once as not finished each time it
+    // starts: that is its expected end, as it can never be Done.
+    static bool EndsNotFinished(const Task& task);
     // The task has played to its end at this status.
     static bool PlayedToItsEnd(const Task& task, int status);
 

@@ -170,6 +170,7 @@ std::string AutoTestRun::WizardLanguage()
 std::string AutoTestRun::PassNote(const TaskRecord& record, int lastStatus)
 {
     if (lastStatus == static_cast<int>(TaskResult::Status::Done)) return "";
+    if (record.endsNotFinished) return "no game for this platform";
     const bool viewed =
         record.pageLeftByForward ||
         (record.endsWhenViewed && lastStatus == static_cast<int>(TaskResult::Status::FullyViewed));
@@ -764,6 +765,7 @@ void AutoTestRun::StepInLesson()
         // With its view: one view of a type may have its screen while another has none yet.
         record.type = task->TaskTypeView();
         record.endsWhenViewed = AutoTest::EndsWhenViewed(*task);
+        record.endsNotFinished = AutoTest::EndsNotFinished(*task);
         const auto* story = dynamic_cast<const TaskAnimatedStory*>(task);
         record.wizard = story && story->isWizard;
         record.quitExpected =

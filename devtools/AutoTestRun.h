@@ -101,6 +101,9 @@ public:
         bool errorScreenIsItsOwn = false;
         // A media scene: it has played to its end once viewed.
         bool endsWhenViewed = false;
+        // A mini-game with no game for this platform: ending at once as not finished is its
+        // expected end.
+        bool endsNotFinished = false;
         // A web page that loaded and, not finishing itself, was left by the bar's forward button.
         bool pageLeftByForward = false;
         // The run names it as an error task (--autotest-error-tasks): a screen that its own

@@ -509,6 +509,21 @@ std::string LevelBuilder::FirstUnknownComponent(const Json& level)
     return unknown;
 }
 
+std::string LevelBuilder::Unplayable(const engine::Object& level, const std::string& gameName)
+{
+    const engine::Object* map = level.FindDeep("TileMap_" + gameName);
+    const auto* tiles = map ? map->GetComponentInChildren<engine::TileMapRenderer>(true) : nullptr;
+    bool drawn = false;
+    for (int row = 0; tiles && !drawn && row < tiles->Height(); ++row)
+        for (int column = 0; !drawn && column < tiles->Width(); ++column)
+            drawn = tiles->TileAt(column, row) >= 0;
+    if (!drawn) return "no tiles drawn in TileMap_" + gameName;
+    if (!level.FindDeep("Friends")) return "no Friends";
+    const engine::Object* player = level.FindDeep("AnimatedPlayer");
+    if (!player || !player->GetComponent<RaycastCharacterController>()) return "no player that moves";
+    return "";
+}
+
 engine::Object& LevelBuilder::Build(engine::World& world, MiniGameBundle::Contents contents,
                                     engine::Object* parent)
 {

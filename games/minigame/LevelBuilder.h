@@ -46,6 +46,10 @@ public:
 
     // The first component type in the document that is not on the list; "" when all are.
     static std::string FirstUnknownComponent(const engine::Json& level);
+    // Why a built level cannot be played as the mini-game `gameName`: no drawn tile in its
+    // "TileMap_" + gameName, no object "Friends", or no player "AnimatedPlayer" that moves.
+    // "" when it can.
+    static std::string Unplayable(const engine::Object& level, const std::string& gameName);
     // The level root, named after the document's "name", under `parent`; it owns the assets.
     static engine::Object& Build(engine::World& world, MiniGameBundle::Contents contents,
                                  engine::Object* parent);

@@ -116,6 +116,12 @@ bool LoadGameController::LoadFromBytes(std::span<const std::uint8_t> bytes, cons
     std::optional<std::string> texts = contents->texts;
     if (!texts) Dbg::Log("Not get Translate texts from AssetBundle! name = ");
     engine::Object& level = LevelBuilder::Build(GetWorld(), std::move(*contents), nullptr);
+    if (const std::string why = LevelBuilder::Unplayable(level, miniGameName); !why.empty())
+    {
+        Dbg::LogWarning("Korvel2d the level cannot be played: " + why);
+        GetWorld().DestroyImmediate(level);
+        return false;
+    }
     gameLevelObj = &level;
     LoadGame(miniGameName, useMainMenu, texts);
     return true;

@@ -82,6 +82,11 @@ TaskMiniGameScript::BundleEntry TaskMiniGameScript::FindBundle(const TaskMiniGam
     return {};
 }
 
+bool TaskMiniGameScript::HasGameForPlatform(const TaskMiniGame& model)
+{
+    return !model.miniGameNameStr.empty() && !FindBundle(model).path.empty();
+}
+
 void TaskMiniGameScript::Start()
 {
     task = dynamic_cast<TaskMiniGame*>(InitCurrentTask());
@@ -284,7 +289,7 @@ engine::Routine TaskMiniGameScript::LaodGameIe()
 
     const std::string name = task ? task->miniGameNameStr : std::string();
     const BundleEntry bundle = task ? FindBundle(*task) : BundleEntry{};
-    if (name.empty() || bundle.path.empty())
+    if (!task || !HasGameForPlatform(*task))
     {
         if (!name.empty())
             Dbg::LogWarning("Don't get bundlePath by key = " +
@@ -332,7 +337,15 @@ engine::Routine TaskMiniGameScript::LaodGameIe()
         });
 }
 
-void TaskMiniGameScript::ExitFromMiniGame(bool isSucsess)
+void TaskMiniGameScript::OnDestroy()
+{
+    // Leaving the task while the game loads or runs (the forward button of a time limit) takes
+    // the game with it, so the next screen finds the lesson and no game's HUD.
+    if (gameRunning || Korvel2d::MCtrl::state.miniGameObj.Get()) EndGame();
+    TaskScript::OnDestroy();
+}
+
+void TaskMiniGameScript::EndGame()
 {
     ReleaseAutoTestKeys();
     if (engine::Object* root = Korvel2d::MCtrl::state.miniGameObj.Get()) GetWorld().Destroy(*root);
@@ -340,13 +353,18 @@ void TaskMiniGameScript::ExitFromMiniGame(bool isSucsess)
     if (AudioControlBase* music = PelluviaController::backgroundAudio.Get(); music && music->IsPausing())
         music->UnPauseAudio();
     SetLessonSceneActive(true);
+    gameRunning = false;
+}
+
+void TaskMiniGameScript::ExitFromMiniGame(bool isSucsess)
+{
+    EndGame();
     if (engine::Object* button = startBtn.Get())
     {
         button->SetActive(true);
         button->SetLocalScale(engine::Vec3(1.0f));
     }
     SetPause(false);
-    gameRunning = false;
     isAllCorrect = isSucsess;
     SetSelectedAnswCount(1);
     NotifyOnNewAnswerGiven(isAllCorrect, false);
@@ -364,7 +382,10 @@ bool TaskMiniGameScript::AnimHelper()
     if (!TaskScript::AnimHelper()) return false;
     HandHelper* hand = HandHelper::Instance();
     engine::Object* button = startBtn.Get();
-    if (!HandHelper::IsInAutoTest() || !hand || !button || gameRunning || bundleRefused)
+    // A game that ends at once, or whose bundle was refused, is not started again: the hand
+    // shows the way on.
+    if (!HandHelper::IsInAutoTest() || !hand || !button || gameRunning || bundleRefused || !task ||
+        !HasGameForPlatform(*task))
     {
         TaskScreenEvents::pointAtForwardRequested.Raise(0.0f, false);
         return true;

@@ -43,6 +43,7 @@ public:
     void Start() override;
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
     void Update() override;
     void RunTask(bool isNavigationEnable = true) override;
     void SaveResult() override;
@@ -66,6 +67,9 @@ public:
         std::string sha256;
     };
     static BundleEntry FindBundle(const TaskMiniGame& model);
+    // Whether the task names a game and a bundle for this platform. Without, the game ends at
+    // once as not finished whenever it starts: the task can never be done.
+    static bool HasGameForPlatform(const TaskMiniGame& model);
 
     bool IsAllCorrect() const { return isAllCorrect; }
     ButtonS_UI* StartButton() const;
@@ -77,6 +81,8 @@ private:
     engine::Routine LaodGameIe();
     engine::Routine AutoTestKeys();
     void SetLessonSceneActive(bool active);
+    // Ends a loading or running game: its root gone, the lesson screen and the music back.
+    void EndGame();
     void ReleaseAutoTestKeys();
 
     TaskMiniGame* task = nullptr;

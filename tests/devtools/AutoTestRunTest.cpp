@@ -235,5 +235,15 @@ TEST_F(AutoTestRunTest, ATaskThatOnlyPlaysPassesAsViewed)
     EXPECT_EQ(AutoTestRun::PassNote(plain, opened), "");
 }
 
+// A mini-game with no game for this platform passes as it ends, not finished.
+TEST(AutoTestRunPassTest, AMiniGameWithoutAGameHerePassesNotFinished)
+{
+    AutoTestRun::TaskRecord game;
+    game.endsNotFinished = true;
+    EXPECT_EQ(AutoTestRun::PassNote(game, static_cast<int>(TaskResult::Status::Opened)),
+              "no game for this platform");
+    EXPECT_EQ(AutoTestRun::PassNote(game, static_cast<int>(TaskResult::Status::Done)), "");
+}
+
 } // namespace
 } // namespace pelluvia

@@ -4,6 +4,7 @@
 #include "app/DeveloperBuild.h"
 #include "content/TaskResult.h"
 #include "content/tasks/TaskChooseAnswers.h"
+#include "content/tasks/TaskMiniGame.h"
 #include "devtools/AutoTest.h"
 #include "devtools/AutoTestReport.h"
 #include "devtools/DevtoolsWiring.h"
@@ -165,6 +166,37 @@ TEST(AutoTestEndTest, AMediaSceneHasPlayedToItsEndOnceViewed)
         task.view = c.view;
         task.isAdditionalView = c.scene;
         EXPECT_EQ(AutoTest::PlayedToItsEnd(task, static_cast<int>(c.status)), c.ended);
+    }
+}
+
+// A mini-game with no game for this platform ends at once as not finished, each time: it has
+// played to its end as it opens, while one with a bundle here has to be finished.
+TEST(AutoTestEndTest, AMiniGameWithoutAGameForThisPlatformHasPlayedToItsEnd)
+{
+    struct Case
+    {
+        const char* name;
+        const char* files;
+        const char* gameName;
+        bool ended;
+    };
+    const Case cases[] = {
+        {"a bundle for another platform only",
+         R"([{"type": "binary", "key": "and", "binary_file_url": "/m/and_g"}])", "g", true},
+        {"no game name", R"([{"type": "binary", "key": "linux", "binary_file_url": "/m/linux_g"}])", "",
+         true},
+        {"a bundle for this platform",
+         R"([{"type": "binary", "key": "linux", "binary_file_url": "/m/linux_g"}])", "g", false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TaskMiniGame task;
+        ASSERT_TRUE(task.UpdateFromJson(engine::Json::parse(std::string(R"({"data": {"files": )") + c.files +
+                                                            R"(}, "additional_data": {"game_name": ")" +
+                                                            c.gameName + R"("}})")));
+        EXPECT_EQ(AutoTest::EndsNotFinished(task), c.ended);
+        EXPECT_EQ(AutoTest::PlayedToItsEnd(task, static_cast<int>(TaskResult::Status::Opened)), c.ended);
     }
 }
 

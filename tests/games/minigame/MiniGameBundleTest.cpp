@@ -320,6 +320,55 @@ TEST_F(MiniGameBundleTest, ARefusedBundleReportsFailureAndLeavesNoLevel)
     EXPECT_TRUE(log.Mentions("hash does not match"));
 }
 
+// A level the reader takes but that holds nothing to play (no ground drawn, no friends, or a player
+// that cannot move) is refused like a damaged bundle: false, and no level left behind.
+TEST_F(MiniGameBundleTest, ALevelThatCannotBePlayedIsRefused)
+{
+    world.GetOrAddSystem<engine::Physics>();
+    struct Case
+    {
+        const char* name;
+        const char* objects;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"rows beside the tile map, not drawn",
+         R"([{"name": "TileMap_meadow", "rows": ["P...E", "#####"]},
+             {"name": "Friends", "position": [2, 1, 0]}, {"name": "AnimatedPlayer", "position": [0, 1, 0]}])",
+         false},
+        {"no friends",
+         R"([{"name": "TileMap_meadow", "tilemap": {"width": 5, "height": 2, "rows": ["P...E", "#####"]}},
+             {"name": "AnimatedPlayer"}])",
+         false},
+        {"a player that only shows",
+         R"([{"name": "TileMap_meadow", "tilemap": {"width": 5, "height": 2, "rows": ["P...E", "#####"]}},
+             {"name": "Friends"},
+             {"name": "AnimatedPlayer", "components": [{"type": "SpriteRenderer", "texture": "dot"}]}])",
+         false},
+        {"a playable tree",
+         R"([{"name": "TileMap_meadow", "tilemap": {"width": 5, "height": 2, "rows": ["P...E", "#####"]}},
+             {"name": "Friends"}, {"name": "AnimatedPlayer"}])",
+         true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        engine::LogCapture log;
+        BundleSpec spec;
+        spec.level =
+            std::string(R"({"name": "meadow", "textures": {"dot": "pictures/dot.png"}, "children": )") +
+            c.objects + "}";
+        auto& loaderObject = world.CreateObject("Loader");
+        auto& loader = loaderObject.AddComponent<pelluvia::Korvel2d::LoadGameController>();
+        EXPECT_EQ(loader.LoadFromBytes(spec.Zip(), "meadow", false, "", true), c.loads);
+        EXPECT_EQ(loader.gameLevelObj.Get() != nullptr, c.loads);
+        EXPECT_EQ(world.Find("meadow") != nullptr, c.loads);
+        EXPECT_EQ(log.Mentions("cannot be played"), !c.loads);
+        if (engine::Object* level = world.Find("meadow")) world.DestroyImmediate(*level);
+        world.DestroyImmediate(loaderObject);
+    }
+}
+
 TEST_F(MiniGameBundleTest, AMissingLocalBundleOrTemplateReportsFailure)
 {
     int calls = 0;

@@ -4,6 +4,8 @@
 #include "app/PelluviaController.h"
 #include "content/LessonResult.h"
 #include "content/TaskMiniGameResult.h"
+#include "games/minigame/MCtrl.h"
+#include "player/LessonScene.h"
 #include "tests/tasks/choice/ChoiceViewFixture.h"
 #include "ui/dialogs/GenericScene.h"
 #include "ui/text/IPelText.h"
@@ -58,6 +60,26 @@ TEST_F(TaskMiniGameScriptTest, TheLoadingBarShowsFivePaddingsLowerWhileTheGameLo
     ASSERT_EQ(root->shownAt.size(), 1u);
     EXPECT_FLOAT_EQ(root->shownAt.front(), -5.0f * PelluviaController::padding);
     EXPECT_TRUE(screen.StartButton()->GetObject().ActiveSelf()) << "no bundle: the button is back at once";
+}
+
+// The task left while its game runs (the forward button of a time limit) takes the game with it:
+// its root and HUD are gone and the lesson screen is back for the next task.
+TEST_F(TaskMiniGameScriptTest, LeavingTheTaskWhileItsGameRunsEndsTheGame)
+{
+    TaskMiniGameScript& screen = Start<TaskMiniGameScript>();
+    engine::Object& sceneObject = driver.world.CreateObject("LessonScene");
+    PelluviaController::_LessonScene = &sceneObject.AddComponent<LessonScene>();
+    engine::Object& game = driver.world.CreateObject("MiniGameRoot");
+    driver.world.CreateObject("HUD", &game);
+    Korvel2d::MCtrl::state.miniGameObj = &game;
+    sceneObject.SetActive(false);
+    driver.world.Destroy(screen.GetObject());
+    driver.Step(frame);
+    EXPECT_EQ(driver.world.Find("MiniGameRoot"), nullptr);
+    EXPECT_EQ(driver.world.Find("HUD"), nullptr);
+    EXPECT_EQ(Korvel2d::MCtrl::state.miniGameObj.Get(), nullptr);
+    EXPECT_TRUE(sceneObject.ActiveSelf()) << "the lesson screen is back";
+    PelluviaController::_LessonScene = nullptr;
 }
 
 TEST_F(TaskMiniGameScriptTest, ATaskDoneBeforeOpensDoneWithItsAnswerCorrect)
