@@ -43,6 +43,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/io/FileSystem.h"
+#include "engine/io/JsonUtil.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/FrameTimeLog.h"
@@ -52,6 +53,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <functional>
+#include <optional>
 #include <set>
 
 namespace pelluvia
@@ -1231,35 +1234,87 @@ void AutoTestRun::CheckScreen(std::size_t recordIndex)
     };
     for (const auto& root : GetWorld().Roots())
         findScrolling(*root);
-    std::vector<ScreenFinding> findings;
-    for (ScreenFinding& finding : ScreenCheck::Run(GetWorld(), *frame, checks))
-        if (!ScreenCheckExceptions::Excuse(finding, records[recordIndex].type))
-            findings.push_back(std::move(finding));
-    // What lies outside the screen's own objects is shared with other screens.
-    std::string ownRoot;
-    const TaskRecord& record = records[recordIndex];
+    // The screen's own objects: what the blank and layout checks look at, and what lies outside
+    // them is shared with other screens.
+    TaskRecord& record = records[recordIndex];
+    const engine::Object* own = nullptr;
     if (const LessonScene* scene = LessonScene::Get(); scene && record.lesson != 0)
     {
-        const engine::Object* own = nullptr;
         if (record.taskId != 0)
+        {
             own = scene->TaskObject();
+            if (const TaskScript* script = scene->CurrentScript();
+                script && own && script->WorkArea() && script->WorkArea()->ActiveInHierarchy())
+                checks.workArea = script->WorkArea();
+            if (scene->lesson) checks.pictures = TaskPictures(scene->lesson->jsonString, record.taskId);
+        }
         else if (const TaskScript* screen = scene->LessonScreen().Get())
             own = &screen->GetObject();
-        ownRoot = own ? ScreenCheck::PathOf(*own) : std::string();
     }
     else if (const HomeScene* home = HomeScene::InstanceOrNull(); home && record.type == "home")
-        ownRoot = ScreenCheck::PathOf(home->GetObject());
+        own = &home->GetObject();
     else if (const ScrollArea* page = SettingsPage(GetWorld()); page && record.type == "settings")
-        ownRoot = ScreenCheck::PathOf(page->GetObject());
+        own = &page->GetObject();
+    checks.content = own;
+    if (!checks.content) checks.workArea = nullptr;
+    std::vector<ScreenFinding> findings;
+    for (ScreenFinding& finding : ScreenCheck::Run(GetWorld(), *frame, checks))
+        if (!ScreenCheckExceptions::Excuse(finding, record.type)) findings.push_back(std::move(finding));
+    // A picture is missing only while no look at the task has seen it drawn.
+    const auto drawnNow = [&](const CheckFailure& failure)
+    {
+        return failure.kind == ScreenFinding::KindName(ScreenFinding::Kind::picture) &&
+               std::none_of(findings.begin(), findings.end(),
+                            [&](const ScreenFinding& finding) {
+                                return finding.kind == ScreenFinding::Kind::picture &&
+                                       finding.object == failure.object;
+                            });
+    };
+    std::erase_if(record.checks, drawnNow);
+    const std::string ownRoot = own ? ScreenCheck::PathOf(*own) : std::string();
     std::vector<CheckFailure> failures;
     for (const ScreenFinding& finding : findings)
     {
-        const bool own =
+        const bool ours =
             ownRoot.empty() || finding.object == ownRoot || finding.object.starts_with(ownRoot + "/");
-        failures.push_back(
-            {std::string(ScreenFinding::KindName(finding.kind)), finding.object, finding.seen, {}, !own});
+        failures.push_back({std::string(ScreenFinding::KindName(finding.kind)),
+                            finding.object,
+                            finding.seen,
+                            {},
+                            !ours && finding.kind != ScreenFinding::Kind::picture});
     }
     AddCheckFailures(recordIndex, std::move(failures), frame.get(), findings);
+}
+
+std::vector<std::string> AutoTestRun::TaskPictures(std::string_view lessonJson, int taskId)
+{
+    std::vector<std::string> pictures;
+    const std::optional<engine::Json> lesson = engine::JsonUtil::Parse(lessonJson);
+    if (!lesson || !lesson->is_object() || !lesson->contains("tasks") || !(*lesson)["tasks"].is_array())
+        return pictures;
+    const std::function<void(const engine::Json&)> collect = [&](const engine::Json& node)
+    {
+        if (node.is_array())
+            for (const engine::Json& item : node)
+                collect(item);
+        if (!node.is_object()) return;
+        for (const auto& [key, value] : node.items())
+        {
+            // The catalogue's small picture of the task is not shown by the task.
+            if (key == "thumbnail") continue;
+            if (key == "raster" && value.is_string())
+            {
+                const std::string name = value.get<std::string>();
+                if (!name.empty() && std::find(pictures.begin(), pictures.end(), name) == pictures.end())
+                    pictures.push_back(name);
+            }
+            else
+                collect(value);
+        }
+    };
+    for (const engine::Json& task : (*lesson)["tasks"])
+        if (task.is_object() && task.value("id", 0) == taskId && task.contains("data")) collect(task["data"]);
+    return pictures;
 }
 
 void AutoTestRun::TakeMissingPieces(std::size_t recordIndex)

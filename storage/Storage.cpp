@@ -118,10 +118,11 @@ void MakeFailurePicture(engine::Texture& texture)
     texture.Apply();
 }
 
-// Decodes an image file into `texture`, which takes its size; the failure picture, with a
-// warning naming `path`, when the bytes do not decode.
+// Decodes an image file into `texture`, which takes its size and, when it has no name, `path`
+// as its name; the failure picture, with a warning naming `path`, when the bytes do not decode.
 void DecodeImage(std::span<const std::uint8_t> bytes, engine::Texture& texture, std::string_view path)
 {
+    if (texture.name.empty()) texture.name = std::string(path);
     if (!engine::ImageCodec::DecodeInto(bytes, texture, path)) MakeFailurePicture(texture);
     texture.Apply();
 }

@@ -169,6 +169,8 @@ struct Piece
     float minAlpha = 1.0f;
     bool text = false;
     bool particles = false;
+    // The textures its commands draw from.
+    std::vector<const engine::Texture*> textures;
     std::vector<std::int64_t> cells;
     bool cellsMade = false;
 };
@@ -183,6 +185,8 @@ struct Item
     Box bounds;
     std::vector<std::int64_t> cells;
     bool tappable = false;
+    // A tappable's box as drawn: its largest drawing that is not text, else its texts.
+    Box drawn;
     // A text's fill glyphs and their colour as drawn over the background.
     std::vector<Box> glyphs;
     engine::Color colour;
@@ -344,9 +348,11 @@ Box Unmasked(Box box, float z, std::size_t rank, const engine::Camera* camera,
 }
 
 // The pieces drawn this frame in draw order; the boxes of what the check ignores (the test's own
-// pointing hand) go to `ignoredBoxes`, as its pixels hide what lies under it in the frame.
+// pointing hand) go to `ignoredBoxes`, as its pixels hide what lies under it in the frame, and
+// the textures drawn by cameras that draw into textures to `intoTextures`.
 std::vector<Piece> DrawnPieces(engine::World& world, const ScreenCheck::Options& options,
-                               std::vector<Box>& ignoredBoxes)
+                               std::vector<Box>& ignoredBoxes,
+                               std::vector<const engine::Texture*>& intoTextures)
 {
     std::vector<Piece> pieces;
     auto* renderer = world.GetSystem<engine::Renderer>();
@@ -363,15 +369,21 @@ std::vector<Piece> DrawnPieces(engine::World& world, const ScreenCheck::Options&
             static_cast<std::size_t>(record.camera) >= cameras.size())
             continue;
         engine::Camera* camera = cameras[static_cast<std::size_t>(record.camera)];
-        if (const auto* target = camera->GetObject().GetComponent<engine::CameraTarget>();
-            target && target->Enabled() && target->target)
-            continue;
+        const auto* target = camera->GetObject().GetComponent<engine::CameraTarget>();
+        const bool intoTexture = target && target->Enabled() && target->target;
         engine::Object& object = drawable->GetObject();
         list.Clear();
         engine::DrawBuilder builder(list);
         builder.SetUnitsPerPixel(camera->UnitsPerPixel());
         builder.SetLocalToWorld(object.LocalToWorldMatrix());
         drawable->Build(builder);
+        if (intoTexture)
+        {
+            // Not on the screen itself, but the picture it draws from shows through its target.
+            for (const engine::DrawCommand& command : list.commands)
+                intoTextures.push_back(command.state.texture);
+            continue;
+        }
         Piece piece;
         piece.rank = rank;
         piece.object = &object;
@@ -382,6 +394,11 @@ std::vector<Piece> DrawnPieces(engine::World& world, const ScreenCheck::Options&
         // The nearest view depth of each box.
         std::vector<float> boxDepths;
         for (const engine::DrawCommand& command : list.commands)
+        {
+            for (const engine::Texture* texture : {command.state.texture, command.state.maskTexture})
+                if (texture &&
+                    std::find(piece.textures.begin(), piece.textures.end(), texture) == piece.textures.end())
+                    piece.textures.push_back(texture);
             for (std::uint32_t i = command.firstIndex; i + 2 < command.firstIndex + command.indexCount;
                  i += 3)
             {
@@ -417,6 +434,7 @@ std::vector<Piece> DrawnPieces(engine::World& world, const ScreenCheck::Options&
                 piece.alpha = std::max(piece.alpha, static_cast<float>(alpha) / 255.0f);
                 piece.minAlpha = std::min(piece.minAlpha, static_cast<float>(weakest) / 255.0f);
             }
+        }
         // What a mask hides is not on the screen.
         if (!masks.empty())
         {
@@ -457,7 +475,7 @@ public:
         : frame(frameRead), options(given), grid(frameRead.Width(), frameRead.Height()),
           scale(static_cast<float>(std::min(frameRead.Width(), frameRead.Height())) / given.referenceHeight)
     {
-        pieces = DrawnPieces(world, options, ignoredBoxes);
+        pieces = DrawnPieces(world, options, ignoredBoxes, intoTextures);
         coveredAreas = options.covered;
         for (const engine::Object* owner : options.coveredOwners)
         {
@@ -500,25 +518,246 @@ public:
         }
         for (Item& item : tappables)
         {
-            const float w = item.bounds.x1 - item.bounds.x0;
-            const float h = item.bounds.y1 - item.bounds.y0;
-            if (w < minTappable() || h < minTappable())
-                Add(Kind::size, item,
-                    "small tappable " + std::to_string(static_cast<int>(std::lround(w))) + "x" +
-                        std::to_string(static_cast<int>(std::lround(h))) + " px " + Quoted(item));
+            CheckTappableSize(item);
             CheckHidden(item);
             CheckOutside(item);
         }
+        CheckBlank();
+        CheckPictures();
+        CheckLayout();
         return std::move(findings);
     }
 
 private:
     float minTappable() const { return ScreenCheck::minTappablePx * scale; }
 
-    void Add(Kind kind, const Item& item, std::string seen, std::string over = {})
+    void Add(Kind kind, const Item& item, std::string seen, std::string over = {}, float size = 0.0f)
     {
         findings.push_back(
-            {kind, item.path, item.shown, std::move(seen), std::move(over), item.bounds.ToRect()});
+            {kind, item.path, item.shown, std::move(seen), std::move(over), item.bounds.ToRect(), size});
+    }
+
+    static std::string Pixels(float length) { return std::to_string(static_cast<int>(std::lround(length))); }
+
+    // Too small to tap as it takes taps, or as it is drawn: a wide tap area around a small
+    // drawing (a check box in its row) is not seen as wide.
+    void CheckTappableSize(const Item& item)
+    {
+        const float w = item.bounds.x1 - item.bounds.x0;
+        const float h = item.bounds.y1 - item.bounds.y0;
+        if (w < minTappable() || h < minTappable())
+        {
+            Add(Kind::size, item, "small tappable " + Pixels(w) + "x" + Pixels(h) + " px " + Quoted(item), {},
+                std::min(w, h) / scale);
+            return;
+        }
+        const float dw = item.drawn.x1 - item.drawn.x0;
+        const float dh = item.drawn.y1 - item.drawn.y0;
+        if (item.drawn.Empty() || (dw >= minTappable() && dh >= minTappable())) return;
+        Add(Kind::size, item,
+            "small tappable drawn " + Pixels(dw) + "x" + Pixels(dh) + " px (taps " + Pixels(w) + "x" +
+                Pixels(h) + ") " + Quoted(item),
+            {}, std::min(dw, dh) / scale);
+    }
+
+    // The part of the window a screen check of the whole screen looks at: the work area's box
+    // when given, else the window; less the covered areas along its lower or upper edge.
+    Box LookedAtArea() const
+    {
+        Box area{0.0f, 0.0f, static_cast<float>(grid.width), static_cast<float>(grid.height)};
+        if (options.workArea)
+            if (const Piece* any = FirstPieceUnder(options.content ? *options.content : *options.workArea))
+            {
+                Box own = ColliderBox(*options.workArea, *any->camera);
+                own.x0 = std::max(own.x0, area.x0);
+                own.y0 = std::max(own.y0, area.y0);
+                own.x1 = std::min(own.x1, area.x1);
+                own.y1 = std::min(own.y1, area.y1);
+                if (!own.Empty()) area = own;
+            }
+        for (const engine::Rect& covered : coveredAreas)
+        {
+            if (covered.width < 0.5f * (area.x1 - area.x0)) continue;
+            if (covered.y <= area.y0 + 1.0f) area.y0 = std::max(area.y0, covered.YMax());
+            if (covered.YMax() >= area.y1 - 1.0f) area.y1 = std::min(area.y1, covered.y);
+        }
+        return area;
+    }
+
+    const Piece* FirstPieceUnder(const engine::Object& root) const
+    {
+        for (const Piece& piece : pieces)
+            if (piece.object->IsChildOf(root) && !piece.particles) return &piece;
+        return nullptr;
+    }
+
+    // A screen of one plain colour (or a smooth gradient): almost none of its squares holds an
+    // edge. What the check ignores (the pointing hand) is not looked at.
+    void CheckBlank()
+    {
+        if (!options.content) return;
+        const Box area = LookedAtArea();
+        if (area.Empty()) return;
+        const int side = ScreenCheck::blankCell;
+        const int x0 = static_cast<int>(std::ceil(area.x0)), y0 = static_cast<int>(std::ceil(area.y0));
+        const int x1 = static_cast<int>(std::floor(area.x1)), y1 = static_cast<int>(std::floor(area.y1));
+        std::size_t squares = 0, busy = 0;
+        std::vector<engine::Color> plain;
+        for (int y = y0; y + side <= y1; y += side)
+            for (int x = x0; x + side <= x1; x += side)
+            {
+                const Box square{static_cast<float>(x), static_cast<float>(y), static_cast<float>(x + side),
+                                 static_cast<float>(y + side)};
+                if (std::any_of(ignoredBoxes.begin(), ignoredBoxes.end(),
+                                [&](const Box& ignored) { return ignored.Touches(square); }))
+                    continue;
+                ++squares;
+                engine::Color lo{1, 1, 1, 1}, hi{0, 0, 0, 1};
+                for (int py = y; py < y + side; ++py)
+                    for (int px = x; px < x + side; ++px)
+                    {
+                        const engine::Color c = frame.GetPixel(px, py);
+                        lo = {std::min(lo.r, c.r), std::min(lo.g, c.g), std::min(lo.b, c.b), 1};
+                        hi = {std::max(hi.r, c.r), std::max(hi.g, c.g), std::max(hi.b, c.b), 1};
+                    }
+                if (hi.r - lo.r > ScreenCheck::edgeStep || hi.g - lo.g > ScreenCheck::edgeStep ||
+                    hi.b - lo.b > ScreenCheck::edgeStep)
+                    ++busy;
+                else if (plain.size() < 4096)
+                    plain.push_back(frame.GetPixel(x, y));
+            }
+        if (squares == 0 ||
+            static_cast<float>(busy) >= ScreenCheck::minBusyShare * static_cast<float>(squares))
+            return;
+        engine::Color colour{1, 1, 1, 1};
+        if (!plain.empty())
+        {
+            const auto middle = plain.begin() + static_cast<std::ptrdiff_t>(plain.size() / 2);
+            std::nth_element(plain.begin(), middle, plain.end(),
+                             [](const engine::Color& l, const engine::Color& r)
+                             { return ColorUtils::RelativeLuminance(l) < ColorUtils::RelativeLuminance(r); });
+            colour = *middle;
+        }
+        char share[16];
+        std::snprintf(share, sizeof share, "%.1f %%",
+                      100.0 * static_cast<double>(busy) / static_cast<double>(squares));
+        findings.push_back({Kind::blank,
+                            ScreenCheck::PathOf(*options.content),
+                            {},
+                            std::string("blank screen: ") + share + " of it shows anything but " +
+                                ColourContrast::Hex(colour),
+                            {},
+                            area.ToRect()});
+    }
+
+    // Each picture the lesson names is drawn, on the screen or into a texture that is.
+    void CheckPictures()
+    {
+        std::vector<const engine::Texture*> drawn = intoTextures;
+        const Box window{0.0f, 0.0f, static_cast<float>(grid.width), static_cast<float>(grid.height)};
+        for (const Piece& piece : pieces)
+            if (piece.bounds.Touches(window) && piece.alpha >= 0.1f)
+                drawn.insert(drawn.end(), piece.textures.begin(), piece.textures.end());
+        for (const std::string& picture : options.pictures)
+        {
+            if (picture.empty()) continue;
+            const bool shown = std::any_of(drawn.begin(), drawn.end(),
+                                           [&](const engine::Texture* texture)
+                                           { return texture && NamesPicture(texture->name, picture); });
+            if (shown) continue;
+            findings.push_back(
+                {Kind::picture,
+                 picture,
+                 {},
+                 "picture not drawn: " + picture,
+                 {},
+                 {0.0f, 0.0f, static_cast<float>(grid.width), static_cast<float>(grid.height)}});
+        }
+    }
+
+    // "…/raster/640/boat.png" names "boat.png"; so does "boat.png" itself.
+    static bool NamesPicture(std::string_view name, std::string_view picture)
+    {
+        if (name.size() < picture.size() || name.substr(name.size() - picture.size()) != picture)
+            return false;
+        if (name.size() == picture.size()) return true;
+        const char before = name[name.size() - picture.size() - 1];
+        return before == '/' || before == '\\';
+    }
+
+    // The content's box in its work area: it fills at least half of it and does not cling to
+    // one edge with a quarter of the area empty towards the other.
+    void CheckLayout()
+    {
+        if (!options.content || !options.workArea) return;
+        const Box area = LookedAtArea();
+        if (area.Empty()) return;
+        Box content;
+        for (const Piece& piece : pieces)
+        {
+            if (piece.particles || piece.alpha < 0.3f || piece.object == options.workArea ||
+                !piece.object->IsChildOf(*options.content))
+                continue;
+            Box in = piece.bounds;
+            in.x0 = std::max(in.x0, area.x0);
+            in.y0 = std::max(in.y0, area.y0);
+            in.x1 = std::min(in.x1, area.x1);
+            in.y1 = std::min(in.y1, area.y1);
+            // A background over the area is not the layout; nor what only grazes the area.
+            if (in.Empty() || in.Area() >= 0.9f * area.Area() || in.Area() < 0.5f * piece.bounds.Area())
+                continue;
+            content.Join(in);
+        }
+        if (content.Empty()) return;
+        const std::string path = ScreenCheck::PathOf(*options.workArea);
+        const float fill = content.Area() / area.Area();
+        const auto add = [&](std::string seen) {
+            findings.push_back({Kind::layout, path, {}, std::move(seen), {}, content.ToRect()});
+        };
+        if (fill < ScreenCheck::minLayoutFill)
+        {
+            add("layout fills " + Percent(fill) + " of the work area");
+            return;
+        }
+        const float w = area.x1 - area.x0, h = area.y1 - area.y0;
+        struct Side
+        {
+            const char* name;
+            float gap, opposite, length;
+            const char* other;
+        };
+        const Side sides[] = {
+            {"left", content.x0 - area.x0, area.x1 - content.x1, w, "on the right"},
+            {"right", area.x1 - content.x1, content.x0 - area.x0, w, "on the left"},
+            {"bottom", content.y0 - area.y0, area.y1 - content.y1, h, "at the top"},
+            {"top", area.y1 - content.y1, content.y0 - area.y0, h, "at the bottom"},
+        };
+        for (const Side& side : sides)
+            if (side.gap <= ScreenCheck::edgeTouch * side.length &&
+                side.opposite >= ScreenCheck::emptyOpposite * side.length)
+                add(std::string("layout touches the ") + side.name + " edge only: " +
+                    Percent(side.opposite / side.length) + " of the work area empty " + side.other);
+    }
+
+    Box ColliderBox(const engine::Object& object, const engine::Camera& camera) const
+    {
+        Box box;
+        const auto addBounds = [&](const engine::Bounds& bounds)
+        {
+            const engine::Vec3 lo = bounds.Min(), hi = bounds.Max();
+            for (const float x : {lo.x, hi.x})
+                for (const float y : {lo.y, hi.y})
+                    for (const float z : {lo.z, hi.z})
+                    {
+                        const engine::Vec2 p = ToScreen(camera, {x, y, z});
+                        box.Join({p.x, p.y, p.x + 0.001f, p.y + 0.001f});
+                    }
+        };
+        for (const engine::Collider* collider : object.GetComponents<engine::Collider>())
+            if (collider->Enabled()) addBounds(collider->Bounds());
+        for (const engine::Collider2D* collider : object.GetComponents<engine::Collider2D>())
+            if (collider->Enabled()) addBounds(collider->Bounds());
+        return box;
     }
 
     void CollectTappables(engine::Object& object)
@@ -548,22 +787,7 @@ private:
         for (const Piece& piece : pieces)
             if (piece.object->IsChildOf(object) && !piece.particles) latest = &piece;
         if (!latest || latest->rank < firstShown) return;
-        Box box;
-        const auto addBounds = [&](const engine::Bounds& bounds)
-        {
-            const engine::Vec3 lo = bounds.Min(), hi = bounds.Max();
-            for (const float x : {lo.x, hi.x})
-                for (const float y : {lo.y, hi.y})
-                    for (const float z : {lo.z, hi.z})
-                    {
-                        const engine::Vec2 p = ToScreen(*latest->camera, {x, y, z});
-                        box.Join({p.x, p.y, p.x + 0.001f, p.y + 0.001f});
-                    }
-        };
-        for (const engine::Collider* collider : object.GetComponents<engine::Collider>())
-            if (collider->Enabled()) addBounds(collider->Bounds());
-        for (const engine::Collider2D* collider : object.GetComponents<engine::Collider2D>())
-            if (collider->Enabled()) addBounds(collider->Bounds());
+        const Box box = ColliderBox(object, *latest->camera);
         // A tappable shrunk to nothing (scaled away while it comes or goes) is not seen.
         if (box.Area() < 4.0f || latest->bounds.Area() < 4.0f) return;
         // A catcher of taps over the whole screen (behind a dialog, over a page) is no button.
@@ -577,6 +801,16 @@ private:
         item.bounds = box;
         item.cells = grid.Cells({box});
         item.tappable = true;
+        Box texts;
+        for (const Piece& piece : pieces)
+        {
+            if (!piece.object->IsChildOf(object) || piece.particles) continue;
+            if (piece.text)
+                texts.Join(piece.bounds);
+            else if (piece.bounds.Area() > item.drawn.Area())
+                item.drawn = piece.bounds;
+        }
+        if (item.drawn.Empty()) item.drawn = texts;
         tappables.push_back(std::move(item));
     }
 
@@ -669,16 +903,16 @@ private:
         // A text scaled away while it comes or goes is not read.
         if (em < 1.0f) return;
         if (em < ScreenCheck::minTextPx * scale)
-            Add(Kind::size, item,
-                "small text " + std::to_string(static_cast<int>(std::lround(em))) + " px \"" + shown + "\"");
+            Add(Kind::size, item, "small text " + Pixels(em) + " px \"" + shown + "\"", {}, em / scale);
         // A text wholly under something solid (a list scrolled under a bar) is not read there.
         if (SolidShare(item.cells, item, std::numeric_limits<std::size_t>::max()) < ScreenCheck::hiddenWhole)
-            CheckContrast(item, piece, settings, fillColour, em);
+            CheckContrast(item, piece, settings, fillColour, em, em / layout.fontSize);
         texts.push_back(std::move(item));
     }
 
+    // `pixelsPerUnit`: screen pixels of one of the text's layout units.
     void CheckContrast(Item& item, const Piece& piece, const engine::TextSettings& settings,
-                       const engine::Color& fillColour, float em)
+                       const engine::Color& fillColour, float em, float pixelsPerUnit)
     {
         item.colour = fillColour;
         Box area = item.bounds;
@@ -731,9 +965,13 @@ private:
         const engine::Color behind{middle->r, middle->g, middle->b, 1.0f};
         item.colour = ColourContrast::Blend(fillColour, behind);
         float ratio = ColorUtils::ContrastRatio(item.colour, behind);
-        // An outline or shadow of its own is the text's nearest background.
+        // An outline or shadow of its own is the text's nearest background where it is wide
+        // enough to be read against.
+        const float leastRim = std::max(ScreenCheck::minRimPx * scale, ScreenCheck::minRimShare * em);
         for (const engine::TextEffect* effect : {&settings.outline, &settings.shadow})
-            if (effect->enabled && effect->color.a >= 0.5f)
+            if (effect->enabled && effect->color.a >= 0.5f &&
+                std::min(std::abs(effect->distance.x), std::abs(effect->distance.y)) * pixelsPerUnit >=
+                    leastRim)
             {
                 const engine::Color edge = ColourContrast::Blend(effect->color, behind);
                 ratio =
@@ -907,6 +1145,7 @@ private:
     float scale;
     std::vector<Piece> pieces;
     std::vector<Box> ignoredBoxes;
+    std::vector<const engine::Texture*> intoTextures;
     std::size_t firstShown = 0;
     std::vector<engine::Rect> coveredAreas;
     std::vector<Item> texts;

@@ -5,6 +5,7 @@
 #include "engine/core/Math.h"
 
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace engine
@@ -22,14 +23,25 @@ namespace pelluvia
 // tappable of the screen's cameras is checked for:
 // - legibility: its colour against the median of the frame's pixels in its rectangle that its
 //   glyphs do not cover has a contrast of at least 4.5:1, or 3:1 from 24 px (its own outline
-//   or shadow counts as its background where it has one);
-// - size: a text's em at least 14 px, a tappable at least 40 x 40 px;
+//   or shadow counts as its background where it has one at least 2 px and a twelfth of its em
+//   wide: a thinner rim does not carry the letters off the plate under them);
+// - size: a text's em at least 14 px, a tappable at least 40 x 40 px, both as it takes taps
+//   and as it is drawn (its largest drawing that is not text; its texts when it draws nothing
+//   else);
 // - overlap: two texts that are not parent and child share at most 10 % of the smaller; a text
 //   or tappable has at most a quarter of it drawn over by an unrelated object drawn later (for
 //   a text, where its colour no longer shows in its glyphs; for a tappable, by texts and other
 //   tappables); one hidden whole is not seen at all and not told;
 // - off screen: at most 5 % of it outside the window or under a covered area (the bottom bar);
-// - order: nothing of a screen that is hidden or behind shows in the frame.
+// - order: nothing of a screen that is hidden or behind shows in the frame;
+// - blank (given the screen's content): at least 1 % of the screen's 8 px squares (its work
+//   area when given, else the window less the covered areas, and less what is ignored) hold an
+//   edge, a change of more than 24/255 in a channel: less is one plain colour or a smooth
+//   gradient;
+// - picture: each picture named in `pictures` is drawn by some renderer this frame;
+// - layout: the box of what the content draws in its work area (backgrounds over nine tenths
+//   of it aside) fills at least half of the work area, and does not touch one of its edges
+//   while a quarter of the area lies empty towards the opposite one.
 // Pixel sizes are for a frame whose shorter side is `referenceHeight` and scale with it.
 // Everything happens on the calling (main) thread, after the frame was drawn (a routine after
 // EndOfFrame); Run changes nothing.
@@ -53,6 +65,14 @@ public:
         std::function<bool(const engine::Object&)> isTappable;
         // Scrolled content: it may pass the window's edges and the covered areas.
         std::vector<const engine::Object*> scrolling;
+        // The pictures the lesson names for the screen, by file name ("boat.png"), matched
+        // against the names of the textures drawn (a decoded picture is named by its path).
+        std::vector<std::string> pictures;
+        // The screen's own content (a task's object, the home screen) and its work area, whose
+        // enabled colliders give the area's box: with the content, the blank check (of the work
+        // area alone when given); with both, the layout check.
+        const engine::Object* content = nullptr;
+        const engine::Object* workArea = nullptr;
     };
 
     static constexpr float minContrast = 4.5f;
@@ -69,6 +89,20 @@ public:
     static constexpr float maxBehindShowing = 0.02f;
     // Side of the squares in which areas are counted, in pixels.
     static constexpr int cell = 4;
+    // An outline or shadow is the text's background from this width (pixels at the reference
+    // height, and this share of the em).
+    static constexpr float minRimPx = 2.0f;
+    static constexpr float minRimShare = 1.0f / 12.0f;
+    // The blank check's squares (pixels), the change in a channel that makes an edge, and the
+    // share of squares with one below which a screen is blank.
+    static constexpr int blankCell = 8;
+    static constexpr float edgeStep = 24.0f / 255.0f;
+    static constexpr float minBusyShare = 0.01f;
+    // The layout check: the least share of the work area the content's box fills, the gap
+    // (share of the side) that still touches an edge, and the empty share towards the other.
+    static constexpr float minLayoutFill = 0.5f;
+    static constexpr float edgeTouch = 0.02f;
+    static constexpr float emptyOpposite = 0.25f;
 
     // `frame` is the frame the renderer drew last, RGBA rows bottom-up, the screen's size.
     static std::vector<ScreenFinding> Run(engine::World& world, const engine::Texture& frame,

@@ -10,6 +10,9 @@ namespace
 
 using Kind = ScreenFinding::Kind;
 
+// A fixed size measured on the screen may come out this much smaller (scene units).
+constexpr float sizeRounding = 0.5f;
+
 constexpr std::array entries{
     ScreenCheckExceptions::Entry{
         Kind::size, "/wheelAiming/WheelAdj/", "", "",
@@ -102,14 +105,26 @@ constexpr std::array entries{
         "landscape screen their lower tenth reaches under the bar, and a press there still picks the "
         "sticker, as it takes every hit under the finger"},
     ScreenCheckExceptions::Entry{
-        Kind::size, "/Date", "", "",
-        "a chat message's time line is 12 px by design, under the message it dates: it tells when, "
-        "not what to do, and the message itself is full size"},
+        Kind::size,
+        "/Date",
+        "",
+        "",
+        "a chat message's time line has the chat's date font size of 12 units, under the "
+        "message it dates: it tells when, not what to do, and the message itself is "
+        "full size; drawn smaller than 12 it is not excused",
+        {},
+        12.0f},
     ScreenCheckExceptions::Entry{
-        Kind::size, "/TaskMemorizeKeyVerse/BestResult/BRTrfm/BestResultString", "", "",
-        "the key-verse counter rests at 0.65 of its size and its best-result line is a 20 px text, "
-        "13 px at rest by design: it is the counter's side note, and the counter grows to full size "
-        "with its best result each time it counts"},
+        Kind::size,
+        "/TaskMemorizeKeyVerse/BestResult/BRTrfm/BestResultString",
+        "",
+        "",
+        "the key-verse counter rests at its resting scale of 0.65 and its best-result line has the "
+        "counter's best-result font size of 20 units, 13 at rest: it is the counter's side note, and "
+        "the counter grows to full size with its best result each time it counts; drawn smaller than "
+        "13 it is not excused",
+        {},
+        13.0f},
     ScreenCheckExceptions::Entry{
         Kind::offScreen, "/TaskMemorizeKeyVerse/prefTimerScope/", "", "",
         "the sea battle's periscope countdown waits above the window and, at the first hit, glides down into "
@@ -205,7 +220,9 @@ const ScreenCheckExceptions::Entry* ScreenCheckExceptions::Excuse(const ScreenFi
         if (entry.kind == finding.kind && finding.object.find(entry.objectPart) != std::string::npos &&
             (entry.text.empty() || entry.text == finding.text) &&
             (entry.overPart.empty() || finding.over.find(entry.overPart) != std::string::npos) &&
-            (entry.taskType.empty() || entry.taskType == taskType))
+            (entry.taskType.empty() || entry.taskType == taskType) &&
+            !(finding.kind == Kind::size && entry.fixedSize > 0.0f &&
+              finding.size < entry.fixedSize - sizeRounding))
             return &entry;
     return nullptr;
 }

@@ -11,7 +11,8 @@ namespace pelluvia
 // The screen check findings that are not faults: where a colour or size is fixed by the app's
 // design and made readable by the least that design allows, or an object is not what the rule
 // is about. Each entry names the kind, a part of the object's path, optionally the text it
-// shows, a part of the path of what is drawn over it and the task type it holds on, and why.
+// shows, a part of the path of what is drawn over it, the task type it holds on and the size
+// the rule fixes, and why: the rule of the screen that fixes the look.
 class ScreenCheckExceptions final
 {
 public:
@@ -27,6 +28,9 @@ public:
         std::string_view reason;
         // Matches when empty or equal to the type (with its view) of the task shown.
         std::string_view taskType = {};
+        // For a size finding: the size the screen's rule fixes (scene units at a shorter side
+        // of 720); what is drawn smaller than that is a fault of its own, not excused.
+        float fixedSize = 0.0f;
     };
 
     ScreenCheckExceptions() = delete;

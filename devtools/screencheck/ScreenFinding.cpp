@@ -17,6 +17,12 @@ std::string_view ScreenFinding::KindName(Kind kind)
         return "order";
     case Kind::offScreen:
         return "off-screen";
+    case Kind::blank:
+        return "blank";
+    case Kind::picture:
+        return "picture";
+    case Kind::layout:
+        return "layout";
     case Kind::missing:
         break;
     }

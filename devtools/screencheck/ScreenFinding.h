@@ -20,6 +20,12 @@ struct ScreenFinding
         order,
         offScreen,
         missing,
+        // The screen shows (almost) nothing but one plain background.
+        blank,
+        // A picture the lesson names for the task is not drawn.
+        picture,
+        // The task's content fills too little of its work area, or clings to one of its edges.
+        layout,
     };
 
     Kind kind = Kind::legibility;
@@ -33,8 +39,12 @@ struct ScreenFinding
     std::string over;
     // Where, for the screenshot's outline; empty for a logged warning.
     engine::Rect box;
+    // For a size finding, the size measured (a text's em, a tappable's smaller side) in pixels of
+    // a screen whose shorter side is the check's reference height (scene units); else 0.
+    float size = 0.0f;
 
-    // "legibility", "size", "overlap", "order", "off-screen", "missing".
+    // "legibility", "size", "overlap", "order", "off-screen", "missing", "blank", "picture",
+    // "layout".
     static std::string_view KindName(Kind kind);
 };
 

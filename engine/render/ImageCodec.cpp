@@ -324,6 +324,7 @@ std::shared_ptr<Texture> ImageCodec::Decode(std::span<const std::uint8_t> bytes,
     auto texture = std::make_shared<Texture>(d.width, d.height,
                                              d.channels == 4 ? TextureFormat::RGBA32 : TextureFormat::RGB24);
     CopyInto(d, *texture);
+    texture->name = std::string(source);
     return texture;
 }
 

@@ -29,7 +29,7 @@ public:
     // From the file's signature.
     static ImageKind Detect(std::span<const std::uint8_t> bytes);
 
-    // A new texture of the file's size: RGBA32 for PNG, RGB24 for JPEG.
+    // A new texture of the file's size: RGBA32 for PNG, RGB24 for JPEG, named by `source`.
     static std::shared_ptr<Texture> Decode(std::span<const std::uint8_t> bytes, std::string_view source = {});
     // Decodes into an existing texture, which takes the file's size and keeps its format,
     // filter and name. On failure the texture is left as it was.

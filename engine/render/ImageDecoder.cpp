@@ -37,6 +37,7 @@ std::shared_ptr<Texture> ImageDecoder::DecodeNow(std::span<const std::uint8_t> b
     {
         if (!format) return ImageCodec::Decode(bytes, source);
         auto into = std::make_shared<Texture>(1, 1, *format);
+        into->name = std::string(source);
         if (ImageCodec::DecodeInto(bytes, *into, source)) return into;
     }
     catch (const std::bad_alloc&)

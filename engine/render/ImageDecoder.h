@@ -46,7 +46,8 @@ public:
     // `done` with the result in a later frame's PreUpdate phase, or in Finish.
     void Decode(std::vector<std::uint8_t> bytes, std::string source, std::optional<TextureFormat> format,
                 Callback done);
-    // What a job does, on the calling thread: null when the bytes are not a picture.
+    // What a job does, on the calling thread: the picture named by `source`, or null when the
+    // bytes are not a picture.
     static std::shared_ptr<Texture> DecodeNow(std::span<const std::uint8_t> bytes, std::string_view source,
                                               std::optional<TextureFormat> format);
     // The jobs asked for whose callbacks have not been called yet.

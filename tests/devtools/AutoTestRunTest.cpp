@@ -96,6 +96,23 @@ TEST_F(AutoTestRunTest, TheCatalogueIsReadyOnceTheServersOneOfTheLanguageStood)
             << c.fetched << " " << c.settled;
 }
 
+// The screen check looks for the pictures the lesson names for the task shown: every "raster"
+// of its data, however deep (a slide's, an answer's), not the catalogue's thumbnail of it.
+TEST_F(AutoTestRunTest, TheTasksPicturesAreTheRastersOfItsData)
+{
+    const std::string lesson = R"({"number": 103, "tasks": [
+        {"id": 1, "type": "texts_map", "data": {"title": "Jonah runs away",
+            "task_image": {"image": {"raster": "boat.png"}}, "thumbnail": {"raster": "thumb.png"}}},
+        {"id": 2, "type": "slideshow", "data": {"slides": [{"image": {"raster": "sea.png"}},
+            {"image": {"raster": "fish.png"}}, {"image": {"raster": "sea.png"}}]}},
+        {"id": 3, "type": "video", "data": {"title": "The storm"}}]})";
+    EXPECT_EQ(AutoTestRun::TaskPictures(lesson, 1), std::vector<std::string>{"boat.png"});
+    EXPECT_EQ(AutoTestRun::TaskPictures(lesson, 2), (std::vector<std::string>{"sea.png", "fish.png"}));
+    EXPECT_TRUE(AutoTestRun::TaskPictures(lesson, 3).empty()) << "a task without pictures";
+    EXPECT_TRUE(AutoTestRun::TaskPictures(lesson, 9).empty()) << "no such task";
+    EXPECT_TRUE(AutoTestRun::TaskPictures("{not json", 1).empty());
+}
+
 TEST_F(AutoTestRunTest, ParsesTheExpectedErrorTasks)
 {
     std::vector<std::pair<int, int>> tasks;

@@ -197,11 +197,45 @@ TEST_F(ScreenCheckTest, LargeTextNeedsLessContrastAndItsOwnOutlineCounts)
     Label("Large", "Large", {0, 200, 0}, 30.0f, grey);
     Label("Normal", "Normal", {0, 100, 0}, 20.0f, grey);
     engine::Text& outlined = Label("Outlined", "White on white", {0, -100, 0}, 20.0f, {1, 1, 1, 1});
-    outlined.settings.outline = {true, {0, 0, 0, 1}, {1.5f, -1.5f}};
+    outlined.settings.outline = {true, {0, 0, 0, 1}, {2.0f, -2.0f}};
     const auto findings = Check();
     const auto seen = Seen(findings, Kind::legibility);
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_NE(seen[0].find("\"Normal\""), std::string::npos) << seen[0];
+}
+
+// White on a yellow plate (a chat bubble, a button) with the default one-unit dark rim: the rim
+// is too thin to read the letters against, so the plate is their background. A rim of two
+// pixels and a twelfth of the em is.
+TEST_F(ScreenCheckTest, AThinRimDoesNotCarryATextOffItsPlate)
+{
+    const engine::Color yellow{0.98f, 0.78f, 0.2f, 1};
+    Paint({0, 0, 1280, 720}, yellow);
+    struct Case
+    {
+        const char* name;
+        float size;
+        float rim;
+        bool read;
+    };
+    const Case cases[] = {
+        {"Thin rim", 14.0f, 1.0f, false},
+        {"Two pixels", 20.0f, 2.0f, true},
+        {"Two pixels on a large text", 48.0f, 2.0f, false},
+        {"Wide rim", 48.0f, 4.0f, true},
+    };
+    float y = 250.0f;
+    for (const Case& c : cases)
+    {
+        engine::Text& text = Label(c.name, "Good morning", {0, y, 0}, c.size, {1, 1, 1, 1});
+        text.settings.outline = {true, {0.4f, 0.3f, 0.05f, 1}, {c.rim, -c.rim}};
+        y -= 150.0f;
+    }
+    std::vector<std::string> unread;
+    for (const ScreenFinding& finding : Check())
+        if (finding.kind == Kind::legibility) unread.push_back(finding.object);
+    std::sort(unread.begin(), unread.end());
+    EXPECT_EQ(unread, (std::vector<std::string>{"Thin rim", "Two pixels on a large text"}));
 }
 
 TEST_F(ScreenCheckTest, SmallTextsAndTappablesAreNamedWithTheirSize)
@@ -213,6 +247,31 @@ TEST_F(ScreenCheckTest, SmallTextsAndTappablesAreNamedWithTheirSize)
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[0], "small text 9 px \"Best result: 0\"");
     EXPECT_EQ(seen[1], "small tappable 30x22 px Key");
+}
+
+// A wide tap area around a small drawing (a check box in its row) is not seen as wide: the
+// tappable is measured as drawn too, by its largest drawing that is not text, else its texts.
+TEST_F(ScreenCheckTest, ATappableDrawnSmallerThanAFingerIsNamed)
+{
+    engine::Object& row = Button("Toggle row", {0, 200, 0}, {300, 60});
+    row.GetComponent<engine::SpriteRenderer>()->color = {1, 1, 1, 0}; // the row draws nothing
+    Quad("Check box", {-130, 0, -1}, {14, 14}, &row);
+    Label("Caption", "Music", {20, 0, -1}, 20.0f, {0, 0, 0, 1}, &row);
+    engine::Object& link = driver.world.CreateObject("Skip");
+    link.SetLocalPosition({0, 0, 0});
+    link.AddComponent<engine::BoxCollider>().size = {160, 60, 1};
+    Label("Skip label", "Skip", {0, 0, -1}, 16.0f, {0, 0, 0, 1}, &link);
+    engine::Object& ok = Button("OK", {0, -200, 0}, {120, 60});
+    Label("OK caption", "OK", {0, 0, -1}, 30.0f, {0, 0, 0, 1}, &ok);
+    const auto findings = Check();
+    std::vector<std::string> small;
+    for (const ScreenFinding& finding : findings)
+        if (finding.kind == Kind::size) small.push_back(finding.object + ": " + finding.seen);
+    ASSERT_EQ(small.size(), 2u) << ::testing::PrintToString(small);
+    EXPECT_EQ(small[0].substr(0, 40), "Toggle row: small tappable drawn 14x14 p") << small[0];
+    EXPECT_NE(small[0].find("(taps 300x60)"), std::string::npos) << small[0];
+    EXPECT_EQ(small[1].substr(0, 27), "Skip: small tappable drawn ") << small[1];
+    EXPECT_NE(small[1].find("(taps 160x60) \"Skip\""), std::string::npos) << small[1];
 }
 
 TEST_F(ScreenCheckTest, SizesScaleWithTheShorterSideOfTheScreen)
@@ -381,6 +440,125 @@ TEST_F(ScreenCheckTest, WhatIsDrawnInFrontOfATextIsNotReadAsItsBackground)
     EXPECT_FALSE(Seen(findings, Kind::overlap).empty());
 }
 
+// A web page that drew nothing shows the window in one colour, or a smooth gradient, with only
+// the bottom bar and the pointing hand on it; a screen with a caption on it is not blank.
+TEST_F(ScreenCheckTest, AScreenOfOnePlainColourIsBlank)
+{
+    engine::Object& task = driver.world.CreateObject("Task");
+    Quad("Page", {0, 0, 10}, {1280, 720}, &task);
+    engine::Object& bar = Quad("Bottom bar", {0, -330, 0}, {1280, 60});
+    engine::Object& hand = Quad("Hand", {0, 0, -50}, {120, 120});
+    ScreenCheck::Options options;
+    options.content = &task;
+    options.coveredOwners = {&bar};
+    options.ignored = {&hand};
+    const auto paintBarAndHand = [&]
+    {
+        for (int x = 40; x < 1280; x += 320)
+            Paint({static_cast<float>(x), 10, 60, 40}, {0.9f, 0.35f, 0.05f, 1});
+        Paint({580, 300, 120, 120}, {0.9f, 0.75f, 0.6f, 1});
+        Paint({600, 320, 40, 40}, {0.3f, 0.2f, 0.1f, 1});
+    };
+    const auto blank = [&] { return Seen(Check(options), Kind::blank); };
+
+    Paint({0, 0, 1280, 720}, {1, 0.97f, 0.9f, 1});
+    paintBarAndHand();
+    auto seen = blank();
+    ASSERT_EQ(seen.size(), 1u) << "all beige";
+    EXPECT_EQ(seen[0], "blank screen: 0.0 % of it shows anything but #FFF7E6");
+
+    for (int y = 60; y < 720; ++y)
+        Paint({0, static_cast<float>(y), 1280, 1},
+              {1, 0.97f - 0.12f * static_cast<float>(y) / 720.0f, 0.9f, 1});
+    EXPECT_EQ(blank().size(), 1u) << "a smooth gradient";
+
+    Paint({0, 0, 1280, 720}, {1, 1, 1, 1});
+    paintBarAndHand();
+    for (int x = 400; x < 880; x += 12)
+        Paint({static_cast<float>(x), 560, 6, 40}, {0.2f, 0.2f, 0.2f, 1});
+    EXPECT_TRUE(blank().empty()) << "a caption";
+
+    ScreenCheck::Options noContent = options;
+    noContent.content = nullptr;
+    Paint({0, 0, 1280, 720}, {1, 1, 1, 1});
+    EXPECT_TRUE(Seen(Check(noContent), Kind::blank).empty()) << "looked for on a screen's content only";
+}
+
+// The lesson names the task's pictures; a decoded picture's texture is named by its path.
+TEST_F(ScreenCheckTest, APictureTheLessonNamesMustBeDrawn)
+{
+    const auto picture = [&](const char* name, const char* path, engine::Vec3 at)
+    {
+        auto texture = std::make_shared<engine::Texture>(4, 4);
+        texture->Fill({0.3f, 0.5f, 0.9f, 1});
+        texture->name = path;
+        engine::Object& object = driver.world.CreateObject(name);
+        object.SetLocalPosition(at);
+        auto& sprite = object.AddComponent<engine::SpriteRenderer>();
+        sprite.SetSprite(engine::Sprite::Create(texture, {0.5f, 0.5f}, 1.0f));
+        sprite.drawMode = engine::SpriteDrawMode::Sliced;
+        sprite.size = {200, 200};
+        return &sprite;
+    };
+    picture("Boat", "/data/lessons/103/raster/640/boat.png", {-300, 0, 0});
+    picture("Sailboat", "/data/lessons/103/raster/640/sailboat.png", {0, 0, 0});
+    picture("Away", "/data/lessons/103/raster/640/sheep.png", {2000, 0, 0}); // off the window
+    ScreenCheck::Options options;
+    options.pictures = {"boat.png", "dove.png", "sheep.png"};
+    std::vector<std::string> missing;
+    for (const ScreenFinding& finding : Check(options))
+        if (finding.kind == Kind::picture) missing.push_back(finding.object + ": " + finding.seen);
+    EXPECT_EQ(missing, (std::vector<std::string>{"dove.png: picture not drawn: dove.png",
+                                                 "sheep.png: picture not drawn: sheep.png"}));
+}
+
+// The task's content in its work area (between the title and the bottom bar): glued to the left
+// edge with the right part empty, or a small grid in a corner, is a layout a child sees as
+// broken; content centred over most of the area passes.
+TEST_F(ScreenCheckTest, ALayoutFillsItsWorkAreaAndStandsOffItsEdges)
+{
+    engine::Object& task = driver.world.CreateObject("Task");
+    engine::Object& area = driver.world.CreateObject("workArea", &task);
+    area.SetLocalPosition({0, -40, 20});
+    area.AddComponent<engine::BoxCollider>().size = {1280, 560, 1};
+    Quad("Background", {0, 0, 30}, {1280, 720}, &task);
+    engine::Object& content = Quad("Words", {0, 0, 0}, {100, 100}, &area);
+    ScreenCheck::Options options;
+    options.content = &task;
+    options.workArea = &area;
+    Paint({0, 0, 1280, 720}, {1, 1, 1, 1});
+    for (int x = 0; x < 1280; x += 16)
+        Paint({static_cast<float>(x), 300, 8, 8}, {0, 0, 0, 1}); // not blank
+    struct Case
+    {
+        const char* name;
+        engine::Vec2 centre, size;
+        const char* seen;
+    };
+    const Case cases[] = {
+        {"centred", {0, 0}, {1000, 460}, nullptr},
+        {"glued left",
+         {-640 + 8 + 400, 0},
+         {800, 460},
+         "layout touches the left edge only: 37 % of the work area empty on the right"},
+        {"small grid", {0, 0}, {200, 180}, "layout fills 5 % of the work area"},
+        {"top only", // the area stands 40 lower than the window's centre
+         {0, 80},
+         {1200, 400},
+         "layout touches the top edge only: 29 % of the work area empty at the bottom"},
+    };
+    for (const Case& c : cases)
+    {
+        content.SetLocalPosition({c.centre.x, c.centre.y, 0});
+        content.GetComponent<engine::SpriteRenderer>()->size = c.size;
+        const auto seen = Seen(Check(options), Kind::layout);
+        if (!c.seen)
+            EXPECT_TRUE(seen.empty()) << c.name << ": " << ::testing::PrintToString(seen);
+        else
+            EXPECT_EQ(seen, std::vector<std::string>{c.seen}) << c.name;
+    }
+}
+
 TEST(MissingPieceWatchTest, TellsMissingPiecesFromOtherWarnings)
 {
     using pelluvia::MissingPieceWatch;
@@ -416,8 +594,9 @@ TEST(ScreenCheckExceptionsTest, EveryEntryGivesAReasonAndExcusesOnlyItsKind)
         EXPECT_FALSE(entry.reason.empty());
         EXPECT_FALSE(entry.objectPart.empty());
         ScreenFinding finding{
-            entry.kind, "Main" + std::string(entry.objectPart) + "Label", std::string(entry.text),
-            "seen",     "Main" + std::string(entry.overPart) + "Sprite",  {}};
+            entry.kind,     "Main" + std::string(entry.objectPart) + "Label", std::string(entry.text),
+            "seen",         "Main" + std::string(entry.overPart) + "Sprite",  {},
+            entry.fixedSize};
         EXPECT_EQ(pelluvia::ScreenCheckExceptions::Excuse(finding, entry.taskType), &entry);
         if (!entry.taskType.empty())
         {
@@ -434,6 +613,21 @@ TEST(ScreenCheckExceptionsTest, EveryEntryGivesAReasonAndExcusesOnlyItsKind)
         finding.kind = entry.kind == Kind::missing ? Kind::size : Kind::missing;
         EXPECT_EQ(pelluvia::ScreenCheckExceptions::Excuse(finding), nullptr);
     }
+}
+
+// A chat's time line has the chat's date font size: at that size it is excused, drawn smaller
+// (a 9 px time) it is a fault of its own.
+TEST(ScreenCheckExceptionsTest, ASizeTheRuleFixesIsExcusedOnlyDownToThatSize)
+{
+    const auto excused = [](float size)
+    {
+        const ScreenFinding finding{
+            Kind::size, "Objects/Chat/View/content/Message_#1/#1/Date", "10:24", "small text", {}, {}, size};
+        return pelluvia::ScreenCheckExceptions::Excuse(finding) != nullptr;
+    };
+    EXPECT_TRUE(excused(12.0f));
+    EXPECT_TRUE(excused(11.8f)) << "measured a little under";
+    EXPECT_FALSE(excused(9.0f));
 }
 
 TEST_F(ScreenCheckTest, TheScreenshotOutlinesEachFinding)

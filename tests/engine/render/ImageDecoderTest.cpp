@@ -96,6 +96,7 @@ TEST_F(ImageDecoderTest, HandsEachPictureOverInTheOrderAskedOnTheMainThread)
         ASSERT_NE(delivered[i].picture, nullptr);
         EXPECT_EQ(delivered[i].picture->Width(), cases[i].width);
         EXPECT_EQ(delivered[i].picture->Format(), cases[i].gives);
+        EXPECT_EQ(delivered[i].picture->name, cases[i].name) << "a picture is named by its source";
     }
 }
 
