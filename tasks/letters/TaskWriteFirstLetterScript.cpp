@@ -1,14 +1,24 @@
 #include "tasks/letters/TaskWriteFirstLetterScript.h"
 
+#include "app/ColorUtils.h"
+#include "app/Dbg.h"
 #include "app/PelluviaController.h"
+#include "content/tasks/TaskWriteFirstLetter.h"
+#include "storage/Storage.h"
 #include "tasks/framework/HandHelper.h"
 #include "tasks/letters/LetterTiles.h"
+#include "tasks/toolkit/TaskUtils.h"
 #include "tasks/toolkit/ToolkitSprites.h"
+#include "ui/text/IPelText.h"
+#include "ui/text/UTextCreate.h"
 #include "ui/widgets/InputS.h"
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/Color32.h"
+#include "engine/render/Texture.h"
+#include "engine/text/Utf.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,8 +29,13 @@ namespace pelluvia
 namespace
 {
 
-constexpr engine::Color slateColor{1.0f, 1.0f, 1.0f, 0.9f};
+constexpr engine::Color slateColor{1.0f, 1.0f, 1.0f, 0.95f};
 constexpr engine::Color inkColor{0.12f, 0.2f, 0.55f, 1.0f};
+// The guide letter: pale enough that the ink over it reads, dark enough to trace.
+constexpr engine::Color guideColor{0.95f, 0.6f, 0.28f, 0.42f};
+constexpr engine::Color cardColor{1.0f, 0.98f, 0.94f, 0.97f};
+constexpr engine::Color wordColor{0.35f, 0.2f, 0.06f, 1.0f};
+constexpr engine::Color letterColor{0.91f, 0.45f, 0.1f, 1.0f};
 
 // The title band above the slate and the navigation bar below it, as shares of the height.
 constexpr float titleShare = 0.17f;
@@ -35,25 +50,131 @@ float DotSide()
 
 void TaskWriteFirstLetterScript::CreateScreen()
 {
-    if (!InitCurrentTask()) return;
+    auto* model = dynamic_cast<TaskWriteFirstLetter*>(InitCurrentTask());
+    if (!model) return;
+    guide = model->FirstLetter();
+    if (model->imagePath.empty() || guide.empty())
+    {
+        Build(nullptr);
+        return;
+    }
+    const engine::Handle<TaskWriteFirstLetterScript> self(this);
+    Storage::GetTexture(model->imagePath,
+                        [self](std::shared_ptr<engine::Texture> picture)
+                        {
+                            // A picture that did not load still leaves the word to write.
+                            if (TaskWriteFirstLetterScript* screen = self.Get()) screen->Build(picture);
+                        });
+}
+
+void TaskWriteFirstLetterScript::Build(const std::shared_ptr<engine::Texture>& picture)
+{
     LoadTaskAreas(
-        [this](std::vector<Task::Area>&, engine::BoxCollider*)
+        [this, picture](std::vector<Task::Area>&, engine::BoxCollider*)
         {
-            // The slate fills the screen between the title and the navigation bar: a letter
-            // written with a finger needs room, whatever the areas of the template.
+            // The slate and the card fill the screen between the title and the navigation bar:
+            // a letter written with a finger needs room, whatever the areas of the template.
             const float H = PelluviaController::ScreenHeight;
             const float W = PelluviaController::ScreenWidth;
+            const float p = PelluviaController::padding;
             const float top = H / 2.0f - titleShare * H;
             const float bottom = -H / 2.0f + bottomShare * H;
-            const float side = std::min(0.9f * (top - bottom), 0.9f * W);
-            BuildSlate(GetObject(), {side, side});
-            if (engine::Object* board = slate.Get())
+            const float room = top - bottom;
+            const float middle = (top + bottom) / 2.0f;
+            const auto* model = dynamic_cast<const TaskWriteFirstLetter*>(CurrentTask());
+            if (guide.empty() || !model)
             {
-                const engine::Vec3 at = board->Position();
-                board->SetPosition({0.0f, (top + bottom) / 2.0f, at.z});
+                BuildSlate(GetObject(), engine::Vec2(std::min(0.9f * room, 0.9f * W)));
+                if (engine::Object* board = slate.Get())
+                    board->SetPosition({0.0f, middle, board->Position().z});
+                SetTask();
+                return;
+            }
+            const float gap = 3.0f * p;
+            if (W >= room)
+            {
+                // Side by side: the card at the left, the slate at the right, the pair centred.
+                const float side = std::min(0.9f * room, 0.5f * (W - gap) - 2.0f * p);
+                const engine::Vec2 card{std::min(0.8f * side, W - side - gap - 4.0f * p), side};
+                BuildWordCard(GetObject(), card, picture, model->AfterFirstLetter());
+                BuildSlate(GetObject(), engine::Vec2(side));
+                const float left = -(card.x + gap + side) / 2.0f;
+                if (engine::Object* shown = wordCard.Get())
+                    shown->SetPosition({left + card.x / 2.0f, middle, shown->Position().z});
+                if (engine::Object* board = slate.Get())
+                    board->SetPosition({left + card.x + gap + side / 2.0f, middle, board->Position().z});
+            }
+            else
+            {
+                // One above the other: the card above, the slate below.
+                const float cardHeight = std::min(0.3f * room, 0.45f * W);
+                const float side = std::min(0.9f * W, room - cardHeight - gap - 2.0f * p);
+                const engine::Vec2 card{std::min(0.9f * W, side), cardHeight};
+                BuildWordCard(GetObject(), card, picture, model->AfterFirstLetter());
+                BuildSlate(GetObject(), engine::Vec2(side));
+                const float upper = middle + (cardHeight + gap + side) / 2.0f;
+                if (engine::Object* shown = wordCard.Get())
+                    shown->SetPosition({0.0f, upper - cardHeight / 2.0f, shown->Position().z});
+                if (engine::Object* board = slate.Get())
+                    board->SetPosition({0.0f, upper - cardHeight - gap - side / 2.0f, board->Position().z});
             }
             SetTask();
         });
+}
+
+void TaskWriteFirstLetterScript::BuildWordCard(engine::Object& parent, engine::Vec2 size,
+                                               const std::shared_ptr<engine::Texture>& picture,
+                                               const std::u16string& rest)
+{
+    LetterTiles::Look look;
+    look.collection = "ButtonIconCollection";
+    look.sprite = "circleR40";
+    look.face = cardColor;
+    engine::Object& card = LetterTiles::Create(parent, "wordCard", u"", size, look);
+    card.SetLocalPosition({0.0f, 0.0f, -1.0f});
+    wordCard = engine::Handle<engine::Object>(&card);
+    const float p = PelluviaController::padding;
+    const bool wide = size.y > size.x;
+    // The picture takes the card's upper part when the card is tall, its left part when wide.
+    const float labelShare = wide ? 0.26f : 0.0f;
+    if (picture && picture->Width() > 1 && picture->Height() > 1)
+    {
+        const engine::Vec2 room =
+            wide ? engine::Vec2{size.x - 2.0f * p, (1.0f - labelShare) * size.y - 3.0f * p}
+                 : engine::Vec2{0.5f * size.x - 2.0f * p, size.y - 2.0f * p};
+        const float aspect = static_cast<float>(picture->Width()) / static_cast<float>(picture->Height());
+        engine::Vec2 shown = room;
+        if (aspect > room.x / room.y)
+            shown.y = room.x / aspect;
+        else
+            shown.x = room.y * aspect;
+        if (engine::Object* quad = TaskUtils::CreateSpriteQuad(picture, shown))
+        {
+            quad->SetName("picture");
+            quad->SetParent(&card, false);
+            const engine::Vec2 at = wide ? engine::Vec2{0.0f, size.y / 2.0f - 1.5f * p - room.y / 2.0f}
+                                         : engine::Vec2{-size.x / 4.0f, 0.0f};
+            quad->SetLocalPosition({at.x, at.y, -0.5f});
+        }
+    }
+    else
+    {
+        Dbg::LogWarning("The word's picture could not be loaded; the card shows the word only.");
+    }
+    // The word with its first letter in the guide's colour: the letter the child writes.
+    IPelText* label = UTextCreate::CreateUiTextGO(&card, "word", false);
+    if (!label) return;
+    const engine::Vec2 box = wide ? engine::Vec2{size.x - 2.0f * p, labelShare * size.y}
+                                  : engine::Vec2{0.5f * size.x - 2.0f * p, 0.6f * size.y};
+    label->SetRichText(true);
+    label->Init(box, 0.3f * box.y, 0.62f * box.y, wordColor,
+                engine::Utf::ToUtf16(std::string(UTextCreate::ColorOpenTag()) +
+                                     ColorUtils::ColorToHex(engine::Color32::From(letterColor), true) + ">") +
+                    guide + engine::Utf::ToUtf16(UTextCreate::ColorCloseTag()) + rest,
+                4, {0.5f, 0.5f});
+    const engine::Vec2 at =
+        wide ? engine::Vec2{0.0f, -size.y / 2.0f + p + box.y / 2.0f} : engine::Vec2{size.x / 4.0f, 0.0f};
+    label->Object().SetLocalPosition({at.x, at.y, -1.0f});
 }
 
 void TaskWriteFirstLetterScript::BuildSlate(engine::Object& parent, engine::Vec2 size)
@@ -62,8 +183,12 @@ void TaskWriteFirstLetterScript::BuildSlate(engine::Object& parent, engine::Vec2
     look.collection = "ButtonIconCollection";
     look.sprite = "circleR40";
     look.face = slateColor;
-    engine::Object& board = LetterTiles::Create(parent, "slate", u"", size, look);
+    look.text = guideColor;
+    engine::Object& board = LetterTiles::Create(parent, "slate", guide, size, look);
     board.SetLocalPosition({0.0f, 0.0f, -1.0f});
+    // The guide fills the slate, past the tiles' usual cap: a letter to trace with a finger.
+    if (IPelText* letter = LetterTiles::Text(board); letter && !guide.empty())
+        letter->FontSize(0.75f * size.y);
     slate = engine::Handle<engine::Object>(&board);
     slateSize = size;
 }
@@ -117,7 +242,8 @@ void TaskWriteFirstLetterScript::Dot(engine::Vec3 at)
     engine::Object& dot = GetWorld().CreateObject("ink", board);
     const engine::Vec3 origin = board->Position();
     const float scale = std::max(board->LossyScale().x, 1e-6f);
-    dot.SetLocalPosition({(at.x - origin.x) / scale, (at.y - origin.y) / scale, -1.0f});
+    // In front of the guide letter, which lies at the slate's face.
+    dot.SetLocalPosition({(at.x - origin.x) / scale, (at.y - origin.y) / scale, -2.0f});
     ToolkitSprites::AddFace(dot, "ButtonIconCollection", "circleR40", engine::Vec2(DotSide() / scale),
                             inkColor);
     ++dots;

@@ -5,15 +5,26 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 
+#include <memory>
+#include <string>
+
+namespace engine
+{
+class Texture;
+}
+
 namespace pelluvia
 {
 
-// The screen of write_first_letter tasks, whose model holds only the common keys: the title asks
-// for a letter, and the screen between the title and the navigation bar holds a white slate the
-// child writes it on with a finger. A press on the slate leaves round dots of ink along the
-// finger, no more than maxDots in all; once the ink of all strokes together is doneLength
-// padding units long the task is done. Nothing judges the letter: the model holds no answer.
-// The idle hand writes a short stroke across the slate. Sizes are scene units.
+// The screen of write_first_letter tasks: the title asks for a letter; between the title and the
+// navigation bar a card shows the model's word with its picture (left of the slate in a wide
+// window, above it in a tall one) and its first letter in colour, and a white slate holds that
+// letter large and pale as the guide the child traces over with a finger. A press on the slate
+// leaves round dots of ink along the finger, in front of the guide, no more than maxDots in
+// all; once the ink of all strokes together is doneLength padding units long the task is done.
+// Nothing judges the letter. The idle hand writes a stroke over the guide. Without a word the
+// slate stands alone and blank; a picture that does not load leaves the card with the word only.
+// Sizes are scene units.
 class TaskWriteFirstLetterScript final : public LetterTaskScreen
 {
 public:
@@ -24,6 +35,10 @@ public:
     bool AnimHelper() override;
 
     engine::Object* Slate() const { return slate.Get(); }
+    // The card with the word and its picture; null without a word.
+    engine::Object* WordCard() const { return wordCard.Get(); }
+    // The guide letter on the slate; empty without a word.
+    const std::u16string& GuideLetter() const { return guide; }
     int Dots() const { return dots; }
     // The ink drawn so far, in scene units.
     float InkLength() const { return inkLength; }
@@ -32,11 +47,16 @@ protected:
     void CreateScreen() override;
 
 private:
+    void Build(const std::shared_ptr<engine::Texture>& picture);
     void BuildSlate(engine::Object& parent, engine::Vec2 size);
+    void BuildWordCard(engine::Object& parent, engine::Vec2 size,
+                       const std::shared_ptr<engine::Texture>& picture, const std::u16string& rest);
     // A dot at the scene point, when it lies on the slate and dots are left.
     void Dot(engine::Vec3 at);
 
     engine::Handle<engine::Object> slate;
+    engine::Handle<engine::Object> wordCard;
+    std::u16string guide;
     engine::Vec2 slateSize{0.0f};
     bool writing = false;
     engine::Vec3 lastPoint{0.0f};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/AppCamera.h"
 #include "app/ColorUtils.h"
 #include "app/PelluviaController.h"
 #include "content/Lesson.h"
@@ -83,9 +84,23 @@ protected:
     // The shot's camera in place of the fixture's; false when no display could be opened.
     bool OpenShot(::test::PixelShot& shot)
     {
+        return OpenShot(shot, ::test::PixelShot::designWidth, ::test::PixelShot::designHeight);
+    }
+
+    // The same in a window of that many pixels, the screen's scene size as the app's camera
+    // makes it.
+    bool OpenShot(::test::PixelShot& shot, int width, int height)
+    {
         if (engine::Object* camera = driver.world.Find("MainCamera")) driver.world.DestroyImmediate(*camera);
-        if (!shot.Open()) return false;
+        if (!shot.Open(width, height)) return false;
         PelluviaController::mainCamera = &shot.Camera();
+        if (width != ::test::PixelShot::designWidth || height != ::test::PixelShot::designHeight)
+        {
+            PelluviaController::ScreenHeight = AppCamera::SceneHeight(width, height);
+            PelluviaController::ScreenWidth =
+                PelluviaController::ScreenHeight * static_cast<float>(width) / static_cast<float>(height);
+            PelluviaController::padding = 0.0125f * PelluviaController::ScreenHeight;
+        }
         // The scroll masks reach the unsafe screen's edges.
         PelluviaController::ScreenHeightUnSafe = PelluviaController::ScreenHeight;
         ColorUtils::UpdateColorTheme();

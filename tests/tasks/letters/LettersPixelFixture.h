@@ -24,7 +24,7 @@
 namespace pelluvia::test
 {
 
-// A task of the built sample lesson 120 in English ("en-us") or Russian ("ru-ru"), its
+// A task of the built sample lesson 120 (or another) in English ("en-us") or Russian ("ru-ru"), its
 // pictures and the language's alphabet pictures unpacked into the data folder, on its screen,
 // shot under a private display (the shot and the screen as the choice fixture makes them).
 class LettersPixelTest : public SampleTaskPixelTest
@@ -37,7 +37,7 @@ protected:
         SampleTaskPixelTest::TearDown();
     }
 
-    void OpenSampleTask(const std::string& language, int taskId)
+    void OpenSampleTask(const std::string& language, int taskId, int lessonNumber = 120)
     {
         const std::filesystem::path server = ::test::SourceDir() / "content-build" / "server";
         const std::string shortCode = language.substr(0, 2);
@@ -48,7 +48,7 @@ protected:
         ASSERT_EQ(Settings::Language(), shortCode);
         // The app's own texts, as start-up loads its built-in copies.
         Localization::SafeInit(language, "");
-        ASSERT_NO_FATAL_FAILURE(OpenSampleLesson(120, root / "data", lesson, language));
+        ASSERT_NO_FATAL_FAILURE(OpenSampleLesson(lessonNumber, root / "data", lesson, language));
         // The alphabet with its pictures, as the lesson download leaves it.
         const std::string backend = shortCode == "ru" ? "ru" : "en";
         if (const auto alphabet =

@@ -1,4 +1,3 @@
-#include "app/AppCamera.h"
 #include "content/TaskBehaviour.h"
 #include "content/TaskWebViewBehaviour.h"
 #include "platform/WebView.h"
@@ -37,15 +36,7 @@ TEST_P(PageNotOpenedCardPixelTest, SaysThePageCouldNotBeOpenedAndTriesAgain)
 {
     const CardShot& c = GetParam();
     ::test::PixelShot shot(driver);
-    if (engine::Object* camera = driver.world.Find("MainCamera")) driver.world.DestroyImmediate(*camera);
-    if (!shot.Open(c.width, c.height)) GTEST_SKIP() << shot.SkipReason();
-    PelluviaController::mainCamera = &shot.Camera();
-    PelluviaController::ScreenHeight = AppCamera::SceneHeight(c.width, c.height);
-    PelluviaController::ScreenWidth =
-        PelluviaController::ScreenHeight * static_cast<float>(c.width) / static_cast<float>(c.height);
-    PelluviaController::ScreenHeightUnSafe = PelluviaController::ScreenHeight;
-    PelluviaController::padding = 0.0125f * PelluviaController::ScreenHeight;
-    PelluviaController::InitFontPref();
+    if (!OpenShot(shot, c.width, c.height)) GTEST_SKIP() << shot.SkipReason();
     // The app's own texts in the child's language, as start-up loads its built-in copies.
     Localization::availableLangShortCodes = {"en", "ru"};
     Localization::availableLangFullCodes = {"en-us", "ru-ru"};
