@@ -136,9 +136,9 @@ TEST_F(AutoTestTest, NotDoneLessonsHoldTheHomeScreenWhileOneHasATryLeft)
     EXPECT_FALSE(AutoTest::CheckNotDoneLessons());
 }
 
-// Done ends every task; a media scene, which has nothing to answer, has played to its end once
-// viewed, and no other task has.
-TEST(AutoTestEndTest, AMediaSceneHasPlayedToItsEndOnceViewed)
+// Done ends every task; a media scene or a shop menu, which has nothing to answer, has played to
+// its end once viewed, and no other task has.
+TEST(AutoTestEndTest, AMediaSceneOrShopHasPlayedToItsEndOnceViewed)
 {
     struct Case
     {
@@ -155,7 +155,7 @@ TEST(AutoTestEndTest, AMediaSceneHasPlayedToItsEndOnceViewed)
         {"an audio-story scene viewed", View::AudioStory, true, Status::FullyViewed, true},
         {"a video list viewed", View::Video, true, Status::FullyViewed, true},
         {"a music scene only opened", View::Music, true, Status::Opened, false},
-        {"the shop scene viewed", View::Shop, true, Status::FullyViewed, false},
+        {"the shop scene viewed", View::Shop, true, Status::FullyViewed, true},
         {"a plain choice viewed", View::Default, false, Status::FullyViewed, false},
         {"a plain choice done", View::Default, false, Status::Done, true},
     };
