@@ -264,5 +264,37 @@ TEST_F(PelInputTextTest, ATypedCharacterAsksForThePenScratchInPenModeElseTheTogg
     driver.world.DestroyImmediate(listener);
 }
 
+TEST_F(PelInputTextTest, TheCaretStandsWhereReadingGoesOn)
+{
+    // After the last letter typed: at its right edge in Latin, at its left edge in Hebrew, which
+    // runs from the right.
+    const struct
+    {
+        const char* typed;
+        bool rightToLeft;
+    } cases[] = {{"abc", false}, {"\u05D0\u05D1\u05D2", true}};
+    for (const auto& row : cases)
+    {
+        SCOPED_TRACE(row.typed);
+        PelInputText& field = Make();
+        Open(field);
+        Type(field, row.typed);
+        field.SetCursorStatus(false, 0.0f, 2);
+        IPelText& text = *field.TextMesh();
+        const engine::Object* parent = text.Object().Parent();
+        const float parentX = parent ? parent->Position().x : 0.0f;
+        const TextBox last = text.GetPhraseBounds(2, 2);
+        const TextBox first = text.GetPhraseBounds(0, 0);
+        EXPECT_EQ(text.IsRightToLeftAt(2), row.rightToLeft);
+        const float edge =
+            row.rightToLeft ? last.center.x - last.size.x * 0.5f : last.center.x + last.size.x * 0.5f;
+        ASSERT_NE(field.CursorObject(), nullptr);
+        EXPECT_NEAR(field.CursorObject()->Position().x, parentX + edge, 1e-3f);
+        // The first letter read is the rightmost in Hebrew.
+        EXPECT_EQ(first.center.x > last.center.x, row.rightToLeft);
+        driver.world.DestroyImmediate(field.GetObject());
+    }
+}
+
 } // namespace
 } // namespace pelluvia

@@ -226,13 +226,14 @@ TEST(TextMarkupTest, APositionInTheTextAsSetFindsItsLetterAsShown)
         char16_t letter;
     } cases[] = {
         {"the same text", u"God is love", u"God is love", 7, u'l'},
-        {"a link's braces became colour tags", u"See {John 3} and love", u"See <color=#ffcc00>John\u00A03</color> and love",
-         17, u'l'},
+        {"a link's braces became colour tags", u"See {John 3} and love",
+         u"See <color=#ffcc00>John\u00A03</color> and love", 17, u'l'},
         {"two links in one stretch", u"{A} {B} x", u"<color=#f00>A</color> <color=#f00>B</color> x", 8, u'x'},
         {"a soft hyphen dropped", u"lo\u00ADving x", u"loving x", 8, u'x'},
         {"a soft hyphen kept with a line feed after it", u"lo\u00ADving x", u"lo\u00AD\nving x", 8, u'x'},
         {"a size mark became a tag", u"\uE001A\uE000 x", u"<size=72>A</size> x", 4, u'x'},
-        {"own tags pass through", u"<color=#00ff0000>ab</color> x", u"<color=#00ff0000>ab</color> x", 28, u'x'},
+        {"own tags pass through", u"<color=#00ff0000>ab</color> x", u"<color=#00ff0000>ab</color> x", 28,
+         u'x'},
     };
     for (const auto& c : cases)
     {
@@ -465,6 +466,40 @@ TEST_F(UiTextTest, PhraseBoundsAndCharPositionsFollowTheCursorsTagsIncluded)
     }
     EXPECT_NEAR(text.GetCharPosition(25).y, 10.0f - 0.4f * 60.0f, 1e-3f);
     EXPECT_NEAR(text.GetCharPosition(25).x, -75.0f, 1e-3f);
+}
+
+TEST_F(UiTextTest, PhraseBoundsOfRightToLeftTextSpanItsLettersBoxes)
+{
+    UiText& text = MakeText();
+    text.FontSize(60.0f);
+    text.SetTextContainerSize({300.0f, 100.0f});
+    // Hebrew alef, bet, gimel (the test font's missing-glyph box, 30 wide), a space and the
+    // number 12, aligned right as a right-to-left paragraph; from the left: "12" at -30..30, the
+    // space, gimel at 60..90, bet, alef at 120..150.
+    text.SetText(std::u16string(u"\u05D0\u05D1\u05D2 12"));
+    const struct
+    {
+        int first;
+        int last;
+        float centreX;
+        float width;
+    } cases[] = {
+        {0, 0, 135.0f, 30.0f}, // alef, at the right
+        {0, 2, 105.0f, 90.0f}, // the word, from gimel's left edge to alef's right edge
+        {1, 2, 90.0f, 60.0f},  // bet and gimel
+        {2, 5, 30.0f, 120.0f}, // gimel, the space and the number left of it
+        {4, 5, 0.0f, 60.0f},   // "12", left to right at the left end
+    };
+    for (const auto& row : cases)
+    {
+        SCOPED_TRACE(row.first);
+        const pelluvia::TextBox box = text.GetPhraseBounds(row.first, row.last);
+        EXPECT_NEAR(box.center.x, row.centreX, 1e-3f);
+        EXPECT_NEAR(box.size.x, row.width, 1e-3f);
+    }
+    EXPECT_TRUE(text.IsRightToLeftAt(0));
+    EXPECT_FALSE(text.IsRightToLeftAt(4));
+    EXPECT_FALSE(text.IsRightToLeftAt(99));
 }
 
 TEST_F(UiTextTest, PhraseBoundsOutOfRangeWarnAndGiveTheEmptyBox)

@@ -131,6 +131,10 @@ public:
     virtual TextBox GetPhraseBoundsFromVertex(int firstCharacterIndex, int lastCharacterIndex) = 0;
     virtual TextBox GetWordBounds(int wordIdx) = 0;
     virtual engine::Vec3 GetCharPosition(int charIndex) = 0;
+    // Whether the character at charIndex (a unit of the displayed text) is set right to left, as
+    // Arabic is: reading, and a caret placed after it, go to the left of its box. False for an
+    // index out of range.
+    virtual bool IsRightToLeftAt(int charIndex) = 0;
     // The displayed text with every tag removed.
     virtual std::u16string GetParsedText() const = 0;
     // The displayed text with a line feed at every automatic line break (the text is kept).

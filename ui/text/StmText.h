@@ -87,6 +87,7 @@ public:
     TextBox GetPhraseBoundsFromVertex(int, int) override { return {}; }
     TextBox GetWordBounds(int) override { return {}; }
     engine::Vec3 GetCharPosition(int) override { return engine::Vec3(0.0f); }
+    bool IsRightToLeftAt(int) override { return false; }
     std::u16string GetParsedText() const override { return {}; }
     std::u16string SetHyphenedText() override { return {}; }
     std::u16string GetHyphenedText() const override { return {}; }

@@ -680,9 +680,30 @@ TextBox UiText::GetPhraseBounds(int firstCharacterIndex, int lastCharacterIndex)
     const float f = text->settings.autoFit ? layout.fontSize : text->settings.fontSize;
     const float k = _fontScale;
     const engine::Vec3 p = GetObject().LocalPosition();
+    // On one line the phrase spans its characters' boxes, which right-to-left runs and numbers
+    // inside them place out of reading order. Over lines it runs from the first character on in
+    // its direction, as wide as the two ends lie apart.
+    float left = first.cursor.x;
+    float right = first.cursor.x + first.advance;
+    if (first.line == last.line)
+    {
+        for (int i = std::min(firstCharacterIndex, lastCharacterIndex);
+             i <= std::max(firstCharacterIndex, lastCharacterIndex); ++i)
+        {
+            const auto& character = layout.characters[static_cast<std::size_t>(i)];
+            left = std::min(left, character.cursor.x);
+            right = std::max(right, character.cursor.x + character.advance);
+        }
+    }
+    else
+    {
+        const float width = last.advance + std::fabs(first.cursor.x - last.cursor.x);
+        left = first.rightToLeft ? right - width : first.cursor.x;
+        right = left + width;
+    }
     TextBox box;
-    box.size = {k * (last.advance + std::fabs(first.cursor.x - last.cursor.x)), k * f, 0.0f};
-    box.center = {p.x + k * first.cursor.x + box.size.x / 2.0f, p.y + k * (first.cursor.y - f / 1.5f), 0.0f};
+    box.size = {k * (right - left), k * f, 0.0f};
+    box.center = {p.x + k * left + box.size.x / 2.0f, p.y + k * (first.cursor.y - f / 1.5f), 0.0f};
     return box;
 }
 
@@ -692,6 +713,15 @@ engine::Vec3 UiText::GetCharPosition(int charIndex)
     centre.y -= 0.4f * _fontSize;
     centre.z = 0.0f;
     return centre;
+}
+
+bool UiText::IsRightToLeftAt(int charIndex)
+{
+    engine::Text* text = TextUI();
+    if (!text || charIndex < 0) return false;
+    const engine::TextLayout& layout = LayoutOf(text->GetText(), EngineBox());
+    return charIndex < static_cast<int>(layout.characters.size()) &&
+           layout.characters[static_cast<std::size_t>(charIndex)].rightToLeft;
 }
 
 TextBox UiText::GetPhraseBoundsFromVertex(int firstCharacterIndex, int lastCharacterIndex)

@@ -110,6 +110,7 @@ public:
     TextBox GetPhraseBoundsFromVertex(int firstCharacterIndex, int lastCharacterIndex) override;
     TextBox GetWordBounds(int) override { return {}; }
     engine::Vec3 GetCharPosition(int charIndex) override;
+    bool IsRightToLeftAt(int charIndex) override;
     std::u16string GetParsedText() const override;
     std::u16string SetHyphenedText() override;
     std::u16string GetHyphenedText() const override { return Text(); }

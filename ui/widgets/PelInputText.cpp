@@ -353,7 +353,9 @@ void PelInputText::PlaceCaretByTap()
         if (d.x < box.center.x - half.x || d.x > box.center.x + half.x || d.y < box.center.y - half.y ||
             d.y > box.center.y + half.y)
             continue;
-        cursorPosIdx = d.x > box.center.x ? i : i - 1;
+        // The half of the letter where reading goes on puts the caret after it.
+        const bool past = allTextMesh->IsRightToLeftAt(i) ? d.x < box.center.x : d.x > box.center.x;
+        cursorPosIdx = past ? i : i - 1;
         found = true;
     }
     if (!found)
@@ -365,9 +367,13 @@ void PelInputText::PlaceCaretByTap()
             return;
         }
         const TextBox whole = allTextMesh->GetPhraseBounds(0, count - 1);
-        if (d.x > whole.center.x + whole.size.x * 0.5f)
+        const bool rightOf = d.x > whole.center.x + whole.size.x * 0.5f;
+        const bool leftOf = d.x < whole.center.x - whole.size.x * 0.5f;
+        // A right-to-left text ends at its left.
+        const bool rightToLeft = allTextMesh->IsRightToLeftAt(0);
+        if (rightToLeft ? leftOf : rightOf)
             cursorPosIdx = count - 1;
-        else if (d.x < whole.center.x - whole.size.x * 0.5f)
+        else if (rightToLeft ? rightOf : leftOf)
             cursorPosIdx = 0;
     }
     SetCursorStatus(false, 0.0f, cursorPosIdx);
@@ -397,10 +403,14 @@ engine::Vec2 PelInputText::CaretTarget(int iCharNum)
             bounds = allTextMesh->GetPhraseBounds(0, 0);
             allTextMesh->SetText(std::u16string_view(u""));
         }
-        return {parentPos.x + bounds.center.x - bounds.size.x * 0.5f, parentPos.y + bounds.center.y};
+        // Before the first letter: its left edge, or its right edge when it reads right to left.
+        const float before = allTextMesh->IsRightToLeftAt(0) ? 0.5f : -0.5f;
+        return {parentPos.x + bounds.center.x + bounds.size.x * before, parentPos.y + bounds.center.y};
     }
     const TextBox bounds = allTextMesh->GetPhraseBounds(iCharNum, iCharNum);
-    const float x = _isPen ? bounds.center.x : parentPos.x + bounds.center.x + bounds.size.x * 0.5f;
+    // After the letter: its right edge, or its left edge when it reads right to left.
+    const float after = allTextMesh->IsRightToLeftAt(iCharNum) ? -0.5f : 0.5f;
+    const float x = _isPen ? bounds.center.x : parentPos.x + bounds.center.x + bounds.size.x * after;
     return {x, parentPos.y + bounds.center.y};
 }
 
