@@ -604,6 +604,9 @@ std::string Localization::GetSystemLanguage()
     // Only Czech: the other languages listed with it in the old table are not Czech.
     case SystemLanguage::Czech:
         return "cs";
+    // Arabic is offered: a device set to Arabic starts in it when the catalogue has it.
+    case SystemLanguage::Arabic:
+        return "ar";
     case SystemLanguage::Basque:
     case SystemLanguage::Spanish:
         return "es";
@@ -650,8 +653,7 @@ std::string Localization::GetSpecificCulture(std::string_view shortCode)
     const std::string region = dash == std::string::npos ? full : full.substr(dash + 1);
     if (!region.empty())
         for (const std::string& culture : cultures)
-            if (engine::Ascii::Lower(culture).find("-" + region) != std::string::npos)
-                return culture;
+            if (engine::Ascii::Lower(culture).find("-" + region) != std::string::npos) return culture;
     return "en";
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/PlatformSettings.h"
 #include "settings/Localization.h"
+#include "settings/Settings.h"
 
 #include "engine/io/Preferences.h"
 #include "engine/io/ZipWriter.h"
@@ -139,7 +140,7 @@ TEST_F(LanguagesTest, SystemLanguagesMapToClientCodes)
     const Case cases[] = {
         {SystemLanguage::English, "GB", "gb"},    {SystemLanguage::English, "US", "en"},
         {SystemLanguage::German, "AT", "at"},     {SystemLanguage::German, "DE", "de"},
-        {SystemLanguage::Czech, "CZ", "cs"},      {SystemLanguage::Arabic, "EG", "en"},
+        {SystemLanguage::Czech, "CZ", "cs"},      {SystemLanguage::Arabic, "EG", "ar"},
         {SystemLanguage::Afrikaans, "ZA", "en"},  {SystemLanguage::Bulgarian, "BG", "en"},
         {SystemLanguage::Catalan, "ES", "en"},    {SystemLanguage::Basque, "ES", "es"},
         {SystemLanguage::Belarusian, "BY", "ru"}, {SystemLanguage::ChineseTraditional, "TW", "zh"},
@@ -161,6 +162,34 @@ TEST_F(LanguagesTest, SystemLanguagesMapToClientCodes)
     Localization::GetSystemLanguage();
     Localization::GetSystemLanguage();
     EXPECT_EQ(log.Count(engine::LogLevel::Log, "systemLanguage is "), 1);
+}
+
+// A first start (no language stored yet) takes the device's language when the catalogue offers
+// it, so that the first-run wizard speaks it too; one the catalogue lacks gives the default.
+TEST_F(LanguagesTest, AFirstStartTakesTheDevicesArabicWhenTheCatalogueOffersIt)
+{
+    const struct Case
+    {
+        const char* what;
+        std::string_view document;
+        const char* expected;
+    } cases[] = {
+        {"Arabic offered", R"json({"languages":[
+          {"id":1,"name":"en","locales":[{"name":"en-us","client_name":"en-us","client_short_name":"en"}]},
+          {"id":2,"name":"ar","locales":[{"name":"ar-eg","client_name":"ar-eg","client_short_name":"ar"}]}]})json",
+         "ar"},
+        {"Arabic not offered", languagesDocument, "en"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(Localization::UpdateLangugesJson(c.document, false));
+        PlatformSettings::Instance().systemLanguage = SystemLanguage::Arabic;
+        PlatformSettings::Instance().country = "EG";
+        Settings::ResetForTests();
+        Settings::SetString("language", "");
+        EXPECT_EQ(Settings::Language(), c.expected);
+    }
 }
 
 TEST_F(LanguagesTest, CulturesComeFromTheFullCodeOrItsRegion)
