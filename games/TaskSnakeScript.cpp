@@ -127,8 +127,10 @@ void TaskSnakeScript::SetAreas(std::vector<Task::Area>& areas)
             {
                 counter->GetObject().SetParent(object, false);
                 counter->SetBackColor(ColorUtils::HexToColor("5B3727"));
+                // In front of the board's grass and word frame, which reach up into a short
+                // work area: the record shown at the end stays readable.
                 counter->GetObject().SetLocalPosition(
-                    {0.0f, size.y / 2.0f - BestResult::diamondSize.y / 2.0f - 2.3f * p, -1.0f});
+                    {0.0f, size.y / 2.0f - BestResult::diamondSize.y / 2.0f - 2.3f * p, -8.0f});
             }
         }
         else if (area.name == "work2")

@@ -8,6 +8,7 @@
 #include "tests/tasks/letters/LettersFixture.h"
 #include "ui/text/IPelText.h"
 #include "ui/widgets/PelSprite.h"
+#include "app/PelluviaController.h"
 #include "tasks/framework/BestResult.h"
 
 #include "engine/core/Input.h"
@@ -315,6 +316,27 @@ TEST_F(TaskSnakeTest, ANewRecordStaysOnTheCounterWhileTheLastCountRuns)
     ASSERT_TRUE(counter && counter->Counter());
     const std::u16string shown = counter->Counter()->Text();
     EXPECT_NE(shown.find(u"! 6"), std::u16string::npos) << "the record with the game's 6 diamonds";
+}
+
+// With a short "work" area the board's grass reaches up under the counter: the counter, and the
+// record it shows at the end, stand in front of the grass and the word's frame.
+TEST_F(TaskSnakeTest, TheRecordStandsInFrontOfTheGrass)
+{
+    TaskSnakeScript& screen = Open();
+    ASSERT_NO_FATAL_FAILURE(Play(screen));
+    ASSERT_NO_FATAL_FAILURE(EatHere(screen, u'S'));
+    screen.StopPlay();
+    Run(1.0);
+    const engine::Object* widget = driver.world.Find("BestResult");
+    const engine::Object* grass = driver.world.Find("grass");
+    const engine::Object* frame = driver.world.Find("wordBorder");
+    ASSERT_TRUE(widget && grass && frame);
+    const float grassTop = grass->Position().y + 3.0f * PelluviaController::padding;
+    const float counterFoot =
+        widget->Position().y - BestResult::diamondSize.y * widget->LossyScale().y / 2.0f;
+    ASSERT_LT(counterFoot, grassTop) << "they overlap";
+    EXPECT_LT(widget->Position().z, grass->Position().z) << "nearer the camera";
+    EXPECT_LT(widget->Position().z, frame->Position().z);
 }
 
 TEST_F(TaskSnakeTest, LeavingBeforeAWordSavesViewedWithTheDiamondsSoFar)
