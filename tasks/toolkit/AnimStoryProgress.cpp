@@ -6,6 +6,7 @@
 #include "app/Dbg.h"
 #include "app/PlatformAPIs.h"
 #include "audio/AudioControlBase.h"
+#include "audio/ButtonAudioVisual.h"
 #include "settings/Localization.h"
 #include "settings/Settings.h"
 #include "tasks/framework/CrystalScrt.h"
@@ -24,6 +25,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Physics.h"
+#include "engine/resources/Templates.h"
 #include "engine/tween/TweenManager.h"
 
 #include <algorithm>
@@ -56,6 +58,37 @@ PelSprite* Quad(std::string name, engine::Object* parent, engine::Vec2 size, std
                                               false);
 }
 
+// The buttons keep inside the visible strip, whatever the screen's height: a share of it, at
+// most the strip's height.
+float CaptionSide(float visibleHeight)
+{
+    return std::min(0.075f * PelluviaController::ScreenHeight, 1.125f * visibleHeight);
+}
+
+float SpeakerSide(float visibleHeight)
+{
+    return std::min(0.055f * PelluviaController::ScreenHeight, 0.9f * visibleHeight);
+}
+
+float SpeakerHalfWidth(const engine::Object& speaker)
+{
+    const auto* collider = speaker.GetComponent<engine::BoxCollider>();
+    return collider ? collider->size.x / 2.0f : 0.0f;
+}
+
+engine::Object& BuildSpeakerButton(engine::World& world, engine::Object* parent)
+{
+    const float side = SpeakerSide(AnimStoryProgress::VisibleHeight());
+    engine::Object& button = world.CreateObject("buttonSpeaker", parent);
+    button.AddComponent<engine::BoxCollider>().size = {side, side, 0.0f};
+    button.AddComponent<ButtonS>();
+    if (PelSprite* icon = PelSprite::CreateSpriteFromCollection("speaker", &button, {side, side},
+                                                                "ButtonIconCollection", "soundOffIcon"))
+        icon->SetColor(ColorUtils::pelluviaColors[PelluviaColors::Red]);
+    button.AddComponent<ButtonAudioVisual>();
+    return button;
+}
+
 } // namespace
 
 AnimStoryProgress* AnimStoryProgress::CreateInstance(engine::Object& parentTrf, bool disableCCBtn)
@@ -86,12 +119,12 @@ void AnimStoryProgress::Build(bool disableCCBtn)
         panelSpr = panel;
     }
 
-    const float ccSide = disableCCBtn ? 0.0f : 0.075f * h;
+    const float ccSide = disableCCBtn ? 0.0f : CaptionSide(VisibleHeight());
     ccBtnSide = ccSide;
     trackDefHeight = std::max(6.0f, 0.014f * h);
     trackHeight = trackDefHeight;
     const float area = AreaWidth();
-    trackWidth = area - 3.0f * p - ccSide - 0.04f * h;
+    trackWidth = area - 3.0f * p - ccSide;
     const float left = -area / 2.0f + p;
 
     engine::Object& track = GetWorld().CreateObject("IndBorder", &root);
@@ -155,16 +188,23 @@ void AnimStoryProgress::Build(bool disableCCBtn)
     // leaves none reachable.
     ccBtn = ownCCBtn;
     // The speaker button tells a child who cannot hear the story why.
-    if (PelSprite* speaker =
-            PelSprite::CreateSpriteFromCollection("buttonSpeaker", &track, {0.055f * h, 0.055f * h},
-                                                  "ButtonIconCollection", "soundOffIcon", true, false))
+    auto& templates = GetWorld().GetOrAddSystem<engine::Templates>();
+    if (!templates.Has(speakerTemplate)) templates.Register(std::string(speakerTemplate), BuildSpeakerButton);
+    if (engine::Object* speaker = templates.Instantiate(speakerTemplate, &track))
     {
-        speaker->SetColor(ColorUtils::pelluviaColors[PelluviaColors::Red]);
-        speaker->GetObject().AddComponent<ButtonS>().SubscribeOnButtonClick(
-            *this, [](const std::string&)
-            { MessageBox::Show(Localization::Translate("VolumeTooLow"), "", 0, "", false); });
-        speaker->GetObject().SetActive(false);
-        buttonSpeaker = &speaker->GetObject();
+        if (auto* click = speaker->GetComponent<ButtonS>())
+            click->SubscribeOnButtonClick(
+                *this, [](const std::string&)
+                { MessageBox::Show(Localization::Translate("VolumeTooLow"), "", 0, "", false); });
+        if (auto* visual = speaker->GetComponent<ButtonAudioVisual>())
+        {
+            visual->InitVisual(true);
+            visual->SetSoundOnVisual(true);
+        }
+        speaker->SetLocalPosition(
+            {trackWidth / 2.0f + 0.5f * p + SpeakerHalfWidth(*speaker), 0.0f, -0.83f * p});
+        speaker->SetActive(false);
+        buttonSpeaker = speaker;
     }
     root.SetLocalPosition({0.0f, RestingY(ShowMode::hidden), -5.0f * p});
     SetProgress(0.0f);
@@ -180,9 +220,7 @@ float AnimStoryProgress::AreaWidth() const
 
 float AnimStoryProgress::VisibleHeight()
 {
-    // On a tall window the edition's fixed height would leave the caption button (a share of
-    // the screen's height) hanging under the navigation bar: the strip grows with the screen.
-    return std::max(AppConfig::animProgressVisibleHeight, 0.075f * ScreenHeight);
+    return AppConfig::animProgressVisibleHeight;
 }
 
 float AnimStoryProgress::StripY()
@@ -217,8 +255,7 @@ void AnimStoryProgress::Layout(bool withSpeaker)
 {
     const float p = padding;
     const float area = AreaWidth();
-    trackWidth =
-        area - 3.0f * p - ccBtnSide - 0.04f * ScreenHeight - (withSpeaker ? speakerButtonWidth : 0.0f);
+    trackWidth = area - 3.0f * p - ccBtnSide - (withSpeaker ? speakerButtonWidth : 0.0f);
     trackHeight = trackDefHeight * (landscape ? 2.0f : 1.0f);
     // The screen may have turned since the last layout: panel and button follow its width, the
     // caption button keeping to the right end of the area, which slideshows narrow.
@@ -255,9 +292,7 @@ bool AnimStoryProgress::StarShown() const
 float AnimStoryProgress::SpeakerX() const
 {
     const engine::Object* speaker = buttonSpeaker.Get();
-    const PelSprite* picture = speaker ? speaker->GetComponent<PelSprite>() : nullptr;
-    const float width = picture ? picture->Size().x : 0.0f;
-    return trackWidth / 2.0f + 0.5f * padding + width / 2.0f;
+    return trackWidth / 2.0f + 0.5f * padding + (speaker ? SpeakerHalfWidth(*speaker) : 0.0f);
 }
 
 bool AnimStoryProgress::SpeakerShown() const

@@ -105,6 +105,7 @@ public:
     // Local y of the bar in a mode: the top edge of its panel, which shows a strip of
     // VisibleHeight above it when resting at the screen's bottom.
     float RestingY(ShowMode mode) const;
+    // The edition's height of the strip (AppConfig::animProgressVisibleHeight).
     static float VisibleHeight();
     // Local y of the track and the caption button: the middle of the visible strip.
     static float StripY();
@@ -116,8 +117,12 @@ public:
     // volume too low, or the developer's test flag); a tap on it says why.
     bool SpeakerShown() const;
     float TrackWidth() const { return trackWidth; }
-    // Local x of the speaker button on the track: just right of the star, by its own width.
+    // Local x of the speaker button on the track: just right of the star, by half its
+    // collider's width.
     float SpeakerX() const;
+    // The speaker button's template: a ButtonS with a box collider and a ButtonAudioVisual
+    // over the speaker picture (child "speaker").
+    static constexpr std::string_view speakerTemplate = "Prefabs/Tasks/Common/buttonSpeaker";
 
     void Update() override;
 

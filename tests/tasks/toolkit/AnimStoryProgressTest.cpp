@@ -2,6 +2,7 @@
 
 #include "app/AppConfig.h"
 #include "audio/AudioControlBase.h"
+#include "audio/ButtonAudioVisual.h"
 #include "settings/Settings.h"
 #include "tasks/framework/CrystalScrt.h"
 #include "tasks/framework/TaskScreenEvents.h"
@@ -12,9 +13,11 @@
 
 #include "engine/core/Camera.h"
 #include "engine/core/Object.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Texture.h"
+#include "engine/resources/Templates.h"
 
 #include <gtest/gtest.h>
 
@@ -194,6 +197,51 @@ TEST_F(AnimStoryProgressTest, TheBarMovesToItsRestingPlace)
     EXPECT_NEAR(bar.GetObject().LocalPosition().y, bar.RestingY(AnimStoryProgress::ShowMode::up), 0.01f);
 }
 
+// Hidden, the panel's top stands 0.4 of the strip's height and a padding below the screen's
+// bottom edge.
+TEST_F(AnimStoryProgressTest, TheHiddenBarRestsBelowTheScreen)
+{
+    AnimStoryProgress& bar = Bar();
+    const float hidden =
+        -PelluviaController::ScreenHeight / 2.0f - 0.4f * 54.0f - PelluviaController::padding;
+    EXPECT_FLOAT_EQ(bar.GetObject().LocalPosition().y, hidden) << "created hidden";
+    bar.Show(AnimStoryProgress::ShowMode::def);
+    Run(0.3);
+    bar.Show(AnimStoryProgress::ShowMode::hidden);
+    Run(0.3);
+    EXPECT_NEAR(bar.GetObject().LocalPosition().y, hidden, 0.01f);
+    EXPECT_NEAR(bar.GetObject().LocalPosition().z, -5.0f * PelluviaController::padding, 0.001f);
+}
+
+// The track runs from a padding inside the area's left edge to two paddings before the caption
+// button, the room of the speaker button taken only while it shows.
+TEST_F(AnimStoryProgressTest, TheTrackTakesTheAreaLessThePaddingsAndTheButtons)
+{
+    AnimStoryProgress& bar = Bar();
+    bar.Show(AnimStoryProgress::ShowMode::def);
+    const engine::Object* button = bar.GetObject().FindChild("CCButton");
+    ASSERT_NE(button, nullptr);
+    const float area = PelluviaController::ScreenWidth * 0.95f;
+    const float side = button->GetComponent<engine::BoxCollider>()->size.x;
+    EXPECT_NEAR(bar.TrackWidth(), area - 3.0f * PelluviaController::padding - side, 0.01f);
+}
+
+// The speaker button comes from its template, with the audio look of a speaker that can be heard.
+TEST_F(AnimStoryProgressTest, TheSpeakerButtonIsBuiltFromItsTemplate)
+{
+    AnimStoryProgress& bar = Bar();
+    EXPECT_TRUE(driver.world.GetOrAddSystem<engine::Templates>().Has(AnimStoryProgress::speakerTemplate));
+    engine::Object* speaker = bar.GetObject().Find("IndBorder/buttonSpeaker");
+    ASSERT_NE(speaker, nullptr);
+    EXPECT_NE(speaker->GetComponent<ButtonS>(), nullptr);
+    EXPECT_NE(speaker->GetComponent<engine::BoxCollider>(), nullptr);
+    const auto* visual = speaker->GetComponent<ButtonAudioVisual>();
+    ASSERT_NE(visual, nullptr);
+    EXPECT_TRUE(visual->SoundOnVisual());
+    EXPECT_TRUE(visual->Enabled()) << "its per-frame step runs once it shows";
+    EXPECT_NEAR(speaker->LocalPosition().z, -0.83f * PelluviaController::padding, 0.001f);
+}
+
 // Seeking by a crystal asks the owner for the middle of its part, not as a drag; an index
 // out of range asks nothing.
 TEST_F(AnimStoryProgressTest, SeekingByACrystalAsksForTheMiddleOfItsPart)
@@ -304,7 +352,7 @@ TEST_F(AnimStoryProgressTest, AMutedVoiceOverShowsTheSpeakerButton)
     Run(0.3);
     engine::Object* speaker = bar.GetObject().Find("IndBorder/buttonSpeaker");
     ASSERT_NE(speaker, nullptr);
-    EXPECT_GT(speaker->Position().y - speaker->GetComponent<PelSprite>()->Size().y / 2.0f,
+    EXPECT_GT(speaker->Position().y - speaker->GetComponent<engine::BoxCollider>()->size.y / 2.0f,
               -PelluviaController::ScreenHeight / 2.0f)
         << "wholly on screen";
     // Its click says why the story cannot be heard.
@@ -320,8 +368,9 @@ TEST_F(AnimStoryProgressTest, AMutedVoiceOverShowsTheSpeakerButton)
     PelluviaController::voiceOverAudio = {};
 }
 
-// At either window shape the bar shows a strip of at least the edition's height (54), its panel is 0.153
-// of the screen's height, and the speaker button stands right of the star by its own width.
+// At either window shape the bar shows a strip of the edition's height (54), its panel is 0.153
+// of the screen's height, the speaker button stands right of the star by half its collider's
+// width, and both buttons keep inside the strip.
 TEST_F(AnimStoryProgressTest, StripPanelAndSpeakerKeepTheirSizesAtBothWindowShapes)
 {
     auto& voice = driver.world.CreateObject("VoiceOver").AddComponent<AudioControlBase>();
@@ -336,10 +385,7 @@ TEST_F(AnimStoryProgressTest, StripPanelAndSpeakerKeepTheirSizesAtBothWindowShap
         PelluviaController::ScreenHeight = screen.y;
         AnimStoryProgress& bar = Bar();
         bar.Show(AnimStoryProgress::ShowMode::def);
-        // The edition's 54, grown on a tall window so that the caption button stays above the
-        // navigation bar.
-        EXPECT_FLOAT_EQ(bar.RestingY(AnimStoryProgress::ShowMode::def),
-                        std::max(54.0f, 0.075f * screen.y) - screen.y / 2.0f);
+        EXPECT_FLOAT_EQ(bar.RestingY(AnimStoryProgress::ShowMode::def), 54.0f - screen.y / 2.0f);
         const engine::Object* panel = bar.GetObject().FindChild("AnimStoryProgress");
         ASSERT_NE(panel, nullptr);
         EXPECT_NEAR(panel->GetComponent<PelSprite>()->Size().y, 0.153f * screen.y, 0.01f);
@@ -348,10 +394,23 @@ TEST_F(AnimStoryProgressTest, StripPanelAndSpeakerKeepTheirSizesAtBothWindowShap
         ASSERT_NE(star, nullptr);
         ASSERT_NE(speaker, nullptr);
         ASSERT_TRUE(bar.SpeakerShown());
+        const auto* speakerCollider = speaker->GetComponent<engine::BoxCollider>();
+        ASSERT_NE(speakerCollider, nullptr);
         EXPECT_NEAR(speaker->LocalPosition().x,
                     star->LocalPosition().x + 0.5f * PelluviaController::padding +
-                        speaker->GetComponent<PelSprite>()->Size().x / 2.0f,
+                        speakerCollider->size.x / 2.0f,
                     0.01f);
+        const engine::Object* caption = bar.GetObject().FindChild("CCButton");
+        ASSERT_NE(caption, nullptr);
+        for (const auto& [object, height] :
+             {std::pair{caption, caption->GetComponent<engine::BoxCollider>()->size.y},
+              std::pair{speaker, speakerCollider->size.y}})
+        {
+            SCOPED_TRACE(object->Name());
+            const float middle = object->Position().y - bar.GetObject().Position().y;
+            EXPECT_LE(middle + height / 2.0f, 0.0f);
+            EXPECT_GE(middle - height / 2.0f, -54.0f);
+        }
     }
     PelluviaController::ScreenWidth = width;
     PelluviaController::ScreenHeight = height;
