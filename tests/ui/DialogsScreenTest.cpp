@@ -9,11 +9,15 @@
 #include "ui/widgets/PelSprite.h"
 #include "ui/widgets/TextByLetters.h"
 #include "ui/widgets/WheelAiming.h"
+#include "app/TextUtils.h"
+#include "ui/text/IPelText.h"
 
 #include "engine/core/Camera.h"
 #include "engine/core/Object.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Material.h"
+#include "engine/render/Text.h"
+#include "engine/text/Utf.h"
 
 #include <gtest/gtest.h>
 
@@ -71,6 +75,30 @@ TEST_F(DialogsScreenTest, TheStandardDialog)
 }
 
 // The framework's error dialog: one button, which must lie on the panel, centred under the text.
+TEST_F(DialogsScreenTest, TheStandardDialogInArabicReadsFromTheRight)
+{
+    const auto arabic = [](std::u16string_view text)
+    { return engine::Utf::ToUtf8(TextUtils::PreprocessText(text, "ar")); };
+    DialogM::Show("warning", arabic(u"مسح التنزيلات؟"),
+                  arabic(u"أكثر من 23 درسا تأخذ 100 ميغابايت على هذا الجهاز. هل تريد مسح بعضها لإفساح "
+                         u"المجال؟ (التكوين 1:3)"),
+                  {arabic(u"نعم"), arabic(u"لا")}, true);
+    shot.Steps(60);
+    shot.Save("dialogs-default-ar");
+    for (const char* name : {"Title", "Description"})
+    {
+        SCOPED_TRACE(name);
+        IPelText* text = nullptr;
+        for (const auto& root : shot.World().Roots())
+            if (!text) text = IPelText::FindIn(*root, name);
+        ASSERT_NE(text, nullptr);
+        engine::Text* drawn = text->Object().GetComponent<engine::Text>();
+        ASSERT_NE(drawn, nullptr);
+        for (const engine::TextLayout::Line& line : drawn->Layout().lines)
+            EXPECT_TRUE(line.rightToLeft);
+    }
+}
+
 TEST_F(DialogsScreenTest, TheErrorDialogWithItsOneButton)
 {
     DialogM::Show("warning", "Oops", "Something went wrong.", {"OK"}, true);
