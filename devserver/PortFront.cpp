@@ -306,6 +306,8 @@ struct Front
     tcp::endpoint back;
     int port = 0; // the front's own, which its pages' Origin names
     std::size_t* bodyBytesInAll = nullptr;
+    // The part of bodyBytesInAll that each client address holds.
+    std::map<std::string, std::size_t>* bodyBytesByAddress = nullptr;
     std::atomic<std::size_t>* outboxBytesInAll = nullptr;
     Answers* answers = nullptr;
 };
@@ -339,7 +341,8 @@ public:
         parser->body_limit(PortFront::maxBodyBytes);
         // One deadline for the header and the body: a client trickling bytes is closed in
         // time, and so is one that keeps its connection idle.
-        client.expires_after(PortFront::requestTimeout);
+        requestDeadline = std::chrono::steady_clock::now() + PortFront::requestTimeout;
+        client.expires_at(requestDeadline);
         http::async_read_header(client, buffer, *parser,
                                 [self = shared_from_this()](beast::error_code error, std::size_t)
                                 { self->OnHeader(error); });
@@ -400,13 +403,23 @@ private:
         // A chunked body may grow to the limit.
         const std::size_t reserve =
             parser->chunked() ? PortFront::maxBodyBytes : static_cast<std::size_t>(length.value_or(0));
-        if (*front.bodyBytesInAll + reserve > PortFront::maxBodyBytesInAll)
+        // One address holds at most its share, so that many slow uploads of one client leave
+        // the rest of the budget to the others.
+        const auto addressEntry = front.bodyBytesByAddress->find(address);
+        const std::size_t addressBytes =
+            addressEntry == front.bodyBytesByAddress->end() ? 0 : addressEntry->second;
+        if (*front.bodyBytesInAll + reserve > PortFront::maxBodyBytesInAll ||
+            addressBytes + reserve > PortFront::maxBodyBytesPerAddress)
         {
             Refuse(http::status::service_unavailable);
             return;
         }
-        reservedBodyBytes = reserve;
-        *front.bodyBytesInAll += reserve;
+        if (reserve > 0)
+        {
+            reservedBodyBytes = reserve;
+            *front.bodyBytesInAll += reserve;
+            (*front.bodyBytesByAddress)[address] += reserve;
+        }
         if (parser->is_done())
         {
             OnRequest({});
@@ -428,11 +441,31 @@ private:
         ReadBody();
     }
 
+    // Reads the body piece by piece, each read with a deadline: the request's own, or sooner
+    // when the body comes slower than minUploadBytesPerSecond after the first uploadGrace, so a
+    // trickle of bytes gives its share of the budget back early.
     void ReadBody()
     {
-        http::async_read(client, buffer, *parser,
-                         [self = shared_from_this()](beast::error_code readError, std::size_t)
-                         { self->OnRequest(readError); });
+        bodyStart = std::chrono::steady_clock::now();
+        bodyReceived = 0;
+        ReadMoreBody();
+    }
+
+    void ReadMoreBody()
+    {
+        const auto slowest =
+            bodyStart + PortFront::uploadGrace +
+            std::chrono::milliseconds(bodyReceived * 1000 / PortFront::minUploadBytesPerSecond);
+        client.expires_at(std::min(requestDeadline, slowest));
+        http::async_read_some(client, buffer, *parser,
+                              [self = shared_from_this()](beast::error_code readError, std::size_t bytes)
+                              {
+                                  self->bodyReceived += bytes;
+                                  if (readError || self->parser->is_done())
+                                      self->OnRequest(readError);
+                                  else
+                                      self->ReadMoreBody();
+                              });
     }
 
     void OnRequest(beast::error_code error)
@@ -686,7 +719,12 @@ private:
 
     void ReleaseBody()
     {
+        if (reservedBodyBytes == 0) return;
         *front.bodyBytesInAll -= reservedBodyBytes;
+        const auto addressEntry = front.bodyBytesByAddress->find(address);
+        if (addressEntry != front.bodyBytesByAddress->end() &&
+            (addressEntry->second -= reservedBodyBytes) == 0)
+            front.bodyBytesByAddress->erase(addressEntry);
         reservedBodyBytes = 0;
     }
 
@@ -699,6 +737,10 @@ private:
     std::optional<http::request_parser<http::string_body>> parser;
     std::optional<http::request<http::string_body>> outgoing;
     std::size_t reservedBodyBytes = 0;
+    // When the request being read must be in, and when its body began; the body's bytes so far.
+    std::chrono::steady_clock::time_point requestDeadline;
+    std::chrono::steady_clock::time_point bodyStart;
+    std::size_t bodyReceived = 0;
     std::string answerHead;
     bool answerStarted = false;
     // The answer's bytes waiting for the client, and those being written to it.
@@ -767,6 +809,7 @@ void PortFront::AcceptNext(Listening& listening)
                                    .back = back,
                                    .port = boundPort,
                                    .bodyBytesInAll = &usage.bodyBytes,
+                                   .bodyBytesByAddress = &usage.bodyBytesByAddress,
                                    .outboxBytesInAll = &usage.outboxBytes,
                                    .answers = static_cast<Answers*>(answers.get())};
                 std::make_shared<HttpSession>(std::move(socket), shared, ConnectionSlot(usage.connections))

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstddef>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -34,17 +35,18 @@ class RtHub;
 // shared budgets), each real-time connection on a strand of its own, and every call into the
 // hub on one strand, so the hub needs no lock.
 //
-// Limits (over one, the client gets an HTTP error or its connection is closed):
-// maxConnections open connections (more are closed at once); a request header of
-// maxHeaderBytes, a body of maxBodyBytes, both within requestTimeout, which is also how long
-// an idle connection is kept; maxBodyBytesInAll of bodies read and not yet passed on, over
-// every connection (503 beyond); an answer that makes no progress for relayTimeout; answers
-// read from the back server and not yet taken by their clients, maxAnswerBytes each (the rest
-// waits in the back server's socket) and maxAnswerBytesInAll together (beyond, the client
-// that left the most waiting is closed); a WebSocket client's unsent messages, maxOutboxBytes
-// each and maxOutboxBytesInAll together. So the front's own memory stays below about
-// maxConnections * 100 KiB (read buffers, the answer's header and a 16 KiB relay buffer while
-// a request is served; an idle connection keeps a few KiB) + maxBodyBytesInAll +
+// Limits (over one, the client gets an HTTP error or its connection is closed): maxConnections
+// open connections (more are closed at once); a request header of maxHeaderBytes, a body of
+// maxBodyBytes, both within requestTimeout, which is also how long an idle connection is kept,
+// and at least minUploadBytesPerSecond once uploadGrace has passed; maxBodyBytesInAll of
+// bodies read and not yet passed on, over every connection, and maxBodyBytesPerAddress of them
+// for one client address (503 beyond); an answer that makes no progress for relayTimeout;
+// answers read from the back server and not yet taken by their clients, maxAnswerBytes each
+// (the rest waits in the back server's socket) and maxAnswerBytesInAll together (beyond, the
+// client that left the most waiting is closed); a WebSocket client's unsent messages,
+// maxOutboxBytes each and maxOutboxBytesInAll together. So the front's own memory stays below
+// about maxConnections * 100 KiB (read buffers, the answer's header and a 16 KiB relay buffer
+// while a request is served; an idle connection keeps a few KiB) + maxBodyBytesInAll +
 // maxAnswerBytesInAll + maxOutboxBytesInAll: 1.4 GiB at the very most.
 class PortFront final
 {
@@ -55,6 +57,12 @@ public:
     static constexpr std::size_t maxHeaderBytes = 16 * 1024;
     static constexpr std::size_t maxBodyBytes = 4 * 1024 * 1024;
     static constexpr std::size_t maxBodyBytesInAll = 64 * 1024 * 1024;
+    // What the bodies of one client address may hold of maxBodyBytesInAll (503 beyond).
+    static constexpr std::size_t maxBodyBytesPerAddress = maxBodyBytesInAll / 4;
+    // A body must come at least this fast, on average, once uploadGrace has passed; slower,
+    // its connection is closed.
+    static constexpr std::size_t minUploadBytesPerSecond = 8 * 1024;
+    static constexpr std::chrono::seconds uploadGrace{2};
     static constexpr std::size_t maxAnswerBytes = 1024 * 1024;
     static constexpr std::size_t maxAnswerBytesInAll = 256 * 1024 * 1024;
     static constexpr std::size_t maxOutboxBytes = 8 * 1024 * 1024;
@@ -95,6 +103,7 @@ private:
     {
         std::atomic<std::size_t> connections = 0;
         std::size_t bodyBytes = 0;
+        std::map<std::string, std::size_t> bodyBytesByAddress;
         std::atomic<std::size_t> outboxBytes = 0;
     };
 

@@ -17,6 +17,7 @@
 #include <httplib.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -24,10 +25,13 @@
 #include <numeric>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <arpa/inet.h>
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -49,9 +53,17 @@ using engine::Json;
 class RawConnection final
 {
 public:
-    explicit RawConnection(int port)
+    // From `source` (a loopback address in host order) when given, else as the system chooses.
+    explicit RawConnection(int port, std::uint32_t source = 0)
     {
         fd = socket(AF_INET, SOCK_STREAM, 0);
+        if (source != 0)
+        {
+            sockaddr_in from{};
+            from.sin_family = AF_INET;
+            from.sin_addr.s_addr = htonl(source);
+            bind(fd, reinterpret_cast<const sockaddr*>(&from), sizeof from);
+        }
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_port = htons(static_cast<std::uint16_t>(port));
@@ -236,18 +248,47 @@ TEST_F(PortFrontTest, IdleAndUnfinishedConnectionsDoNotStopTheAnswers)
     EXPECT_NE(crowd.front()->ReadHeader().find("404"), std::string::npos);
 }
 
+// 127.0.0.n, a client address of its own on the loopback.
+std::uint32_t Loopback(int n)
+{
+    return (127u << 24) | static_cast<std::uint32_t>(n);
+}
+
+// Starts an upload of `bytes` (chunked when 0) that sends only its first byte.
+std::unique_ptr<RawConnection> StartUpload(int port, std::uint32_t source, std::size_t bytes)
+{
+    auto upload = std::make_unique<RawConnection>(port, source);
+    const std::string length = bytes == 0 ? "Transfer-Encoding: chunked\r\n\r\n1\r\nx\r\n"
+                                          : "Content-Length: " + std::to_string(bytes) + "\r\n\r\nx";
+    upload->Send("POST /auth/v1/signin HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n" +
+                 length);
+    return upload;
+}
+
+// A small POST from `source`, as a raw request: its status, 0 without an answer.
+int Post(int port, std::uint32_t source)
+{
+    RawConnection connection(port, source);
+    if (!connection.Send("POST /api/app_installed HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n"
+                         "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: 13\r\n\r\n"
+                         "event=install"))
+        return 0;
+    const std::string answer = connection.ReadHeader();
+    return answer.size() > 12 ? std::atoi(answer.substr(9, 3).c_str()) : 0;
+}
+
 // Bodies being read count against one budget: past it a request with a body is told to come
 // back later, while those without one are still answered.
 TEST_F(PortFrontTest, BodiesInFlightShareOneBudget)
 {
     const std::size_t each = PortFront::maxBodyBytes;
     std::vector<std::unique_ptr<RawConnection>> uploads;
+    // Four addresses, each within its share, fill the budget.
+    int source = 2;
     for (std::size_t held = 0; held + each <= PortFront::maxBodyBytesInAll; held += each)
     {
-        uploads.push_back(std::make_unique<RawConnection>(server.Port()));
-        ASSERT_TRUE(uploads.back()->Send("POST /api/upload HTTP/1.1\r\nHost: 127.0.0.1\r\n"
-                                         "Content-Type: application/octet-stream\r\nContent-Length: " +
-                                         std::to_string(each) + "\r\n\r\nxyz"));
+        if (held > 0 && held % PortFront::maxBodyBytesPerAddress == 0) ++source;
+        uploads.push_back(StartUpload(server.Port(), Loopback(source), each));
     }
     // The front reads requests in turn: once a later connection is answered, the uploads'
     // headers have been read.
@@ -266,6 +307,81 @@ TEST_F(PortFrontTest, BodiesInFlightShareOneBudget)
     for (int i = 0; i < 200 && status != 200; ++i)
         if (const auto answer = post()) status = answer->status;
     EXPECT_EQ(status, 200);
+}
+
+// Many slow uploads from one address, sign-ins with a stated length or chunked, hold only that
+// address's share of the budget: it is told to come back later, every other client is served.
+TEST_F(PortFrontTest, OneAddressHoldsOnlyItsShareOfTheBodyBudget)
+{
+    for (const std::size_t bytes : {PortFront::maxBodyBytes, std::size_t{0}})
+    {
+        SCOPED_TRACE(bytes == 0 ? "chunked" : "stated length");
+        std::vector<std::unique_ptr<RawConnection>> uploads;
+        for (int i = 0; i < 16; ++i)
+            uploads.push_back(StartUpload(server.Port(), Loopback(2), bytes));
+        ASSERT_TRUE(Client()->Get("/nothing"));
+        const std::size_t allowed = PortFront::maxBodyBytesPerAddress / PortFront::maxBodyBytes;
+        for (std::size_t i = allowed; i < uploads.size(); ++i)
+            EXPECT_NE(uploads[i]->ReadHeader().find(" 503 "), std::string::npos) << "upload " << i;
+        EXPECT_EQ(Post(server.Port(), Loopback(2)), 503);
+        EXPECT_EQ(Post(server.Port(), Loopback(3)), 200);
+        EXPECT_EQ(Post(server.Port(), Loopback(1)), 200);
+    }
+}
+
+// A body that stops coming is closed once it falls below the least upload rate, long before
+// the request's time is up, and its share of the budget is free again.
+TEST_F(PortFrontTest, ABodyThatComesTooSlowlyIsClosedEarly)
+{
+    auto upload = StartUpload(server.Port(), Loopback(2), PortFront::maxBodyBytes);
+    const int margin = 2;
+    const int early = static_cast<int>(PortFront::uploadGrace.count()) + margin;
+    ASSERT_LT(early, PortFront::requestTimeout.count());
+    EXPECT_TRUE(upload->EndsWithin(early));
+}
+
+// While 16 connections of one address trickle their sign-in bodies and reopen as soon as they
+// are closed, another client's POSTs are answered; their answer times are reported.
+TEST_F(PortFrontTest, OtherClientsAreAnsweredWhileOneAddressTricklesUploads)
+{
+    std::atomic<bool> attacking{true};
+    std::thread attacker(
+        [&]
+        {
+            // Half of them chunked; a byte (or a one-byte chunk) on each about every 3 s.
+            const auto open = [&](std::size_t i)
+            { return StartUpload(server.Port(), Loopback(2), i % 2 == 0 ? 0 : PortFront::maxBodyBytes); };
+            std::vector<std::unique_ptr<RawConnection>> uploads;
+            for (std::size_t i = 0; i < 16; ++i)
+                uploads.push_back(open(i));
+            while (attacking)
+            {
+                for (std::size_t i = 0; i < uploads.size(); ++i)
+                    // Reopened at once when the server has closed or refused it.
+                    if (!uploads[i]->Send(i % 2 == 0 ? "1\r\nx\r\n" : "x")) uploads[i] = open(i);
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            }
+        });
+    ASSERT_TRUE(Client()->Get("/nothing"));
+    std::vector<double> millis;
+    int refused = 0;
+    for (int i = 0; i < 40; ++i)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        const int status = Post(server.Port(), Loopback(3));
+        millis.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        if (status != 200) ++refused;
+    }
+    attacking = false;
+    attacker.join();
+    std::sort(millis.begin(), millis.end());
+    const std::string figures = "median " + std::to_string(millis[millis.size() / 2]) + " ms, slowest " +
+                                std::to_string(millis.back()) + " ms, " + std::to_string(refused) + " of " +
+                                std::to_string(millis.size()) + " refused";
+    RecordProperty("other_clients", figures);
+    std::printf("Other clients' POSTs during the upload attack: %s\n", figures.c_str());
+    EXPECT_EQ(refused, 0);
 }
 
 // A connection that says nothing, or never finishes its request, is closed once the request's
