@@ -1,12 +1,19 @@
 #include "tasks/media/TaskTextScript.h"
 
 #include "app/ColorUtils.h"
+#include "app/Dbg.h"
 #include "app/PelluviaController.h"
 #include "content/tasks/TaskTextsMap.h"
+#include "storage/Storage.h"
+#include "tasks/toolkit/TaskUtils.h"
 #include "ui/text/IPelText.h"
 #include "ui/text/UTextCreate.h"
 
 #include "engine/core/Object.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/Texture.h"
+
+#include <algorithm>
 
 namespace pelluvia
 {
@@ -22,7 +29,28 @@ void TaskTextScript::Start()
         title = AddText("Title", model->title, y, 48.0f);
         if (title) y += title->RenderedHeight() + p;
     }
-    if (!model->text.empty()) body = AddText("Text", model->text, y, 36.0f);
+    if (!model->text.empty())
+    {
+        body = AddText("Text", model->text, y, 36.0f);
+        if (body) y += body->RenderedHeight() + p;
+    }
+    std::u16string told;
+    for (const phrasesData& phrase : model->phData)
+        if (!phrase.phrasesText.empty()) told += (told.empty() ? u"" : u" ") + phrase.phrasesText;
+    if (!told.empty())
+    {
+        phrases = AddText("Phrases", told, y, 36.0f);
+        if (phrases) y += phrases->RenderedHeight() + p;
+    }
+    if (!model->imagePath.empty())
+    {
+        const engine::Handle<TaskTextScript> self(this);
+        Storage::GetTexture(model->imagePath,
+                            [self, y](std::shared_ptr<engine::Texture> texture)
+                            {
+                                if (TaskTextScript* screen = self.Get()) screen->ShowPicture(texture, y);
+                            });
+    }
     if (!PreviewMode()) HideLoadingIndicator(false);
     loaded = true;
     // The framework's set-up (stored status, answer stars, background music) runs as for any task.
@@ -47,6 +75,35 @@ IPelText* TaskTextScript::AddText(std::string name, std::u16string_view text, fl
     object.SetPosition({p - PelluviaController::ScreenWidth / 2.0f,
                         PelluviaController::ScreenHeight / 2.0f - y, object.Position().z});
     return shown;
+}
+
+void TaskTextScript::ShowPicture(const std::shared_ptr<engine::Texture>& texture, float y)
+{
+    if (!texture || texture->Width() <= 1 || texture->Height() <= 1)
+    {
+        Dbg::LogWarning("The texts task's picture could not be loaded.");
+        return;
+    }
+    const float p = PelluviaController::padding;
+    const float top = PelluviaController::ScreenHeight / 2.0f - y;
+    const float bottom = PelluviaController::NaviBarTopYPos() + p;
+    // Large, but never more than three quarters of the window's shorter side.
+    const float most = 0.75f * std::min(PelluviaController::ScreenWidth, PelluviaController::ScreenHeight);
+    const engine::Vec2 room{std::min(PelluviaController::ScreenWidth - 4.0f * p, most),
+                            std::min(top - bottom - p, most)};
+    if (room.x <= 0.0f || room.y <= 0.0f) return;
+    const float k = std::min(room.x / static_cast<float>(texture->Width()),
+                             room.y / static_cast<float>(texture->Height()));
+    const engine::Vec2 size{k * static_cast<float>(texture->Width()),
+                            k * static_cast<float>(texture->Height())};
+    engine::Object* quad = TaskUtils::CreateSpriteQuad(texture, size);
+    if (!quad) return;
+    quad->SetName("Picture");
+    // Its shown size; nothing is tapped here.
+    quad->AddComponent<engine::BoxCollider>().size = {size.x, size.y, 0.0f};
+    quad->SetParent(&GetObject(), false);
+    quad->SetPosition({0.0f, (top + bottom) / 2.0f, GetObject().Position().z - 0.5f});
+    picture = engine::Handle<engine::Object>(quad);
 }
 
 void TaskTextScript::RunTask(bool isNavigationEnable)

@@ -2,6 +2,17 @@
 
 #include "tasks/framework/TaskScript.h"
 
+#include "engine/core/Handle.h"
+
+#include <memory>
+#include <string>
+
+namespace engine
+{
+class Object;
+class Texture;
+} // namespace engine
+
 namespace pelluvia
 {
 
@@ -9,9 +20,12 @@ class IPelText;
 
 // The texts task: the task's title and its text one under the other at the upper left of the
 // screen, each in a text object with a canvas of its own ("Title", "Text"), wrapped to the
-// screen's width less the padding on both sides, growing downwards. Built once when the component starts; the
-// task is then set, so the framework runs it (voice-over, forward timer) as any task, and it is
-// done once it runs; it keeps no result of its own. Scene units.
+// screen's width less the padding on both sides, growing downwards; under them the texts of the
+// model's phrases as one paragraph ("Phrases"), and below those the task's picture ("Picture",
+// once loaded), as large as the room down to the navigation bar lets it, centred. Built once
+// when the component starts; the task is then set, so the framework runs it (voice-over,
+// forward timer) as any task, and it is done once it runs; it keeps no result of its own. A
+// picture that does not load leaves the texts alone. Scene units.
 class TaskTextScript final : public TaskScript
 {
 public:
@@ -23,14 +37,20 @@ public:
 
     IPelText* TitleText() const { return title; }
     IPelText* BodyText() const { return body; }
+    IPelText* PhrasesText() const { return phrases; }
+    engine::Object* Picture() const { return picture.Get(); }
 
 private:
     // A text "name" of fontSize showing text with its upper left corner at (p - W / 2, H / 2 - y),
     // in the theme's text colour; returns it.
     IPelText* AddText(std::string name, std::u16string_view text, float y, float fontSize);
+    // The picture in the room from y below the screen's top down to the navigation bar.
+    void ShowPicture(const std::shared_ptr<engine::Texture>& texture, float y);
 
     IPelText* title = nullptr;
     IPelText* body = nullptr;
+    IPelText* phrases = nullptr;
+    engine::Handle<engine::Object> picture;
 };
 
 } // namespace pelluvia

@@ -1,12 +1,15 @@
+#include "app/PelluviaController.h"
 #include "tasks/media/MediaBaseScene.h"
 #include "tasks/media/MusicScene.h"
 #include "tasks/media/TaskBubbleScript.h"
 #include "tasks/media/TaskSlideshowScript.h"
 #include "tasks/media/TaskTextScript.h"
 #include "tasks/media/VideoScene.h"
+#include "ui/text/IPelText.h"
 #include "tests/tasks/choice/SamplePixelFixture.h"
 
 #include "engine/core/Object.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/resources/Templates.h"
 
 namespace pelluvia::test
@@ -74,6 +77,45 @@ TEST_F(MediaSamplePixelTest, TheSlideshowAndItsSecondSlide)
     shot.Save("media-slideshow-second");
     EXPECT_EQ(screen.CurrentIdx(), 1);
 }
+
+// Sample lesson 103's texts map "Jonah runs away" (English, in a wide and a tall window): its
+// title and phrases at the upper left, its boat picture below them, whole above the bar.
+class TextsMapPixelTest : public MediaSamplePixelTest,
+                          public ::testing::WithParamInterface<std::pair<int, int>>
+{
+};
+
+TEST_P(TextsMapPixelTest, ShowsThePhrasesAndThePicture)
+{
+    const auto [width, height] = GetParam();
+    ::test::PixelShot shot(driver);
+    if (!OpenShot(shot, width, height)) GTEST_SKIP() << shot.SkipReason();
+    ASSERT_NO_FATAL_FAILURE(OpenSampleLesson(103, root / "data", lesson));
+    ASSERT_NO_FATAL_FAILURE(PlayTask(1));
+    engine::Object& obj = driver.world.CreateObject("TaskTextMap", taskObject);
+    obj.AddComponent<TaskTextScript>();
+    auto& screen = RunScreen<TaskTextScript>(shot, obj);
+    shot.Save("media-texts-map-" + std::to_string(width) + "x" + std::to_string(height));
+    ASSERT_NE(screen.TitleText(), nullptr);
+    ASSERT_NE(screen.PhrasesText(), nullptr);
+    EXPECT_NE(screen.PhrasesText()->Text().find(u"But Jonah ran away on a boat."), std::u16string::npos);
+    const engine::Object* picture = screen.Picture();
+    ASSERT_NE(picture, nullptr) << "the boat";
+    const auto* box = picture->GetComponent<engine::BoxCollider>();
+    const float half = box ? box->size.y / 2.0f : 0.0f;
+    EXPECT_GT(half, 0.1f * PelluviaController::ScreenHeight) << "a picture a child can see";
+    EXPECT_GE(picture->Position().y - half, PelluviaController::NaviBarTopYPos());
+    const float phrasesBottom =
+        screen.PhrasesText()->Object().Position().y - screen.PhrasesText()->RenderedHeight();
+    EXPECT_LE(picture->Position().y + half, phrasesBottom) << "under the text, not over it";
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, TextsMapPixelTest,
+                         ::testing::Values(std::pair{1280, 720}, std::pair{720, 1280}),
+                         [](const ::testing::TestParamInfo<std::pair<int, int>>& info) {
+                             return std::to_string(info.param.first) + "x" +
+                                    std::to_string(info.param.second);
+                         });
 
 // The music scene and the video list of the built sample lesson 195 (English).
 TEST_F(MediaSamplePixelTest, TheMusicSceneAndTheVideoList)
