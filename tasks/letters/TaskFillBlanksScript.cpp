@@ -2,6 +2,7 @@
 
 #include "app/ColorUtils.h"
 #include "app/Dbg.h"
+#include "app/LetterForms.h"
 #include "app/PelluviaColors.h"
 #include "app/PelluviaController.h"
 #include "content/LessonResult.h"
@@ -60,9 +61,11 @@ constexpr float counterSize = 26.0f;
 constexpr float counterInset = 12.0f;
 constexpr engine::Color counterColor{0.82f, 0.27f, 0.16f, 1.0f};
 
+// Words are compared in their base letters: an entry's word arrives shaped (Arabic letters in
+// their presentation forms), the text's blanks as written.
 std::u16string Normalised(std::u16string_view text)
 {
-    std::u16string out(text);
+    std::u16string out = LetterForms::Base(text);
     std::replace(out.begin(), out.end(), nbsp, u' ');
     return engine::Culture::ToUpper(out);
 }

@@ -6,6 +6,7 @@
 #include "content/TaskFillBlanksResult.h"
 #include "content/tasks/TaskFillBlanks.h"
 #include "settings/Features.h"
+#include "settings/Localization.h"
 #include "settings/Settings.h"
 #include "tests/support/LogCapture.h"
 #include "tests/tasks/letters/LettersFixture.h"
@@ -1210,6 +1211,29 @@ TEST_F(TaskFillBlanksTest, ATextWithoutBlanksIsDoneOnceShown)
 TEST_F(TaskFillBlanksTest, TheHandSolvesTheTaskInAnAutomaticTest)
 {
     auto& screen = Start<FillBlanksScreen>();
+    SolveByHand(screen, 30.0);
+    EXPECT_TRUE(screen.blanks[0].isDone);
+    EXPECT_TRUE(screen.blanks[1].isDone);
+    EXPECT_TRUE(IsDone(screen));
+}
+
+// In Arabic an entry's word arrives shaped, while the blanks keep the text's letters: Noah built
+// an [ark], a [dove] came back.
+TEST_F(TaskFillBlanksTest, ArabicWordsAreTakenIntoTheirBlanks)
+{
+    ASSERT_TRUE(Localization::UpdateLangugesJson(R"json({"languages":[
+        {"id":1,"name":"en","locales":[{"name":"en-us","client_name":"en-us","client_short_name":"en"}]},
+        {"id":2,"name":"ar","locales":[{"name":"ar-eg","client_name":"ar-eg","client_short_name":"ar"}]}]})json",
+                                                 false));
+    Settings::SetLanguage("ar");
+    ASSERT_EQ(Settings::Language(), "ar");
+    UseTask(R"({"id": 1, "type": "fill_blanks", "points": 2, "data": {"title": "Fill in",
+        "text": "\u0628\u0646\u0649 \u0646\u0648\u062D [\u0641\u0644\u0643\u0627]. \u0631\u062C\u0639\u062A [\u062D\u0645\u0627\u0645\u0629].",
+        "images": [{"word": " \u0641\u0644\u0643\u0627 "}, {"word": "\u062D\u0645\u0627\u0645\u0629"}],
+        "areas": [{"name": "bubble", "height": 14}, {"name": "work", "height": 30}, {"name": "work", "height": 40}]}})");
+    auto& screen = Start<FillBlanksScreen>();
+    ASSERT_EQ(screen.blanks.size(), 2u);
+    ASSERT_EQ(screen.oIcons.size(), 2u);
     SolveByHand(screen, 30.0);
     EXPECT_TRUE(screen.blanks[0].isDone);
     EXPECT_TRUE(screen.blanks[1].isDone);
