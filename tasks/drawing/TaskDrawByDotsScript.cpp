@@ -12,6 +12,7 @@
 #include "tasks/drawing/DrawingSlides.h"
 #include "tasks/drawing/DrawingTemplates.h"
 #include "tasks/drawing/PinchZoom.h"
+#include "tasks/drawing/TaskColorizeImageScript.h"
 #include "tasks/framework/HandHelper.h"
 #include "tasks/framework/HintsPanelView.h"
 #include "tasks/framework/TaskScreenEvents.h"
@@ -413,7 +414,6 @@ void TaskDrawByDotsScript::PressAt(engine::Object* hit)
         {
             dp_start = engine::Handle(next);
             next->SetSelected(true);
-            DisableColliders(next->pathId, false);
         }
 }
 
@@ -637,6 +637,8 @@ void TaskDrawByDotsScript::OnDisable()
 
 void TaskDrawByDotsScript::OnDestroy()
 {
+    // The drawing tasks share one sharing dialog; none stays over a screen that has gone.
+    TaskColorizeImageScript::sharingDialogHideRequested.Raise(false);
     OnDestroyTask();
     if (!PelluviaController::IsNewNavi) TaskScreenEvents::doneBarDestroyRequested.Raise();
 }
@@ -735,9 +737,14 @@ void TaskDrawByDotsScript::SaveResult()
         Dbg::LogWarning("no current task init, can't save result!");
         return;
     }
+    // The stored result goes on as it was, but for the connected dots.
     auto saved = std::make_unique<TaskColorizeImageResult>(task->taskId);
-    if (const auto* stored = dynamic_cast<const TaskColorizeImageResult*>(LessonResult::GetTaskResult(task)))
-        saved->colorizedImageData = stored->colorizedImageData;
+    if (TaskResult* stored = LessonResult::GetTaskResult(task))
+    {
+        saved->UpdateFromJson(stored->ToJson());
+        // What the text does not carry: the version the result was made for.
+        saved->taskVersion = stored->taskVersion;
+    }
     saved->paintColors = ResultText();
     SaveCurrentResult(std::move(saved));
 }

@@ -1,8 +1,10 @@
 #include "app/PelluviaController.h"
+#include "content/LessonResult.h"
 #include "content/TaskColorizeImageResult.h"
 #include "tasks/drawing/DrawingDot.h"
 #include "tasks/drawing/DrawingSlides.h"
 #include "tasks/drawing/DrawingTemplates.h"
+#include "tasks/drawing/TaskColorizeImageScript.h"
 #include "tasks/drawing/TaskDrawByDotsScript.h"
 #include "tasks/framework/TaskScreenEvents.h"
 #include "tests/support/app/PixelShot.h"
@@ -17,6 +19,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 namespace pelluvia::test
 {
@@ -221,6 +225,30 @@ TEST_F(DotToDotScreenTest, AStrokeConnectsOnlyTheNextDotOfItsPath)
     EXPECT_TRUE(touchable(0, 5));
 }
 
+// A press off the dots starts the line at the next dot to draw and leaves every path's dots
+// touchable.
+TEST_F(DotToDotScreenTest, APressOffTheDotsLeavesTheOtherPathsTouchable)
+{
+    TaskDrawByDotsScript& screen = Open();
+    screen.PressAt(screen.svgImages.front().baseObj.Get());
+    EXPECT_TRUE(Dot(screen, 0, 0).Selected()) << "the next dot to draw from";
+    EXPECT_TRUE(Dot(screen, 1, 0).GetObject().GetComponent<engine::SphereCollider>()->Enabled());
+    screen.Release();
+}
+
+// The screen going takes a shown sharing dialog with it.
+TEST_F(DotToDotScreenTest, TheSharingDialogIsHiddenWhenTheScreenGoes)
+{
+    TaskDrawByDotsScript& screen = Open();
+    std::vector<bool> hides;
+    engine::Object& listener = driver.world.CreateObject("Listener");
+    TaskColorizeImageScript::sharingDialogHideRequested.Subscribe(listener, [&](bool ended)
+                                                                  { hides.push_back(ended); });
+    driver.world.Destroy(screen.GetObject());
+    Run(0.1);
+    EXPECT_EQ(hides, std::vector<bool>{false});
+}
+
 // On the old navigation the screen answers the done-question bar: "done" counts the task as
 // viewed with every answer given, the bar's arrival puts the done panel away, a pause slides the
 // bar out and the bar goes with the screen. On the new navigation the bar's answers are not its.
@@ -351,6 +379,27 @@ TEST_F(DotToDotScreenTest, ConnectedDotsAreSavedAndReadBackAndAWrongResultIsRefu
     TaskDrawByDotsScript& corrupted = Open();
     EXPECT_FALSE(corrupted.LoadResult());
     EXPECT_FALSE(Dot(corrupted, 0, 0).Connected());
+}
+
+// Saving changes only the picture data: the stored result's other fields stay as they were.
+TEST_F(DotToDotScreenTest, SavingKeepsTheStoredResultsOtherFields)
+{
+    TaskDrawByDotsScript& screen = Open();
+    auto previous = std::make_unique<TaskColorizeImageResult>(task->taskId);
+    previous->AddImageData(7, "ff0000", std::nullopt, "/pictures/7.png", true);
+    previous->taskVersion.emplace("1.2.3", "");
+    previous->selectedThumbStarsCount = 2;
+    LessonResult::AddTaskResult(task, std::move(previous), true);
+    Drag(screen, 0, 0, {1});
+    screen.SaveResult();
+    auto* stored = dynamic_cast<TaskColorizeImageResult*>(LessonResult::GetTaskResult(task));
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(*stored->paintColors, "1000000000;0000;\n");
+    ASSERT_EQ(stored->colorizedImageData.size(), 1u);
+    EXPECT_EQ(stored->colorizedImageData[0].imageId, 7);
+    ASSERT_TRUE(stored->taskVersion.has_value());
+    EXPECT_EQ(stored->taskVersion->ToString(), "1.2.3");
+    EXPECT_EQ(stored->selectedThumbStarsCount, 2);
 }
 
 // The star half drawn, its line following the finger from the fourth dot.
