@@ -267,9 +267,14 @@ void ChatMessage::LayoutString(std::u16string_view value)
             float lastRight = 0.0f;
             if (value.size() > 1)
             {
-                const TextBox last = text->GetPhraseBounds(static_cast<int>(value.size()) - 1,
-                                                           static_cast<int>(value.size()) - 1);
-                if (!last.IsEmpty()) lastRight = last.center.x + last.size.x / 2.0f;
+                const int lastIndex = static_cast<int>(value.size()) - 1;
+                const TextBox last = text->GetPhraseBounds(lastIndex, lastIndex);
+                // A right-to-left line ends at its left: its start fills the right, where the
+                // date goes, so the date never moves up into it.
+                if (text->IsRightToLeftAt(lastIndex))
+                    lastRight = textBox.x;
+                else if (!last.IsEmpty())
+                    lastRight = last.center.x + last.size.x / 2.0f;
             }
             if (dateWidth + lastRight + p < textBox.x / 2.0f) overlap = 0.8f * date->PreferredHeight();
             dateBox = {dateWidth, date->PreferredHeight()};

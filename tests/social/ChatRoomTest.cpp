@@ -705,6 +705,40 @@ TEST_F(ChatRoomTest, TheHeaderTheBandAndTheHiddenInputRowReLayTheFrame)
         << "the content's end meets the view's lower edge";
 }
 
+// The date line moves up into the text's last line where that line leaves room on the right;
+// a right-to-left line starts at the right and leaves none.
+TEST_F(ChatRoomTest, TheDateMovesUpOnlyBesideALeftToRightLastLine)
+{
+    const struct
+    {
+        const char* id;
+        const char* text;
+        bool overlaps;
+    } cases[] = {
+        {"latin", "Noah built a very large ark of wood\nyes", true},
+        {"arabic",
+         "\u0628\u0646\u0649 \u0646\u0648\u062D \u0633\u0641\u064A\u0646\u0629 "
+         "\u0643\u0628\u064A\u0631\u0629 "
+         "\u062C\u062F\u0627 \u0645\u0646 \u0627\u0644\u062E\u0634\u0628\n\u0646\u0639\u0645",
+         false},
+    };
+    ChatRoom& chat = Open();
+    for (const auto& row : cases)
+    {
+        SCOPED_TRACE(row.id);
+        chat.OnNewDBMessageHandler(Message(row.id, "me", noon, row.text));
+        const ChatMessage* message = chat.GetMessage(std::string_view(row.id));
+        ASSERT_NE(message, nullptr);
+        const IPelText* text = message->TextObj();
+        const IPelText* date = message->DateText();
+        ASSERT_NE(text, nullptr);
+        ASSERT_NE(date, nullptr);
+        const float textBottom = text->Object().LocalPosition().y - text->TextContainerSize().y / 2.0f;
+        const float dateTop = date->Object().LocalPosition().y + date->TextContainerSize().y / 2.0f;
+        EXPECT_EQ(dateTop > textBottom + 0.5f, row.overlaps) << dateTop << " " << textBottom;
+    }
+}
+
 TEST_F(ChatRoomTest, ACaptionEditCountsOnlyWhenTheTextChangesAndThenSaysSo)
 {
     driver.clock.SetUtcMilliseconds(noon);
