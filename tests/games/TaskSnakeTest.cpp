@@ -329,14 +329,14 @@ TEST_F(TaskSnakeTest, TheRecordStandsInFrontOfTheGrass)
     Run(1.0);
     const engine::Object* widget = driver.world.Find("BestResult");
     const engine::Object* grass = driver.world.Find("grass");
-    const engine::Object* frame = driver.world.Find("wordBorder");
-    ASSERT_TRUE(widget && grass && frame);
+    const engine::Object* wordFrame = driver.world.Find("wordBorder");
+    ASSERT_TRUE(widget && grass && wordFrame);
     const float grassTop = grass->Position().y + 3.0f * PelluviaController::padding;
     const float counterFoot =
         widget->Position().y - BestResult::diamondSize.y * widget->LossyScale().y / 2.0f;
     ASSERT_LT(counterFoot, grassTop) << "they overlap";
     EXPECT_LT(widget->Position().z, grass->Position().z) << "nearer the camera";
-    EXPECT_LT(widget->Position().z, frame->Position().z);
+    EXPECT_LT(widget->Position().z, wordFrame->Position().z);
 }
 
 TEST_F(TaskSnakeTest, LeavingBeforeAWordSavesViewedWithTheDiamondsSoFar)
