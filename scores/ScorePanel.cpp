@@ -463,6 +463,9 @@ void ScorePanel::ShowPanel(bool isNaviMode)
     {
         const engine::Vec3 at = bar->LocalPosition();
         bar->SetLocalPosition({at.x, at.y, naviBarPosZ});
+        // Over the reward the counters stand on the bar's own background; the next task
+        // chooses its fill again when it sets its panels.
+        SetBgFill(true);
     }
 }
 

@@ -621,6 +621,8 @@ void TaskScript::StopTask()
 
 void TaskScript::BeforeDestroyTaskObj()
 {
+    // The reward's star flight lives on the transition overlay, which outlives this screen.
+    DoStopEffects();
     if (PreviewMode()) return;
     if (DialogM::isShown()) DialogM::DestroyInstance();
     forwardCoroutine.Stop();

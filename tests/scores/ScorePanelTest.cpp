@@ -396,6 +396,32 @@ TEST_F(TopBarTest, TheCountersStandUnderTheScreenEdgeLevelWithTheLessonProgressB
     }
 }
 
+// In a task that lowers the bar's background, the reward brings the bar down in navigation
+// mode: its counters then stand on the bar's own background, not above an empty band of it.
+TEST_F(TopBarTest, TheRewardShowsTheCountersOnTheBarsBackground)
+{
+    for (ScorePanel* panel : {static_cast<ScorePanel*>(stars), static_cast<ScorePanel*>(diamonds)})
+        panel->SetVisibilityMode(ScorePanel::VISIBLE_ON_NEW_SCORE);
+    stars->SetFullHiddenMode(true);
+    stars->SetBgFill(false);
+    stars->ForceHidePanel();
+    driver.Steps(5);
+    stars->ShowPanel(true);
+    driver.Steps(30);
+    const engine::Object* bg = ScorePanel::shared.topbarBgObj.Get();
+    ASSERT_NE(bg, nullptr);
+    // The background grows upwards from its y, one bar high.
+    const float bottom = bg->Position().y;
+    const float top = bottom + ScorePanel::shared.topbarHeight;
+    for (ScorePanel* panel : {static_cast<ScorePanel*>(stars), static_cast<ScorePanel*>(diamonds)})
+    {
+        SCOPED_TRACE(panel->GetObject().Name());
+        const float y = panel->GetObject().Position().y;
+        EXPECT_GT(y - panel->Size().y / 2.0f, bottom);
+        EXPECT_LT(y, top);
+    }
+}
+
 // In a lesson the bar's background is lowered and the numbers stand on the task's picture:
 // each reads on its own light shadow, cast downwards so that it stays inside the window.
 TEST_F(TopBarTest, TheNumbersReadOnAShadowCastDownwards)

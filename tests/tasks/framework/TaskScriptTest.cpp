@@ -193,6 +193,23 @@ TEST_F(TaskScriptLifecycleTest, FlyingStarsSweepAcrossAndGoAfterThreeSeconds)
     EXPECT_EQ(overlay.FindChild("ParticleEmitter"), nullptr);
 }
 
+// The reward lets the stars fly on the transition overlay, which outlives the task: when the
+// task's screen goes, its stars go with it instead of bursting over the next task.
+TEST_F(TaskScriptLifecycleTest, FlyingStarsGoWithTheirTaskScreen)
+{
+    ProbeTaskScript& probe = AddProbe(0.0f);
+    driver.Step(frame);
+    engine::Object& overlay = driver.world.CreateObject("Overlay");
+    probe.EffectStarsFly(&overlay);
+    Run(0.5);
+    ASSERT_NE(overlay.FindChild("ParticleEmitter"), nullptr);
+    // As the lesson player leaves a task.
+    probe.BeforeDestroyTaskObj();
+    driver.world.Destroy(probe.GetObject());
+    Run(0.1);
+    EXPECT_EQ(overlay.FindChild("ParticleEmitter"), nullptr);
+}
+
 TEST_F(TaskScriptLifecycleTest, AWatchdogWaitsForTheAreasBackground)
 {
     // A healthy task whose background picture takes 25 s is not ended at 12 s.
