@@ -32,6 +32,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/PolygonCollider2D.h"
+#include "engine/resources/Templates.h"
 #include "engine/skeleton/BoundingBoxFollower.h"
 #include "engine/text/Utf.h"
 #include "engine/tween/Ease.h"
@@ -44,6 +45,17 @@ namespace pelluvia
 {
 namespace
 {
+
+// The score board's star: the gold result star of the icon collection.
+constexpr std::string_view starTemplate = "Prefabs/Tasks/Common/prefStar";
+
+engine::Object& BuildStar(engine::World& world, engine::Object* parent)
+{
+    if (PelSprite* star = PelSprite::CreateSpriteFromCollection("prefStar", parent, {128.0f, 128.0f},
+                                                                "Icon1Collection", "result-star-gold"))
+        return star->GetObject();
+    return world.CreateObject("prefStar", parent);
+}
 
 using Kit = EngagementSceneKit;
 
@@ -829,11 +841,13 @@ engine::Object* PaperScene::ScoreBoard(engine::Object& parent, engine::Vec3 posi
                       engine::Utf::ToUtf16(scoreTxt), 4, {0.5f, 0.5f});
         heading->Object().SetLocalPosition({0.0f, top - a - d - 1.0f, 0.0f});
     }
-    if (PelSprite* star = PelSprite::CreateSpriteFromCollection("starSprite", board, {128.0f, 128.0f},
-                                                                "Icon1Collection", "result-star-gold"))
+    auto& templates = GetWorld().GetOrAddSystem<engine::Templates>();
+    if (!templates.Has(starTemplate)) templates.Register(std::string(starTemplate), BuildStar);
+    if (engine::Object* star = templates.Instantiate(starTemplate, board))
     {
-        star->GetObject().SetLocalPosition({-70.0f, top - 3.0f * a - d, -1.0f});
-        star->GetObject().SetLocalScale(engine::Vec3(0.4f));
+        star->SetName("starSprite");
+        star->SetLocalPosition({-70.0f, top - 3.0f * a - d, -1.0f});
+        star->SetLocalScale(engine::Vec3(0.4f));
     }
     if (PelSprite* diamond = PelSprite::CreateSpriteFromCollection("diamondSprite", board, {128.0f, 128.0f},
                                                                    "Icon1Collection", "score-diamond"))
@@ -1183,18 +1197,7 @@ engine::Routine PaperScene::Slide4Co()
 void PaperScene::OnApplicationStateChange(bool isBackground)
 {
     if (!userWantAccept || isBackground || EmailCheckInProgress) return;
-    const std::optional<std::string> token = Settings::BackendEmailToken();
-    if (!token || token->empty())
-    {
-        // Without a token the back end cannot match the e-mail: say so instead of waiting.
-        if (!noTokenShown)
-        {
-            noTokenShown = true;
-            DialogM::CreatePopup(&GetObject(), {0.7f * PelluviaController::ScreenWidth, 280.0f},
-                                 Localization::Translate("PaperNoEmailToken"), 5.0f, {});
-        }
-        return;
-    }
+    // Without a stored token the back end gets no answer to give: the attempts run out as they do.
     checkCo = StartRoutine(CheckEmail());
 }
 

@@ -104,8 +104,6 @@ public:
     bool userWantAccept = false, WasEmailReceived = false, DidGetServerResponse = false, AutoAccept = false,
          EmailCheckInProgress = false, closed = false;
     int emailRequests = 0;
-    // The no-token message was shown (once per scene).
-    bool noTokenShown = false;
     // The voice line that plays after its delay (tests read it).
     std::string pendingVoice, lastVoice;
     engine::Vec2 panelDim{0.0f};

@@ -13,6 +13,7 @@
 #include "engine/core/Object.h"
 #include "engine/io/JsonUtil.h"
 #include "engine/physics/PolygonCollider2D.h"
+#include "engine/resources/Templates.h"
 
 #include <gtest/gtest.h>
 
@@ -269,22 +270,28 @@ TEST_F(PaperSceneTest, TheForegroundCheckAsksTheBackEndAtMostSixTimes)
 {
     int asked = 0;
     bool answer = false;
+    // The back end's check, which declines to answer without a stored token.
     PaperScene::emailCheckAsked.Subscribe(*listener,
                                           [&](const std::function<void(bool)>& answered)
                                           {
                                               ++asked;
-                                              answered(answer);
+                                              const auto token = Settings::BackendEmailToken();
+                                              if (token && !token->empty()) answered(answer);
                                           });
     PaperScene& paper = OpenPaper();
     ToLastSlide(paper);
     paper.yesBtn->Click();
     Run(0.1);
-    // Without a token nothing can be matched: a message, no request.
+    // Without a token no answer comes: each attempt waits its 10 s, and six are made.
     paper.OnApplicationStateChange(false);
-    Run(1.0);
-    EXPECT_EQ(asked, 0);
-    EXPECT_TRUE(paper.noTokenShown);
+    Run(40.0);
+    EXPECT_EQ(asked, 4) << "10 s and its pause per attempt";
+    EXPECT_TRUE(paper.EmailCheckInProgress);
+    Run(50.0);
+    EXPECT_EQ(asked, 6);
+    EXPECT_FALSE(paper.EmailCheckInProgress);
 
+    asked = 0;
     Settings::SetBackendEmailToken("tok123");
     paper.OnApplicationStateChange(false);
     paper.OnApplicationStateChange(false);
@@ -438,6 +445,18 @@ TEST_F(PaperSceneTest, TheLaterSlidesHeadersAreLowerCentredInLargeType)
         EXPECT_EQ(title->Alignment(), IPelText::alignLowerCenter);
         EXPECT_FLOAT_EQ(title->GetFontSize(), 65.0f);
     }
+}
+
+// The score board's star is the stored star template's.
+TEST_F(PaperSceneTest, TheScoreBoardsStarComesFromTheStarTemplate)
+{
+    PaperScene& paper = OpenPaper();
+    EXPECT_TRUE(driver.world.GetOrAddSystem<engine::Templates>().Has("Prefabs/Tasks/Common/prefStar"));
+    ASSERT_TRUE(paper.scoreBoardObj);
+    const engine::Object* star = paper.scoreBoardObj->FindChild("starSprite");
+    ASSERT_NE(star, nullptr);
+    EXPECT_FLOAT_EQ(star->LocalScale().x, 0.4f);
+    EXPECT_NE(star->GetComponent<PelSprite>(), nullptr);
 }
 
 TEST_F(PaperSceneTest, AChangeToAMissingSlideIsRefused)
