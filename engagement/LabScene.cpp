@@ -27,8 +27,10 @@
 #include "engine/core/Camera.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
-#include "engine/physics/BoxCollider.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
+#include "engine/skeleton/Attachment.h"
+#include "engine/skeleton/Skeleton.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/text/Utf.h"
 #include "engine/tween/Ease.h"
@@ -50,6 +52,35 @@ int RandomInt(int from, int to)
 {
     static std::mt19937 generator{std::random_device{}()};
     return std::uniform_int_distribution<int>(from, std::max(from, to))(generator);
+}
+
+// The triangles a skeleton draws in its current pose, in its object's space: the shape a tap
+// on it must hit. Empty for an object without a posed skeleton.
+engine::TriangleMesh DrawnShape(const engine::Object& character)
+{
+    engine::TriangleMesh mesh;
+    const auto* player = character.GetComponent<engine::SkeletonAnimation>();
+    engine::Skeleton* skeleton = player ? player->GetSkeleton() : nullptr;
+    if (!skeleton) return mesh;
+    skeleton->UpdateWorldTransform();
+    std::vector<engine::Vec2> corners;
+    for (const int s : skeleton->DrawOrder())
+    {
+        const engine::Attachment* a = skeleton->slots[static_cast<std::size_t>(s)].attachment;
+        if (!a || a->kind == engine::AttachmentKind::BoundingBox) continue;
+        skeleton->ComputeWorldVertices(s, *a, corners);
+        const int first = static_cast<int>(mesh.vertices.size());
+        for (const engine::Vec2 v : corners)
+            mesh.vertices.push_back({v.x, v.y, 0.0f});
+        static constexpr int quad[6] = {0, 1, 2, 0, 2, 3};
+        if (a->kind == engine::AttachmentKind::Region)
+            for (const int k : quad)
+                mesh.triangles.push_back(first + k);
+        else
+            for (const unsigned k : a->triangles)
+                mesh.triangles.push_back(first + static_cast<int>(k));
+    }
+    return mesh;
 }
 
 engine::Color InkText()
@@ -206,8 +237,7 @@ void LabScene::SetSpineGO(std::vector<engine::Object*> oSceletons)
         if (!character) continue;
         character->SetParent(&machine, true);
         character->SetLocalScale(character->LocalScale() * 0.52f);
-        auto& box = character->AddComponent<engine::BoxCollider>();
-        box.size = {300.0f, 300.0f, 1.0f};
+        character->AddComponent<engine::MeshCollider>();
         if (i >= stages.size()) continue;
         character->SetName(stageNames[i]);
         character->SetLocalPosition(places[i]);
@@ -229,6 +259,11 @@ void LabScene::SetSpineGO(std::vector<engine::Object*> oSceletons)
         state->onEvent.Subscribe(*this, [this](engine::TrackEntry& entry, engine::Event& e)
                                  { SpineSoundEvents(entry, e); });
     }
+    // Taps hit what each skeleton draws (with the skin it was given), not a box around it.
+    for (engine::Object* character : oSceletons)
+        if (auto* collider = character ? character->GetComponent<engine::MeshCollider>() : nullptr)
+            if (engine::TriangleMesh shape = DrawnShape(*character); !shape.triangles.empty())
+                collider->SetMesh(std::move(shape));
     defaultMachineScale = 1.0f - 0.7f * (0.75f - PelluviaController::safeAspect);
     machine.SetLocalScale({defaultMachineScale, defaultMachineScale, 1.0f});
     SystemScene::SetSpineGO(std::move(oSceletons));

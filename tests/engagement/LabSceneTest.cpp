@@ -9,6 +9,9 @@
 #include "ui/widgets/PelSprite.h"
 
 #include "engine/core/Object.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/Physics.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 
 #include <fstream>
@@ -178,6 +181,34 @@ TEST_F(LabSceneTest, TheAmbientSoundLoopsFromTheLessonsAudio)
     ASSERT_NE(player.audioSource(), nullptr);
     EXPECT_TRUE(player.audioSource()->loop());
     PelluviaController::voiceOverAudio4BibleHint = {};
+}
+
+// Each stage takes taps over the shape its skeleton draws: a mesh collider of its triangles.
+TEST_F(LabSceneTest, EachStageIsHitWhereItsSkeletonDraws)
+{
+    LabScene& lab = OpenLab();
+    auto& physics = driver.world.GetOrAddSystem<engine::Physics>();
+    for (std::size_t i = 0; i < lab.stages.size(); ++i)
+    {
+        SCOPED_TRACE(i);
+        engine::Object* stage = lab.stages[i].object.Get();
+        ASSERT_NE(stage, nullptr);
+        EXPECT_EQ(stage->GetComponent<engine::BoxCollider>(), nullptr);
+        const auto* collider = stage->GetComponent<engine::MeshCollider>();
+        ASSERT_NE(collider, nullptr);
+        const engine::TriangleMesh& mesh = collider->GetMesh();
+        ASSERT_GE(mesh.triangles.size(), 3u);
+        const engine::Vec3 middle = (mesh.vertices[static_cast<std::size_t>(mesh.triangles[0])] +
+                                     mesh.vertices[static_cast<std::size_t>(mesh.triangles[1])] +
+                                     mesh.vertices[static_cast<std::size_t>(mesh.triangles[2])]) /
+                                    3.0f;
+        const engine::Vec3 at = stage->TransformPoint(middle);
+        bool hit = false;
+        for (const engine::RaycastHit& h :
+             physics.RaycastAll({{at.x, at.y, at.z - 100.0f}, {0.0f, 0.0f, 1.0f}}))
+            hit = hit || h.object == stage;
+        EXPECT_TRUE(hit);
+    }
 }
 
 TEST_F(LabSceneTest, AStageStartsOnlyAfterTheOneBeforeIt)
