@@ -34,6 +34,16 @@ Json ErrorReply(std::string_view op, std::uint64_t id, const RtResult& result)
     return reply;
 }
 
+// An answer of `bytes` that no message can carry: the client reads none larger, and the
+// connection would be closed rather than hold it.
+RtResult TooLargeForAMessage(std::size_t bytes)
+{
+    return RtResult::Failure(RtErrorCode::TooLarge,
+                             "the answer is " + std::to_string(bytes) + " bytes, more than the " +
+                                 std::to_string(RtWire::maxMessageBytes) +
+                                 " bytes a message may carry; ask for fewer children (a limited query)");
+}
+
 std::optional<std::string> PathOf(const Json& message)
 {
     const Json* path = JsonUtil::Find(message, "path");
@@ -220,7 +230,13 @@ void RtHub::Get(Peer& peer, Session& session, std::uint64_t id, const Json& mess
             order.push_back(child.Key());
         reply["order"] = std::move(order);
     }
-    peer.Send(JsonUtil::Dump(reply));
+    std::string text = JsonUtil::Dump(reply);
+    if (text.size() > RtWire::maxMessageBytes)
+    {
+        peer.Send(JsonUtil::Dump(ErrorReply("result", id, TooLargeForAMessage(text.size()))));
+        return;
+    }
+    peer.Send(std::move(text));
 }
 
 void RtHub::Write(Peer& peer, Session& session, std::uint64_t id, const Json& message, bool isUpdate)
@@ -482,14 +498,19 @@ void RtHub::Listen(Peer& peer, Session& session, std::uint64_t id, const Json& m
     listener.path = *path;
     listener.view = std::make_unique<RtView>(*path, *query, *type);
     byPath[*path].insert({&peer, id});
-    SendData(peer, session, id, listener, true, listener.view->Prime(store.Tree()));
+    if (const std::size_t bytes =
+            SendData(peer, session, id, listener, true, listener.view->Prime(store.Tree())))
+    {
+        EndListener(peer, session, id);
+        peer.Send(JsonUtil::Dump(ErrorReply("cancel", id, TooLargeForAMessage(bytes))));
+    }
 }
 
-void RtHub::SendData(Peer& peer, const Session& session, std::uint64_t id, const Listener& listener,
-                     bool reset, const std::vector<RtView::Delta>& deltas,
-                     std::map<std::string, std::string>* childTexts)
+std::size_t RtHub::SendData(Peer& peer, const Session& session, std::uint64_t id, const Listener& listener,
+                            bool reset, const std::vector<RtView::Delta>& deltas,
+                            std::map<std::string, std::string>* childTexts)
 {
-    if (deltas.empty() && !reset) return;
+    if (deltas.empty() && !reset) return 0;
     // Written out directly: a write to a busy room is told this way hundreds of times.
     std::string text = R"({"op":"data","id":)" + std::to_string(id) + R"(,"reset":)" +
                        (reset ? "true" : "false") + R"(,"sets":[)";
@@ -525,9 +546,11 @@ void RtHub::SendData(Peer& peer, const Session& session, std::uint64_t id, const
         text += set;
         if (childTexts && child) childTexts->emplace(memoKey, std::move(set));
     }
-    if (!any && !reset) return;
+    if (!any && !reset) return 0;
     text += "]}";
+    if (reset && text.size() > RtWire::maxMessageBytes) return text.size();
     peer.Send(std::move(text));
+    return 0;
 }
 
 } // namespace pelluvia

@@ -108,10 +108,11 @@ private:
     // Sends the listener's "data" for these deltas of its copy, when there are any (always on
     // a reset). `childTexts`, when given, keeps each child's set as written for the path during
     // one write, for the other listeners of the path (of this reader only, where readers see
-    // the path differently).
-    void SendData(Peer& peer, const Session& session, std::uint64_t id, const Listener& listener, bool reset,
-                  const std::vector<RtView::Delta>& deltas,
-                  std::map<std::string, std::string>* childTexts = nullptr);
+    // the path differently). A reset larger than RtWire::maxMessageBytes is not sent: its size
+    // is returned (else 0), for the caller to cancel the listener.
+    std::size_t SendData(Peer& peer, const Session& session, std::uint64_t id, const Listener& listener,
+                         bool reset, const std::vector<RtView::Delta>& deltas,
+                         std::map<std::string, std::string>* childTexts = nullptr);
 
     // The listened nodes a write reaches, each with the children it may change.
     using Touches = std::map<std::string, std::vector<RtView::ChildChange>, std::less<>>;

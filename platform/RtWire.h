@@ -24,11 +24,15 @@ namespace pelluvia
 //   client: {"op":"get","id":N,"path":P,"query":Q}
 //   client: {"op":"set"|"update","id":N,"path":P,"value":V}
 //   server: {"op":"result","id":N[,"value":V,"order":[keys]]} | {..,"error":E,"message":M}
+//                                                          ("too_large": the answer would be
+//                                                          over maxMessageBytes)
 //   client: {"op":"listen","id":L,"path":P,"query":Q,"type":T}
 //   server: {"op":"data","id":L,"reset":bool,"sets":[[key,value],...]}
 //   server: {"op":"cancel","id":L,"error":E,"message":M} the listener was refused and ended
 //                                                          ("too_large": the connection holds
-//                                                          as many listeners as it may)
+//                                                          as many listeners as it may, or its
+//                                                          first data would be over
+//                                                          maxMessageBytes)
 //   client: {"op":"unlisten","id":L}
 // "data" brings the client's copy of a listener's node or query window up to date: the key ""
 // replaces the whole copy, a child key replaces that child (null removes it), and "reset"

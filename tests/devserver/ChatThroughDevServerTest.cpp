@@ -4,11 +4,14 @@
 #include "devserver/AuthStore.h"
 #include "devserver/LocalChatApp.h"
 #include "devserver/LocalChatServer.h"
+#include "devserver/ChatStore.h"
 #include "tests/support/ScopedTempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -238,6 +241,75 @@ TEST_F(ChatThroughDevServerTest, TheServerRefusesWhatTheRulesForbidWithAClearErr
     ASSERT_TRUE(PollUntil([&] { return members.has_value(); }));
     EXPECT_TRUE(members->HasChild(aliceUid));
     EXPECT_TRUE(members->HasChild(bobUid));
+}
+
+// A public room of 30,000 messages of 100 characters: reading it whole, or a plain listener on
+// it, is answered with an error that names the limit and the connection stays; the room
+// screen's query of the newest messages gets them; and another app's small reads are answered
+// meanwhile (their times are reported).
+TEST_F(ChatThroughDevServerTest, AHugeRoomIsRefusedWithItsLimitWhileItsNewestMessagesArrive)
+{
+    constexpr int messages = 30'000;
+    server->Stop();
+    {
+        ChatStore store;
+        ASSERT_TRUE(store.Open(root / "server" / "devserver.sqlite"));
+        ChatStore::Writes writes{{"groups/big", Json{{"type", 2}, {"title", "Big"}, {"owner", "someone"}}}};
+        for (int i = 0; i < messages; ++i)
+            writes.push_back(
+                {"messages/big/m" + std::to_string(100000 + i), Json{{"type", 0},
+                                                                     {"text", std::string(100, 'a')},
+                                                                     {"from", "someone"},
+                                                                     {"created_at", 1767225600000 + i}}});
+        ASSERT_TRUE(store.Apply(writes));
+    }
+    ASSERT_TRUE(server->Start(server->Port()));
+    SignInBothAndOpenTheRoom();
+
+    // Bob asks for the whole room, again and again, while Alice reads her small room.
+    std::vector<RtResult> refusals;
+    for (int i = 0; i < 5; ++i)
+        bob->db.Reference("messages/big")
+            .GetValue([&](const RtResult& r, const RtSnapshot&) { refusals.push_back(r); });
+    std::vector<RtEvent> listenerEvents;
+    bob->db.Reference("messages/big")
+        .Listen(RtEventType::ChildRemoved, [&](const RtEvent& e) { listenerEvents.push_back(e); });
+    std::vector<double> aliceMillis;
+    for (int i = 0; i < 10; ++i)
+    {
+        bool answered = false;
+        const auto start = std::chrono::steady_clock::now();
+        alice->db.Reference("groups/ark/title")
+            .GetValue([&](const RtResult& r, const RtSnapshot&) { answered = r.Ok(); });
+        ASSERT_TRUE(PollUntil([&] { return answered; }));
+        aliceMillis.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::sort(aliceMillis.begin(), aliceMillis.end());
+    const std::string figures = "median " + std::to_string(aliceMillis[aliceMillis.size() / 2]) +
+                                " ms, slowest " + std::to_string(aliceMillis.back()) + " ms";
+    RecordProperty("other_clients", figures);
+    std::printf("Another app's reads while the huge room is asked for: %s\n", figures.c_str());
+    ASSERT_TRUE(PollUntil([&] { return refusals.size() == 5 && !listenerEvents.empty(); }));
+    for (const RtResult& refusal : refusals)
+    {
+        EXPECT_EQ(refusal.code, RtErrorCode::TooLarge);
+        EXPECT_NE(refusal.message.find("1048576 bytes a message may carry"), std::string::npos)
+            << refusal.message;
+    }
+    ASSERT_EQ(listenerEvents.size(), 1u);
+    EXPECT_EQ(listenerEvents[0].error.code, RtErrorCode::TooLarge);
+    EXPECT_TRUE(bob->db.IsConnected());
+
+    // The room screen's query: the newest 25 messages, in order.
+    std::vector<std::string> newest;
+    bob->db.Reference("messages/big")
+        .OrderByChild("created_at")
+        .LimitToLast(25)
+        .Listen(RtEventType::ChildAdded, [&](const RtEvent& e) { newest.push_back(e.snapshot.Key()); });
+    ASSERT_TRUE(PollUntil([&] { return newest.size() == 25; }));
+    EXPECT_EQ(newest.front(), "m" + std::to_string(100000 + messages - 25));
+    EXPECT_EQ(newest.back(), "m" + std::to_string(100000 + messages - 1));
 }
 
 TEST_F(ChatThroughDevServerTest, AForbiddenListenerEndsWithOneErrorEvent)
