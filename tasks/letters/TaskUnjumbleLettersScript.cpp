@@ -16,6 +16,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/text/TextDirection.h"
 #include "engine/text/Utf.h"
 
 #include <algorithm>
@@ -173,9 +174,14 @@ void TaskUnjumbleLettersScript::SetAreas(std::vector<Task::Area>& areas)
             if (width > 0.0f) width += letterHeight;
             width += rowWidth(info);
         }
+        // A line of a right-to-left script sets its words from its right end.
         std::vector<float> lineX(lines.size(), 0.0f);
+        std::vector<float> lineSide(lines.size(), 1.0f);
         for (std::size_t r = 0; r < lines.size(); ++r)
+        {
             lineX[r] = -lineWidth[r] / 2.0f;
+            if (engine::TextDirection::IsRightToLeft(lines[r])) lineSide[r] = -1.0f;
+        }
         for (std::size_t k = 0; k < wordsInfo.size(); ++k)
         {
             const WordInfo& info = wordsInfo[k];
@@ -183,8 +189,8 @@ void TaskUnjumbleLettersScript::SetAreas(std::vector<Task::Area>& areas)
             const float width = rowWidth(info);
             engine::Object& rowObj = GetWorld().CreateObject("h_word_" + std::to_string(k), work);
             rowObj.SetTag("item");
-            rowObj.SetLocalPosition(
-                {lineX[r] + width / 2.0f, y0 - static_cast<float>(r) * (letterHeight + sy), -letterHeight});
+            rowObj.SetLocalPosition({lineSide[r] * (lineX[r] + width / 2.0f),
+                                     y0 - static_cast<float>(r) * (letterHeight + sy), -letterHeight});
             lineX[r] += width + letterHeight;
             auto& row = rowObj.AddComponent<WordRowScript2>();
             row.CreateLetters(info.word, info.wordRes.value_or(u""), static_cast<int>(k), 0, letterHeight, sx,

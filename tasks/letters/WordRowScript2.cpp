@@ -10,6 +10,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
+#include "engine/text/TextDirection.h"
 #include "engine/text/Utf.h"
 
 #include <algorithm>
@@ -37,7 +38,10 @@ void WordRowScript2::CreateLetters(std::u16string word, std::u16string arrangeme
         shown.resize(std::min(arrangement.size(), m_wordText.size()));
     }
     stepLetter = letterHeight + paddingX;
+    // A word of a right-to-left script reads from its right end: its slots count leftwards.
+    rightToLeft = engine::TextDirection::IsRightToLeft(m_wordText);
     const float x0 = -stepLetter * (static_cast<float>(shown.size()) - 1.0f) / 2.0f;
+    const float step = rightToLeft ? -stepLetter : stepLetter;
     const LetterTiles::Look look;
     turnedColor = wordColor.a > 0.0f ? wordColor : turnedFace;
     for (std::size_t i = 0; i < shown.size(); ++i)
@@ -46,7 +50,7 @@ void WordRowScript2::CreateLetters(std::u16string word, std::u16string arrangeme
             LetterTiles::Create(GetObject(), "ltr" + std::to_string(inxWord), std::u16string(1, shown[i]),
                                 {letterHeight, letterHeight}, look);
         tile.SetTag("item");
-        const engine::Vec3 place{x0 + stepLetter * static_cast<float>(i), 0.0f, -2.0f};
+        const engine::Vec3 place{(rightToLeft ? -x0 : x0) + step * static_cast<float>(i), 0.0f, -2.0f};
         tile.SetLocalPosition(place);
         ItemAnim& anim = *tile.GetComponent<ItemAnim>();
         anim.itemId = static_cast<int>(i);
@@ -63,9 +67,11 @@ std::vector<engine::Object*> WordRowScript2::SortedLetters() const
 {
     std::vector<engine::Object*> sorted = letterObjects;
     std::stable_sort(sorted.begin(), sorted.end(),
-                     [](const engine::Object* a, const engine::Object* b) {
-                         return a->GetComponent<ItemAnim>()->startPosition.x <
-                                b->GetComponent<ItemAnim>()->startPosition.x;
+                     [this](const engine::Object* a, const engine::Object* b)
+                     {
+                         const float ax = a->GetComponent<ItemAnim>()->startPosition.x;
+                         const float bx = b->GetComponent<ItemAnim>()->startPosition.x;
+                         return rightToLeft ? ax > bx : ax < bx;
                      });
     return sorted;
 }

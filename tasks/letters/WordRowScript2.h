@@ -46,7 +46,8 @@ public:
     // Moves the held tile's slot to the slot nearest its current x and shifts the tiles in
     // between (nothing when that slot is its own).
     void ProcessCollision(engine::Object& held);
-    // The tiles' letters in slot order, left to right.
+    // The tiles' letters in slot order, in the word's reading order: left to right, or right to
+    // left for a word of a right-to-left script.
     std::u16string Arrangement() const;
     // Whether the row reads its word; a row that now does turns its tiles (once) and, with
     // `effectShow`, sweeps its stars.
@@ -57,14 +58,14 @@ public:
     // The row's star emitter once made (the effect runs once per row), or null.
     CustomParticles* StarEmitter() const { return oStarsEnd.Get(); }
     void Update() override;
-    // The first move that puts a letter where the word needs it: from the tile further right
-    // that shows the letter of the first wrong place, to the tile at that place (scene
+    // The first move that puts a letter where the word needs it: from the tile further on (in
+    // reading order) that shows the letter of the first wrong place, to the tile at that place (scene
     // positions). False when the row reads right or no such tile exists.
     bool HintMove(engine::Vec3& from, engine::Vec3& to) const;
     // The hint of a row not yet right: `hand` (none while the scene has no hand) drags the
     // tile of HintMove to its place and back. False when the row is right or has no move.
     bool ShowHint(HandHelper* hand) const;
-    // The tiles in slot order, left to right.
+    // The tiles in slot order, in the word's reading order.
     std::vector<engine::Object*> SortedLetters() const;
     float RowWidth() const { return static_cast<float>(letterObjects.size()) * stepLetter - paddingX_; }
 
@@ -72,6 +73,8 @@ public:
     std::u16string m_wordText;
     bool isCorrect = false;
     float stepLetter = 0.0f;
+    // The word is of a right-to-left script: its first letter stands rightmost.
+    bool rightToLeft = false;
     int inxWord = -1;
     int inxWordGroup = 0;
 

@@ -10,6 +10,7 @@
 #include "ui/widgets/ItemAnim.h"
 
 #include "engine/core/Object.h"
+#include "engine/text/Utf.h"
 
 #include <gtest/gtest.h>
 
@@ -121,6 +122,41 @@ TEST_F(TaskUnjumbleLettersTest, RowsShowTheShuffledWordsAndTheBracedWordSolved)
     EXPECT_NEAR(dogEdge - catEdge, screen.letterHeight + 2.0f * sx, 0.01f);
     EXPECT_NEAR(cat.GetObject().LocalPosition().x + dog.GetObject().LocalPosition().x, 0.0f, 0.01f);
     EXPECT_FALSE(IsDone(screen));
+}
+
+// An Arabic line reads from the right: its first word stands rightmost and each word's first
+// letter at its row's right end; the stored and checked arrangement is in reading order.
+TEST_F(TaskUnjumbleLettersTest, AnArabicLineAndItsWordsRunRightToLeft)
+{
+    // Light (to sort) and peace (given solved), on one line.
+    const std::u16string light = u"\u0646\u0648\u0631";
+    const std::u16string peace = u"\u0633\u0644\u0627\u0645";
+    UseTask(R"({"id": 1, "type": "unjumble", "points": 1, "data": {"title": "t", "unjumble": "letters",
+        "text": ")" +
+            engine::Utf::ToUtf8(light + u" {" + peace + u"}") + R"(",
+        "areas": [{"name": "bubble", "height": 14}, {"name": "work", "height": 70}]}})");
+    auto& screen = Start<TaskUnjumbleLettersScript>();
+    ASSERT_EQ(screen.wordObjs.size(), 2u);
+    const WordRowScript2& first = *screen.wordObjs[0];
+    const WordRowScript2& second = *screen.wordObjs[1];
+    EXPECT_GT(first.GetObject().Position().x, second.GetObject().Position().x)
+        << "the first word on the right";
+    EXPECT_EQ(second.Arrangement(), peace);
+    for (int slot = 1; slot < 4; ++slot)
+        EXPECT_LT(TileAt(second, slot).Position().x, TileAt(second, slot - 1).Position().x) << slot;
+    EXPECT_EQ(TileAt(second, 0).GetComponent<ItemAnim>()->text, std::u16string(1, peace[0]))
+        << "the first letter stands rightmost";
+    // Sorted by the child: the shuffled word comes right once its letters read from the right.
+    for (int step = 0; step < 6 && !screen.wordObjs[0]->isCorrect; ++step)
+    {
+        engine::Vec3 from{0.0f};
+        engine::Vec3 to{0.0f};
+        ASSERT_TRUE(first.HintMove(from, to));
+        Drag(from, to);
+    }
+    EXPECT_TRUE(first.isCorrect);
+    EXPECT_EQ(first.Arrangement(), light);
+    EXPECT_GT(TileAt(first, 0).Position().x, TileAt(first, 2).Position().x);
 }
 
 TEST_F(TaskUnjumbleLettersTest, DraggingALetterShiftsTheOthersAndTheDropChecksTheWord)
