@@ -171,6 +171,13 @@ void BestResult::SetBestResultText(std::string_view text)
     Layout();
 }
 
+void BestResult::SetBestResultFontSize(float size)
+{
+    if (!_bestResult) return;
+    _bestResult->FontSize(size);
+    Layout();
+}
+
 engine::Color BestResult::CounterColor() const
 {
     return _counter ? _counter->Color() : engine::Color{};

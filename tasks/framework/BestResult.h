@@ -47,6 +47,9 @@ public:
     void SetFlags(int value);
     void SetCounterText(std::string_view text);
     void SetBestResultText(std::string_view text);
+    // The best-result text's font size (brFontSize unless set), the widget laid out again: a
+    // task that shows the widget scaled down keeps that text legible.
+    void SetBestResultFontSize(float size);
     engine::Color CounterColor() const;
     void SetCounterColor(const engine::Color& color);
     engine::Color BestResultColor() const;

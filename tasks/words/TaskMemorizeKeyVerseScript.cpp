@@ -167,6 +167,8 @@ void TaskMemorizeKeyVerseScript::CreateCounter()
     widget->SetBackColor(WordTiles::Or(
         itemFontEffectColor, WordTiles::Or(verseColor, ColorUtils::pelluviaColors[PelluviaColors::Yellow])));
     obj.SetLocalScale(engine::Vec3(brScale));
+    // At its resting scale the best result still reads at the widget's own best-result size.
+    widget->SetBestResultFontSize(BestResult::brFontSize / brScale);
     std::uniform_int_distribution<int> tilt(-2, 1);
     obj.SetLocalEulerAngles({0.0f, 0.0f, static_cast<float>(tilt(TaskUtilsLetters::Rnd()))});
     const engine::Color counterColor =

@@ -2,9 +2,11 @@
 #include "tasks/words/TaskFindWordsScript.h"
 #include "tasks/words/TaskMarkWordsColorizeScript.h"
 #include "tasks/words/TaskMarkWordsScript.h"
+#include "tasks/framework/BestResult.h"
 #include "tasks/words/TaskMemorizeKeyVerseArrowScript.h"
 #include "tasks/words/TaskMemorizeKeyVersePhraseScript.h"
 #include "tasks/words/TaskMemorizeKeyVerseScript.h"
+#include "ui/text/IPelText.h"
 #include "tasks/words/TaskRevealTextScript.h"
 
 #include "content/tasks/TaskFindWords.h"
@@ -396,6 +398,47 @@ TEST_F(WordsPixelTest, MemorisingOnTheColouredKeyboard)
                                               Tap(key->Position());
                                           Run(0.5);
                                       });
+}
+
+// The verse games of sample lessons 102 and 110 show their verse with only the letters to find
+// hidden, three each, and their best result reads at the widget's own best-result size though the
+// counter rests scaled down.
+TEST_F(WordsPixelTest, TheVerseShowsAllButItsLettersToFind)
+{
+    struct Case
+    {
+        int lesson;
+        int taskId;
+        const char* language;
+        // As the board keeps them, in capitals.
+        std::u16string letters;
+    };
+    const Case cases[] = {
+        {102, 9, "en", u"RWD"}, {102, 9, "ru", u"РДК"}, {110, 8, "en", u"DLV"}, {110, 8, "ru", u"ГЛВ"}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.lesson) + " " + c.language);
+        ::test::PixelShot shot(driver);
+        if (!OpenShot(shot)) GTEST_SKIP() << shot.SkipReason();
+        ASSERT_NO_FATAL_FAILURE(OpenWordTask(c.taskId, c.language, c.lesson));
+        auto& screen = StartIn<TaskMemorizeKeyVerseScript>(shot);
+        ASSERT_TRUE(screen.IsTaskSet());
+        shot.Steps(40);
+        EXPECT_FALSE(
+            shot.Save("words-memorize-verse-" + std::to_string(c.lesson) + "-" + c.language).empty());
+        ASSERT_NE(screen.Board(), nullptr);
+        EXPECT_EQ(screen.Board()->missingLetters, c.letters);
+        EXPECT_EQ(task->AnswerStarsCount(), 3) << "only the letters to find are hidden";
+        BestResult* counter = screen.CounterWidget();
+        ASSERT_NE(counter, nullptr);
+        const IPelText* best = counter->BestResultHolder()->GetComponentInChildren<IPelText>();
+        ASSERT_NE(best, nullptr);
+        EXPECT_GE(best->GetFontSize() * counter->GetObject().LossyScale().y, BestResult::brFontSize - 0.5f);
+        // The counter lives under the objects' root, apart from the screen.
+        driver.world.Destroy(counter->GetObject());
+        driver.world.Destroy(screen.GetObject());
+        shot.Steps(2);
+    }
 }
 
 TEST_F(WordsPixelTest, MemorisingByDirections)
