@@ -379,6 +379,7 @@ void ScorePanel::StepVisibility(float dt, bool idle)
             const engine::Vec3 at = bar->LocalPosition();
             bar->SetLocalPosition(
                 {at.x, shared.yShownPosition * p + (1.0f - p) * shared.currentHiddenPosY, at.z});
+            PlaceBg();
         }
         return;
     }
@@ -463,9 +464,6 @@ void ScorePanel::ShowPanel(bool isNaviMode)
     {
         const engine::Vec3 at = bar->LocalPosition();
         bar->SetLocalPosition({at.x, at.y, naviBarPosZ});
-        // Over the reward the counters stand on the bar's own background; the next task
-        // chooses its fill again when it sets its panels.
-        SetBgFill(true);
     }
 }
 
@@ -494,6 +492,7 @@ void ScorePanel::ForceHidePanel()
         const engine::Vec3 at = bar->LocalPosition();
         bar->SetLocalPosition({at.x, shared.currentHiddenPosY, at.z});
     }
+    PlaceBg();
 }
 
 bool ScorePanel::SetFullHiddenMode(bool value)
@@ -514,12 +513,22 @@ void ScorePanel::SetTopBarPosition(bool isHide)
                             : (isFullHideMode ? shared.yHiddenPosition : shared.yHalfHiddenPosition);
     bar->SetLocalPosition({0.0f, y, topBarPosZ});
     shared.topbarVisiblePosY = isHide ? 0.0f : 1.0f;
+    PlaceBg();
 }
 
 void ScorePanel::SetBgFill(bool isFull)
 {
+    shared.bgFillChosen = isFull;
+    PlaceBg();
+}
+
+void ScorePanel::PlaceBg()
+{
     engine::Object* bg = shared.topbarBgObj.Get();
     if (!bg) return;
+    // A lowered background is for the bar at rest; once the bar comes down (a new score, the
+    // reward) its counters stand on the whole of it rather than above an empty band.
+    const bool isFull = shared.bgFillChosen || shared.topbarVisiblePosY > 0.0f;
     bg->SetLocalPosition(isFull ? engine::Vec3{0.0f, 0.0f, -1.0f}
                                 : engine::Vec3{0.0f, -2.4f * padding, -0.05f * padding});
 }

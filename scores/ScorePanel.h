@@ -43,6 +43,8 @@ struct ScorePanelState
     bool ForceStayShown = false;
     float topbarVisiblePosY = 0.0f;
     float prevTopbarVisiblePosY = -1.0f;
+    // The background fill the screen chose for the bar at rest (SetBgFill).
+    bool bgFillChosen = true;
 };
 
 // The base of the two score counters (StarScorePanel, DiamondScorePanel): a number that counts
@@ -128,6 +130,8 @@ protected:
 
 private:
     static void BuildTopBar();
+    // Puts the bar's background at the chosen fill, or full while the bar is down.
+    static void PlaceBg();
     void PlaceHorizontally();
     void UpdateProgressBarWidth();
     void StepCount(float dt);

@@ -396,29 +396,39 @@ TEST_F(TopBarTest, TheCountersStandUnderTheScreenEdgeLevelWithTheLessonProgressB
     }
 }
 
-// In a task that lowers the bar's background, the reward brings the bar down in navigation
-// mode: its counters then stand on the bar's own background, not above an empty band of it.
-TEST_F(TopBarTest, TheRewardShowsTheCountersOnTheBarsBackground)
+// In a task that lowers the bar's background, the bar rests with it lowered; when the bar comes
+// down, for the reward (navigation mode) or for a new score, its counters stand on the bar's
+// own background, not above an empty band of it.
+TEST_F(TopBarTest, TheCountersStandOnTheBarsBackgroundWheneverTheBarIsDown)
 {
-    for (ScorePanel* panel : {static_cast<ScorePanel*>(stars), static_cast<ScorePanel*>(diamonds)})
-        panel->SetVisibilityMode(ScorePanel::VISIBLE_ON_NEW_SCORE);
-    stars->SetFullHiddenMode(true);
-    stars->SetBgFill(false);
-    stars->ForceHidePanel();
-    driver.Steps(5);
-    stars->ShowPanel(true);
-    driver.Steps(30);
-    const engine::Object* bg = ScorePanel::shared.topbarBgObj.Get();
-    ASSERT_NE(bg, nullptr);
-    // The background grows upwards from its y, one bar high.
-    const float bottom = bg->Position().y;
-    const float top = bottom + ScorePanel::shared.topbarHeight;
-    for (ScorePanel* panel : {static_cast<ScorePanel*>(stars), static_cast<ScorePanel*>(diamonds)})
+    for (const bool reward : {true, false})
     {
-        SCOPED_TRACE(panel->GetObject().Name());
-        const float y = panel->GetObject().Position().y;
-        EXPECT_GT(y - panel->Size().y / 2.0f, bottom);
-        EXPECT_LT(y, top);
+        SCOPED_TRACE(reward ? "reward" : "new score");
+        for (ScorePanel* panel : {static_cast<ScorePanel*>(stars), static_cast<ScorePanel*>(diamonds)})
+            panel->SetVisibilityMode(ScorePanel::VISIBLE_ON_NEW_SCORE);
+        stars->SetFullHiddenMode(true);
+        stars->SetBgFill(false);
+        diamonds->HidePanel();
+        stars->ForceHidePanel();
+        driver.Steps(5);
+        const engine::Object* bg = ScorePanel::shared.topbarBgObj.Get();
+        ASSERT_NE(bg, nullptr);
+        EXPECT_FLOAT_EQ(bg->LocalPosition().y, -2.4f * PelluviaController::padding) << "at rest";
+        if (reward)
+            stars->ShowPanel(true);
+        else
+            stars->UpdateScore();
+        driver.Steps(30);
+        // The background grows upwards from its y, one bar high.
+        const float bottom = bg->Position().y;
+        const float top = bottom + ScorePanel::shared.topbarHeight;
+        for (ScorePanel* panel : {static_cast<ScorePanel*>(stars), static_cast<ScorePanel*>(diamonds)})
+        {
+            SCOPED_TRACE(panel->GetObject().Name());
+            const float y = panel->GetObject().Position().y;
+            EXPECT_GT(y - panel->Size().y / 2.0f, bottom);
+            EXPECT_LT(y, top);
+        }
     }
 }
 
