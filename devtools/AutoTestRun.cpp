@@ -1261,16 +1261,24 @@ void AutoTestRun::CheckScreen(std::size_t recordIndex)
     for (ScreenFinding& finding : ScreenCheck::Run(GetWorld(), *frame, checks))
         if (!ScreenCheckExceptions::Excuse(finding, record.type)) findings.push_back(std::move(finding));
     // A picture is missing only while no look at the task has seen it drawn.
-    const auto drawnNow = [&](const CheckFailure& failure)
+    for (const std::string& picture : checks.pictures)
+        if (std::none_of(findings.begin(), findings.end(),
+                         [&](const ScreenFinding& finding) {
+                             return finding.kind == ScreenFinding::Kind::picture && finding.object == picture;
+                         }) &&
+            std::find(record.picturesDrawn.begin(), record.picturesDrawn.end(), picture) ==
+                record.picturesDrawn.end())
+            record.picturesDrawn.push_back(picture);
+    const auto seenDrawn = [&](std::string_view kind, const std::string& picture)
     {
-        return failure.kind == ScreenFinding::KindName(ScreenFinding::Kind::picture) &&
-               std::none_of(findings.begin(), findings.end(),
-                            [&](const ScreenFinding& finding) {
-                                return finding.kind == ScreenFinding::Kind::picture &&
-                                       finding.object == failure.object;
-                            });
+        return kind == ScreenFinding::KindName(ScreenFinding::Kind::picture) &&
+               std::find(record.picturesDrawn.begin(), record.picturesDrawn.end(), picture) !=
+                   record.picturesDrawn.end();
     };
-    std::erase_if(record.checks, drawnNow);
+    std::erase_if(record.checks,
+                  [&](const CheckFailure& failure) { return seenDrawn(failure.kind, failure.object); });
+    std::erase_if(findings, [&](const ScreenFinding& finding)
+                  { return seenDrawn(ScreenFinding::KindName(finding.kind), finding.object); });
     const std::string ownRoot = own ? ScreenCheck::PathOf(*own) : std::string();
     std::vector<CheckFailure> failures;
     for (const ScreenFinding& finding : findings)

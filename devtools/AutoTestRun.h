@@ -113,6 +113,9 @@ public:
         // A wizard story: its end goes home instead of on through the lesson.
         bool wizard = false;
         std::vector<CheckFailure> checks;
+        // The pictures the lesson names for it that some look at it saw drawn (a dragged
+        // picture goes once dropped, a slide's comes later): those are not missing.
+        std::vector<std::string> picturesDrawn;
         // Screen checks taken of it, and the frame time of the last.
         int checksTaken = 0;
         double lastCheck = -1000.0;

@@ -551,9 +551,14 @@ private:
                 std::min(w, h) / scale);
             return;
         }
+        // A row or panel across half the window (a list's line, a scrolled view) is no button a
+        // finger aims at by its drawing.
+        if (w > 0.5f * static_cast<float>(grid.width) || h > 0.5f * static_cast<float>(grid.height)) return;
         const float dw = item.drawn.x1 - item.drawn.x0;
         const float dh = item.drawn.y1 - item.drawn.y0;
-        if (item.drawn.Empty() || (dw >= minTappable() && dh >= minTappable())) return;
+        // Half a pixel for a drawing made exactly a finger wide.
+        const float least = minTappable() - 0.5f;
+        if (item.drawn.Empty() || (dw >= least && dh >= least)) return;
         Add(Kind::size, item,
             "small tappable drawn " + Pixels(dw) + "x" + Pixels(dh) + " px (taps " + Pixels(w) + "x" +
                 Pixels(h) + ") " + Quoted(item),

@@ -25,9 +25,9 @@ namespace pelluvia
 //   glyphs do not cover has a contrast of at least 4.5:1, or 3:1 from 24 px (its own outline
 //   or shadow counts as its background where it has one at least 2 px and a twelfth of its em
 //   wide: a thinner rim does not carry the letters off the plate under them);
-// - size: a text's em at least 14 px, a tappable at least 40 x 40 px, both as it takes taps
-//   and as it is drawn (its largest drawing that is not text; its texts when it draws nothing
-//   else);
+// - size: a text's em at least 14 px, a tappable at least 40 x 40 px, as it takes taps and,
+//   unless its tap area spans half the window (a list's row, a panel), as it is drawn (its
+//   largest drawing that is not text; its texts when it draws nothing else);
 // - overlap: two texts that are not parent and child share at most 10 % of the smaller; a text
 //   or tappable has at most a quarter of it drawn over by an unrelated object drawn later (for
 //   a text, where its colour no longer shows in its glyphs; for a tappable, by texts and other

@@ -201,6 +201,12 @@ constexpr std::array entries{
         "an empty input field shows its placeholder at 0.3 of the text colour by design, so that it "
         "is not taken for typed text; the first typed letter shows in the full text colour"},
     ScreenCheckExceptions::Entry{
+        Kind::picture, ".png", "", "",
+        "the colouring screen shows its picture as the child's painting: a texture of its own, made "
+        "from the picture's outlined areas and painted as the child colours them, so the lesson's "
+        "file is not drawn under its own name; the painting is the screen's content",
+        "colorize_image"},
+    ScreenCheckExceptions::Entry{
         Kind::legibility, "/TeacherModeLabel", "", "",
         "the teacher switch's label is dimmed to a little over half while the switch is off, by "
         "design, to say the grown-ups' mode is off; it reads in full once switched on"},

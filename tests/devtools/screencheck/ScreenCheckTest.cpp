@@ -261,6 +261,10 @@ TEST_F(ScreenCheckTest, ATappableDrawnSmallerThanAFingerIsNamed)
     link.SetLocalPosition({0, 0, 0});
     link.AddComponent<engine::BoxCollider>().size = {160, 60, 1};
     Label("Skip label", "Skip", {0, 0, -1}, 16.0f, {0, 0, 0, 1}, &link);
+    // A list's row takes taps across the window by design: its drawing is not what a finger aims at.
+    engine::Object& line = Button("List row", {0, -100, 0}, {1000, 50});
+    line.GetComponent<engine::SpriteRenderer>()->color = {1, 1, 1, 0};
+    Quad("Row icon", {-450, 0, -1}, {20, 20}, &line);
     engine::Object& ok = Button("OK", {0, -200, 0}, {120, 60});
     Label("OK caption", "OK", {0, 0, -1}, 30.0f, {0, 0, 0, 1}, &ok);
     const auto findings = Check();
