@@ -1,4 +1,4 @@
-"""Lesson documents 600-610 of the second sample catalogue, in English and Russian.
+"""Lesson documents 600-611 of the second sample catalogue, in English, Russian and Arabic.
 
 Each build_6xx(b) function returns the lesson's title and tasks; b is a
 LessonBuilder that makes the media the tasks name and packs them into the
@@ -8,6 +8,7 @@ import json
 import os
 
 import media
+from arabic import arabic
 
 
 def ext(name):
@@ -31,6 +32,8 @@ class LessonBuilder:
         os.makedirs(self.work, exist_ok=True)
 
     def tr(self, en, ru):
+        if self.lang == "ar":
+            return arabic(en)
         return en if self.lang == "en" else ru
 
     # ---- pictures
@@ -162,6 +165,12 @@ def bible(b, ref_en, ref_ru, en, ru, vo=None):
         if vo:
             entry["audio"] = {"voiceover": vo}
         return {"id": 1, "reference": {"text": ref_en}, "versions": {"NIV": entry, "KJV": en}}
+    if b.lang == "ar":
+        text = arabic(en)
+        entry = {"text": text}
+        if vo:
+            entry["audio"] = {"voiceover": vo}
+        return {"id": 1, "reference": {"text": arabic(ref_en)}, "versions": {"SVD": entry, "NAV": text}}
     entry = {"text": ru}
     if vo:
         entry["audio"] = {"voiceover": vo}

@@ -1,4 +1,7 @@
-"""Lessons 600-603: word grids, key verses, unjumble, fill-in and letters."""
+"""Lessons 600-603: word grids, key verses, unjumble, fill-in and letters.
+
+The Arabic word grids keep their rows and columns as written: a word across runs from its
+column to the higher columns, letter by letter in reading order."""
 
 
 def task(tid, ttype, data, points=1, **extra):
@@ -39,6 +42,12 @@ def build_600(b):
                    {"id": 2, "word": "DEW", "description": "Morning drops on the grass {Genesis 27:28}", "position": {"col": 4, "row": 5}, "number": 0}]
         down1 = [{"id": 3, "word": "LIGHT", "description": "God made it on the first day", "position": {"col": 1, "row": 1}},
                  {"id": 4, "word": "BREAD", "description": "Jesus fed many with it", "position": {"col": 4, "row": 1}, "shown": True}]
+    elif b.lang == "ar":
+        # the columns run as the document gives them; bread's final zain crosses oil's isolated one
+        across1 = [{"id": 1, "word": "خبز", "description": "أطعم به يسوع الجموع", "position": {"col": 1, "row": 1}},
+                   {"id": 2, "word": "ندى", "description": "قطرات الصباح على العشب {التكوين 27:28}", "position": {"col": 4, "row": 5}, "number": 0}]
+        down1 = [{"id": 3, "word": "خرفان", "description": "يرعاها الراعي", "position": {"col": 1, "row": 1}},
+                 {"id": 4, "word": "زيت", "description": "يوضع في السراج", "position": {"col": 3, "row": 1}, "shown": True}]
     else:
         across1 = [{"id": 1, "word": "ХЛЕБ", "description": "Им Иисус накормил людей", "position": {"col": 1, "row": 1}},
                    {"id": 2, "word": "КОВЧЕГ", "description": "Его построил Ной {Бытие 6:14}", "position": {"col": 2, "row": 5}, "number": 0}]
@@ -58,6 +67,11 @@ def build_600(b):
                    {"id": 12, "number": 5, "word": "STAR", "description": "It shines by night", "position": {"col": 3, "row": 3}}]
         down2 = [{"id": 13, "number": 1, "word": "SEAS", "description": "Big waters", "position": {"col": 1, "row": 1}},
                  {"id": 14, "word": "NEST", "description": "A bird's home", "position": {"col": 3, "row": 1}}]
+    elif b.lang == "ar":
+        across2 = [{"id": 11, "number": 2, "word": "نور", "description": "يضيء في النهار", "position": {"col": 1, "row": 1}},
+                   {"id": 12, "number": 5, "word": "لبن", "description": "نشربه أبيض", "position": {"col": 3, "row": 3}}]
+        down2 = [{"id": 13, "number": 1, "word": "نهر", "description": "ماء يجري", "position": {"col": 1, "row": 1}},
+                 {"id": 14, "word": "رمل", "description": "على شاطئ البحر", "position": {"col": 3, "row": 1}}]
     else:
         across2 = [{"id": 11, "number": 2, "word": "МИР", "description": "Покой и тишина", "position": {"col": 1, "row": 1}},
                    {"id": 12, "number": 5, "word": "БОР", "description": "Сосновый лес", "position": {"col": 3, "row": 3}}]
@@ -84,6 +98,12 @@ def build_600(b):
                  {"id": 2, "word": "SUN", "position": {"row": 2, "col": 1}, "direction": "e"},
                  {"id": 3, "word": "TREE", "position": {"row": 5, "col": 1}, "direction": "e"},
                  {"id": 4, "word": "LSSWT", "position": {"row": 1, "col": 1}, "direction": "s"}]
+    elif b.lang == "ar":
+        letters = "راعين" "خروفو" "سلامر" "بتثجح" "دذزشص"
+        words = [{"id": 1, "word": "راعي", "position": {"row": 1, "col": 1}, "direction": "e"},
+                 {"id": 2, "word": "خروف", "position": {"row": 2, "col": 1}, "direction": "e"},
+                 {"id": 3, "word": "سلام", "position": {"row": 3, "col": 1}, "direction": "e"},
+                 {"id": 4, "word": "نور", "position": {"row": 1, "col": 5}, "direction": "s"}]
     else:
         letters = "МИРЪЫ" "ХЛЕБЖ" "СВЕТЭ" "РЫБАЮ" "ДОМЯЧ"
         words = [{"id": 1, "word": "МИР", "position": {"row": 1, "col": 1}, "direction": "e"},
@@ -103,6 +123,11 @@ def build_600(b):
         words2 = [{"id": 1, "word": "STAR", "position": {"row": 1, "col": 1}},
                   {"id": 2, "word": "LOVE", "position": {"row": 2, "col": 4}},
                   {"id": 3, "word": "GOD", "position": {"row": 5, "col": 1}, "direction": "e"}]
+    elif b.lang == "ar":
+        letters2 = "نجطظص" "ضمقطظ" "صضطحق" "ظقصبط" "ربضظص"
+        words2 = [{"id": 1, "word": "نجم", "position": {"row": 1, "col": 1}},
+                  {"id": 2, "word": "حب", "position": {"row": 3, "col": 4}},
+                  {"id": 3, "word": "رب", "position": {"row": 5, "col": 1}, "direction": "e"}]
     else:
         letters2 = "БЖЖЖЖ" "ОГЖЖЖ" "ЖЖЖМЖ" "ЖЖЖИР" "ДОМЖЖ"
         words2 = [{"id": 1, "word": "БОГ", "position": {"row": 1, "col": 1}},
@@ -317,11 +342,17 @@ def build_603(b):
         chars1 = [ch(1, "l", 105), ch(2, "a", 100), ch(3, "m", 106), ch(4, "b", 101), {"id": 5, "kind": "space"},
                   ch(6, "s", 109), ch(7, "u", 0), ch(8, "n", 107)]
         chars2 = [ch(1, "c", 102), ch(2, "a", 100), ch(3, "t", 110), {"id": 4, "kind": "newline"}, ch(5, "d", 103), ch(6, "o", 108)]
+    elif b.lang == "ar":
+        chars1 = [ch(1, "س", 109), ch(2, "ل", 105), ch(3, "ا", 100), ch(4, "م", 106), {"id": 5, "kind": "space"},
+                  ch(6, "ن", 107), ch(7, "و", 108), ch(8, "ر", 104)]
+        chars2 = [ch(1, "ب", 101), ch(2, "ي", 110), ch(3, "ت", 102), {"id": 4, "kind": "newline"}, ch(5, "د", 103),
+                  ch(6, "ا", 100), ch(7, "ر", 104)]
     else:
         chars1 = [ch(1, "л", 105), ch(2, "а", 100), ch(3, "м", 106), {"id": 4, "kind": "space"}, ch(5, "с", 109), ch(6, "о", 108), ch(7, "н", 107)]
         chars2 = [ch(1, "в", 102), ch(2, "о", 108), ch(3, "т", 110), {"id": 4, "kind": "newline"}, ch(5, "д", 103), ch(6, "о", 108)]
     tasks.append(task(5, "first_letter", {"title": b.tr("First letters", "Первые буквы"), "chars": chars1}, points=2,
-                      additional_data={"en": {"words": ["lamb", "sun"]}, "ru": {"words": ["лам", "сон"]}}))
+                      additional_data={"en": {"words": ["lamb", "sun"]}, "ru": {"words": ["лам", "сон"]},
+                                       "ar": {"words": ["سلام", "نور"]}}))
     tasks.append(task(6, "first_letter", {"title": b.tr("Capital first letters", "Заглавные первые буквы"), "chars": chars2}, points=1))
     tasks.append(task(7, "input_text", {
         "title": b.tr("What do you thank God for?", "За что ты благодаришь Бога?"),

@@ -18,10 +18,11 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import media  # noqa: E402
 import lessons  # noqa: E402
+import arabic_app_texts  # noqa: E402
 
 OUT = os.path.join(os.path.dirname(HERE), "server")
 WORK = os.path.join(os.path.dirname(HERE), "build-tmp")
-LANGS = [("en", "en-us", "English"), ("ru", "ru-ru", "Русский")]
+LANGS = [("en", "en-us", "English"), ("ru", "ru-ru", "Русский"), ("ar", "ar-eg", "العربية")]
 RES = ["320", "480", "640", "768", "1024", "1536"]
 TS = 1767225600  # 2026-01-01 00:00 UTC, every timestamp of this catalogue
 LEVELS = range(0, 6)
@@ -61,6 +62,7 @@ def feature_document():
         "app_files": [
             {"file": "app_texts.en-us.tsv", "ts": str(TS)},
             {"file": "app_texts.ru-ru.tsv", "ts": TS},
+            {"file": "app_texts.ar-eg.tsv", "ts": str(TS)},
         ],
     }
 
@@ -84,31 +86,40 @@ def flags():
     for short, full, _ in LANGS:
         for r in RES:
             p = out("/lessons/flags/%s/flag-%s.png" % (r, full))
-            colours = {"en": (30, 60, 160), "ru": (200, 30, 40)}
+            colours = {"en": (30, 60, 160), "ru": (200, 30, 40), "ar": (20, 130, 60)}
             media.picture(p, short.upper(), "square", (64, 48), colours[short], (250, 250, 250))
 
 
 APP_TEXT_KEYS = [
-    ("InputFeedBack", "Write to us", "Напишите нам"),
-    ("TaskHasChanged", "This task has changed since you played it.", "Это задание изменилось с тех пор, как вы его прошли."),
-    ("second_section_words", "Words and letters (second catalogue)", "Слова и буквы (второй каталог)"),
-    ("second_section_words_sub", "Puzzles by a second author", "Головоломки второго автора"),
-    ("second_section_media", "Stories, media and games (second catalogue)", "Истории, медиа и игры (второй каталог)"),
-    ("second_section_media_sub", "Everything that moves and sounds", "Всё, что движется и звучит"),
+    ("InputFeedBack", "Write to us", "Напишите нам", "اكتب لنا"),
+    ("TaskHasChanged", "This task has changed since you played it.", "Это задание изменилось с тех пор, как вы его прошли.",
+     "تغيرت هذه المهمة منذ أن لعبتها."),
+    ("second_section_words", "Words and letters (second catalogue)", "Слова и буквы (второй каталог)",
+     "كلمات وحروف (الفهرس الثاني)"),
+    ("second_section_words_sub", "Puzzles by a second author", "Головоломки второго автора", "ألغاز من مؤلف ثان"),
+    ("second_section_media", "Stories, media and games (second catalogue)", "Истории, медиа и игры (второй каталог)",
+     "قصص ووسائط وألعاب (الفهرس الثاني)"),
+    ("second_section_media_sub", "Everything that moves and sounds", "Всё, что движется и звучит", "كل ما يتحرك ويصدر صوتا"),
 ]
+FILLER = {
+    "en": "Second catalogue text number %d, kept so that the file is long enough to be accepted.",
+    "ru": "Текст второго каталога номер %d, нужен, чтобы файл был достаточно длинным.",
+    "ar": "نص الفهرس الثاني رقم %d، يبقي الملف طويلا بما يكفي لقبوله.",
+}
 
 
 def app_texts():
     for short, full, _ in LANGS:
         rows = ["language_short_id\t%s" % short]
-        for key, en, ru in APP_TEXT_KEYS:
-            rows.append("%s\t%s" % (key, en if short == "en" else ru))
+        for key, en, ru, ar in APP_TEXT_KEYS:
+            rows.append("%s\t%s" % (key, {"en": en, "ru": ru, "ar": ar}[short]))
+        if short == "ar":
+            # no app texts of this language ship with the app: the catalogue brings them all
+            rows += ["%s\t%s" % (key, text) for key, text in arabic_app_texts.TEXTS]
         rows.append("-\tcomment row")
         # numbered filler rows keep the file above the size the app accepts
         for i in range(120):
-            txt = ("Second catalogue text number %d, kept so that the file is long enough to be accepted."
-                   if short == "en" else "Текст второго каталога номер %d, нужен, чтобы файл был достаточно длинным.")
-            rows.append("second_filler_%d%%note\t%s" % (i, txt % i))
+            rows.append("second_filler_%d%%note\t%s" % (i, FILLER[short] % i))
         text = "\r\n".join(rows) + "\r\n"
         path = "/media/app_files/app_texts.%s.tsv" % full
         with open(out(path), "w", encoding="utf-8") as f:
@@ -119,7 +130,18 @@ def app_texts():
 ALPHABET = {
     "en": ["A", "B", "C", "D", "E", "L", "M", "N", "O", "S", "T", "W"],
     "ru": ["А", "Б", "В", "Д", "К", "Л", "М", "Н", "О", "С", "Т", "Ш"],
+    "ar": ["ا", "ب", "ت", "د", "ر", "ل", "م", "ن", "و", "س", "ي", "ش"],
 }
+TAG_TEXTS = {
+    "Words and letters": {"ru": "Слова и буквы", "ar": "كلمات وحروف"},
+    "Second catalogue": {"ru": "Второй каталог", "ar": "الفهرس الثاني"},
+    "Choices": {"ru": "Выбор", "ar": "اختيارات"},
+    "Stories, media and games": {"ru": "Истории, медиа и игры", "ar": "قصص ووسائط وألعاب"},
+}
+
+
+def tag_text(short, en):
+    return en if short == "en" else TAG_TEXTS[en][short]
 
 
 def alphabets():
@@ -162,15 +184,15 @@ def catalogue(short, docs):
         entries.append(e)
     tags = [
         {"name": "second_words", "title_key": "second_section_words", "subtitle_key": "second_section_words_sub",
-         "title": "Words and letters" if short == "en" else "Слова и буквы",
-         "subtitle": "Second catalogue" if short == "en" else "Второй каталог", "bg_color": "#E3F2FD",
+         "title": tag_text(short, "Words and letters"),
+         "subtitle": tag_text(short, "Second catalogue"), "bg_color": "#E3F2FD",
          "bg_tiling": 3, "lesson_ids": [600, 601, 602, 603]},
         {"name": "second_choice", "title_key": "second_section_words", "subtitle_key": "",
-         "title": "Choices" if short == "en" else "Выбор", "subtitle": "", "bg_color": "#FFF3E0",
+         "title": tag_text(short, "Choices"), "subtitle": "", "bg_color": "#FFF3E0",
          "lesson_ids": [604, 605]},
         {"name": "second_media", "title_key": "second_section_media", "subtitle_key": "second_section_media_sub",
-         "title": "Stories, media and games" if short == "en" else "Истории, медиа и игры",
-         "subtitle": "Second catalogue" if short == "en" else "Второй каталог", "bg_color": "#E8F5E9",
+         "title": tag_text(short, "Stories, media and games"),
+         "subtitle": tag_text(short, "Second catalogue"), "bg_color": "#E8F5E9",
          "lesson_ids": [606, 607, 611, 608, 609, 610]},
     ]
     return {"lessons": entries, "icons": {"paths": {"raster": {"128": "/lessons/icons/second/raster/128/"}}},

@@ -14,9 +14,13 @@ import zipfile
 from PIL import Image, ImageDraw, ImageFont
 
 FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
+FONT_ARABIC = "/usr/share/fonts/truetype/noto/NotoSansArabic-Bold.ttf"
 
 
-def _font(size):
+def _font(size, label=""):
+    """The caption font; an Arabic caption is drawn in an Arabic face, shaped right to left."""
+    if any("\u0600" <= c <= "\u06ff" for c in label):
+        return ImageFont.truetype(FONT_ARABIC, size, layout_engine=ImageFont.Layout.RAQM)
     return ImageFont.truetype(FONT, size)
 
 
@@ -64,7 +68,7 @@ def picture(path, label, kind="circle", size=(512, 512), bg=(250, 244, 220), fg=
         d.rectangle([0, h * 2 // 3, w, h], fill=(90, 170, 80))
         d.ellipse([w - w // 4, h // 10, w - w // 10, h // 10 + w // 7], fill=(255, 210, 60))
         d.polygon([(w // 8, h * 2 // 3), (w // 3, h // 4), (w // 2, h * 2 // 3)], fill=(150, 150, 170))
-    f = _font(max(18, min(w, h) // 10))
+    f = _font(max(18, min(w, h) // 10), label)
     tw = d.textlength(label, font=f)
     d.text(((w - tw) / 2, h - h // 6), label, fill=(20, 20, 20), font=f)
     if path.endswith(".jpg"):
@@ -134,7 +138,7 @@ def speech(path_noext, text, lang):
     ensure_dir(path_noext + ".x")
     with tempfile.TemporaryDirectory() as td:
         wav = os.path.join(td, "v.wav")
-        voice = {"en": "en-us", "ru": "ru"}[lang]
+        voice = {"en": "en-us", "ru": "ru", "ar": "ar"}[lang]
         subprocess.run(["espeak-ng", "-v", voice, "-s", "150", "-w", wav, text], check=True)
         subprocess.run(["ffmpeg", "-y", "-loglevel", "error", "-i", wav, "-ac", "1", "-ar", "22050",
                         "-c:a", "libvorbis", "-q:a", "0", "-serial_offset", "4242", "-fflags", "+bitexact", path_noext + ".ogg"], check=True)
