@@ -303,8 +303,9 @@ bool WpeWebView::Available(std::string& why)
         g_setenv("GST_REGISTRY", registry.c_str(), FALSE);
         // The page-rule compiler writes its work files in the temporary folder, and the web
         // process's caches go under the user's cache folder, created in the home folder when
-        // missing: both stay in the data folder, which the app owns.
-        const std::filesystem::path work = engine::FileSystem::DataFolder() / "webview-tmp";
+        // missing: both stay in the data folder, which the app owns. The app's own temporary
+        // files follow from here on.
+        const std::filesystem::path work = engine::FileSystem::DataFolder() / "tmp";
         const std::filesystem::path cache = engine::FileSystem::DataFolder() / "cache";
         std::error_code error;
         std::filesystem::create_directories(work, error);

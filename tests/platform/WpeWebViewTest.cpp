@@ -120,6 +120,19 @@ TEST_F(WpeWebViewTest, TheMediaRegistryIsKeptInTheDataFolder)
     EXPECT_EQ(std::filesystem::path(registry).parent_path(), engine::FileSystem::DataFolder());
 }
 
+// The page-rule compiler's work files and the web process's caches go to the data folder,
+// never to the system's temporary folder or under the home folder.
+TEST_F(WpeWebViewTest, TheRuleCompilersFilesAndTheCachesAreKeptInTheDataFolder)
+{
+    for (const char* variable : {"TMPDIR", "XDG_CACHE_HOME"})
+    {
+        SCOPED_TRACE(variable);
+        const char* folder = std::getenv(variable);
+        ASSERT_NE(folder, nullptr);
+        EXPECT_EQ(std::filesystem::path(folder).parent_path(), engine::FileSystem::DataFolder());
+    }
+}
+
 TEST_F(WpeWebViewTest, APageIsDrawnReceivesClicksAndScriptsAndTalksBack)
 {
     const engine::ScopedTempFolder folder{"pelluvia-webview"};
