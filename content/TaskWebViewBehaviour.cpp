@@ -178,7 +178,7 @@ void TaskWebViewBehaviour::OnPageMessage(const std::string& message)
 
 void TaskWebViewBehaviour::Update()
 {
-    if (!webView || pageNotOpened_ || pageFinished_) return;
+    if (!webView || pageNotOpened_) return;
     if (const std::optional<std::string> failure = webView->LoadFailure())
     {
         PageNotOpened(*failure);

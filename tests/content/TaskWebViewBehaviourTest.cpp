@@ -223,6 +223,25 @@ TEST_F(TaskWebViewBehaviourTest, APageThatIsNotOpenedEndsTheWaitAndCanBeTriedAga
     }
 }
 
+// A page finished before its first frame (the automatic test plays a page that is slow to draw)
+// still ends the lesson player's wait once it draws: the move on waits for that wait.
+TEST_F(TaskWebViewBehaviourTest, APageFinishedBeforeItDrewStillEndsTheWait)
+{
+    ServerHosts::webclient = "web.test";
+    UseRecordingWebView();
+    PelluviaController::mainScript = &driver.world.CreateObject("Main").AddComponent<LoadingRoot>();
+    auto* web = dynamic_cast<TaskWebViewBehaviour*>(&StartTask());
+    ASSERT_NE(web, nullptr);
+    view->onMessage("LOADED");
+    view->onMessage("done");
+    ASSERT_TRUE(web->IsPageFinished());
+    driver.Step();
+    EXPECT_TRUE(PelluviaController::IsLoadingIndicatorActive());
+    view->pageDrawn = true;
+    driver.Step();
+    EXPECT_FALSE(PelluviaController::IsLoadingIndicatorActive());
+}
+
 // The margin reaches from the screen's lower edge to the bar's top edge, in pixels.
 TEST_F(TaskWebViewBehaviourTest, TheBottomMarginIsTheBarsHeightInPixels)
 {
