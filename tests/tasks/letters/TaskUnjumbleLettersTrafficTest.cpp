@@ -264,6 +264,22 @@ TEST_F(TaskUnjumbleLettersTrafficTest, ALaterGroupStartingWrongTakesTheHintOver)
     EXPECT_EQ(sun.Arrangement(), u"NUS");
 }
 
+// The bands and their tiles keep a margin from the window's right edge: the last tile is not cut.
+TEST_F(TaskUnjumbleLettersTrafficTest, BandsAndTilesStayInsideTheWindowsRightEdge)
+{
+    auto& screen = Start<TrafficScreen>();
+    ASSERT_TRUE(screen.IsTaskSet());
+    const float edge = PelluviaController::ScreenWidth / 2.0f - PelluviaController::padding;
+    for (const TrafficScreen::Group& group : screen.groups)
+    {
+        const float half = group.band->GetComponent<engine::BoxCollider>()->size.x / 2.0f;
+        EXPECT_LE(group.band->Position().x + half, edge + 0.01f);
+        for (const WordRowScript2* row : group.rows)
+            for (const engine::Object* letter : row->SortedLetters())
+                EXPECT_LT(letter->Position().x + screen.letterHeight / 2.0f, group.band->Position().x + half);
+    }
+}
+
 // Two lines of three short words that need two rows in each of two tall bands: the rows stand in
 // the middle of their band, the last line's too, on the screen.
 TEST_F(TaskUnjumbleLettersTrafficTest, RowsThatNeedTwoLinesStayInTheirBands)
