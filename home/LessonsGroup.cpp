@@ -23,10 +23,11 @@ namespace pelluvia
 
 namespace
 {
-// z under the home screen's object: nearer than anything of the grid, whose icons' parts reach
-// about -4 - 3 x the icon's scale once a scroll has scaled their depth too (-10 and more on a
-// large screen), and behind the bars (-100 and nearer).
-constexpr float panelDepth = -50.0f;
+// A finger's tap on screen: a sixteenth of the screen's shorter side (45 units at 1280 x 720).
+float FingerSide()
+{
+    return std::min(PelluviaController::ScreenWidth, PelluviaController::ScreenHeight) / 16.0f;
+}
 } // namespace
 
 LessonsGroup* LessonsGroup::Instance()
@@ -55,6 +56,25 @@ void LessonsGroup::DestroyInstance()
     TaskUtils::DestroyTrf(&group->GetObject());
 }
 
+float LessonsGroup::FitScale(float panelHeight, float closeSide) const
+{
+    if (panelHeight <= 0.0f) return 1.0f;
+    // The room about the panel's middle, a padding clear of each bar (without a home screen's
+    // bars, of the screen's edges); the close button's upper half stands out above the panel, at
+    // least a finger's size.
+    const HomeScene* home = HomeScene::InstanceOrNull();
+    const engine::Rect room = home
+                                  ? home->BetweenBars()
+                                  : engine::Rect{-ScreenWidth / 2.0f, objectsPosYoffset - ScreenHeight / 2.0f,
+                                                 ScreenWidth, ScreenHeight};
+    const float middle = GetObject().Position().y;
+    const float above = room.YMax() - middle - padding;
+    const float below = middle - room.y - padding;
+    float fit = above / (panelHeight / 2.0f + closeSide / 2.0f);
+    if (fit * closeSide < FingerSide()) fit = (above - FingerSide() / 2.0f) / (panelHeight / 2.0f);
+    return std::clamp(std::min(fit, below / (panelHeight / 2.0f)), 0.01f, 1.0f);
+}
+
 ButtonS_UI* LessonsGroup::CloseButton() const
 {
     return closeBtnS.Get();
@@ -63,42 +83,34 @@ ButtonS_UI* LessonsGroup::CloseButton() const
 void LessonsGroup::CreateIconsList(engine::Object& tappedIcon, const std::vector<int>& lessonsIds)
 {
     const float pad = padding;
-    // Five paddings, a sixteenth of the screen's height, keep the button a finger's size in
-    // either orientation; at 1280 x 720 it is the close button's own 45 units.
-    const float closeSide = 5.0f * pad;
+    const float closeSide = 4.0f * pad;
     if (!areaTrf.IsAlive())
     {
         // The home screen's object; the home screen is made when there is none.
         engine::Object* homeObject = HomeScene::isGameObject();
         if (!homeObject && HomeScene::Instance()) homeObject = HomeScene::isGameObject();
         GetObject().SetParent(homeObject, false);
-        GetObject().SetLocalPosition({0.0f, 0.0f, panelDepth});
-        // The panel with its overlay is a sorting group of its own, drawn at its depth after
-        // everything of the grid, so nothing of it shows through.
-        GetObject().AddComponent<engine::Canvas>().overrideSorting = true;
+        GetObject().SetLocalPosition({0.0f, 0.0f, -10.0f});
+        // The panel with its overlay is a sorting group of its own, drawn after everything of
+        // the grid (whose scaled icons can reach in front of its depth while a scroll ends), so
+        // nothing of the grid shows through it.
+        auto& canvas = GetObject().AddComponent<engine::Canvas>();
+        canvas.overrideSorting = true;
+        canvas.sortingOrder = 1;
+        const engine::Vec2 size{ScreenWidth - pad, ScreenWidth + 2.0f * pad};
+        // A screen whose room between the home screen's bars is lower than the panel with the
+        // upper half of its close button shows it all at a smaller scale, centred as it is.
+        fitScale = FitScale(size.y, closeSide);
+        GetObject().SetLocalScale({fitScale, fitScale, 1.0f});
         if (PelSprite* overlay =
                 TaskUtils::CreateOverlay(&GetObject(), {ScreenWidth, ScreenHeight}, {0.0f, 0.0f, 0.0f, 0.5f},
                                          "Panel2Overlay", true, false))
         {
             overlay->GetObject().SetLocalPosition({0.0f, 0.0f, -0.5f});
+            // The overlay covers the screen whatever the panel's scale.
+            overlay->GetObject().SetLocalScale({1.0f / fitScale, 1.0f / fitScale, 1.0f});
             overlayTrf = &overlay->GetObject();
         }
-        // The panel stands between the home screen's bars, a padding clear of each, with the
-        // upper half of its close button standing out above it; without a home screen's bars
-        // it has the safe screen.
-        const HomeScene* home = HomeScene::InstanceOrNull();
-        const engine::Rect room =
-            home ? home->BetweenBars()
-                 : engine::Rect{-ScreenWidth / 2.0f, objectsPosYoffset - ScreenHeight / 2.0f, ScreenWidth,
-                                ScreenHeight};
-        const float height = room.height - 2.0f * pad - closeSide / 2.0f;
-        engine::Vec2 size{ScreenWidth - pad, ScreenWidth + 2.0f * pad};
-        // A screen lower than the portrait panel gives it the height it has, with the portrait
-        // panel's proportions.
-        if (size.y > height) size = {std::min(size.x, height * size.x / size.y), height};
-        const engine::Vec2 centre = room.Center();
-        shownPosition = GetObject().InverseTransformPoint({centre.x, centre.y - closeSide / 4.0f, 0.0f});
-        shownPosition.z = -1.0f;
         engine::Object* area = TaskUtils::CreateSpriteFromCollection("BackGnd", &GetObject(), size,
                                                                      "ButtonIconCollection", "circleR40");
         if (!area) return;
@@ -112,9 +124,14 @@ void LessonsGroup::CreateIconsList(engine::Object& tappedIcon, const std::vector
         areaItemAnim = &area->AddComponent<ItemAnim>();
         iconTrf = &tappedIcon;
         if (ButtonS_UI* close = ButtonS_UI::CreateButtonS(
-                area, {size.x / 2.0f - closeSide / 2.0f, size.y / 2.0f, -2.0f}, ButtonTypes::Close,
+                area, {size.x / 2.0f - 2.0f * pad, size.y / 2.0f, 0.0f}, ButtonTypes::Close,
                 {closeSide, closeSide}, ButtonColors::Blue, "", 0.0f, 45))
+        {
+            // A scaled panel keeps its close button a finger's size on screen.
+            const float grow = std::max(1.0f, FingerSide() / (closeSide * fitScale));
+            close->GetObject().SetLocalScale({grow, grow, 1.0f});
             closeBtnS = close;
+        }
     }
     engine::Object* area = areaTrf.Get();
     std::vector<engine::Object*> objects;
@@ -133,10 +150,7 @@ void LessonsGroup::CreateIconsList(engine::Object& tappedIcon, const std::vector
         sizes.push_back(collider ? engine::Vec2(collider->size.x, collider->size.y)
                                  : LessonIconController::colliderSize);
     }
-    // The icons keep clear of the close button's lower half, at the top and, centred, at the
-    // bottom.
-    if (!objects.empty())
-        TaskUtils::SetObjsInArea(objects, "Item", sizes, area, {pad, pad}, {pad, closeSide / 2.0f}, 4);
+    if (!objects.empty()) TaskUtils::SetObjsInArea(objects, "Item", sizes, area, {pad, pad}, {pad, pad}, 4);
 
     area->SetLocalScale(engine::Vec3(0.01f));
     area->SetPosition(tappedIcon.Position());
@@ -188,9 +202,7 @@ void LessonsGroup::HideAndDestroy()
 LessonIconController* LessonsGroup::GetLessonIconController(const Lesson& lesson) const
 {
     for (LessonIconController* icon : GetObject().GetComponentsInChildren<LessonIconController>(true))
-        if (icon->lesson && icon->lesson->number == lesson.number &&
-            icon->lesson->language == lesson.language)
-            return icon;
+        if (icon->lesson.get() == &lesson) return icon;
     return nullptr;
 }
 

@@ -20,8 +20,11 @@ class PelSprite;
 // one icon for the group's own lesson and one per grouped lesson, which download and open as the
 // grid's icons do; the close button shrinks it back into the tapped icon. A dimming overlay
 // swallows taps beside the panel. One at a time (instance); built under the home screen's object
-// in front of the grid, the panel with its close button wholly between the home screen's bars
-// (its icons scaled to fit). Taps are polled only once the opening animation has ended. Main thread.
+// at depth -10, in front of the grid. The panel is (W - p) x (W + 2p) in the screen's middle (W
+// the screen width, p the padding unit), its close button 4p square on its top edge; where the
+// room between the home screen's bars is lower, the whole panel shows at a smaller scale, its
+// close button kept a finger's size. Taps are polled only once the opening animation has ended.
+// Main thread.
 class LessonsGroup final : public PelluviaController
 {
 public:
@@ -41,10 +44,11 @@ public:
     void CreateIconsList(engine::Object& tappedIcon, const std::vector<int>& lessonsIds);
     // Closes the panel with its animation; it is destroyed at the end.
     void HideAndDestroy();
-    // The panel's icon showing that lesson (same number and language), or nullptr.
+    // The panel's icon showing that very lesson object, or nullptr.
     LessonIconController* GetLessonIconController(const Lesson& lesson) const;
 
     bool IsShown() const { return isShown; }
+    float FitScaleApplied() const { return fitScale; }
     const std::vector<engine::Handle<LessonIconController>>& IconCtrls() const { return iconCtrls; }
     engine::Object* Area() const { return areaTrf.Get(); }
     ButtonS_UI* CloseButton() const;
@@ -59,8 +63,13 @@ private:
     engine::Handle<engine::Object> overlayTrf;
     engine::Handle<ItemAnim> areaItemAnim;
     engine::Handle<engine::Object> iconTrf;
-    // Where the panel stands once open, in this object's space: between the home screen's bars.
+    // Where the panel stands once open, in this object's space.
     engine::Vec3 shownPosition{0.0f, 0.0f, -1.0f};
+    // This object's scale: 1, or less where the panel is taller than the room between the bars.
+    float fitScale = 1.0f;
+    // The scale at which a panel of that height, with its close button's upper half, fits the
+    // room between the home screen's bars about the screen's middle, a padding clear of each.
+    float FitScale(float panelHeight, float closeSide) const;
     bool isShown = false;
     bool closing = false;
 };

@@ -158,7 +158,7 @@ TEST_F(HomeWidgetsPixelTest, TheGroupPanelOverTheGrid)
             panel->IconCtrls()[k]->ApplyTexture(texture, false);
     shot->Steps(45);
     EXPECT_TRUE(panel->IsShown());
-    EXPECT_FLOAT_EQ(panel->Area()->LossyScale().x, 1.0f);
+    EXPECT_FLOAT_EQ(panel->Area()->LossyScale().x, panel->FitScaleApplied()) << "grown to its fitted size";
     EXPECT_FALSE(shot->Save("home-group").empty());
 }
 

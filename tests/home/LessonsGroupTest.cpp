@@ -8,6 +8,7 @@
 #include "ui/widgets/ButtonS_UI.h"
 
 #include "engine/core/Camera.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 
@@ -124,6 +125,54 @@ TEST_F(LessonsGroupTest, OnlyTheCloseButtonClosesItBackIntoTheTappedIcon)
     ASSERT_TRUE(LessonsGroup::IsInstance()) << "shrinking";
     EXPECT_LT(panel.Area()->LocalScale().x, 1.0f);
     ASSERT_TRUE(RunUntil([] { return !LessonsGroup::IsInstance(); }));
+}
+
+// Where the room between the bars allows (a portrait window), the panel has its own values:
+// depth -10 in front of the grid, (W - p) x (W + 2p) at (0, 0, -1), a 4p close button centred on
+// its top edge 2p in from its right edge, and icons laid a padding in from its edges.
+TEST_F(LessonsGroupTest, APortraitPanelHasItsOwnPlaceSizeAndCloseButton)
+{
+    using C = pelluvia::PelluviaController;
+    C::ScreenWidth = 720.0f;
+    C::ScreenHeight = 1280.0f;
+    C::ScreenHeightUnSafe = C::ScreenHeight;
+    C::padding = C::ScreenHeight * 0.0125f;
+    const float W = C::ScreenWidth, p = C::padding;
+    LessonsGroup& panel = Open();
+    ASSERT_TRUE(RunUntil([&] { return panel.IsShown(); }));
+    ASSERT_FLOAT_EQ(panel.FitScaleApplied(), 1.0f) << "the portrait panel fits between the bars";
+    EXPECT_EQ(panel.GetObject().LocalPosition(), engine::Vec3(0.0f, 0.0f, -10.0f));
+    const engine::Object* area = panel.Area();
+    ASSERT_NE(area, nullptr);
+    const auto* collider = area->GetComponent<engine::BoxCollider>();
+    ASSERT_NE(collider, nullptr);
+    EXPECT_NEAR(collider->size.x, W - p, 0.01f);
+    EXPECT_NEAR(collider->size.y, W + 2.0f * p, 0.01f);
+    EXPECT_EQ(area->LocalPosition(), engine::Vec3(0.0f, 0.0f, -1.0f));
+    const engine::Object& close = panel.CloseButton()->GetObject();
+    EXPECT_NEAR(close.LocalPosition().x, (W - p) / 2.0f - 2.0f * p, 0.01f);
+    EXPECT_NEAR(close.LocalPosition().y, (W + 2.0f * p) / 2.0f, 0.01f);
+    EXPECT_NEAR(close.LocalPosition().z, 0.0f, 0.001f);
+    EXPECT_NEAR(close.GetComponent<engine::BoxCollider>()->size.x * close.LocalScale().x, 4.0f * p, 0.01f);
+    // The icons keep a padding from the panel's edges, the top one too.
+    for (const auto& icon : panel.IconCtrls())
+    {
+        const float top = icon->GetObject().LocalPosition().y +
+                          icon->GetObject().LocalScale().y * LessonIconController::colliderSize.y / 2.0f;
+        EXPECT_LE(top, (W + 2.0f * p) / 2.0f - p + 0.5f);
+    }
+}
+
+// The panel's icon of a lesson is the one showing that very lesson object; another object of
+// the same lesson number is not it.
+TEST_F(LessonsGroupTest, AnIconIsFoundByItsLessonObject)
+{
+    LessonsGroup& panel = Open();
+    EXPECT_NE(panel.GetLessonIconController(*served), nullptr);
+    auto copy = std::make_shared<pelluvia::Lesson>();
+    copy->number = served->number;
+    copy->language = served->language;
+    EXPECT_EQ(panel.GetLessonIconController(*copy), nullptr);
 }
 
 // A window of the app: its size in pixels and the lessons of the group it opens.
