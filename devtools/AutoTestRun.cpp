@@ -1246,7 +1246,12 @@ void AutoTestRun::CheckScreen(std::size_t recordIndex)
             if (const TaskScript* script = scene->CurrentScript();
                 script && own && script->WorkArea() && script->WorkArea()->ActiveInHierarchy())
                 checks.workArea = script->WorkArea();
-            if (scene->lesson) checks.pictures = TaskPictures(scene->lesson->jsonString, record.taskId);
+            // Only while the task shown is the record's: on the way to the next task the frame
+            // may show that one's pictures.
+            const Task* shown =
+                scene->lesson ? scene->lesson->GetTaskByIndex(scene->lesson->currentTaskIdx) : nullptr;
+            if (shown && shown->taskId == record.taskId)
+                checks.pictures = TaskPictures(scene->lesson->jsonString, record.taskId);
         }
         else if (const TaskScript* screen = scene->LessonScreen().Get())
             own = &screen->GetObject();
