@@ -15,10 +15,44 @@
 namespace pelluvia
 {
 
+namespace
+{
+
+// The rotation about z that turns a sprite standing up from its base towards (dx, dy), degrees.
+float TurnTowards(float dx, float dy)
+{
+    const float length = std::sqrt(dx * dx + dy * dy);
+    const float angle = length >= 1e-15f ? std::acos(std::clamp(dy / length, -1.0f, 1.0f)) * 57.29578f : 0.0f;
+    return dx > 0.0f ? -angle : angle;
+}
+
+} // namespace
+
 void DrawingDot::Awake()
 {
     dotObject = engine::Handle(GetObject().FindChild("dot"));
     lineObject = engine::Handle(GetObject().FindChild("line"));
+    guideObject = engine::Handle(GetObject().FindChild("guide"));
+}
+
+void DrawingDot::ShowGuide()
+{
+    engine::Object* guide = guideObject.Get();
+    auto* sprite = guide ? guide->GetComponent<engine::SlicedSprite>() : nullptr;
+    const DrawingDot* next = nextPoint.Get();
+    if (!sprite) return;
+    if (!next)
+    {
+        sprite->dimensions = {80.0f, 0.0f};
+        return;
+    }
+    // Both dots lie under the same picture base, so their local positions give the way.
+    const engine::Vec3 from = GetObject().LocalPosition();
+    const engine::Vec3 to = next->GetObject().LocalPosition();
+    const float dx = to.x - from.x, dy = to.y - from.y;
+    guide->SetLocalEulerAngles({0.0f, 0.0f, TurnTowards(dx, dy)});
+    const float scale = guide->LocalScale().y;
+    sprite->dimensions = {80.0f, scale > 0.0f ? std::sqrt(dx * dx + dy * dy) / scale : 0.0f};
 }
 
 engine::SlicedSprite* DrawingDot::Dot() const
@@ -52,6 +86,9 @@ void DrawingDot::SetColor(const engine::Color& color)
 {
     if (engine::SlicedSprite* dot = Dot()) dot->SetColor(color);
     if (engine::SlicedSprite* line = Line()) line->SetColor(color);
+    if (engine::Object* guide = guideObject.Get())
+        if (auto* sprite = guide->GetComponent<engine::SlicedSprite>())
+            sprite->SetColor({color.r, color.g, color.b, color.a * guideAlpha});
 }
 
 void DrawingDot::SetPingPong(bool value)
@@ -116,11 +153,7 @@ void DrawingDot::LineTo(float x, float y, float /*z*/)
     engine::Object* lineObj = lineObject.Get();
     if (!line || !lineObj) return;
     const engine::Vec3 from = lineObj->Position();
-    const float dx = x - from.x, dy = y - from.y;
-    const float length = std::sqrt(dx * dx + dy * dy);
-    float angle = 0.0f;
-    if (length >= 1e-15f) angle = std::acos(std::clamp(dy / length, -1.0f, 1.0f)) * 57.29578f;
-    lineObj->SetLocalEulerAngles({0.0f, 0.0f, from.x < x ? -angle : angle});
+    lineObj->SetLocalEulerAngles({0.0f, 0.0f, TurnTowards(x - from.x, y - from.y)});
     const engine::Vec3 self = GetObject().Position();
     const float distance = std::sqrt((x - self.x) * (x - self.x) + (y - self.y) * (y - self.y));
     float scale = lineObj->LocalScale().x;

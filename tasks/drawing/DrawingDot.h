@@ -48,6 +48,8 @@ public:
     void LineTo(float x, float y, float z);
     void ShowLine() { LineTo(targetPos.x, targetPos.y, targetPos.z); }
     void HideLine();
+    // Points the faint "guide" at the next dot (none: no guide); call once the dots are placed.
+    void ShowGuide();
     void ShowPoint(bool show);
     void ShowNextPoint(bool show);
     void RaisePoint(bool raise);
@@ -65,6 +67,8 @@ public:
     // The "dot" sprite's resting scale (set by the task so the dot keeps its size on screen);
     // the pulse grows it to twice that.
     float dotScale = 1.0f;
+    // Opacity of the guide against the path's colour.
+    static constexpr float guideAlpha = 0.35f;
 
     engine::SlicedSprite* Dot() const;
     engine::SlicedSprite* Line() const;
@@ -76,6 +80,7 @@ private:
     bool raised = false;
     engine::Handle<engine::Object> dotObject;
     engine::Handle<engine::Object> lineObject;
+    engine::Handle<engine::Object> guideObject;
 };
 
 } // namespace pelluvia

@@ -191,8 +191,22 @@ void DrawingTemplates::Register(engine::Templates& templates)
             engine::Object& line = world.CreateObject("line", &point);
             line.SetLocalPosition({0.0f, 0.0f, 0.5f});
             Face(line, "circleR40", {80.0f, 0.0f}, {0.0f, 0.0f, 0.0f, 1.0f}, engine::Anchor::LowerCenter);
+            // The path still to draw, faint behind the dots, so the child sees the shape.
+            engine::Object& guide = world.CreateObject("guide", &point);
+            guide.SetLocalPosition({0.0f, 0.0f, 0.7f});
+            Face(guide, "circleR40", {80.0f, 0.0f}, {0.0f, 0.0f, 0.0f, 0.0f}, engine::Anchor::LowerCenter);
             engine::Object& dot = world.CreateObject("dot", &point);
             Face(dot, "drawing_dot", {dotSpriteSide, dotSpriteSide}, {0.0f, 0.0f, 0.0f, 1.0f});
+            // A white rim and a soft brown edge keep each dot round and clear on any background;
+            // they are the dot's children, so they pulse with it.
+            engine::Object& edge = world.CreateObject("edge", &dot);
+            edge.SetLocalPosition({0.0f, 0.0f, 0.2f});
+            Face(edge, "drawing_dot", {dotSpriteSide * 1.6f, dotSpriteSide * 1.6f},
+                 {0.42f, 0.3f, 0.2f, 0.35f});
+            engine::Object& rim = world.CreateObject("rim", &dot);
+            rim.SetLocalPosition({0.0f, 0.0f, 0.1f});
+            Face(rim, "drawing_dot", {dotSpriteSide * 1.45f, dotSpriteSide * 1.45f},
+                 {1.0f, 1.0f, 1.0f, 1.0f});
             point.AddComponent<DrawingDot>();
             return point;
         });

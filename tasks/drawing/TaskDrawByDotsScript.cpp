@@ -213,10 +213,15 @@ bool TaskDrawByDotsScript::BuildPicture(int i, const std::string& svgText)
                 sprite->SetLocalScale({dot->dotScale, dot->dotScale, 1.0f});
             if (engine::Object* line = dot->GetObject().FindChild("line"))
                 line->SetLocalScale({0.06f / s, 0.06f / s, 1.0f});
+            if (engine::Object* guide = dot->GetObject().FindChild("guide"))
+                guide->SetLocalScale({0.04f / s, 0.04f / s, 1.0f});
             if (auto* sphere = dot->GetObject().GetComponent<engine::SphereCollider>())
                 sphere->radius = 3.4f * DrawingTemplates::dotSpriteSide / 2.0f * dot->dotScale;
             if (dotByDot) dot->GetObject().SetLocalScale(PelluviaController::nearZeroVector);
         }
+    for (Path& path : image.paths)
+        for (auto& dot : path.points)
+            if (DrawingDot* placed = dot.Get()) placed->ShowGuide();
     // The coloured picture, laid over the dots where the viewport puts it.
     if (auto texture = SvgDotReader::RenderPicture(svgText, 512))
     {

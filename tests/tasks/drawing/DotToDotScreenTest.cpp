@@ -14,11 +14,13 @@
 
 #include "engine/core/Object.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/render/SlicedSprite.h"
 #include "engine/resources/Templates.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -400,6 +402,32 @@ TEST_F(DotToDotScreenTest, SavingKeepsTheStoredResultsOtherFields)
     ASSERT_TRUE(stored->taskVersion.has_value());
     EXPECT_EQ(stored->taskVersion->ToString(), "1.2.3");
     EXPECT_EQ(stored->selectedThumbStarsCount, 2);
+}
+
+// Before a stroke the shape already shows: a faint guide runs from every dot to its next one
+// (a closed path back to its start), and each dot has a white rim to stand out on any picture.
+TEST_F(DotToDotScreenTest, EachDotHasARimAndAFaintGuideToItsNextDot)
+{
+    TaskDrawByDotsScript& screen = Open();
+    ASSERT_TRUE(screen.picturesReady);
+    for (const auto& path : screen.svgImages.front().paths)
+        for (const auto& handle : path.points)
+        {
+            const DrawingDot& dot = *handle.Get();
+            ASSERT_NE(dot.GetObject().FindChild("dot"), nullptr);
+            EXPECT_NE(dot.GetObject().FindChild("dot")->FindChild("rim"), nullptr) << dot.imageIdx;
+            const engine::Object* guide = dot.GetObject().FindChild("guide");
+            ASSERT_NE(guide, nullptr) << dot.imageIdx;
+            const auto* sprite = guide->GetComponent<engine::SlicedSprite>();
+            ASSERT_NE(sprite, nullptr);
+            const DrawingDot* next = dot.nextPoint.Get();
+            ASSERT_NE(next, nullptr) << "the star and the heart are closed";
+            const engine::Vec3 d = next->GetObject().LocalPosition() - dot.GetObject().LocalPosition();
+            EXPECT_NEAR(sprite->dimensions.y * guide->LocalScale().y, std::sqrt(d.x * d.x + d.y * d.y), 0.01f)
+                << dot.imageIdx;
+            EXPECT_NEAR(sprite->GetColor().a, path.color.a * DrawingDot::guideAlpha, 1e-4f);
+            EXPECT_EQ(sprite->GetColor().r, path.color.r);
+        }
 }
 
 // The star half drawn, its line following the finger from the fourth dot.
