@@ -8,6 +8,7 @@
 
 #include "ui/widgets/PelSprite.h"
 
+#include "app/LetterForms.h"
 #include "app/PelluviaController.h"
 #include "tasks/framework/HandHelper.h"
 #include "tasks/toolkit/CustomParticles.h"
@@ -158,8 +159,10 @@ bool TaskMemorizeKeyVerseArrowScript::CheckWord()
     std::u16string traced;
     for (std::size_t k = 0; k < stroke.size() && k < cells.size() && WordOfCell(stroke[k]) == word; ++k)
         traced.push_back(grid.Letters()[static_cast<std::size_t>(stroke[k])]);
-    const bool accepted = word >= 0 && word == NextWord() && !queued.contains(word) &&
-                          traced == VerseWords()[static_cast<std::size_t>(word)].text;
+    // The grid holds base letters, the verse its letters as shaped.
+    const bool accepted =
+        word >= 0 && word == NextWord() && !queued.contains(word) &&
+        LetterForms::Base(traced) == LetterForms::Base(VerseWords()[static_cast<std::size_t>(word)].text);
     if (!accepted)
     {
         ClickSounds::Play(ClickSound::Failure);

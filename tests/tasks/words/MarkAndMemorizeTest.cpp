@@ -1,6 +1,7 @@
 #include "tasks/words/TaskMarkWordsColorizeScript.h"
 #include "tasks/words/TaskMarkWordsScript.h"
 #include "tasks/words/TaskMemorizeKeyVerseArrowScript.h"
+#include "app/TextUtils.h"
 #include "tasks/words/TaskMemorizeKeyVersePhraseScript.h"
 #include "tasks/words/WordPalette.h"
 #include "tasks/words/TaskMemorizeKeyVerseScript.h"
@@ -762,6 +763,24 @@ TEST_F(MarkAndMemorizeTest, TheMagnifierFollowsTheStrokeOverTheVerseLetters)
     Release();
     EXPECT_FALSE(screen.Magnifier()->ActiveSelf());
     EXPECT_NEAR(verseLetter(1)->LocalScale().x, rest.x, 1e-4f);
+}
+
+// An Arabic verse arrives shaped ("God is love."), the grid spells it in base letters: a stroke
+// along a word's arrow finds it.
+TEST_F(MarkAndMemorizeTest, AnArabicVerseIsFoundByDirectionsInItsBaseLetters)
+{
+    OpenWordTask(9);
+    dynamic_cast<TaskMemorizeKeyVerse&>(*task).verse =
+        TextUtils::PreprocessText(u"\u0627\u0644\u0644\u0647 \u0645\u062D\u0628\u0629.", "ar");
+    TaskMemorizeKeyVerseArrowScript& screen = Start<TaskMemorizeKeyVerseArrowScript>();
+    ASSERT_EQ(screen.VerseWords().size(), 2u);
+    std::vector<engine::Vec3> points;
+    for (int cell : screen.WordCells(0))
+        points.push_back(screen.LetterGrid().CellPosition(cell));
+    Stroke(points);
+    Run(5 * TaskMemorizeKeyVerseArrowScript::letterSeconds + 0.2);
+    EXPECT_TRUE(screen.WordFound(0));
+    EXPECT_EQ(screen.NextWord(), 1);
 }
 
 TEST_F(MarkAndMemorizeTest, AStrokeIsJudgedOnReleaseAndItsWordsLettersFlowIntoTheVerse)
