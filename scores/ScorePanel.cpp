@@ -502,6 +502,7 @@ bool ScorePanel::SetFullHiddenMode(bool value)
     shared.currentHiddenPosY = value ? shared.yHiddenPosition : shared.yHalfHiddenPosition;
     shared.prevTopbarVisiblePosY = -1.0f;
     ForceStayShown = false;
+    PlaceBg();
     return previous;
 }
 
@@ -526,9 +527,12 @@ void ScorePanel::PlaceBg()
 {
     engine::Object* bg = shared.topbarBgObj.Get();
     if (!bg) return;
-    // A lowered background is for the bar at rest; once the bar comes down (a new score, the
-    // reward) its counters stand on the whole of it rather than above an empty band.
-    const bool isFull = shared.bgFillChosen || shared.topbarVisiblePosY > 0.0f;
+    // A lowered background is for the bar resting half hidden. Once the bar comes down (a new
+    // score, the reward) its counters stand on the whole of it rather than above an empty band,
+    // and a bar hidden fully leaves no band of it on the screen.
+    const bool isFullyHidden =
+        shared.yHiddenPosition != -1.0f && shared.currentHiddenPosY == shared.yHiddenPosition;
+    const bool isFull = shared.bgFillChosen || shared.topbarVisiblePosY > 0.0f || isFullyHidden;
     bg->SetLocalPosition(isFull ? engine::Vec3{0.0f, 0.0f, -1.0f}
                                 : engine::Vec3{0.0f, -2.4f * padding, -0.05f * padding});
 }

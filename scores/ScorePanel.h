@@ -130,7 +130,7 @@ protected:
 
 private:
     static void BuildTopBar();
-    // Puts the bar's background at the chosen fill, or full while the bar is down.
+    // Puts the bar's background at the chosen fill, or full while the bar is down or fully hidden.
     static void PlaceBg();
     void PlaceHorizontally();
     void UpdateProgressBarWidth();

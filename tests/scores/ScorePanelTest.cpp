@@ -396,9 +396,9 @@ TEST_F(TopBarTest, TheCountersStandUnderTheScreenEdgeLevelWithTheLessonProgressB
     }
 }
 
-// In a task that lowers the bar's background, the bar rests with it lowered; when the bar comes
-// down, for the reward (navigation mode) or for a new score, its counters stand on the bar's
-// own background, not above an empty band of it.
+// In a task that lowers the bar's background and hides the bar fully, no band of the bar stays
+// on the screen; when the bar comes down, for the reward (navigation mode) or for a new score,
+// its counters stand on the bar's own background, not above an empty band of it.
 TEST_F(TopBarTest, TheCountersStandOnTheBarsBackgroundWheneverTheBarIsDown)
 {
     for (const bool reward : {true, false})
@@ -413,7 +413,8 @@ TEST_F(TopBarTest, TheCountersStandOnTheBarsBackgroundWheneverTheBarIsDown)
         driver.Steps(5);
         const engine::Object* bg = ScorePanel::shared.topbarBgObj.Get();
         ASSERT_NE(bg, nullptr);
-        EXPECT_FLOAT_EQ(bg->LocalPosition().y, -2.4f * PelluviaController::padding) << "at rest";
+        EXPECT_GE(bg->Position().y, PelluviaController::ScreenHeight / 2.0f)
+            << "fully hidden, none of it shows";
         if (reward)
             stars->ShowPanel(true);
         else
