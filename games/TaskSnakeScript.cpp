@@ -49,7 +49,10 @@ IPelText* Label(engine::Object& parent, std::string name, engine::Vec2 box, floa
                 const engine::Color& color, std::u16string_view text)
 {
     IPelText* label = UTextCreate::CreateUiTextGO(&parent, std::move(name), false);
-    if (label) label->Init(box, minSize, maxSize, color, text, 4, {0.5f, 0.5f});
+    if (!label) return nullptr;
+    label->Init(box, minSize, maxSize, color, text, 4, {0.5f, 0.5f});
+    // The board's letters are its game pieces: bold, so they read at a glance while the snake runs.
+    label->SetFontStyle(engine::FontStyle::Bold);
     return label;
 }
 

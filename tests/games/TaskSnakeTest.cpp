@@ -210,6 +210,7 @@ TEST_F(TaskSnakeTest, EveryLetterReadsOnItsStoneTheBodyAndTheGrass)
         const IPelText* letter = letterObj ? letterObj->GetComponent<IPelText>() : nullptr;
         if (!letter || letter->Text().empty()) continue;
         SCOPED_TRACE(child->Name());
+        EXPECT_EQ(letter->FontStyle(), engine::FontStyle::Bold);
         if (child->Name() == "segment")
         {
             EXPECT_GE(outlineRatio(*letter), 4.5f);
@@ -226,6 +227,7 @@ TEST_F(TaskSnakeTest, EveryLetterReadsOnItsStoneTheBodyAndTheGrass)
     // The word to collect may run past its frame onto the grass.
     ASSERT_NE(screen.WordLabel(), nullptr);
     EXPECT_GE(outlineRatio(*screen.WordLabel()), 4.5f);
+    EXPECT_EQ(screen.WordLabel()->FontStyle(), engine::FontStyle::Bold);
 }
 
 // A letter placed after a meal grows in; the head may reach it before it has grown, and the
