@@ -7,7 +7,8 @@ namespace pelluvia
 
 // The behaviour of a task type whose screen depends only on its model: Init builds the screen
 // that Derived::ScreenFor picks for the current task, or the error screen when the current task
-// is not a Model, then hangs it under this object.
+// is not a Model or, where Derived has a Playable(model), when that says the task has nothing
+// to do; then hangs it under this object.
 template <class Model, class Derived>
 class ModelScreenBehaviour : public TaskBehaviour
 {
@@ -15,7 +16,10 @@ public:
     void Init() override
     {
         const auto* model = dynamic_cast<const Model*>(CurrentTask());
-        BuildScreen(model ? Derived::ScreenFor(*model) : ScreenChoice::ErrorScreen());
+        bool playable = model != nullptr;
+        if constexpr (requires { Derived::Playable(*model); })
+            playable = playable && Derived::Playable(*model);
+        BuildScreen(playable ? Derived::ScreenFor(*model) : ScreenChoice::ErrorScreen());
         TaskBehaviour::Init();
     }
 };

@@ -11,6 +11,8 @@ class TaskCrosswordBehaviour final : public ModelScreenBehaviour<TaskCrossword, 
 {
 public:
     static ScreenChoice ScreenFor(const TaskCrossword& t);
+    // False, logged, for a task with nothing to do: its error screen shows instead.
+    static bool Playable(const TaskCrossword& t);
 };
 
 } // namespace pelluvia

@@ -11,6 +11,8 @@ class TaskMiniGameBehaviour final : public ModelScreenBehaviour<TaskMiniGame, Ta
 {
 public:
     static ScreenChoice ScreenFor(const TaskMiniGame& t);
+    // False, logged, for a task with nothing to do: its error screen shows instead.
+    static bool Playable(const TaskMiniGame& t);
 };
 
 } // namespace pelluvia

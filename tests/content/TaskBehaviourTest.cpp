@@ -317,7 +317,10 @@ TEST_F(TaskBehaviourTest, ACrosswordWithoutWordsAndAMiniGameWithoutAGameShowTheE
         TaskBehaviour& behaviour = Start(*model);
         ASSERT_NE(behaviour.taskObj.Get(), nullptr);
         EXPECT_EQ(behaviour.taskObj.Get()->Name(), c.screen);
-        if (*c.warning) EXPECT_EQ(log.Count(engine::LogLevel::Warning, c.warning), 1);
+        if (*c.warning)
+        {
+            EXPECT_EQ(log.Count(engine::LogLevel::Warning, c.warning), 1);
+        }
     }
 }
 
