@@ -392,6 +392,7 @@ std::optional<std::string> WpeWebView::Init(MessageHandler onMessage, bool trans
     texture->filterMode = engine::FilterMode::Point;
     texture->Fill(transparent ? engine::Color{1.0f, 1.0f, 1.0f, 0.0f}
                               : engine::Color{1.0f, 1.0f, 1.0f, 1.0f});
+    sheetColor = transparent ? 0x00FFFFFFu : 0xFFFFFFFFu;
     texture->Apply();
 
     auto owned = std::make_unique<Native>();
@@ -602,6 +603,8 @@ void WpeWebView::Native::CopyFrame(wl_shm_buffer* shm)
         texture.Apply();
     }
     ++self.framesReceived;
+    // The last frame was the view's own background throughout: nothing of the page painted.
+    self.sheetOnly = blank && first == self.sheetColor;
     if (!blank && self.committed) self.pageDrawn = true;
 }
 
@@ -881,7 +884,7 @@ void WpeWebView::Update()
     if (!native) return;
     // A page of one colour throughout draws no other frame: it counts as drawn a while after
     // its load has finished.
-    if (!pageDrawn && committed && !native->loading && framesReceived > 0)
+    if (!pageDrawn && committed && !native->loading && framesReceived > 0 && !sheetOnly)
     {
         const double now = GetWorld().GetTime().RealtimeSinceStartup();
         if (loadFinishedAt < 0.0) loadFinishedAt = now;

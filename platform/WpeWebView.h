@@ -4,6 +4,7 @@
 
 #include "engine/core/Handle.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -87,9 +88,15 @@ private:
     // The last load's document has arrived (LOAD_COMMITTED).
     bool committed = false;
     // Since then: a frame of more than one colour came (the view's blank sheet before
-    // the page's document is one colour throughout), or the page stayed one colour for
-    // uniformPageWait seconds after its load finished (loadFinishedAt, -1 before).
+    // the page's document is one colour throughout), or the page stayed one colour other than
+    // the view's own background for uniformPageWait seconds after its load finished
+    // (loadFinishedAt, -1 before). A page that only ever shows the blank sheet never counts as
+    // drawn: nothing of it painted, and its task says it could not be opened.
     bool pageDrawn = false;
+    // The blank sheet's pixel (R, G, B, A bytes as one word), and whether the last frame was
+    // that alone.
+    std::uint32_t sheetColor = 0xFFFFFFFFu;
+    bool sheetOnly = false;
     double loadFinishedAt = -1.0;
     static constexpr double uniformPageWait = 1.0;
 

@@ -225,6 +225,20 @@ TEST_F(WpeWebViewTest, APageOfOneColourCountsAsDrawnAfterItsLoad)
     EXPECT_EQ(PagePixel(view, 10, 10), (engine::Color32{0, 192, 0, 255}));
 }
 
+// A page that shows nothing but the view's own white sheet has painted nothing: it never counts
+// as drawn, so its screen is not shown blank.
+TEST_F(WpeWebViewTest, APageOfTheBlankSheetAloneNeverCountsAsDrawn)
+{
+    const engine::ScopedTempFolder folder{"pelluvia-webview"};
+    std::ofstream(folder / "white.html") << "<html><body style=\"background:#ffffff\"></body></html>";
+    WpeWebView& view = MakeView(false);
+    ASSERT_EQ(view.LoadURL(engine::FileUrlFromPath(folder / "white.html")), std::nullopt);
+    ASSERT_TRUE(StepUntil([&] { return !view.IsLoading() && view.FramesReceived() > 0; }));
+    const auto since = std::chrono::steady_clock::now();
+    StepUntil([&] { return std::chrono::steady_clock::now() - since > std::chrono::milliseconds(1600); });
+    EXPECT_FALSE(view.HasDrawnPage());
+}
+
 TEST_F(WpeWebViewTest, APageStaysOnItsPlaceAndAsksTheAppForOtherAddresses)
 {
     const engine::ScopedTempFolder folder{"pelluvia-webview"};
