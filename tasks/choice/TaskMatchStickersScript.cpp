@@ -13,6 +13,7 @@
 #include "tasks/framework/HandHelper.h"
 #include "tasks/toolkit/CustomParticles.h"
 #include "tasks/toolkit/TaskUtils.h"
+#include "tasks/toolkit/ToolkitSprites.h"
 #include "ui/widgets/BubbleUI_Script.h"
 #include "ui/text/IPelText.h"
 #include "ui/widgets/InputS.h"
@@ -71,6 +72,25 @@ void SetSmallestFontSize(const std::vector<IPelText*>& texts)
         smallest = std::min(smallest, static_cast<int>(text->GetFontSize()));
     for (IPelText* text : texts)
         text->FontSize(static_cast<float>(smallest));
+}
+
+// A light rounded plate under a puzzle piece's word, in front of the piece's picture and its
+// sockets, so the word reads over any picture. Sizes in the piece's units.
+void AddTextPlate(IPelText& text, engine::Vec2 pieceSize)
+{
+    engine::Object& label = text.Object();
+    engine::Object* piece = label.Parent();
+    if (!piece) return;
+    const float size = text.GetFontSize();
+    float drawn = text.RenderedWidth();
+    if (drawn <= 0.0f) drawn = text.PreferredWidth();
+    const float width = std::clamp(drawn + 0.8f * size, 1.6f * size, 0.92f * pieceSize.x);
+    engine::Object& plate = piece->GetWorld().CreateObject("TextPlate", piece);
+    const engine::Vec3 at = label.LocalPosition();
+    plate.SetLocalPosition({at.x, at.y, -1.0f});
+    label.SetLocalPosition({at.x, at.y, -1.2f});
+    ToolkitSprites::AddFace(plate, "ButtonIconCollection", "circleR40", {width, 1.45f * size},
+                            {1.0f, 0.98f, 0.93f, 0.9f});
 }
 
 // The text that tells a pair's sticker: its second-part text, or, for a pair without one, its id
@@ -422,6 +442,8 @@ void TaskMatchStickersScript::CreateStickers(const std::vector<std::shared_ptr<e
         stickerBlank.push_back(&blank);
     }
     SetSmallestFontSize(stickerTexts);
+    for (IPelText* text : stickerTexts)
+        AddTextPlate(*text, puzzleSize);
     SetSmallestFontSize(blankTexts);
     LoadResult();
     const engine::Vec3 at = GetObject().LocalPosition();

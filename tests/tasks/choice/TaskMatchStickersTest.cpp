@@ -279,6 +279,34 @@ TEST_F(TaskMatchStickersTest, PuzzleSocketsAreLongerAlongTheirEdges)
     EXPECT_GT(sockets, 0);
 }
 
+// A piece's word stands on a light plate in front of the piece's picture and its sockets,
+// wider than the word and inside the piece, so it reads over any picture.
+TEST_F(TaskMatchStickersTest, PuzzleWordsStandOnAPlate)
+{
+    TaskMatchStickersScript& screen = StartMatch("puzzle");
+    ASSERT_TRUE(screen.IsTaskSet());
+    ASSERT_FALSE(screen.Stickers().empty());
+    for (const engine::Object* piece : screen.Stickers())
+    {
+        SCOPED_TRACE(piece->Name());
+        const engine::Object* word = piece->FindChild("Text");
+        const engine::Object* plate = piece->FindChild("TextPlate");
+        ASSERT_NE(word, nullptr);
+        ASSERT_NE(plate, nullptr);
+        const auto* face = plate->GetComponent<engine::SlicedSprite>();
+        ASSERT_NE(face, nullptr);
+        const IPelText* text = word->GetComponent<IPelText>();
+        ASSERT_NE(text, nullptr);
+        EXPECT_GT(face->dimensions.y, text->GetFontSize());
+        EXPECT_LE(face->dimensions.x, engine::BoxCollider::SizeXY(piece).x);
+        EXPECT_GT(face->GetColor().a, 0.8f);
+        EXPECT_LT(word->LocalPosition().z, plate->LocalPosition().z) << "the word in front of its plate";
+        for (const CustomMaskShape* mask : piece->GetComponentsInChildren<CustomMaskShape>(true))
+            EXPECT_LT(plate->LocalPosition().z, mask->GetObject().LocalPosition().z - mask->depth)
+                << "in front of the sockets, which hide what lies behind them";
+    }
+}
+
 TEST_F(TaskMatchStickersTest, StickerWordsShareOneSizeAndBlanksShowOnlyTheirWord)
 {
     for (const char* view : {"puzzle", "stickers"})
