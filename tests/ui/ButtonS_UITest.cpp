@@ -10,6 +10,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -126,7 +127,7 @@ TEST_F(ButtonS_UITest, ANoIconButtonCentresItsCaption)
 }
 
 // A white caption stands on a dark outline of its button's colour, which reads at the smallest
-// text size on every theme colour; a dark caption needs none.
+// text size on every theme colour, on a rim wide enough to read it by; a dark caption needs none.
 TEST_F(ButtonS_UITest, AWhiteCaptionReadsOnItsOutlineOnEveryButtonColour)
 {
     for (const ButtonColors color : {ButtonColors::Blue, ButtonColors::Yellow, ButtonColors::Gray,
@@ -139,6 +140,12 @@ TEST_F(ButtonS_UITest, AWhiteCaptionReadsOnItsOutlineOnEveryButtonColour)
         ASSERT_TRUE(text->settings.outline.enabled);
         EXPECT_GE(ColorUtils::ContrastRatio(button->ButtonTextObj()->Color(), text->settings.outline.color),
                   4.5f);
+        // A rim of a twelfth of the largest caption's em, at least 2 units, is wide enough to
+        // read the caption by; a 1-unit rim is lost beside 40-unit strokes.
+        const float rim = std::min(std::abs(text->settings.outline.distance.x),
+                                   std::abs(text->settings.outline.distance.y)) *
+                          button->ButtonTextObj()->Object().LocalScale().y;
+        EXPECT_GE(rim, std::max(2.0f, button->ButtonTextObj()->GetFontSize() / 12.0f));
         button->SetButtonCaptionTextColor(PelluviaColors::TextDefault);
         EXPECT_LT(text->settings.outline.color.a, 0.5f) << "a dark caption has no outline to read on";
     }

@@ -76,8 +76,9 @@ public:
     virtual bool Visible() const = 0;
     virtual void SetVisible(bool value) = 0;
     // Switch the outline or shadow effect on with this colour; a zero offset keeps the
-    // template's shadow distance. Nothing switches them off.
-    virtual void SetOutline(const engine::Color& color) = 0;
+    // template's shadow distance; an emShare above zero makes the outline that share of the em
+    // wide, else it keeps the template's width. Nothing switches them off.
+    virtual void SetOutline(const engine::Color& color, float emShare = 0.0f) = 0;
     virtual void SetShadow(const engine::Color& color, engine::Vec2 offset = engine::Vec2(0.0f)) = 0;
     // Tweens the colour to hideColor over duration seconds (callback at completion); the tween
     // is kept for DoColorKill, which stops it where it is without the callback.

@@ -46,7 +46,7 @@ public:
     void SetCharacterSpacing(float) override {}
     bool Visible() const override { return true; }
     void SetVisible(bool) override {}
-    void SetOutline(const engine::Color&) override {}
+    void SetOutline(const engine::Color&, float = 0.0f) override {}
     void SetShadow(const engine::Color&, engine::Vec2 = engine::Vec2(0.0f)) override {}
     // A tween that changes nothing over duration and calls callback at completion.
     void DoColor(const engine::Color& hideColor, float duration,

@@ -279,12 +279,19 @@ void UiText::SetVisible(bool value)
     if (engine::Text* text = TextUI()) text->SetEnabled(value);
 }
 
-void UiText::SetOutline(const engine::Color& color)
+void UiText::SetOutline(const engine::Color& color, float emShare)
 {
     if (engine::Text* text = TextUI())
     {
         text->settings.outline.enabled = true;
         text->settings.outline.color = color;
+        // The layout's em is fixed and the object's scale sizes it, so the rim follows the text
+        // size.
+        if (emShare > 0.0f)
+        {
+            const float width = emShare * text->settings.fontSize;
+            text->settings.outline.distance = {width, -width};
+        }
     }
 }
 

@@ -72,7 +72,7 @@ public:
     void SetCharacterSpacing(float value) override;
     bool Visible() const override;
     void SetVisible(bool value) override;
-    void SetOutline(const engine::Color& color) override;
+    void SetOutline(const engine::Color& color, float emShare = 0.0f) override;
     void SetShadow(const engine::Color& color, engine::Vec2 offset = engine::Vec2(0.0f)) override;
     void DoColor(const engine::Color& hideColor, float duration,
                  std::function<void()> callback = {}) override;

@@ -53,6 +53,10 @@ engine::Color CaptionOutline(ButtonColors color)
     return ColorUtils::DarkOutlineOf(ThemeButtonColor(color));
 }
 
+// The outline's width as a share of the caption's em: a little over the twelfth a reader needs
+// to read a light caption by it.
+constexpr float captionRimShare = 1.0f / 11.0f;
+
 void ShowIcon(engine::SpriteRenderer& icon, std::string_view spriteName)
 {
     engine::World* world = engine::World::Current();
@@ -359,7 +363,7 @@ void ButtonS_UI::CreateCaptionText(engine::Vec2 btnSize, std::string_view captio
     text->SetTextContainerSize({w - 0.9f * h, 0.9f * h});
     text->FontSize(static_cast<float>(classState.fontMaxSize), 5.0f);
     text->SetColor(ColorUtils::Theme(PelluviaColors::TextInverse));
-    text->SetOutline(CaptionOutline(buttonColor));
+    text->SetOutline(CaptionOutline(buttonColor), captionRimShare);
     text->SetText(caption);
     if (_currentType != ButtonTypes::NoIcon)
     {
@@ -468,7 +472,8 @@ void ButtonS_UI::SetButtonCaptionTextColor(PelluviaColors color)
     _captionText->SetColor(ColorUtils::Theme(color));
     // Only a light caption needs the dark outline; a dark one reads on the button as it is.
     _captionText->SetOutline(color == PelluviaColors::TextInverse ? CaptionOutline(buttonColor)
-                                                                  : engine::Color{0.0f, 0.0f, 0.0f, 0.0f});
+                                                                  : engine::Color{0.0f, 0.0f, 0.0f, 0.0f},
+                             captionRimShare);
 }
 
 float ButtonS_UI::BodyHeight() const
@@ -603,7 +608,7 @@ void ButtonS_UI::FadeButtonColor(ButtonColors btnColor, float duration, std::fun
     const ButtonColors old = buttonColor;
     buttonColor = btnColor;
     if (_captionText && _captionText->Color() == ColorUtils::Theme(PelluviaColors::TextInverse))
-        _captionText->SetOutline(CaptionOutline(btnColor));
+        _captionText->SetOutline(CaptionOutline(btnColor), captionRimShare);
     fadeColorTw = engine::TweenManager::Of(GetWorld())
                       .Tint(*body, ThemeButtonColor(btnColor), btnColor == old ? 0.0f : duration);
     if (callback) fadeColorTw.OnComplete(std::move(callback));
