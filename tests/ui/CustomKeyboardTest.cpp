@@ -229,6 +229,27 @@ TEST_F(CustomKeyboardTest, AKeyPressAndReleaseReportTheLetterBeforeItChanges)
     EXPECT_FALSE(LetterZoom::IsActive());
 }
 
+// A quick tap presses and releases within one frame: the key still types its letter, and its
+// enlarged preview does not stay over the screen.
+TEST_F(CustomKeyboardTest, AQuickTapWithinOneFrameTypesAndLeavesNoPreview)
+{
+    CustomKeyboard& keyboard = Grid(u"xyz");
+    std::vector<std::u16string> released;
+    keyboard.SupscribeOnInputEvents(
+        *area, {}, [] {}, [&released](const std::u16string& letter, int) { released.push_back(letter); });
+    engine::Object* key = keyboard.GetButtonsObjs().front();
+    const std::u16string before = CustomKeyboard::KeyLetter(*key);
+    const engine::Vec3 at = key->Position();
+    const engine::Vec2 pixel{at.x + 640.0f, at.y + 360.0f};
+    driver.world.GetInput().InjectMouseMove(pixel);
+    driver.world.GetInput().InjectMouseButton(0, true);
+    driver.world.GetInput().InjectMouseButton(0, false);
+    driver.Step();
+    EXPECT_EQ(keyboard.UpdateThis({pixel.x, pixel.y, 0.0f}), nullptr) << "no key is left held";
+    EXPECT_EQ(released, std::vector<std::u16string>{before});
+    EXPECT_FALSE(LetterZoom::IsActive());
+}
+
 // The wooden keys' reddish letters read on their near-black rim, whatever the key's size: the
 // wood itself is too close to them in lightness.
 TEST_F(CustomKeyboardTest, WoodenKeysLettersReadOnTheirRim)

@@ -468,7 +468,8 @@ engine::Object* CustomKeyboard::UpdateThis(engine::Vec3 posMouse)
             }
         }
     }
-    else if (InputS::GetMouseButtonUp(0))
+    // A quick tap can press and release within one frame.
+    if (InputS::GetMouseButtonUp(0))
     {
         engine::Object* hit = RayHit(posMouse);
         engine::Object* held = selColorObj.Get();
