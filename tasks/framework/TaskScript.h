@@ -303,9 +303,10 @@ public:
                          const std::vector<std::shared_ptr<engine::Texture>>& areaBgTextures);
     engine::Object* CreatePelSpriteArea(const std::string& areaName, const Task::Area& areaData,
                                         float yOffset, const engine::Color& spriteColor);
-    engine::Object* HeaderArea() const { return oHeaderArea; }
-    engine::Object* WorkArea() const { return oWorkArea; }
-    engine::Object* WorkArea2() const { return oWorkArea2; }
+    // The task's areas, nullptr before they are built and once a screen has destroyed them.
+    engine::Object* HeaderArea() const { return oHeaderArea.Get(); }
+    engine::Object* WorkArea() const { return oWorkArea.Get(); }
+    engine::Object* WorkArea2() const { return oWorkArea2.Get(); }
     float WorkAreaTopYpos() const { return workAreaTopYpos; }
     engine::Vec2 BubleAreaSize() const { return bubleAreaSize; }
     // The speech bubble of the title area, or null.
@@ -451,9 +452,9 @@ private:
     bool forwardTimerExists = false;
     bool isAreasLoading = false;
 
-    engine::Object* oHeaderArea = nullptr;
-    engine::Object* oWorkArea = nullptr;
-    engine::Object* oWorkArea2 = nullptr;
+    engine::Handle<engine::Object> oHeaderArea;
+    engine::Handle<engine::Object> oWorkArea;
+    engine::Handle<engine::Object> oWorkArea2;
     float workAreaTopYpos = 0.0f;
     engine::Vec2 bubleAreaSize{0.0f};
     engine::Handle<BubbleUI_Script> titleBubbleScript;
