@@ -93,6 +93,12 @@ engine::Object& DrawPanel::BuildTemplate(engine::World& world, engine::Object* p
     bottomMask.SetLocalPosition({0.0f, -50.0f, 0.0f});
     Face(bottomMask, "circleR40", {800.0f, 100.0f}, {panelColor.r, panelColor.g, panelColor.b, 0.0f},
          engine::Anchor::MiddleLeft);
+    // A plate with an arrow at the strip's right end while more paints lie beyond it.
+    engine::Object& more = world.CreateObject("morePaints", &mask);
+    Face(more, "circleR40", {104.0f, 90.0f}, panelColor, engine::Anchor::MiddleRight);
+    engine::Object& moreIcon = world.CreateObject("icon", &more);
+    moreIcon.SetLocalPosition({-72.0f, 0.0f, -0.5f});
+    Face(moreIcon, "nextIcon", {34.0f, 34.0f}, ColorUtils::pelluviaColors[PelluviaColors::DrawMenuDefault]);
     engine::Object& menuButton = Button(world, mask, "MenuButton", {50.0f, 0.0f, -1.0f}, "tool_brush", 76.0f);
     if (auto* face = menuButton.GetComponent<engine::SlicedSprite>())
         face->SetColor({1.0f, 1.0f, 1.0f, 1.0f});
@@ -164,6 +170,7 @@ void DrawPanel::Init(PanelMode mode, std::string_view paintColors)
     panelHeight = 90.0f;
     if (engine::Object* mask = Child("Mask/bottomMask"))
         if (auto* sprite = mask->GetComponent<engine::SlicedSprite>()) sprite->dimensions = {W, 100.0f};
+    if (engine::Object* more = Child("Mask/morePaints")) more->SetLocalPosition({W + 40.0f, 0.0f, -0.5f});
     menu = engine::Handle(Child("Menu"));
     paints = engine::Handle(Child("Paints"));
     if (menu.Get())
@@ -261,6 +268,18 @@ void DrawPanel::UpdatePaintsWidth()
             box->center = {paintsWidth / 2.0f, 0.0f, 0.0f};
             box->size.x = paintsWidth;
         }
+}
+
+bool DrawPanel::MorePaintsBeyond() const
+{
+    const engine::Object* strip = paints.Get();
+    return strip && strip->LocalPosition().x + paintsWidth > PelluviaController::ScreenWidth + 8.0f;
+}
+
+void DrawPanel::ShowMorePaintsCue()
+{
+    engine::Object* more = Child("Mask/morePaints");
+    if (more && more->ActiveSelf() != MorePaintsBeyond()) more->SetActive(MorePaintsBeyond());
 }
 
 engine::Object* DrawPanel::Selector() const
@@ -463,6 +482,7 @@ void DrawPanel::Update()
         PaintsPositionControl(paintsVelocity);
         paintsVelocity = 0.0f;
     }
+    ShowMorePaintsCue();
     const engine::Vec3 pointer3 = InputS::mousePosition();
     const engine::Vec2 pointer{pointer3.x, pointer3.y};
     if (InputS::GetMouseButtonDown(0))

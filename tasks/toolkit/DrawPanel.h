@@ -119,6 +119,8 @@ public:
     engine::Object* InsertNewPaintToPaints();
     // Scrolls the strip so that the selected paint is in view.
     void RewindToScreenSelectedPaint();
+    // The strip reaches past the panel's right edge: the arrow plate "Mask/morePaints" shows.
+    bool MorePaintsBeyond() const;
 
 private:
     engine::Object* Child(std::string_view path) const;
@@ -132,6 +134,7 @@ private:
     void DragMenu(engine::Vec2 pointer);
     void UpdatePaintsWidth();
     void PaintsPositionControl(float velocity);
+    void ShowMorePaintsCue();
     engine::Object* HitObject() const;
     void OnClick(engine::Object& button);
 

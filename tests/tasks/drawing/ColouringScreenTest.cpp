@@ -633,6 +633,29 @@ TEST_F(ColouringScreenTest, ThePickToolTakesAColourOfThePictureIntoANewPaint)
     EXPECT_EQ(Pixel(screen, hull), hullColour) << "picking left the picture as it was";
 }
 
+// A strip of paints longer than the panel shows an arrow plate at its right end, so a child
+// sees that it can swipe for more; scrolled to its end, the plate goes.
+TEST_F(ColouringScreenTest, AnArrowShowsWhileMorePaintsLieBeyondThePanel)
+{
+    TaskColorizeImageScript& screen = Open();
+    DrawPanel& panel = *screen.Panel();
+    engine::Object* more = panel.GetObject().Find("Mask/morePaints");
+    ASSERT_NE(more, nullptr);
+    engine::Object* strip = panel.GetObject().Find("Paints");
+    ASSERT_NE(strip, nullptr);
+    const float W = PelluviaController::ScreenWidth;
+    const float end = strip->LocalPosition().x + panel.PaintColors().size() * 80.0f + 80.0f;
+    ASSERT_GT(end, W) << "the sample's fourteen paints do not fit";
+    EXPECT_TRUE(panel.MorePaintsBeyond());
+    EXPECT_TRUE(more->ActiveSelf());
+    EXPECT_NEAR(more->Position().x, W / 2.0f + 40.0f, 0.5f) << "its round end past the panel's right end";
+    const engine::Vec3 at = strip->LocalPosition();
+    strip->SetLocalPosition({at.x - (end - W), at.y, at.z});
+    Run(0.2);
+    EXPECT_FALSE(panel.MorePaintsBeyond());
+    EXPECT_FALSE(more->ActiveSelf()) << "scrolled to its end";
+}
+
 // The open tool menu follows a finger that drags it down: let go a little way down it springs
 // back open; dragged farther than 70 units it closes. Neither drag chooses the tool under it.
 TEST_F(ColouringScreenTest, DraggingTheToolMenuDownFarEnoughClosesIt)
