@@ -120,6 +120,21 @@ TEST_F(TaskScriptLifecycleTest, TheTitleAreaAsksInASpeechBubble)
     EXPECT_EQ(bubble->SubTitleText(), u"Genesis 1:1");
 }
 
+// A screen may destroy the areas it was given and build its own: the task then no longer names
+// them, so a check looking at its work area reads no freed object.
+TEST_F(TaskScriptLifecycleTest, AnAreaTheScreenDestroysIsNoLongerNamed)
+{
+    ProbeTaskScript& probe = AddProbe(0.0f);
+    driver.Step(frame);
+    bool built = false;
+    probe.LoadTaskAreas([&](std::vector<Task::Area>&, engine::BoxCollider*) { built = true; });
+    Run(0.2);
+    ASSERT_TRUE(built);
+    ASSERT_NE(probe.HeaderArea(), nullptr);
+    driver.world.DestroyImmediate(*probe.HeaderArea());
+    EXPECT_EQ(probe.HeaderArea(), nullptr);
+}
+
 TEST_F(TaskScriptLifecycleTest, ASecondRunChangesNothing)
 {
     ProbeTaskScript& probe = AddProbe(0.0f);
