@@ -25,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -229,7 +230,7 @@ TEST_F(ChatRoomTest, PublicRoomsShowTheSenderIconUnlessTheSameSenderWroteJustBef
 }
 
 // Message texts are white by design; on the yellow of an own message or a light question colour
-// they stand on a dark outline of their bubble, the date line and sender name too; the day
+// they stand on a dark rim of their bubble, the date line and sender name too; the day
 // separator's dark text stands on a white one.
 TEST_F(ChatRoomTest, WhiteMessageTextsReadOnEveryBubbleColour)
 {
@@ -253,6 +254,12 @@ TEST_F(ChatRoomTest, WhiteMessageTextsReadOnEveryBubbleColour)
             ASSERT_TRUE(text->settings.outline.enabled);
             EXPECT_GE(ColorUtils::ContrastRatio({1.0f, 1.0f, 1.0f, 1.0f}, text->settings.outline.color),
                       4.5f);
+            // On a rim wide enough to read it by: at least 2 units and a twelfth of its em.
+            const float scale = label->Object().LocalScale().y;
+            const float rim = std::min(std::abs(text->settings.outline.distance.x),
+                                       std::abs(text->settings.outline.distance.y)) *
+                              scale;
+            EXPECT_GE(rim, std::max(2.0f, text->settings.fontSize * scale / 12.0f));
         }
     }
     // The day separator's dark text stands on a white outline over the room's picture.
