@@ -53,6 +53,13 @@ namespace
 
 using MarkAndMemorizeTest = WordsTest;
 
+// Sample lesson 110's verse game "God is love." with every letter to be typed, as a task without
+// missing letters has it (the sample itself hides only three).
+void HideEveryLetter(Task* task)
+{
+    if (auto* model = dynamic_cast<TaskMemorizeKeyVerse*>(task)) model->missingLetters.clear();
+}
+
 TEST(MarkWordsSplitTest, TheVerseSplitsIntoPlainWordsAnswersAndOptions)
 {
     const struct Case
@@ -464,6 +471,7 @@ TEST_F(MarkAndMemorizeTest, AHiddenVerseCellShowsTheFoundColourFaintlyOrTheTheme
     {
         SCOPED_TRACE(c.what);
         OpenWordTask(8);
+        HideEveryLetter(task);
         task->areas = TaskAreasLayout::WithDefaults(*task, PelluviaController::safeAspect);
         for (Task::Area& area : task->areas)
             if (area.areaType == Task::AreaType::Work)
@@ -480,6 +488,7 @@ TEST_F(MarkAndMemorizeTest, AHiddenVerseCellShowsTheFoundColourFaintlyOrTheTheme
 TEST_F(MarkAndMemorizeTest, TheKeyboardHintPointsInTurnAtTheLastAndTheFirstKeyOfTheLetter)
 {
     OpenWordTask(8);
+    HideEveryLetter(task);
     auto* model = dynamic_cast<TaskMemorizeKeyVerse*>(task);
     ASSERT_NE(model, nullptr);
     model->missingLetters = u"OO";
@@ -507,6 +516,7 @@ TEST_F(MarkAndMemorizeTest, TheKeyboardHintPointsInTurnAtTheLastAndTheFirstKeyOf
 TEST_F(MarkAndMemorizeTest, TheVerseIsTypedOnTheColouredKeysAndTheCounterIsPaidOut)
 {
     OpenWordTask(8);
+    HideEveryLetter(task);
     TaskMemorizeKeyVerseScript& screen = Start<TaskMemorizeKeyVerseScript>();
     ASSERT_NE(screen.Keyboard(), nullptr);
     Tap(screen.KeyFor(u"O")->Position()); // wrong: G comes first
@@ -549,6 +559,7 @@ TEST_F(MarkAndMemorizeTest, TheVerseIsTypedOnTheColouredKeysAndTheCounterIsPaidO
 TEST_F(MarkAndMemorizeTest, ALetterTheBoardCompletesBurstsTheColourOfItsKey)
 {
     OpenWordTask(8);
+    HideEveryLetter(task);
     auto& model = dynamic_cast<TaskMemorizeKeyVerse&>(*task);
     model.verse = u"ABCDEFGHIJKLMN,OPQ.";
     model.missingLetters = u"OPQ";
@@ -582,6 +593,7 @@ TEST_F(MarkAndMemorizeTest, TheDoneCheckWaitsASecondAndAHalfAfterTheLastLetter)
 {
     TaskScript::newDoneButtonStyle = true;
     OpenWordTask(8);
+    HideEveryLetter(task);
     TaskMemorizeKeyVerseScript& screen = Start<TaskMemorizeKeyVerseScript>();
     int checks = 0;
     engine::Object& listener = driver.world.CreateObject("listener");
@@ -619,6 +631,7 @@ TEST_F(MarkAndMemorizeTest, TheVerseBoardStartsAtThreeQuartersAndALongVerseScrol
     {
         SCOPED_TRACE(c.what);
         OpenWordTask(8);
+        HideEveryLetter(task);
         dynamic_cast<TaskMemorizeKeyVerse&>(*task).verse = c.verse;
         TaskMemorizeKeyVerseScript& screen = Start<TaskMemorizeKeyVerseScript>();
         TextByLetters* board = screen.Board();
@@ -637,6 +650,7 @@ TEST_F(MarkAndMemorizeTest, TheVerseBoardStartsAtThreeQuartersAndALongVerseScrol
 TEST_F(MarkAndMemorizeTest, AVerseEndingInAStopIsDoneOnceItsLettersAreTyped)
 {
     OpenWordTask(8);
+    HideEveryLetter(task);
     auto& model = dynamic_cast<TaskMemorizeKeyVerse&>(*task);
     model.verse = u"For God so loved the world.";
     model.missingLetters = u"GLW";
@@ -660,6 +674,7 @@ TEST_F(MarkAndMemorizeTest, AVerseEndingInAStopIsDoneOnceItsLettersAreTyped)
 TEST_F(MarkAndMemorizeTest, AKeyChosenWhileThePressedKeyChangesTypesItsLetter)
 {
     OpenWordTask(8);
+    HideEveryLetter(task);
     auto& model = dynamic_cast<TaskMemorizeKeyVerse&>(*task);
     model.verse = u"Abba.";
     model.missingLetters = u"B";
@@ -692,6 +707,7 @@ TEST_F(MarkAndMemorizeTest, TheCounterShowsTheBestUntilAGainAndANewRecordAtTheEn
     {
         SCOPED_TRACE(c.what);
         OpenWordTask(8);
+        HideEveryLetter(task);
         LessonResult::currentLessonResult->bestResults = {{task->taskId, c.storedBest}};
         TaskMemorizeKeyVerseScript& screen = Start<TaskMemorizeKeyVerseScript>();
         BestResult* counter = screen.CounterWidget();
