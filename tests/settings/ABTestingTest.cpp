@@ -160,6 +160,27 @@ TEST_F(ABTestingTest, GroupsFollowTheSessionKeyAlone)
     EXPECT_EQ(assign("00"), "0/2, 0/4 | exp_a, other_x");
 }
 
+// The check that finds both a key and the experiments assigns up to the 299th; the 300th ends the
+// wait without an assignment.
+TEST_F(ABTestingTest, TheAssignmentTakesReadinessUpToTheTwoHundredAndNinetyNinthCheck)
+{
+    for (const auto& [framesBefore, assigned] : {std::pair{297, true}, std::pair{298, false}})
+    {
+        SCOPED_TRACE(framesBefore);
+        ABTesting::ResetForTests();
+        Features::tABexperiment.reset();
+        Settings::SetSessionKey(std::nullopt);
+        ABTesting::SetABtestingExperiments();
+        driver.Steps(framesBefore);
+        ASSERT_TRUE(ABTesting::SetABtestingExperimentsCo.IsRunning());
+        Settings::SetSessionKey("0f");
+        Experiments({{"exp", "ctrl.1,test.1"}});
+        driver.Steps(1);
+        EXPECT_FALSE(ABTesting::SetABtestingExperimentsCo.IsRunning());
+        EXPECT_EQ(!ABTesting::expirements.empty(), assigned);
+    }
+}
+
 TEST_F(ABTestingTest, TheAssignmentGivesUpAfterThreeHundredFrames)
 {
     ABTesting::SetABtestingExperiments();
