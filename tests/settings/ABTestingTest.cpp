@@ -181,6 +181,17 @@ TEST_F(ABTestingTest, TheAssignmentTakesReadinessUpToTheTwoHundredAndNinetyNinth
     }
 }
 
+// An assignment puts the small busy spinner away.
+TEST_F(ABTestingTest, AnAssignmentHidesTheBusySpinner)
+{
+    PelluviaController::ShowLoadingIndicatorSimple();
+    ASSERT_NE(driver.world.Find("prefSimpleTimer"), nullptr);
+    Experiments({{"exp", "ctrl.1,test.1"}});
+    ABTesting::SetABExperiments("0f");
+    driver.Steps(1);
+    EXPECT_EQ(driver.world.Find("prefSimpleTimer"), nullptr);
+}
+
 TEST_F(ABTestingTest, TheAssignmentGivesUpAfterThreeHundredFrames)
 {
     ABTesting::SetABtestingExperiments();
