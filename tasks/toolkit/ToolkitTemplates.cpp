@@ -44,8 +44,11 @@ engine::Object& ToolkitTemplates::Cloud(engine::World& world, std::string_view n
 {
     // The unit follows the screen's shorter side: on a portrait screen padding units (a share of
     // the height) would make clouds wider than the ring they turn on.
-    const float p =
+    const float shorter =
         std::min(PelluviaController::ScreenWidth, PelluviaController::ScreenHeight) * 0.5f * 0.025f;
+    // A flat ring reaches at most 160 units either side of its centre, so its clouds are kept
+    // narrow enough (135 units at 720) that five of them stand clear of one another.
+    const float p = name == "Cloud" ? shorter * 15.0f / 22.0f : shorter;
     engine::Object& cloud = world.CreateObject(std::string(name));
     Face(cloud, "ButtonIconCollection", "cloud", {22.0f * p, 14.0f * p});
     AddBox(cloud, {22.0f * p, 14.0f * p});

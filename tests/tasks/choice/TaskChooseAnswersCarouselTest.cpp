@@ -156,6 +156,42 @@ TEST_F(TaskChooseAnswersCarouselTest, ThePicturesOfTheRingDoNotHideOneAnother)
     }
 }
 
+// The flat ring's radii are small (160 by 120 at most): its five clouds are narrow enough that
+// none covers another, in landscape and in portrait.
+TEST_F(TaskChooseAnswersCarouselTest, FiveFlatCloudsStandClearOfOneAnother)
+{
+    for (const RingCase& ring : {ringCases[0], ringCases[2]})
+    {
+        SCOPED_TRACE(ring.name);
+        PelluviaController::ScreenWidth = ring.width;
+        PelluviaController::ScreenHeight = ring.height;
+        auto& screen = StartCarousel("carousel", "single");
+        Run(0.5);
+        ASSERT_EQ(screen.answerObjects.size(), 5u);
+        std::vector<engine::Rect> drawn;
+        for (const engine::Object* cloud : screen.answerObjects)
+        {
+            const auto* box = cloud->GetComponent<engine::BoxCollider>();
+            ASSERT_NE(box, nullptr);
+            const engine::Vec3 scale = cloud->LossyScale();
+            const engine::Vec3 centre = cloud->TransformPoint(box->center);
+            drawn.push_back({centre.x - 0.5f * box->size.x * scale.x, centre.y - 0.5f * box->size.y * scale.y,
+                             box->size.x * scale.x, box->size.y * scale.y});
+        }
+        for (std::size_t a = 0; a < drawn.size(); ++a)
+            for (std::size_t b = a + 1; b < drawn.size(); ++b)
+            {
+                const float across = std::min(drawn[a].x + drawn[a].width, drawn[b].x + drawn[b].width) -
+                                     std::max(drawn[a].x, drawn[b].x);
+                const float up = std::min(drawn[a].y + drawn[a].height, drawn[b].y + drawn[b].height) -
+                                 std::max(drawn[a].y, drawn[b].y);
+                EXPECT_TRUE(across <= 1.0f || up <= 1.0f) << a << " and " << b;
+            }
+        driver.world.Destroy(screen.GetObject());
+        driver.Step();
+    }
+}
+
 TEST_F(TaskChooseAnswersCarouselTest, TappingACloudTurnsItToTheFrontAndChoosesIt)
 {
     TaskChooseAnswersCarouselScript& screen = StartCarousel("carousel", "single");
