@@ -680,14 +680,22 @@ private:
         }
     }
 
-    // "…/raster/640/boat.png" names "boat.png"; so does "boat.png" itself.
-    static bool NamesPicture(std::string_view name, std::string_view picture)
+    // "…/raster/640/boat.png" names "boat.png"; so does "boat.png" itself. An atlas is named by
+    // the pictures it holds, one a line.
+    static bool NamesPicture(std::string_view names, std::string_view picture)
     {
-        if (name.size() < picture.size() || name.substr(name.size() - picture.size()) != picture)
-            return false;
-        if (name.size() == picture.size()) return true;
-        const char before = name[name.size() - picture.size() - 1];
-        return before == '/' || before == '\\';
+        for (std::size_t start = 0; start <= names.size();)
+        {
+            const std::size_t end = std::min(names.find('\n', start), names.size());
+            const std::string_view name = names.substr(start, end - start);
+            start = end + 1;
+            if (name.size() < picture.size() || name.substr(name.size() - picture.size()) != picture)
+                continue;
+            if (name.size() == picture.size()) return true;
+            const char before = name[name.size() - picture.size() - 1];
+            if (before == '/' || before == '\\') return true;
+        }
+        return false;
     }
 
     // The content's box in its work area: it fills at least half of it and does not cling to

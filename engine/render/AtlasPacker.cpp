@@ -87,6 +87,8 @@ AtlasPacker::PackTextures(std::span<const std::shared_ptr<Texture>> textures, in
             atlas.texture->SetPixels32(r, std::vector<Color32>(1, Color32{255, 255, 255, 255}));
         const auto w = static_cast<float>(layout->width), h = static_cast<float>(layout->height);
         atlas.uvRects.push_back({r.x / w, r.y / h, r.width / w, r.height / h});
+        if (i > 0) atlas.texture->name += '\n';
+        if (textures[i]) atlas.texture->name += textures[i]->name;
     }
     atlas.texture->Apply();
     return atlas;

@@ -35,7 +35,9 @@ public:
 
     // nullopt when a size is not positive or nothing fits even shrunk to one pixel.
     static std::optional<Layout> Pack(std::span<const RectInt> sizes, int maxSize, int padding);
-    // Copies the textures (null entries count as 1 x 1 white) into a new RGBA32 atlas.
+    // Copies the textures (null entries count as 1 x 1 white) into a new RGBA32 atlas, named by
+    // the names of the textures it holds, one a line in input order (unnamed ones leave an empty
+    // line), so what is drawn from the atlas still tells which pictures it shows.
     static std::optional<Atlas> PackTextures(std::span<const std::shared_ptr<Texture>> textures, int maxSize,
                                              int padding);
 };

@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/io/FileSystem.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/AtlasPacker.h"
 #include "engine/render/DepthMask.h"
 #include "engine/render/ImageCodec.h"
 #include "engine/render/Renderer.h"
@@ -514,6 +515,33 @@ TEST_F(ScreenCheckTest, APictureTheLessonNamesMustBeDrawn)
         if (finding.kind == Kind::picture) missing.push_back(finding.object + ": " + finding.seen);
     EXPECT_EQ(missing, (std::vector<std::string>{"dove.png: picture not drawn: dove.png",
                                                  "sheep.png: picture not drawn: sheep.png"}));
+}
+
+// Pictures packed into one atlas (as the choose-answers views do) are drawn from the atlas, which
+// is named by the pictures it holds.
+TEST_F(ScreenCheckTest, APicturePackedIntoAnAtlasCountsAsDrawn)
+{
+    std::vector<std::shared_ptr<engine::Texture>> pictures;
+    for (const char* path :
+         {"/data/lessons/104/raster/640/sun.png", "", "/data/lessons/104/raster/640/moon.png"})
+    {
+        pictures.push_back(std::make_shared<engine::Texture>(8, 8));
+        pictures.back()->Fill({0.9f, 0.6f, 0.1f, 1});
+        pictures.back()->name = path;
+    }
+    const auto atlas = engine::AtlasPacker::PackTextures(pictures, 64, 1);
+    ASSERT_TRUE(atlas);
+    engine::Object& object = driver.world.CreateObject("Sun");
+    auto& sprite = object.AddComponent<engine::SpriteRenderer>();
+    sprite.SetSprite(engine::Sprite::Create(atlas->texture, {0.5f, 0.5f}, 1.0f));
+    sprite.drawMode = engine::SpriteDrawMode::Sliced;
+    sprite.size = {200, 200};
+    ScreenCheck::Options options;
+    options.pictures = {"sun.png", "moon.png", "boat.png", "640/sun.png", "un.png"};
+    std::vector<std::string> missing;
+    for (const ScreenFinding& finding : Check(options))
+        if (finding.kind == Kind::picture) missing.push_back(finding.object);
+    EXPECT_EQ(missing, (std::vector<std::string>{"boat.png", "un.png"}));
 }
 
 // The task's content in its work area (between the title and the bottom bar): glued to the left
