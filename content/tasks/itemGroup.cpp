@@ -18,8 +18,11 @@ itemGroup::itemGroup(Task* owner, const Json& node) : TaskPart(owner)
             Items item;
             item.text = TaskJson::Preprocessed(entry, "text");
             if (TaskJson::Present(entry, "bg_color")) item.colorBg = JsonUtil::GetString(entry, "bg_color");
-            if (const std::string image = JsonUtil::GetString(entry, "image"); !image.empty())
-                item.imagePath = image;
+            // The picture's file name as written, or its "raster" as the content build writes it.
+            const Json& picture = TaskJson::At(entry, "image");
+            const std::string image = picture.is_object() ? JsonUtil::GetString(picture, "raster")
+                                                          : JsonUtil::GetString(entry, "image");
+            if (!image.empty()) item.imagePath = image;
             items.push_back(std::move(item));
         }
     }

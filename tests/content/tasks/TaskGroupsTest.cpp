@@ -51,6 +51,9 @@ TEST_F(TaskGroupsTest, ClassifyReadsGroupsLayoutAndProperties)
     EXPECT_EQ(first.storySpine->jsonPath, Raster("g.json"));
     EXPECT_TRUE(task->itemGroups[1].title.empty());
     EXPECT_EQ(task->itemGroups[2].title, u"Group \u2013 three");
+    // An item's picture may also be written as the pictures of other parts are: by its "raster".
+    EXPECT_EQ(task->itemGroups[2].items[0].imagePath, "d.png");
+    EXPECT_TRUE(task->itemGroups[2].items[1].imagePath.empty());
     EXPECT_EQ(task->ThumbnailAlias(), "tn_classify");
 }
 
