@@ -207,6 +207,12 @@ constexpr std::array entries{
         "file is not drawn under its own name; the painting is the screen's content",
         "colorize_image"},
     ScreenCheckExceptions::Entry{
+        Kind::picture, ".png", "", "",
+        "the unjumble task in its images view plays on the letters screen, which shows the words' "
+        "shuffled letters and not the pictures the lesson gives them: the letters are the screen's "
+        "content",
+        "unjumble_images"},
+    ScreenCheckExceptions::Entry{
         Kind::legibility, "/TeacherModeLabel", "", "",
         "the teacher switch's label is dimmed to a little over half while the switch is off, by "
         "design, to say the grown-ups' mode is off; it reads in full once switched on"},

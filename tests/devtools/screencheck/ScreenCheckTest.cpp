@@ -647,6 +647,18 @@ TEST(ScreenCheckExceptionsTest, EveryEntryGivesAReasonAndExcusesOnlyItsKind)
     }
 }
 
+// Only the screens that show no lesson picture by their rule are excused a missing one.
+TEST(ScreenCheckExceptionsTest, APictureNotDrawnIsExcusedOnlyWhereTheScreenShowsNone)
+{
+    const ScreenFinding finding{Kind::picture, "fish.png", {}, "picture not drawn: fish.png", {}, {}};
+    for (const auto& [type, excused] : std::vector<std::pair<std::string, bool>>{{"colorize_image", true},
+                                                                                 {"unjumble_images", true},
+                                                                                 {"unjumble_letters", false},
+                                                                                 {"classify_default", false},
+                                                                                 {"", false}})
+        EXPECT_EQ(pelluvia::ScreenCheckExceptions::Excuse(finding, type) != nullptr, excused) << type;
+}
+
 // A chat's time line has the chat's date font size: at that size it is excused, drawn smaller
 // (a 9 px time) it is a fault of its own.
 TEST(ScreenCheckExceptionsTest, ASizeTheRuleFixesIsExcusedOnlyDownToThatSize)
