@@ -22,11 +22,13 @@
 #include "engine/text/Utf.h"
 
 #include "engine/core/Object.h"
+#include "engine/font/TextSettings.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/SlicedSprite.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace pelluvia::test
@@ -39,6 +41,30 @@ class LettersPixel : public LettersPixelTest, public ::testing::WithParamInterfa
 {
 protected:
     std::string Name(const char* screen) const { return ShotName("letters", screen, GetParam()); }
+
+    // The open fill-in task started: its pictures' row centred in their area (within 2 units),
+    // its text centred in its own; the shot saved as `shotName`.
+    void ExpectFillBlanksCentred(::test::PixelShot& shot, const char* shotName)
+    {
+        auto& screen = StartIn<TaskFillBlanksScript>(shot);
+        ASSERT_TRUE(screen.IsTaskSet());
+        shot.Steps(20);
+        ASSERT_FALSE(screen.oIcons.empty());
+        const engine::Vec2 area = engine::BoxCollider::SizeXY(screen.oIcons[0]->Parent());
+        float left = area.x;
+        float right = -area.x;
+        for (const engine::Object* icon : screen.oIcons)
+        {
+            const float half =
+                icon->GetComponent<engine::BoxCollider>()->size.x * icon->LocalScale().x / 2.0f;
+            left = std::min(left, icon->LocalPosition().x - half);
+            right = std::max(right, icon->LocalPosition().x + half);
+        }
+        EXPECT_NEAR(left + right, 0.0f, 2.0f) << "the pictures from " << left << " to " << right;
+        ASSERT_NE(screen.taskTextMesh, nullptr);
+        EXPECT_EQ(screen.taskTextMesh->Alignment(), static_cast<int>(engine::TextAlignment::MiddleCenter));
+        EXPECT_FALSE(shot.Save(Name(shotName)).empty());
+    }
 };
 
 TEST_P(LettersPixel, UnjumbleWords)
@@ -193,6 +219,24 @@ TEST_P(LettersPixel, FillBlanksWithWordTiles)
         right = at.x + half;
     }
     EXPECT_FALSE(shot.Save(Name("fill-blanks-words")).empty());
+}
+
+// The sample fill-in tasks stand in the middle of their areas, the pictures in a row centred in
+// theirs and the text centred in its own, not from the left edge with the right half empty.
+TEST_P(LettersPixel, FillBlanksStandsInTheMiddleOfItsAreas)
+{
+    ::test::PixelShot shot(driver);
+    if (!OpenShot(shot)) GTEST_SKIP() << shot.SkipReason();
+    ASSERT_NO_FATAL_FAILURE(OpenSampleTask(GetParam().language, 6));
+    ExpectFillBlanksCentred(shot, "fill-blanks-centred");
+}
+
+TEST_P(LettersPixel, FillBlanksWithOnePictureStandsInTheMiddle)
+{
+    ::test::PixelShot shot(driver);
+    if (!OpenShot(shot)) GTEST_SKIP() << shot.SkipReason();
+    ASSERT_NO_FATAL_FAILURE(OpenSampleTask(GetParam().language, 6, 102));
+    ExpectFillBlanksCentred(shot, "fill-blanks-one-picture");
 }
 
 TEST_P(LettersPixel, FirstLetterWithOneTilePlaced)
