@@ -42,6 +42,26 @@ class LettersPixel : public LettersPixelTest, public ::testing::WithParamInterfa
 protected:
     std::string Name(const char* screen) const { return ShotName("letters", screen, GetParam()); }
 
+    // The open words task started: its rows centred in the work area (within 2 units); the
+    // shot saved as `shotName`.
+    void ExpectUnjumbleWordsCentred(::test::PixelShot& shot, const char* shotName)
+    {
+        auto& screen = StartIn<TaskUnjumbleWordsScript>(shot);
+        ASSERT_TRUE(screen.IsTaskSet());
+        ASSERT_FALSE(screen.wordObjs.empty());
+        const engine::Vec2 area = engine::BoxCollider::SizeXY(screen.wordObjs[0]->Parent());
+        float left = area.x;
+        float right = -area.x;
+        for (const engine::Object* tile : screen.wordObjs)
+        {
+            const float half = LetterTiles::FaceSize(*tile).x * tile->LocalScale().x / 2.0f;
+            left = std::min(left, tile->LocalPosition().x - half);
+            right = std::max(right, tile->LocalPosition().x + half);
+        }
+        EXPECT_NEAR(left + right, 0.0f, 2.0f) << "the rows from " << left << " to " << right;
+        EXPECT_FALSE(shot.Save(Name(shotName)).empty());
+    }
+
     // The open fill-in task started: its pictures' row centred in their area (within 2 units),
     // its text centred in its own; the shot saved as `shotName`.
     void ExpectFillBlanksCentred(::test::PixelShot& shot, const char* shotName)
@@ -66,6 +86,23 @@ protected:
         EXPECT_FALSE(shot.Save(Name(shotName)).empty());
     }
 };
+
+// The sample words tasks centre their rows in the work area, not from its left edge.
+TEST_P(LettersPixel, UnjumbleWordsStandInTheMiddleOfTheirArea)
+{
+    ::test::PixelShot shot(driver);
+    if (!OpenShot(shot)) GTEST_SKIP() << shot.SkipReason();
+    ASSERT_NO_FATAL_FAILURE(OpenSampleTask(GetParam().language, 1));
+    ExpectUnjumbleWordsCentred(shot, "words-centred");
+}
+
+TEST_P(LettersPixel, NoahsUnjumbleWordsStandInTheMiddleOfTheirArea)
+{
+    ::test::PixelShot shot(driver);
+    if (!OpenShot(shot)) GTEST_SKIP() << shot.SkipReason();
+    ASSERT_NO_FATAL_FAILURE(OpenSampleTask(GetParam().language, 5, 102));
+    ExpectUnjumbleWordsCentred(shot, "words-noah");
+}
 
 TEST_P(LettersPixel, UnjumbleWords)
 {
