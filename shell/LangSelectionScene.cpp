@@ -84,8 +84,11 @@ engine::Object* LangSelectionScene::CreateSceneInstance(engine::Object* prevScen
                         classState.areaSize, Localization::Translate("Language"), false, false, false,
                         !border, !border, {});
     // The page is pale cream: the white title stands on a dark outline of its own, which reads
-    // all round its letters where a shadow on one side of them does not.
-    if (IPelText* title = scene.TitleText()) title->SetOutline(PelluviaController::defaultBlackColor);
+    // all round its letters where a shadow on one side of them does not, wide enough to read
+    // it by.
+    if (IPelText* title = scene.TitleText())
+        title->SetOutline(PelluviaController::defaultBlackColor,
+                          IPelText::ReadableRimShare(title->GetFontSize()));
     scene.InitScene(classState.areaSize, false);
     scene.prevSceneObj = prevScene;
     return &object;

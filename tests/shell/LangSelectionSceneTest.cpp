@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -118,6 +120,12 @@ TEST_F(LangSelectionSceneTest, TheGridListsReleasedThenDevelopmentLanguagesWithT
     ASSERT_NE(title, nullptr);
     ASSERT_TRUE(title->settings.outline.enabled);
     EXPECT_GE(ColorUtils::ContrastRatio(white, title->settings.outline.color), 4.5f);
+    // The outline is read by only where it is wide: 2 units at least and over a twelfth of the em.
+    const float scale = scene->TitleText()->Object().LossyScale().y;
+    const float rim =
+        std::min(std::abs(title->settings.outline.distance.x), std::abs(title->settings.outline.distance.y)) *
+        scale;
+    EXPECT_GE(rim, std::max(2.0f, title->settings.fontSize * scale / 12.0f));
     for (const auto& cell : scene->flagObjs)
     {
         const engine::Object* name = cell.Get() ? cell->FindChild("Text") : nullptr;

@@ -8,6 +8,7 @@
 #include "engine/core/Math.h"
 #include "engine/font/TextSettings.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -79,6 +80,12 @@ public:
     // template's shadow distance; an emShare above zero makes the outline that share of the em
     // wide, else it keeps the template's width. Nothing switches them off.
     virtual void SetOutline(const engine::Color& color, float emShare = 0.0f) = 0;
+    // The em share of an outline a light text is read by: a little over a twelfth of the em,
+    // and at least 2 units on a text of fontSize units.
+    static float ReadableRimShare(float fontSize)
+    {
+        return std::max(1.0f / 11.0f, 2.0f / std::max(fontSize, 1.0f));
+    }
     virtual void SetShadow(const engine::Color& color, engine::Vec2 offset = engine::Vec2(0.0f)) = 0;
     // Tweens the colour to hideColor over duration seconds (callback at completion); the tween
     // is kept for DoColorKill, which stops it where it is without the callback.
