@@ -1183,9 +1183,10 @@ void HomeScene::CreateListButton(engine::Object& parent)
     {
         // It scrolls with the catalogue, so it passes behind the bars and the dialogs as the
         // catalogue's other texts do (a canvas of its own would draw it over them); an outline
+        // of a little over a twelfth of the em, and at least 2 units on this small caption,
         // keeps the white caption readable on the faint button.
         caption->SetEnableCanvas(false);
-        caption->SetOutline(titleOutline);
+        caption->SetOutline(titleOutline, IPelText::ReadableRimShare(caption->GetFontSize()));
     }
     button->SubscribeOnButtonClick(*this, [this](const std::string&) { OnClickBtnFindLesson(); });
 }

@@ -12,8 +12,10 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/Drawable.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Text.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -135,6 +137,37 @@ TEST_P(HomeSceneLayersTest, TheBarsCoverTheScrolledCatalogueTextsIncluded)
     EXPECT_TRUE(overTheBars.empty()) << "drawn after a bar, over it: "
                                      << ::testing::PrintToString(overTheBars);
     EXPECT_GT(textsUnderTheBar, 0) << "the first row's titles lie under the top bar";
+}
+
+// The lessons-list caption is small and white on a faint strip over the pale header: its dark
+// outline is read by only where it is wide, 2 units at least and over a twelfth of its em. On a
+// landscape screen (720 units high, padding 9) the caption is at its smallest.
+TEST_P(HomeSceneLayersTest, TheListButtonsCaptionHasAnOutlineWideEnoughToReadBy)
+{
+    PelluviaController::ScreenWidth = 1280.0f;
+    PelluviaController::ScreenHeight = 720.0f;
+    PelluviaController::ScreenHeightUnSafe = 720.0f;
+    PelluviaController::padding = 9.0f;
+    PelluviaController::safeAspect = 720.0f / 1280.0f;
+    PelluviaController::landscape = true;
+    PelluviaController::mainCamera.Get()->orthographicSize = 360.0f;
+    HomeScene& home = ScrolledHome();
+    engine::Object* view = home.ScrollerViewArea();
+    ASSERT_NE(view, nullptr);
+    engine::Object* button = view->FindDeep("btnOpenLessonsList");
+    ASSERT_NE(button, nullptr);
+    engine::Object* caption = button->FindDeep("caption");
+    ASSERT_NE(caption, nullptr);
+    const auto* text = caption->GetComponent<engine::Text>();
+    ASSERT_NE(text, nullptr);
+    ASSERT_TRUE(text->settings.outline.enabled);
+    EXPECT_GE(text->settings.outline.color.a, 0.5f);
+    const float scale = caption->LossyScale().y;
+    const float rim =
+        std::min(std::abs(text->settings.outline.distance.x), std::abs(text->settings.outline.distance.y)) *
+        scale;
+    EXPECT_GE(rim, std::max(2.0f, text->settings.fontSize * scale / 12.0f))
+        << "em " << text->settings.fontSize * scale;
 }
 
 // The lessons-list button scrolls with the catalogue: scrolled under the top bar, its caption
