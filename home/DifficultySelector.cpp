@@ -183,8 +183,9 @@ void DifficultySelector::Init(engine::Object& parentTrf, engine::Vec3 lPos, engi
         header->Object().SetLocalPosition({0.0f, selectorHeight * 0.25f - s, -0.4f});
         header->FontSize(45.0f, 10.0f);
         header->SetColor(DsColor(DifficultySelectorColors::LevelText));
-        header->SetOutline(LabelOutline());
         header->SetText(HeaderText());
+        // Set once the text has fitted, so the rim is a share of the size it is drawn at.
+        header->SetOutline(LabelOutline(), IPelText::ReadableRimShare(header->GetFontSize()));
     }
     CreateLevelButtons(levelCount);
 }
@@ -241,8 +242,8 @@ void DifficultySelector::SetupLevelButton(IPelText& txtObj, float btnWidth, int 
         {idx * btnWidth + btnWidth * 0.5f - selectorWidth * 0.5f, yShift - height * 0.25f, -0.5f});
     txtObj.FontSize(38.0f, 20.0f);
     txtObj.SetColor(GetTextColor(Settings::LevelOfDifficulty(), idx));
-    txtObj.SetOutline(LabelOutline());
     txtObj.SetText(std::to_string(idx + 1));
+    txtObj.SetOutline(LabelOutline(), IPelText::ReadableRimShare(txtObj.GetFontSize()));
     if (auto* collider = object.GetComponent<engine::BoxCollider>())
     {
         const float s = object.LocalScale().x != 0.0f ? object.LocalScale().x : 1.0f;

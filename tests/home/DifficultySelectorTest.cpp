@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace
@@ -145,6 +147,12 @@ TEST_F(DifficultySelectorTest, TheHeaderAndEveryNumberReadOnTheirOutline)
             ASSERT_TRUE(drawn->settings.outline.enabled);
             EXPECT_GE(pelluvia::ColorUtils::ContrastRatio(text->Color(), drawn->settings.outline.color),
                       4.5f);
+            // The outline is read by only where it is wide: 2 units and over a twelfth of the em.
+            const float scale = text->Object().LossyScale().y;
+            const float rim = std::min(std::abs(drawn->settings.outline.distance.x),
+                                       std::abs(drawn->settings.outline.distance.y)) *
+                              scale;
+            EXPECT_GE(rim, std::max(2.0f, drawn->settings.fontSize * scale / 12.0f));
         }
         DifficultySelector::DestroyInstance();
     }
