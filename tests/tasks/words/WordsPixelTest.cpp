@@ -122,6 +122,22 @@ TEST_F(WordsPixelTest, CrosswordZoomedOnTheSelectedWord)
                                });
 }
 
+// Noah's word search gives its grid a tall work area: the grid fills more than a third of the
+// screen's height instead of a small block over an empty lower half.
+TEST_F(WordsPixelTest, NoahsWordSearchGridFillsItsArea)
+{
+    ::test::PixelShot shot(driver);
+    if (!OpenShot(shot)) GTEST_SKIP() << shot.SkipReason();
+    ASSERT_NO_FATAL_FAILURE(OpenWordTask(4, "en", 102));
+    auto& screen = StartIn<TaskFindWordsScript>(shot);
+    ASSERT_TRUE(screen.IsTaskSet());
+    shot.Steps(20);
+    const int rows = dynamic_cast<TaskFindWords*>(task)->fieldRowNum;
+    EXPECT_GT(screen.LetterGrid().CellSize() * static_cast<float>(rows),
+              PelluviaController::ScreenHeight / 3.0f);
+    EXPECT_FALSE(shot.Save("words-find-noah-en").empty());
+}
+
 TEST_F(WordsPixelTest, WordSearch)
 {
     Shoot<TaskFindWordsScript>(3, "find",
