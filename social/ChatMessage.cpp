@@ -484,10 +484,9 @@ void ChatMessage::OutlineTexts(const engine::Color& bubbleColour)
 {
     if (!(textColor == ColorUtils::Theme(PelluviaColors::White))) return;
     const engine::Color outline = ColorUtils::DarkOutlineOf(bubbleColour);
-    // A rim of a little over a twelfth of the em, and at least 2 units on the small date line.
+    // A rim a text reads by, at least 2 units on the small date line.
     for (IPelText* label : {TextObj(), DateText(), FromText()})
-        if (label)
-            label->SetOutline(outline, std::max(1.0f / 11.0f, 2.0f / std::max(label->GetFontSize(), 1.0f)));
+        if (label) label->SetOutline(outline, IPelText::ReadableRimShare(label->GetFontSize()));
 }
 
 engine::Vec3 ChatMessage::bubblePos() const
