@@ -707,8 +707,10 @@ std::vector<PelSprite*> ChatRoom::CreateChoose(const std::vector<ChooseItem>& it
                 {
                     const bool noColour = item.color == engine::Color(0.0f, 0.0f, 0.0f, 0.0f);
                     background->SetColor(noColour ? ColorUtils::Theme(PelluviaColors::ColdGray) : item.color);
-                    // The white caption reads on any answer colour on a dark outline of it.
-                    text->SetOutline(ColorUtils::DarkOutlineOf(background->Color()));
+                    // The white caption reads on any answer colour on a dark rim of it, wide
+                    // enough to read the small caption by.
+                    text->SetOutline(ColorUtils::DarkOutlineOf(background->Color()),
+                                     IPelText::ReadableRimShare(text->GetFontSize()));
                     text->Object().SetParent(&background->GetObject(), false);
                     text->Object().SetLocalPosition({0.0f, 0.0f, -0.1f});
                 }

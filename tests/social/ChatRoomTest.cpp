@@ -539,7 +539,8 @@ TEST_F(ChatRoomTest, AnswerChoicesReplaceTheInputRow)
     EXPECT_FALSE(chat.InputText()->GetObject().ActiveSelf());
     EXPECT_TRUE(chat.BottomPanelShown());
     EXPECT_EQ(chat.ChooseItems()[1]->Color(), items[1].color);
-    // Each white caption stands on a dark outline of its answer's colour, the grey default too.
+    // Each white caption stands on a dark rim of its answer's colour, the grey default too, wide
+    // enough to read it by: at least 2 units and a twelfth of its em.
     for (const PelSprite* choice : chat.ChooseItems())
     {
         const engine::Object* caption = choice->GetObject().FindChild("Text");
@@ -548,6 +549,11 @@ TEST_F(ChatRoomTest, AnswerChoicesReplaceTheInputRow)
         ASSERT_NE(text, nullptr);
         ASSERT_TRUE(text->settings.outline.enabled);
         EXPECT_GE(ColorUtils::ContrastRatio({1.0f, 1.0f, 1.0f, 1.0f}, text->settings.outline.color), 4.5f);
+        const float scale = caption->LocalScale().y;
+        const float rim = std::min(std::abs(text->settings.outline.distance.x),
+                                   std::abs(text->settings.outline.distance.y)) *
+                          scale;
+        EXPECT_GE(rim, std::max(2.0f, text->settings.fontSize * scale / 12.0f));
     }
     // A one-line choice is drawn lower than a finger; it answers taps over half the gap to the
     // rows around it, never into a neighbour's.
