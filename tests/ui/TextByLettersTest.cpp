@@ -147,6 +147,33 @@ TEST_F(TextByLettersTest, TheVerseIsPreparedForTheBoard)
     }
 }
 
+// A verse of a right-to-left script runs from the right on every row: its first letter stands
+// rightmost, and a number inside keeps its digits left to right. A row that wraps starts again
+// at the right.
+TEST_F(TextByLettersTest, ARightToLeftVerseRunsFromTheRightAndKeepsItsNumbers)
+{
+    // Light 12 peace, on a board narrow enough to wrap the last word.
+    const std::u16string verse = u"\u0646\u0648\u0631 12 \u0633\u0644\u0627\u0645";
+    const auto x = [](const TextByLetters& board, int i)
+    { return board.verseLettersObjs.at(i).Get()->LocalPosition().x; };
+    const auto y = [](const TextByLetters& board, int i)
+    { return board.verseLettersObjs.at(i).Get()->LocalPosition().y; };
+    TextByLetters& wide = Make(verse);
+    ASSERT_EQ(wide.verseLettersObjs.size(), verse.size());
+    EXPECT_GT(x(wide, 0), x(wide, 1));
+    EXPECT_GT(x(wide, 1), x(wide, 2));
+    EXPECT_GT(x(wide, 2), x(wide, 4)) << "the number stands left of the first word";
+    EXPECT_LT(x(wide, 4), x(wide, 5)) << "the digits read left to right";
+    EXPECT_GT(x(wide, 4), x(wide, 7)) << "the last word stands left of the number";
+    EXPECT_GT(x(wide, 7), x(wide, 10));
+    EXPECT_NEAR(x(wide, 0), -x(wide, 10), 1.0f) << "the row is centred";
+
+    TextByLetters& narrow = Make(verse, TextByLetters::viewDefault, u"", u"", u"", {330.0f, 300.0f});
+    ASSERT_LT(y(narrow, 10), y(narrow, 0)) << "the last word wraps";
+    EXPECT_GT(x(narrow, 7), x(narrow, 10));
+    EXPECT_GT(x(narrow, 7), 0.0f) << "the wrapped row starts at its right";
+}
+
 TEST_F(TextByLettersTest, AWordInBracketsIsTheOnlyOneTyped)
 {
     TextByLetters& board = Make(u"LOVE (ONE) ANOTHER");

@@ -25,6 +25,7 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/text/TextDirection.h"
 #include "engine/tween/TweenManager.h"
 
 #include <algorithm>
@@ -344,9 +345,28 @@ std::vector<engine::Object*> TextByLetters::CreateLettersFitToWidth(engine::Vec2
     const float rowHeight = h * scale;
     const float blockHeight = rows * rowHeight + (rows - 1) * gy;
     const float top = -areaSize.y / 2.0f + blockHeight / 2.0f;
-    std::vector<float> cursor(rows);
-    for (int r = 0; r < rows; ++r)
-        cursor[r] = -(rowWidth[r] - gx) / 2.0f;
+    // Each row is centred and set in display order: a verse of a right-to-left script runs from
+    // its right end, a number or a Latin name inside it still reading left to right.
+    std::u16string letters;
+    for (const Tile& tile : tiles)
+        letters += tile.c;
+    const bool rightToLeft = engine::TextDirection::IsRightToLeft(letters);
+    std::vector<float> xOf(tiles.size(), 0.0f);
+    for (std::size_t first = 0; first < tiles.size();)
+    {
+        std::size_t end = first;
+        while (end < tiles.size() && rowOf[end] == rowOf[first])
+            ++end;
+        float cursor = -(rowWidth[static_cast<std::size_t>(rowOf[first])] - gx) / 2.0f;
+        for (std::size_t k : engine::TextDirection::VisualOrder(
+                 std::u16string_view(letters).substr(first, end - first), rightToLeft))
+        {
+            const Tile& tile = tiles[first + k];
+            xOf[first + k] = cursor + tile.size.x * scale / 2.0f;
+            cursor += tile.size.x * scale + gx;
+        }
+        first = end;
+    }
 
     std::vector<engine::Object*> cells;
     int word = -1;
@@ -356,8 +376,7 @@ std::vector<engine::Object*> TextByLetters::CreateLettersFitToWidth(engine::Vec2
     {
         const Tile& tile = tiles[i];
         const int r = rowOf[i];
-        const float x = cursor[r] + tile.size.x * scale / 2.0f;
-        cursor[r] += tile.size.x * scale + gx;
+        const float x = xOf[i];
         const float y = top - rowHeight / 2.0f - r * (rowHeight + gy);
         PelSprite* sprite = PelSprite::CreateSpriteFromCollection(
             "letterObj_" + std::to_string(i), &GetObject(), {std::max(tile.size.x, 1.0f), h},
