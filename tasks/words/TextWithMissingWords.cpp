@@ -212,6 +212,7 @@ void TextWithMissingWords::CreateDcrWordsObjs(IPelText& wordsTextMesh, float lpo
     const float size = wordsTextMesh.GetFontSize();
     wordsPositions.assign(words.size(), engine::Vec3(0.0f));
     wordsPitch.assign(words.size(), boxSize);
+    wordsRightToLeft.assign(words.size(), false);
     // A blank is the dashes right after its colour, as many as its word has letters: an em dash
     // of the text itself is no blank. A text engine that drops the colour leaves the dash runs.
     const bool tagged = shown.find(blankColour) != std::u16string::npos;
@@ -233,14 +234,17 @@ void TextWithMissingWords::CreateDcrWordsObjs(IPelText& wordsTextMesh, float lpo
             last = std::min(last, i + std::max<std::size_t>(words[word].size(), 1) - 1);
         }
         const TextBox bounds = wordsTextMesh.GetPhraseBounds(static_cast<int>(i), static_cast<int>(last));
-        const float left = bounds.center.x - bounds.size.x / 2.0f;
         // A font whose dash is narrower than its size would push the boxes over the next word:
         // the boxes take the dash's width.
         const float dash = bounds.size.x / static_cast<float>(last - i + 1);
         const float pitch = dash > 0.0f ? std::min(boxSize, dash) : boxSize;
         wordsPitch[word] = pitch;
-        wordsPositions[word] = {left + pitch / 2.0f + wordsMeshPos.x, bounds.center.y + lposY - 0.05f * size,
-                                -1.5f};
+        // In a right-to-left line the word's first letter stands at the blank's right end.
+        const bool rightToLeft = wordsTextMesh.IsRightToLeftAt(static_cast<int>(i));
+        wordsRightToLeft[word] = rightToLeft;
+        const float start = rightToLeft ? bounds.center.x + bounds.size.x / 2.0f - pitch / 2.0f
+                                        : bounds.center.x - bounds.size.x / 2.0f + pitch / 2.0f;
+        wordsPositions[word] = {start + wordsMeshPos.x, bounds.center.y + lposY - 0.05f * size, -1.5f};
         ++word;
         i = last;
     }
@@ -258,11 +262,12 @@ void TextWithMissingWords::CreateDcrLetterObjs(float size)
         goDcrWords.emplace_back(holder);
         const std::u16string& word = words[i];
         const float side = i < wordsPitch.size() ? wordsPitch[i] : size;
+        const float step = i < wordsRightToLeft.size() && wordsRightToLeft[i] ? -side : side;
         for (std::size_t j = 0; j < word.size(); ++j)
         {
             engine::Object* box = templates.Instantiate(letterTemplate, &holder);
             if (!box) continue;
-            box->SetLocalPosition({static_cast<float>(j) * side, 0.0f, -0.5f});
+            box->SetLocalPosition({static_cast<float>(j) * step, 0.0f, -0.5f});
             if (auto* sprite = box->GetComponent<PelSprite>()) sprite->SetSize({side, side});
             IPelText* letter = IPelText::FindIn(*box, "letMesh");
             if (!letter) continue;

@@ -39,7 +39,8 @@ class ScrollingHelper;
 // its own word; a word that stands in several brackets is typed into all of them.
 //
 // The boxes of a word are as wide as the text's dashes where the font draws those narrower than
-// its size, so a row never covers the next word.
+// its size, so a row never covers the next word. In a right-to-left line (Arabic) a word's boxes
+// run leftwards from the blank's right end, so its letters read in the line's order.
 //
 // Units: scene units of the parent area; the widget hangs from the area's top edge (its origin),
 // the text and the boxes are its children and die with it. Times are seconds of the world's clock.
@@ -113,7 +114,7 @@ public:
     std::u16string BoxesText(int i) const;
     // The holder of word i's boxes ("word_dcr"), null out of range.
     engine::Object* WordHolder(int i) const;
-    // Local position of word i's box row (scene units of the widget).
+    // Local position of word i's first box (scene units of the widget).
     engine::Vec3 WordPosition(int i) const;
     // The height of word i's first box (scene units).
     float BoxHeight(int i) const;
@@ -152,6 +153,8 @@ private:
     // Per word the side of its boxes and their spacing: the box size, or the text's dash width
     // where that is narrower.
     std::vector<float> wordsPitch;
+    // Per word: its blank stands in a right-to-left line, so its boxes run leftwards.
+    std::vector<bool> wordsRightToLeft;
     bool isScrollable = false;
     engine::Handle<ScrollingHelper> scroller;
     engine::Vec3 wordsMeshPos{0.0f};

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -148,6 +149,54 @@ TEST_F(TextWithMissingWordsTest, EachRowOfBoxesStandsOverItsOwnBlank)
         EXPECT_LE(lastBox.x + pitch / 2.0f, origin.x + blank.center.x + blank.size.x / 2.0f + 0.5f);
         EXPECT_NEAR(firstBox.y, origin.y + blank.center.y - 0.05f * TextWithMissingWords::fontSize, 0.5f);
         from = last + 1;
+    }
+}
+
+// A word's first letter stands where its reading starts: at the blank's left end in an English
+// text, at its right end in an Arabic one, the row covering its blank either way.
+TEST_F(TextWithMissingWordsTest, TheBoxesOfAWordRunInTheTextsReadingDirection)
+{
+    const struct Case
+    {
+        const char* what;
+        std::u16string_view text;
+        bool rightToLeft;
+    } cases[] = {
+        {"English", u"Look for [Noah] here.", false},
+        {"Arabic", u"\u0627\u0628\u062d\u062b \u0639\u0646 [\u0646\u0648\u062d] \u0647\u0646\u0627.", true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        TextWithMissingWords& widget = Make(c.text, static_cast<int>(engine::Anchor::UpperCenter), true);
+        IPelText* mesh = widget.TextMesh();
+        ASSERT_NE(mesh, nullptr);
+        const std::u16string shown = mesh->Text();
+        const std::size_t first = shown.find(u"#00ff0000>") + 10;
+        const std::size_t length = widget.Words().front().size();
+        const TextBox blank =
+            mesh->GetPhraseBounds(static_cast<int>(first), static_cast<int>(first + length - 1));
+        const float origin = widget.GetObject().Position().x;
+        const float left = origin + blank.center.x - blank.size.x / 2.0f;
+        const float right = origin + blank.center.x + blank.size.x / 2.0f;
+        const engine::Object* holder = widget.WordHolder(0);
+        ASSERT_NE(holder, nullptr);
+        ASSERT_EQ(holder->Children().size(), length);
+        const float pitch =
+            std::abs(holder->Children()[1]->Position().x - holder->Children()[0]->Position().x);
+        for (std::size_t j = 0; j + 1 < length; ++j)
+        {
+            const float here = holder->Children()[j]->Position().x;
+            const float next = holder->Children()[j + 1]->Position().x;
+            EXPECT_EQ(next < here, c.rightToLeft) << "box " << j;
+        }
+        const float firstBox = holder->Children().front()->Position().x;
+        EXPECT_NEAR(c.rightToLeft ? firstBox + pitch / 2.0f : firstBox - pitch / 2.0f,
+                    c.rightToLeft ? right : left, 0.5f)
+            << "the first letter's box starts the blank";
+        EXPECT_EQ(widget.BoxesText(0).substr(0, 1), widget.Words().front().substr(0, 1));
+        driver.world.Destroy(*widget.GetObject().Parent());
+        driver.Step(frame);
     }
 }
 
