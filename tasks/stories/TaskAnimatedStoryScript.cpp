@@ -660,6 +660,15 @@ void TaskAnimatedStoryScript::UpdateViewportMasks()
     const engine::Vec2 shown = W / H > aspect ? engine::Vec2{H * aspect, H} : engine::Vec2{W, W / aspect};
     const bool bands = H - shown.y > W - shown.x; // above and below, or else left and right
     const float band = bands ? (H - shown.y) / 2.0f : (W - shown.x) / 2.0f;
+    // The free bands show the rest of the canvas, as far as it reaches: only what lies beyond
+    // the canvas (characters waiting off the scene) is hidden, never the viewport.
+    const engine::Object* canvas = taskBgImageObj.Get();
+    const engine::Vec3 at = canvas ? canvas->LocalPosition() : engine::Vec3{0.0f};
+    const engine::Vec3 scale = canvas ? canvas->LocalScale() : engine::Vec3{0.0f};
+    const float centre = bands ? at.y : at.x;
+    const float halfCanvas = (bands ? task->bg_size.y * scale.y : task->bg_size.x * scale.x) / 2.0f;
+    const float halfShown = (bands ? shown.y : shown.x) / 2.0f;
+    const float reach = bands ? H : W;
     for (int i = 0; i < 2; ++i)
     {
         engine::Object* mask = viewportMasks[i].Get();
@@ -676,18 +685,21 @@ void TaskAnimatedStoryScript::UpdateViewportMasks()
             viewportMasks[i] = mask;
         }
         mask->SetActive(true);
-        // Each reaches a screen beyond the edge, for what is drawn past the window.
+        // Each starts at the canvas's edge (or the viewport's, were the canvas the smaller) and
+        // reaches a screen beyond the window's edge, for what is drawn past the window.
         const float side = i == 0 ? -1.0f : 1.0f;
+        const float edge = side * std::max(halfShown, side * centre + halfCanvas);
+        const float middle = edge + side * reach;
         auto& depthMask = *mask->GetComponent<engine::DepthMask>();
         if (bands)
         {
-            depthMask.size = {W * 3.0f, band + H};
-            mask->SetLocalPosition({0.0f, side * (shown.y / 2.0f + (band + H) / 2.0f), viewportMaskZ});
+            depthMask.size = {W * 3.0f, reach * 2.0f};
+            mask->SetLocalPosition({0.0f, middle, viewportMaskZ});
         }
         else
         {
-            depthMask.size = {band + W, H * 3.0f};
-            mask->SetLocalPosition({side * (shown.x / 2.0f + (band + W) / 2.0f), 0.0f, viewportMaskZ});
+            depthMask.size = {reach * 2.0f, H * 3.0f};
+            mask->SetLocalPosition({middle, 0.0f, viewportMaskZ});
         }
     }
 }

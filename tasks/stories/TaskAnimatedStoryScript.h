@@ -167,9 +167,11 @@ private:
     float GetBgImageScaleAndPos(engine::Vec3& lpos, int idx, bool isStart) const;
     void ApplyFraming(float scale, engine::Vec3 lpos);
     // Where the current frame's viewport leaves the screen's sides or top and bottom free (a wide
-    // story on a tall window), two depth masks hide the canvas there, so that what the story
-    // keeps outside its viewport (a character waiting to come in) stays unseen; the story's own
-    // subtitle, progress bar and buttons lie nearer and stay. Screen units of the task object.
+    // story on a tall window), the free bands show the rest of the canvas and two depth masks
+    // hide what lies beyond the canvas's edge, so that what the story keeps off its scene (a
+    // character waiting to come in) stays unseen while its pictures are never cut at the
+    // viewport; the story's own subtitle, progress bar and buttons lie nearer and stay. Screen
+    // units of the task object; follows the canvas as the camera moves it.
     void UpdateViewportMasks();
     // The subtitle `text` in the header bubble: the old text fades over fadeTime seconds, the
     // new one fades in over 0.3 s.

@@ -293,24 +293,43 @@ TEST_F(TaskAnimatedStoryScriptTest, AShortGapBeforeAFrameBecomesACut)
     EXPECT_EQ(screen.SpecialTransitions(), (std::vector<bool>{false, true, false, false}));
 }
 
-// A wide story on a tall window shows its viewport across the middle: above and below it two
-// depth masks hide the canvas, in front of the canvas's pictures and behind the story's own
-// controls; on a window of the viewport's shape there is nothing to hide.
-TEST_F(TaskAnimatedStoryScriptTest, ATallWindowHidesTheCanvasAboveAndBelowTheViewport)
+// A wide story on a tall window shows its viewport across the middle and, above and below it,
+// the rest of its canvas: two depth masks hide only what lies beyond the canvas's edge, in front
+// of the canvas's pictures and behind the story's own controls, so a picture reaching below
+// the viewport is not cut flat. On a window of the viewport's shape there is nothing to hide.
+TEST_F(TaskAnimatedStoryScriptTest, ATallWindowShowsTheCanvasAroundTheViewportAndHidesWhatLiesBeyond)
 {
-    story.FramesData = {Frame(0, 2, u"Noah builds"), Frame(2, 4, u"a boat.")};
-    for (const bool tall : {false, true})
+    struct Case
     {
-        SCOPED_TRACE(tall ? "720 x 1280" : "1280 x 720");
-        PelluviaController::ScreenWidth = tall ? 720.0f : 1280.0f;
-        PelluviaController::ScreenHeight = tall ? 1280.0f : 720.0f;
+        const char* name;
+        float width, height;
+        engine::Vec2 viewportSize, viewportAt;
+        float top, bottom; // the masks' inner edges, window units from the middle
+    };
+    // 720 wide: a 1600 x 900 viewport is drawn at 0.45 (405 high), a 1200 x 675 one at 0.6,
+    // which leaves 225 canvas units below it, 135 window units.
+    const std::vector<Case> cases{
+        {"whole canvas, tall", 720.0f, 1280.0f, {1600.0f, 900.0f}, {0.0f, 0.0f}, 202.5f, -202.5f},
+        {"upper part, tall", 720.0f, 1280.0f, {1200.0f, 675.0f}, {400.0f, 0.0f}, 202.5f, -337.5f},
+        {"upper part, wide", 1280.0f, 720.0f, {1200.0f, 675.0f}, {400.0f, 0.0f}, 0.0f, 0.0f}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        PelluviaController::ScreenWidth = c.width;
+        PelluviaController::ScreenHeight = c.height;
+        storyFrame still = Frame(0, 4, u"Noah builds");
+        still.start_size = still.end_size = c.viewportSize;
+        still.start_position = still.end_position = c.viewportAt;
+        story.FramesData = {still};
         TaskAnimatedStoryScript& screen = Start();
         Run(1.0);
         std::vector<const engine::Object*> masks;
         for (const auto& child : screen.GetObject().Children())
             if (child->ActiveInHierarchy() && child->GetComponent<engine::DepthMask>())
                 masks.push_back(child.get());
-        if (!tall)
+        const engine::Object* canvas = screen.GetObject().FindChild("BackGrdObj");
+        ASSERT_NE(canvas, nullptr);
+        if (c.height < c.width)
         {
             EXPECT_TRUE(masks.empty());
             driver.world.Destroy(screen.GetObject());
@@ -318,24 +337,23 @@ TEST_F(TaskAnimatedStoryScriptTest, ATallWindowHidesTheCanvasAboveAndBelowTheVie
             continue;
         }
         ASSERT_EQ(masks.size(), 2u);
-        const engine::Object* canvas = screen.GetObject().FindChild("BackGrdObj");
-        ASSERT_NE(canvas, nullptr);
-        // The 16:9 viewport fills the width: 405 units high around the middle.
-        const float edge = 405.0f / 2.0f;
         for (const engine::Object* mask : masks)
         {
             const auto& depthMask = *mask->GetComponent<engine::DepthMask>();
             const float y = mask->LocalPosition().y;
-            const float inner = std::fabs(y) - depthMask.size.y / 2.0f;
-            EXPECT_NEAR(inner, edge, 0.5f) << "it ends at the viewport's edge";
-            EXPECT_GE(std::fabs(y) + depthMask.size.y / 2.0f, 640.0f) << "it reaches the window's edge";
-            EXPECT_GE(depthMask.size.x, 720.0f);
+            const float inner = y > 0.0f ? y - depthMask.size.y / 2.0f : y + depthMask.size.y / 2.0f;
+            EXPECT_NEAR(inner, y > 0.0f ? c.top : c.bottom, 0.5f) << "it ends at the canvas's edge";
+            EXPECT_GE(std::fabs(y) + depthMask.size.y / 2.0f, c.height / 2.0f)
+                << "it reaches the window's edge";
+            EXPECT_GE(depthMask.size.x, c.width);
             EXPECT_LT(mask->LocalPosition().z, canvas->LocalPosition().z - 10.0f)
                 << "in front of the pictures";
             EXPECT_GT(mask->LocalPosition().z, 0.0f) << "behind the story's controls";
         }
         EXPECT_NE(masks[0]->LocalPosition().y > 0.0f, masks[1]->LocalPosition().y > 0.0f)
             << "one above, one below";
+        driver.world.Destroy(screen.GetObject());
+        Run(0.1);
     }
 }
 
