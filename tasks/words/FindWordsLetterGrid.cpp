@@ -302,7 +302,10 @@ void FindWordsLetterGrid::Drag(engine::Vec3 world)
     // Measured from the press for the whole drag: a finger that only trembles selects nothing.
     if (std::hypot(world.x - posMouseWorldLast.x, world.y - posMouseWorldLast.y) <= dragThreshold) return;
     const int cell = CellAt(world, angled ? 0.8f : 0.9f);
-    if (cell < 0 || letters[static_cast<std::size_t>(cell)] == u' ') return;
+    // Over a padding tile or a hole the finger reaches no tile.
+    if (cell < 0 || letters[static_cast<std::size_t>(cell)] == u' ' ||
+        letters[static_cast<std::size_t>(cell)] == u'*')
+        return;
     if (angled && straightRuns)
     {
         if (cell != selection.back()) DragStraight(cell);

@@ -156,7 +156,9 @@ TEST_F(LetterGridTest, AHoleTakesNoTouchButAStraightRunCrossesIt)
     EXPECT_FALSE(grid.Selecting()) << "a press on the hole starts nothing";
     EXPECT_TRUE(grid.Selection().empty());
     grid.Track(grid.CellPosition(2), false, false, true);
-    Hold({0, 3});
+    Hold({0, 2});
+    EXPECT_EQ(grid.Selection(), std::vector<int>{0}) << "a finger over the hole reaches no tile";
+    grid.Track(grid.CellPosition(3), false, true, false);
     EXPECT_EQ(grid.SelectedText(), u"AB*D");
 }
 
