@@ -15,10 +15,10 @@ class Object;
 namespace pelluvia
 {
 
-// One row of picture tiles for a word, one tile per letter in the word's order, centred
-// horizontally on the row's object; row `inxWord` stands one row step under the first. Each
-// tile's ItemAnim holds its letter (text), its local place (startPosition) and its scene place
-// (targetPosition). The tiles belong to the row's object. Sizes are scene units of the row.
+// One row of picture tiles for a word, one tile per letter in the word's order (from the right
+// for a word of a right-to-left script), centred horizontally on the row's object; row `inxWord` stands one
+// row step under the first. Each tile's ItemAnim holds its letter (text), its local place (startPosition) and
+// its scene place (targetPosition). The tiles belong to the row's object. Sizes are scene units of the row.
 class WordPicRowScript final : public engine::Component
 {
 public:

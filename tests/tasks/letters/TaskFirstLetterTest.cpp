@@ -13,6 +13,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/ImageCodec.h"
 #include "engine/render/Texture.h"
+#include "engine/text/Utf.h"
 
 #include <gtest/gtest.h>
 
@@ -149,6 +150,38 @@ TEST_F(TaskFirstLetterTest, EachWordIsAPictureRowCentredUnderThePreviousOne)
     // The two rows stand symmetric about the area's middle.
     EXPECT_NEAR(screen.frames[0].front()->LocalPosition().y, -screen.frames[1].front()->LocalPosition().y,
                 0.01f);
+}
+
+// A word of a right-to-left script is spelled from the row's right end, a number in it still
+// reading left to right; a left-to-right word from its left end.
+TEST_F(TaskFirstLetterTest, ARightToLeftWordIsSpelledFromTheRowsRightEnd)
+{
+    const struct Case
+    {
+        std::u16string word;
+        // The letters' indices from left to right.
+        std::vector<std::size_t> leftToRight;
+    } cases[] = {
+        {u"ADA", {0, 1, 2}},
+        {u"\u0646\u0648\u0631", {2, 1, 0}},
+        {u"\u0646\u0648\u064312", {3, 4, 2, 1, 0}},
+    };
+    const WordPicRowScript::TileFactory factory = [](engine::Object& row,
+                                                     std::u16string_view) -> engine::Object&
+    { return row.GetWorld().CreateObject("tile", &row); };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(engine::Utf::ToUtf8(c.word));
+        auto& row = driver.world.CreateObject("row").AddComponent<WordPicRowScript>();
+        row.CreatePicLetters(factory, c.word, 0.0f, {2.0f, 2.0f}, 10.0f, -1.0f, 0, 1.0f);
+        ASSERT_EQ(row.letterObjects.size(), c.word.size());
+        for (std::size_t k = 0; k < c.leftToRight.size(); ++k)
+            EXPECT_NEAR(row.letterObjects[c.leftToRight[k]]->LocalPosition().x,
+                        12.0f * (static_cast<float>(k) - (static_cast<float>(c.word.size()) - 1.0f) / 2.0f),
+                        0.01f)
+                << k;
+        EXPECT_NEAR(row.firstLetterPosX, row.letterObjects.front()->LocalPosition().x, 0.01f);
+    }
 }
 
 TEST_F(TaskFirstLetterTest, TilesGoOnlyOnPicturesOfTheirLetterEachPictureTakingOne)
