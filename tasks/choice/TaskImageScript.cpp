@@ -94,21 +94,36 @@ void TaskImageScript::CreateScreen()
                         });
 }
 
+engine::Rect TaskImageScript::ShownPicture(engine::Vec2 pixels, float screenWidth, float roomTop,
+                                           float roomBottom)
+{
+    if (pixels.x <= 0.0f || pixels.y <= 0.0f) return {};
+    engine::Vec2 size{screenWidth, screenWidth / pixels.x * pixels.y};
+    const float room = roomTop - roomBottom;
+    // A picture taller than the room would run under the title and the bar.
+    if (room > 0.0f && size.y > room) size = {room / pixels.y * pixels.x, room};
+    const float centreY = room > 0.0f ? (roomTop + roomBottom) / 2.0f : 0.0f;
+    return {-size.x / 2.0f, centreY - size.y / 2.0f, size.x, size.y};
+}
+
 void TaskImageScript::TaskFonImageLoaded(std::shared_ptr<engine::Texture> texture)
 {
-    const float W = PelluviaController::ScreenWidth;
     if (texture && texture->Width() > 0)
     {
-        const float w = static_cast<float>(texture->Width());
-        const float h = static_cast<float>(texture->Height());
-        bgImageArea = TaskUtils::CreateSpriteQuad(texture, {W, W / w * h});
+        const float roomTop =
+            PelluviaController::ScreenHeight / 2.0f - AnswerAreaHeight() - rectHeaderArea.height;
+        const engine::Rect shown =
+            ShownPicture({static_cast<float>(texture->Width()), static_cast<float>(texture->Height())},
+                         PelluviaController::ScreenWidth, roomTop, PelluviaController::NaviBarTopYPos());
+        pictureCentreY = shown.Center().y;
+        bgImageArea = TaskUtils::CreateSpriteQuad(texture, {shown.width, shown.height});
         if (bgImageArea)
         {
             bgImageArea->SetParent(&GetObject(), false);
             // In front of the lesson's background picture, behind the figures.
-            bgImageArea->SetLocalPosition({0.0f, 0.0f, -1.0f});
+            bgImageArea->SetLocalPosition({0.0f, pictureCentreY, -1.0f});
         }
-        mScaleForAnimation = h / 2048.0f * W / w;
+        mScaleForAnimation = shown.height / 2048.0f;
     }
     LoadSpineSkeletons();
     SetTask();
@@ -249,7 +264,7 @@ void TaskImageScript::BuildSkeletons(std::vector<SpineLoader::cSkeleton> records
         {
             goAnims[i] = built[i];
             // Over the picture, which lies at depth 0.
-            if (built[i]) built[i]->SetLocalPosition({0.0f, 0.0f, -10.0f});
+            if (built[i]) built[i]->SetLocalPosition({0.0f, pictureCentreY, -10.0f});
         }
     }
     else

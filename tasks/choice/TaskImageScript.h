@@ -24,7 +24,8 @@ class Texture;
 namespace pelluvia
 {
 
-// The image task: a picture as wide as the screen under a header strip with the task's title,
+// The image task: a picture as wide as the screen (or as tall as the room below the strip, when
+// that is less) under a header strip with the task's title,
 // brought to life by skeletal figures over it: the task's own skeletons when it has them, else
 // the app's packed scene its title's first character names. A tap on a figure's area plays the
 // figure's next animation and flies the crystal hidden at it ("almaz") off the screen. There is
@@ -57,6 +58,12 @@ public:
     };
     static std::vector<LocalSkeleton> LocalScene(std::u16string_view title);
 
+    // Where a picture of the given pixel size is shown: as wide as the screen, or, when that is
+    // taller than the room between the title strip's lower edge (roomTop) and the navigation
+    // bar's top edge (roomBottom), as tall as that room; centred in the room either way. Scene
+    // units; a picture without pixels gives an empty rectangle.
+    static engine::Rect ShownPicture(engine::Vec2 pixels, float screenWidth, float roomTop, float roomBottom);
+
     engine::Object* PictureArea() const { return bgImageArea; }
     engine::Object* HeaderArea() const { return bgHeaderArea; }
 
@@ -69,6 +76,8 @@ public:
     // picture arrives (the task's own whenever it has some).
     bool bLocal = true;
     float mScaleForAnimation = 1.0f;
+    // Height of the picture's centre: the figures stand on the picture around it.
+    float pictureCentreY = 0.0f;
     static constexpr float viewSeconds = 15.0f;
 
 private:

@@ -1,5 +1,6 @@
 #include "tasks/choice/TaskImageScript.h"
 
+#include "app/PelluviaController.h"
 #include "content/TaskImageResult.h"
 #include "tasks/framework/CrystalScrt.h"
 #include "tasks/toolkit/SpineLoader.h"
@@ -9,6 +10,7 @@
 #include "tests/tasks/choice/ChoiceViewFixture.h"
 
 #include "engine/core/Object.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/physics/PolygonCollider2D.h"
 #include "engine/render/ParticleEmitter.h"
 #include "engine/skeleton/BoundingBoxFollower.h"
@@ -85,6 +87,36 @@ TEST_F(TaskImageTest, TheTitleSitsInsideItsHeaderStrip)
     const float height = screen.rectHeaderArea.height;
     ASSERT_GT(height, 0.0f);
     EXPECT_NEAR(bubble->Position().y, top - height / 2.0f, 0.5f);
+}
+
+// A picture as wide as the screen when that fits between the title strip and the navigation bar,
+// else as tall as that room; centred in the room, never under the title or the bar.
+TEST(TaskImageShownPictureTest, FillsTheWidthOrTheRoomBelowTheTitle)
+{
+    struct Case
+    {
+        engine::Vec2 pixels;
+        float screenWidth, roomTop, roomBottom;
+        engine::Rect shown;
+    };
+    const Case cases[] = {
+        // 1024 x 2048 on a screen 500 wide with room enough: 500 x 1000.
+        {{1024, 2048}, 500, 600, -600, {-250, -500, 500, 1000}},
+        // A square picture in landscape: as tall as the 560 units of room, centred in it.
+        {{512, 512}, 1280, 262, -298, {-280, -298, 560, 560}},
+        // A wide picture that fits: the screen's width, its centre the room's.
+        {{1280, 320}, 1280, 262, -298, {-640, -178, 1280, 320}},
+        {{0, 512}, 1280, 262, -298, {}},
+    };
+    for (const Case& c : cases)
+    {
+        const engine::Rect shown =
+            TaskImageScript::ShownPicture(c.pixels, c.screenWidth, c.roomTop, c.roomBottom);
+        EXPECT_NEAR(shown.x, c.shown.x, 0.01f);
+        EXPECT_NEAR(shown.y, c.shown.y, 0.01f);
+        EXPECT_NEAR(shown.width, c.shown.width, 0.01f);
+        EXPECT_NEAR(shown.height, c.shown.height, 0.01f);
+    }
 }
 
 TEST_F(TaskImageTest, ADoneTaskStaysDoneAfterItsCountdown)
@@ -200,6 +232,15 @@ protected:
 
     TaskImage* image = nullptr;
 
+    // The drawn size of the picture quad.
+    static engine::Vec2 Shown(const engine::Object& picture)
+    {
+        const auto* renderer = picture.GetComponentInChildren<engine::MeshRenderer>();
+        if (!renderer || !renderer->mesh) return engine::Vec2(0.0f);
+        const engine::Vec3 size = renderer->mesh->GetBounds().Size();
+        return {size.x, size.y};
+    }
+
     static std::string Playing(const engine::Object& figure)
     {
         const auto* animation = figure.GetComponent<engine::SkeletonAnimation>();
@@ -267,6 +308,23 @@ TEST_F(TaskImageSkeletonsTest, TheCrystalsSparksAreThickInFlightAndThinOnceItArr
     EXPECT_FLOAT_EQ(sparks.rateOverTime, 5.0f);
 }
 
+// A picture that would be taller than the room at the screen's width (640 units for 256 x 128
+// pixels on a 1280-unit screen) stands below the title strip and above the navigation bar.
+TEST_F(TaskImageSkeletonsTest, ThePictureLeavesTheTitleStripAndTheBarFree)
+{
+    ASSERT_NO_FATAL_FAILURE(UseImage("4 Look", engine::Json::array(), "field.png"));
+    TaskImageScript& screen = Start();
+    Run(1.0);
+    ASSERT_NE(screen.PictureArea(), nullptr);
+    ASSERT_NE(screen.HeaderArea(), nullptr);
+    const engine::Vec2 shown = Shown(*screen.PictureArea());
+    const float centre = screen.PictureArea()->Position().y;
+    const float stripBottom =
+        PelluviaController::ScreenHeight / 2.0f - screen.AnswerAreaHeight() - screen.rectHeaderArea.height;
+    EXPECT_LE(centre + shown.y / 2.0f, stripBottom + 0.5f);
+    EXPECT_GE(centre - shown.y / 2.0f, PelluviaController::NaviBarTopYPos() - 0.5f);
+}
+
 TEST_F(TaskImageSkeletonsTest, WithoutSkeletonsOfItsOwnTheTitleNamesThePackedScene)
 {
     {
@@ -280,7 +338,9 @@ TEST_F(TaskImageSkeletonsTest, WithoutSkeletonsOfItsOwnTheTitleNamesThePackedSce
         driver.world.Destroy(screen.GetObject());
         driver.Step(frame);
     }
-    // A picture of 256 x 128 pixels: shown 1280 wide, it scales the scene by 128 / 2048 x 5.
+    // A picture of 256 x 128 pixels: 1280 wide it would be 640 units tall, more than the room
+    // under the title strip, so it is shown as tall as that room and scales the figures by its
+    // shown height over 2048.
     ASSERT_NO_FATAL_FAILURE(UseImage("2 The sower", engine::Json::array(), "field.png"));
     TaskImageScript& screen = Start();
     Run(1.0);
@@ -288,11 +348,15 @@ TEST_F(TaskImageSkeletonsTest, WithoutSkeletonsOfItsOwnTheTitleNamesThePackedSce
     // The lesson's background picture lies 0.4 units in front of the task's plane: the task's
     // picture comes before it.
     EXPECT_LT(screen.PictureArea()->LocalPosition().z, -0.4f);
-    EXPECT_FLOAT_EQ(screen.mScaleForAnimation, 0.3125f);
+    const engine::Vec2 shown = Shown(*screen.PictureArea());
+    EXPECT_NEAR(shown.x, 2.0f * shown.y, 0.5f) << "the picture keeps its shape";
+    EXPECT_FLOAT_EQ(screen.mScaleForAnimation, shown.y / 2048.0f);
     ASSERT_EQ(screen.goAnims.size(), 5u);
     engine::Object* bird = screen.goAnims[3].Get();
     ASSERT_NE(bird, nullptr);
     EXPECT_EQ(bird->Name(), "bird");
+    EXPECT_FLOAT_EQ(bird->LocalPosition().y, screen.PictureArea()->LocalPosition().y)
+        << "the figures stand on the picture where it is shown";
     TapArea(*bird, "area_bird");
     Run(0.2);
     EXPECT_EQ(Playing(*bird), "anim bird");
