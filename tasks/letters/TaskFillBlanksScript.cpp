@@ -426,6 +426,8 @@ void TaskFillBlanksScript::SetPosHideBox(Blank& blank, std::pair<int, int> revea
     // The hidden letters' bounds; a blank revealed whole measures its revealed letters.
     const TextBox hidden = bounds(anyRest ? rest : revealed);
     const float b = anyRest ? hidden.size.x : 0.0f;
+    // In a right-to-left line the revealed letters stand right of the hidden ones.
+    const float reading = taskTextMesh->IsRightToLeftAt(anyRest ? rest.first : revealed.first) ? -1.0f : 1.0f;
     const float h = hidden.size.y;
     const engine::Vec2 size{d + b + 0.3f * p, 1.15f * h};
     if (engine::Object* face = box.FindChild("faceSpr"))
@@ -436,9 +438,9 @@ void TaskFillBlanksScript::SetPosHideBox(Blank& blank, std::pair<int, int> revea
         }
     if (auto* collider = box.GetComponent<engine::BoxCollider>()) collider->size = {size.x, size.y, 1.0f};
     const float z = taskTextMesh->Object().LocalPosition().z + 0.01f;
-    box.SetLocalPosition({hidden.center.x - (anyRest ? d / 2.0f : 0.0f), hidden.center.y, z});
+    box.SetLocalPosition({hidden.center.x - (anyRest ? reading * d / 2.0f : 0.0f), hidden.center.y, z});
     const bool firstTime = !blank.isDotsReady;
-    if (empty && taskMode == TaskMode::onlyRightAnswers && firstTime) CreateDots(blank, d, b);
+    if (empty && taskMode == TaskMode::onlyRightAnswers && firstTime) CreateDots(blank, d, b, reading);
     if (Features::HasFlag("showFillblanksDiamondsX3") && blank.score >= 1 && blank.score <= 3)
         PlaceDiamond(blank, firstTime);
     blank.isDotsReady = true;
@@ -576,7 +578,7 @@ int TaskFillBlanksScript::ItemOf(std::u16string_view word) const
 
 // ---- blanks and items ----
 
-void TaskFillBlanksScript::CreateDots(Blank& blank, float d, float b)
+void TaskFillBlanksScript::CreateDots(Blank& blank, float d, float b, float reading)
 {
     const float p = PelluviaController::padding;
     const int n = static_cast<int>(blank.correctText.size() - blank.revealed.size());
@@ -591,7 +593,7 @@ void TaskFillBlanksScript::CreateDots(Blank& blank, float d, float b)
     {
         engine::Object& dot = GetWorld().CreateObject("dot", &dots);
         dot.SetLocalPosition(
-            {n == 1 ? d / 2.0f : d / 2.0f + step * static_cast<float>(j) - w / 2.0f, 0.0f, 0.0f});
+            {reading * (n == 1 ? d / 2.0f : d / 2.0f + step * static_cast<float>(j) - w / 2.0f), 0.0f, 0.0f});
         auto& sprite = dot.AddComponent<engine::SlicedSprite>();
         if (auto picture = ToolkitSprites::UnitSprite(GetWorld(), "ButtonIconCollection", "circleR40"))
         {

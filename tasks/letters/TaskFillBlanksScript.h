@@ -40,7 +40,8 @@ class TaskFillBlanks;
 // With the server flag "showFillblanksDiamondsX3" a blank paying 1 to 3 diamonds shows that many
 // at its lower right ("diamond"). The text is one rich text ("textWithBlanks") fitted into its
 // area; an empty blank keeps the room of its hidden letters, and its box ("HideBox") lies just
-// behind its letters where the text's glyph bounds put them. Sizes are scene units.
+// behind its letters where the text's glyph bounds put them (in an Arabic line its revealed
+// letters stand at its right end). Sizes are scene units.
 class TaskFillBlanksScript final : public LetterTaskScreen
 {
 public:
@@ -151,8 +152,9 @@ private:
     // fill where only right answers count is dropped from the stored result too.
     bool LoadResult();
     // One dot per hidden letter, spread over the hidden part of the blank (a space has none);
-    // d and b are the widths of its revealed and hidden letters.
-    void CreateDots(Blank& blank, float d, float b);
+    // d and b are the widths of its revealed and hidden letters, `reading` 1 for a line read
+    // left to right and -1 for one read right to left (the dots then run leftwards).
+    void CreateDots(Blank& blank, float d, float b, float reading);
     // The diamond sign of a blank still paying 1 to 3: made the first time, placed every time.
     void PlaceDiamond(Blank& blank, bool firstTime);
     // The sign shows the blank's score ("diamonds_x" + score).

@@ -969,6 +969,17 @@ Span SpanOf(const engine::Object& hideBox)
     return {at.x - size.x / 2.0f, at.x + size.x / 2.0f, at.y, size.y};
 }
 
+// The app in Arabic.
+void UseArabic()
+{
+    ASSERT_TRUE(Localization::UpdateLangugesJson(R"json({"languages":[
+        {"id":1,"name":"en","locales":[{"name":"en-us","client_name":"en-us","client_short_name":"en"}]},
+        {"id":2,"name":"ar","locales":[{"name":"ar-eg","client_name":"ar-eg","client_short_name":"ar"}]}]})json",
+                                                 false));
+    Settings::SetLanguage("ar");
+    ASSERT_EQ(Settings::Language(), "ar");
+}
+
 // One text, the blanks in it: each box lies in the line just behind its own letters, from its
 // first (revealed) letter to past its last, clear of the words on either side, in both scripts
 // and after a Bible link.
@@ -1024,6 +1035,46 @@ TEST_F(TaskFillBlanksTest, EachBlanksBoxLiesBehindItsOwnLettersInTheLine)
         EXPECT_GT(screen.blanks[0].box->LocalPosition().z, text.Object().LocalPosition().z)
             << "just behind the letters";
         Leave(screen);
+    }
+}
+
+// An Arabic line reads from the right: a blank's revealed letters stand at its box's right end,
+// its hidden letters and their dots to their left, the dot of the first hidden letter rightmost.
+TEST_F(TaskFillBlanksTest, AnArabicBlankShowsItsRevealedLettersAtTheRightOfItsBox)
+{
+    ASSERT_NO_FATAL_FAILURE(UseArabic());
+    UseTask(R"({"id": 1, "type": "fill_blanks", "data": {"title": "t",
+        "text": "\u0628\u0646\u0649 \u0646\u0648\u062D [(\u0641\u0644)\u0643\u0627\u0646] \u0647\u0646\u0627.",
+        "images": [{"word": "\u0641\u0644\u0643\u0627\u0646"}], "only_right_answers_up_to_level": 5}})");
+    Settings::SetLevelOfDifficulty(1);
+    auto& screen = Start<FillBlanksScreen>();
+    ASSERT_EQ(screen.blanks.size(), 1u);
+    ASSERT_NE(screen.taskTextMesh, nullptr);
+    IPelText& text = *screen.taskTextMesh;
+    const std::u16string shown = text.Text();
+    const std::u16string revealedTag = engine::Utf::ToUtf16(screen.blankTextColorTag);
+    const std::u16string clearTag = engine::Utf::ToUtf16(screen.clearColorTag);
+    const std::size_t revealed = shown.find(revealedTag) + revealedTag.size();
+    const std::size_t hidden = shown.find(clearTag, revealed) + clearTag.size();
+    ASSERT_LT(hidden, shown.size());
+    const Span r = SpanOf(text.GetPhraseBounds(static_cast<int>(revealed), static_cast<int>(revealed) + 1));
+    const Span h = SpanOf(text.GetPhraseBounds(static_cast<int>(hidden), static_cast<int>(hidden) + 2));
+    ASSERT_LT(h.right, r.left + 0.5f) << "the line runs right to left";
+    const Span box = SpanOf(*screen.blanks[0].box);
+    const float p = PelluviaController::padding;
+    EXPECT_NEAR(box.right, r.right + 0.15f * p, 1.0f) << "past its first, revealed letter";
+    EXPECT_NEAR(box.left, h.left - 0.15f * p, 1.0f) << "from its last letter";
+    const engine::Object* dots = screen.blanks[0].box->FindChild("dots");
+    ASSERT_NE(dots, nullptr);
+    ASSERT_EQ(dots->Children().size(), 3u);
+    const float centre = screen.blanks[0].box->LocalPosition().x;
+    float before = h.right;
+    for (const auto& dot : dots->Children())
+    {
+        const float x = centre + dot->LocalPosition().x;
+        EXPECT_GE(x, h.left - 0.5f);
+        EXPECT_LT(x, before) << "each hidden letter's dot left of the one before";
+        before = x;
     }
 }
 
@@ -1221,12 +1272,7 @@ TEST_F(TaskFillBlanksTest, TheHandSolvesTheTaskInAnAutomaticTest)
 // an [ark], a [dove] came back.
 TEST_F(TaskFillBlanksTest, ArabicWordsAreTakenIntoTheirBlanks)
 {
-    ASSERT_TRUE(Localization::UpdateLangugesJson(R"json({"languages":[
-        {"id":1,"name":"en","locales":[{"name":"en-us","client_name":"en-us","client_short_name":"en"}]},
-        {"id":2,"name":"ar","locales":[{"name":"ar-eg","client_name":"ar-eg","client_short_name":"ar"}]}]})json",
-                                                 false));
-    Settings::SetLanguage("ar");
-    ASSERT_EQ(Settings::Language(), "ar");
+    ASSERT_NO_FATAL_FAILURE(UseArabic());
     UseTask(R"({"id": 1, "type": "fill_blanks", "points": 2, "data": {"title": "Fill in",
         "text": "\u0628\u0646\u0649 \u0646\u0648\u062D [\u0641\u0644\u0643\u0627]. \u0631\u062C\u0639\u062A [\u062D\u0645\u0627\u0645\u0629].",
         "images": [{"word": " \u0641\u0644\u0643\u0627 "}, {"word": "\u062D\u0645\u0627\u0645\u0629"}],
