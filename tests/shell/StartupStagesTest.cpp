@@ -251,6 +251,8 @@ TEST_F(StartupStagesTest, WithoutNetworkTheStartEndsWithTheNoInternetDialogOverH
     EXPECT_EQ(log.Count(engine::LogLevel::Log, "DialogM:  " + Localization::Translate("NoInternet")), 1);
     EXPECT_TRUE(HomeScene::isGameObject());
     EXPECT_EQ(AppRoot::session.scenesStack, (std::vector<std::string>{"HomeScene"}));
+    // The home screen's build closes dialogs; this one was shown before it and stays over it.
+    EXPECT_TRUE(DialogM::isShown());
     EXPECT_FALSE(DialogM::IsPreventDestroy());
 }
 
