@@ -13,6 +13,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/SlicedSprite.h"
 #include "engine/resources/Resources.h"
+#include "engine/text/TextDirection.h"
 
 #include <algorithm>
 #include <cmath>
@@ -95,10 +96,16 @@ void CodeLock::CreateObj(const std::vector<std::vector<ItemPoint>>& itemPoints,
     engine::Object& ground = world.CreateObject("Background", &GetObject());
     ground.SetLocalPosition({0.0f, 0.0f, 0.1f});
     ToolkitSprites::AddFace(ground, "ButtonIconCollection", "square16x16", {_size.x + 2.0f, _size.y + 2.0f},
-              ColorUtils::IsClear(frameColor)
-                  ? ColorUtils::pelluviaColors[PelluviaColors::Black]
-                  : engine::Color{0.5f * frame.r, 0.5f * frame.g, 0.5f * frame.b, 1.0f});
+                            ColorUtils::IsClear(frameColor)
+                                ? ColorUtils::pelluviaColors[PelluviaColors::Black]
+                                : engine::Color{0.5f * frame.r, 0.5f * frame.g, 0.5f * frame.b, 1.0f});
     if (!wheelMat) wheelMat = DefaultWheelMaterial(world);
+    // A row of wheels whose words are of a right-to-left script is read from its right end.
+    std::u16string allTexts;
+    for (const std::vector<ItemPoint>& wheelItems : itemPoints)
+        for (const ItemPoint& item : wheelItems)
+            allTexts += item.text + u' ';
+    const float side = !_verticalMode && engine::TextDirection::IsRightToLeft(allTexts) ? -1.0f : 1.0f;
 
     for (int j = 0; j < n; ++j)
     {
@@ -107,9 +114,9 @@ void CodeLock::CreateObj(const std::vector<std::vector<ItemPoint>>& itemPoints,
             "CodeLockItem" + std::to_string(j), &GetObject(), {across, g, across},
             {0.0f, 0.0f, _verticalMode ? 0.0f : 90.0f}, withLight && j == 0, false, wheelMat, false);
         if (!picker) continue;
-        picker->GetObject().SetLocalPosition(_verticalMode
-                                                 ? engine::Vec3{0.0f, _size.y / 2.0f - offset, 0.0f}
-                                                 : engine::Vec3{offset - _size.x / 2.0f, 0.0f, 0.0f});
+        picker->GetObject().SetLocalPosition(
+            _verticalMode ? engine::Vec3{0.0f, _size.y / 2.0f - offset, 0.0f}
+                          : engine::Vec3{side * (offset - _size.x / 2.0f), 0.0f, 0.0f});
         picker->SetIsFadeEffect(true);
         LockWheel wheel;
         wheel.items = itemPoints[static_cast<std::size_t>(j)];
@@ -158,7 +165,7 @@ void CodeLock::CreateObj(const std::vector<std::vector<ItemPoint>>& itemPoints,
     engine::Object& shadow = world.CreateObject("codelockFrameShadow", &GetObject());
     shadow.SetLocalPosition({1.05f * p, -1.3f * p, 0.0f});
     ToolkitSprites::AddFace(shadow, "FrameCollection", "codelockFrame", frameSize,
-              {0.1f * frame.r, 0.1f * frame.g, 0.1f * frame.b, 0.52f});
+                            {0.1f * frame.r, 0.1f * frame.g, 0.1f * frame.b, 0.52f});
     engine::Object& frameObj = world.CreateObject("codelockFrame", &GetObject());
     frameObj.SetLocalPosition({0.3f * p, -0.3f * p, -across / 2.0f});
     ToolkitSprites::AddFace(frameObj, "FrameCollection", "codelockFrame", frameSize, frame);

@@ -23,7 +23,8 @@ namespace pelluvia
 class IPelText;
 class WheelAiming;
 
-// A combination lock of two to six wheels side by side (or stacked, in the vertical mode): one
+// A combination lock of two to six wheels side by side, the first at the left (at the right
+// when the items are of a right-to-left script), or stacked in the vertical mode: one
 // drum picker (WheelAiming) per wheel, each with a ring of text items; the item at the front of
 // each drum is its selection, and the selection string joins them. A row of wheels turns up and
 // down, a column sideways; the drums take the pointer themselves (InputS) and snap to an item

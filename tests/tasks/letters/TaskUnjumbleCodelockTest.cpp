@@ -120,6 +120,44 @@ TEST_F(TaskUnjumbleCodelockTest, TheLockKeepsToSixDrumsAndJoinsTheirFrontItems)
               nullptr);
 }
 
+// Wheels of Arabic words stand from the right, the first rightmost; the selection still joins
+// them in reading order. A column of wheels keeps its order downwards.
+TEST_F(TaskUnjumbleCodelockTest, WheelsOfARightToLeftScriptStandFromTheRight)
+{
+    engine::Object& parent = driver.world.CreateObject("LockParent");
+    const std::vector<CodeLock::ItemPoint> god{{u"\u0627\u0644\u0644\u0647", 0}};
+    const std::vector<CodeLock::ItemPoint> love{{u"\u0645\u062D\u0628\u0629", 0}};
+    const std::vector<CodeLock::ItemPoint> latin{{u"God", 0}};
+    const struct Case
+    {
+        const char* what;
+        std::vector<std::vector<CodeLock::ItemPoint>> lists;
+        bool vertical;
+        // Of the first wheel against the last: +1 right of it (or above), -1 left of it.
+        float side;
+    } cases[] = {
+        {"Arabic row", {god, love, love}, false, 1.0f},
+        {"Latin row", {latin, latin, latin}, false, -1.0f},
+        {"Arabic column", {god, love, love}, true, 1.0f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        CodeLock* lock =
+            CodeLock::Create(parent, engine::Vec3(0.0f), c.lists, {600.0f, 200.0f}, {}, {}, c.vertical);
+        ASSERT_NE(lock, nullptr);
+        const engine::Vec3 first = lock->WheelObject(0)->Position();
+        const engine::Vec3 last = lock->WheelObject(2)->Position();
+        EXPECT_GT(c.side * ((c.vertical ? first.y : first.x) - (c.vertical ? last.y : last.x)), 100.0f);
+        EXPECT_NEAR(c.vertical ? first.y : first.x, -(c.vertical ? last.y : last.x), 2.0f)
+            << "the row stays centred";
+        lock->selectionConnector = u" ";
+        EXPECT_EQ(lock->Selection(),
+                  c.lists[0][0].text + u" " + c.lists[1][0].text + u" " + c.lists[2][0].text);
+        driver.world.Destroy(lock->GetObject());
+    }
+}
+
 // The lesson gives the words' colour and the front word turns the theme's red; on the pale drum
 // each reads through its near-black rim, whatever its colour and size.
 TEST_F(TaskUnjumbleCodelockTest, TheWordsReadOnTheirDrums)
