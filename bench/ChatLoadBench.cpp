@@ -2,7 +2,7 @@
 // public rooms, each listening as the app's room screen does (its room's newest 25 messages by
 // "created_at", every removal and change of the room's messages, its members) and sending one
 // message a second with the app's own update, without waiting for the answer before the next
-// one. The server runs in a process of its own, so that its CPU time and memory are its own.
+// one. The server runs as a program of its own, so that its CPU time and memory are its own.
 // Reports the delivery time (from the sender's write to a listener's "data" holding the
 // message) as its median and 99th percentile, the acknowledged writes a second, the server's
 // CPU (per cent of one core) and resident memory (at the end and its peak), and whether every
@@ -11,7 +11,6 @@
 // PELLUVIA_CHAT_LOAD_SECONDS sets how long the clients send (default 10 s); delivery is waited
 // for afterwards. Loopback only: the clients connect to 127.0.0.1.
 #include "devserver/AuthStore.h"
-#include "devserver/LocalChatServer.h"
 
 #include "engine/io/Hash.h"
 #include "engine/io/JsonUtil.h"
@@ -70,7 +69,9 @@ std::int64_t NowNs()
     return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
 }
 
-// The server in a child process, on a free port; it stops when `stop` is closed.
+// The server as a program of its own (pelluvia-chat-load-server), on a free port; it stops when
+// `stop` is closed. Forked and executed at once, so that none of this process's pages (the other
+// benchmarks' data among them) count in the server's memory.
 struct ServerProcess
 {
     pid_t pid = -1;
@@ -90,22 +91,18 @@ ServerProcess StartServer(const fs::path& folder)
         close(toParent[1]);
         return process;
     }
+    const std::string program = PELLUVIA_CHAT_LOAD_SERVER;
+    const std::string where = folder.string();
     const pid_t pid = fork();
     if (pid == 0)
     {
+        if (dup2(toChild[0], STDIN_FILENO) < 0 || dup2(toParent[1], STDOUT_FILENO) < 0) _exit(1);
         close(toParent[0]);
+        close(toParent[1]);
+        close(toChild[0]);
         close(toChild[1]);
-        int port = 0;
-        {
-            pelluvia::LocalChatServer server(folder);
-            if (server.Start()) port = server.Port();
-            if (write(toParent[1], &port, sizeof port) != sizeof port) _exit(1);
-            char ignored;
-            while (port != 0 && read(toChild[0], &ignored, 1) > 0)
-            {
-            }
-        }
-        _exit(0);
+        execl(program.c_str(), program.c_str(), where.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
     }
     close(toParent[1]);
     close(toChild[0]);
