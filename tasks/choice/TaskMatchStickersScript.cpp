@@ -251,6 +251,7 @@ void TaskMatchStickersScript::CreateImagesPlaceholders(
             {isImagesView ? 0.0f : size.x / 2.0f - cell.x / 2.0f + p / 2.0f, 0.0f, -2.0f});
         placeholderHeight = size.y;
         placeholderWidth = size.x;
+        if (isImagesView) AddStickerFrame(*placeholder, size, frame);
         auto& record = placeholder->AddComponent<StickerPhScript>();
         record.stickerId = item.id;
         record.stickerName = MatchName(item);
@@ -282,6 +283,22 @@ void TaskMatchStickersScript::CreateImagesPlaceholders(
     for (BubbleUI_Script* bubble : bubbles)
         bubble->ForceSetFontSize(smallest);
     placeholdersReady = true;
+}
+
+void TaskMatchStickersScript::AddStickerFrame(engine::Object& placeholder, engine::Vec2 pictureSize,
+                                              const std::shared_ptr<engine::Texture>& texture)
+{
+    const float side = pictureSize.y;
+    const float u = PelluviaController::padding;
+    engine::Object* shown = TaskUtils::CreateSpriteQuad(texture, {side, side});
+    if (!shown) return;
+    shown->SetName("StickerFrame");
+    shown->SetParent(&placeholder, false);
+    // Right of the picture, one padding away, where a placed sticker stands, and a little behind
+    // the picture's plane, so the sticker covers it.
+    shown->SetLocalPosition({pictureSize.x / 2.0f + u + side / 2.0f, 0.0f, 0.5f});
+    // A drop on the frame counts as a drop on its placeholder.
+    shown->AddComponent<engine::BoxCollider>().size = {side, side, 0.1f};
 }
 
 void TaskMatchStickersScript::CreatePuzzlePlaceholders()

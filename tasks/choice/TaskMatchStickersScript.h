@@ -72,6 +72,11 @@ public:
 private:
     void CreateScreen();
     void CreateImagesPlaceholders(const std::vector<std::shared_ptr<engine::Texture>>* textures);
+    // The images view's empty frame beside a placeholder's picture (pictureSize): a square as
+    // tall as the picture, one padding to its right, where the pair's sticker goes; a drop on it
+    // is a drop on the placeholder.
+    void AddStickerFrame(engine::Object& placeholder, engine::Vec2 pictureSize,
+                         const std::shared_ptr<engine::Texture>& texture);
     void CreatePuzzlePlaceholders();
     void LoadStickers();
     // The stickers of the stickers and images views, sticker g showing the picture of item

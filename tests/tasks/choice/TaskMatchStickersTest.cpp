@@ -1,5 +1,6 @@
 #include "tasks/choice/TaskMatchStickersScript.h"
 
+#include "app/PelluviaController.h"
 #include "tasks/choice/JigsawPieces.h"
 #include "tasks/toolkit/CustomMaskShape.h"
 #include "tests/support/LogCapture.h"
@@ -182,6 +183,32 @@ TEST_F(TaskMatchStickersTest, RightPlacementsFinishAndAreRestored)
         driver.Step(frame);
         Forget();
     }
+}
+
+// In the images view an empty frame stands beside each pair's picture, as tall as the picture and
+// one padding to its right, where the pair's sticker goes; a sticker dropped on it is placed.
+TEST_F(TaskMatchStickersTest, TheImagesViewShowsWhereEachStickerGoes)
+{
+    TaskMatchStickersScript& screen = StartMatch("images");
+    ASSERT_FALSE(screen.Placeholders().empty());
+    for (const StickerPhScript* place : screen.Placeholders())
+    {
+        const engine::Object& picture = place->GetObject();
+        const engine::Object* frameObject = picture.FindChild("StickerFrame");
+        ASSERT_NE(frameObject, nullptr);
+        const engine::Vec2 pictureSize = engine::BoxCollider::SizeXY(&picture);
+        const engine::Vec2 frameSize = engine::BoxCollider::SizeXY(frameObject);
+        EXPECT_NEAR(frameSize.y, pictureSize.y, 0.5f);
+        EXPECT_NEAR(frameObject->LocalPosition().x - frameSize.x / 2.0f,
+                    pictureSize.x / 2.0f + PelluviaController::padding, 0.5f)
+            << "one padding right of the picture";
+    }
+    StickerPhScript* place = screen.Placeholders()[0];
+    engine::Object* sticker = StickerOf(screen, place->stickerName);
+    ASSERT_NE(sticker, nullptr);
+    Drag(*sticker, *place->GetObject().FindChild("StickerFrame"));
+    EXPECT_EQ(sticker->GetComponent<ItemAnim>()->selItem(), place->id);
+    EXPECT_EQ(place->itemId, sticker->GetComponent<ItemAnim>()->itemId);
 }
 
 TEST_F(TaskMatchStickersTest, AWrongPieceFliesHomeAndAStickerOnAFullPlaceSwaps)
