@@ -258,18 +258,21 @@ void DownloadScript::ReportProgress()
 
 // ---- bytes ----
 
-void DownloadScript::StartDownloadBytes(std::string url, Storage::BytesCallback cb, ProgressCallback progress)
+void DownloadScript::StartDownloadBytes(std::string url, Storage::BytesCallback cb, ProgressCallback progress,
+                                        StatusCallback status)
 {
     urls = url;
     progressCallback = std::move(progress);
-    StartRoutine(DoDownloadBytes(std::move(url), std::move(cb)));
+    StartRoutine(DoDownloadBytes(std::move(url), std::move(cb), std::move(status)));
 }
 
-engine::Routine DownloadScript::DoDownloadBytes(std::string url, Storage::BytesCallback cb)
+engine::Routine DownloadScript::DoDownloadBytes(std::string url, Storage::BytesCallback cb,
+                                                StatusCallback status)
 {
     co_await TakeSlot();
     Dbg::Log("Downloading " + url);
     co_await Fetch(url);
+    if (status) status(request.StatusCode());
     if (request.Succeeded())
     {
         const auto bytes = request.Bytes();

@@ -98,10 +98,16 @@ public:
 
     // Bytes received so far and the whole size when the server sent a Content-Length.
     using ProgressCallback = std::function<void(std::int64_t received, std::optional<std::int64_t> total)>;
+    // The HTTP status of the reply's last response line; 0 when no reply came (no connection,
+    // a time-out), 200 for a file read.
+    using StatusCallback = std::function<void(int httpStatus)>;
 
     // ---- start operations ----
-    // `progress` (optional) hears each frame in which more of the body arrived, before `cb`.
-    void StartDownloadBytes(std::string url, Storage::BytesCallback cb, ProgressCallback progress = {});
+    // `progress` (optional) hears each frame in which more of the body arrived, and `status`
+    // (optional) the reply's status once, both before `cb`: a caller tells a 404 from a fault
+    // of the network by it.
+    void StartDownloadBytes(std::string url, Storage::BytesCallback cb, ProgressCallback progress = {},
+                            StatusCallback status = {});
     // Stores the text at the URL's local path.
     void StartDownloadString(std::string url, Storage::StringCallback cb);
     // Asks urlJson + ".zip" + suffix first, then the plain document once. A ZIP copy that the
@@ -126,7 +132,7 @@ public:
     void OnDestroy() override;
 
 private:
-    engine::Routine DoDownloadBytes(std::string url, Storage::BytesCallback cb);
+    engine::Routine DoDownloadBytes(std::string url, Storage::BytesCallback cb, StatusCallback status);
     engine::Routine DoDownloadString(std::string urlJson, std::string suffix, bool tryZip, bool doStore,
                                      Storage::StringCallback cb);
     engine::Routine DoDownloadTextures(std::vector<std::string> urlList,

@@ -183,6 +183,45 @@ TEST_F(DownloadScriptTest, AByteDownloadReportsTheBytesSoFarAndTheWholeSizeWhenT
     }
 }
 
+// A caller tells a missing file from a fault of the network by the reply's status, heard once
+// before the bytes: 0 where no reply came at all.
+TEST_F(DownloadScriptTest, AByteDownloadReportsItsHttpStatusBeforeItsBytes)
+{
+    server->SetFile("/status.bin", "data");
+    // An address where nothing listens any more: no reply at all.
+    std::string closed;
+    {
+        test::TestServer gone(folder / "gone");
+        gone.Start();
+        closed = gone.Url("/status.bin");
+    }
+    const struct
+    {
+        const char* name;
+        Fault fault;
+        bool closedPort;
+        int status;
+        bool bytes;
+    } cases[] = {{"served", Fault::None, false, 200, true},
+                 {"missing", Fault::NotFound, false, 404, false},
+                 {"server error", Fault::ServerError, false, 500, false},
+                 {"nothing listens", Fault::None, true, 0, false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        server->Script("/status.bin", c.fault);
+        std::vector<std::string> heard;
+        DownloadScript::InstantiateDownload(0)->StartDownloadBytes(
+            c.closedPort ? closed : server->Url("/status.bin"),
+            [&](std::optional<std::vector<std::uint8_t>> bytes)
+            { heard.push_back(bytes ? "bytes" : "none"); },
+            {}, [&](int status) { heard.push_back(std::to_string(status)); });
+        ASSERT_TRUE(RunUntil([&] { return heard.size() >= 2; }));
+        driver->Steps(2);
+        EXPECT_EQ(heard, (std::vector<std::string>{std::to_string(c.status), c.bytes ? "bytes" : "none"}));
+    }
+}
+
 TEST_F(DownloadScriptTest, SameImageIsFetchedOnceAndEveryCallerGetsIt)
 {
     server->SetFile("/img/a.png", Png8x8());
