@@ -101,11 +101,12 @@ void FreeUnusedAssets(engine::World& world)
 // ---- pure rules ----
 
 DisplayLessonScreen::TitleText DisplayLessonScreen::TitleFor(const Lesson& lesson, bool isResultScreen,
-                                                             bool isDone, bool askRating)
+                                                             bool isDone, bool askRating, bool partNotOpened)
 {
     TitleText title;
-    title.text =
-        engine::Utf::ToUtf16(Localization::Translate(isDone ? "LessonFinished" : "LessonNotFinished"));
+    title.text = engine::Utf::ToUtf16(Localization::Translate(isDone          ? "LessonFinished"
+                                                              : partNotOpened ? "LessonPartNotOpened"
+                                                                              : "LessonNotFinished"));
     title.heightPc = 14.0f;
     if (!isResultScreen)
     {
@@ -338,7 +339,14 @@ void DisplayLessonScreen::Init(bool resultSide)
         if (StarScorePanel* stars = StarScorePanel::Instance()) stars->UpdateScore();
     }
 
-    const TitleText title = TitleFor(*lesson, isResultScreen, isDone, askRaring);
+    bool partNotOpened = false;
+    if (isResultScreen && !isDone)
+        for (const int taskId : AskPlayer().unopenedTasks)
+        {
+            const TaskResult* result = LessonResult::GetTaskResult(taskId, lesson.get());
+            if (!result || result->status() != TaskResult::Status::Done) partNotOpened = true;
+        }
+    const TitleText title = TitleFor(*lesson, isResultScreen, isDone, askRaring, partNotOpened);
     const float shift = isResultScreen ? AppConfig::lessonScreenTitleShiftYpc : 0.0f;
     headerAreaPosY = 0.5f * H - (H / 100.0f) * shift;
     // The counters' bar comes down over the top edge whenever a score changes here (the opening

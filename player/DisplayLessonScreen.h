@@ -84,7 +84,10 @@ public:
         std::u16string text;
         float heightPc = 14.0f;
     };
-    static TitleText TitleFor(const Lesson& lesson, bool isResultScreen, bool isDone, bool askRating);
+    // `partNotOpened`: an undone task of the lesson could not be opened, which the result's
+    // title then gives as the reason the lesson is not finished.
+    static TitleText TitleFor(const Lesson& lesson, bool isResultScreen, bool isDone, bool askRating,
+                              bool partNotOpened = false);
     // The first catalogue lesson, in list order, that is an earlier version of `lesson`,
     // downloaded (or any in developer mode) and scored at least 1 in the current language.
     static std::shared_ptr<Lesson> PreviousVersionOf(const Lesson& lesson);

@@ -216,6 +216,13 @@ void LessonScene::ConnectRequests()
                                                    if (TaskScript* running = CurrentScript())
                                                        running->AddTaskAdditionalScore(score);
                                                });
+    TaskScreenEvents::contentNotOpened.Subscribe(
+        *this,
+        [this](int taskId)
+        {
+            if (std::find(unopenedTaskIds.begin(), unopenedTaskIds.end(), taskId) == unopenedTaskIds.end())
+                unopenedTaskIds.push_back(taskId);
+        });
     TaskScreenEvents::showLessonInfoRequested.Subscribe(*this,
                                                         [this] { ShowLessonInfo(TransitionMode::Norm); });
     TaskScreenEvents::showResultRequested.Subscribe(*this, [this] { ShowResult(TransitionMode::Norm); });
@@ -246,6 +253,7 @@ void LessonScene::ConnectRequests()
             }
             player.lastAllAdditionalScore = lastAllAdditionalScore;
             player.lessonStartTime = lessonStartTime;
+            player.unopenedTasks = unopenedTaskIds;
             player.notDoneTasksAutoTest.clear();
             for (const auto& [taskId, type] : *notDoneTasksAutoTestList)
                 player.notDoneTasksAutoTest.push_back(taskId);

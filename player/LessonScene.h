@@ -16,6 +16,7 @@
 #include <optional>
 #include <stack>
 #include <string>
+#include <vector>
 
 namespace engine
 {
@@ -145,6 +146,8 @@ public:
     double lessonStartTime = 0.0;
     // This visit's table; the automatic test keeps this same table under the lesson's number.
     std::shared_ptr<NotDoneTasks> notDoneTasksAutoTestList = std::make_shared<NotDoneTasks>();
+    // Ids of this visit's tasks whose content could not be opened.
+    std::vector<int> unopenedTaskIds;
     int taskIdxPrev = -1;
     bool isSaveResult = true;
     bool isPrevResultScene = false;

@@ -52,6 +52,8 @@ public:
         double lessonStartTime = 0.0;
         // Task ids the automatic test left undone.
         std::vector<int> notDoneTasksAutoTest;
+        // Ids of this visit's tasks whose content could not be opened (a missing or damaged game).
+        std::vector<int> unopenedTasks;
     };
 
     // ---- questions ----

@@ -61,6 +61,7 @@ engine::Routine LoadGameController::InstantiateObject(std::string uri, std::stri
         // 0..1 of the body; stays 0 when the server sends no length.
         float progress = 0.0f;
         std::optional<std::vector<std::uint8_t>> bytes;
+        int httpStatus = 0;
     };
     const auto download = std::make_shared<Download>();
     DownloadScript::InstantiateDownload(0)->StartDownloadBytes(
@@ -75,7 +76,8 @@ engine::Routine LoadGameController::InstantiateObject(std::string uri, std::stri
             if (total && *total > 0)
                 download->progress =
                     std::clamp(static_cast<float>(received) / static_cast<float>(*total), 0.0f, 1.0f);
-        });
+        },
+        [download](int httpStatus) { download->httpStatus = httpStatus; });
     ProgressEvent.Raise(0.0f);
     // The wait's condition captures a plain pointer: a capture with a destructor inside a
     // co_await expression is destroyed twice by this compiler (GCC 12), which freed the
@@ -94,6 +96,7 @@ engine::Routine LoadGameController::InstantiateObject(std::string uri, std::stri
     if (!download->bytes)
     {
         Dbg::LogWarning("Korvel2d bundle download failed: " + uri);
+        downloadFailed.Raise(uri, download->httpStatus);
         if (callback) callback(false);
         co_return;
     }

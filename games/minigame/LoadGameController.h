@@ -27,8 +27,12 @@ public:
     static inline engine::Signal<float> ProgressEvent;
     // Raised with the bundle's address, before the load's callback, when a downloaded bundle is
     // refused (its hash, archive or contents): the content is damaged, and fetching it again
-    // brings the same bytes. A failed download raises nothing.
+    // brings the same bytes. A failed download raises downloadFailed instead.
     static inline engine::Signal<std::string_view> bundleRefused;
+    // Raised with the bundle's address and the reply's HTTP status (0 when no reply came), before
+    // the load's callback, when its download fails: a 404 is a bundle the server does not have,
+    // not a fault of the network.
+    static inline engine::Signal<std::string_view, int> downloadFailed;
 
     // "linux" on this desktop; a task without a "linux" bundle falls back to "win".
     static std::string PlatformOSPrefix() { return "linux"; }

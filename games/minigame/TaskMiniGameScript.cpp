@@ -109,12 +109,19 @@ void TaskMiniGameScript::OnEnable()
                                                           {
                                                               if (uri == loadingUrl) bundleRefused = true;
                                                           });
+    Korvel2d::LoadGameController::downloadFailed.Subscribe(*this,
+                                                           [this](std::string_view uri, int httpStatus)
+                                                           {
+                                                               if (uri == loadingUrl)
+                                                                   OnDownloadFailed(httpStatus);
+                                                           });
 }
 
 void TaskMiniGameScript::OnDisable()
 {
     Korvel2d::LoadGameController::ProgressEvent.UnsubscribeAll(*this);
     Korvel2d::LoadGameController::bundleRefused.UnsubscribeAll(*this);
+    Korvel2d::LoadGameController::downloadFailed.UnsubscribeAll(*this);
     TaskScript::OnDisable();
 }
 
@@ -268,13 +275,40 @@ void TaskMiniGameScript::CheckAllCorrect(bool isLoad)
 void TaskMiniGameScript::LoadGame()
 {
     if (gameRunning) return;
-    if (bundleRefused)
+    if (!MayFetchBundle())
     {
-        DownloadScript::DamagedContentMessage("ContentDamaged", "not loading", true);
+        ShowWhyNotLoaded();
         return;
     }
     gameRunning = true;
     StartRoutine(LaodGameIe());
+}
+
+bool TaskMiniGameScript::MayFetchBundle() const
+{
+    return !bundleRefused && !bundleMissing && GetWorld().GetTime().unscaledTime >= nextFetchTime;
+}
+
+void TaskMiniGameScript::ShowWhyNotLoaded() const
+{
+    if (bundleRefused)
+        DownloadScript::DamagedContentMessage("ContentDamaged", "not loading", true);
+    else if (bundleMissing)
+        DownloadScript::DamagedContentMessage("GameMissing", "not loading", true);
+    else
+        DownloadScript::DownloadFailedCheckNetworkMessage("not loading", true);
+}
+
+void TaskMiniGameScript::OnDownloadFailed(int httpStatus)
+{
+    if (engine::Backoff::MeansNoEndpoint(httpStatus))
+    {
+        bundleMissing = true;
+        fetchBackoff.Stop();
+        return;
+    }
+    const std::chrono::milliseconds wait = fetchBackoff.Failed();
+    nextFetchTime = GetWorld().GetTime().unscaledTime + static_cast<double>(wait.count()) / 1000.0;
 }
 
 engine::Routine TaskMiniGameScript::LaodGameIe()
@@ -308,6 +342,7 @@ engine::Routine TaskMiniGameScript::LaodGameIe()
             if (!screen) return;
             if (isLoaded)
             {
+                screen->fetchBackoff.Succeeded();
                 screen->SetLessonSceneActive(false);
                 if (HandHelper::IsInAutoTest())
                     if (Korvel2d::MainController* controller = Korvel2d::MCtrl::state.mainController.Get())
@@ -319,13 +354,14 @@ engine::Routine TaskMiniGameScript::LaodGameIe()
             else
             {
                 screen->ExitFromMiniGame(false);
-                if (screen->bundleRefused)
+                screen->ShowWhyNotLoaded();
+                // Fetching it again would not help: the child goes on, and the lesson's result
+                // tells why this task stayed undone.
+                if (screen->bundleRefused || screen->bundleMissing)
                 {
-                    DownloadScript::DamagedContentMessage("ContentDamaged", "not loading", true);
                     TaskScreenEvents::forwardTimerChanged.Raise(0.0f, false);
+                    if (screen->task) TaskScreenEvents::contentNotOpened.Raise(screen->task->taskId);
                 }
-                else
-                    DownloadScript::DownloadFailedCheckNetworkMessage("not loading", true);
             }
             screen->HideLoadingIndicator(false);
         },
@@ -382,9 +418,9 @@ bool TaskMiniGameScript::AnimHelper()
     if (!TaskScript::AnimHelper()) return false;
     HandHelper* hand = HandHelper::Instance();
     engine::Object* button = startBtn.Get();
-    // A game that ends at once, or whose bundle was refused, is not started again: the hand
+    // A game that ends at once, or that would fetch nothing, is not started again: the hand
     // shows the way on.
-    if (!HandHelper::IsInAutoTest() || !hand || !button || gameRunning || bundleRefused || !task ||
+    if (!HandHelper::IsInAutoTest() || !hand || !button || gameRunning || !MayFetchBundle() || !task ||
         !HasGameForPlatform(*task))
     {
         TaskScreenEvents::pointAtForwardRequested.Raise(0.0f, false);

@@ -5,7 +5,9 @@
 
 #include "engine/core/Handle.h"
 #include "engine/core/Routine.h"
+#include "engine/net/Backoff.h"
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -26,9 +28,12 @@ class TaskMiniGame;
 // lesson screen while the game runs and turns the game's exit into the answer: a finished level
 // is all correct. The child may start the game as often as it likes; each exit reports anew. A
 // task without a game name or bundle, and a bundle that fails to download, to match its hash or
-// to read, end the game at once as not finished: a failed download with the download-failed
-// message, a refused bundle with the damaged-content message, after which the start button
-// fetches nothing more and the forward button is free.
+// to read, end the game at once as not finished. A bundle the server does not have (HTTP 404)
+// says the game is missing and a refused one that it is damaged: neither is fetched again, the
+// forward button is free and the lesson's result hears that the task could not be opened. Any
+// other failed download gives the download-failed message, and a Start press fetches it again
+// only once a wait that doubles with each failure (fetchRetryFirst up to fetchRetryLongest) has
+// passed; a press before that repeats the message.
 //
 // Under an automatic test the hand presses the start button and a scripted key stream (hold
 // right, jump at a steady beat) plays the level to its exit. Main thread only.
@@ -39,6 +44,10 @@ public:
     static constexpr float autoTestJumpPeriod = 0.45f;
     // How long the automatic test's jump key stays down, seconds.
     static constexpr float autoTestJumpHold = 0.25f;
+    // The wait after a first failed download before Start fetches the bundle again, and the
+    // longest wait after many (real time).
+    static constexpr std::chrono::seconds fetchRetryFirst{3};
+    static constexpr std::chrono::minutes fetchRetryLongest{3};
 
     void Start() override;
     void OnEnable() override;
@@ -74,6 +83,9 @@ public:
     bool IsAllCorrect() const { return isAllCorrect; }
     ButtonS_UI* StartButton() const;
     bool IsGameRunning() const { return gameRunning; }
+    // Whether a Start press now would fetch the bundle: not when it is missing or refused, nor
+    // while the wait after a failed download runs.
+    bool MayFetchBundle() const;
 
 private:
     void SetAreas(std::vector<Task::Area>& areas);
@@ -84,6 +96,9 @@ private:
     // Ends a loading or running game: its root gone, the lesson screen and the music back.
     void EndGame();
     void ReleaseAutoTestKeys();
+    // Tells the child why the game did not start, without fetching anything.
+    void ShowWhyNotLoaded() const;
+    void OnDownloadFailed(int httpStatus);
 
     TaskMiniGame* task = nullptr;
     Task::Area work;
@@ -95,6 +110,11 @@ private:
     bool gameRunning = false;
     // The task's bundle was refused as damaged: it is not fetched again, and the child goes on.
     bool bundleRefused = false;
+    // The server has no bundle at the task's address: it is not fetched again either.
+    bool bundleMissing = false;
+    // Failed downloads; no fetch before nextFetchTime (unscaled seconds of the world).
+    engine::Backoff fetchBackoff{fetchRetryFirst, fetchRetryLongest};
+    double nextFetchTime = 0.0;
     std::string loadingUrl;
     bool autoTestKeysDown = false;
 };

@@ -87,6 +87,9 @@ public:
     static inline engine::Signal<bool, TaskScript&> checkDoneRequested;
     // LessonNavigation.AnimHelperToFwd(delay seconds, flag).
     static inline engine::Signal<float, bool> pointAtForwardRequested;
+    // The task of this id could not be opened (its game missing on the server or refused as
+    // damaged): the lesson's result says so while the task stays undone.
+    static inline engine::Signal<int> contentNotOpened;
 
     // ---- lesson scene ----
     static inline engine::Signal<> showLessonInfoRequested;

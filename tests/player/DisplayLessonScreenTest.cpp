@@ -429,6 +429,39 @@ TEST_F(DisplayLessonScreenTest, AnUnfinishedLessonsStarShrinksAway)
     EXPECT_LT(star->GetObject().LocalScale().x, 0.001f);
 }
 
+// A lesson left undone because a task's content could not be opened (its game missing or
+// damaged) says so at its end rather than only that it is not finished; once that task is done,
+// or when it is not one of the undone ones, the plain title stands.
+TEST_F(DisplayLessonScreenTest, AnUnfinishedLessonsResultSaysWhenAPartCouldNotBeOpened)
+{
+    struct Case
+    {
+        const char* name;
+        bool reported;
+        bool reportedTaskDone;
+        const char* titleKey;
+    };
+    for (const Case& c : {Case{"not opened", true, false, "LessonPartNotOpened"},
+                          Case{"opened later", true, true, "LessonNotFinished"},
+                          Case{"none reported", false, false, "LessonNotFinished"}})
+    {
+        SCOPED_TRACE(c.name);
+        MakeLesson({{3}, {2}});
+        SetResult(0, c.reportedTaskDone);
+        SetResult(1, false);
+        SetScores(12, 50, false, 3);
+        player.unopenedTasks.clear();
+        if (c.reported) player.unopenedTasks.push_back(lesson->GetTaskByIndex(0)->taskId);
+        DisplayLessonScreen* screen = Open(true);
+        ASSERT_NE(screen, nullptr);
+        EXPECT_FALSE(screen->IsDone());
+        ASSERT_NE(screen->TitleBubble(), nullptr);
+        EXPECT_EQ(screen->TitleBubble()->GetTitleText(),
+                  engine::Utf::ToUtf16(Localization::Translate(c.titleKey)));
+        driver.world.DestroyImmediate(screen->GetObject());
+    }
+}
+
 TEST_F(DisplayLessonScreenTest, OldStyleStarFillsFromItsOwnRowThenPointsHome)
 {
     PelluviaController::IsNewNavi = false;

@@ -5,7 +5,14 @@
 #include "content/LessonResult.h"
 #include "content/TaskMiniGameResult.h"
 #include "games/minigame/MCtrl.h"
+#include "games/minigame/MiniGamePrefabs.h"
 #include "player/LessonScene.h"
+#include "settings/Localization.h"
+#include "settings/Settings.h"
+#include "storage/DownloadScript.h"
+#include "storage/ServerHosts.h"
+#include "tasks/framework/TaskScreenEvents.h"
+#include "tests/support/TestServer.h"
 #include "tests/tasks/choice/ChoiceViewFixture.h"
 #include "ui/dialogs/GenericScene.h"
 #include "ui/text/IPelText.h"
@@ -13,11 +20,15 @@
 #include "ui/widgets/ButtonS_UI.h"
 
 #include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/Text.h"
+#include "engine/resources/Templates.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace pelluvia::test
@@ -144,6 +155,127 @@ TEST_F(TaskMiniGameScriptTest, TheDescriptionReadsOnItsOwnRimOrTheLessonsShadow)
         }
         Leave(screen);
     }
+}
+
+// The task's bundle on a loopback content server, which answers as each case scripts it.
+class TaskMiniGameServerTest : public TaskMiniGameScriptTest
+{
+protected:
+    void SetUp() override
+    {
+        TaskMiniGameScriptTest::SetUp();
+        server = std::make_unique<::test::TestServer>(ContentTest::root / "server");
+        server->Start();
+        ServerHosts::staging = server->Host();
+        Settings::SetApiServer(static_cast<int>(Settings::ApiServerEnum::Staging));
+        server->SetFile(path, std::string(4096, 'b'));
+        driver.world.GetOrAddSystem<engine::Physics>();
+        driver.world.GetOrAddSystem<engine::Templates>().Register(
+            "Prefabs/MainController",
+            [](engine::World& w, engine::Object* parent) -> engine::Object&
+            { return Korvel2d::MiniGamePrefabs::BuildMainController(w, parent); });
+        ASSERT_NO_FATAL_FAILURE(UseTask(std::string(R"({"id": 1, "type": "mini_game", "data": {
+            "title": "Play", "areas": [{"name": "work", "height": 30}, {"name": "work2", "height": 50}],
+            "files": [{"type": "binary", "key": "linux", "binary_file_url": ")") +
+                                        path + R"(", "sha256": ")" + std::string(64, 'f') + R"("}]},
+            "additional_data": {"game_name": "lost_sheep"}})"));
+        DownloadScript::checkNetworkMessageRequested.Subscribe(
+            listener, [this](std::string_view message, std::string_view, std::string_view, bool)
+            { messages.emplace_back(message); });
+        TaskScreenEvents::forwardTimerChanged.Subscribe(listener,
+                                                        [this](float seconds, bool)
+                                                        {
+                                                            if (seconds == 0.0f) ++forwardFreed;
+                                                        });
+        TaskScreenEvents::contentNotOpened.Subscribe(listener,
+                                                     [this](int taskId) { unopened.push_back(taskId); });
+    }
+
+    void TearDown() override
+    {
+        server.reset();
+        TaskMiniGameScriptTest::TearDown();
+    }
+
+    // A Start press, and the frames until the game that it may have started has ended again.
+    void Press(TaskMiniGameScript& screen)
+    {
+        screen.LoadGame();
+        ASSERT_TRUE(driver.StepUntil([&] { return !screen.IsGameRunning(); }, frame,
+                                     std::chrono::microseconds(200), std::chrono::seconds(20)));
+        driver.Step(frame);
+    }
+
+    const std::string path = "/minigames/linux_lost_sheep";
+    std::unique_ptr<::test::TestServer> server;
+    engine::Object& listener = driver.world.CreateObject("listener");
+    std::vector<std::string> messages;
+    int forwardFreed = 0;
+    std::vector<int> unopened;
+};
+
+// A bundle the server does not have, or one refused as damaged, is fetched once however often
+// the child presses Start: each press says why the game does not open, the way on is free and
+// the lesson hears that the task could not be opened. The hand of the automatic test points on.
+TEST_F(TaskMiniGameServerTest, AMissingOrDamagedGameIsFetchedOnceAndEveryPressSaysWhy)
+{
+    struct Case
+    {
+        const char* name;
+        ::test::TestServer::Fault fault;
+        const char* textKey;
+    };
+    for (const Case& c : {Case{"missing", ::test::TestServer::Fault::NotFound, "GameMissing"},
+                          Case{"damaged", ::test::TestServer::Fault::None, "ContentDamaged"}})
+    {
+        SCOPED_TRACE(c.name);
+        server->Script(path, c.fault);
+        const int before = server->Count(path);
+        TaskMiniGameScript& screen = Start<TaskMiniGameScript>();
+        messages.clear();
+        forwardFreed = 0;
+        unopened.clear();
+        for (int press = 0; press < 5; ++press)
+            ASSERT_NO_FATAL_FAILURE(Press(screen));
+        EXPECT_EQ(server->Count(path) - before, 1);
+        EXPECT_EQ(messages, std::vector<std::string>(5, Localization::Translate(c.textKey)));
+        EXPECT_EQ(forwardFreed, 1);
+        EXPECT_EQ(unopened, std::vector<int>{1});
+        EXPECT_FALSE(screen.MayFetchBundle());
+        EXPECT_EQ(Korvel2d::MCtrl::state.miniGameObj.Get(), nullptr);
+        EXPECT_TRUE(screen.StartButton()->GetObject().ActiveSelf());
+        EXPECT_FALSE(screen.IsAllCorrect());
+        Leave(screen);
+    }
+}
+
+// A download that fails for another reason may come right later: Start fetches it again only
+// once the wait after the last failure has passed (3 s, then twice as long, each within a fifth),
+// and no press leaves a game or a download behind.
+TEST_F(TaskMiniGameServerTest, AFailedDownloadIsFetchedAgainOnlyAfterAGrowingWait)
+{
+    server->Script(path, ::test::TestServer::Fault::ServerError);
+    TaskMiniGameScript& screen = Start<TaskMiniGameScript>();
+    forwardFreed = 0;
+    const struct
+    {
+        double waitSeconds;
+        int fetches;
+    } presses[] = {{0.0, 1}, {0.0, 1}, {1.0, 1}, {3.0, 2}, {0.0, 2}, {4.0, 2}, {3.5, 3}};
+    for (const auto& press : presses)
+    {
+        Run(press.waitSeconds);
+        ASSERT_NO_FATAL_FAILURE(Press(screen));
+        SCOPED_TRACE(press.waitSeconds);
+        EXPECT_EQ(server->Count(path), press.fetches);
+        // No game root and no download job stays behind.
+        EXPECT_EQ(driver.world.Find("MiniGameObj"), nullptr);
+        EXPECT_EQ(DownloadScript::TempObject().ChildCount(), 0u);
+    }
+    EXPECT_EQ(messages,
+              std::vector<std::string>(std::size(presses), Localization::Translate("CheckNetworkHint")));
+    EXPECT_EQ(forwardFreed, 0);
+    EXPECT_TRUE(unopened.empty());
 }
 
 } // namespace
