@@ -91,7 +91,7 @@ TEXTS = [
     ("Reject", "أرفض"),
     ("LessonFinished", "أكملت الدرس!"),
     ("LessonNotFinished", "الدرس لم يكتمل بعد"),
-    ("LessonPartNotOpened", "الدرس لم يكتمل: تعذر فتح جزء منه"),
+    ("LessonPartNotOpened", "تعذر فتح جزء من هذا الدرس"),
     ("RateAndPlay", "قيّم الدرس والعب أكثر!"),
     ("WhatToDoNow", "ماذا نفعل الآن؟"),
     ("SomeTasksHidden", "بعض المهام مخفية لأنها تحتاج إلى القراءة."),
