@@ -152,6 +152,11 @@ def cases(tree, video):
             entry["binary_file_url"] = "/minigames/linux_damaged_bundle"
             entry["sha256"] = hashlib.sha256(bundle).hexdigest()
     out.append(("mini-game of a zip-slip bundle", "1", [game], {"/minigames/linux_damaged_bundle": bundle}))
+    missing = sample_task(tree, 103, 9)
+    for entry in missing["data"]["files"]:
+        if entry.get("type") == "binary":
+            entry["binary_file_url"] = "/minigames/linux_no_such_bundle"
+    out.append(("mini-game whose bundle the server does not have (404)", "1", [missing], {}))
     out.append(("lesson whose images archive is missing", "1", [sample_task(tree, 130, 2)], {"missing": True}))
     dots = sample_task(tree, 150, 2)
     dots["data"]["images"][0]["image"]["vector"] = "many_paths.svg"
