@@ -384,7 +384,9 @@ void Renderer::Draw(bool mayThin)
     const bool toTextures =
         std::any_of(frames.begin(), frames.begin() + static_cast<std::ptrdiff_t>(frameCount),
                     [](const CameraFrame& f) { return f.pass.target != nullptr; });
-    if (mayThin && ++framesSinceShown < screenDrawInterval && settled && !requested && !redrawNext &&
+    // New texels thin like any other change: they wait for the frame that is drawn, and a still
+    // screen shows them within the interval.
+    if (mayThin && ++framesSinceShown < screenDrawInterval && !requested && !redrawNext &&
         !pictures.HasPending() && !toTextures && screen.width == shownWidth && screen.height == shownHeight)
     {
         stats.thinned = true;

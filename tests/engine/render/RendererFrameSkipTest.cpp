@@ -288,6 +288,21 @@ TEST_F(RendererFrameSkipTest, AScreenDrawIntervalThinsChangedFramesButShowsTheLa
     EXPECT_TRUE(renderer->ReadScreenPixels(into, {0, 0, 4, 4}));
     EXPECT_EQ(backend->shown, shown + 1) << "a frame already shown is not drawn again";
 
+    // A texture given new pixels every frame is thinned too, and its last pixels are shown.
+    ASSERT_TRUE(Settle());
+    shown = backend->shown;
+    for (int i = 1; i <= 7; ++i)
+    {
+        scene.texture->Fill({1, 1, 1.0f / static_cast<float>(i), 1});
+        scene.texture->Apply();
+        driver.Step();
+    }
+    EXPECT_LE(backend->shown, shown + 2) << "one frame in four at most";
+    shown = backend->shown;
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(backend->shown, shown + 1) << "the last pixels are drawn once";
+    EXPECT_FALSE(scene.texture->HasPendingUpload());
+
     // A camera drawing into a texture keeps every frame drawn.
     engine::Object& t = driver.world.CreateObject("toTexture");
     t.AddComponent<engine::Camera>().orthographicSize = 120;
