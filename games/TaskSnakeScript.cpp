@@ -173,7 +173,9 @@ void TaskSnakeScript::SetAreas(std::vector<Task::Area>& areas)
             if (ButtonS_UI* button = startButton.Get())
                 if (IPelText* caption = button->ButtonTextObj())
                 {
-                    caption->SetTextContainerSize({90.0f, 90.0f});
+                    // The caption keeps clear of the button's rounded edges: a word as wide as
+                    // the 90-unit box would touch them.
+                    caption->SetTextContainerSize({76.0f, 90.0f});
                     caption->FontSize(45.0f, 18.0f);
                 }
             buttonOverlay = TaskUtils::CreatePanel(

@@ -8,6 +8,11 @@
 #include "tests/tasks/letters/LettersFixture.h"
 #include "ui/text/IPelText.h"
 #include "ui/widgets/PelSprite.h"
+#include "ui/widgets/ButtonS_UI.h"
+#include "settings/Localization.h"
+#include "tests/support/app/SampleAppTexts.h"
+#include "tests/support/SourceDir.h"
+#include "engine/io/FileSystem.h"
 #include "app/PelluviaController.h"
 #include "tasks/framework/BestResult.h"
 
@@ -116,6 +121,31 @@ TEST_F(TaskSnakeTest, TheBoardWaitsForPlay)
     Run(5.0);
     EXPECT_EQ(board.snake.lifeLength, 0) << "no step before Play";
     EXPECT_FALSE(screen.UserCanPlay());
+}
+
+// "Play" stands inside its button clear of the rounded edges, in either language.
+TEST_F(TaskSnakeTest, PlayFitsInsideItsButton)
+{
+    for (const char* language : {"en", "ru"})
+    {
+        SCOPED_TRACE(language);
+        const auto languages = engine::FileSystem::ReadText(::test::SourceDir() / "resources" / "Preloaded" /
+                                                            "languages_data.json");
+        ASSERT_TRUE(languages && Localization::UpdateLangugesJson(*languages, false));
+        ASSERT_TRUE(::test::LoadSampleAppTexts());
+        Settings::SetLanguage(language);
+        TaskSnakeScript& screen = Open();
+        engine::Object* button = screen.StartButtonObject();
+        ASSERT_NE(button, nullptr);
+        IPelText* caption = button->GetComponent<ButtonS_UI>()->ButtonTextObj();
+        ASSERT_NE(caption, nullptr);
+        EXPECT_FALSE(caption->Text().empty());
+        EXPECT_LE(caption->RenderedWidth(), 80.0f) << "a tenth of the 100-unit button free at each side";
+        EXPECT_LE(caption->RenderedHeight(), 100.0f);
+        driver.world.Destroy(screen.GetObject());
+        Run(0.1);
+    }
+    Settings::SetLanguage("en");
 }
 
 TEST_F(TaskSnakeTest, PlayStartsTheStepsAtTheDifficultysPace)
