@@ -354,18 +354,23 @@ TransitionScreen& TransitionScreen::Init(TaskScript* screen, TransitionMode tran
     engine::Object& holder = GetWorld().CreateObject("transSprite", &GetObject());
     rewardSprite = holder;
     const std::u16string text = EncourageData::PlayNextEncouragement(!glad, isGirlCharacter, screen, -1.0f);
-    // The character (animated, glad or sad), its speech text above it.
+    // The character (animated, glad or sad) stands with its feet on the overlay's origin, its
+    // speech text above its head and inside the window.
     const float side = 0.34f * 900.0f;
     if (engine::Object* figure =
-            RewardCharacter::Create(holder, "RewardCharacter", isGirlCharacter, glad, side, true))
+            RewardCharacter::Create(holder, "RewardCharacter", isGirlCharacter, glad, side, false))
         figure->SetLocalPosition({0.0f, -rewardSpritePosY, 0.0f});
     if (IPelText* speech = UTextCreate::CreateUiTextGO(&holder, "text_field", false))
     {
-        speech->SetTextContainerSize({0.8f * PelluviaController::ScreenWidth, 90.0f});
+        constexpr float speechHeight = 90.0f;
+        speech->SetTextContainerSize({0.8f * PelluviaController::ScreenWidth, speechHeight});
         speech->FontSize(40.0f, 20.0f);
         speech->SetAlignment(4);
         speech->SetColor(engine::Color{});
-        speech->Object().SetLocalPosition({0.0f, 0.5f * side - rewardSpritePosY + 50.0f, -1.0f});
+        const float speechY = std::min(0.85f * side + 0.5f * speechHeight + 5.0f,
+                                       0.5f * PelluviaController::ScreenHeight - 0.5f * speechHeight -
+                                           PelluviaController::padding);
+        speech->Object().SetLocalPosition({0.0f, speechY - rewardSpritePosY, -1.0f});
         speech->SetText(text);
     }
     holder.SetLocalPosition({0.0f, rewardSpritePosY, -1.0f});

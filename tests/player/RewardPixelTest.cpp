@@ -5,7 +5,11 @@
 #include "tests/support/app/PixelShot.h"
 #include "player/LessonScoreStars.h"
 
+#include "engine/core/Object.h"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace pelluvia::test
 {
@@ -80,6 +84,20 @@ TEST_F(RewardPixelTest, TheTransitionScreenWithTheRewardCharacter)
     // The overlay darkens the picture behind it.
     const engine::Color32 corner = shot.At({-300.0f, 200.0f});
     EXPECT_LT(corner.r, 200);
+    // The character stands on the overlay's origin: below it, down to the stars, only the
+    // darkened backdrop shows.
+    const engine::Vec3 origin = transition->GetObject().Position();
+    for (float below = 10.0f; below <= 60.0f; below += 10.0f)
+        for (float dx : {-12.0f, 0.0f, 12.0f})
+        {
+            const engine::Color32 seen = shot.At({origin.x + dx, origin.y - below});
+            EXPECT_LT(std::max({seen.r, seen.g, seen.b}), 130) << "no leg " << below << " below the origin";
+        }
+    const engine::Object* speech = transition->RewardSprite()->FindChild("text_field");
+    ASSERT_NE(speech, nullptr);
+    EXPECT_GT(speech->Position().y, origin.y + 0.85f * 0.34f * 900.0f) << "the speech above the head";
+    EXPECT_LE(speech->Position().y + 45.0f, origin.y + 0.5f * PelluviaController::ScreenHeight)
+        << "and inside the window";
     EXPECT_FALSE(shot.Save("player-transition").empty());
 }
 
