@@ -156,9 +156,9 @@ def read_baseline(path):
 
 # The checks of what a screen shows, whose new failures are reported without failing the run.
 SEEN_KINDS = {"legibility", "size", "overlap", "off-screen", "layout"}
-# A blank screen and a picture the lesson names but the task does not draw: reported without
-# failing the run until the screens they found are mended, then moved to the failing kinds.
-REPORTED_UNTIL_MENDED = {"blank", "picture"}
+# A picture the lesson names but the task does not draw: reported without failing the run until
+# the screens it found are mended, then moved to the failing kinds. A blank screen fails the run.
+REPORTED_UNTIL_MENDED = {"picture"}
 
 
 def ratchet(found, baseline, language, size, lessons):
@@ -170,8 +170,8 @@ def ratchet(found, baseline, language, size, lessons):
     fails the run: a task that did not play, a screen missing, a missing piece or a screen
     showing through. What the legibility, size, overlap, on-screen and layout checks see still
     varies with the moment they look (a star filling, a popup sliding), so their new failures
-    are reported, not failed on, until the screens pass them; so are a blank screen and a
-    picture not drawn, until the screens they found are mended."""
+    are reported, not failed on, until the screens pass them; so is a picture not drawn, until
+    the screens it found are mended. A blank screen fails the run."""
     def ours(key):
         cells = key.split("\t")
         if len(cells) < 6 or cells[1] != size or (language and cells[0] != language):

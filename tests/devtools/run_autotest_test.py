@@ -44,12 +44,13 @@ class RatchetTest(unittest.TestCase):
              True, ["NEW en | 1280x720 | 102 | 11"]),
             ({key("en", "1280x720", "102", "4", "layout", "Task/workArea"): "layout fills 9 %"},
              True, ["layout       known    0  varied    0  new    1", "NEW en | 1280x720 | 102 | 4 | layout"]),
-            # ...and so, until the screens they found are mended, are a blank screen and a
-            # picture the task does not draw...
-            ({key("en", "1280x720", "102", "7", "blank", "Task"): "blank screen",
-              key("en", "1280x720", "102", "8", "picture", "dove.png"): "picture not drawn: dove.png"},
-             True, ["blank        known    0  varied    0  new    1", "picture      known    0  varied    0  new    1"]),
-            # ...while a task that no longer plays, or a missing piece, fails it.
+            # ...and so, until the screens it found are mended, is a picture the task does not
+            # draw...
+            ({key("en", "1280x720", "102", "8", "picture", "dove.png"): "picture not drawn: dove.png"},
+             True, ["picture      known    0  varied    0  new    1"]),
+            # ...while a blank screen, a task that no longer plays, or a missing piece fails it.
+            ({key("en", "1280x720", "102", "7", "blank", "Task"): "blank screen"},
+             False, ["blank        known    0  varied    0  new    1"]),
             ({key("en", "1280x720", "102", "11", "play", "timed out"): "timed out after 120 s"},
              False, ["NEW en | 1280x720 | 102 | 11 | play"]),
             ({key("en", "1280x720", "102", "10", "missing", "Sprite \"starIcon\""): "not found"},
