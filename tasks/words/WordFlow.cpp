@@ -6,11 +6,67 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
+#include "engine/text/TextDirection.h"
 
 #include <algorithm>
 
 namespace pelluvia
 {
+
+void WordFlow::SetInDisplayOrder(const std::vector<Item>& items, const std::vector<float>& widths,
+                                 float space, const std::vector<int>& lineOf, std::vector<float>& xOf,
+                                 std::vector<float>& lineWidths)
+{
+    std::u16string all;
+    for (const Item& item : items)
+        all += item.text + u' ';
+    const bool rightToLeft = engine::TextDirection::IsRightToLeft(all);
+    for (std::size_t first = 0; first < items.size();)
+    {
+        std::size_t end = first;
+        while (end < items.size() && lineOf[end] == lineOf[first])
+            ++end;
+        // The line as text, an empty item standing as a space, and where each item starts.
+        std::u16string line;
+        std::vector<std::size_t> startOf;
+        for (std::size_t i = first; i < end; ++i)
+        {
+            if (i > first && !items[i].glue) line += u' ';
+            startOf.push_back(line.size());
+            line += items[i].text.empty() ? std::u16string(u" ") : items[i].text;
+        }
+        startOf.push_back(line.size());
+        const std::vector<std::size_t> order = engine::TextDirection::VisualOrder(line, rightToLeft);
+        std::vector<std::size_t> rank(line.size());
+        for (std::size_t k = 0; k < order.size(); ++k)
+            rank[order[k]] = k;
+        // An item stands where its leftmost unit is shown.
+        std::vector<std::size_t> shown(end - first);
+        std::vector<std::size_t> leftmost(end - first);
+        for (std::size_t k = 0; k < shown.size(); ++k)
+        {
+            shown[k] = first + k;
+            leftmost[k] = *std::min_element(rank.begin() + static_cast<std::ptrdiff_t>(startOf[k]),
+                                            rank.begin() + static_cast<std::ptrdiff_t>(startOf[k + 1]));
+        }
+        std::sort(shown.begin(), shown.end(),
+                  [&](std::size_t a, std::size_t b) { return leftmost[a - first] < leftmost[b - first]; });
+        float x = 0.0f;
+        for (std::size_t k = 0; k < shown.size(); ++k)
+        {
+            if (k > 0)
+            {
+                const std::size_t later = std::max(shown[k - 1], shown[k]);
+                const bool glued = later == std::min(shown[k - 1], shown[k]) + 1 && items[later].glue;
+                if (!glued) x += space;
+            }
+            xOf[shown[k]] = x;
+            x += widths[shown[k]];
+        }
+        lineWidths[static_cast<std::size_t>(lineOf[first])] = x;
+        first = end;
+    }
+}
 
 std::vector<engine::Object*> WordFlow::Lay(engine::Object& parent, engine::Vec2 area,
                                            const std::vector<Item>& items, const engine::Color& fg,
@@ -70,6 +126,7 @@ std::vector<engine::Object*> WordFlow::Lay(engine::Object& parent, engine::Vec2 
         if (static_cast<float>(lineWidths.size()) * lineHeight <= area.y || fontSize <= minFontSize) break;
     }
     world.Destroy(probe->Object());
+    SetInDisplayOrder(items, widths, space, lineOf, xOf, lineWidths);
     std::vector<engine::Object*> tiles;
     const float top = static_cast<float>(lineWidths.size()) * lineHeight / 2.0f;
     for (std::size_t i = 0; i < items.size(); ++i)

@@ -15,9 +15,10 @@ namespace pelluvia
 
 // Lays words out as running text in an area: one tile per item (its text in the middle), items
 // kept apart by a space unless glued to the one before, lines wrapped at the area's width (and
-// before an item that starts a line) and centred, the font shrunk step by step until the lines fit the area's
-// height (never below the least size: a text laid at one fixed size may run past the height). Scene units;
-// font sizes in text size units.
+// before an item that starts a line), centred and set in display order (a text of a
+// right-to-left script from the right, a number or Latin name inside it left to right), the font shrunk step
+// by step until the lines fit the area's height (never below the least size: a text laid at one fixed size
+// may run past the height). Scene units; font sizes in text size units.
 class WordFlow final
 {
 public:
@@ -37,6 +38,14 @@ public:
     static std::vector<engine::Object*> Lay(engine::Object& parent, engine::Vec2 area,
                                             const std::vector<Item>& items, const engine::Color& fg,
                                             float fontSize = 48.0f, float minFontSize = 0.0f);
+
+private:
+    // Moves each line's items (item i on line lineOf[i], `widths[i]` wide) to their display
+    // order: xOf[i] becomes the item's left edge from its line's start, lineWidths the lines'
+    // widths with `space` between items not glued.
+    static void SetInDisplayOrder(const std::vector<Item>& items, const std::vector<float>& widths,
+                                  float space, const std::vector<int>& lineOf, std::vector<float>& xOf,
+                                  std::vector<float>& lineWidths);
 };
 
 } // namespace pelluvia

@@ -22,6 +22,7 @@
 #include "content/tasks/TaskMemorizeKeyVerse.h"
 #include "platform/AnalyticsClient.h"
 #include "tasks/framework/TaskScreenEvents.h"
+#include "tasks/words/WordFlow.h"
 #include "tasks/words/WordTiles.h"
 #include "tasks/toolkit/TaskUtils.h"
 #include "tests/tasks/words/WordsFixture.h"
@@ -120,6 +121,41 @@ TEST(MarkWordsSplitTest, TheVerseSplitsIntoPlainWordsAnswersAndOptions)
     EXPECT_EQ(lines[1].parent, -1);
     EXPECT_EQ(lines[2].parent, 1);
     EXPECT_EQ(lines[2].group, lines[1].group);
+}
+
+// The mark-words verse of a right-to-left script runs from the right; a Bible reference in Latin
+// letters inside it keeps its words left to right, and a glued mark stays at its word.
+TEST_F(MarkAndMemorizeTest, ARightToLeftVerseFlowsFromTheRightWithItsLatinRunInOrder)
+{
+    const std::u16string light = u"\u0646\u0648\u0631";
+    const std::u16string peace = u"\u0633\u0644\u0627\u0645";
+    const struct Case
+    {
+        const char* what;
+        std::vector<WordFlow::Item> items;
+        // The items' indices from left to right.
+        std::vector<std::size_t> leftToRight;
+    } cases[] = {
+        {"Latin", {{u"God"}, {u"is"}, {u"love"}}, {0, 1, 2}},
+        {"Arabic", {{light}, {u"12"}, {peace}}, {2, 1, 0}},
+        {"Arabic with a reference", {{light}, {peace, true}, {u"Genesis"}, {u"1:3"}}, {2, 3, 1, 0}},
+    };
+    engine::Object& area = driver.world.CreateObject("area");
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const std::vector<engine::Object*> tiles =
+            WordFlow::Lay(area, {1000.0f, 300.0f}, c.items, {0.0f, 0.0f, 0.0f, 1.0f});
+        ASSERT_EQ(tiles.size(), c.items.size());
+        for (std::size_t k = 1; k < c.leftToRight.size(); ++k)
+            EXPECT_LT(tiles[c.leftToRight[k - 1]]->LocalPosition().x,
+                      tiles[c.leftToRight[k]]->LocalPosition().x)
+                << k;
+        // Centred: as far from the left as from the right.
+        const float left = tiles[c.leftToRight.front()]->LocalPosition().x;
+        const float right = tiles[c.leftToRight.back()]->LocalPosition().x;
+        EXPECT_LT(std::abs(left + right), 60.0f);
+    }
 }
 
 // Task 6: "... created the [heavens] and the [earth], not the {cars}."
