@@ -192,6 +192,45 @@ TEST_F(HostProbeTest, FirstGenuineDocumentGoesToTheCallerAndTheDirectHostWins)
     EXPECT_EQ(DownloadScript::netStatsReportDict.size(), 4u + 8u + 6u);
 }
 
+// A reply that unzips to at most one character is a failed unzip, not a fake document. Each line
+// is logged and repeated in the closing "Not downloaded" line, so only its presence is checked.
+TEST_F(HostProbeTest, AReplyOfOneCharacterIsAFailedUnzipAndOfTwoAFakeDocument)
+{
+    using engine::LogLevel;
+    const struct
+    {
+        std::string_view text;
+        bool failed, fake;
+    } cases[] = {{"x", true, false}, {"xy", false, true}};
+    ServerHosts::mirror = server->AddRefusingHost();
+    ServerHosts::direct = server->AddRefusingHost();
+    ServerHosts::pingTargets.clear();
+    const std::string path = Storage::GetAddDataJsonPath() + ".zip";
+    const std::string origin = "from http://" + server->Host() + ";";
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.text));
+        engine::ZipWriter zip;
+        zip.AddFile("additional_data.json", c.text);
+        server->SetFile(path, *zip.Finish());
+        const int failedBefore = log.Count(LogLevel::Log, "Failed to unzip file " + origin);
+        const int fakeBefore = log.Count(LogLevel::Log, "Fake file returned " + origin);
+        std::optional<std::string> document = "stale";
+        bool called = false;
+        DownloadScript::DetectReachableHost(
+            [&](std::optional<std::string> text)
+            {
+                called = true;
+                document = std::move(text);
+            });
+        ASSERT_TRUE(RunUntil([&] { return driver->world.Find("HostProbe") == nullptr; }));
+        EXPECT_TRUE(called);
+        EXPECT_FALSE(document);
+        EXPECT_EQ(log.Count(LogLevel::Log, "Failed to unzip file " + origin) > failedBefore, c.failed);
+        EXPECT_EQ(log.Count(LogLevel::Log, "Fake file returned " + origin) > fakeBefore, c.fake);
+    }
+}
+
 TEST_F(HostProbeTest, EndsAsSoonAsEveryHostHasAnsweredOrFailed)
 {
     ServerHosts::production = server->AddRefusingHost();
