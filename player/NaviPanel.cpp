@@ -213,6 +213,15 @@ std::shared_ptr<Lesson> NaviPanel::SceneLesson() const
     return scene ? scene->lesson : nullptr;
 }
 
+void NaviPanel::RestStripWhileHidden()
+{
+    ThumbnailsWidgetBase* strip = ThumbnailsWidgetBase::Current();
+    if (!strip || strip->GetObject().Parent() != &GetObject()) return;
+    const bool resting =
+        State() == StateOfShow::Hidden && !isDragging && GetObject().LocalPosition() == hiddenPanelPos;
+    if (strip->GetObject().ActiveSelf() == resting) strip->GetObject().SetActive(!resting);
+}
+
 void NaviPanel::InitTaskScript(TaskScript* screen, bool, bool)
 {
     taskScript = screen ? engine::Handle<TaskScript>(*screen) : engine::Handle<TaskScript>();
@@ -573,10 +582,15 @@ engine::Routine NaviPanel::ShowFillThumbStars()
 
 void NaviPanel::Update()
 {
-    if (!isEnabledInput || !bkgrdSpr.Get()) return;
+    if (!isEnabledInput || !bkgrdSpr.Get())
+    {
+        RestStripWhileHidden();
+        return;
+    }
     const engine::Camera* camera = PelluviaController::mainCamera.Get();
     if (camera)
         DragController(camera->ScreenToWorldPoint(InputS::mousePosition()), nameForDrag, thumbDragAreaName);
+    RestStripWhileHidden();
     if (!doneStamp.Get()) return;
     if (ButtonS_UI* replay = replayButtonScript.Get(); replay && replay->IsUpCheckOnce())
         NaviRequests::showReplayDialogRequested.Raise(-1);

@@ -125,6 +125,10 @@ private:
     void DestroyDoneStamp();
     void SetBgByTmbIdx(int thumbIdx);
     void FadeBackGrd(float value, float duration);
+    // Switches the thumbnail strip off while the panel rests at its hidden place, and on again
+    // as soon as it leaves it (a slide or a drag): a screen waiting under the put-away panel
+    // then neither walks nor draws a card, whatever the lesson's number of tasks.
+    void RestStripWhileHidden();
     std::shared_ptr<Lesson> SceneLesson() const;
 
     static inline engine::Handle<NaviPanel> instance;

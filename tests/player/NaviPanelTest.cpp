@@ -168,6 +168,37 @@ TEST_F(NaviPanelTest, ASecondOpenOrCloseWhileItSlidesTurnsItRound)
     EXPECT_FLOAT_EQ(panel.GetObject().LocalPosition().y, panel.shownPos.y);
 }
 
+// The put-away panel's thumbnail strip is off, so a screen waiting under it walks and draws none
+// of its cards; it is on from the first frame the panel leaves its hidden place, by a slide or a
+// drag, until the panel rests there again.
+TEST_F(NaviPanelTest, ThePutAwayPanelSwitchesItsThumbnailStripOff)
+{
+    NaviPanel& panel = Panel();
+    ASSERT_NE(ThumbnailsWidgetBase::Current(), nullptr);
+    const engine::Object& strip = ThumbnailsWidgetBase::Current()->GetObject();
+    Run(0.1);
+    EXPECT_FALSE(strip.ActiveInHierarchy()) << "hidden at rest";
+
+    panel.ShowPanel(0.5f);
+    Run(0.02);
+    EXPECT_EQ(panel.State(), State::Showing);
+    EXPECT_TRUE(strip.ActiveInHierarchy()) << "sliding in";
+    Run(0.6);
+    EXPECT_EQ(panel.State(), State::Shown);
+    EXPECT_TRUE(strip.ActiveInHierarchy());
+    panel.HidePanel(0.5f);
+    Run(0.1);
+    EXPECT_TRUE(strip.ActiveInHierarchy()) << "sliding out";
+    Run(0.6);
+    EXPECT_EQ(panel.State(), State::Hidden);
+    EXPECT_FALSE(strip.ActiveInHierarchy()) << "put away again";
+
+    // A finger pulling the panel up moves it off its hidden place before any slide.
+    panel.GetObject().SetLocalPosition(panel.hiddenPos + engine::Vec3(0.0f, 10.0f, 0.0f));
+    Run(0.02);
+    EXPECT_TRUE(strip.ActiveInHierarchy()) << "dragged off its place";
+}
+
 TEST_F(NaviPanelTest, ThePanelStandsOnTheBarWhenShown)
 {
     NaviPanel& panel = Panel();
