@@ -6,26 +6,40 @@ which the first-run questions were already answered (made once by an automatic-t
 first sample lesson against the local content server), waits until the screen has settled
 (SETTLE_SECONDS after the case's screen is shown), then reads the process's user and system
 CPU time from /proc over MEASURE_SECONDS. The cases: the home screen, a lesson's information
-screen (opened as a lesson link) and a task screen waiting for a tap (a task link); for the two
-links the script taps the dialog's "Open" through the X server's test extension, as a child would.
+screen (opened as a lesson link), the same screen for generated lessons of 10, 100 and 400 tasks
+(the sample lesson's tasks repeated, written over its documents in a copy of the content served
+to that case, which the window's picture resolution makes the app fetch again), a task
+screen waiting for a tap (a task link), and a new child's home and information screen (the same
+data folder without results, so the pointing hand suggests the lesson and its forward button);
+for the links the script taps the dialog's "Open" through the X server's test extension, as a
+child would.
 gcompris-qt's menu is measured the same way in the same run, for comparison, on its second start
 (its first shows a welcome text). It installs what is missing (Xvfb, ImageMagick's `import`, which
 reads the screen, and gcompris-qt) through scripts/install-deps.sh.
 
-Each case also gives the process's peak resident set (VmHWM) and, at the end of the measurement,
-what is resident by mapping (the anonymous memory, the heap, each library).
+Each case also gives the process's peak resident set (VmHWM), the frames drawn while measured and
+the median drawn frame of its screen (from the app's --frame-log; the screens before the lesson
+share the section "other screens" with the information screen), and, at the end of the
+measurement, what is resident by mapping (the anonymous memory, the heap, each library).
 
-Usage: idle_cpu.py [BUILD_DIR (default build)] [--shots DIR]
+Usage: idle_cpu.py [BUILD_DIR (default build)] [--shots DIR] [--only TEXT]
+  --only TEXT  measures only the cases whose printed name holds TEXT ("pelluvia": the app's
+               alone), installing gcompris-qt only when its case is among them
 """
 
+import copy
 import ctypes
+import glob
+import json
 import os
+import re
 import shutil
 import signal
 import subprocess
 import sys
 import tempfile
 import time
+import zipfile
 
 # The loopback helpers of the automatic test's runner.
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "devtools"))
@@ -34,13 +48,22 @@ from run_autotest import free_port  # noqa: E402
 SETTLE_SECONDS = 8.0
 MEASURE_SECONDS = 10.0
 GCOMPRIS = "/usr/games/gcompris-qt"
+# The built content the development server serves by default.
+CONTENT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content-build")
 SAMPLE_LESSON = "101"
 LINK = "https://web.pelluvia.org/#/en-us/level1/" + SAMPLE_LESSON
-# Each case: its name, its extra options, and whether a link dialog is answered before it shows.
+# Each case: its name, its extra options, whether a link dialog is answered before it shows, the
+# number of tasks of a generated lesson (None: the sample lesson as it is), and whether the child
+# is new (no results).
 CASES = [
-    ("home screen", [], False),
-    ("lesson info", ["--link", LINK], True),
-    ("task waiting for a tap", ["--link", LINK + "/2"], True),
+    ("home screen", [], False, None, False),
+    ("lesson info", ["--link", LINK], True, None, False),
+    ("lesson info, 10 tasks", ["--link", LINK], True, 10, False),
+    ("lesson info, 100 tasks", ["--link", LINK], True, 100, False),
+    ("lesson info, 400 tasks", ["--link", LINK], True, 400, False),
+    ("task waiting for a tap", ["--link", LINK + "/2"], True, None, False),
+    ("new child's home", [], False, None, True),
+    ("new child's lesson info", ["--link", LINK], True, None, True),
 ]
 # Where the link dialog's "Open" button stands in the 1280x720 window, and how long the app may
 # take to show the dialog.
@@ -76,6 +99,37 @@ def rss_by_mapping(pid):
             elif fields[0] == "Rss:":
                 totals[name] = totals.get(name, 0.0) + int(fields[1]) / 1024.0
     return totals
+
+
+def generate_lesson(tree, count):
+    """Rewrites the sample lesson's documents (and their ZIP variants) under the server tree or data
+    folder `tree` with `count` tasks: its own tasks over and over, numbered 1 to count."""
+    for language in os.listdir(os.path.join(tree, "lessons", "json")):
+        path = os.path.join(tree, "lessons", "json", language, "lesson-%s.json" % SAMPLE_LESSON)
+        if not os.path.exists(path):
+            continue
+        with open(path) as text:
+            lesson = json.load(text)
+        tasks = lesson["tasks"]
+        lesson["tasks"] = [dict(copy.deepcopy(tasks[i % len(tasks)]), id=i + 1) for i in range(count)]
+        with open(path, "w") as text:
+            json.dump(lesson, text)
+        if os.path.exists(path + ".zip"):
+            with zipfile.ZipFile(path + ".zip", "w", zipfile.ZIP_DEFLATED) as archive:
+                archive.write(path, os.path.basename(path))
+
+
+def frame_median(log):
+    """(drawn frames, median ms) of the frame log's "other screens" section, or None."""
+    try:
+        with open(log) as text:
+            for line in text:
+                match = re.match(r"frames other screens: (\d+) drawn, median ([0-9.]+) ms", line)
+                if match:
+                    return int(match.group(1)), float(match.group(2))
+    except OSError:
+        pass
+    return None
 
 
 def setup_played(report):
@@ -136,9 +190,13 @@ def answer_link_dialog(display, process):
     return False
 
 
-def measure(command, env, shot=None, dialog=False):
-    """(% of one core, peak RSS MB, resident MB per mapping at the end), or None."""
+def measure(command, env, shot=None, dialog=False, frame_log=None):
+    """(% of one core, peak RSS MB, resident MB per mapping at the end, (drawn frames, median ms)
+    of `frame_log` or None), or None."""
+    if frame_log:
+        command = command + ["--frame-log", frame_log]
     process = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    result = None
     try:
         if dialog and not answer_link_dialog(env["DISPLAY"], process):
             return None
@@ -153,9 +211,10 @@ def measure(command, env, shot=None, dialog=False):
         if shot:
             subprocess.call(["import", "-display", env["DISPLAY"], "-window", "root", shot],
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        return used / wall * 100.0, peak_rss_mb(process.pid), rss_by_mapping(process.pid)
+        result = used / wall * 100.0, peak_rss_mb(process.pid), rss_by_mapping(process.pid)
     finally:
         stop(process)
+    return result and result + (frame_median(frame_log) if frame_log else None,)
 
 
 def stop(process, after=0.0):
@@ -176,9 +235,16 @@ def main():
         shots = args[args.index("--shots") + 1]
         del args[args.index("--shots"):args.index("--shots") + 2]
         os.makedirs(shots, exist_ok=True)
+    only = ""
+    if "--only" in args:
+        only = args[args.index("--only") + 1]
+        del args[args.index("--only"):args.index("--only") + 2]
+    cases = [case for case in CASES if only in "pelluvia " + case[0]]
+    compare = only in "gcompris-qt menu"
     build = args[0] if args else "build"
     subprocess.run(["sh", os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scripts", "install-deps.sh")],
-                   env=dict(os.environ, PEL_PACKAGES="xvfb xauth imagemagick gcompris-qt"), check=True)
+                   env=dict(os.environ, PEL_PACKAGES="xvfb xauth imagemagick" + (" gcompris-qt" if compare else "")),
+                   check=True)
     app, devserver = os.path.join(build, "pelluvia"), os.path.join(build, "pelluvia-devserver")
     work = tempfile.mkdtemp(prefix="pelluvia-idle-")
     port = free_port()
@@ -196,25 +262,46 @@ def main():
             print("idle_cpu: the set-up run failed")
             return 1
         rows = []
-        for name, extra, dialog in CASES:
+        for name, extra, dialog, tasks, new_child in cases:
             folder = os.path.join(work, "case")
             shutil.rmtree(folder, ignore_errors=True)
             shutil.copytree(data, folder)
-            command = [app, "--window", "1280x720", "--server", "http://127.0.0.1:%d" % port,
+            served, case_server = port, None
+            if tasks:
+                content = os.path.join(work, "content")
+                shutil.rmtree(content, ignore_errors=True)
+                shutil.copytree(CONTENT, content)
+                generate_lesson(os.path.join(content, "server"), tasks)
+                generate_lesson(folder, tasks)
+                served = free_port()
+                case_server = subprocess.Popen([devserver, "--port", str(served), "--content", content, "--db",
+                                                os.path.join(work, "case.sqlite")],
+                                               stdout=subprocess.DEVNULL, stderr=subprocess.STDOUT)
+            if new_child:
+                for result in glob.glob(os.path.join(folder, "results", "*", "*", "lesson-*.json")):
+                    os.remove(result)
+            command = [app, "--window", "1280x720", "--server", "http://127.0.0.1:%d" % served,
                        "--data-dir", folder] + extra
-            shot = os.path.join(shots, name.replace(" ", "-") + ".png") if shots else None
-            rows.append(("pelluvia " + name, measure(command, env, shot, dialog)))
-        if os.path.exists(GCOMPRIS):
+            shot = os.path.join(shots, re.sub(r"[^a-z0-9]+", "-", name) + ".png") if shots else None
+            log = os.path.join(work, "frames.txt")
+            if os.path.exists(log):
+                os.remove(log)
+            rows.append(("pelluvia " + name, measure(command, env, shot, dialog, log)))
+            if case_server:
+                stop(case_server)
+        if compare and os.path.exists(GCOMPRIS):
             # Its first start shows a welcome text over the menu: the measured start is its second.
             stop(subprocess.Popen([GCOMPRIS], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL),
                  SETTLE_SECONDS)
             rows.append(("gcompris-qt menu", measure([GCOMPRIS], env, os.path.join(shots, "gcompris-qt.png") if shots else None)))
-        print("%-36s %-28s %s" % ("case", "%% of one core over %.0f s" % MEASURE_SECONDS, "peak RSS MB"))
+        print("%-36s %-28s %-12s %s" % ("case", "%% of one core over %.0f s" % MEASURE_SECONDS, "peak RSS MB",
+                                        "frames drawn, median ms"))
         for name, result in rows:
             if result is None:
                 print("%-36s did not run" % name)
             else:
-                print("%-36s %-28.1f %.0f" % (name, result[0], result[1]))
+                frames = "%d, %.1f" % result[3] if result[3] else "-"
+                print("%-36s %-28.1f %-12.0f %s" % (name, result[0], result[1], frames))
         for name, result in rows:
             if result is None:
                 continue
