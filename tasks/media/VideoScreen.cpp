@@ -508,11 +508,8 @@ void VideoScreen::BuildSubtitles()
         bgrSpr = band;
     }
     subTextM->Init({scrW, subtitleHeight}, 10.0f, 30.0f, {1.0f, 1.0f, 1.0f, 1.0f}, u"", 4, {0.5f, 1.0f});
-    if (PelSprite* band = bgrSpr.Get())
-    {
-        band->SetSize({scrW, subtitleHeight});
-        band->GetObject().SetLocalPosition({0.0f, -subtitleHeight / 2.0f, 0.5f});
-    }
+    if (PelSprite* band = bgrSpr.Get()) band->SetSize({scrW, subtitleHeight});
+    FitSubtitleBand();
     if (engine::Object* text = subTextObj.Get())
         text->SetLocalPosition(
             {0.0f, scrH / 2.0f + (subtitlesShown ? 0.0f : subtitleHeight), -0.2f * padding});
@@ -532,7 +529,20 @@ void VideoScreen::EnableSubTitles(bool value)
 
 void VideoScreen::SetSubtitlesText(std::string_view text)
 {
-    if (subTextM && subTextObj.Get()) subTextM->SetText(text);
+    if (!subTextM || !subTextObj.Get()) return;
+    subTextM->SetText(text);
+    FitSubtitleBand();
+}
+
+void VideoScreen::FitSubtitleBand()
+{
+    const engine::Object* text = subTextObj.Get();
+    PelSprite* band = bgrSpr.Get();
+    if (!text || !band) return;
+    const engine::Vec3 scale = text->LocalScale();
+    if (scale.x == 0.0f || scale.y == 0.0f) return;
+    band->GetObject().SetLocalScale({1.0f / scale.x, 1.0f / scale.y, 1.0f});
+    band->GetObject().SetLocalPosition({0.0f, -subtitleHeight / 2.0f / scale.y, 0.5f});
 }
 
 // ---- leaving ----

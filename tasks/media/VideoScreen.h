@@ -178,6 +178,9 @@ private:
     void Build(float lposZ, bool isDiamondsOnProgress, bool isStarOnProgress);
     void BuildBackdrop();
     void BuildSubtitles();
+    // The band hangs under the text, whose scale follows its fitted font size: the band undoes
+    // that scale, so that it spans the screen's width and the band's height behind any caption.
+    void FitSubtitleBand();
     void SetUp();
     void OnPrepared();
     void OnError(const std::string& message);

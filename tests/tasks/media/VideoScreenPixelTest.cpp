@@ -94,5 +94,50 @@ TEST_F(VideoScreenPixelTest, APausedVideoShowsItsPlayMarkAndProgress)
     EXPECT_GT(mark.r + mark.g + mark.b, 300);
 }
 
+// With the caption button on, the video's subtitle band hangs from the top edge over the picture
+// and carries the caption: a darker band across the screen's width, on a wide and a tall window.
+TEST_F(VideoScreenPixelTest, ACaptionHangsInItsBandFromTheTopOnAWideAndATallWindow)
+{
+    struct Size
+    {
+        int width;
+        int height;
+        const char* name;
+    };
+    for (const Size size :
+         {Size{1280, 720, "media-video-caption-1280x720"}, Size{720, 1280, "media-video-caption-720x1280"}})
+    {
+        SCOPED_TRACE(size.name);
+        ::test::ResetAppState();
+        ASSERT_TRUE(Settings::OpenStore(folder / (std::string(size.name) + ".sqlite")));
+        ::test::PixelShot sized;
+        if (!sized.Open(size.width, size.height)) GTEST_SKIP() << sized.SkipReason();
+        ::test::TestScreen::UseWindow(sized);
+        const float w = static_cast<float>(size.width);
+        const float h = static_cast<float>(size.height);
+        VideoScreen* screen =
+            VideoScreen::CreateVideoScreen(nullptr, w, h, 0, 0, -50, Fit::Height, true, true, false);
+        screen->SetIsLopping(false);
+        screen->PlayVideoByUrl(
+            "file://" + (::test::SourceDir() / "content-build/server/lessons/videos/140/en-1.mp4").string());
+        for (int i = 0; i < 600 && !(screen->Player() && screen->Player()->Frame() >= 20); ++i)
+        {
+            sized.Steps(1, 1.0 / 30.0);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        ASSERT_TRUE(screen->Player() && screen->Player()->Frame() >= 20);
+        screen->Pause();
+        const engine::Color32 before = sized.At({-0.3f * w, 0.5f * h - 10.0f});
+        screen->EnableSubTitles(true);
+        screen->SetSubtitlesText("Jonah ran away from God.");
+        sized.Steps(20, 1.0 / 30.0);
+        sized.Save(size.name);
+        EXPECT_TRUE(screen->SubtitlesShown());
+        const engine::Color32 banded = sized.At({-0.3f * w, 0.5f * h - 10.0f});
+        EXPECT_LT(banded.r + banded.g + banded.b, before.r + before.g + before.b - 120);
+        sized.World().DestroyImmediate(screen->GetObject());
+    }
+}
+
 } // namespace
 } // namespace pelluvia
