@@ -68,6 +68,9 @@ public:
     std::shared_ptr<Texture> mainTexture; // null draws white
     Vec2 mainTextureScale{1.0f};
     Vec2 mainTextureOffset{0.0f};
+    // For the DepthMask shader: drawn in z order among the renderers at its object's origin, as
+    // DepthMask::inSceneOrder, so it hides only what is drawn after it.
+    bool inSceneOrder = false;
 
     Color GetColor() const override { return color; }
     void SetColor(const Color& value) override { color = value; }

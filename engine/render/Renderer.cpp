@@ -109,8 +109,8 @@ std::uint64_t PrintSince(const DrawList& list, const DrawBuilder::Mark& mark, bo
 // A mask drawn among the renderers, in z order, rather than before them.
 bool InSceneOrder(const Drawable& d)
 {
-    const auto* mask = dynamic_cast<const DepthMask*>(&d);
-    return mask && mask->inSceneOrder;
+    if (const auto* mask = dynamic_cast<const DepthMask*>(&d)) return mask->inSceneOrder;
+    return d.IsMask() && d.material && d.material->inSceneOrder;
 }
 
 Aabb ToView(const Aabb& world, const Mat4& view)

@@ -8,6 +8,8 @@
 
 #include "engine/core/Object.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Texture.h"
 
 #include <algorithm>
@@ -99,6 +101,10 @@ void JigsawPieces::CreateALip(engine::Object& piece, engine::Vec2 lpos, engine::
     CustomMaskShape* mask = TaskUtils::CreateQuadRoundedMask(lipSize, 0.9f, depth);
     if (!mask) return;
     mask->isVertical = isVert;
+    // Drawn in its place among the pieces, the notch hides only its own piece: the neighbour's
+    // tab and the screen's background behind it still show through.
+    if (engine::MeshRenderer* renderer = mask->ThisMeshFilter(); renderer && renderer->material)
+        renderer->material->inSceneOrder = true;
     engine::Object& object = mask->GetObject();
     object.SetName("socket");
     object.SetParent(&piece, false);

@@ -6,6 +6,8 @@
 #include "engine/render/Canvas.h"
 #include "engine/render/DepthMask.h"
 #include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
@@ -208,6 +210,33 @@ TEST_F(RendererTest, AMaskInSceneOrderDrawsAtItsZAndSparesWhatLiesFarther)
         if (record.drawable) all.push_back(record.drawable->GetObject().Name());
     EXPECT_EQ(all, (Names{"far", "mask", "tie", "near"})) << "before renderers of equal z";
     EXPECT_EQ(Drawn(true), (Names{"mask"}));
+}
+
+// A mesh drawn with the DepthMask shader takes its place in the z order when its material says so,
+// sparing what lies farther (a picture behind a notch cut into a nearer one); without it, it
+// draws before everything.
+TEST_F(RendererTest, AMeshMaskWhoseMaterialIsInSceneOrderDrawsAtItsZ)
+{
+    AddCamera();
+    for (const bool inSceneOrder : {true, false})
+    {
+        SCOPED_TRACE(inSceneOrder);
+        Object& far = Quad("far", {0, 0, 5});
+        Object& maskObject = driver.world.CreateObject("mask");
+        auto& mesh = maskObject.AddComponent<engine::MeshRenderer>();
+        mesh.mesh = engine::Mesh::Quad(100, 100);
+        mesh.material = std::make_shared<engine::Material>(engine::ShaderKind::DepthMask);
+        mesh.material->inSceneOrder = inSceneOrder;
+        Object& near = Quad("near", {0, 0, -5});
+        driver.Step();
+        Names all;
+        for (const auto& record : renderer.DrawOrder())
+            if (record.drawable) all.push_back(record.drawable->GetObject().Name());
+        EXPECT_EQ(all, inSceneOrder ? (Names{"far", "mask", "near"}) : (Names{"mask", "near"}));
+        for (Object* done : {&far, &maskObject, &near})
+            driver.world.Destroy(*done);
+        driver.Step();
+    }
 }
 
 TEST_F(RendererTest, CamerasDrawByDepthAndRenderTextureCamerasFirst)

@@ -1,3 +1,4 @@
+#include "app/PelluviaController.h"
 #include "tasks/choice/ChoiceTemplates.h"
 #include "tasks/choice/TaskChooseAnswersCarouselScript.h"
 #include "tasks/choice/TaskChooseAnswersPositionedButtonsScript.h"
@@ -14,7 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace pelluvia::test
 {
@@ -147,6 +150,31 @@ TEST_F(ChoiceMoreScreensPixelTest, TheMatchViews)
         driver.world.Destroy(screen.GetObject());
         shot.Steps(2);
     }
+}
+
+// Where two pieces of the jigsaw frame meet, the notch of one shows the other's tab, not the
+// screen behind both.
+TEST_F(ChoiceMoreScreensPixelTest, TheJigsawFramesTabsFillTheirNotches)
+{
+    ::test::PixelShot shot(driver);
+    if (!OpenShot(shot)) GTEST_SKIP() << shot.SkipReason();
+    OpenSampleTask(6, 130);
+    auto& screen = Start<TaskMatchStickersScript>(shot);
+    ASSERT_TRUE(screen.IsTaskSet());
+    const engine::Color32 screenBehind = shot.At({-PelluviaController::ScreenWidth / 2.0f + 4.0f, 0.0f});
+    const auto differs = [](engine::Color32 a, engine::Color32 b)
+    { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 30; };
+    int edges = 0;
+    const std::vector<StickerPhScript*>& frame = screen.Placeholders();
+    for (std::size_t i = 0; i + 1 < frame.size(); ++i)
+    {
+        const engine::Vec3 a = frame[i]->GetObject().Position();
+        const engine::Vec3 b = frame[i + 1]->GetObject().Position();
+        if (std::abs(a.y - b.y) > 1.0f) continue;
+        ++edges;
+        EXPECT_TRUE(differs(shot.At({(a.x + b.x) / 2.0f, a.y}), screenBehind)) << "edge " << i;
+    }
+    EXPECT_GT(edges, 0);
 }
 
 TEST_F(ChoiceMoreScreensPixelTest, TheImageTask)
