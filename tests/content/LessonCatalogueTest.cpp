@@ -198,6 +198,15 @@ TEST_F(LessonCatalogueTest, VerificationChecksTheRequiredKeys)
         Lesson::VerifyLessonsJson(R"({"lessons": [], "icons": {"paths": {"raster": {"128": 12345678901}}},
                                               "additional_data": {}})",
                                   parsed));
+    // The icon folder's text must be longer than ten characters.
+    const std::pair<std::string_view, bool> icons[] = {{"/abcdefghi", false}, {"/abcdefghij", true}};
+    for (const auto& [icon, valid] : icons)
+    {
+        SCOPED_TRACE(icon);
+        const std::string catalogue = R"({"lessons": [], "icons": {"paths": {"raster": {"128": ")" +
+                                      std::string(icon) + R"("}}}, "additional_data": {}})";
+        EXPECT_EQ(Lesson::VerifyLessonsJson(catalogue, parsed), valid);
+    }
 }
 
 TEST_F(LessonCatalogueTest, VisibilityFollowsLevelTagsReplacementAndTheUniversalLevel)
