@@ -120,6 +120,19 @@ TEST_F(LessonSceneTest, TheSceneTellsWhenTheLessonStarted)
     EXPECT_LE(player.lessonStartTime, driver.world.GetTime().time);
 }
 
+// A task whose content could not be opened is remembered for the visit once, however often it
+// says so, for the result screen to tell why the lesson stayed unfinished.
+TEST_F(LessonSceneTest, TheSceneRemembersTheTasksThatCouldNotBeOpened)
+{
+    UseLesson(Tasks({ProbeTask(1), ProbeTask(2)}));
+    OpenOnInfo();
+    for (const int taskId : {2, 2, 1})
+        TaskScreenEvents::contentNotOpened.Raise(taskId);
+    LessonScreenEvents::Player player;
+    LessonScreenEvents::playerAsked.Raise(player);
+    EXPECT_EQ(player.unopenedTasks, (std::vector<int>{2, 1}));
+}
+
 TEST_F(LessonSceneTest, OneTaskChangeAtATimeDropsASecondRequest)
 {
     UseLesson(Tasks({ProbeTask(1), ProbeTask(2), ProbeTask(3)}));
