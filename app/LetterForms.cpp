@@ -7,6 +7,7 @@
 #include <unicode/utypes.h>
 
 #include <cstdint>
+#include <vector>
 
 namespace pelluvia
 {
@@ -78,6 +79,24 @@ std::u16string LetterForms::Isolated(char16_t letter)
         u_shapeArabic(reinterpret_cast<const UChar*>(&base), 1, &shaped, 1, options, &status);
     if (U_FAILURE(status) || written != 1) return std::u16string(1, base);
     return std::u16string(1, static_cast<char16_t>(shaped));
+}
+
+std::u16string LetterForms::InFormsOf(std::u16string_view letters, std::u16string_view word)
+{
+    if (letters.size() != word.size()) return std::u16string(letters);
+    std::vector<bool> taken(word.size(), false);
+    std::u16string out;
+    for (char16_t letter : letters)
+    {
+        const char16_t base = BaseLetter(letter);
+        std::size_t k = 0;
+        while (k < word.size() && (taken[k] || BaseLetter(word[k]) != base))
+            ++k;
+        if (k == word.size()) return std::u16string(letters);
+        taken[k] = true;
+        out += word[k];
+    }
+    return out;
 }
 
 } // namespace pelluvia

@@ -23,6 +23,11 @@ public:
     // The letter as it is drawn standing alone: an Arabic letter (base or presentation form) in
     // its isolated presentation form, any other letter unchanged.
     static std::u16string Isolated(char16_t letter);
+    // `letters` in the units of `word`: each unit becomes the first unit of the word not yet
+    // taken whose base letter is the same. A jumble written apart, its letters shaped on their
+    // own, thus becomes a rearrangement of the shaped word's own units. Letters that are no
+    // rearrangement of the word's come back unchanged.
+    static std::u16string InFormsOf(std::u16string_view letters, std::u16string_view word);
 };
 
 } // namespace pelluvia

@@ -2,6 +2,7 @@
 
 #include "app/Dbg.h"
 #include "app/EngineExtension.h"
+#include "app/LetterForms.h"
 #include "app/TextUtils.h"
 #include "content/tasks/TaskBounds.h"
 #include "content/tasks/TaskJson.h"
@@ -178,7 +179,10 @@ bool TaskUnjumble::SetWordGroups()
             if (bar != std::u16string::npos && bar < close)
             {
                 group.words[w] = upper.substr(open + 1, bar - open - 1);
-                group.wordsUnjuble[w] = upper.substr(bar + 1, close - bar - 1);
+                // Shaped apart from its word, an Arabic jumble shows other letter forms: it is
+                // taken in the word's own, so that sorting it can spell the word.
+                group.wordsUnjuble[w] =
+                    LetterForms::InFormsOf(upper.substr(bar + 1, close - bar - 1), group.words[w]);
             }
             else
             {

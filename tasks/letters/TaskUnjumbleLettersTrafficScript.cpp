@@ -20,6 +20,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/SlicedSprite.h"
+#include "engine/text/TextDirection.h"
 
 #include <algorithm>
 #include <charconv>
@@ -243,6 +244,13 @@ void TaskUnjumbleLettersTrafficScript::CreateUnjambleGroups(engine::Object& work
         CalcScaleIcon::GetObjsScaleToFitArea(sizesOf(group, scale), spacing,
                                              engine::Rect{0.0f, 0.0f, bandWidth, bandHeight}, centres, margin,
                                              1.0f, CalcScaleIcon::Anchor::MiddleLeft, nullptr, true);
+        // A line of a right-to-left script flows from the band's right edge.
+        std::u16string line;
+        for (const std::u16string& word : group.words)
+            line += word + u' ';
+        if (engine::TextDirection::IsRightToLeft(line))
+            for (engine::Vec2& centre : centres)
+                centre.x = -centre.x;
         for (std::size_t w = 0; w < group.words.size(); ++w)
         {
             engine::Object& rowObj = GetWorld().CreateObject("h_word_" + std::to_string(w), group.band);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace pelluvia
@@ -34,6 +35,28 @@ TEST(LetterFormsTest, ShapedArabicFoldsBackToItsLetters)
         EXPECT_EQ(LetterForms::Base(shaped), c.text);
     }
     EXPECT_EQ(LetterForms::Base(u""), u"");
+}
+
+// A jumble shaped on its own takes its word's letter forms, so sorting it can spell the word.
+TEST(LetterFormsTest, AJumbleTakesTheFormsOfItsWord)
+{
+    const std::u16string word = TextUtils::PreprocessText(u"\u0647\u0648", "ar");
+    const std::u16string jumble = TextUtils::PreprocessText(u"\u0648\u0647", "ar");
+    ASSERT_NE(jumble, std::u16string({word[1], word[0]})) << "shaped apart, the forms differ";
+    EXPECT_EQ(LetterForms::InFormsOf(jumble, word), std::u16string({word[1], word[0]}));
+    // Two of one letter take the word's units in turn.
+    const std::u16string life = TextUtils::PreprocessText(u"\u0627\u0644\u062D\u064A\u0627\u0629", "ar");
+    const std::u16string mixed = TextUtils::PreprocessText(u"\u0627\u064A\u0627\u0644\u0629\u062D", "ar");
+    const std::u16string taken = LetterForms::InFormsOf(mixed, life);
+    EXPECT_EQ(LetterForms::Base(taken), LetterForms::Base(mixed));
+    std::u16string sortedTaken = taken;
+    std::u16string sortedLife = life;
+    std::sort(sortedTaken.begin(), sortedTaken.end());
+    std::sort(sortedLife.begin(), sortedLife.end());
+    EXPECT_EQ(sortedTaken, sortedLife);
+    // Not a rearrangement: unchanged.
+    EXPECT_EQ(LetterForms::InFormsOf(u"ab", u"ac"), u"ab");
+    EXPECT_EQ(LetterForms::InFormsOf(u"abc", u"ab"), u"abc");
 }
 
 TEST(LetterFormsTest, OneLetterFoldsAndStandsAloneInItsIsolatedForm)

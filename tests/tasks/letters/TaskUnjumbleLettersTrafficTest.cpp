@@ -4,6 +4,8 @@
 #include "app/PelluviaController.h"
 #include "content/TaskUnjumbleResult.h"
 #include "content/tasks/TaskUnjumble.h"
+#include "settings/Localization.h"
+#include "settings/Settings.h"
 #include "tasks/letters/LetterTiles.h"
 #include "tasks/letters/WordRowScript2.h"
 #include "tests/tasks/letters/LettersFixture.h"
@@ -320,6 +322,35 @@ TEST_F(TaskUnjumbleLettersTrafficTest, TheHandSolvesTheTaskInAnAutomaticTest)
 {
     auto& screen = Start<TrafficScreen>();
     SolveByHand(screen, 60.0);
+    EXPECT_TRUE(IsDone(screen));
+    EXPECT_TRUE(Green(screen.groups[0]));
+    EXPECT_TRUE(Green(screen.groups[1]));
+}
+
+// An Arabic task as the sample lesson has it, shaped as the app in Arabic reads it: each group's
+// first word stands at its band's right end, and the hand sorts every word, the given jumble
+// (shaped apart from its word) among them.
+TEST_F(TaskUnjumbleLettersTrafficTest, AnArabicTaskReadsFromTheRightAndTheHandSolvesIt)
+{
+    ASSERT_TRUE(Localization::UpdateLangugesJson(R"json({"languages":[
+        {"id":2,"name":"ar","locales":[{"name":"ar-eg","client_name":"ar-eg","client_short_name":"ar"}]}]})json",
+                                                 false));
+    Settings::SetLanguage("ar");
+    ASSERT_EQ(Settings::Language(), "ar");
+    std::string text = trafficTask;
+    const std::string latin = "THE [SUN|NUS] IS [HOT|OTH]\\nGOD [MADE|EDAM] IT";
+    text.replace(text.find(latin), latin.size(),
+                 "\u0623\u0646\u0627 [\u0647\u0648|\u0648\u0647] "
+                 "[\u0627\u0644\u0637\u0631\u064A\u0642]\\n\u0648[\u0627\u0644\u062D\u064A\u0627\u0629]");
+    UseTask(text);
+    WriteLights();
+    auto& screen = Start<TrafficScreen>();
+    ASSERT_EQ(screen.groups.size(), 2u);
+    const auto& rows = screen.groups[0].rows;
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_GT(rows[0]->GetObject().Position().x, rows[1]->GetObject().Position().x);
+    EXPECT_GT(rows[1]->GetObject().Position().x, rows[2]->GetObject().Position().x);
+    SolveByHand(screen, 90.0);
     EXPECT_TRUE(IsDone(screen));
     EXPECT_TRUE(Green(screen.groups[0]));
     EXPECT_TRUE(Green(screen.groups[1]));
