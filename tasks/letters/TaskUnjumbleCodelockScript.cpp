@@ -461,7 +461,10 @@ bool TaskUnjumbleCodelockScript::AnimHelper()
     }
     else
     {
-        move1 = {centre.x - size.x / 2.0f + (i + 0.5f) * size.x / n, centre.y - 0.4f * size.y, centre.z};
+        // At the wheel itself: a lock of right-to-left words stands its first wheel at the right.
+        const engine::Object* wheel = codeLock->WheelObject(itemIdx);
+        move1 = {wheel ? wheel->Position().x : centre.x - size.x / 2.0f + (i + 0.5f) * size.x / n,
+                 centre.y - 0.4f * size.y, centre.z};
         move2 = {move1.x, move1.y + (size.y / 2.0f) / (m * 0.25f), move1.z};
     }
     const engine::Handle<TaskUnjumbleCodelockScript> self(this);

@@ -594,5 +594,17 @@ TEST_F(TaskUnjumbleCodelockTest, TheHandSolvesTheTaskInAnAutomaticTest)
     EXPECT_TRUE(IsDone(screen));
 }
 
+// The hand turns the wheel it means on a lock whose first wheel stands at the right.
+TEST_F(TaskUnjumbleCodelockTest, TheHandSolvesAnArabicLock)
+{
+    UseTask(R"({"id": 1, "type": "unjumble", "points": 2, "data": {"title": "t", "unjumble": "codelock",
+        "view": "words", "text": "[\u0627\u0644\u0644\u0647] [\u0645\u062D\u0628\u0629]\n[\u064A\u0633\u0648\u0639] [\u0628\u0643\u0649]"}})");
+    auto& screen = Start<CodelockScreen>();
+    ASSERT_NE(screen.codeLock, nullptr);
+    ASSERT_GT(screen.codeLock->WheelObject(0)->Position().x, screen.codeLock->WheelObject(1)->Position().x);
+    SolveByHand(screen, 60.0);
+    EXPECT_TRUE(IsDone(screen));
+}
+
 } // namespace
 } // namespace pelluvia::test
