@@ -584,7 +584,9 @@ void TaskFillBlanksScript::CreateDots(Blank& blank, float d, float b, float read
     const int n = static_cast<int>(blank.correctText.size() - blank.revealed.size());
     if (n < 1) return;
     const float margin = d + b + 0.3f * p < 50.0f ? p : 2.0f * p;
-    const float w = std::max(0.0f, b - margin);
+    // Never narrower than the hidden letters' middles lie apart: a tall screen's padding may be
+    // wider than two narrow letters, and their dots would fall on one another.
+    const float w = std::max(b - margin, b * static_cast<float>(n - 1) / static_cast<float>(n));
     const float step = n >= 2 ? w / static_cast<float>(n - 1) : 0.0f;
     const float height = LetterTiles::FaceSize(*blank.box).y;
     engine::Object& dots = GetWorld().CreateObject("dots", blank.box);

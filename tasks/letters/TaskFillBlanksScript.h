@@ -151,7 +151,8 @@ private:
     // Restores the stored fills and diamonds; true when any blank got its item back. A wrong
     // fill where only right answers count is dropped from the stored result too.
     bool LoadResult();
-    // One dot per hidden letter, spread over the hidden part of the blank (a space has none);
+    // One dot per hidden letter, spread over the hidden part of the blank less a margin, at
+    // least as wide as the hidden letters' middles lie apart (a space has none);
     // d and b are the widths of its revealed and hidden letters, `reading` 1 for a line read
     // left to right and -1 for one read right to left (the dots then run leftwards).
     void CreateDots(Blank& blank, float d, float b, float reading);

@@ -332,6 +332,7 @@ TEST_F(TaskFillBlanksTest, OnlyRightAnswersShowADotPerHiddenLetterUntilTheBlankI
     const auto& pray = dotsOf(screen.blanks[1])->Children();
     EXPECT_GT(pray.front()->LocalPosition().x + pray.back()->LocalPosition().x, 0.0f)
         << "over the hidden letters, right of the revealed ones";
+
     DragItem(screen, u"love", 0);
     EXPECT_FALSE(dotsOf(screen.blanks[0])->ActiveSelf());
     EXPECT_TRUE(dotsOf(screen.blanks[1])->ActiveSelf());
@@ -1076,6 +1077,31 @@ TEST_F(TaskFillBlanksTest, AnArabicBlankShowsItsRevealedLettersAtTheRightOfItsBo
         EXPECT_LT(x, before) << "each hidden letter's dot left of the one before";
         before = x;
     }
+}
+
+// A portrait window's padding is wider than two letters: the dots still stand apart, one under
+// each hidden letter, in reading order.
+TEST_F(TaskFillBlanksTest, AShortHiddenPartStillShowsADotPerLetterOnATallScreen)
+{
+    UseTask(R"({"id": 1, "type": "fill_blanks", "data": {"title": "t", "text": "They [(fi)ll] it.",
+        "images": [{"word": "fill"}], "only_right_answers_up_to_level": 5}})");
+    Settings::SetLevelOfDifficulty(1);
+    // As a window 1280 pixels high measures it.
+    PelluviaController::padding = 16.0f;
+    auto& screen = Start<FillBlanksScreen>();
+    ASSERT_EQ(screen.blanks.size(), 1u);
+    ASSERT_NE(screen.taskTextMesh, nullptr);
+    const engine::Object* dots = screen.blanks[0].box->FindChild("dots");
+    ASSERT_NE(dots, nullptr);
+    ASSERT_EQ(dots->Children().size(), 2u);
+    const Span hidden = SpanOf(Glyphs(*screen.taskTextMesh, u"ll"));
+    const float centre = screen.blanks[0].box->LocalPosition().x;
+    const float first = centre + dots->Children()[0]->LocalPosition().x;
+    const float second = centre + dots->Children()[1]->LocalPosition().x;
+    const float dot = dots->Children()[0]->GetComponent<engine::SlicedSprite>()->dimensions.x;
+    EXPECT_GT(second - first, dot) << "two dots, apart";
+    EXPECT_GT(first, hidden.left);
+    EXPECT_LT(second, hidden.right);
 }
 
 // The text flows around each blank as it changes: a word put in takes its own room and the rest
