@@ -206,6 +206,47 @@ TEST_P(LettersPixel, FillBlanksWithLetterDotsAndASilhouette)
     EXPECT_FALSE(shot.Save(Name("fill-blanks-dots")).empty());
 }
 
+// An Arabic text, only right answers counting: the blank's revealed first letters stand at the
+// right end of its box, the dots of its hidden letters to their left; in both window shapes.
+class FillBlanksArabicPixel : public LettersPixelTest, public ::testing::WithParamInterface<engine::Vec2>
+{
+};
+
+TEST_P(FillBlanksArabicPixel, ShowsTheRevealedLettersAtTheBlanksRightEnd)
+{
+    const int width = static_cast<int>(GetParam().x);
+    const int height = static_cast<int>(GetParam().y);
+    ::test::PixelShot shot(driver);
+    if (!OpenShot(shot, width, height)) GTEST_SKIP() << shot.SkipReason();
+    ASSERT_NO_FATAL_FAILURE(OpenSampleTask("en-us", 6));
+    auto* model = dynamic_cast<TaskFillBlanks*>(task);
+    ASSERT_NE(model, nullptr);
+    ASSERT_GE(model->fbImages.size(), 2u);
+    model->text =
+        u"\u0628\u0646\u0649 \u0646\u0648\u062D [(\u0641\u0644)\u0643\u0627] "
+        u"\u0643\u0628\u064A\u0631\u0627. \u0631\u062C\u0639\u062A [\u062D\u0645\u0627\u0645\u0629] "
+        u"\u0625\u0644\u064A\u0647.";
+    model->fbImages[0].word = model->fbImages[0].key = u"\u0641\u0644\u0643\u0627";
+    model->fbImages[1].word = model->fbImages[1].key = u"\u062D\u0645\u0627\u0645\u0629";
+    Settings::SetLevelOfDifficulty(1);
+    model->onlyRightAnswersLevelUpTo = 3;
+    auto& screen = StartIn<TaskFillBlanksScript>(shot);
+    ASSERT_TRUE(screen.IsTaskSet());
+    ASSERT_EQ(screen.blanks.size(), 2u);
+    shot.Steps(40);
+    EXPECT_FALSE(
+        shot.Save("letters-fill-blanks-arabic-" + std::to_string(width) + "x" + std::to_string(height))
+            .empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, FillBlanksArabicPixel,
+                         ::testing::Values(engine::Vec2{1280.0f, 720.0f}, engine::Vec2{720.0f, 1280.0f}),
+                         [](const ::testing::TestParamInfo<engine::Vec2>& info)
+                         {
+                             return std::to_string(static_cast<int>(info.param.x)) + "x" +
+                                    std::to_string(static_cast<int>(info.param.y));
+                         });
+
 TEST_P(LettersPixel, FillBlanksWithDiamondSignsAndCountLabels)
 {
     ::test::PixelShot shot(driver);
