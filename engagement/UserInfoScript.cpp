@@ -299,6 +299,29 @@ void UserInfoScript::SetWheel(engine::Vec3 size, int points, float fontSize,
     wheel->SetWheelFrameBorder({0.37f, 0.37f, 0.25f, 0.25f});
     wheel->SetWheelFrameSize(wheel->WheelFrameSize() * 1.04f);
     wheel3d = *wheel;
+    // The wheel stands on a rounded card of the wizard's cream: the frame's filled corners take
+    // the card's colour and melt into it, where on the screen's gradient they showed as a plain
+    // box.
+    if (engine::Object* old = wheelCard.Get()) GetWorld().DestroyImmediate(*old);
+    const float pad = PelluviaController::padding;
+    const engine::Vec2 frameSize = wheel->WheelFrameSize();
+    const engine::Vec3 at = wheel->GetObject().LocalPosition();
+    engine::Object* card = TaskUtils::CreatePanel(scene, {at.x, at.y, at.z + wheelCardDepth},
+                                                  frameSize + engine::Vec2(3.0f * pad), 0.6f, wheelCardColor);
+    if (!card) return;
+    card->SetName("WheelCard");
+    wheelCard = *card;
+    if (engine::Object* frame = wheel->GetObject().FindDeep("wheelFrame"))
+        if (auto* sprite = frame->GetComponent<PelSprite>())
+            sprite->SetColor(ColorUtils::Theme(wheelCardColor));
+}
+
+void UserInfoScript::DestroyWheel()
+{
+    if (WheelAiming* wheel = wheel3d.Get()) GetWorld().DestroyImmediate(wheel->GetObject());
+    wheel3d = {};
+    if (engine::Object* card = wheelCard.Get()) GetWorld().DestroyImmediate(*card);
+    wheelCard = {};
 }
 
 void UserInfoScript::BuildCantReadPanel()
@@ -543,8 +566,7 @@ void UserInfoScript::SetWheelLanguagesControl()
     viewMode = ViewMode::Language;
     if (engine::Object* panel = cantReadPanel.Get()) GetWorld().Destroy(*panel);
     cantReadPanel = {};
-    if (WheelAiming* old = wheel3d.Get()) GetWorld().DestroyImmediate(old->GetObject());
-    wheel3d = {};
+    DestroyWheel();
     if (ButtonS_UI* ok = buttonOk.Get())
     {
         ok->ButtonType(ButtonTypes::CheckMark);
@@ -632,8 +654,7 @@ void UserInfoScript::CloseLanguageSelectionView()
         GetWorld().Destroy(GetObject());
         return;
     }
-    if (WheelAiming* wheel = wheel3d.Get()) GetWorld().DestroyImmediate(wheel->GetObject());
-    wheel3d = {};
+    DestroyWheel();
     if (ButtonS_UI* ok = buttonOk.Get()) ok->EnableButtonUI(false);
     if (ButtonS_UI* close = lngSelectionCancel.Get())
     {
@@ -646,8 +667,7 @@ void UserInfoScript::CloseLanguageSelectionView()
 
 void UserInfoScript::ClearForLanguageButton()
 {
-    if (WheelAiming* wheel = wheel3d.Get()) GetWorld().DestroyImmediate(wheel->GetObject());
-    wheel3d = {};
+    DestroyWheel();
     if (engine::Object* panel = cantReadPanel.Get()) GetWorld().Destroy(*panel);
     cantReadPanel = {};
     if (engine::Object* flag = flagObj.Get()) flag->SetActive(false);

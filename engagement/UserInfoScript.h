@@ -138,6 +138,8 @@ private:
     // Leaves the wheel language step for the language button: no wheel, panel or flag.
     void ClearForLanguageButton();
     void BuildCantReadPanel();
+    // The wheel of the step on screen and its card, gone at once.
+    void DestroyWheel();
     void ShowCantReadPanel(bool show);
     void RefreshCantReadNote();
     void OnWheelSettled();
@@ -153,6 +155,12 @@ private:
     engine::Handle<engine::Object> flagObj;
     engine::Handle<WheelAiming> wheel3d;
     engine::Handle<engine::Object> cantReadPanel;
+    // The rounded card behind a wheel step's wheel; its colour is the wheel frame's.
+    engine::Handle<engine::Object> wheelCard;
+    static constexpr PelluviaColors wheelCardColor = PelluviaColors::ShadeWhite;
+    // Behind the wheel and the hidden can't-read panel (9 units behind the wheel), in front of
+    // the scene's background.
+    static constexpr float wheelCardDepth = 9.5f;
     engine::Handle<engine::Object> cantReadIcon;
     engine::Handle<engine::Object> cantReadNoteObj;
     engine::Handle<ToggleS> cantReadToggle;

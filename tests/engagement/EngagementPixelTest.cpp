@@ -1,3 +1,4 @@
+#include "app/ColorUtils.h"
 #include "app/PelluviaController.h"
 #include "content/CurrentTask.h"
 #include "content/tasks/TaskAnimatedStory.h"
@@ -131,6 +132,32 @@ TEST_F(EngagementPixelTest, TheWizardsAgeStep)
     EXPECT_TRUE(Differs(shot, {ok.x, ok.y}, {ok.x, ok.y + 120.0f}));
     const engine::Vec3 wheel = wizard->Wheel()->GetObject().Position();
     EXPECT_TRUE(Differs(shot, {wheel.x, wheel.y}, {-600.0f, 0.0f})) << "the wheel is drawn";
+    // The wheel stands on its rounded card: the frame's filled corners show the card's cream,
+    // not a box of another colour around the drum.
+    const engine::Object* frame = wizard->Wheel()->GetObject().FindDeep("wheelFrame");
+    ASSERT_NE(frame, nullptr);
+    const engine::Vec3 centre = frame->Position();
+    const engine::Vec2 half = wizard->Wheel()->WheelFrameSize() * 0.5f;
+    const engine::Color cream = ColorUtils::Theme(PelluviaColors::ShadeWhite);
+    for (const engine::Vec2 corner : {engine::Vec2{-1.0f, 1.0f}, engine::Vec2{1.0f, -1.0f}})
+    {
+        const engine::Color32 seen =
+            shot.At({centre.x + corner.x * (half.x - 4.0f), centre.y + corner.y * (half.y - 4.0f)});
+        EXPECT_NEAR(seen.r, cream.r * 255.0f, 6.0f);
+        EXPECT_NEAR(seen.g, cream.g * 255.0f, 6.0f);
+        EXPECT_NEAR(seen.b, cream.b * 255.0f, 6.0f);
+    }
+    const engine::Object* card = wizard->GetObject().FindDeep("WheelCard");
+    ASSERT_NE(card, nullptr);
+    // Around the frame the card's cream reaches on; beyond the card's rounded corner the
+    // screen's own background shows.
+    const engine::Color32 margin =
+        shot.At({centre.x, centre.y + half.y + 0.5f * PelluviaController::padding});
+    EXPECT_NEAR(margin.b, cream.b * 255.0f, 6.0f);
+    const float out = 1.5f * PelluviaController::padding - 1.0f;
+    EXPECT_TRUE(Differs(shot, {centre.x - half.x - out, centre.y + half.y + out},
+                        {centre.x, centre.y + half.y + 0.5f * PelluviaController::padding}))
+        << "the card's corner is rounded";
 }
 
 class WizardFirstAgePixelTest : public EngagementPixelTest,
