@@ -8,7 +8,7 @@ double FramePacer::FrameSeconds(const Renderer::FrameStats& stats, long long scr
 {
     const bool drawn = !stats.skipped && !stats.thinned;
     const bool small =
-        static_cast<double>(stats.redrawnPixels) <= rates.smallShare * static_cast<double>(screenPixels);
+        static_cast<double>(stats.changedPixels) <= rates.smallShare * static_cast<double>(screenPixels);
     const bool worked = stepSeconds > rates.workShare / rates.full;
     if (!started || inputEvents != lastInputEvents || (drawn && !small) || worked)
     {

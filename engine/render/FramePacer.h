@@ -19,7 +19,7 @@ class FramePacer
 public:
     struct Rates
     {
-        double full = 60.0;       // frames a second while anything moves
+        double full = 60.0; // frames a second while anything moves
         // While only small parts of the screen were redrawn. Below the still rate: on Mesa's
         // software renderer a drawn frame costs about three milliseconds of the processor
         // however small its part (the renderer's threads are woken for it), a frame that draws
@@ -28,8 +28,11 @@ public:
         double still = 10.0; // while nothing was redrawn at all
         // Seconds without input or a larger redraw before slowing down.
         double quietSeconds = 1.0;
-        // The largest share of the screen's pixels a frame redraws that counts as small.
-        double smallShare = 0.05;
+        // The largest share of the screen's pixels a frame changes that counts as small: the
+        // parts it redraws, each counted once (FrameStats::changedPixels). A pointing hand (a
+        // fifth of the screen's shorter side) that glides or turns between two slowed frames
+        // covers up to about a tenth, where it was and where it is.
+        double smallShare = 0.1;
         // A frame whose step took longer than this share of a full-rate frame did work (a
         // screen being built, a load's steps), which keeps the full rate. A whole frame: a small
         // redraw on a loaded software renderer takes a few milliseconds.

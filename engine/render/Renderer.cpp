@@ -56,6 +56,14 @@ constexpr float depthEpsilon = 1e-4f;
 // beyond it the whole screen costs little more.
 constexpr float partialRedrawShare = 0.5f;
 
+// The most changed parts a frame counts apart (FrameStats::changedPixels).
+constexpr std::size_t maxChangedParts = 32;
+
+long long Area(const RectInt& r)
+{
+    return r.Empty() ? 0 : static_cast<long long>(r.width) * r.height;
+}
+
 // An FNV-1a-like hash over bytes, continuing from `hash`, eight bytes a step (every frame hashes
 // every drawn vertex): each step is a bijection of the hash and of the word, so two byte runs
 // of one length that differ in one word always hash apart.
@@ -394,8 +402,9 @@ void Renderer::Draw(bool mayThin)
         pictures.EndFrame();
         return;
     }
-    const RectInt redraw = ChangedRegion(screen.width, screen.height);
+    const RectInt redraw = ChangedRegion(screen.width, screen.height, stats.changedPixels);
     stats.redrawnPixels = static_cast<long long>(redraw.width) * redraw.height;
+    stats.changedPixels = std::min(stats.changedPixels, stats.redrawnPixels);
     backend->BeginFrame(screen.width, screen.height, redraw);
     for (std::size_t i = 0; i < frameCount; ++i)
     {
@@ -469,9 +478,10 @@ std::vector<Renderer::ChangedTexture> Renderer::ChangedTextures() const
     return changed;
 }
 
-RectInt Renderer::ChangedRegion(int width, int height) const
+RectInt Renderer::ChangedRegion(int width, int height, long long& changedPixels) const
 {
     const RectInt whole{0, 0, width, height};
+    changedPixels = static_cast<long long>(width) * height;
     if (!redrawChangedRegion || !backend->KeepsFrame() || redrawNext || width != shownWidth ||
         height != shownHeight || frameCount != shownCount)
         return whole;
@@ -498,6 +508,30 @@ RectInt Renderer::ChangedRegion(int width, int height) const
         return texels;
     };
     RectInt region;
+    // The changed parts apart: each joins those it lies close to (one rectangle round both
+    // costing at most twice their pixels), so that parts far apart count only their own pixels.
+    std::vector<RectInt> parts;
+    const auto add = [&](RectInt rect)
+    {
+        if (rect.Empty()) return;
+        region = region.Union(rect);
+        for (auto it = parts.begin(); it != parts.end();)
+        {
+            const RectInt both = it->Union(rect);
+            if (Area(both) > 2 * (Area(*it) + Area(rect)))
+            {
+                ++it;
+                continue;
+            }
+            rect = both;
+            parts.erase(it);
+            it = parts.begin();
+        }
+        parts.push_back(rect);
+        // Changes scattered all over (a swarm of particles) count as the one rectangle round
+        // them, which keeps this walk short.
+        if (parts.size() > maxChangedParts) parts = {region};
+    };
     for (std::size_t i = 0; i < frameCount; ++i)
     {
         const CameraFrame& now = frames[i];
@@ -541,7 +575,7 @@ RectInt Renderer::ChangedRegion(int width, int height) const
                 {
                     if (texels.Empty())
                     {
-                        region = region.Union(toPixels(drawn[j]));
+                        add(toPixels(drawn[j]));
                         continue;
                     }
                     const Vec2 size{static_cast<float>(c.state.texture->Width()),
@@ -551,9 +585,9 @@ RectInt Renderer::ChangedRegion(int width, int height) const
                                         std::min(drawn[j].firstIndex + drawn[j].indexCount, end), frame.view,
                                         c.state.uvTransform, texels, size);
                     if (where.everywhere)
-                        region = region.Union(toPixels(drawn[j]));
+                        add(toPixels(drawn[j]));
                     else if (where.any)
-                        region = region.Union(toPixels({0, 0, where.lo, where.hi}));
+                        add(toPixels({0, 0, where.lo, where.hi}));
                 }
             }
         };
@@ -563,7 +597,8 @@ RectInt Renderer::ChangedRegion(int width, int height) const
             const DrawnMask& a = now.masks[m];
             const DrawnMask& b = then.masks[m];
             if (a == b) continue;
-            region = region.Union(toPixels({0, 0, a.lo, a.hi})).Union(toPixels({0, 0, b.lo, b.hi}));
+            add(toPixels({0, 0, a.lo, a.hi}));
+            add(toPixels({0, 0, b.lo, b.hi}));
         }
         drawnWithChanged(now);
         drawnWithChanged(then);
@@ -572,7 +607,8 @@ RectInt Renderer::ChangedRegion(int width, int height) const
             const DrawBatcher::Item& a = now.items[k];
             const DrawBatcher::Item& b = then.items[j];
             if (now.prints[k] == then.prints[j] && a.lo == b.lo && a.hi == b.hi) return;
-            region = region.Union(toPixels(a)).Union(toPixels(b));
+            add(toPixels(a));
+            add(toPixels(b));
         };
         if (now.owners == then.owners)
         {
@@ -593,7 +629,7 @@ RectInt Renderer::ChangedRegion(int width, int height) const
             const auto it = before.find(now.owners[k]);
             if (it == before.end() || (!first && it->second < last))
             {
-                region = region.Union(toPixels(now.items[k]));
+                add(toPixels(now.items[k]));
                 continue;
             }
             kept[it->second] = true;
@@ -602,10 +638,13 @@ RectInt Renderer::ChangedRegion(int width, int height) const
             changed(k, it->second);
         }
         for (std::size_t j = 0; j < then.items.size(); ++j)
-            if (!kept[j]) region = region.Union(toPixels(then.items[j]));
+            if (!kept[j]) add(toPixels(then.items[j]));
     }
     // Nothing an item drew changed, yet the frame differs: draw it all.
     if (region.Empty()) return whole;
+    changedPixels = 0;
+    for (const RectInt& part : parts)
+        changedPixels += Area(part.Intersect(whole));
     if (static_cast<float>(region.width) * static_cast<float>(region.height) >
         partialRedrawShare * static_cast<float>(width) * static_cast<float>(height))
         return whole;

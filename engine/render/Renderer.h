@@ -57,6 +57,10 @@ public:
         // Pixels of the screen the frame drew (0 when skipped or thinned; the whole screen
         // unless only a region changed).
         long long redrawnPixels = 0;
+        // Of those, the pixels of the parts that changed, each counted once however far apart
+        // they lie: a small decoration and a pointing hand at opposite corners redraw the
+        // rectangle holding both, yet change only their own pixels.
+        long long changedPixels = 0;
         bool thinned = false; // changed, but left undrawn by the screen draw interval
     };
     struct DrawRecord
@@ -173,8 +177,9 @@ private:
     // The screen rectangle (pixels, rows bottom-up) the frame built in `frames` must redraw over
     // the last frame shown: where its changed items were and are, and the items drawing with a
     // changed texture, or the whole screen when more than items changed (cameras, masks, the
-    // renderers drawn).
-    RectInt ChangedRegion(int width, int height) const;
+    // renderers drawn). `changedPixels` gets the pixels of the changed parts themselves
+    // (FrameStats::changedPixels).
+    RectInt ChangedRegion(int width, int height, long long& changedPixels) const;
     // Builds the frame and shows it, unless it is unchanged or, with `mayThin`, falls between
     // the screen draw interval's frames.
     void Draw(bool mayThin);

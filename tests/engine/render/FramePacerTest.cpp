@@ -17,10 +17,12 @@ Stats Skipped()
     return s;
 }
 
-Stats Redrawn(long long pixels)
+// A frame that redraws `pixels`, of which `changed` changed (all of them when not given).
+Stats Redrawn(long long pixels, long long changed = -1)
 {
     Stats s;
     s.redrawnPixels = pixels;
+    s.changedPixels = changed < 0 ? pixels : changed;
     return s;
 }
 
@@ -62,15 +64,20 @@ TEST_P(FramePacerRateTest, SettlesAtTheRateOfWhatTheScreenDoes)
     EXPECT_EQ(pacer.Slowed(), GetParam().slowed);
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, FramePacerRateTest,
-                         testing::Values(PaceCase{"Still", Skipped(), 10.0, true},
-                                         PaceCase{"SmallDecoration", Redrawn(40 * 40), 8.0, true},
-                                         PaceCase{"DecorationAtTheLimit", Redrawn(screenPixels / 20), 8.0,
-                                                  true},
-                                         PaceCase{"LargeAnimation", Redrawn(screenPixels / 2), 60.0, false},
-                                         PaceCase{"WholeScreen", Redrawn(screenPixels), 60.0, false}),
-                         [](const testing::TestParamInfo<PaceCase>& each)
-                         { return std::string(each.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Screens, FramePacerRateTest,
+    testing::Values(PaceCase{"Still", Skipped(), 10.0, true},
+                    PaceCase{"SmallDecoration", Redrawn(40 * 40), 8.0, true},
+                    PaceCase{"DecorationAtTheLimit", Redrawn(screenPixels / 10), 8.0, true},
+                    // The hand's 160 pixels where it was and is, a slowed frame apart.
+                    PaceCase{"GlidingHand", Redrawn(220 * 220), 8.0, true},
+                    // Their redraw holds the screen between them, yet they change only their
+                    // own pixels.
+                    PaceCase{"DecorationsFarApart", Redrawn(screenPixels / 4, 2 * 40 * 40), 8.0, true},
+                    PaceCase{"AnimationOverTheLimit", Redrawn(screenPixels / 8), 60.0, false},
+                    PaceCase{"LargeAnimation", Redrawn(screenPixels / 2), 60.0, false},
+                    PaceCase{"WholeScreen", Redrawn(screenPixels), 60.0, false}),
+    [](const testing::TestParamInfo<PaceCase>& each) { return std::string(each.param.name); });
 
 TEST(FramePacerTest, KeepsTheFullRateForTheQuietSecondAfterTheLastRedrawOfTheWholeScreen)
 {

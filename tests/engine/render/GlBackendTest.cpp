@@ -433,6 +433,29 @@ TEST_F(GlBackendTest, AFrameRedrawsOnlyTheRegionThatChangedAndReadsAsAWholeRedra
     }
 }
 
+// Two small sprites moving at once at opposite sides redraw the rectangle holding both, and the
+// frame tells that only their own places changed.
+TEST_F(GlBackendTest, ChangesFarApartCountOnlyTheirOwnPixels)
+{
+    test::FixtureScene scene(driver.world);
+    auto white = std::make_shared<engine::Texture>(2, 2);
+    white->Fill({1, 1, 1, 1});
+    white->Apply();
+    engine::SpriteRenderer& left = Sprite(white, {12, 12}, {-140, 30, -3});
+    engine::SpriteRenderer& right = Sprite(white, {12, 12}, {140, -30, -3});
+    driver.Steps(3);
+    for (const float shift : {2.0f, 5.0f, -3.0f})
+    {
+        left.GetObject().SetLocalPosition({-140.0f + shift, 30.0f, -3.0f});
+        right.GetObject().SetLocalPosition({140.0f - shift, -30.0f, -3.0f});
+        driver.Step();
+        const engine::Renderer::FrameStats& stats = renderer->Stats();
+        EXPECT_GT(stats.redrawnPixels, 280 * 60) << "the rectangle holding both";
+        EXPECT_GT(stats.changedPixels, 0);
+        EXPECT_LT(stats.changedPixels, 2 * 24 * 20) << "the two sprites' places alone";
+    }
+}
+
 // A scroll view's mask that moves hides and shows the rows behind it only where it was and is:
 // the rest of the screen is left as it was, and the frame reads as when drawn whole.
 TEST_F(GlBackendTest, AMovedMaskRedrawsWhereItWasAndIsAndReadsAsAWholeRedraw)
