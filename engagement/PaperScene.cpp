@@ -23,11 +23,10 @@
 #include "ui/widgets/ButtonS_UI.h"
 #include "ui/dialogs/DialogM.h"
 #include "ui/text/IPelText.h"
-#include "ui/widgets/InputS.h"
 #include "ui/widgets/PelSprite.h"
+#include "ui/scrolling/ScrollingHandler.h"
 #include "ui/text/UTextCreate.h"
 
-#include "engine/core/Camera.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider2D.h"
@@ -60,14 +59,6 @@ engine::Object& BuildStar(engine::World& world, engine::Object* parent)
 using Kit = EngagementSceneKit;
 
 constexpr float arrowOffset = 70.0f / 3.0f;
-
-float PointerX()
-{
-    const engine::Camera* camera = PelluviaController::mainCamera.Get();
-    if (!camera) return 0.0f;
-    const engine::Vec3 pointer = InputS::mousePosition();
-    return camera->ScreenToWorldPoint({pointer.x, pointer.y, 0.0f}).x;
-}
 
 void Grow(engine::Object* object, float to, float seconds, bool outBack = false)
 {
@@ -308,6 +299,7 @@ void PaperScene::InitScene()
         engine::Object& page = GetWorld().CreateObject("Slide" + std::to_string(i), &GetObject());
         page.SetLocalPosition({slideMoveStep, 0.0f, -1.0f});
         page.AddComponent<engine::BoxCollider2D>().size = {W, H};
+        page.AddComponent<ScrollingHandler>();
         slide[static_cast<std::size_t>(i)] = page;
     }
 
@@ -431,6 +423,9 @@ void PaperScene::InitScene()
                         scene->ScoreCount(scene->scoreBoardLines[1], Scores::TotalAdditionalScores(), 2.0f));
                 }
                 Grow(scene->forwardBtn.Get(), 1.0f, 0.4f * scene->slideChangeTime);
+                scene->scroller =
+                    scene->slide[static_cast<std::size_t>(scene->slideNum)]->GetComponent<ScrollingHandler>();
+                scene->InitScrollController();
             });
     loaded = true;
 }
@@ -994,40 +989,39 @@ int PaperScene::SlideManage(int nextSlideNum)
                 }
                 scene->slideNum = nextSlideNum;
                 scene->changeSlides = false;
+                scene->scroller =
+                    scene->slide[static_cast<std::size_t>(nextSlideNum)]->GetComponent<ScrollingHandler>();
+                scene->InitScrollController();
             });
     return old;
 }
 
-void PaperScene::Drag()
+void PaperScene::InitScrollController()
 {
+    ScrollingHandler* handler = scroller.Get();
+    if (!handler) return;
     const float W = PelluviaController::ScreenWidth;
-    if (changeSlides || ShowMagnet()) return;
-    engine::Object* page = slide[static_cast<std::size_t>(slideNum)].Get();
-    if (!page) return;
-    if (InputS::GetMouseButtonDown(0))
+    const float H = PelluviaController::ScreenHeight;
+    handler->InitScroll(true, nullptr);
+    handler->UpdateScroll(H, W, H / 2.0f, H, W / 2.0f, W);
+    // The slide fills the screen: its handler takes every touch, over the slide's figures too.
+    handler->isEnable = true;
+}
+
+void PaperScene::ScrollStep()
+{
+    ScrollingHandler* handler = scroller.Get();
+    if (!handler) return;
+    handler->ScrollController();
+    const float x = handler->Position().x;
+    if (std::fabs(x) > PelluviaController::ScreenWidth * 0.25f && idleTime > slideChangeTime + 0.5f)
     {
-        dragging = true;
-        dragStartX = PointerX();
-    }
-    if (dragging && InputS::GetMouseButton(0))
-    {
-        const float x = PointerX() - dragStartX;
-        page->SetLocalPosition({x, page->LocalPosition().y, page->LocalPosition().z});
-        if (std::fabs(x) > W * 0.25f && idleTime > slideChangeTime + 0.5f)
+        const int target = slideNum - (x > 0.0f ? 1 : -1);
+        if (target >= slideMinNum && target <= slideCount - 1)
         {
-            const int target = slideNum - (x > 0.0f ? 1 : -1);
-            if (target >= slideMinNum && target <= slideMaxNum)
-            {
-                dragging = false;
-                SlideManage(target);
-            }
+            scroller = {};
+            SlideManage(target);
         }
-        return;
-    }
-    if (dragging)
-    {
-        dragging = false;
-        engine::TweenManager::Of(*page).LocalMoveX(*page, 0.0f, 0.2f);
     }
 }
 
@@ -1037,7 +1031,7 @@ void PaperScene::Update()
 {
     if (!loaded || closed) return;
     idleTime += GetWorld().GetTime().deltaTime;
-    Drag();
+    ScrollStep();
     if (ButtonS_UI* back = backBtn.Get(); back && back->IsUpCheckOnce())
     {
         CloseWith(response.empty() ? "back" : response);
@@ -1085,13 +1079,20 @@ void PaperScene::Update()
     ButtonS_UI* forward = forwardBtn.Get();
     if (backward && backward->IsUpCheckOnce() && !changeSlides)
     {
-        if (slideNum >= 1) SlideManage(slideNum - 1);
+        if (slideNum >= 1)
+        {
+            scroller = {};
+            SlideManage(slideNum - 1);
+        }
         return;
     }
     if (forward && forward->IsUpCheckOnce() && !changeSlides)
     {
         if (slideNum < slideMaxNum)
+        {
+            scroller = {};
             SlideManage(slideNum + 1);
+        }
         else
             CloseWith("forward");
         return;

@@ -27,6 +27,7 @@ class Captcha;
 class CustomParticles;
 class IPelText;
 class SkeletonAnimation;
+class ScrollingHandler;
 
 // The invitation to printed paper lessons: a slide show that congratulates the child, shows the
 // stars and diamonds and explains the paper lessons, and a last slide on which a grown-up asks
@@ -108,6 +109,8 @@ public:
     std::string pendingVoice, lastVoice;
     engine::Vec2 panelDim{0.0f};
     std::array<engine::Handle<engine::Object>, slideCount> slide;
+    // The shown slide's scrolling handler, none while the slides change.
+    engine::Handle<ScrollingHandler> scroller;
     std::vector<engine::Handle<engine::Object>> dot;
     engine::Handle<ButtonS_UI> backBtn, backwardBtn, forwardBtn, acceptBtn, yesBtn, laterBtn;
     // The text objects (each carries an IPelText).
@@ -152,7 +155,11 @@ private:
     void CloseWith(std::string reply);
     void StopRoutines();
     void SetDot(int index, bool current);
-    void Drag();
+    // Sets the shown slide's scrolling handler to pull the slide sideways over one screen, so
+    // that it springs back unless the pull turns the page.
+    void InitScrollController();
+    // The handler's step, and the page turn once the slide is pulled a quarter of the screen.
+    void ScrollStep();
     void GrowCloseButton(float delay);
     ButtonS_UI* MakeWideButton(engine::Object& parent, engine::Vec3 at, const std::string& caption,
                                const char* name);
@@ -160,8 +167,6 @@ private:
     engine::RoutineHandle delayCo, delayPlayCo, slide3Co, slide4Co, checkCo;
     int appStateSubscription = -1;
     float bgInitPos = 0.0f, bgMoveStep = 0.0f;
-    bool dragging = false;
-    float dragStartX = 0.0f;
     bool slide3Started = false;
     engine::Color yellowColor = ColorUtils::Theme(PelluviaColors::Yellow);
 };

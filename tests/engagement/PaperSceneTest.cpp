@@ -7,9 +7,12 @@
 #include "app/ColorUtils.h"
 #include "ui/widgets/ButtonS_UI.h"
 #include "ui/widgets/PelSprite.h"
+#include "ui/scrolling/ScrollingHandler.h"
 
 #include "ui/text/IPelText.h"
 
+#include "engine/core/Camera.h"
+#include "engine/core/Input.h"
 #include "engine/core/Object.h"
 #include "engine/io/JsonUtil.h"
 #include "engine/physics/PolygonCollider2D.h"
@@ -396,20 +399,32 @@ TEST_F(PaperSceneTest, APullOfAQuarterScreenTurnsThePageOnceTheSlideHasSettled)
 {
     PaperScene& paper = OpenPaper();
     const float W = PelluviaController::ScreenWidth;
+    // A finger on the screen's middle, pulled by dx scene units over two frames: the shown slide's
+    // scrolling handler takes it.
     const auto pull = [this](float dx)
     {
-        PressAt({0.0f, 0.0f});
+        engine::Input& input = driver.world.GetInput();
+        const auto touch = [&input](engine::TouchPhase phase, float x)
+        {
+            const engine::Vec3 at = PelluviaController::mainCamera->WorldToScreenPoint({x, 0.0f, 0.0f});
+            input.InjectTouch(1, phase, {at.x, at.y});
+        };
+        touch(engine::TouchPhase::Began, 0.0f);
         Run(frame);
-        MoveTo({dx / 2.0f, 0.0f});
+        touch(engine::TouchPhase::Moved, dx / 2.0f);
         Run(frame);
-        MoveTo({dx, 0.0f});
+        touch(engine::TouchPhase::Moved, dx);
         Run(frame);
-        Release();
+        touch(engine::TouchPhase::Ended, dx);
     };
     paper.forwardBtn->Click();
     Run(0.6);
     ASSERT_EQ(paper.slideNum, 1);
     ASSERT_FALSE(paper.changeSlides);
+    for (std::size_t i = 0; i < paper.slide.size(); ++i)
+        EXPECT_NE(paper.slide[i]->GetComponent<ScrollingHandler>(), nullptr) << "slide " << i;
+    ASSERT_EQ(paper.scroller.Get(), paper.slide[1]->GetComponent<ScrollingHandler>())
+        << "the shown slide's handler";
     pull(-0.3f * W);
     Run(0.5);
     EXPECT_EQ(paper.slideNum, 1) << "0.6 s after the slide was shown";
