@@ -9,7 +9,9 @@ double FramePacer::FrameSeconds(const Renderer::FrameStats& stats, long long scr
     const bool drawn = !stats.skipped && !stats.thinned;
     const bool small =
         static_cast<double>(stats.changedPixels) <= rates.smallShare * static_cast<double>(screenPixels);
-    const bool worked = stepSeconds > rates.workShare / rates.full;
+    // A frame that drew only small parts was a decoration's step, however long the drawing of
+    // a large screen took (a lesson of hundreds of tasks).
+    const bool worked = stepSeconds > rates.workShare / rates.full && !(drawn && small);
     if (!started || inputEvents != lastInputEvents || (drawn && !small) || worked)
     {
         started = true;

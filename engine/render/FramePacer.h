@@ -34,8 +34,9 @@ public:
         // covers up to about a tenth, where it was and where it is.
         double smallShare = 0.1;
         // A frame whose step took longer than this share of a full-rate frame did work (a
-        // screen being built, a load's steps), which keeps the full rate. A whole frame: a small
-        // redraw on a loaded software renderer takes a few milliseconds.
+        // screen being built, a load's steps), which keeps the full rate, unless it drew only
+        // small parts. A whole frame: a small redraw on a loaded software renderer takes a few
+        // milliseconds.
         double workShare = 1.0;
     };
 

@@ -127,6 +127,17 @@ TEST(FramePacerTest, AFrameThatDidWorkKeepsTheFullRate)
         << "within the second";
 }
 
+TEST(FramePacerTest, ADecorationsSlowFrameOnALargeScreenIsNoWork)
+{
+    FramePacer pacer;
+    double now = 0.0;
+    Pace(pacer, Skipped(), 70, now);
+    ASSERT_TRUE(pacer.Slowed());
+    // A pulse of 500 pixels whose frame took 20 ms to build among hundreds of renderers.
+    EXPECT_NEAR(1.0 / pacer.FrameSeconds(Redrawn(500), screenPixels, 0, now, 0.020), 8.0, 1e-9);
+    EXPECT_TRUE(pacer.Slowed());
+}
+
 TEST(FramePacerTest, AFrameLeftUndrawnByTheDrawIntervalIsNotARedraw)
 {
     FramePacer pacer;
