@@ -105,7 +105,7 @@ bool Texture::Resize(int newWidth, int newHeight, TextureFormat newFormat)
     // A render target's picture lives on the device only: memory for its pixels would be
     // written by nothing (an atlas of the picture cache is megabytes).
     if (renderTarget)
-        pixels = {};
+        ReleasePixels();
     else
         pixels.assign(static_cast<std::size_t>(width) * height * BytesPerPixel(), 0);
     gpu.reset(); // size or format changed: the device copy is made anew
@@ -120,10 +120,16 @@ void Texture::Destroy()
     destroyed = true;
     width = 0;
     height = 0;
-    pixels = {};
+    ReleasePixels();
     gpu.reset();
     dirty = pending = {};
     ForgetCoverage();
+}
+
+void Texture::ReleasePixels()
+{
+    // Assigning {} would clear the buffer but keep its memory.
+    std::vector<std::uint8_t>().swap(pixels);
 }
 
 std::size_t Texture::Offset(int x, int y) const

@@ -149,6 +149,8 @@ public:
     void SetRenderTarget(bool value) { renderTarget = value; }
 
 private:
+    // Empties the pixel buffer and gives its memory back.
+    void ReleasePixels();
     std::size_t Offset(int x, int y) const;
     // After any write: what IsClear and IsOpaque kept no longer holds.
     void ForgetCoverage();

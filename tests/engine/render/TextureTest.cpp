@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
 #include <vector>
 
 namespace
@@ -259,6 +261,36 @@ TEST_F(TextureTest, DestroyedTextureIsEmptyAndRefusesWrites)
     EXPECT_EQ(texture.GetPixel32(0, 0), Color32{});
     EXPECT_TRUE(texture.Resize(2, 2)) << "a resize brings it back";
     EXPECT_FALSE(texture.IsDestroyed());
+}
+
+// Bytes the allocator has handed out and not had back.
+std::size_t HeapInUse()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+// A released picture gives its pixels' memory back, whether destroyed or made a render target
+// (whose pixels live on the device), and not only its size.
+TEST_F(TextureTest, ReleasedPixelsGiveTheirMemoryBack)
+{
+    constexpr std::size_t bytes = std::size_t{2048} * 2048 * 4;
+    for (const bool destroy : {true, false})
+    {
+        SCOPED_TRACE(destroy ? "Destroy" : "render target");
+        Texture texture(2048, 2048);
+        const std::size_t held = HeapInUse();
+        if (destroy)
+        {
+            texture.Destroy();
+        }
+        else
+        {
+            texture.SetRenderTarget(true);
+            ASSERT_TRUE(texture.Resize(2048, 2048));
+        }
+        EXPECT_GE(held - HeapInUse(), bytes * 9 / 10);
+    }
 }
 
 } // namespace
