@@ -18,6 +18,7 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
+#include "engine/core/ProcessMemory.h"
 #include "engine/core/World.h"
 #include "engine/io/FileSystem.h"
 #include "engine/io/FileSyncer.h"
@@ -193,6 +194,8 @@ void WaitBetweenStartupFrames(engine::World& world, const engine::Clock& clock,
 
 int main(int argc, char** argv)
 {
+    // Before any thread starts: pictures streamed in and out give their memory back.
+    engine::ProcessMemory::ReturnLargeBlocksOnFree();
     long frames = -1;
     int width = 1280, height = 720;
     bool headless = false;
