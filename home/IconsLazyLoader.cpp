@@ -98,7 +98,9 @@ void IconsLazyLoader::Update(Slots& slots, int minAmount, bool force, bool scrol
             }
             slots.Unload(i);
             ++removed;
-            if (!force && removed >= minAmount / 2) break;
+            // While the grid scrolls, every picture that left the window goes in this pass:
+            // pictures come in two a frame, and going one a frame they would pile up.
+            if (!force && !scrolling && removed >= minAmount / 2) break;
         }
     }
     else

@@ -4,9 +4,10 @@ namespace pelluvia
 {
 
 // The lazy loader of the home grid's icon pictures: finds the visible slots by a halving
-// search, keeps the pictures of the visible icons and 7 slots on each side, unloads the rest a
-// few at a time, and loads at most minAmount pictures a pass, spreading from the middle of the
-// view (or ahead of the scroll direction while scrolling). The grid is seen through Slots, so
+// search, keeps the pictures of the visible icons and 7 slots on each side, unloads the rest
+// (all of them in a pass while scrolling or forced, else a few a pass), and loads at most
+// minAmount pictures a pass, spreading from the middle of the view (or ahead of the scroll
+// direction while scrolling). The grid is seen through Slots, so
 // the loader holds no icon. One instance per home screen; Init at every grid build.
 class IconsLazyLoader final
 {
@@ -44,9 +45,10 @@ public:
     // search ended below the last icon, both 0 when above the first).
     static void GetVisibleIconsIdxs(const Slots& slots, int& startIdx, int& endIdx);
 
-    // One pass. scrolling: the grid scrolls this frame; direction: the scroller's last
-    // direction (+1 towards later slots, -1 earlier, 0 none); unloadIcons: far pictures are
-    // dropped; force: unload every far picture at once. nowSeconds: real time (for the log).
+    // One pass. scrolling: the grid scrolls this frame (every far picture is unloaded at
+    // once); direction: the scroller's last direction (+1 towards later slots, -1 earlier, 0
+    // none); unloadIcons: far pictures are dropped; force: unload every far picture at once.
+    // nowSeconds: real time (for the log).
     void Update(Slots& slots, int minAmount, bool force, bool scrolling, int direction, bool unloadIcons,
                 double nowSeconds);
 

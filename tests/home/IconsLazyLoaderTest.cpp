@@ -143,9 +143,13 @@ TEST(IconsLazyLoaderTest, AfterScrollingToTheEndOnlyTheWindowKeepsPictures)
     while (passes < 200)
     {
         const int removalsBefore = slots.removals;
-        loader.Update(slots, 0, false, passes < 3, passes < 3 ? 1 : 0, true, 0.0);
-        // Unforced, one picture goes per pass.
-        EXPECT_LE(slots.removals - removalsBefore, 1);
+        const bool scrolling = passes < 3;
+        loader.Update(slots, 0, false, scrolling, scrolling ? 1 : 0, true, 0.0);
+        // Unforced and still, one picture goes per pass.
+        if (!scrolling)
+        {
+            EXPECT_LE(slots.removals - removalsBefore, 1);
+        }
         ++passes;
         if (loader.Done()) break;
     }
@@ -156,6 +160,30 @@ TEST(IconsLazyLoaderTest, AfterScrollingToTheEndOnlyTheWindowKeepsPictures)
         EXPECT_EQ(slots.loaded[static_cast<std::size_t>(i)], i >= 188 - IconsLazyLoader::windowSlots)
             << "slot " << i;
     EXPECT_EQ(loader.LoadedCount(), slots.LoadedCount());
+}
+
+// Pictures come in two a pass while scrolling: those left behind must go as fast, or a long
+// scroll piles them up.
+TEST(IconsLazyLoaderTest, WhileScrollingEveryPictureThatLeftTheWindowGoesInThePass)
+{
+    FakeSlots slots(200, 12);
+    IconsLazyLoader loader;
+    loader.Init(1, 0.0);
+    for (int i = 0; i < 30; ++i)
+        loader.Update(slots, 0, false, false, 0, true, 0.0);
+    ASSERT_EQ(slots.LoadedCount(), 12 + IconsLazyLoader::windowSlots);
+    for (const int scroll : {40, 80, 120})
+    {
+        slots.scroll = static_cast<float>(scroll);
+        loader.Update(slots, 0, false, true, 1, true, 0.0);
+        for (int i = 0; i < 200; ++i)
+            if (slots.loaded[static_cast<std::size_t>(i)])
+            {
+                EXPECT_GE(i, scroll - IconsLazyLoader::windowSlots)
+                    << "slot " << i << " at scroll " << scroll;
+            }
+        EXPECT_EQ(loader.LoadedCount(), slots.LoadedCount());
+    }
 }
 
 TEST(IconsLazyLoaderTest, AForcedPassUnloadsEveryFarPictureAtOnce)
