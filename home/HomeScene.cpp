@@ -715,9 +715,13 @@ void HomeScene::SetLevelOfDifficultySize()
 void HomeScene::Update()
 {
     if (state.isCurrenStateHidden) return;
-    if (ScrollingHandler* handler = scroller.Get(); handler && !LessonsGroup::IsInstance())
+    ScrollingHandler* handler = scroller.Get();
+    ScrollingHelper* helper = scrollingHelper.Get();
+    if (handler && helper && !LessonsGroup::IsInstance())
     {
-        handler->ScrollController();
+        // Through the helper, which counts the pointer as over the grid over its icons too: the
+        // wheel and a drag scroll wherever the pointer is on the grid.
+        helper->UpdateScrolling();
         if (handler->didScrolling || handler->animToPosCo.IsRunning())
         {
             scrolling = true;

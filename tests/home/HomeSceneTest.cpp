@@ -24,6 +24,8 @@
 #include "ui/scrolling/ScrollingHandler.h"
 #include "ui/text/UiText.h"
 
+#include "engine/core/Camera.h"
+#include "engine/core/Input.h"
 #include "engine/text/Utf.h"
 
 #include <cmath>
@@ -357,6 +359,74 @@ TEST_F(HomeSceneTest, ScrollingToAFarIconMovesAndANearOneDoesNot)
     float dir = 0.0f;
     EXPECT_FALSE(home.AnimHelperIsIconVisible(0, dir));
     EXPECT_LT(dir, 0.0f) << "above the view";
+}
+
+// The wheel and a drag scroll the grid with the pointer over an icon, not only between icons;
+// a drag that went further than a tap's slop taps nothing, while a tap in place still does.
+TEST_F(HomeSceneTest, TheWheelAndADragOverAnIconScrollTheGridAndTheDragTapsNothing)
+{
+    HomeScene& home = PlainGrid(60);
+    ASSERT_TRUE(RunUntil([&home] { return home.LazyLoader().Done(); }));
+    const engine::Camera& camera = *pelluvia::PelluviaController::mainCamera.Get();
+    const auto pixelOf = [&camera](const pelluvia::LessonIconController& icon)
+    { return engine::Vec2(camera.WorldToScreenPoint(icon.GetObject().Position())); };
+    // The first icon with its button whose centre the window shows, with room below it for the
+    // drag (the window is smaller than the fixture's screen).
+    const auto iconInWindow = [&]() -> pelluvia::LessonIconController*
+    {
+        for (const auto& candidate : home.IconCtrls())
+            if (candidate && candidate->ButtonScrt())
+                if (const engine::Vec2 p = pixelOf(*candidate); camera.PixelRect().Contains(p) &&
+                                                                p.y > 200.0f &&
+                                                                p.y < camera.PixelRect().height - 200.0f)
+                    return candidate.Get();
+        return nullptr;
+    };
+    engine::Input& input = driver->world.GetInput();
+    pelluvia::LessonIconController* icon = iconInWindow();
+    ASSERT_NE(icon, nullptr);
+    int presses = 0;
+    icon->ButtonScrt()->SubscribeOnDown(*root, [&presses](const std::string&) { ++presses; });
+    input.InjectMouseMove(pixelOf(*icon));
+    driver->Steps(2);
+
+    const float start = home.Scroller()->Position().y;
+    for (int notch = 0; notch < 3; ++notch)
+    {
+        input.InjectScroll({0.0f, -1.0f});
+        driver->Step();
+    }
+    driver->Steps(30);
+    const float wheeled = home.Scroller()->Position().y;
+    EXPECT_GT(wheeled, start + 100.0f) << "three wheel notches over an icon";
+
+    engine::Vec2 at = pixelOf(*icon);
+    input.InjectMouseMove(at);
+    input.InjectMouseButton(0, true);
+    driver->Step();
+    EXPECT_EQ(presses, 1) << "the drag begins on the icon";
+    for (int i = 0; i < 10; ++i)
+    {
+        at.y += 15.0f;
+        input.InjectMouseMove(at);
+        driver->Step();
+    }
+    input.InjectMouseButton(0, false);
+    driver->Steps(30);
+    EXPECT_GT(home.Scroller()->Position().y, wheeled + 100.0f) << "a drag that began on an icon";
+    EXPECT_FALSE(icon->IsBeingDownloaded()) << "the drag did not tap the icon";
+
+    // Once the grid stands still, a tap in place on an icon in view starts its download.
+    ASSERT_TRUE(RunUntil([&home] { return !home.IsScrolling(); }));
+    pelluvia::LessonIconController* tapped = iconInWindow();
+    ASSERT_NE(tapped, nullptr);
+    input.InjectMouseMove(pixelOf(*tapped));
+    driver->Step();
+    input.InjectMouseButton(0, true);
+    driver->Step();
+    input.InjectMouseButton(0, false);
+    driver->Step();
+    EXPECT_TRUE(tapped->IsBeingDownloaded());
 }
 
 TEST_F(HomeSceneTest, TheScrollPositionIsRememberedAcrossARebuild)
