@@ -15,14 +15,20 @@
 #include "engine/core/World.h"
 #include "engine/io/JsonUtil.h"
 #include "engine/render/ImageCodec.h"
+#include "engine/render/ImageDecoder.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/render/Renderer.h"
 #include "engine/resources/Templates.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <fstream>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace
@@ -34,11 +40,12 @@ using pelluvia::PelluviaController;
 constexpr int lessonCount = 1000;
 constexpr int sectionCount = 20;
 
-// A catalogue of 1,000 published lessons in 20 sections of 50, shaped as the server writes it.
-std::string HomeCatalogue()
+// A catalogue of `count` published lessons in sections of 50 (the last may be shorter), shaped as
+// the server writes it.
+std::string HomeCatalogue(int count = lessonCount)
 {
     Json lessons = Json::array();
-    for (int n = 1; n <= lessonCount; ++n)
+    for (int n = 1; n <= count; ++n)
         lessons.push_back({{"number", n},
                            {"url", "/lessons/json/" + std::to_string(n) + ".json"},
                            {"title", "Lesson number " + std::to_string(n)},
@@ -46,10 +53,11 @@ std::string HomeCatalogue()
                            {"icon", {{"raster", std::to_string(n) + ".png"}}},
                            {"bible_refs", {"John 3:" + std::to_string(n % 30)}}});
     Json tags = Json::array();
-    for (int s = 0; s < sectionCount; ++s)
+    const int perSection = lessonCount / sectionCount;
+    for (int s = 0; s * perSection < count; ++s)
     {
         Json ids = Json::array();
-        for (int n = s * lessonCount / sectionCount + 1; n <= (s + 1) * lessonCount / sectionCount; ++n)
+        for (int n = s * perSection + 1; n <= std::min(count, (s + 1) * perSection); ++n)
             ids.push_back(n);
         tags.push_back({{"name", "section" + std::to_string(s)},
                         {"title", "Section " + std::to_string(s)},
@@ -68,7 +76,10 @@ std::string HomeCatalogue()
 class HomeWorld
 {
 public:
-    bool Open()
+    // The catalogue of `lessons` lessons; with `pictures`, every lesson's icon picture lies in the
+    // data folder at the resolution the window asks for and is decoded off the main thread, as
+    // the app does it.
+    bool Open(int lessons = lessonCount, bool pictures = false)
     {
         auto backend = bench::SoftwareGl();
         if (!backend) return false;
@@ -83,10 +94,36 @@ public:
         PelluviaController::oObjects = &world.CreateObject("Objects");
         PelluviaController::objectsTrf = PelluviaController::oObjects;
         pelluvia::LessonIconController::RegisterTemplates(world.GetOrAddSystem<engine::Templates>());
+        const std::string catalogue = HomeCatalogue(lessons);
+        if (pictures)
+        {
+            world.AddSystem<engine::ImageDecoder>();
+            if (!WriteIconPictures(catalogue)) return false;
+        }
         return pelluvia::Storage::WriteString(
             pelluvia::Storage::GetLessonsJsonPath(pelluvia::Settings::Language(),
                                                   pelluvia::Settings::Level()),
-            HomeCatalogue());
+            catalogue);
+    }
+
+    // One picture for every icon, of the optimal resolution's size in pixels.
+    static bool WriteIconPictures(const std::string& catalogue)
+    {
+        if (!pelluvia::Lesson::InitializeLessonsFromJson(catalogue, true)) return false;
+        const int side = pelluvia::LessonIconController::LessonIconOptimalResolution();
+        engine::Texture picture(side, side, engine::TextureFormat::RGBA32);
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x)
+                picture.SetPixel32(x, y,
+                                   {static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), 128, 255});
+        const std::vector<std::uint8_t> png = engine::ImageCodec::EncodePng(picture);
+        for (int i = 0; i < pelluvia::Lesson::Count(); ++i)
+            if (!pelluvia::Storage::WriteBytes(pelluvia::LessonIconController::GetIconPathForLesson(
+                                                   *pelluvia::Lesson::GetLessonByIndex(i)),
+                                               png))
+                return false;
+        pelluvia::Lesson::ResetForTests();
+        return true;
     }
 
     ~HomeWorld()
@@ -135,14 +172,39 @@ void BM_HomeCatalogueToFirstFrame(benchmark::State& state)
 }
 BENCHMARK(BM_HomeCatalogueToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The process's resident size now, in MB (VmRSS of /proc/self/status); 0 when it cannot be read.
+double ResidentMb()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    constexpr std::string_view field = "VmRSS:";
+    while (std::getline(status, line))
+        if (line.starts_with(field)) return std::stod(line.substr(field.size())) / 1024.0;
+    return 0.0;
+}
+
+// Icons whose picture quad shows a live picture.
+int PicturesHeld(const HomeScene& scene)
+{
+    int held = 0;
+    for (const auto& icon : scene.IconCtrls())
+        if (const engine::Object* quad = icon ? icon->IconTr() : nullptr)
+            if (const auto* renderer = quad->GetComponent<engine::MeshRenderer>();
+                renderer && renderer->material && renderer->material->mainTexture &&
+                !renderer->material->mainTexture->IsDestroyed())
+                ++held;
+    return held;
+}
+
 // One frame while the catalogue scrolls steadily from end to end: scroller, tap polling, the
-// lazy loader with its unloading and the drawing. Target: 8 ms. "picturesScrolling" and
-// "picturesStopped" count the icons holding a picture at the end of the scroll and once the
-// loader has settled after it stopped (then only the visible ones and 7 slots on each side).
+// lazy loader with its unloading, the icons' pictures read from disk and the drawing. Target:
+// 8 ms. "picturesScrolling" and "picturesStopped" count the icons holding a picture at the end
+// of the scroll and once the loader has settled after it stopped (then only the visible ones and
+// 7 slots on each side).
 void BM_HomeScrollingFrame(benchmark::State& state)
 {
     HomeWorld home;
-    if (!home.Open())
+    if (!home.Open(lessonCount, true))
     {
         state.SkipWithError("no OpenGL context");
         return;
@@ -168,21 +230,96 @@ void BM_HomeScrollingFrame(benchmark::State& state)
         }
         home.Frame();
     }
-    const auto pictures = [scene]
-    {
-        int held = 0;
-        for (const auto& icon : scene->IconCtrls())
-            if (icon && icon->loadingStarted) ++held;
-        return held;
-    };
-    state.counters["picturesScrolling"] = pictures();
+    state.counters["picturesScrolling"] = PicturesHeld(*scene);
     scroller.AnimToPos(scroller.Position(), 0.0f);
     for (int i = 0; i < 600 && !scene->LazyLoader().Done(); ++i)
         home.Frame();
-    state.counters["picturesStopped"] = pictures();
+    state.counters["picturesStopped"] = PicturesHeld(*scene);
     state.counters["icons"] = static_cast<double>(scene->IconCtrls().size());
     state.counters["drawCalls"] = home.renderer->Stats().commands;
 }
 BENCHMARK(BM_HomeScrollingFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(600);
+
+// The catalogue of range(0) lessons with their icon pictures on disk, scrolled from the first row
+// to the last and back at two frames a row (slowly enough that every icon passed loads its
+// picture), drawn every frame. Target: the resident size stays within 20 MB of what it was before
+// the scroll, at its peak and at the end, and only the visible icons and 7 slots on each side
+// hold a picture. Counters: start_MB, peak_MB and end_MB (resident size before, at the highest
+// and after the scroll, once the loader settled), peakGrowth_MB and endGrowth_MB, picturesPeak
+// and picturesEnd (icons holding a picture at the most and at the end) and picturesLoaded (icons
+// that held one at some point).
+void BM_HomeScrollEndToEndMemory(benchmark::State& state)
+{
+    const int lessons = static_cast<int>(state.range(0));
+    HomeWorld home;
+    if (!home.Open(lessons, true))
+    {
+        state.SkipWithError("no OpenGL context");
+        return;
+    }
+    HomeScene::HideScene(false);
+    HomeScene* scene = HomeScene::InstanceOrNull();
+    if (!scene || !scene->Scroller())
+    {
+        state.SkipWithError("no home screen");
+        return;
+    }
+    const auto settle = [&]
+    {
+        for (int i = 0; i < 600; ++i)
+        {
+            home.Frame();
+            bool arriving = false;
+            for (const auto& icon : scene->IconCtrls())
+                arriving = arriving || (icon && icon->updating);
+            if (!arriving && scene->LazyLoader().Done()) break;
+        }
+    };
+    settle();
+    pelluvia::ScrollingHandler& scroller = *scene->Scroller();
+    const float end = std::max(0.0f, scene->ContentHeight() - scene->ViewHeight());
+    const float rowPitch = 1.2f * scene->IconSizeValue();
+    const float seconds = std::max(1.0f, end / rowPitch * 2.0f / 60.0f);
+    double start = 0.0;
+    double peak = 0.0;
+    int picturesPeak = 0;
+    std::vector<bool> loaded(scene->IconCtrls().size(), false);
+    for (auto _ : state)
+    {
+        start = ResidentMb();
+        peak = start;
+        for (const float target : {end, 0.0f})
+        {
+            scroller.AnimToPos({0.0f, target}, seconds);
+            while (scroller.animToPosCo.IsRunning())
+            {
+                home.Frame();
+                peak = std::max(peak, ResidentMb());
+                picturesPeak = std::max(picturesPeak, PicturesHeld(*scene));
+                for (std::size_t i = 0; i < loaded.size(); ++i)
+                    if (const auto& icon = scene->IconCtrls()[i]; icon && icon->loadingStarted)
+                        loaded[i] = true;
+            }
+        }
+        settle();
+    }
+    const double last = ResidentMb();
+    state.counters["start_MB"] = start;
+    state.counters["peak_MB"] = peak;
+    state.counters["end_MB"] = last;
+    state.counters["peakGrowth_MB"] = peak - start;
+    state.counters["endGrowth_MB"] = last - start;
+    state.counters["picturesPeak"] = picturesPeak;
+    state.counters["picturesEnd"] = PicturesHeld(*scene);
+    state.counters["picturesLoaded"] = static_cast<double>(std::count(loaded.begin(), loaded.end(), true));
+    state.counters["icons"] = static_cast<double>(scene->IconCtrls().size());
+}
+BENCHMARK(BM_HomeScrollEndToEndMemory)
+    ->Arg(20)
+    ->Arg(200)
+    ->Arg(2000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
 
 } // namespace
