@@ -123,6 +123,15 @@ TEST_F(BestResultTest, CountingRoundsUpAndEndsOnTheTarget)
     EXPECT_EQ(widget->Counter()->Text(), u"4");
 }
 
+TEST_F(BestResultTest, ACountOverNoTimeShowsTheTargetAtOnce)
+{
+    BestResult* widget = BestResult::Init("0", "", BestResult::CounterDefault);
+    ASSERT_NE(widget, nullptr);
+    widget->IncreaseCounter(2, 9, 0.0f);
+    driver.Step(frame);
+    EXPECT_EQ(widget->Counter()->Text(), u"9");
+}
+
 TEST_F(BestResultTest, ATapShrinksTheWidgetLikeAButtonAndReportsTheFlags)
 {
     std::vector<int> taps;

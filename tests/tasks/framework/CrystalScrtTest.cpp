@@ -1,5 +1,6 @@
 #include "tasks/framework/CrystalScrt.h"
 
+#include "scores/DiamondScorePanel.h"
 #include "tests/tasks/framework/FrameworkFixture.h"
 #include "ui/widgets/PelSprite.h"
 
@@ -77,6 +78,22 @@ TEST_F(CrystalScrtTest, SetDoneReportsTheCrystalsScore)
     EXPECT_EQ(reported.size(), 3u);
 }
 
+TEST_F(CrystalScrtTest, ATakenCrystalAddsItsItemScoreToTheDiamonds)
+{
+    DiamondScorePanel* diamonds = DiamondScorePanel::Instance();
+    ASSERT_NE(diamonds, nullptr);
+    const float before = diamonds->ActualScore();
+    CrystalScrt& given = Crystal("pr_almaz");
+    given.SetVisible(true);
+    given.SetDone(5);
+    CrystalScrt& own = Crystal("pausealmaz");
+    own.SetVisible(true);
+    own.SetDone();
+    Run(1.0);
+    EXPECT_FLOAT_EQ(diamonds->ActualScore(), before + 5 + 10);
+    DiamondScorePanel::DestroyInstance();
+}
+
 TEST_F(CrystalScrtTest, AnUntakenBlinkingCrystalVanishesAndPausingHoldsIt)
 {
     CrystalScrt& crystal = Crystal("pausealmaz");
@@ -91,6 +108,22 @@ TEST_F(CrystalScrtTest, AnUntakenBlinkingCrystalVanishesAndPausingHoldsIt)
     // 1 s of unpaused delay, then 4 steps of 0.5 s.
     Run(3.5);
     EXPECT_FALSE(crystal.isVisible());
+}
+
+TEST_F(CrystalScrtTest, BlinkingStartsWithTheHiddenHalf)
+{
+    CrystalScrt& crystal = Crystal("pausealmaz");
+    crystal.blinking_delay = 1.0f;
+    crystal.blinking_time = 2.0f;
+    crystal.SetVisible(true);
+    const PelSprite& sprite = *crystal.GetObject().GetComponent<PelSprite>();
+    // Two waits of the delay, then steps of 0.5 s: hidden, shown, hidden, shown.
+    Run(2.2);
+    EXPECT_FLOAT_EQ(sprite.Color().a, 0.0f);
+    Run(0.5);
+    EXPECT_FLOAT_EQ(sprite.Color().a, 1.0f);
+    Run(0.5);
+    EXPECT_FLOAT_EQ(sprite.Color().a, 0.0f);
 }
 
 } // namespace
