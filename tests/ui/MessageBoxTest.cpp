@@ -1,5 +1,6 @@
 #include "ui/dialogs/MessageBox.h"
 
+#include "app/PelluviaController.h"
 #include "tests/ui/PointerFixture.h"
 #include "ui/widgets/ButtonS.h"
 #include "ui/text/IPelText.h"
@@ -74,6 +75,23 @@ TEST_F(MessageBoxTest, TheTextStartsBelowTheTopOrBelowTheTitle)
     EXPECT_FLOAT_EQ(title->LocalPosition().y, -26.0f);
     EXPECT_LT(Y(*titled->Hint()), -26.0f - 20.0f) << "below the title, its underline and two units";
     EXPECT_EQ(MessageBox::LastShown().title, "Title");
+}
+
+TEST_F(MessageBoxTest, HintTitleAndSubHintSetTheirLinesCloser)
+{
+    const float closer = PelluviaController::defaultFontLineSpacing() * 0.9f;
+    ASSERT_GT(PelluviaController::defaultFontLineSpacing(), 0.0f);
+    MessageBox* box = MessageBox::Show("Two\nlines", "Title", 0, "aside", false);
+    ASSERT_NE(box->Hint(), nullptr);
+    EXPECT_FLOAT_EQ(box->Hint()->LineSpacing(), closer);
+    for (const char* name : {"Title", "subhint"})
+    {
+        const engine::Object* child = box->GetObject().FindChild(name);
+        ASSERT_NE(child, nullptr) << name;
+        const IPelText* text = child->GetComponent<IPelText>();
+        ASSERT_NE(text, nullptr) << name;
+        EXPECT_FLOAT_EQ(text->LineSpacing(), closer) << name;
+    }
 }
 
 TEST_F(MessageBoxTest, ABoxAlwaysHasOkAndAPanelMayHaveNone)

@@ -190,6 +190,9 @@ void MessageBox::ShowInstance(std::string_view hintText, engine::Vec2 startPos, 
     if (!text) return;
     hint = text;
     text->Object().SetLocalPosition({0.0f, 0.0f, -0.5f});
+    // The title and the sub-hint are set like the hint, lines a little closer than elsewhere.
+    const float lineSpacing = PelluviaController::defaultFontLineSpacing() * 0.9f;
+    text->SetLineSpacing(lineSpacing);
     text->SetColor(isPanelView && !PelluviaController::IsNewNavi
                        ? ColorUtils::Theme(PelluviaColors::White)
                        : ColorUtils::Theme(PelluviaColors::TextDefault));
@@ -250,6 +253,7 @@ void MessageBox::ShowInstance(std::string_view hintText, engine::Vec2 startPos, 
         if (IPelText* titleText = UTextCreate::CreateUiTextGO(&GetObject(), "Title", true))
         {
             titleText->SetColor(text->Color());
+            titleText->SetLineSpacing(lineSpacing);
             titleText->SetPivot({0.5f, 1.0f});
             titleText->SetAlignment(IPelText::alignUpperCenter);
             titleText->SetTextContainerSize({W - 2.0f * padding2, H * 0.5f});
@@ -269,6 +273,7 @@ void MessageBox::ShowInstance(std::string_view hintText, engine::Vec2 startPos, 
         if (IPelText* sub = UTextCreate::CreateUiTextGO(&GetObject(), "subhint", true))
         {
             sub->SetColor({0.2f, 0.2f, 0.2f, 1.0f});
+            sub->SetLineSpacing(lineSpacing);
             sub->SetPivot({0.5f, 1.0f});
             sub->SetAlignment(IPelText::alignUpperCenter);
             sub->SetTextContainerSize(text->TextContainerSize());
