@@ -12,6 +12,7 @@
 #include "ui/text/UTextCreate.h"
 
 #include "engine/core/Object.h"
+#include "engine/text/TextDirection.h"
 
 #include <algorithm>
 #include <cmath>
@@ -182,10 +183,16 @@ bool TaskMarkWordsColorizeScript::HandStep()
             helper->SetPosition(helper->Position() + engine::Vec2{0.0f, 100.0f});
         return true;
     }
-    // A short stroke from the letter's middle to its right half.
+    // A short stroke from the letter's middle to its end in reading order: towards the letters
+    // still to paint, never back over the one before (a second stroke would wipe it).
+    std::u16string verse;
+    for (const Piece& piece : pieces)
+        verse += piece.text;
+    const float onwards = engine::TextDirection::IsRightToLeft(verse) ? -1.0f : 1.0f;
     if (hand)
-        hand->AnimHelper(at, at + engine::Vec3{SizeOf(letter).x / 2.0f, 0.0f, 0.0f}, engine::Vec3(0.0f),
-                         "move1(1.0);down(0.2);move2(0.2);move1(0.2);up(0);clfake(0.1)", true);
+        hand->AnimHelper(at, at + engine::Vec3{onwards * SizeOf(letter).x / 2.0f, 0.0f, 0.0f},
+                         engine::Vec3(0.0f), "move1(1.0);down(0.2);move2(0.2);move1(0.2);up(0);clfake(0.1)",
+                         true);
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include "content/TaskMarkWordsResult.h"
 #include "content/TaskMemorizeKeyVerseResult.h"
 #include "settings/Localization.h"
+#include "settings/Settings.h"
 #include "app/ColorUtils.h"
 #include "tasks/framework/BestResult.h"
 #include "tasks/framework/HandHelper.h"
@@ -319,6 +320,32 @@ TEST_F(MarkAndMemorizeTest, TheHandMarksTheWordsAndTurnsTheWheel)
     PlayByHand(screen);
     EXPECT_TRUE(IsDone(screen));
     EXPECT_EQ(screen.WheelValue(), u"2");
+}
+
+// The colour hand paints an Arabic verse, whose letters stand from the right, letter after
+// letter: its stroke never runs back over the letter painted before, which would wipe it.
+TEST_F(MarkAndMemorizeTest, TheColourHandPaintsAnArabicVerseLetterAfterLetter)
+{
+    OpenWordTask(7);
+    // Shaped, as the app in Arabic reads it: joined letters whose ink runs into their neighbours.
+    dynamic_cast<TaskMarkWords*>(task)->verse = TextUtils::PreprocessText(
+        u"[\u0627\u0644\u062D\u064A\u0648\u0627\u0646\u0627\u062A] \u0641\u064A [\u0633\u0644\u0627\u0645].",
+        "ar");
+    TaskMarkWordsColorizeScript& screen = Start<TaskMarkWordsColorizeScript>();
+    ASSERT_TRUE(screen.IsTaskSet());
+    task->isShowHandHelper = true;
+    Settings::SetAutoTest(true);
+    std::vector<int> letters;
+    for (int i = 0; i < static_cast<int>(screen.Pieces().size()); ++i)
+        if (screen.Pieces()[static_cast<std::size_t>(i)].kind == 1) letters.push_back(i);
+    ASSERT_GT(letters.size(), 4u);
+    for (std::size_t step = 0; step < 4; ++step)
+    {
+        ASSERT_TRUE(screen.AnimHelper());
+        Run(4.0);
+        for (std::size_t k = 0; k <= step; ++k)
+            EXPECT_TRUE(screen.Pieces()[static_cast<std::size_t>(letters[k])].marked) << step << " " << k;
+    }
 }
 
 // Task 7: "Let us [love] one [another]."
