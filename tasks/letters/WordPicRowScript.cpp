@@ -20,10 +20,10 @@ void WordPicRowScript::CreatePicLetters(const TileFactory& tile, std::u16string 
     // A word of a right-to-left script is spelled from the row's right end.
     const std::vector<std::size_t> order =
         engine::TextDirection::VisualOrder(m_wordText, engine::TextDirection::IsRightToLeft(m_wordText));
-    std::vector<std::size_t> slot(m_wordText.size());
+    std::vector<std::size_t> shownAt(m_wordText.size());
     for (std::size_t k = 0; k < order.size(); ++k)
-        slot[order[k]] = k;
-    firstLetterPosX = left + step * static_cast<float>(slot.empty() ? 0 : slot.front());
+        shownAt[order[k]] = k;
+    firstLetterPosX = left + step * static_cast<float>(shownAt.empty() ? 0 : shownAt.front());
     for (std::size_t i = 0; i < m_wordText.size(); ++i)
     {
         engine::Object& letter = tile(GetObject(), std::u16string_view(m_wordText).substr(i, 1));
@@ -32,7 +32,7 @@ void WordPicRowScript::CreatePicLetters(const TileFactory& tile, std::u16string 
         ItemAnim* anim = letter.GetComponent<ItemAnim>();
         if (!anim) anim = &letter.AddComponent<ItemAnim>();
         anim->text = m_wordText.substr(i, 1);
-        anim->startPosition = {left + step * static_cast<float>(slot[i]), wordPosY, rowPosZ};
+        anim->startPosition = {left + step * static_cast<float>(shownAt[i]), wordPosY, rowPosZ};
         letter.SetLocalPosition(anim->startPosition);
         anim->targetPosition = letter.Position();
         letterObjects.push_back(&letter);
