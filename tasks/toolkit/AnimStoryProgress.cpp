@@ -40,6 +40,8 @@ namespace
 constexpr float moveSeconds = 0.2f;
 // Grey level of the star before it is reached.
 constexpr float brightItem = 0.6f;
+// How far the new navigation bar's rounded top reaches over the raised bar's strip.
+constexpr float newNaviOverlap = 4.0f;
 
 // A number as the app writes it by default: the shortest text that reads back to the same
 // float ("12.5", "20", "33.333332").
@@ -238,7 +240,7 @@ float AnimStoryProgress::RestingY(ShowMode mode) const
         return v - h * 0.5f;
     case ShowMode::up:
         // The new navigation bar's rounded top overlaps the bar a little.
-        return NaviBarHeight() + v - h * 0.5f + (IsNewNavi ? -4.0f : 1.0f);
+        return NaviBarHeight() + v - h * 0.5f + (IsNewNavi ? -newNaviOverlap : 1.0f);
     case ShowMode::hidden:
         return -h * 0.5f - 0.4f * v - padding;
     }
@@ -264,8 +266,11 @@ void AnimStoryProgress::Layout(bool withSpeaker)
         panel->SetSize({ScreenWidth + p, panelHeightShare * ScreenHeight});
         panel->GetObject().SetLocalPosition({0.0f, -panelHeightShare * ScreenHeight / 2.0f, 0.0f});
     }
+    // Raised over the new navigation bar, the button rises by the overlap: its lower edge would
+    // lie under the bar's top, out of reach of a tap.
+    const float captionY = StripY() + (state == ShowMode::up && IsNewNavi ? newNaviOverlap : 0.0f);
     if (ButtonS* button = ownCCBtn.Get())
-        button->GetObject().SetLocalPosition({area / 2.0f - ccBtnSide / 2.0f, StripY(), -0.1f * p});
+        button->GetObject().SetLocalPosition({area / 2.0f - ccBtnSide / 2.0f, captionY, -0.1f * p});
     engine::Object* track = indBorder.Get();
     if (!track) return;
     track->SetLocalPosition({-area / 2.0f + p + trackWidth / 2.0f, StripY(), -0.2f * p});

@@ -454,9 +454,14 @@ TEST_F(AnimStoryProgressTest, CrystalsMarkedDoneReportOnceAndTakeNoMoreTaps)
     EXPECT_EQ(asked.size(), 2u);
 }
 
-// The raised bar stands above the navigation bar, a little lower over the new navigation.
+// The raised bar stands above the navigation bar, a little lower over the new navigation; in
+// portrait, where the caption button is tallest, its tap area keeps clear of that bar.
 TEST_F(AnimStoryProgressTest, TheRaisedBarSitsOnTheNavigationBar)
 {
+    const float width = PelluviaController::ScreenWidth;
+    const float height = PelluviaController::ScreenHeight;
+    PelluviaController::ScreenWidth = 720.0f;
+    PelluviaController::ScreenHeight = 1280.0f;
     struct Case
     {
         bool newNavi;
@@ -470,8 +475,17 @@ TEST_F(AnimStoryProgressTest, TheRaisedBarSitsOnTheNavigationBar)
         EXPECT_NEAR(bar.RestingY(AnimStoryProgress::ShowMode::up) -
                         bar.RestingY(AnimStoryProgress::ShowMode::def),
                     PelluviaController::NaviBarHeight() + c.offset, 0.001f);
+        // The caption button's tap area stays wholly above the navigation bar's top.
+        bar.Show(AnimStoryProgress::ShowMode::up);
+        const engine::Object* button = bar.GetObject().FindChild("CCButton");
+        ASSERT_NE(button, nullptr);
+        const float bottom = bar.RestingY(AnimStoryProgress::ShowMode::up) + button->LocalPosition().y -
+                             button->GetComponent<engine::BoxCollider>()->size.y / 2.0f;
+        EXPECT_GE(bottom, PelluviaController::NaviBarHeight() - PelluviaController::ScreenHeight / 2.0f);
     }
     PelluviaController::IsNewNavi = true;
+    PelluviaController::ScreenWidth = width;
+    PelluviaController::ScreenHeight = height;
 }
 
 // Each layout fits the track between the bar's left edge and the caption button, which keeps
