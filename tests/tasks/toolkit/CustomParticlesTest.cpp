@@ -110,5 +110,21 @@ TEST_F(CustomParticlesTest, TheHandlerSweepsTheRightHalfAndThenStops)
     EXPECT_FALSE(particles->Emitter()->IsPlaying());
 }
 
+TEST_F(CustomParticlesTest, TheHandlerStillMovesOntoTheScreensHalfWidth)
+{
+    PelluviaController::ScreenWidth = 1000.0f;
+    engine::Object& holder = World().CreateObject("sweep");
+    CustomParticles* particles = CustomParticles::CreateInstance(&holder);
+    ParticlesHandler& handler = holder.AddComponent<ParticlesHandler>();
+    handler.StartHorizontalEmission();
+    // Steps of 100 units land exactly on x 500, which is still inside the sweep.
+    driver.Steps(5, 0.25);
+    EXPECT_FLOAT_EQ(holder.Position().x, 500.0f);
+    EXPECT_TRUE(particles->Emitter()->IsPlaying());
+    driver.Step(0.25);
+    EXPECT_FLOAT_EQ(holder.Position().x, 500.0f);
+    EXPECT_FALSE(particles->Emitter()->IsPlaying());
+}
+
 } // namespace
 } // namespace pelluvia::test
