@@ -531,10 +531,18 @@ int TaskClassifyScript::CreateGroupName(int i)
                            : 0.0f;
     }
     text->SetAlignment(alignment);
-    text->FontSize(static_cast<float>(task->groupNameFontSize), 12.0f);
+    // The lesson's size is the largest the name fits at; a name that does not fit even at the
+    // smallest readable size takes more lines rather than shrinking further.
+    const float largest = std::max(static_cast<float>(task->groupNameFontSize), minGroupNameFontSize);
+    if (largest > minGroupNameFontSize)
+        text->FontSize(largest, minGroupNameFontSize);
+    else
+        text->FontSize(largest);
     text->SetColor(ColorUtils::IsClear(task->groupNameFontColor) ? engine::Color(0.0f, 0.0f, 0.0f, 1.0f)
                                                                  : task->groupNameFontColor);
     text->SetText(std::u16string_view(answerGroups[i].groupName));
+    if (const float needed = text->PreferredHeight(); needed > container.y)
+        text->SetTextContainerSize({container.x, needed});
     if (auto* component = dynamic_cast<engine::Component*>(text))
         component->GetObject().SetLocalPosition(
             {0.0f, baseY + task->groupNameOffset * container.y / 100.0f, -0.1f});

@@ -56,6 +56,10 @@ public:
         bool isEmptyGroup = false;
     };
 
+    // The smallest size a group name is drawn at (scene units, 720 to the window's shorter
+    // side): a lesson's smaller size, or a long name fitted into its cell, stops here.
+    static constexpr float minGroupNameFontSize = 16.0f;
+
     void InitOnAwake() override;
     void Start() override;
     void Update() override;

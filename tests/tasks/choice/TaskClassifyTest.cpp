@@ -184,6 +184,40 @@ TEST_F(TaskClassifyTest, PlacesShowAndTheirNamesKeepOffTheEdges)
     }
 }
 
+// A group name stays readable whatever size the lesson gives it and however long it is: a tiny
+// size, or a long name squeezed into a half-width cell, is not drawn below a child's reading size.
+TEST_F(TaskClassifyTest, GroupNamesKeepAReadableSize)
+{
+    struct Case
+    {
+        const char* properties;
+        const char* title;
+    };
+    const std::string longName = "Animals that Noah took into the ark two by two before the rain began";
+    const Case cases[] = {{R"({"font_size": 4})", "Sky"},
+                          {R"({"font_size": 14})", longName.c_str()},
+                          {R"({})", longName.c_str()}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.properties) + " " + c.title);
+        std::string json = ClassifyTask();
+        const std::string sky = R"("title": "Sky")";
+        json.replace(json.find(sky), sky.size(), std::string(R"("title": ")") + c.title + "\"");
+        json.insert(json.size() - 1,
+                    std::string(R"(, "additional_data": {"group_name_properties": )") + c.properties + "}");
+        TaskClassifyScript& screen = StartClassify(json);
+        ASSERT_EQ(screen.Cells().size(), 2u);
+        engine::Object* name = screen.Cells()[0]->FindChild("GroupName");
+        ASSERT_NE(name, nullptr);
+        auto* text = name->GetComponent<IPelText>();
+        ASSERT_NE(text, nullptr);
+        EXPECT_GE(text->GetFontSize(), TaskClassifyScript::minGroupNameFontSize);
+        EXPECT_LE(text->PreferredHeight(), text->TextContainerSize().y + 1.0f) << "the name fits its box";
+        driver.world.Destroy(screen.GetObject());
+        driver.Step(frame);
+    }
+}
+
 // The places are answer plates with edges drawn at a quarter of their sprite size, drawn as
 // large as their drop cells; with the default areas they take both work areas, leaving no empty
 // half screen under them.
