@@ -1,6 +1,7 @@
 #include "tasks/letters/LetterTiles.h"
 
 #include "app/ColorUtils.h"
+#include "app/LetterForms.h"
 #include "tasks/toolkit/TaskUtils.h"
 #include "tasks/toolkit/ToolkitSprites.h"
 #include "ui/text/IPelText.h"
@@ -61,7 +62,10 @@ engine::Object& LetterTiles::Create(engine::Object& parent, std::string name, st
     tile.AddComponent<ItemAnim>().text = std::u16string(text);
     engine::Object& face = world.CreateObject("faceSpr", &tile);
     AddFace(face, look.collection, look.sprite, size, look.face);
-    AddText(face, text, {0.85f * size.x, 0.85f * size.y}, look.text);
+    // One letter stands alone on its tile: an Arabic letter shaped for its word shows its isolated
+    // form (a medial nun would read as another letter), while the tile keeps the unit it holds.
+    AddText(face, text.size() == 1 ? LetterForms::Isolated(text.front()) : std::u16string(text),
+            {0.85f * size.x, 0.85f * size.y}, look.text);
     return tile;
 }
 

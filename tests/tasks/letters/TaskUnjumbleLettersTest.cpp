@@ -3,10 +3,12 @@
 #include "app/TextUtils.h"
 #include "content/TaskUnjumbleResult.h"
 #include "content/tasks/TaskUnjumble.h"
+#include "tasks/letters/LetterTiles.h"
 #include "tasks/letters/WordRowScript2.h"
 #include "tasks/toolkit/CustomParticles.h"
 #include "tests/support/LogCapture.h"
 #include "tests/tasks/letters/LettersFixture.h"
+#include "ui/text/IPelText.h"
 #include "ui/widgets/ItemAnim.h"
 
 #include "engine/core/Object.h"
@@ -157,6 +159,32 @@ TEST_F(TaskUnjumbleLettersTest, AnArabicLineAndItsWordsRunRightToLeft)
     EXPECT_TRUE(first.isCorrect);
     EXPECT_EQ(first.Arrangement(), light);
     EXPECT_GT(TileAt(first, 0).Position().x, TileAt(first, 2).Position().x);
+}
+
+// A letter shaped for its word stands alone on its tile: the medial nun of a shaped word shows
+// as the isolated nun, and the tile still holds the unit the word is compared by.
+TEST_F(TaskUnjumbleLettersTest, ATileShowsItsArabicLetterStandingAlone)
+{
+    engine::Object& parent = driver.world.CreateObject("row");
+    const struct Case
+    {
+        std::u16string held;
+        std::u16string shown;
+    } cases[] = {
+        {u"\uFEE8", u"\uFEE5"},
+        {u"\u0646", u"\uFEE5"},
+        {u"A", u"A"},
+        {u"AB", u"AB"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(engine::Utf::ToUtf8(c.held));
+        engine::Object& tile =
+            LetterTiles::Create(parent, "ltr0", c.held, {60.0f, 60.0f}, LetterTiles::Look{});
+        EXPECT_EQ(tile.GetComponent<ItemAnim>()->text, c.held);
+        ASSERT_NE(LetterTiles::Text(tile), nullptr);
+        EXPECT_EQ(LetterTiles::Text(tile)->Text(), c.shown);
+    }
 }
 
 TEST_F(TaskUnjumbleLettersTest, DraggingALetterShiftsTheOthersAndTheDropChecksTheWord)
