@@ -5,10 +5,12 @@
 #include "content/tasks/TaskChooseAnswers.h"
 #include "tests/tasks/framework/FrameworkFixture.h"
 #include "settings/Settings.h"
+#include "ui/text/IPelText.h"
 #include "ui/widgets/InputS.h"
 #include "ui/widgets/ItemAnim.h"
 
 #include "app/AppConfig.h"
+#include "app/ColorUtils.h"
 #include "app/PelluviaController.h"
 #include "tests/support/LogCapture.h"
 
@@ -153,6 +155,30 @@ TEST_F(TaskChooseAnswersDefaultTest, TheAnswersColoursGiveTheUnchosenAndChosenSt
             EXPECT_NEAR(sprite->GetColor().g, want.g, 0.02f);
             EXPECT_NEAR(sprite->GetColor().b, want.b, 0.02f);
             EXPECT_NEAR(sprite->GetColor().a, want.a, 0.02f);
+        }
+        driver.world.Destroy(screen.GetObject());
+        driver.Step(frame);
+    }
+}
+
+// A plate in a light colour of the lesson's (yellow, pale blue, white) keeps its text readable
+// chosen and unchosen: the light chosen text turns dark where it would vanish on the plate.
+TEST_F(TaskChooseAnswersDefaultTest, TheTextReadsOnTheAnswersOwnPlateColour)
+{
+    for (const char* spec : {"255,235,59,255", "179,229,252,255", "255,255,255,255", "0,0,128,255"})
+    {
+        SCOPED_TRACE(spec);
+        choose->answers[0].itemBgColor = spec;
+        TaskChooseAnswersDefaultScript& screen = Start();
+        const auto* sprite = screen.answerObjects[0]->GetComponent<engine::SlicedSprite>();
+        ASSERT_NE(sprite, nullptr);
+        IPelText* label = screen.answerObjects[0]->GetComponentInChildren<IPelText>();
+        ASSERT_NE(label, nullptr);
+        for (const bool chosen : {false, true})
+        {
+            SCOPED_TRACE(chosen);
+            screen.SetColorTextPlate(0, chosen);
+            EXPECT_GE(ColorUtils::ContrastRatio(label->Color(), sprite->GetColor()), 4.5f);
         }
         driver.world.Destroy(screen.GetObject());
         driver.Step(frame);
