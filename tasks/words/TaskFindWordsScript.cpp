@@ -9,17 +9,21 @@
 #include "content/TaskFindWordsResult.h"
 #include "content/tasks/TaskFindWords.h"
 #include "tasks/framework/HandHelper.h"
+#include "tasks/framework/TaskAreasLayout.h"
 #include "tasks/words/WordTiles.h"
 #include "ui/widgets/ClickSounds.h"
 #include "ui/widgets/InputS.h"
 #include "ui/widgets/LetterZoom.h"
+#include "ui/widgets/PelSprite.h"
 
 #include "engine/core/Object.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/render/Color32.h"
 #include "engine/text/Utf.h"
 
 #include <algorithm>
 #include <sstream>
+#include <tuple>
 
 namespace pelluvia
 {
@@ -63,6 +67,29 @@ bool TaskFindWordsScript::Bind(Task& model)
     return true;
 }
 
+namespace
+{
+
+// Moves the edge between `upper` and `lower` (built areas with box colliders, `lower` right
+// below) down by `share` of lower's height, resizing their plates; false without both boxes.
+bool LowerTheEdge(engine::Object& upper, engine::Object& lower, float share)
+{
+    auto* upperBox = upper.GetComponent<engine::BoxCollider>();
+    auto* lowerBox = lower.GetComponent<engine::BoxCollider>();
+    if (!upperBox || !lowerBox) return false;
+    const float moved = lowerBox->size.y * share;
+    for (auto [area, box, grow] : {std::tuple{&upper, upperBox, moved}, std::tuple{&lower, lowerBox, -moved}})
+    {
+        const engine::Vec3 at = area->LocalPosition();
+        area->SetLocalPosition({at.x, at.y - moved / 2.0f, at.z});
+        box->size.y += grow;
+        if (auto* plate = area->GetComponent<PelSprite>()) plate->SetSize({plate->Size().x, box->size.y});
+    }
+    return true;
+}
+
+} // namespace
+
 bool TaskFindWordsScript::Build(std::vector<Task::Area>& areas)
 {
     // The enlarged-letter bubble the grid shows over the far end of a selection.
@@ -76,6 +103,9 @@ bool TaskFindWordsScript::Build(std::vector<Task::Area>& areas)
         letterFontColor = WordTiles::Or(area->fontColor, letterFontColor);
         letterHintColor = WordTiles::Or(area->itemsFontEffectColor, letterHintColor);
     }
+    // The default areas give the grid a strip a third of the screen high over as much room for
+    // a line or two of description: the grid takes the upper half of that room.
+    if (work2 && TaskAreasLayout::AreDefaults(task->areas)) LowerTheEdge(*work, *work2, 0.5f);
     const bool angled = task->view == TaskFindWords::View::FindWordsAngled;
     const engine::Vec2 size = SizeOf(work) * 0.95f;
     if (!grid.Build(*work, size, task->fieldRowNum, EngineExtension::ToUpperS(task->letters), letterItemColor,

@@ -122,20 +122,34 @@ TEST_F(WordsPixelTest, CrosswordZoomedOnTheSelectedWord)
                                });
 }
 
-// Noah's word search gives its grid a tall work area: the grid fills more than a third of the
-// screen's height instead of a small block over an empty lower half.
-TEST_F(WordsPixelTest, NoahsWordSearchGridFillsItsArea)
+// A word search's grid fills more than a third of the screen's height instead of a small
+// block over an empty lower half: Noah's, which gives a tall work area, and the word lesson's,
+// which give no areas (the defaults), straight and angled.
+TEST_F(WordsPixelTest, WordSearchGridsFillTheirArea)
 {
-    ::test::PixelShot shot(driver);
-    if (!OpenShot(shot)) GTEST_SKIP() << shot.SkipReason();
-    ASSERT_NO_FATAL_FAILURE(OpenWordTask(4, "en", 102));
-    auto& screen = StartIn<TaskFindWordsScript>(shot);
-    ASSERT_TRUE(screen.IsTaskSet());
-    shot.Steps(20);
-    const int rows = dynamic_cast<TaskFindWords*>(task)->fieldRowNum;
-    EXPECT_GT(screen.LetterGrid().CellSize() * static_cast<float>(rows),
-              PelluviaController::ScreenHeight / 3.0f);
-    EXPECT_FALSE(shot.Save("words-find-noah-en").empty());
+    struct Case
+    {
+        int lesson;
+        int taskId;
+        const char* shotName;
+    };
+    for (const Case c : {Case{102, 4, "words-find-noah-en"}, Case{110, 3, "words-find-defaults-en"},
+                         Case{110, 4, "words-find-angled-defaults-en"}})
+    {
+        SCOPED_TRACE(c.shotName);
+        ::test::PixelShot shot(driver);
+        if (!OpenShot(shot)) GTEST_SKIP() << shot.SkipReason();
+        ASSERT_NO_FATAL_FAILURE(OpenWordTask(c.taskId, "en", c.lesson));
+        auto& screen = StartIn<TaskFindWordsScript>(shot);
+        ASSERT_TRUE(screen.IsTaskSet());
+        shot.Steps(20);
+        const int rows = dynamic_cast<TaskFindWords*>(task)->fieldRowNum;
+        EXPECT_GT(screen.LetterGrid().CellSize() * static_cast<float>(rows),
+                  PelluviaController::ScreenHeight / 3.0f);
+        EXPECT_FALSE(shot.Save(c.shotName).empty());
+        driver.world.Destroy(screen.GetObject());
+        shot.Steps(2);
+    }
 }
 
 TEST_F(WordsPixelTest, WordSearch)
