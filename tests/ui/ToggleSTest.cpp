@@ -271,6 +271,12 @@ TEST_F(CheckBoxWithLabelTest, TheBoxSitsLeftAndOnlyItToggles)
     box->Uncheck();
     EXPECT_FALSE(last);
     EXPECT_EQ(calls.size(), 2u) << "one handler at a time";
+    box->SubscribeToToggleCheck([&calls](bool on, const std::string& flag) { calls.emplace_back(on, flag); },
+                                "again");
+    last = true;
+    box->Uncheck();
+    EXPECT_TRUE(last) << "the two-argument handler replaces the one-argument one";
+    EXPECT_EQ(calls.back(), (std::pair<bool, std::string>{false, "again"}));
 }
 
 class DoubleClickHandlerTest : public test::PointerFixture
