@@ -52,6 +52,13 @@ TEST_F(LessonDeepLinkTest, TheResultScreenIdOpensTheResults)
     EXPECT_EQ(jump.jumpToTaskId, 0);
 }
 
+TEST_F(LessonDeepLinkTest, TheResultScreenIdItselfOpensTheResults)
+{
+    OpenAt(BackController::taskIdForResultScreen);
+    ASSERT_TRUE(StepUntil([&] { return scene->ShowingResult() && !loading; })) << State();
+    EXPECT_EQ(MessageBox::ShownCount(), 0);
+}
+
 TEST_F(LessonDeepLinkTest, TaskZeroOpensTheInformationScreenSilently)
 {
     OpenAt(0);
