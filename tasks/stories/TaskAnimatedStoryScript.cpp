@@ -29,6 +29,7 @@
 #include "tasks/stories/Visibility.h"
 #include "tasks/stories/VoiceOverDummy.h"
 #include "tasks/toolkit/TaskUtils.h"
+#include "ui/widgets/PelSprite.h"
 #include "ui/widgets/BubbleUI_Script.h"
 #include "ui/dialogs/DialogM.h"
 #include "ui/text/IPelText.h"
@@ -1826,7 +1827,14 @@ void TaskAnimatedStoryScript::SetVisibleAllCrystals(bool value)
                 // The same size on screen at any zoom, and never smaller than a finger's
                 // target: the template alone is too small on a wide window.
                 const float k = finger * crystal->defaultScale / zoom;
-                crystal->GetObject().SetLocalScale({k, k, k});
+                engine::Object& gem = crystal->GetObject();
+                // It grows upward from its slot, its lower edge kept, so that it stands on the
+                // figure's body rather than covering it.
+                engine::Vec3 at = gem.LocalPosition();
+                if (const auto* picture = gem.GetComponent<PelSprite>())
+                    at.y += (k - gem.LocalScale().y) * picture->Size().y / 2.0f;
+                gem.SetLocalPosition(at);
+                gem.SetLocalScale({k, k, k});
             }
 }
 

@@ -6,6 +6,7 @@
 #include "tasks/framework/HandHelper.h"
 #include "tasks/toolkit/AnimStoryProgress.h"
 #include "tasks/toolkit/SpineAnimControl.h"
+#include "ui/widgets/PelSprite.h"
 #include "ui/widgets/TextByLetters.h"
 
 #include "tests/tasks/choice/SamplePixelFixture.h"
@@ -104,6 +105,17 @@ TEST_F(TaskAnimatedStoryPixelTest, TheSkeletonStoryShowsItsFiguresAndPausesOnThe
     ASSERT_NE(diamond, nullptr) << "the pause shows the figures' diamonds";
     EXPECT_NEAR(diamond->GetObject().LossyScale().x, 2.0f, 0.05f)
         << "a finger's target on a wide window: twice the crystal template";
+    // Enlarged, it grows upward from its slot: its lower edge stays where the template's is.
+    {
+        const engine::Object& gem = diamond->GetObject();
+        const auto* picture = gem.GetComponent<PelSprite>();
+        ASSERT_NE(picture, nullptr);
+        ASSERT_NE(gem.Parent(), nullptr);
+        const float half = picture->Size().y / 2.0f;
+        const float parentScale = gem.LossyScale().y / gem.LocalScale().y;
+        EXPECT_NEAR(gem.Position().y - gem.LossyScale().y * half,
+                    gem.Parent()->Position().y - parentScale * diamond->defaultScale * half, 0.5f);
+    }
     EXPECT_TRUE(HandHelper::isAnimation()) << "the hand shows the diamond";
     EXPECT_FALSE(shot.Save("stories-lost-sheep-crystal").empty());
     // The child's tap on it goes on.
