@@ -538,8 +538,16 @@ int TaskClassifyScript::CreateGroupName(int i)
         text->FontSize(largest, minGroupNameFontSize);
     else
         text->FontSize(largest);
-    text->SetColor(ColorUtils::IsClear(task->groupNameFontColor) ? engine::Color(0.0f, 0.0f, 0.0f, 1.0f)
-                                                                 : task->groupNameFontColor);
+    const engine::Color black{0.0f, 0.0f, 0.0f, 1.0f};
+    engine::Color colour = ColorUtils::IsClear(task->groupNameFontColor) ? black : task->groupNameFontColor;
+    // A lesson's colour as pale (or as dark) as the place behind the name gives way to black or
+    // white, whichever reads there; on a picture the lesson's colour stays.
+    if (!isImageMode && ColorUtils::ContrastRatio(colour, PlaceholderColor(i)) < readableNameContrast)
+        colour = ColorUtils::ContrastRatio(black, PlaceholderColor(i)) >=
+                         ColorUtils::ContrastRatio(ColorUtils::white, PlaceholderColor(i))
+                     ? black
+                     : ColorUtils::white;
+    text->SetColor(colour);
     text->SetText(std::u16string_view(answerGroups[i].groupName));
     if (const float needed = text->PreferredHeight(); needed > container.y)
         text->SetTextContainerSize({container.x, needed});

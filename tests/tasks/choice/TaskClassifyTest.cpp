@@ -1,5 +1,6 @@
 #include "tasks/choice/TaskClassifyScript.h"
 
+#include "app/ColorUtils.h"
 #include "app/PelluviaController.h"
 
 #include "tests/support/LogCapture.h"
@@ -184,9 +185,10 @@ TEST_F(TaskClassifyTest, PlacesShowAndTheirNamesKeepOffTheEdges)
     }
 }
 
-// A group name stays readable whatever size the lesson gives it and however long it is: a tiny
-// size, or a long name squeezed into a half-width cell, is not drawn below a child's reading size.
-TEST_F(TaskClassifyTest, GroupNamesKeepAReadableSize)
+// A group name stays readable whatever size and colour the lesson gives it and however long it
+// is: a tiny size, or a long name squeezed into a half-width cell, is not drawn below a child's
+// reading size, and a colour as pale as its place gives way to one that reads on it.
+TEST_F(TaskClassifyTest, GroupNamesStayReadable)
 {
     struct Case
     {
@@ -196,7 +198,9 @@ TEST_F(TaskClassifyTest, GroupNamesKeepAReadableSize)
     const std::string longName = "Animals that Noah took into the ark two by two before the rain began";
     const Case cases[] = {{R"({"font_size": 4})", "Sky"},
                           {R"({"font_size": 14})", longName.c_str()},
-                          {R"({})", longName.c_str()}};
+                          {R"({})", longName.c_str()},
+                          {R"({"font_color": "#FFEB3B"})", "Sky"},
+                          {R"({"font_color": "#D5E8F9"})", longName.c_str()}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(std::string(c.properties) + " " + c.title);
@@ -213,6 +217,8 @@ TEST_F(TaskClassifyTest, GroupNamesKeepAReadableSize)
         ASSERT_NE(text, nullptr);
         EXPECT_GE(text->GetFontSize(), TaskClassifyScript::minGroupNameFontSize);
         EXPECT_LE(text->PreferredHeight(), text->TextContainerSize().y + 1.0f) << "the name fits its box";
+        EXPECT_GE(ColorUtils::ContrastRatio(text->Color(), screen.PlaceholderColor(0)), 4.5f)
+            << "the name reads on its place";
         driver.world.Destroy(screen.GetObject());
         driver.Step(frame);
     }
