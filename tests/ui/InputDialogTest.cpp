@@ -7,6 +7,7 @@
 #include "ui/widgets/ButtonS_UI.h"
 #include "ui/dialogs/DialogM.h"
 #include "ui/widgets/PelInputText.h"
+#include "ui/widgets/TouchScreenKeyb.h"
 
 #include "engine/core/Object.h"
 
@@ -60,8 +61,10 @@ TEST_F(InputDialogTest, TheFieldFollowsTheKeyboardAndComesBackWhenItCloses)
     const float restingHeight = dialog.InputField()->Size().y;
     const float restingY = dialog.GetObject().LocalPosition().y;
     const float restingButtonY = dialog.ButtonOk()->GetObject().LocalPosition().y;
+    EXPECT_FALSE(TouchScreenKeyb::Active());
     // On arrival the keyboard opens and the field follows it already.
     driver.Steps(40);
+    EXPECT_TRUE(TouchScreenKeyb::Active());
     const struct Case
     {
         float keyboardTop;
@@ -78,6 +81,24 @@ TEST_F(InputDialogTest, TheFieldFollowsTheKeyboardAndComesBackWhenItCloses)
         EXPECT_FLOAT_EQ(dialog.InputField()->Size().y, restingHeight);
         EXPECT_NEAR(dialog.GetObject().LocalPosition().y, restingY, 0.01f);
         EXPECT_NEAR(dialog.ButtonOk()->GetObject().LocalPosition().y, restingButtonY, 0.01f);
+    }
+}
+
+TEST_F(InputDialogTest, TheDeveloperKeyRaisesTheFieldFirstThenLowersIt)
+{
+    InputDialog& dialog = Open("Cancel");
+    driver.Steps(40);
+    dialog.OnKeybStatus(0.0f, true);
+    driver.Steps(30);
+    const float restingHeight = dialog.InputField()->Size().y;
+    const float expected[] = {inputScreenHeight / 2.0f, restingHeight};
+    for (const float height : expected)
+    {
+        driver.world.GetInput().InjectKey(engine::Key::F5, true);
+        driver.Steps(1);
+        driver.world.GetInput().InjectKey(engine::Key::F5, false);
+        driver.Steps(30);
+        EXPECT_FLOAT_EQ(dialog.InputField()->Size().y, height);
     }
 }
 
