@@ -111,6 +111,15 @@ TEST_F(RadialProgressTest, BetweenReportsTheFillCreepsEverSlower)
     EXPECT_NEAR(ring->FillAmount(), 0.21f, 1e-5f) << "a real report sets its own value, behind the creep";
 }
 
+TEST_F(RadialProgressTest, TheFrameThatSlowsTheCreepAlreadyFillsAtTheLowerRate)
+{
+    ring->UpdateProgress(20.0f);
+    // Frames of 0.15 s move the clock by 0.003: the fourth frame passes 0.01, so it slows the
+    // rate to 0.019 before it fills.
+    driver.Steps(4, 0.15);
+    EXPECT_NEAR(ring->FillAmount(), 0.2f + 3 * 0.15f * 0.02f + 0.15f * 0.019f, 1e-5f);
+}
+
 TEST_F(RadialProgressTest, TheCreepNeverPassesTheCap)
 {
     ring->UpdateProgress(94.0f);
