@@ -2,6 +2,8 @@
 
 #include "app/BackController.h"
 #include "platform/AnalyticsClient.h"
+#include "player/INaviBar.h"
+#include "player/LessonPlayerEvents.h"
 #include "settings/Localization.h"
 #include "ui/dialogs/MessageBox.h"
 
@@ -57,6 +59,20 @@ TEST_F(LessonDeepLinkTest, TheResultScreenIdItselfOpensTheResults)
     OpenAt(BackController::taskIdForResultScreen);
     ASSERT_TRUE(StepUntil([&] { return scene->ShowingResult() && !loading; })) << State();
     EXPECT_EQ(MessageBox::ShownCount(), 0);
+}
+
+TEST_F(LessonDeepLinkTest, WithoutAPauseMenuTheBarOfARegularLessonIsHiddenByTheLink)
+{
+    std::vector<bool> barShown;
+    LessonPlayerEvents::deepLinkCompleted.Subscribe(*wiring,
+                                                    [&barShown]
+                                                    {
+                                                        if (const INaviBar* bar = INaviBar::Get())
+                                                            barShown.push_back(bar->IsVisible());
+                                                    });
+    OpenAt(2);
+    ASSERT_TRUE(StepUntil([&] { return !barShown.empty(); })) << State();
+    EXPECT_FALSE(barShown.front());
 }
 
 TEST_F(LessonDeepLinkTest, TaskZeroOpensTheInformationScreenSilently)
