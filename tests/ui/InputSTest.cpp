@@ -55,6 +55,14 @@ TEST_F(InputSTest, TheFirstQueryOfAFrameAlreadyReportsRealInput)
     EXPECT_EQ(InputS::inputString(), "a");
     EXPECT_FALSE(InputS::GetMouseButtonDown(0));
     EXPECT_EQ(interrupts, 1);
+
+    MoveTo({100.0f, 50.0f});
+    StartSimulation();
+    InputS::SetMousePosition({-200.0f, 0.0f});
+    driver.world.GetInput().InjectMouseButton(0, true);
+    driver.world.GetInput().BeginFrame(0.0f);
+    EXPECT_FLOAT_EQ(InputS::mousePosition().x, 740.0f) << "a position asked first is the real one too";
+    EXPECT_EQ(interrupts, 2);
 }
 
 TEST_F(InputSTest, TheRealPointerIsClampedToTheScreen)
