@@ -315,10 +315,21 @@ TEST_F(ScrollingHandlerTest, TheDemonstrationNeedsAVerticalViewOfTallerContent)
     Content(2000.0f);
     handler->DemonstrateScrolling();
     EXPECT_TRUE(handler->animToPosCo.IsRunning());
-    driver.Steps(30);
+    // 0.2 s of waiting, then 0.24 s out: at 0.4 s it is still on its way.
+    driver.Steps(24);
+    EXPECT_LT(P(), 449.0f);
+    EXPECT_GT(P(), 300.0f);
+    driver.Steps(6);
     EXPECT_NEAR(P(), 450.0f, 1e-3f);
     driver.Steps(60);
     EXPECT_NEAR(P(), 0.0f, 1e-3f);
+    // Near the bottom it steps back up by 0.9 view heights and returns.
+    Rest(1400.0f);
+    handler->DemonstrateScrolling();
+    driver.Steps(30);
+    EXPECT_NEAR(P(), 950.0f, 1e-3f);
+    driver.Steps(60);
+    EXPECT_NEAR(P(), 1400.0f, 1e-3f);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "app/PelluviaController.h"
 
 #include "engine/core/Object.h"
+#include "engine/physics/BoxCollider.h"
 
 #include <gtest/gtest.h>
 
@@ -44,6 +45,9 @@ TEST_F(TextPanelTest, ThePanelSitsOnItsPlaceholderAndGrowsForLongCaptions)
         const engine::Vec3 at = panel->GetObject().LocalPosition();
         EXPECT_FLOAT_EQ(at.y - c.height / 2.0f, 75.0f) << "its lower edge is the placeholder's upper edge";
         EXPECT_EQ(panel->PelText()->Text(), c.text);
+        const auto* box = panel->GetObject().GetComponent<engine::BoxCollider>();
+        ASSERT_NE(box, nullptr);
+        EXPECT_FALSE(box->Enabled()) << "taps go through to the picture";
     }
 }
 
