@@ -9,6 +9,9 @@
 #include "tests/support/FrameDriver.h"
 #include "tests/support/app/ResetAppState.h"
 
+#include "engine/core/Camera.h"
+#include "engine/core/Object.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -133,6 +136,11 @@ TEST_F(TouchScreenKeybTest, AnAutocorrectReplacementIsNotLost)
 
 TEST_F(TouchScreenKeybTest, TheTopEdgeFollowsTheReportedHeight)
 {
+    engine::Object& cameraObject = driver.world.CreateObject("Main Camera");
+    cameraObject.SetLocalPosition({0.0f, 0.0f, -500.0f});
+    auto& camera = cameraObject.AddComponent<engine::Camera>();
+    camera.orthographicSize = 500.0f;
+    PelluviaController::mainCamera = camera;
     OpenDefault();
     PlatformSettings::Instance().keyboardHeight = 0;
     PelluviaController::padding = 0.5f;
@@ -142,6 +150,9 @@ TEST_F(TouchScreenKeybTest, TheTopEdgeFollowsTheReportedHeight)
     TouchScreenKeyb::getPosY_top();
     EXPECT_TRUE(TouchScreenKeyb::visible());
     EXPECT_EQ(TouchScreenKeyb::State().keybHeight, 300);
+    EXPECT_GT(TouchScreenKeyb::State()._PosY_top, -500.0f);
+    EXPECT_EQ(OpenDefault(), "") << "already open";
+    EXPECT_EQ(TouchScreenKeyb::State()._PosY_top, -500.0f) << "a new opening starts from the bottom edge";
 }
 
 } // namespace
