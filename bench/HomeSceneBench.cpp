@@ -196,6 +196,26 @@ int PicturesHeld(const HomeScene& scene)
     return held;
 }
 
+// Opens the home of `lessons` lessons with their icon pictures on disk and shows it; the shown
+// home screen, or none (the benchmark then skips with the reason) without an OpenGL context or a
+// scroller.
+HomeScene* OpenScrollingHome(benchmark::State& state, HomeWorld& home, int lessons)
+{
+    if (!home.Open(lessons, true))
+    {
+        state.SkipWithError("no OpenGL context");
+        return nullptr;
+    }
+    HomeScene::HideScene(false);
+    HomeScene* scene = HomeScene::InstanceOrNull();
+    if (!scene || !scene->Scroller())
+    {
+        state.SkipWithError("no home screen");
+        return nullptr;
+    }
+    return scene;
+}
+
 // One frame while the catalogue scrolls steadily from end to end: scroller, tap polling, the
 // lazy loader with its unloading, the icons' pictures read from disk and the drawing. Target:
 // 8 ms. "picturesScrolling" and "picturesStopped" count the icons holding a picture at the end
@@ -204,18 +224,8 @@ int PicturesHeld(const HomeScene& scene)
 void BM_HomeScrollingFrame(benchmark::State& state)
 {
     HomeWorld home;
-    if (!home.Open(lessonCount, true))
-    {
-        state.SkipWithError("no OpenGL context");
-        return;
-    }
-    HomeScene::HideScene(false);
-    HomeScene* scene = HomeScene::InstanceOrNull();
-    if (!scene || !scene->Scroller())
-    {
-        state.SkipWithError("no home screen");
-        return;
-    }
+    HomeScene* scene = OpenScrollingHome(state, home, lessonCount);
+    if (!scene) return;
     for (int i = 0; i < 30; ++i)
         home.Frame();
     pelluvia::ScrollingHandler& scroller = *scene->Scroller();
@@ -252,18 +262,8 @@ void BM_HomeScrollEndToEndMemory(benchmark::State& state)
 {
     const int lessons = static_cast<int>(state.range(0));
     HomeWorld home;
-    if (!home.Open(lessons, true))
-    {
-        state.SkipWithError("no OpenGL context");
-        return;
-    }
-    HomeScene::HideScene(false);
-    HomeScene* scene = HomeScene::InstanceOrNull();
-    if (!scene || !scene->Scroller())
-    {
-        state.SkipWithError("no home screen");
-        return;
-    }
+    HomeScene* scene = OpenScrollingHome(state, home, lessons);
+    if (!scene) return;
     const auto settle = [&]
     {
         for (int i = 0; i < 600; ++i)
