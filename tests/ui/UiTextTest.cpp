@@ -619,6 +619,12 @@ TEST_F(UiTextTest, AddUiTextAssemblesAndRemovesTheTextComponents)
     EXPECT_EQ(object.GetComponent<UiText>(), nullptr);
     EXPECT_EQ(object.GetComponent<pelluvia::LetterSpacing>(), nullptr);
     EXPECT_EQ(object.GetComponent<engine::Canvas>(), nullptr);
+
+    engine::Object& plain = driver.world.CreateObject("StoredWithoutCanvas");
+    values.isCanvas = false;
+    plain.AddComponent<pelluvia::AddUiText>(values);
+    ASSERT_NE(plain.GetComponent<engine::Text>(), nullptr);
+    EXPECT_EQ(plain.GetComponent<engine::Canvas>(), nullptr) << "drawn with its parent's canvas";
 }
 
 TEST_F(UiTextTest, TheDormantBackEndStoresButShowsNothing)
