@@ -110,5 +110,22 @@ TEST_F(ScrollingHelperTest, ANewViewSizeResetsTheStopsAndTheWidth)
     EXPECT_EQ(view->LocalPosition().y, 250.0f);
 }
 
+TEST_F(ScrollingHelperTest, AHorizontalViewEndsAtItsRightEdgeUnlessItSnaps)
+{
+    ScrollingHelper& scroll = view->AddComponent<ScrollingHelper>();
+    scroll.SetScrollController(DirectionMode::Horizontal, {400.0f, 300.0f});
+    const struct Case
+    {
+        float step;
+        float right;
+    } cases[] = {{0.0f, 400.0f - 1000.0f / 2.0f}, {10.0f, 400.0f / 2.0f}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.step);
+        scroll.UpdateContentSize({1000.0f, 300.0f}, true, 0.0f, c.step);
+        EXPECT_FLOAT_EQ(scroll.Handler()->viewRightPosition, c.right);
+    }
+}
+
 } // namespace
 } // namespace pelluvia
