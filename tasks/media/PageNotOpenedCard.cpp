@@ -111,6 +111,11 @@ void PageNotOpenedCard::Build()
     button->SubscribeOnButtonClick(*this, [this](int) { OnTryAgain(); });
 }
 
+void PageNotOpenedCard::Update()
+{
+    if (!page.Get()) GetWorld().Destroy(GetObject());
+}
+
 void PageNotOpenedCard::OnTryAgain()
 {
     TaskWebViewBehaviour* shownFor = page.Get();

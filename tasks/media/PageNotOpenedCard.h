@@ -19,7 +19,8 @@ class TaskWebViewBehaviour;
 // what the child can do ("PageNotOpenedHint") and an orange "TryAgain" button, which loads the
 // page again and closes the card. The bar's forward button still leads on meanwhile. Sizes are
 // scene units from the screen's size and padding; the card is an object "PageNotOpened" under
-// the behaviour's object, which owns it and closes it with the task.
+// the behaviour's object, which holds every task of the lesson, so the card closes itself once
+// the behaviour is gone with its task.
 class PageNotOpenedCard final : public engine::Component
 {
 public:
@@ -28,6 +29,8 @@ public:
 
     engine::Object* Card() const { return card.Get(); }
     ButtonS_UI* TryAgainButton() const { return tryAgain.Get(); }
+
+    void Update() override;
 
 private:
     void Build();

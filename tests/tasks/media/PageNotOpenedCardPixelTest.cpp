@@ -82,6 +82,18 @@ TEST_P(PageNotOpenedCardPixelTest, SaysThePageCouldNotBeOpenedAndTriesAgain)
     shot.Steps(2);
     EXPECT_EQ(view->loaded.size(), 2u);
     EXPECT_EQ(taskObject->FindDeep("PageNotOpened"), nullptr);
+
+    // A page that fails again shows the card again, and the card goes with its task: the object
+    // it stands under holds the lesson's next tasks too.
+    view->failure = "The page did not load: Error resolving the host";
+    shot.Steps(30);
+    ASSERT_NE(taskObject->FindDeep("PageNotOpened"), nullptr);
+    TaskBehaviour* behaviour = taskObject->GetComponent<TaskBehaviour>();
+    ASSERT_NE(behaviour, nullptr);
+    behaviour->CleanUp(false);
+    driver.world.Destroy(*behaviour);
+    shot.Steps(2);
+    EXPECT_EQ(taskObject->FindDeep("PageNotOpened"), nullptr) << "the card outlived its task";
     WebView::ResetForTests();
     Localization::ResetForTests();
 }
