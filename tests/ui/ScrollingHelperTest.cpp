@@ -7,6 +7,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/BoxCollider2D.h"
 #include "engine/render/DepthMask.h"
 
 #include <gtest/gtest.h>
@@ -108,6 +109,13 @@ TEST_F(ScrollingHelperTest, ANewViewSizeResetsTheStopsAndTheWidth)
     EXPECT_EQ(scroll.Handler()->FirstCenterOffset(), 0.0f);
     EXPECT_EQ(scroll.Handler()->viewWidth, 600.0f);
     EXPECT_EQ(view->LocalPosition().y, 250.0f);
+    const auto* collider = view->GetComponent<engine::BoxCollider2D>();
+    ASSERT_NE(collider, nullptr);
+    EXPECT_EQ(collider->size, (engine::Vec2{400.0f, 500.0f}));
+    EXPECT_EQ(collider->offset.y, -250.0f);
+    ASSERT_NE(scroll.BottomMask(), nullptr);
+    EXPECT_EQ(scroll.BottomMask()->GetObject().LocalPosition().y, -500.0f)
+        << "under a view hanging from its top";
 }
 
 TEST_F(ScrollingHelperTest, AHorizontalViewEndsAtItsRightEdgeUnlessItSnaps)
