@@ -12,6 +12,12 @@
 namespace engine
 {
 
+namespace
+{
+// Outlines wider than this (layout units) are drawn as a closed ring.
+constexpr float wideOutline = 2.0f;
+} // namespace
+
 Text::Text(const Text& other)
     : Cloneable(other), settings(other.settings), autoPixelsPerUnit(other.autoPixelsPerUnit), text(other.text)
 {
@@ -117,6 +123,16 @@ void Text::Build(DrawBuilder& out) const
         const Vec2 d = layout.outline.distance;
         for (const Vec2 offset : {Vec2(d.x, d.y), Vec2(-d.x, d.y), Vec2(d.x, -d.y), Vec2(-d.x, -d.y)})
             pass(offset, &layout.outline.color);
+        // Four diagonal copies leave gaps beside the strokes once the rim is wider than a couple
+        // of units, and the letters look doubled: a wide rim is closed by copies along the axes
+        // and at half its width.
+        if (std::max(std::abs(d.x), std::abs(d.y)) > wideOutline)
+        {
+            const Vec2 h = d * 0.5f;
+            for (const Vec2 offset : {Vec2(d.x, 0.0f), Vec2(-d.x, 0.0f), Vec2(0.0f, d.y), Vec2(0.0f, -d.y),
+                                      Vec2(h.x, h.y), Vec2(-h.x, h.y), Vec2(h.x, -h.y), Vec2(-h.x, -h.y)})
+                pass(offset, &layout.outline.color);
+        }
     }
     pass({0.0f, 0.0f}, nullptr);
 }

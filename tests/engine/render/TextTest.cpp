@@ -69,7 +69,16 @@ TEST_F(TextTest, ShadowAndOutlineDrawTheGlyphsAgainBeneath)
     EXPECT_EQ(Build(t), 2 * plain);
     EXPECT_EQ(list.vertices[0].color, (engine::Color32{0, 0, 0, 255})) << "the shadow comes first";
     t.settings.outline.enabled = true;
-    EXPECT_EQ(Build(t), 6 * plain);
+    t.settings.outline.distance = {1, -1};
+    EXPECT_EQ(Build(t), 6 * plain) << "a thin rim: four diagonal copies";
+    // A wide rim is closed by copies along the axes and at half its width, so that its letters
+    // do not look doubled.
+    t.settings.outline.distance = {3, -3};
+    EXPECT_EQ(Build(t), 14 * plain);
+    const auto offsetOf = [this, plain](std::size_t copy)
+    { return list.vertices[copy * plain].position.x - list.vertices[13 * plain].position.x; };
+    EXPECT_FLOAT_EQ(offsetOf(5), 3.0f) << "the copy to the right";
+    EXPECT_FLOAT_EQ(offsetOf(9), 1.5f) << "a copy at half the width";
 }
 
 TEST_F(TextTest, EmptyTextOrNoRoomDrawsNothingAndClonesKeepTheText)
