@@ -76,11 +76,13 @@ void ResultStar::Build()
     if (points)
     {
         points->SetAlignment(4);
-        points->FontSize(90.0f);
+        constexpr float pointsSize = 90.0f;
+        points->FontSize(pointsSize);
         points->SetColor(ColorUtils::Theme(PelluviaColors::TextDark));
-        // The dark number stands on an outline of the rim's pale colour, so that it reads where the
-        // fill line, the gray body and the flying stars meet behind it.
-        points->SetOutline(ColorUtils::Theme(PelluviaColors::ResultStarBorder));
+        // The dark number stands on an outline of the rim's pale colour, wide enough to be read
+        // by, so that it reads where the fill line, the gray body and the flying stars meet.
+        points->SetOutline(ColorUtils::Theme(PelluviaColors::ResultStarBorder),
+                           IPelText::ReadableRimShare(pointsSize));
         points->SetTextContainerSize(side);
         points->Object().SetLocalPosition({0.0f, -5.0f, -0.5f});
         points->Object().SetLocalEulerAngles({0.0f, 0.0f, 6.0f});

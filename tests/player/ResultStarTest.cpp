@@ -55,6 +55,10 @@ TEST_F(ResultStarTest, ThePointsNumberStandsOnAPaleOutlineInEveryTheme)
         ASSERT_TRUE(text->settings.outline.enabled);
         EXPECT_EQ(text->settings.outline.color, ColorUtils::Theme(PelluviaColors::ResultStarBorder));
         EXPECT_GE(ColorUtils::ContrastRatio(star->PointsText()->Color(), text->settings.outline.color), 4.5f);
+        // The outline is wide enough to read the number by: at least 2 units and a twelfth of its em.
+        const float rim = std::min(std::abs(text->settings.outline.distance.x),
+                                   std::abs(text->settings.outline.distance.y));
+        EXPECT_GE(rim, std::max(2.0f, text->settings.fontSize / 12.0f));
     }
     PelluviaController::IsNewNavi = wasNew;
     ColorUtils::UpdateColorTheme();
