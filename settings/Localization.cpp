@@ -522,7 +522,9 @@ std::vector<std::string> Localization::GetAvailableTranslatedLangNames()
     std::vector<std::string> names;
     for (std::size_t i = 0; i < codes.size(); ++i)
     {
-        std::string name = Translate("language_name", codes[i]);
+        // A language whose texts are not loaded would get the default language's name.
+        const bool ownTexts = translations && translations->find(codes[i]) != translations->end();
+        std::string name = ownTexts ? Translate("language_name", codes[i]) : "language_name";
         if (name == "language_name" && i < documentNames.size()) name = documentNames[i];
         names.push_back(std::move(name));
     }

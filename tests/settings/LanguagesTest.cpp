@@ -218,6 +218,10 @@ TEST_F(LanguagesTest, TranslatedNamesFallBackToTheDocument)
     Localization::translations->at("ru").erase("language_name");
     EXPECT_EQ(Localization::GetAvailableTranslatedLangNames(),
               std::vector<std::string>({"English (US)", "English", "Русский"}));
+    // A language the texts have no column for keeps its own name, not the default language's.
+    Localization::availableLangShortCodes.push_back("ar");
+    Localization::localizedLocalesNames.push_back("العربية");
+    EXPECT_EQ(Localization::GetAvailableTranslatedLangNames().back(), "العربية");
 }
 
 class LanguageFlagsTest : public LanguagesTest
