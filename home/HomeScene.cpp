@@ -1389,13 +1389,15 @@ void HomeScene::DrawBand(engine::Object& parent, const HomeGridLayout::Band& ban
         title->Object().SetLocalPosition({0.0f, 18.0f, -1.0f});
     }
     const float titleSize = title ? title->GetFontSize() : 40.0f;
-    IPelText* sub = MakeText(&group, "subTitle", {boxWidth, 40.0f}, 10.0f, std::floor(0.55f * titleSize),
-                             white, 1, {0.5f, 1.0f}, HomeGridLayout::ShownSubtitle(band.section));
+    const float subSize = std::floor(0.55f * titleSize);
+    IPelText* sub = MakeText(&group, "subTitle", {boxWidth, 40.0f}, 10.0f, subSize, white, 1, {0.5f, 1.0f},
+                             HomeGridLayout::ShownSubtitle(band.section));
     if (sub)
     {
         sub->SetHorizontalOverflow(0);
         sub->SetVerticalOverflow(1);
-        sub->SetOutline(titleOutline);
+        // The small subtitle needs a rim wide enough to be read by, as its band may be pale.
+        sub->SetOutline(titleOutline, IPelText::ReadableRimShare(subSize));
         sub->Object().SetLocalPosition({0.0f, 18.0f - 0.45f * 60.0f + 0.1f * 40.0f, -1.0f});
     }
 }

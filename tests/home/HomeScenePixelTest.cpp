@@ -16,6 +16,7 @@
 
 #include "engine/core/Camera.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/Text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -235,6 +236,15 @@ TEST_P(HomeTitlesPixelTest, SectionAndLessonTitlesReadOnTheirBands)
     const engine::Vec3 at = titleObject->Position();
     const engine::Color behind = ToColor(shot.At({at.x - 0.47f * width, at.y}));
     EXPECT_GE(Contrast(title->Color(), behind), 3.0f) << "a large title on its band";
+    // The small white subtitle stands on a dark rim wide enough to read it by.
+    const engine::Object* subObject = band->GetObject().FindDeep("subTitle");
+    ASSERT_NE(subObject, nullptr);
+    const auto* sub = subObject->GetComponent<engine::Text>();
+    ASSERT_NE(sub, nullptr);
+    ASSERT_TRUE(sub->settings.outline.enabled);
+    EXPECT_GE(
+        std::min(std::abs(sub->settings.outline.distance.x), std::abs(sub->settings.outline.distance.y)),
+        std::max(2.0f, sub->settings.fontSize / 12.0f));
 
     int plates = 0;
     for (const auto& icon : home.IconCtrls())
