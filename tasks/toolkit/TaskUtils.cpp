@@ -2100,8 +2100,10 @@ TaskUtils::CreateLettersGrid(const engine::Object& instantObj, std::string_view 
                 if (r == rows && c > 0) label = engine::Utf::ToUtf16(std::to_string(c));
                 init(c == 0 ? red : blue, label);
                 // The bright red and blue numbers read on the pale sea tiles only with a
-                // near-black rim of their own hue.
-                if (text) text->SetOutline(ColorUtils::DarkOutlineOf(c == 0 ? red : blue, 0.15f));
+                // near-black rim of their own hue, wide enough at the tile's drawn size.
+                if (text)
+                    text->SetOutline(ColorUtils::DarkOutlineOf(c == 0 ? red : blue, 0.15f),
+                                     IPelText::ReadableRimShare(45.0f * s));
                 if (bg) bg->SetColor({1.0f, 1.0f, 1.0f, 0.8f});
             }
             else

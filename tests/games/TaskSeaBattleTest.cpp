@@ -10,6 +10,7 @@
 #include "engine/core/Object.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/Text.h"
 #include "engine/text/Utf.h"
 
 #include <gtest/gtest.h>
@@ -90,6 +91,29 @@ TEST_F(TaskSeaBattleTest, TheScreenShowsTheVerseGridAndItsWheels)
     ASSERT_NE(screen.Countdown(), nullptr);
     EXPECT_FALSE(screen.Countdown()->IsTimerRun());
     EXPECT_GT(screen.Countdown()->GetObject().Position().y, 360.0f);
+}
+
+// The row and column numbers stand on their dark rim at a width a reader sees them by on the
+// pale tiles: at least 2 units and a twelfth of the number's drawn size.
+TEST_F(TaskSeaBattleTest, TheGridNumbersStandOnAReadableRim)
+{
+    TaskSeaBattleScript& screen = Open();
+    const SeaBattleBoard& board = *screen.Board();
+    const std::vector<std::size_t> numbers{0, screen.LettersGrid().size() - 1}; // row 1, the last column
+    for (const std::size_t index : numbers)
+    {
+        SCOPED_TRACE(index);
+        ASSERT_FALSE(board.Tiles()[index].isLetterTile);
+        const engine::Object* mesh = screen.LettersGrid()[index]->FindDeep("letterMesh");
+        ASSERT_NE(mesh, nullptr);
+        const auto* text = mesh->GetComponent<engine::Text>();
+        ASSERT_NE(text, nullptr);
+        ASSERT_TRUE(text->settings.outline.enabled);
+        const float scale = mesh->LossyScale().x;
+        const float rim = text->settings.outline.distance.x * scale;
+        EXPECT_GE(rim, 2.0f);
+        EXPECT_GE(rim, text->settings.fontSize * scale / 12.0f);
+    }
 }
 
 // The footer's wheels and fire button stand in the part of the "work2" area above the navigation
