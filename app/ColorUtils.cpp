@@ -366,6 +366,14 @@ float ColorUtils::ContrastRatio(const engine::Color& a, const engine::Color& b)
     return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
 }
 
+engine::Color ColorUtils::ReadableOn(const engine::Color& text, const engine::Color& background,
+                                     float minContrast)
+{
+    if (ContrastRatio(text, background) >= minContrast) return text;
+    const engine::Color black{0.0f, 0.0f, 0.0f, 1.0f};
+    return ContrastRatio(black, background) >= ContrastRatio(white, background) ? black : white;
+}
+
 void ColorUtils::ResetForTests()
 {
     state = ColorUtilsState{};

@@ -85,12 +85,15 @@ std::u16string LetterForms::InFormsOf(std::u16string_view letters, std::u16strin
 {
     if (letters.size() != word.size()) return std::u16string(letters);
     std::vector<bool> taken(word.size(), false);
+    std::u16string bases(word.size(), u'\0');
+    for (std::size_t i = 0; i < word.size(); ++i)
+        bases[i] = BaseLetter(word[i]);
     std::u16string out;
     for (char16_t letter : letters)
     {
         const char16_t base = BaseLetter(letter);
         std::size_t k = 0;
-        while (k < word.size() && (taken[k] || BaseLetter(word[k]) != base))
+        while (k < word.size() && (taken[k] || bases[k] != base))
             ++k;
         if (k == word.size()) return std::u16string(letters);
         taken[k] = true;

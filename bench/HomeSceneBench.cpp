@@ -1,4 +1,5 @@
 #include "bench/ContentFolder.h"
+#include "bench/ProcessStatus.h"
 #include "bench/RenderScenes.h"
 
 #include "app/AppCamera.h"
@@ -172,15 +173,10 @@ void BM_HomeCatalogueToFirstFrame(benchmark::State& state)
 }
 BENCHMARK(BM_HomeCatalogueToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The process's resident size now, in MB (VmRSS of /proc/self/status); 0 when it cannot be read.
-double ResidentMb()
+// This process's resident size now (VmRSS) or at its peak (VmHWM), in MB; 0 when it cannot be read.
+double ResidentMb(std::string_view field = "VmRSS")
 {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    constexpr std::string_view field = "VmRSS:";
-    while (std::getline(status, line))
-        if (line.starts_with(field)) return std::stod(line.substr(field.size())) / 1024.0;
-    return 0.0;
+    return bench::ProcessStatus::KiB(field).value_or(0.0) / 1024.0;
 }
 
 // Icons whose picture quad shows a live picture.
@@ -286,21 +282,22 @@ void BM_HomeScrollEndToEndMemory(benchmark::State& state)
     std::vector<bool> loaded(scene->IconCtrls().size(), false);
     for (auto _ : state)
     {
+        // The kernel keeps the peak: reset before the scroll, read once after it.
+        const bool peakKept = bench::ProcessStatus::ResetPeak();
         start = ResidentMb();
-        peak = start;
         for (const float target : {end, 0.0f})
         {
             scroller.AnimToPos({0.0f, target}, seconds);
             while (scroller.animToPosCo.IsRunning())
             {
                 home.Frame();
-                peak = std::max(peak, ResidentMb());
                 picturesPeak = std::max(picturesPeak, PicturesHeld(*scene));
                 for (std::size_t i = 0; i < loaded.size(); ++i)
                     if (const auto& icon = scene->IconCtrls()[i]; icon && icon->loadingStarted)
                         loaded[i] = true;
             }
         }
+        peak = peakKept ? ResidentMb("VmHWM") : ResidentMb();
         settle();
     }
     const double last = ResidentMb();

@@ -1,4 +1,5 @@
 #include "bench/ContentFolder.h"
+#include "bench/ProcessStatus.h"
 #include "content/Lesson.h"
 #include "storage/Unzipper.h"
 #include "tests/support/HostileInputs.h"
@@ -19,35 +20,14 @@ namespace
 
 using pelluvia::Lesson;
 
-// A field of /proc/self/status in KiB ("VmRSS", "VmHWM"); none when it cannot be read.
-std::optional<double> StatusKiB(std::string_view field)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.starts_with(field) && line.size() > field.size() && line[field.size()] == ':')
-            return std::stod(line.substr(field.size() + 1));
-    return std::nullopt;
-}
-
-// Lowers the process's peak resident size to its present one, so that the next peak is this
-// benchmark's own; false on kernels without the reset.
-bool ResetPeakResidentSize()
-{
-    std::ofstream clearRefs("/proc/self/clear_refs");
-    clearRefs << "5";
-    clearRefs.close();
-    return static_cast<bool>(clearRefs);
-}
-
 // KiB that running `work` adds to the peak resident size.
 template <class Work>
 double PeakKiBOf(Work&& work)
 {
-    const bool reset = ResetPeakResidentSize();
-    const double before = StatusKiB(reset ? "VmHWM" : "VmRSS").value_or(0.0);
+    const bool reset = bench::ProcessStatus::ResetPeak();
+    const double before = bench::ProcessStatus::KiB(reset ? "VmHWM" : "VmRSS").value_or(0.0);
     work();
-    return StatusKiB("VmHWM").value_or(0.0) - before;
+    return bench::ProcessStatus::KiB("VmHWM").value_or(0.0) - before;
 }
 
 // The counters input_MiB, peak_MiB (added at the peak) and peak_per_input (the goal: below 4).

@@ -423,9 +423,7 @@ void PaperScene::InitScene()
                         scene->ScoreCount(scene->scoreBoardLines[1], Scores::TotalAdditionalScores(), 2.0f));
                 }
                 Grow(scene->forwardBtn.Get(), 1.0f, 0.4f * scene->slideChangeTime);
-                scene->scroller =
-                    scene->slide[static_cast<std::size_t>(scene->slideNum)]->GetComponent<ScrollingHandler>();
-                scene->InitScrollController();
+                scene->InitScrollController(scene->slideNum);
             });
     loaded = true;
 }
@@ -923,6 +921,7 @@ void PaperScene::SetDot(int index, bool current)
 
 int PaperScene::SlideManage(int nextSlideNum)
 {
+    scroller = {};
     changeSlides = true;
     if (ButtonS_UI* backward = backwardBtn.Get()) backward->SetEnabled(false);
     if (ButtonS_UI* forward = forwardBtn.Get()) forward->SetEnabled(false);
@@ -989,15 +988,14 @@ int PaperScene::SlideManage(int nextSlideNum)
                 }
                 scene->slideNum = nextSlideNum;
                 scene->changeSlides = false;
-                scene->scroller =
-                    scene->slide[static_cast<std::size_t>(nextSlideNum)]->GetComponent<ScrollingHandler>();
-                scene->InitScrollController();
+                scene->InitScrollController(nextSlideNum);
             });
     return old;
 }
 
-void PaperScene::InitScrollController()
+void PaperScene::InitScrollController(int slideIndex)
 {
+    scroller = slide[static_cast<std::size_t>(slideIndex)]->GetComponent<ScrollingHandler>();
     ScrollingHandler* handler = scroller.Get();
     if (!handler) return;
     const float W = PelluviaController::ScreenWidth;
@@ -1019,7 +1017,6 @@ void PaperScene::ScrollStep()
         const int target = slideNum - (x > 0.0f ? 1 : -1);
         if (target >= slideMinNum && target <= slideCount - 1)
         {
-            scroller = {};
             SlideManage(target);
         }
     }
@@ -1081,7 +1078,6 @@ void PaperScene::Update()
     {
         if (slideNum >= 1)
         {
-            scroller = {};
             SlideManage(slideNum - 1);
         }
         return;
@@ -1090,7 +1086,6 @@ void PaperScene::Update()
     {
         if (slideNum < slideMaxNum)
         {
-            scroller = {};
             SlideManage(slideNum + 1);
         }
         else

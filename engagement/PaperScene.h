@@ -155,9 +155,9 @@ private:
     void CloseWith(std::string reply);
     void StopRoutines();
     void SetDot(int index, bool current);
-    // Sets the shown slide's scrolling handler to pull the slide sideways over one screen, so
-    // that it springs back unless the pull turns the page.
-    void InitScrollController();
+    // Takes slide slideIndex's scrolling handler as the shown one and sets it to pull the slide
+    // sideways over one screen, so that it springs back unless the pull turns the page.
+    void InitScrollController(int slideIndex);
     // The handler's step, and the page turn once the slide is pulled a quarter of the screen.
     void ScrollStep();
     void GrowCloseButton(float delay);

@@ -339,13 +339,15 @@ void DisplayLessonScreen::Init(bool resultSide)
         if (StarScorePanel* stars = StarScorePanel::Instance()) stars->UpdateScore();
     }
 
-    bool partNotOpened = false;
-    if (isResultScreen && !isDone)
-        for (const int taskId : AskPlayer().unopenedTasks)
-        {
-            const TaskResult* result = LessonResult::GetTaskResult(taskId, lesson.get());
-            if (!result || result->status() != TaskResult::Status::Done) partNotOpened = true;
-        }
+    const std::vector<int> unopened = AskPlayer().unopenedTasks;
+    const bool partNotOpened = isResultScreen && !isDone &&
+                               std::any_of(unopened.begin(), unopened.end(),
+                                           [this](int taskId)
+                                           {
+                                               const TaskResult* task =
+                                                   LessonResult::GetTaskResult(taskId, lesson.get());
+                                               return !task || task->status() != TaskResult::Status::Done;
+                                           });
     const TitleText title = TitleFor(*lesson, isResultScreen, isDone, askRaring, partNotOpened);
     const float shift = isResultScreen ? AppConfig::lessonScreenTitleShiftYpc : 0.0f;
     headerAreaPosY = 0.5f * H - (H / 100.0f) * shift;

@@ -286,14 +286,14 @@ void TaskMiniGameScript::LoadGame()
 
 bool TaskMiniGameScript::MayFetchBundle() const
 {
-    return !bundleRefused && !bundleMissing && GetWorld().GetTime().unscaledTime >= nextFetchTime;
+    return !bundleRefused && !fetchBackoff.Stopped() && GetWorld().GetTime().unscaledTime >= nextFetchTime;
 }
 
 void TaskMiniGameScript::ShowWhyNotLoaded() const
 {
     if (bundleRefused)
         DownloadScript::DamagedContentMessage("ContentDamaged", "not loading", true);
-    else if (bundleMissing)
+    else if (fetchBackoff.Stopped())
         DownloadScript::DamagedContentMessage("GameMissing", "not loading", true);
     else
         DownloadScript::DownloadFailedCheckNetworkMessage("not loading", true);
@@ -303,7 +303,6 @@ void TaskMiniGameScript::OnDownloadFailed(int httpStatus)
 {
     if (engine::Backoff::MeansNoEndpoint(httpStatus))
     {
-        bundleMissing = true;
         fetchBackoff.Stop();
         return;
     }
@@ -357,7 +356,7 @@ engine::Routine TaskMiniGameScript::LaodGameIe()
                 screen->ShowWhyNotLoaded();
                 // Fetching it again would not help: the child goes on, and the lesson's result
                 // tells why this task stayed undone.
-                if (screen->bundleRefused || screen->bundleMissing)
+                if (screen->bundleRefused || screen->fetchBackoff.Stopped())
                 {
                     TaskScreenEvents::forwardTimerChanged.Raise(0.0f, false);
                     if (screen->task) TaskScreenEvents::contentNotOpened.Raise(screen->task->taskId);

@@ -110,9 +110,8 @@ private:
     bool gameRunning = false;
     // The task's bundle was refused as damaged: it is not fetched again, and the child goes on.
     bool bundleRefused = false;
-    // The server has no bundle at the task's address: it is not fetched again either.
-    bool bundleMissing = false;
-    // Failed downloads; no fetch before nextFetchTime (unscaled seconds of the world).
+    // Failed downloads; no fetch before nextFetchTime (unscaled seconds of the world). Stopped
+    // when the server has no bundle at the task's address: it is not fetched again either.
     engine::Backoff fetchBackoff{fetchRetryFirst, fetchRetryLongest};
     double nextFetchTime = 0.0;
     std::string loadingUrl;

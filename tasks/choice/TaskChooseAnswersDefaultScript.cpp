@@ -29,9 +29,6 @@ namespace pelluvia
 namespace
 {
 
-// The least contrast of an answer's text on its plate.
-constexpr float readableContrast = 4.5f;
-
 engine::Color Brightened(const engine::Color& c)
 {
     engine::Vec3 hsv = ColorUtils::ToHsv(c);
@@ -131,14 +128,7 @@ void TaskChooseAnswersDefaultScript::SetColorTextPlate(int idx, bool isSelect)
         ChoiceTemplates::SetPlateLook(*sprite, "texture_stroke1");
         // A lesson's own plate colour can be as light or as dark as the text meant for the
         // theme's plates: the text then turns black or white, whichever reads on it.
-        if (ColorUtils::ContrastRatio(text, plate) < readableContrast)
-        {
-            const engine::Color black{0.0f, 0.0f, 0.0f, 1.0f};
-            text =
-                ColorUtils::ContrastRatio(black, plate) >= ColorUtils::ContrastRatio(ColorUtils::white, plate)
-                    ? black
-                    : ColorUtils::white;
-        }
+        text = ColorUtils::ReadableOn(text, plate);
     }
     if (IPelText* label = item.GetComponentInChildren<IPelText>()) label->SetColor(text);
     if (auto* bubble = item.GetComponentInChildren<BubbleUI_Script>()) bubble->SetTextColor(text);

@@ -542,11 +542,7 @@ int TaskClassifyScript::CreateGroupName(int i)
     engine::Color colour = ColorUtils::IsClear(task->groupNameFontColor) ? black : task->groupNameFontColor;
     // A lesson's colour as pale (or as dark) as the place behind the name gives way to black or
     // white, whichever reads there; on a picture the lesson's colour stays.
-    if (!isImageMode && ColorUtils::ContrastRatio(colour, PlaceholderColor(i)) < readableNameContrast)
-        colour = ColorUtils::ContrastRatio(black, PlaceholderColor(i)) >=
-                         ColorUtils::ContrastRatio(ColorUtils::white, PlaceholderColor(i))
-                     ? black
-                     : ColorUtils::white;
+    if (!isImageMode) colour = ColorUtils::ReadableOn(colour, PlaceholderColor(i));
     text->SetColor(colour);
     text->SetText(std::u16string_view(answerGroups[i].groupName));
     if (const float needed = text->PreferredHeight(); needed > container.y)

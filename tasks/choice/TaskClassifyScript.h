@@ -59,8 +59,6 @@ public:
     // The smallest size a group name is drawn at (scene units, 720 to the window's shorter
     // side): a lesson's smaller size, or a long name fitted into its cell, stops here.
     static constexpr float minGroupNameFontSize = 16.0f;
-    // The least contrast of a group name on its place.
-    static constexpr float readableNameContrast = 4.5f;
 
     void InitOnAwake() override;
     void Start() override;

@@ -165,11 +165,11 @@ TEST_F(ChoiceMoreScreensPixelTest, TheJigsawFramesTabsFillTheirNotches)
     const auto differs = [](engine::Color32 a, engine::Color32 b)
     { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 30; };
     int edges = 0;
-    const std::vector<StickerPhScript*>& frame = screen.Placeholders();
-    for (std::size_t i = 0; i + 1 < frame.size(); ++i)
+    const std::vector<StickerPhScript*>& pieces = screen.Placeholders();
+    for (std::size_t i = 0; i + 1 < pieces.size(); ++i)
     {
-        const engine::Vec3 a = frame[i]->GetObject().Position();
-        const engine::Vec3 b = frame[i + 1]->GetObject().Position();
+        const engine::Vec3 a = pieces[i]->GetObject().Position();
+        const engine::Vec3 b = pieces[i + 1]->GetObject().Position();
         if (std::abs(a.y - b.y) > 1.0f) continue;
         ++edges;
         EXPECT_TRUE(differs(shot.At({(a.x + b.x) / 2.0f, a.y}), screenBehind)) << "edge " << i;

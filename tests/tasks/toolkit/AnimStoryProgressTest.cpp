@@ -402,14 +402,14 @@ TEST_F(AnimStoryProgressTest, StripPanelAndSpeakerKeepTheirSizesAtBothWindowShap
                     0.01f);
         const engine::Object* caption = bar.GetObject().FindChild("CCButton");
         ASSERT_NE(caption, nullptr);
-        for (const auto& [object, height] :
+        for (const auto& [object, tall] :
              {std::pair{caption, caption->GetComponent<engine::BoxCollider>()->size.y},
               std::pair{speaker, speakerCollider->size.y}})
         {
             SCOPED_TRACE(object->Name());
             const float middle = object->Position().y - bar.GetObject().Position().y;
-            EXPECT_LE(middle + height / 2.0f, 0.0f);
-            EXPECT_GE(middle - height / 2.0f, -54.0f);
+            EXPECT_LE(middle + tall / 2.0f, 0.0f);
+            EXPECT_GE(middle - tall / 2.0f, -54.0f);
         }
     }
     PelluviaController::ScreenWidth = width;
