@@ -334,6 +334,37 @@ TEST_F(LessonNavigationTest, BackFromTheResultsPassesAViewedLastPostroll)
     EXPECT_TRUE(RunningAt(2)) << "a postroll not viewed yet is shown";
 }
 
+// A postroll passed on the way through a finished lesson gets the plain overlay, whatever
+// transition was asked for; a lesson not finished yet keeps the one asked for.
+TEST_F(LessonNavigationTest, AFinishedLessonPassesAPostrollWithThePlainOverlay)
+{
+    PelluviaController::IsNewNavi = false;
+    std::vector<TransitionMode> modes;
+    LessonPlayerEvents::transitionEffectRequested.Subscribe(*wiring,
+                                                            [&](TaskScript*, TransitionMode mode)
+                                                            {
+                                                                modes.push_back(mode);
+                                                                LessonPlayerEvents::transitionPartEnded.Raise(
+                                                                    false);
+                                                            });
+    int progress = 0;
+    LessonResult::currentLevelScoreAsked.Subscribe(*wiring, [&](int, ScoreAndIsDone& record)
+                                                   { record.progress = progress; });
+    // 0 A, 1 Q postroll, 2 B
+    UseLesson(Tasks({ProbeTask(1), ProbeTask(2, 1, R"(, "flow": "postroll")"), ProbeTask(3)}));
+    OpenOnInfo();
+    for (const auto& [percent, expected] :
+         {std::pair{99, TransitionMode::Norm}, std::pair{100, TransitionMode::ForceOverlay}})
+    {
+        SCOPED_TRACE(percent);
+        progress = percent;
+        modes.clear();
+        Navigation()->GoToTask(1, true, false, TransitionMode::Norm, true);
+        ASSERT_TRUE(StepUntil([&] { return CurrentIdx() == 1 && Probe() && Idle() && !loading; })) << State();
+        EXPECT_EQ(modes, std::vector<TransitionMode>({expected}));
+    }
+}
+
 TEST_F(LessonNavigationTest, TheNextPostrollQueryFollowsItsResult)
 {
     UseLesson(Tasks({ProbeTask(1), ProbeTask(2, 1, R"(, "flow": "postroll")")}));
