@@ -2,6 +2,7 @@
 
 #include "app/AppConfig.h"
 #include "app/AppRoot.h"
+#include "app/BackController.h"
 #include "app/ColorUtils.h"
 #include "app/Dbg.h"
 #include "app/PelluviaController.h"
@@ -409,6 +410,7 @@ void TaskScript::RunTask(bool isNavigationEnable)
     GrantOneTimeDiamonds();
     RunAnimOnStart();
     if (PelluviaController::unloadUnusedAssetsNewMode()) PelluviaController::UnloadHomeBackground();
+    BackController::isBackPrevent = false;
 }
 
 void TaskScript::ShowReplayDialog()
@@ -531,6 +533,7 @@ void TaskScript::SetPause(bool value)
             isTaskVoiceoverPausing = false;
         }
     }
+    if (forwardTimerExists) SetForwardTimerPaused(value);
 }
 
 void TaskScript::HideLoadingIndicator(bool isPause)
@@ -557,6 +560,7 @@ void TaskScript::SaveLastTaskId()
     const int id = currentTask ? currentTask->taskId : 0;
     Settings::SetLastTaskId(id);
     AppRoot::session.lastActiveTask = id;
+    AppRoot::session.lastActiveTaskType = currentTask ? currentTask->type : std::string();
 }
 
 void TaskScript::SetBgMusic()
@@ -1296,6 +1300,7 @@ engine::Routine TaskScript::AddAdditionalPointsScoreIe(int score, bool isAnimEff
             *diamond, [diamond] { return diamond->Color(); },
             [diamond](engine::Color c) { diamond->SetColor(c); }, engine::Color{1, 1, 1, 0}, 0.7f);
     co_await engine::WaitSeconds(0.5f);
+    if (score != 0 && DiamondScorePanel::IsInstance()) DiamondScorePanel::Instance()->UpdateScore();
 }
 
 engine::Routine TaskScript::FlyDiamondsIe(int maxDiamondsCount, engine::Vec3 locPos)

@@ -1,5 +1,7 @@
 #include "tasks/framework/TaskScript.h"
 
+#include "app/AppRoot.h"
+#include "app/BackController.h"
 #include "scores/DiamondScorePanel.h"
 #include "scores/StarScorePanel.h"
 #include "tasks/toolkit/AnswerItems.h"
@@ -174,6 +176,41 @@ TEST_F(TaskScriptLifecycleTest, PausingFreezesTheForwardCountdown)
     probe.SetPause(false);
     Run(5.5);
     EXPECT_EQ(probe.currStatus, Status::FullyViewed);
+}
+
+// The ring on the forward button follows the screen's pause, once the countdown exists.
+TEST_F(TaskScriptLifecycleTest, APauseHoldsTheForwardRingOnceItCounts)
+{
+    std::vector<bool> ring;
+    TaskScreenEvents::forwardTimerPauseRequested.Subscribe(*scene,
+                                                           [&](bool paused) { ring.push_back(paused); });
+    ProbeTaskScript& probe = AddProbe(0.0f);
+    driver.Step(frame);
+    probe.SetPause(true);
+    probe.SetPause(false);
+    EXPECT_TRUE(ring.empty()) << "no countdown before the run";
+    probe.RunTask(true);
+    probe.SetPause(true);
+    probe.SetPause(false);
+    EXPECT_EQ(ring, (std::vector<bool>{true, false}));
+}
+
+// The app learns which task runs (the developer keys stay off while a child types in a
+// crossword) and the back key works again.
+TEST_F(TaskScriptLifecycleTest, ARunNamesItsTaskAndAllowsTheBackKey)
+{
+    BackController::ResetForTests();
+    AppRoot::session.lastActiveTaskType.clear();
+    BackController::isBackPrevent = true;
+    ProbeTaskScript& probe = AddProbe(0.0f);
+    driver.Step(frame);
+    probe.RunTask(true);
+    EXPECT_EQ(AppRoot::session.lastActiveTask, task->taskId);
+    EXPECT_EQ(AppRoot::session.lastActiveTaskType, "choose_answers");
+    EXPECT_EQ(Settings::LastTaskId(), task->taskId);
+    EXPECT_FALSE(BackController::isBackPrevent);
+    AppRoot::session.lastActiveTaskType.clear();
+    BackController::ResetForTests();
 }
 
 // The flying stars sweep across the screen from under their parent and are gone after 3 s;
@@ -483,6 +520,23 @@ TEST_F(TaskScriptAnswersTest, OneTimeDiamondsCompareWholeIdsAndReachTheTotalAtOn
     EXPECT_EQ(Settings::TasksDimondShown(), "11;1;");
     again.SaveResult();
     EXPECT_EQ(Scores::currLangScores->CurrentLangTotalAdditionalScore(), before + 5);
+}
+
+// The diamond counter shows the granted diamonds once their animation has ended.
+TEST_F(TaskScriptAnswersTest, AShownGrantRefreshesTheDiamondCounterAtItsEnd)
+{
+    ScorePanel::ResetForTests();
+    Settings::SetTasksDimondShown("");
+    task->additionalPoints = 5;
+    DiamondScorePanel* counter = DiamondScorePanel::Instance();
+    ASSERT_NE(counter, nullptr);
+    counter->UpdateScore();
+    const float before = counter->ActualScore();
+    Running(true);
+    Run(6.0);
+    EXPECT_FLOAT_EQ(counter->ActualScore(), before + 5);
+    DiamondScorePanel::DestroyInstance();
+    ScorePanel::ResetForTests();
 }
 
 TEST_F(TaskScriptAnswersTest, APaidHintLowersTheLanguageTotalOnceOnSave)
