@@ -173,6 +173,46 @@ TEST_F(HomeHandTest, ThePacingRestartsAtRankOneForTheSameLessonAfterAnInteractio
         << "the same suggestion restarts at the minimum rank";
 }
 
+// A child with many diamonds is shown the store on the first, third and fifth idle turns only;
+// the other turns, and every turn without enough diamonds or without an enabled store button,
+// point at the lesson.
+TEST_F(HomeHandTest, TheStoreTakesTheOddTurnsUpToTheFifthForAChildWithManyDiamonds)
+{
+    struct Case
+    {
+        int diamonds;
+        bool shopEnabled;
+        std::vector<int> targets;
+    };
+    const Case cases[] = {
+        {250, true, {-1, 0, -1, 0, -1, 0, 0}},
+        {200, true, {-1, 0, -1, 0, -1, 0, 0}},
+        {199, true, {0, 0, 0, 0}},
+        {250, false, {0, 0, 0, 0}},
+    };
+    ASSERT_NO_FATAL_FAILURE(Build());
+    pelluvia::ButtonS_UI* shop = home->GetBottomBarButton(pelluvia::PelluviaController::ButtonTypes::Shop);
+    ASSERT_NE(shop, nullptr);
+    Run(1.0);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.diamonds) + (c.shopEnabled ? " enabled" : " disabled"));
+        HomeHand::ResetForTests();
+        pelluvia::Scores::currLangScores->SetCurrentLangTotalAdditionalScore(c.diamonds);
+        shop->EnableButtonUI(c.shopEnabled);
+        hand->AnimHelperInit();
+        turns.clear();
+        // A store display does not raise the rank: seven turns come after 4 s idle and gaps of 4, 7,
+        // 7, 12, 12 and 17 s after each 4 s display; four lesson turns within 52 s.
+        Run(c.targets.size() > 4 ? 95.0 : 60.0);
+        std::vector<int> targets;
+        for (const Turn& turn : turns)
+            targets.push_back(turn.target);
+        targets.resize(std::min(targets.size(), c.targets.size()));
+        EXPECT_EQ(targets, c.targets);
+    }
+}
+
 // The automatic test as the hand sees it: a referee that answers the hand's questions the way
 // the test's lists say, recording what it was asked.
 class HomeHandAutoTestTest : public HomeHandTest
