@@ -52,7 +52,11 @@ PelSprite* TaskUtilsAreas::CreatePanel(engine::Object* pTrfm, engine::Vec3 lPos,
     if (!engine::World::Current()) return nullptr;
     // The corners scale with radiusScale; 0 gives square ones.
     const bool rounded = radiusScale > 0.0f;
-    const float scale = rounded ? std::clamp(radiusScale, 0.01f, 1.0f) : 1.0f;
+    float scale = rounded ? std::clamp(radiusScale, 0.01f, 1.0f) : 1.0f;
+    // The template's corners take 80 units across: a narrower panel shrinks them alike on
+    // both axes, so that they stay round instead of being squeezed on the short side.
+    const float shorter = std::min(panelSize.x, panelSize.y);
+    if (shorter > 0.0f && shorter < 80.0f) scale *= shorter / 80.0f;
     PelSprite* panel = PelSprite::CreateSpriteFromCollection(
         "Panel", pTrfm, panelSize, "ButtonIconCollection", rounded ? "circleR40" : "square16x16", false,
         false, 0.0f, scale);

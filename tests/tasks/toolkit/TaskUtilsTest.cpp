@@ -14,6 +14,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/DepthMask.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
 
 #include <gtest/gtest.h>
@@ -284,6 +285,27 @@ TEST_F(TaskUtilsSceneTest, PanelsGetABorderOnlyOnAnOpaqueColour)
     EXPECT_EQ(panel->LocalPosition(), engine::Vec3(5, 6, 7));
     EXPECT_EQ(panel->GetComponent<PelSprite>()->Size(), engine::Vec2(60, 200));
     EXPECT_EQ(panel->FindChild("border"), nullptr);
+
+    // Below 80 units across the corners shrink alike on both axes (60 / 80), times radiusScale;
+    // from 80 on only radiusScale counts.
+    struct CornerCase
+    {
+        engine::Vec2 size;
+        float radiusScale;
+        float cornerScale;
+    };
+    const CornerCase corners[] = {{{60, 200}, 1.0f, 0.75f},
+                                  {{200, 40}, 0.5f, 0.25f},
+                                  {{80, 300}, 1.0f, 1.0f},
+                                  {{200, 100}, 0.5f, 0.5f}};
+    for (const CornerCase& c : corners)
+    {
+        SCOPED_TRACE(testing::Message() << c.size.x << " x " << c.size.y << " at " << c.radiusScale);
+        engine::Object* sized = TaskUtils::CreatePanel(nullptr, {}, c.size, c.radiusScale);
+        ASSERT_NE(sized, nullptr);
+        EXPECT_FLOAT_EQ(sized->GetComponent<engine::SpriteRenderer>()->borderScale, c.cornerScale);
+        EXPECT_EQ(sized->GetComponent<PelSprite>()->Size(), c.size);
+    }
 
     // Border 4 at corner scale 0.5: w = 8 on dimensions (400, 200).
     engine::Object* bordered =
