@@ -1,6 +1,7 @@
 #include "tests/player/RewardFixture.h"
 
 #include "app/AppConfig.h"
+#include "content/EncourageData.h"
 #include "player/NaviRequests.h"
 #include "player/ResultStar.h"
 #include "settings/Features.h"
@@ -160,6 +161,44 @@ TEST_F(DonePanelTest, ReplayAndShareOnlyForADoneTaskInTheOldStyle)
     }
 }
 
+// A Done task's replay and share columns are 180 units wide at x -180 and 180 up to a safe
+// aspect of exactly 0.56; narrower screens give each column 40 % of the screen width.
+TEST_F(DonePanelTest, TheOldStylesColumnsNarrowOnlyBelowASafeAspectOfPointFiftySix)
+{
+    const float w = PelluviaController::ScreenWidth;
+    struct Row
+    {
+        float safeAspect;
+        float columnWidth;
+        float replayX;
+    };
+    const Row rows[] = {{0.56f, 180.0f, -180.0f}, {0.559f, 0.4f * w, -0.3f * w}};
+    Style(false);
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.safeAspect);
+        PelluviaController::safeAspect = row.safeAspect;
+        ProbeTaskScript& probe = StartProbe();
+        probe.currStatus = TaskResult::Status::Done;
+        task->type = "colorize_image";
+        DonePanel& panel = ShowFor(probe);
+        ASSERT_NE(panel.ReplayButton(), nullptr);
+        ASSERT_NE(panel.ShareButton(), nullptr);
+        EXPECT_FLOAT_EQ(panel.ReplayButton()->GetObject().LocalPosition().x, row.replayX);
+        EXPECT_FLOAT_EQ(panel.ShareButton()->GetObject().LocalPosition().x, -row.replayX);
+        for (IPelText* text : panel.Background()->GetComponentsInChildren<IPelText>(true))
+        {
+            if (text != panel.DoneTextObj() && text->Object().Name() == "phrTextObj")
+            {
+                EXPECT_FLOAT_EQ(text->TextContainerSize().x, row.columnWidth);
+            }
+        }
+        DonePanel::DestroyInstance();
+        driver.world.Destroy(probe.GetObject());
+        driver.Steps(2, frame);
+    }
+}
+
 // The old style's texts stand on their lower edge (text anchors count the upper row first), and
 // the colouring task's share button is the platform's own.
 TEST_F(DonePanelTest, TheOldStylesTextsSitOnTheirLowerEdgeAndShareIsThePlatformsOwn)
@@ -237,6 +276,27 @@ TEST_F(DonePanelTest, TheRewardTextFallsBackToTheCongratulationOrOops)
         EXPECT_TRUE(!panel.Star() || !panel.Star()->GetObject().ActiveSelf())
             << "the character takes the star's place";
         EXPECT_FLOAT_EQ(panel.ShownRewardPos().x, 0.2f * panel.Size().x);
+        DonePanel::DestroyInstance();
+        driver.Steps(2, frame);
+    }
+}
+
+// The chosen encouragement is what the panel says; the congratulation or "Oops" the character
+// brings stands only where there is no encouragement.
+TEST_F(DonePanelTest, TheRewardSaysTheChosenEncouragement)
+{
+    ASSERT_TRUE(Features::UpdateFromJson(R"({"data":{"flags":["enableSysScenesVoiceover"]}})"));
+    EncourageData::state.encourageAudioKeys = {"[scs]well", "[sad]again"};
+    EncourageData::state.encourageTextsKeys = {"[scs]well", "[sad]again"};
+    EncourageData::state.encourageTexts = {u"Well done, friend!", u"Let us try once more."};
+    Style(true);
+    ProbeTaskScript& probe = StartProbe();
+    for (const bool glad : {true, false})
+    {
+        SCOPED_TRACE(glad ? "glad" : "sad");
+        DonePanel& panel = ShowFor(probe, !glad, true);
+        ASSERT_NE(panel.DoneTextObj(), nullptr);
+        EXPECT_EQ(panel.DoneTextObj()->Text(), glad ? u"Well done, friend!" : u"Let us try once more.");
         DonePanel::DestroyInstance();
         driver.Steps(2, frame);
     }
