@@ -229,9 +229,10 @@ engine::Color32 ColorUtils::HexToColor32(std::string_view hex, std::string_view 
     if (hex.empty()) digits = "00000000";
     if (digits.size() <= 5 || !OnlyHexInString(digits))
     {
-        Dbg::LogDevWarning("HexToColor32 : string is not html Color! = '" + std::string(hex) +
+        // The warning names the text as read, its number signs removed, and is keyed by it.
+        Dbg::LogDevWarning("HexToColor32 : string is not html Color! = '" + digits +
                                "' taskId = " + std::string(logTag),
-                           "strNotHtmlColor", logTag, true);
+                           "strNotHtmlColor", digits, true);
         return {0, 0, 0, 0};
     }
     const auto value = [](char c) -> int

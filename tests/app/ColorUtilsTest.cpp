@@ -1,7 +1,9 @@
 #include "app/ColorUtils.h"
 
 #include "app/AppConfig.h"
+#include "app/AppRoot.h"
 #include "app/PelluviaController.h"
+#include "platform/AnalyticsClient.h"
 #include "tests/support/app/ResetAppState.h"
 #include "tests/support/LogCapture.h"
 
@@ -9,6 +11,8 @@
 
 #include <cmath>
 #include <string>
+#include <string_view>
+#include <variant>
 
 namespace pelluvia
 {
@@ -55,7 +59,8 @@ TEST_F(ColorUtilsTest, InitialTablesHoldEveryRoleButTheResultStarBorder)
 TEST_F(ColorUtilsTest, ThemeReadsTheTableAndWhiteForARoleItLacks)
 {
     EXPECT_EQ(Hex(ColorUtils::Theme(P::Yellow)), "FFCE00FF");
-    EXPECT_EQ(ColorUtils::Theme(P::ResultStarBorder), ColorUtils::white) << "not in the table before the first update";
+    EXPECT_EQ(ColorUtils::Theme(P::ResultStarBorder), ColorUtils::white)
+        << "not in the table before the first update";
     Theme(AppFlavor::Tovenka, true);
     EXPECT_EQ(Hex(ColorUtils::Theme(P::Yellow)), "FFD145FF") << "reads the table as last rewritten";
     EXPECT_EQ(Hex(ColorUtils::Theme(P::ResultStarBorder)), "FFFFFFFF");
@@ -143,6 +148,7 @@ TEST_F(ColorUtilsTest, HexTextsReadAsTheirBytesOrWarn)
         {"#fffffff", {255, 255, 255, 255}, false},
         {"FFC786", {255, 199, 134, 255}, false},
         {"#FFF", {0, 0, 0, 0}, true},
+        {"#12345", {0, 0, 0, 0}, true},
         {"#GG0000", {0, 0, 0, 0}, true},
         {"", {0, 0, 0, 0}, false},
         {"#12#34#56", {0x12, 0x34, 0x56, 255}, false},
@@ -154,6 +160,25 @@ TEST_F(ColorUtilsTest, HexTextsReadAsTheirBytesOrWarn)
         EXPECT_EQ(ColorUtils::HexToColor32(c.text, "17"), c.expected);
         EXPECT_EQ(log.Containing("' taskId = 17").size(), c.warns ? 1u : 0u);
     }
+}
+
+TEST_F(ColorUtilsTest, AWarningNamesAndKeysTheTextWithoutItsNumberSigns)
+{
+    AppRoot::session.didStart = true;
+    engine::LogCapture log;
+    EXPECT_EQ(ColorUtils::HexToColor32("#FF#F", "17"), (engine::Color32{0, 0, 0, 0}));
+    EXPECT_EQ(log.Containing("HexToColor32 : string is not html Color! = 'FFF' taskId = 17").size(), 1u);
+    ASSERT_EQ(AnalyticsClient::Instance().Events().size(), 1u);
+    const AnalyticsClient::Event& event = AnalyticsClient::Instance().Events().front();
+    EXPECT_EQ(event.name, "warning");
+    const auto property = [&event](std::string_view key)
+    {
+        for (const auto& [name, value] : event.properties)
+            if (const auto* text = std::get_if<std::string>(&value); text && name == key) return *text;
+        return std::string("<absent>");
+    };
+    EXPECT_EQ(property("text"), "strNotHtmlColor");
+    EXPECT_EQ(property("key"), "FFF");
 }
 
 TEST_F(ColorUtilsTest, FourPiecesReadAsClampedIntegers)

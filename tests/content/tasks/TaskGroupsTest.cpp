@@ -193,7 +193,7 @@ TEST_F(TaskGroupsTest, ColouringImagesAndLineArt)
 
     auto bad = ReadAs<TaskColorizeImage>("groups.json", "colorize_bad_colour");
     EXPECT_EQ(bad->nonColorableColors, (std::vector<engine::Color32>{{0, 0, 0, 255}, {0, 0, 0, 0}}));
-    EXPECT_EQ(log.Containing("HexToColor32 : string is not html Color! = ' #ffffff'").size(), 1u);
+    EXPECT_EQ(log.Containing("HexToColor32 : string is not html Color! = ' ffffff'").size(), 1u);
 
     EXPECT_EQ(ReadCase("groups.json", "colorize_without_images"), nullptr);
     EXPECT_NE(failure.find("images"), std::string::npos);
