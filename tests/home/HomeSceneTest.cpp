@@ -676,6 +676,25 @@ INSTANTIATE_TEST_SUITE_P(
                       RefreshCase{"ThePreviousLanguagesIsNotApplied", false, 1, 0, "de", false}),
     SceneCaseName<RefreshCase>);
 
+// Every grid build asks the server for a fresher catalogue, except the one that applies a
+// catalogue just downloaded.
+TEST_F(HomeSceneTest, OnlyTheBuildOfAFreshDownloadAsksForNoFurtherRefresh)
+{
+    const std::string first = Catalogue({{"all", {1, 2}, "", 0.0f}}, {{1, true, {}}, {2, true, {}}});
+    WriteCatalogue(first);
+    HomeScene& home = Home();
+    ASSERT_EQ(refreshes.size(), 1u) << "the first build asks";
+
+    HomeScene::StoreNewLessonsJson(
+        Catalogue({{"all", {1, 2, 3}, "", 0.0f}}, {{1, true, {}}, {2, true, {}}, {3, true, {}}}), "en");
+    ASSERT_TRUE(HomeScene::MaybeRefreshLessons(false));
+    ASSERT_EQ(Numbers(home), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(refreshes.size(), 1u) << "the downloaded catalogue's build asks for none";
+
+    ASSERT_TRUE(home.InitLessonsAndIcons(first, true, nullptr));
+    EXPECT_EQ(refreshes, (std::vector<bool>{false, false})) << "the next build asks again, unforced";
+}
+
 TEST_F(HomeSceneTest, ARefreshThatAddsLessonsScrollsOnceToTheFirstNewOne)
 {
     pelluvia::Features::flags["scrollToNewLesson"] = "";
