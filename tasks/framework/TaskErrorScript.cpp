@@ -4,13 +4,21 @@
 #include "content/tasks/TaskError.h"
 #include "settings/Settings.h"
 #include "tasks/framework/TaskScreenEvents.h"
+#include "tasks/toolkit/ToolkitSprites.h"
 #include "ui/text/IPelText.h"
 #include "ui/text/UTextCreate.h"
 
 #include "engine/core/Object.h"
+#include "engine/core/World.h"
 
 namespace pelluvia
 {
+
+namespace
+{
+// A warm card under the texts, so that they read over any lesson background or picture.
+constexpr engine::Color cardColor{1.0f, 0.98f, 0.94f, 1.0f};
+} // namespace
 
 void TaskErrorScript::Start()
 {
@@ -53,6 +61,18 @@ void TaskErrorScript::Start()
         // The title's lines as drawn, not its screen-sized box: the description follows them.
         const float titleHeight = title ? title->PreferredHeight() : 0.0f;
         description->Object().SetLocalPosition({p - w / 2, top - 4.5f * p - titleHeight, z});
+    }
+    if (title)
+    {
+        const float descriptionHeight =
+            description && !description->Text().empty() ? 3.5f * p + description->PreferredHeight() : 0.0f;
+        const engine::Vec2 size{w - p, 2.0f * p + title->PreferredHeight() + descriptionHeight};
+        engine::Object& card = GetWorld().CreateObject("Card", &GetObject());
+        card.SetLocalPosition({0.0f, top - p / 2.0f - size.y / 2.0f, 0.0f});
+        // Just behind the texts, in front of the lesson's background picture.
+        const engine::Vec3 at = card.Position();
+        card.SetPosition({at.x, at.y, title->Object().Position().z + 0.01f});
+        ToolkitSprites::AddFace(card, "ButtonIconCollection", "circleR40", size, cardColor);
     }
     HideLoadingIndicator(false);
     TaskScreenEvents::naviBarModeRequested.Raise(TaskScreenEvents::NaviBarMode::Error);
