@@ -205,6 +205,25 @@ TEST_F(LessonNavigationTest, AFinishedRewardSequenceNoLongerBlocksTheNext)
     EXPECT_EQ(sequences, 2);
 }
 
+// The task being left is saved before its reward shows, so the reward shows what was stored: a
+// task whose answers are all right is stored as done by then.
+TEST_F(LessonNavigationTest, TheLeftTaskIsSavedBeforeItsRewardShows)
+{
+    std::vector<std::string> storedAtReward;
+    LessonPlayerEvents::rewardSequenceAsked.Subscribe(
+        *wiring, [&](ShowDoneMode, TaskScript*, int, float, engine::Routine&)
+        { storedAtReward.push_back(StatusOf(1)); });
+    UseLesson(Tasks({ProbeTask(1), ProbeTask(2)}));
+    OpenOnInfo();
+    Forward();
+    ASSERT_TRUE(RunningAt(0));
+    storedAtReward.clear();
+    Probe()->isCorrectAllAnswers = true;
+    Forward();
+    EXPECT_TRUE(RunningAt(1));
+    EXPECT_EQ(storedAtReward, std::vector<std::string>({"Done"}));
+}
+
 TEST_F(LessonNavigationTest, BackFromTheFirstTaskOpensTheInformationScreenAndFromTheResultsTheLastTask)
 {
     UseLesson(Tasks({ProbeTask(1), ProbeTask(2)}));
