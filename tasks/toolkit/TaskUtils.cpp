@@ -1574,8 +1574,9 @@ void TaskUtils::DestroyObjs(const std::vector<engine::Object*>& objs)
 PelSprite* TaskUtils::CreateSwipeHandlerObj(engine::Object* pTrfm, engine::Vec3 lPos)
 {
     const float p = PelluviaController::padding;
-    PelSprite* handle = PelSprite::CreateSpriteFromCollection(
-        "SwipeHandler", pTrfm, {5.0f * p, 0.6f * p}, "ButtonIconCollection", "circleR40", false, false, 0.5f);
+    PelSprite* handle =
+        PelSprite::CreateSpriteFromCollection("SwipeHandler", pTrfm, {5.0f * p, 0.6f * p},
+                                              "ButtonIconCollection", "circleR40", false, false, 0.5f, 0.09f);
     if (!handle) return nullptr;
     handle->SetColor(ColorUtils::Theme(PelluviaColors::DragHandle));
     handle->GetObject().SetLocalPosition(lPos);

@@ -325,6 +325,30 @@ TEST_F(TaskUtilsSceneTest, PanelsGetABorderOnlyOnAnOpaqueColour)
     EXPECT_EQ(translucent->FindChild("border"), nullptr);
 }
 
+TEST_F(TaskUtilsSceneTest, TheSwipeHandleIsAShortBarWithRoundEnds)
+{
+    engine::Object& panel = World().CreateObject("panel");
+    PelSprite* handle = TaskUtils::CreateSwipeHandlerObj(&panel, {0, 40, -1});
+    ASSERT_NE(handle, nullptr);
+    engine::Object& object = handle->GetObject();
+    EXPECT_EQ(object.Name(), "SwipeHandler");
+    EXPECT_EQ(object.Parent(), &panel);
+    EXPECT_EQ(object.LocalPosition(), engine::Vec3(0, 40, -1));
+    EXPECT_EQ(handle->Color(), ColorUtils::Theme(PelluviaColors::DragHandle));
+    EXPECT_EQ(object.GetComponent<engine::BoxCollider>(), nullptr);
+    const auto* renderer = object.GetComponent<engine::SpriteRenderer>();
+    ASSERT_NE(renderer, nullptr);
+    ASSERT_NE(renderer->GetSprite(), nullptr);
+    EXPECT_EQ(renderer->size, engine::Vec2(45, 5.4f));
+    // Each round end reaches into the bar about as far as the bar is high, so the bar runs
+    // straight between them: ends of the sprite's full border would meet in the middle and
+    // draw a flat lens.
+    const engine::Vec4 border = renderer->GetSprite()->Border();
+    const float endWidth = border.x * renderer->borderScale / renderer->GetSprite()->PixelsPerUnit();
+    EXPECT_GT(endWidth, 0.0f);
+    EXPECT_LT(endWidth, renderer->size.y);
+}
+
 TEST_F(TaskUtilsSceneTest, ARandomCrystalTakesARandomScoreColour)
 {
     engine::Object& parent = World().CreateObject("story");
