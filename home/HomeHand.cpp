@@ -38,6 +38,17 @@ ButtonS* SlotButton(const HomeScene& scene, int id)
     return icon ? icon->ButtonScrt() : nullptr;
 }
 
+// A key or a mouse button held down in this frame, not only pressed in it: a child holding a key
+// is busy with the screen.
+bool AnyKeyHeld(const engine::Input& input)
+{
+    for (int k = 1; k < static_cast<int>(engine::Key::Count); ++k)
+        if (input.GetKey(static_cast<engine::Key>(k))) return true;
+    for (int button = 0; button < engine::Input::MouseButtons; ++button)
+        if (input.GetMouseButton(button)) return true;
+    return false;
+}
+
 bool IsDoneAtCurrentLevel(const Lesson& lesson)
 {
     return Scores::currLangScores &&
@@ -184,7 +195,7 @@ void HomeHand::AnimHelperUpdate()
     const bool downloading = DownloadLessonAssetsController::TotalConcurrentDownloads(
                                  DownloadLessonAssetsController::MinPriority) >= 1 &&
                              !freshInstall;
-    if (touched || input.AnyKeyDown() || scrolling || downloading)
+    if (touched || AnyKeyHeld(input) || scrolling || downloading)
     {
         timeSinceLastTouch = now;
         if (scrolling) timeSinceLastScroll = now;

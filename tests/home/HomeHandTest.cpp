@@ -6,6 +6,7 @@
 #include "ui/widgets/ButtonS_UI.h"
 #include "ui/scrolling/ScrollingHandler.h"
 
+#include "engine/core/Input.h"
 #include "engine/physics/Physics.h"
 
 #include <gtest/gtest.h>
@@ -133,6 +134,22 @@ TEST_F(HomeHandTest, ADownloadCountsAsActivityExceptOnAFreshInstall)
     ASSERT_EQ(turns.size(), 1u);
     EXPECT_LT(turns[0].time, 10.7) << "half a second of idleness on the first run";
     server->Release();
+}
+
+TEST_F(HomeHandTest, AKeyHeldDownKeepsTheHandAwayUntilItIsReleased)
+{
+    ASSERT_NO_FATAL_FAILURE(Build());
+    Run(1.0);
+    hand->AnimHelperInit();
+    engine::Input& input = driver->world.GetInput();
+    input.InjectKey(engine::Key::Space, true);
+    Run(10.0);
+    EXPECT_TRUE(turns.empty()) << "a held key is activity in every frame it is held";
+    input.InjectKey(engine::Key::Space, false);
+    const double released = driver->world.GetTime().time;
+    Run(5.0);
+    ASSERT_EQ(turns.size(), 1u);
+    EXPECT_NEAR(turns[0].time - released, 4.0, 0.1) << "idle counts from the release";
 }
 
 TEST_F(HomeHandTest, TheBubbleOfTheSelectorHoldsTheHandButTheTurnCounts)
