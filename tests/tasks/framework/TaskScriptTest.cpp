@@ -9,8 +9,11 @@
 #include "tests/tasks/framework/FrameworkFixture.h"
 #include "ui/widgets/BubbleUI_Script.h"
 #include "ui/dialogs/DialogM.h"
+#include "ui/dialogs/MessageBox.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace pelluvia::test
 {
@@ -585,6 +588,62 @@ TEST_F(TaskScriptAnswersTest, ReplayDialogForAnotherVersionOfTheTask)
             DialogM::ButtonPressed(0);
             EXPECT_TRUE(scene->Has("goReplayTask(" + std::to_string(lesson->currentTaskIdx) + ")"));
         }
+        driver.world.Destroy(probe.GetObject());
+        driver.Step(frame);
+    }
+}
+
+// The done panel does not open over the task's own hint message: the message goes.
+TEST_F(TaskScriptAnswersTest, TheDonePanelPutsAwayTheHintMessage)
+{
+    task->simpleTextHint = u"Tap the answer";
+    ProbeTaskScript& probe = Running(true);
+    probe.ShowHint({0, -500, 0}, {0, -200, 0}, 0.1f, 0.0f, false);
+    Run(0.5);
+    ASSERT_NE(probe.TaskMessageBox(), nullptr);
+    ASSERT_TRUE(probe.TaskMessageBox()->IsShown());
+    probe.ShowDonePanel();
+    Run(1.0);
+    EXPECT_TRUE(scene->Has("showDonePanel"));
+    EXPECT_TRUE(probe.TaskMessageBox() == nullptr || !probe.TaskMessageBox()->IsShown());
+}
+
+// Declining to replay a changed task moves on the way the child came: from before the first
+// task to the lesson information, from past the last to the results.
+TEST_F(TaskScriptAnswersTest, DecliningTheReplayKeepsTheChildsDirection)
+{
+    const int count = static_cast<int>(lesson->tasks->size());
+    lesson->currentTaskIdx = 2;
+    struct Case
+    {
+        int taskIdxPrev;
+        std::string expected;
+    };
+    const Case cases[] = {{0, "showLessonInfo"}, {1, "goForward(0)"},   {3, "goBack"},
+                          {count - 1, "goBack"}, {count, "showResult"}, {count + 1, "showResult"}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.taskIdxPrev);
+        DialogM::ResetForTests();
+        scene->calls.clear();
+        scene->scene.taskIdxPrev = c.taskIdxPrev;
+        auto stored = std::make_unique<TaskSlideshowResult>(task->taskId);
+        stored->lesson = lesson;
+        stored->taskJsonHash = "AAAA";
+        LessonResult::AddTaskResult(task, std::move(stored), true);
+        task->jsonHash = "BBBB";
+        ProbeTaskScript& probe = AddProbe(0.0f);
+        driver.Step(frame);
+        probe.SetShowStarScoreOnExit(true);
+        probe.RunTask(true);
+        ASSERT_TRUE(DialogM::isShown());
+        DialogM::ButtonPressed(1);
+        const std::vector<std::string> moves = {"showLessonInfo", "showResult", "goForward(0)", "goBack"};
+        std::vector<std::string> asked;
+        for (const std::string& name : scene->Names())
+            if (std::find(moves.begin(), moves.end(), name) != moves.end()) asked.push_back(name);
+        EXPECT_EQ(asked, std::vector<std::string>{c.expected});
+        EXPECT_FALSE(probe.ShowStarScoreOnExit());
         driver.world.Destroy(probe.GetObject());
         driver.Step(frame);
     }
