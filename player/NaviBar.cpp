@@ -12,6 +12,7 @@
 #include "player/ThumbnailsWidgetBase.h"
 #include "settings/Settings.h"
 #include "tasks/framework/BibleHintPanel.h"
+#include "tasks/framework/DoneButton.h"
 #include "tasks/framework/TaskScreenEvents.h"
 #include "tasks/framework/TaskScript.h"
 #include "tasks/toolkit/DraggablePanel.h"
@@ -383,6 +384,24 @@ void NaviBar::ButtonsMode(NaviMode mode)
         break;
     }
     currentMode = mode;
+    SlideDoneButton(mode);
+}
+
+void NaviBar::SlideDoneButton(NaviMode mode)
+{
+    DoneButton* done = PelluviaController::_DoneButton.Get();
+    if (!done) return;
+    using State = DraggingHandler::StateOfShow;
+    if (mode == NaviMode::DoneQ)
+    {
+        // A new question: the next click on the done button counts again.
+        done->isDoneButtonClick = false;
+        if (done->State() != State::Hiding) done->AnimToShowPanel(0.5f);
+    }
+    else if (done->State() != State::Hidden)
+    {
+        done->AnimToHidePanel(0.5f);
+    }
 }
 
 void NaviBar::LayOutResultWithoutForward()

@@ -113,6 +113,8 @@ private:
     void ConnectTaskScreens();
     void DefaultAction(ButtonTypes type, int index);
     void LayOutResultWithoutForward();
+    // The done button, when there is one, slides in for the done question and out otherwise.
+    void SlideDoneButton(NaviMode mode);
     void UpArrow(bool first);
     void SetUpType(ButtonTypes type);
     void KillBigBluTweens(bool complete);

@@ -4,6 +4,7 @@
 #include "content/BibleVerse.h"
 #include "player/PlayerWiring.h"
 #include "tasks/framework/BibleHintPanel.h"
+#include "tasks/framework/DoneButton.h"
 #include "settings/Settings.h"
 #include "tests/player/PlayerNaviFixture.h"
 #include "ui/widgets/ButtonS_UI.h"
@@ -133,6 +134,35 @@ TEST_F(NaviBarTest, EachModeArrangesTheFiveButtons)
             EXPECT_EQ(bar.IsUpArrowFirst(), c.upFirst == 1);
         }
     }
+}
+
+// The done button slides in for the done question, with its click counting again, and out for
+// every other arrangement; one that is on its way out is not called back by the question.
+TEST_F(NaviBarTest, TheDoneButtonSlidesInForTheDoneQuestionOnly)
+{
+    using State = DraggingHandler::StateOfShow;
+    DoneButton* done =
+        DoneButton::CreateNewObj("DoneButton", PelluviaController::objectsTrf.Get(), {400.0f, 64.0f},
+                                 {400.0f, -300.0f, -610.0f}, {900.0f, -300.0f, -610.0f}, false);
+    ASSERT_TRUE(done);
+    PelluviaController::_DoneButton = *done;
+    done->isDoneButtonClick = true;
+    Ready(NaviMode::DoneQ);
+    EXPECT_EQ(done->State(), State::Shown);
+    EXPECT_FALSE(done->isDoneButtonClick);
+    for (const NaviMode other : {NaviMode::Task, NaviMode::Done, NaviMode::LResult, NaviMode::LInfo})
+    {
+        SCOPED_TRACE(static_cast<int>(other));
+        Ready(NaviMode::DoneQ);
+        Ready(other);
+        EXPECT_EQ(done->State(), State::Hidden);
+    }
+    Ready(NaviMode::DoneQ);
+    Bar().ButtonsMode(NaviMode::Task);
+    ASSERT_EQ(done->State(), State::Hiding);
+    Bar().ButtonsMode(NaviMode::DoneQ);
+    Run(1.0);
+    EXPECT_EQ(done->State(), State::Hidden);
 }
 
 TEST_F(NaviBarTest, ModesThatSkipAnUnchangedModeApplyAfterAReset)
