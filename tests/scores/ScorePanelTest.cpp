@@ -2,6 +2,7 @@
 
 #include "app/ColorUtils.h"
 #include "app/ProgressIndicator.h"
+#include "content/Lesson.h"
 #include "scores/AchievementsHandler.h"
 #include "scores/DiamondScorePanel.h"
 #include "scores/StarScorePanel.h"
@@ -12,11 +13,13 @@
 
 #include "engine/physics/PolygonCollider2D.h"
 #include "engine/render/DepthMask.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/render/Text.h"
 #include "engine/resources/Templates.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -100,6 +103,37 @@ TEST_F(ScorePanelTest, WithoutAnimationTheNumberJumps)
     EXPECT_EQ(stars.ShownText(), u"0");
 }
 
+// A counting frame only widens while the number rises and only narrows while it falls, so it
+// never flutters on the way; at the end it fits the number.
+TEST_F(ScorePanelTest, TheFrameWidensOnlyWhileRisingAndNarrowsOnlyWhileFalling)
+{
+    StarScorePanel& stars = Stars();
+    stars.SetBarShownPosition(360.0f);
+    stars.SetScoreText(5, false);
+    const float narrow = stars.FrameWidth();
+    for (const int target : {1000, 5})
+    {
+        SCOPED_TRACE(target);
+        const float before = stars.FrameWidth();
+        stars.SetScoreText(target, true);
+        float previous = before;
+        for (int frame = 0; frame < 600 && stars.ScoreShownInScorePanel() != static_cast<float>(target);
+             ++frame)
+        {
+            driver.Step(1.0 / 60.0);
+            if (target > 5)
+                EXPECT_GE(stars.FrameWidth(), previous);
+            else
+                EXPECT_LE(stars.FrameWidth(), previous);
+            previous = stars.FrameWidth();
+        }
+        if (target > 5)
+            EXPECT_GT(stars.FrameWidth(), narrow) << "widened for four digits";
+        else
+            EXPECT_LT(stars.FrameWidth(), before) << "narrowed for one digit";
+    }
+}
+
 TEST_F(ScorePanelTest, NothingCountsBeforeTheCounterIsPlacedOrWhileNeverVisible)
 {
     StarScorePanel& stars = Stars();
@@ -166,6 +200,43 @@ TEST_F(ScorePanelTest, TheCountAchievementsAreAskedForOncePerRun)
     EXPECT_FALSE(handler.IsUnlocked(Ids::Diamonds3000));
     diamonds.AddAdditionalScore(1);
     EXPECT_TRUE(handler.IsUnlocked(Ids::Diamonds3000));
+}
+
+// The classic diamonds counter's treble clef is bright only from 200 diamonds on, and only once
+// the music scene is on the device.
+TEST_F(ScorePanelTest, TheTrebleClefLightsUpFromTwoHundredDiamondsWithTheMusicScene)
+{
+    struct Case
+    {
+        const char* what;
+        bool musicScene;
+        int diamonds;
+        float shade;
+    };
+    const Case cases[] = {
+        {"exactly 200 with the scene", true, 200, 1.0f},
+        {"one short of 200", true, 199, 0.3f},
+        {"many, but no scene", false, 5000, 0.3f},
+    };
+    auto music = std::make_shared<Lesson>();
+    music->isSynthetic = true;
+    DiamondScorePanel& diamonds = *DiamondScorePanel::Instance();
+    engine::Object* clef = diamonds.GetObject().FindChild("TrebleClef");
+    ASSERT_NE(clef, nullptr);
+    const auto* sprite = clef->GetComponent<engine::SpriteRenderer>();
+    ASSERT_NE(sprite, nullptr);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        if (c.musicScene)
+            Lesson::catalogue.systemScene2LessonsMap[SystemLesson::MusicScene] = music;
+        else
+            Lesson::catalogue.systemScene2LessonsMap.erase(SystemLesson::MusicScene);
+        diamonds.SetScoreText(c.diamonds, false);
+        const engine::Color color = sprite->GetColor();
+        EXPECT_FLOAT_EQ(color.r, c.shade);
+        EXPECT_FLOAT_EQ(color.a, c.shade);
+    }
 }
 
 TEST_F(ScorePanelTest, TheStarsPanelHoldsTheRewardAndTheCurrentLanguageEvenAtZero)
@@ -431,6 +502,23 @@ TEST_F(TopBarTest, TheCountersStandOnTheBarsBackgroundWheneverTheBarIsDown)
             EXPECT_LT(y, top);
         }
     }
+}
+
+// A hidden bar leaves at the next frame, without waiting out the idle time first.
+TEST_F(TopBarTest, HidingTheBarStartsAtTheNextFrame)
+{
+    for (ScorePanel* panel : {static_cast<ScorePanel*>(stars), static_cast<ScorePanel*>(diamonds)})
+        panel->SetVisibilityMode(ScorePanel::VISIBLE_ON_NEW_SCORE);
+    engine::Object* bar = ScorePanel::shared.topbarObj.Get();
+    ASSERT_NE(bar, nullptr);
+    const float shownY = bar->LocalPosition().y;
+    EXPECT_FLOAT_EQ(shownY, ScorePanel::shared.yShownPosition);
+    diamonds->HidePanel();
+    stars->HidePanel();
+    driver.Step(1.0 / 60.0);
+    EXPECT_GT(bar->LocalPosition().y, shownY) << "on its way up";
+    driver.Steps(60);
+    EXPECT_FLOAT_EQ(bar->LocalPosition().y, ScorePanel::shared.currentHiddenPosY);
 }
 
 // In a lesson the bar's background is lowered and the numbers stand on the task's picture:
