@@ -90,11 +90,12 @@ engine::Vec3 CarouselHelper::PerspectiveRing(const std::vector<std::shared_ptr<e
 {
     // The requested radii are the least the ring takes. Pictures of itemHeight (a share of the
     // work area) would pile up on a ring that small, so it widens until a picture beside the
-    // front one clears it, the widest picture taken for each, and deepens until the one behind
-    // the front one shows above it. When the ring and its pictures would then pass the screen's
-    // sides (a narrow portrait screen), the pictures and the ring shrink together until they fit
-    // within the padding unit of each side; the clamps to half the screen's width and half the
-    // area's height hold.
+    // front one clears it, the widest picture taken for each, and deepens until every picture
+    // that shares its column with one nearer the front shows above that one (the two on one side
+    // of a six-point ring stand one above the other). When the ring and its pictures would then
+    // pass the screen's sides (a narrow portrait screen) or the area's top or bottom edge, the
+    // pictures and the ring shrink together until they fit; the clamps to half the screen's width
+    // and half the area's height hold.
     float aspect = 1.0f;
     for (const auto& texture : textures)
         if (texture && texture->Height() > 0)
@@ -103,11 +104,9 @@ engine::Vec3 CarouselHelper::PerspectiveRing(const std::vector<std::shared_ptr<e
     const int points = static_cast<int>(std::max<std::size_t>(answers.size(), 3));
     const float step = 360.0f / static_cast<float>(points);
     const float front = CarouselItem::frontZoom;
-    const auto scaleAt = [front](float angle)
-    {
-        const float fromFront = std::min(angle, 360.0f - angle);
-        return front * (1.0f - CarouselController::perspectiveScaleMin * fromFront / 180.0f);
-    };
+    const auto fromFront = [](float angle) { return std::min(angle, 360.0f - angle); };
+    const auto scaleAt = [&](float angle)
+    { return front * (1.0f - CarouselController::perspectiveScaleMin * fromFront(angle) / 180.0f); };
     const float degree = std::numbers::pi_v<float> / 180.0f;
     const auto radiusFor = [&](float height)
     {
@@ -115,7 +114,26 @@ engine::Vec3 CarouselHelper::PerspectiveRing(const std::vector<std::shared_ptr<e
         return std::clamp(std::max(static_cast<float>(static_cast<int>(radiuseH)), std::ceil(clear)), 30.0f,
                           std::max(30.0f, screenWidth * 0.5f));
     };
-    const auto halfExtent = [&](float height)
+    const auto depthFor = [&](float height)
+    {
+        const float radius = radiusFor(height);
+        float needed = static_cast<float>(static_cast<int>(radiuseV));
+        for (int a = 0; a < points; ++a)
+            for (int b = a + 1; b < points; ++b)
+            {
+                float nearer = step * static_cast<float>(a);
+                float farther = step * static_cast<float>(b);
+                if (fromFront(nearer) > fromFront(farther)) std::swap(nearer, farther);
+                const float apart =
+                    std::abs(radius * (std::sin(nearer * degree) - std::sin(farther * degree)));
+                const float widths = 0.5f * (scaleAt(nearer) + scaleAt(farther)) * height * aspect;
+                const float rise = std::cos(nearer * degree) - std::cos(farther * degree);
+                if (apart >= widths || rise <= 1e-3f) continue;
+                needed = std::max(needed, std::ceil(scaleAt(nearer) * height / rise));
+            }
+        return std::clamp(needed, 30.0f, std::max(30.0f, parentAreaSize.y * 0.5f));
+    };
+    const auto halfWidth = [&](float height)
     {
         const float radius = radiusFor(height);
         float widest = 0.0f;
@@ -127,20 +145,35 @@ engine::Vec3 CarouselHelper::PerspectiveRing(const std::vector<std::shared_ptr<e
         }
         return widest;
     };
+    // Heights above the ring's centre of the lowest base and the highest top.
+    const auto verticalSpan = [&](float height)
+    {
+        const float depth = depthFor(height);
+        float top = 0.0f;
+        for (int k = 0; k < points; ++k)
+        {
+            const float angle = step * static_cast<float>(k);
+            top = std::max(top, -depth * std::cos(angle * degree) + scaleAt(angle) * height);
+        }
+        return engine::Vec2{depth, top};
+    };
+    const engine::Object* carousel = clouds.Get();
+    const float centreY = carousel ? carousel->LocalPosition().y : 0.0f;
+    const float below = centreY + parentAreaSize.y * 0.5f;
+    const float above = parentAreaSize.y * 0.5f - centreY;
     const float room = screenWidth * 0.5f - PelluviaController::padding;
     for (int round = 0; round < 8 && itemHeight > 0.0f && room > 0.0f; ++round)
     {
-        const float extent = halfExtent(itemHeight);
-        if (extent <= room) break;
-        itemHeight *= room / extent;
+        const engine::Vec2 span = verticalSpan(itemHeight);
+        float fit = room / halfWidth(itemHeight);
+        if (below > 0.0f) fit = std::min(fit, below / span.x);
+        if (above > 0.0f && span.y > 0.0f) fit = std::min(fit, above / span.y);
+        if (fit >= 0.999f) break;
+        itemHeight *= fit;
     }
-    const engine::Object* carousel = clouds.Get();
     // The pointer's angle is taken round the ring's own centre, in world units.
     const float shiftY = (carousel ? carousel->Position().y : 0.0f) + itemHeight * 0.75f;
-    const float radiusY = std::clamp(
-        std::max(static_cast<float>(static_cast<int>(radiuseV)), std::floor(0.5f * front * itemHeight)),
-        30.0f, std::max(30.0f, parentAreaSize.y * 0.5f));
-    return {shiftY, radiusFor(itemHeight), radiusY};
+    return {shiftY, radiusFor(itemHeight), depthFor(itemHeight)};
 }
 
 engine::Vec3 CarouselHelper::FlatRing() const

@@ -2,6 +2,7 @@
 
 #include "tasks/choice/CarouselController.h"
 #include "tasks/choice/CarouselItem.h"
+#include "tests/support/WorldBox.h"
 #include "tests/tasks/choice/ChoiceViewFixture.h"
 #include "ui/text/IPelText.h"
 #include "ui/widgets/BubbleUI_Script.h"
@@ -145,6 +146,23 @@ TEST_F(TaskChooseAnswersCarouselTest, ThePicturesOfTheRingDoNotHideOneAnother)
         const engine::Rect behind = bounds(3);
         EXPECT_GE(behind.y, front.y + front.height - 2.0f)
             << "the picture behind the front one shows above it";
+        // The two pictures on each side share a column: the farther one stands above.
+        for (int a = 0; a < 6; ++a)
+            for (int b = a + 1; b < 6; ++b)
+            {
+                const engine::Rect one = bounds(a);
+                const engine::Rect two = bounds(b);
+                const float across = std::min(one.x + one.width, two.x + two.width) - std::max(one.x, two.x);
+                const float up = std::min(one.y + one.height, two.y + two.height) - std::max(one.y, two.y);
+                EXPECT_TRUE(across <= 1.0f || up <= 2.0f) << a << " and " << b;
+            }
+        const engine::Vec4 area = ::test::WorldBox(*screen.WorkArea());
+        for (int k = 0; k < 6; ++k)
+        {
+            const engine::Rect picture = bounds(k);
+            EXPECT_GE(picture.y, area.y - 1.0f) << k;
+            EXPECT_LE(picture.y + picture.height, area.y + area.w + 1.0f) << k;
+        }
         for (int k = 0; k < 6; ++k)
         {
             const engine::Rect picture = bounds(k);
