@@ -32,6 +32,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace pelluvia
 {
@@ -509,15 +510,40 @@ TaskMatchStickersScript::CreateFlatStickers(const std::vector<std::shared_ptr<en
         *source, &names, *work2, n, 0, rows, {3.0f, 3.0f}, -5.0f, false, engine::Vec3(0.0f),
         static_cast<int>(TaskUtils::Anchor::MiddleCenter), false, true);
     TaskUtils::DestroyTrf(collection);
-    // Each picture keeps its own proportions inside the place it was given.
+    // Each picture keeps its own proportions inside the place it was given, half a padding in
+    // from each side, so that neighbours stand a padding apart and read as separate stickers.
+    const float inset = PelluviaController::padding;
+    engine::Vec2 low(std::numeric_limits<float>::max());
+    engine::Vec2 high(std::numeric_limits<float>::lowest());
     for (engine::Object* sticker : made)
         if (auto* shown = sticker->GetComponent<engine::SlicedSprite>(); shown && shown->GetSprite())
         {
             const engine::Vec2 own = shown->GetSprite()->Size() * shown->GetSprite()->PixelsPerUnit();
+            const engine::Vec2 place =
+                glm::max(shown->dimensions - engine::Vec2(inset), shown->dimensions * 0.5f);
             if (own.x > 0.0f && own.y > 0.0f)
-                shown->dimensions = own * std::min(shown->dimensions.x / own.x, shown->dimensions.y / own.y);
+                shown->dimensions = own * std::min(place.x / own.x, place.y / own.y);
+            const engine::Vec3 at = sticker->LocalPosition();
+            low = glm::min(low, engine::Vec2(at.x, at.y) - shown->dimensions * 0.5f);
+            high = glm::max(high, engine::Vec2(at.x, at.y) + shown->dimensions * 0.5f);
         }
+    AddStickerTray(low, high);
     return made;
+}
+
+void TaskMatchStickersScript::AddStickerTray(engine::Vec2 low, engine::Vec2 high)
+{
+    if (low.x > high.x || low.y > high.y) return;
+    // A pale rounded tray under the stickers' home places, so that the loose stickers stand
+    // apart from the task's picture behind them; it stays inside the sticker area.
+    const float p = PelluviaController::padding;
+    const engine::Vec2 area = engine::BoxCollider::SizeXY(work2);
+    low = glm::max(low - engine::Vec2(p), area * -0.5f);
+    high = glm::min(high + engine::Vec2(p), area * 0.5f);
+    engine::Object& tray = GetWorld().CreateObject("StickerTray", work2);
+    tray.SetLocalPosition({0.5f * (low.x + high.x), 0.5f * (low.y + high.y), -0.5f});
+    ToolkitSprites::AddFace(tray, "ButtonIconCollection", "circleR40", high - low,
+                            {1.0f, 0.98f, 0.93f, 0.9f});
 }
 
 // ---- play ----

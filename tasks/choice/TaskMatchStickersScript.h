@@ -84,6 +84,9 @@ private:
     std::vector<engine::Object*>
     CreateFlatStickers(const std::vector<std::shared_ptr<engine::Texture>>& textures,
                        const std::vector<int>& order);
+    // A rounded tray behind the flat stickers' home places, over the box from `low` to `high` (local
+    // units of the sticker area) and a padding round it, kept inside the area.
+    void AddStickerTray(engine::Vec2 low, engine::Vec2 high);
     void CreateStickers(const std::vector<std::shared_ptr<engine::Texture>>& textures);
     void SendHome(ItemAnim& sticker, bool toDefaultScale);
     void ShowBlank(int itemId, bool show);

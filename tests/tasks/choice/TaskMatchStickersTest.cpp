@@ -211,6 +211,52 @@ TEST_F(TaskMatchStickersTest, TheImagesViewShowsWhereEachStickerGoes)
     EXPECT_EQ(place->itemId, sticker->GetComponent<ItemAnim>()->itemId);
 }
 
+// The loose stickers of both flat views stand a padding apart on a tray of their own, so that
+// they read as separate stickers and not as part of the task's picture behind them.
+TEST_F(TaskMatchStickersTest, FlatStickersStandApartOnATray)
+{
+    for (const char* view : {"images", "stickers"})
+    {
+        SCOPED_TRACE(view);
+        TaskMatchStickersScript& screen = StartMatch(view);
+        ASSERT_EQ(screen.Stickers().size(), 3u);
+        const engine::Object& area = *screen.Stickers().front()->Parent();
+        const engine::Vec2 areaSize = engine::BoxCollider::SizeXY(&area);
+        const auto drawn = [](const engine::Object& object)
+        {
+            const engine::Vec2 size = object.GetComponent<engine::SlicedSprite>()->dimensions;
+            const engine::Vec3 at = object.LocalPosition();
+            return engine::Rect{at.x - size.x / 2.0f, at.y - size.y / 2.0f, size.x, size.y};
+        };
+        const engine::Object* tray = area.FindChild("StickerTray");
+        ASSERT_NE(tray, nullptr);
+        const engine::Rect under = drawn(*tray);
+        EXPECT_GE(under.x, -areaSize.x / 2.0f - 0.5f);
+        EXPECT_LE(under.XMax(), areaSize.x / 2.0f + 0.5f);
+        EXPECT_GE(under.y, -areaSize.y / 2.0f - 0.5f);
+        EXPECT_LE(under.YMax(), areaSize.y / 2.0f + 0.5f);
+        const float gap = PelluviaController::padding - 0.5f;
+        const std::vector<engine::Object*>& stickers = screen.Stickers();
+        for (std::size_t a = 0; a < stickers.size(); ++a)
+        {
+            const engine::Rect one = drawn(*stickers[a]);
+            EXPECT_TRUE(under.Contains(one.Center()) && under.Contains({one.x, one.y}) &&
+                        under.Contains({one.XMax(), one.YMax()}))
+                << a;
+            EXPECT_GT(tray->LocalPosition().z, stickers[a]->LocalPosition().z) << "behind the stickers";
+            for (std::size_t b = a + 1; b < stickers.size(); ++b)
+            {
+                const engine::Rect two = drawn(*stickers[b]);
+                const bool apart = two.x >= one.XMax() + gap || one.x >= two.XMax() + gap ||
+                                   two.y >= one.YMax() + gap || one.y >= two.YMax() + gap;
+                EXPECT_TRUE(apart) << a << " and " << b;
+            }
+        }
+        Leave(screen);
+        Forget();
+    }
+}
+
 TEST_F(TaskMatchStickersTest, AWrongPieceFliesHomeAndAStickerOnAFullPlaceSwaps)
 {
     {
