@@ -99,6 +99,48 @@ TEST(TaskAreasLayoutTest, SqueezingTakesTheStripFromLaterAreas)
     EXPECT_FLOAT_EQ(result.placements[2].height, 288.0f);
 }
 
+// With blank areas a squeeze takes l from every later blank; the title and work areas lose it only
+// while the layout has fewer than two blanks. 720 high, strip 11.7: never enough room here.
+TEST(TaskAreasLayoutTest, SqueezingWithBlankAreas)
+{
+    using T = Task::AreaType;
+    struct Case
+    {
+        const char* name;
+        std::vector<Task::Area> areas;
+        std::vector<bool> pictures;
+        std::vector<float> heights; // built heights, in order
+    };
+    const float oneBlankLoss = 11.7f / 4.0f; // l = A / n with one blank after the title
+    const float twoBlankLoss = 11.7f / 2.0f; // l = A / i with two blanks
+    const Case cases[] = {
+        {"OneBlank",
+         {Area(T::Title, "bubble", 14), Area(T::Blank, "gap", 5), Area(T::Work, "w", 40),
+          Area(T::Work, "w2", 40)},
+         {false, false, true, false},
+         {100.8f - oneBlankLoss, 36.0f - oneBlankLoss, 288.0f - oneBlankLoss, 288.0f}},
+        {"TwoBlanks",
+         {Area(T::Title, "bubble", 14), Area(T::Blank, "gap", 5), Area(T::Work, "w", 40),
+          Area(T::Blank, "gap2", 5), Area(T::Work, "w2", 30)},
+         {false, false, true, false, false},
+         {100.8f, 36.0f - twoBlankLoss, 288.0f, 36.0f - twoBlankLoss, 216.0f}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::vector<Task::Area> areas = c.areas;
+        TaskAreasLayout::ToSceneUnits(areas, 720.0f);
+        const auto result = TaskAreasLayout::Compute(areas, c.pictures, Screen(11.7f));
+        EXPECT_TRUE(result.squeezed);
+        std::vector<float> heights;
+        for (const auto& place : result.placements)
+            heights.push_back(place.height);
+        ASSERT_EQ(heights.size(), c.heights.size());
+        for (std::size_t k = 0; k < heights.size(); ++k)
+            EXPECT_NEAR(heights[k], c.heights[k], 0.001f) << "area " << k;
+    }
+}
+
 TEST(TaskAreasLayoutTest, PicturesFitTheirArea)
 {
     struct Case
