@@ -8,6 +8,7 @@
 #include "tests/ui/ScreenWorldTest.h"
 
 #include "engine/core/Object.h"
+#include "engine/render/Material.h"
 
 #include <gtest/gtest.h>
 
@@ -130,6 +131,42 @@ TEST_F(AnswerItemsTest, AnsweredStarsShowAtOnceWithoutATaskBeingAnswered)
         EXPECT_EQ(States(row), (std::vector<State>{State::Gold, State::Gold, State::Gold, State::Blank}));
     }
     Task::SetCurrentTask(nullptr);
+}
+
+// The next star to earn pulses, tinted grey while it does; a half star, or the star of a row of
+// one, does not.
+TEST_F(AnswerItemsTest, TheNextStarToEarnPulsesWhenItShowsFull)
+{
+    struct Case
+    {
+        int count;
+        int minCount;
+        int answered;
+        bool correct;
+        int pulsing; // -1: none
+    };
+    const Case cases[] = {
+        {5, 2, 1, true, 1},
+        {5, -1, 3, false, 3},
+        {5, 2, 2, true, -1},
+        {1, -1, 0, true, -1},
+    };
+    const engine::Color grey{0.4f, 0.4f, 0.4f, 1.0f};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message()
+                     << c.count << " stars, min " << c.minCount << ", " << c.answered << " answered");
+        AnswerItems& row = Row(c.count, c.minCount);
+        row.SetAnswerSelected(c.answered, c.minCount, c.correct);
+        driver.Steps(3);
+        for (int i = 0; i < c.count; ++i)
+        {
+            const auto* star = row.StarObjects()[static_cast<std::size_t>(i)]->GetComponent<SpriteWithMask>();
+            ASSERT_NE(star->Material(), nullptr);
+            EXPECT_EQ(star->Material()->color == grey, i == c.pulsing) << "star " << i;
+        }
+        World().DestroyImmediate(row.GetObject());
+    }
 }
 
 TEST_F(AnswerItemsTest, InvisibleRowsKeepTheirStarsHidden)

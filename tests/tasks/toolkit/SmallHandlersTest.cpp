@@ -2,10 +2,12 @@
 #include "tasks/toolkit/AreaHelper.h"
 #include "tasks/toolkit/animInkpot.h"
 
+#include "tests/ui/PointerFixture.h"
 #include "tests/ui/ScreenWorldTest.h"
 
 #include "engine/core/Object.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SlicedSprite.h"
 #include "engine/render/TiledSprite.h"
@@ -76,6 +78,89 @@ TEST_F(SmallHandlersTest, ToolStripsSitBesideTheSelectedToolAndSpreadTheirButton
     EXPECT_EQ(strip.FindChild("color_2")->LocalPosition().x, -925.0f);
     EXPECT_EQ(strip.Position().x, -220.0f);
     EXPECT_FALSE(drag.isDrag());
+}
+
+// A strip 1200 wide beside a selected tool at x -300 (80 wide), in the right layout: it starts at
+// x -220 and reaches past the screen's right edge (640); the pointer is one unit per pixel.
+class ToolStripDragTest : public PointerFixture
+{
+protected:
+    AreaDrag& Strip()
+    {
+        driver.world.GetOrAddSystem<engine::Physics>();
+        engine::Object& selected = driver.world.CreateObject("selected");
+        selected.AddComponent<engine::TiledSprite>().dimensions = {80, 60};
+        selected.SetPosition({-300, 0, 0});
+        engine::Object& strip = driver.world.CreateObject("strip");
+        strip.AddComponent<engine::TiledSprite>().dimensions = {1200, 60};
+        strip.AddComponent<engine::BoxCollider>().size = {400, 60, 1};
+        AreaDrag& drag = strip.AddComponent<AreaDrag>();
+        drag.Init(selected, false);
+        return drag;
+    }
+    static float X(const AreaDrag& drag) { return drag.GetObject().Position().x; }
+};
+
+TEST_F(ToolStripDragTest, APressThatMovesFivePixelsOrLessStaysATap)
+{
+    AreaDrag& drag = Strip();
+    ASSERT_NEAR(X(drag), -220.0f, 1e-3f);
+    Press({-100, 0});
+    MoveTo({-105, 0});
+    EXPECT_FALSE(drag.isDrag());
+    EXPECT_NEAR(X(drag), -220.0f, 1e-3f);
+    MoveTo({-106, 0});
+    EXPECT_TRUE(drag.isDrag());
+    EXPECT_NEAR(X(drag), -226.0f, 1e-3f) << "the strip keeps the pointer where it was pressed";
+    Release({-106, 0});
+    EXPECT_FALSE(drag.isDrag());
+}
+
+TEST_F(ToolStripDragTest, ReleasedOutsideItsRangeTheStripSnapsBack)
+{
+    struct Case
+    {
+        const char* what;
+        float pointerX;
+        float afterMove;
+        float afterSecondMove; // the pointer 100 further left
+        float afterRelease;
+    };
+    const Case cases[] = {
+        {"inside its range it follows and stays", -150, -270, -370, -370},
+        // Out of range before a move, the strip no longer follows.
+        {"right of the selected tool it returns beside it", 0, -120, -120, -220},
+        {"with its right end on the screen it ends 2.5 past the edge", -500, -620, -620, 640 - 1200 + 2.5f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        AreaDrag& drag = Strip();
+        Press({-100, 0});
+        MoveTo({c.pointerX, 0});
+        EXPECT_NEAR(X(drag), c.afterMove, 1e-3f);
+        MoveTo({c.pointerX - 100, 0});
+        EXPECT_NEAR(X(drag), c.afterSecondMove, 1e-3f);
+        Release({c.pointerX - 100, 0});
+        EXPECT_NEAR(X(drag), c.afterRelease, 1e-3f);
+        EXPECT_FALSE(drag.isDrag());
+        driver.world.DestroyImmediate(drag.GetObject());
+    }
+}
+
+TEST_F(ToolStripDragTest, AFrozenStripIgnoresPressesAndReleases)
+{
+    AreaDrag& drag = Strip();
+    drag.freeze = true;
+    Press({-100, 0});
+    MoveTo({-300, 0});
+    EXPECT_FALSE(drag.isDrag());
+    EXPECT_NEAR(X(drag), -220.0f, 1e-3f);
+    Release({-300, 0});
+    drag.freeze = false;
+    Press({-100, 0});
+    MoveTo({-150, 0});
+    EXPECT_NEAR(X(drag), -270.0f, 1e-3f) << "thawed, a new press drags";
 }
 
 } // namespace
