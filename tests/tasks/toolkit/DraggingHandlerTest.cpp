@@ -132,6 +132,27 @@ TEST_F(DraggingHandlerTest, PullingPastTheBottomLimitOpensAndPushingPastTheTopCl
     EXPECT_FLOAT_EQ(Y(), 100.0f);
 }
 
+TEST_F(DraggingHandlerTest, AMoveOfExactlyALimitStillFollowsTheFinger)
+{
+    // Both limits are half the padding: 4.5 units.
+    Frame(100.0f, true);
+    Frame(95.5f);
+    EXPECT_EQ(handler->State(), ShowState::Hidden);
+    EXPECT_FLOAT_EQ(Y(), 95.5f);
+    Frame(95.4f);
+    EXPECT_EQ(handler->State(), ShowState::Showing);
+    Frame(95.4f, false, true);
+    driver.Steps(40);
+    ASSERT_TRUE(handler->IsPanelShown());
+
+    Frame(0.0f, true);
+    Frame(4.5f);
+    EXPECT_EQ(handler->State(), ShowState::Shown);
+    EXPECT_FLOAT_EQ(Y(), 4.5f);
+    Frame(4.6f);
+    EXPECT_EQ(handler->State(), ShowState::Hiding);
+}
+
 TEST_F(DraggingHandlerTest, AnUndecidedPullSlidesBackOnRelease)
 {
     Frame(100.0f, true);
