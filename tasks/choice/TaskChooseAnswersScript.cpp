@@ -472,10 +472,16 @@ void TaskChooseAnswersScript::CreateAnswersButtons(
             isSelectOnUpButton = false;
             TaskScreenEvents::Scene scene;
             TaskScreenEvents::sceneAsked.Raise(scene);
+            // A work area that reaches down behind the shown bar keeps its bottom mask, with its top
+            // edge on the bar's, so that the list ends at the bar and shows nowhere round it.
             const float lower = parentArea.Position().y - BoxSize(parentArea).y / 2.0f;
             if (scene.naviBarVisible &&
                 lower < PelluviaController::NaviBarHeight() * 1.05f - PelluviaController::ScreenHeight / 2.0f)
-                if (engine::Object* mask = content.FindChild("oMaskTk2dBot")) TaskUtils::DestroyTrf(mask);
+                if (engine::Object* mask = content.FindChild("oMaskTk2dBot"))
+                {
+                    const engine::Vec3 at = mask->Position();
+                    mask->SetPosition({at.x, std::max(at.y, PelluviaController::NaviBarTopYPos()), at.z});
+                }
         }
         if (const auto* sprite = answerObjects.front()->GetComponent<engine::SlicedSprite>())
         {

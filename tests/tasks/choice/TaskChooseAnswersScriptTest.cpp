@@ -267,9 +267,10 @@ TEST_F(TaskChooseAnswersScriptTest, CellSlicesAreDrawnAtAQuarterOnThePlainTempla
     }
 }
 
-// A scrolling column whose work area reaches down behind the shown navigation bar loses its
-// bottom mask, so the bar does not cover the last items; with the bar hidden the mask stays.
-TEST_F(TaskChooseAnswersScriptTest, AColumnReachingBehindTheShownBarLosesItsBottomMask)
+// A scrolling column whose work area reaches down behind the shown navigation bar ends at the
+// bar: its bottom mask's top edge stands on the bar's top, so no item shows round the bar or
+// below it; with the bar hidden the mask stays at the foot of the view.
+TEST_F(TaskChooseAnswersScriptTest, AColumnReachingBehindTheShownBarEndsAtTheBar)
 {
     for (Answer& answer : choose->answers)
         answer.imagePaths.clear();
@@ -301,7 +302,11 @@ TEST_F(TaskChooseAnswersScriptTest, AColumnReachingBehindTheShownBarLosesItsBott
         // The items sit in the scroll view's content; the view holds the masks.
         const engine::Object* view = column->Name() == "content" ? column->Parent() : column;
         ASSERT_NE(view, nullptr);
-        EXPECT_EQ(view->FindChild("oMaskTk2dBot") == nullptr, barShown);
+        const engine::Object* bottomMask = view->FindChild("oMaskTk2dBot");
+        ASSERT_NE(bottomMask, nullptr);
+        EXPECT_NEAR(bottomMask->Position().y,
+                    barShown ? PelluviaController::NaviBarTopYPos() : area->Position().y - box->size.y / 2.0f,
+                    0.5f);
         EXPECT_NE(view->FindChild("oMaskTk2dTop"), nullptr);
         driver.world.Destroy(obj);
         driver.Step(frame);
