@@ -1,5 +1,6 @@
 #include "ui/widgets/CircleTimerScript.h"
 
+#include "app/AppConstants.h"
 #include "app/ColorUtils.h"
 #include "tests/ui/PointerFixture.h"
 #include "ui/widgets/ButtonS_UI.h"
@@ -9,6 +10,8 @@
 #include "ui/widgets/TimerScript.h"
 
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/SlicedSprite.h"
+#include "engine/render/Text.h"
 #include "engine/render/Texture.h"
 
 #include <cmath>
@@ -191,6 +194,21 @@ TEST_F(CircleTimerScriptTest, APeriscopeCountsDownInTextAndSwingsWithoutEnding)
     EXPECT_LE(highest, 41.5f);
     EXPECT_GE(lowest, -41.5f);
     EXPECT_GT(highest, 39.0f);
+}
+
+// The time text stands over any picture: dark red on a dark outline, sized by the timer's frame.
+TEST_F(CircleTimerScriptTest, TheTimeTextIsOutlinedInTheDefaultBlack)
+{
+    engine::Object& object = driver.world.CreateObject("Cooldown");
+    object.AddComponent<engine::SlicedSprite>().dimensions = {80.0f, 40.0f};
+    auto& timer = object.AddComponent<CircleTimerScript>();
+    timer.SetShowMode(true, true);
+    ASSERT_NE(timer.TextMesh(), nullptr);
+    EXPECT_EQ(timer.TextMesh()->Object().Name(), "letterMesh");
+    const auto* text = timer.TextMesh()->Object().GetComponent<engine::Text>();
+    ASSERT_NE(text, nullptr);
+    EXPECT_TRUE(text->settings.outline.enabled);
+    EXPECT_EQ(text->settings.outline.color, AppConstants::defaultBlackColor);
 }
 
 TEST_F(CircleTimerScriptTest, TheSpinnerDrawsFromItsSecondStepWithoutJumps)

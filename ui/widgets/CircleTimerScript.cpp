@@ -87,6 +87,7 @@ void CircleTimerScript::Init()
             engine::Vec2 box{1.0f, 1.0f};
             if (const auto* sliced = GetObject().GetComponent<engine::SlicedSprite>()) box = sliced->Size();
             text->SetTextContainerSize(box * 0.95f);
+            text->SetOutline(AppConstants::defaultBlackColor);
             text->FontSize(34.0f, 28.0f);
         }
     }
