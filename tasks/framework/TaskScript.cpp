@@ -10,6 +10,7 @@
 #include "audio/AudioControlBase.h"
 #include "content/CurrentTask.h"
 #include "content/Lesson.h"
+#include "content/LessonInPlay.h"
 #include "content/LessonResult.h"
 #include "content/TaskBehaviour.h"
 #include "content/TaskResult.h"
@@ -1752,12 +1753,13 @@ void TaskScript::HintRequested(std::string_view hintType)
 
 void TaskScript::AddBibleHintPanel(bool withLessonTitle, bool scrollToPart, bool autoShow)
 {
-    const auto lesson = currentTask ? currentTask->lesson.lock() : nullptr;
+    // The lesson's information screen has no task of its own: it shows the lesson in play.
+    const auto lesson = currentTask ? currentTask->lesson.lock() : LessonInPlay::Get();
     if (!lesson || (lesson->bibleTexts.empty() && lesson->keyVerses.empty())) return;
     const float h = PelluviaController::ScreenHeight;
     const float p = PelluviaController::padding;
     float room = h / 2 - workAreaTopYpos + 0.8f * p;
-    if (currentTask->type == "crossword") room = bubleAreaSize.y - p;
+    if (currentTask && currentTask->type == "crossword") room = bubleAreaSize.y - p;
     const float panelHeight = std::max(panelHeightMin, room);
     const float top = answerAreaSize.y > 0.0f ? answerAreaSize.y + 0.1f * p : 0.5f * p;
     int flags = 0;
@@ -1769,7 +1771,7 @@ void TaskScript::AddBibleHintPanel(bool withLessonTitle, bool scrollToPart, bool
     panel->currTask = currentTask;
     panel->CreateObj(&GetObject(), h / 2 - top - panelHeight / 2, panelHeight, engine::Color{1, 1, 1, 1},
                      flags, answerAreaSize.y);
-    panel->EnableBibleIcon(!currentTask->hidenBiblePanelIcon);
+    panel->EnableBibleIcon(!currentTask || !currentTask->hidenBiblePanelIcon);
     // Marks the passage of the task's first Bible hint.
     panel->SetBibleTexts(lesson->bibleTexts);
     panel->openReasonTag = autoShow ? "auto" : "";

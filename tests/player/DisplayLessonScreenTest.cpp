@@ -11,16 +11,19 @@
 #include "player/TransitionScreen.h"
 #include "settings/Localization.h"
 #include "storage/ServerHosts.h"
+#include "tasks/framework/BibleHintPanel.h"
 #include "tasks/toolkit/BackgroundImageScript.h"
 #include "tests/player/LessonScreensFixture.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TestServer.h"
 #include "ui/widgets/BubbleUI_Script.h"
 #include "ui/widgets/ButtonS_UI.h"
+#include "ui/widgets/PelSprite.h"
 #include "ui/text/IPelText.h"
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Texture.h"
+#include "engine/text/Utf.h"
 
 #include <algorithm>
 #include <chrono>
@@ -286,6 +289,64 @@ TEST_F(DisplayLessonScreenTest, AllTasksHiddenGivesTheNoTasksMode)
     ASSERT_NE(screen->NotePanel(), nullptr);
     EXPECT_EQ(screen->GetLessonScoreStars()->scoreStarsCount(), 0);
     EXPECT_TRUE(Called("naviMode(" + std::to_string(static_cast<int>(NaviMode::LInfo_NoTasks)) + ")"));
+}
+
+// The note stands one padding above the star row's top; without a visible star the row has no
+// height and the note keeps one more padding from it.
+TEST_F(DisplayLessonScreenTest, TheHiddenTasksNoteStandsAboveTheStarRow)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<FixtureTask> tasks;
+        const char* key;
+        bool rowHeightCounts;
+        float extraPaddings;
+    };
+    const Case cases[] = {
+        {"some hidden", {{1}, {1}, {2, true}}, "SomeTasksHidden", true, 1.0f},
+        {"all hidden", {{2, true}, {2, true}}, "NoTasks", false, 2.0f},
+    };
+    const float p = PelluviaController::padding;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        MakeLesson(c.tasks);
+        DisplayLessonScreen* screen = Open(false);
+        engine::Object* note = screen->NotePanel();
+        ASSERT_NE(note, nullptr);
+        const IPelText* text = IPelText::Of(note->FindChild("note"));
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(engine::Utf::ToUtf8(text->Text()), Localization::Translate(c.key));
+        const LessonScoreStars* row = screen->GetLessonScoreStars();
+        ASSERT_NE(row, nullptr);
+        const float bottom = row->GetObject().LocalPosition().y + c.extraPaddings * p +
+                             (c.rowHeightCounts ? row->Size().y : 0.0f);
+        const float height = note->GetComponent<PelSprite>()->Size().y;
+        EXPECT_NEAR(note->LocalPosition().y, bottom + 0.5f * height, 1e-3f);
+        driver.world.DestroyImmediate(screen->GetObject());
+        driver.Step(frame);
+    }
+}
+
+// The information screen puts up the lesson's own Bible panel in place of an earlier one, unless
+// the Bible panel is switched off.
+TEST_F(DisplayLessonScreenTest, TheInformationScreenPutsUpTheLessonsBiblePanel)
+{
+    for (const bool disabled : {false, true})
+    {
+        SCOPED_TRACE(disabled ? "switched off" : "on");
+        MakeLesson({{1}, {1}});
+        lesson->keyVerses.resize(1);
+        lesson->keyVerses[0].text = u"In the beginning God created the heaven and the earth.";
+        PelluviaController::IsDisableBiblePanel = disabled;
+        ASSERT_NE(BibleHintPanel::Instance(), nullptr);
+        DisplayLessonScreen* screen = Open(false);
+        EXPECT_EQ(BibleHintPanel::IsInstance(), !disabled);
+        driver.world.DestroyImmediate(screen->GetObject());
+        BibleHintPanel::DestroyInstance();
+        driver.Step(frame);
+    }
 }
 
 TEST_F(DisplayLessonScreenTest, OnlyTheFirstScoredEarlierVersionIsOffered)
