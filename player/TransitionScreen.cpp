@@ -18,6 +18,7 @@
 #include "scores/StarScorePanel.h"
 #include "settings/Settings.h"
 #include "tasks/framework/BibleHintPanel.h"
+#include "tasks/framework/DoneButton.h"
 #include "tasks/framework/TaskScreenEvents.h"
 #include "tasks/framework/TaskScript.h"
 #include "tasks/toolkit/TaskUtils.h"
@@ -705,7 +706,12 @@ engine::Routine TransitionScreen::ShowRewardAndDonePanel(ShowDoneMode showDoneMo
     }
 
     if (showDoneMode == ShowDoneMode::UpButtonClick)
+    {
         if (INaviBar* bar = INaviBar::Get()) bar->SetPauseMenuMode();
+        // The task panel takes the place of the done button.
+        if (DoneButton* done = PelluviaController::_DoneButton.Get(); done && IsShowingOrShown(*done))
+            done->AnimToHidePanel(0.5f);
+    }
 
     if (showDoneMode == ShowDoneMode::ThumbnailEffect && showNaviPanel && goToTaskIdx > -2)
     {

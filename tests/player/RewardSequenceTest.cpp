@@ -1,6 +1,7 @@
 #include "tests/player/RewardFixture.h"
 
 #include "player/LessonNavigation.h"
+#include "tasks/framework/DoneButton.h"
 
 #include <gtest/gtest.h>
 
@@ -180,6 +181,30 @@ TEST_F(RewardTest, ClosingThePanelAfterTheUpButtonResumesTheTask)
     Run(1.0);
     EXPECT_FALSE(probe.IsPaused());
     EXPECT_FALSE(TransitionScreen::Instance()->IsCovering());
+}
+
+// The up button's panel takes the place of a done button on its way in or shown; the other
+// sequences leave it where it is.
+TEST_F(RewardTest, TheUpButtonSlidesTheDoneButtonOut)
+{
+    using State = DraggingHandler::StateOfShow;
+    Style(true);
+    ProbeTaskScript& probe = StartProbe();
+    DoneButton* done =
+        DoneButton::CreateNewObj("DoneButton", PelluviaController::objectsTrf.Get(), {400.0f, 64.0f},
+                                 {400.0f, -300.0f, -610.0f}, {900.0f, -300.0f, -610.0f}, false);
+    ASSERT_TRUE(done);
+    PelluviaController::_DoneButton = *done;
+    for (const ShowDoneMode mode : {ShowDoneMode::Default, ShowDoneMode::UpButtonClick})
+    {
+        SCOPED_TRACE(static_cast<int>(mode));
+        done->AnimToShowPanel(0.0f);
+        Run(0.1);
+        ASSERT_EQ(done->State(), State::Shown);
+        StartSequence(mode, &probe);
+        Run(4.0);
+        EXPECT_EQ(done->State(), mode == ShowDoneMode::UpButtonClick ? State::Hidden : State::Shown);
+    }
 }
 
 TEST_F(RewardTest, AcceleratedTestShortensTheWaits)
