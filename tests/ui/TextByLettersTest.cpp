@@ -6,6 +6,8 @@
 #include "app/PelluviaController.h"
 #include "ui/text/IPelText.h"
 #include "ui/widgets/MKVLetterScript.h"
+#include "ui/text/UTextCreate.h"
+#include "ui/widgets/ItemAnim.h"
 #include "ui/widgets/PelSprite.h"
 #include "ui/scrolling/ScrollingHandler.h"
 #include "ui/widgets/ClickSounds.h"
@@ -145,6 +147,41 @@ TEST_F(TextByLettersTest, TheVerseIsPreparedForTheBoard)
         EXPECT_EQ(board->VerseFormattedStr(), c.prepared);
         EXPECT_EQ(board->missingLetters, c.missingLetters);
     }
+}
+
+// A letter flies to the key showing it, the highest scored of equal keys (the first of equal
+// scores); keys whose text starts with a space are no target, and a letter without a key has none.
+TEST_F(TextByLettersTest, ALetterFliesToItsHighestScoredKey)
+{
+    const struct Key
+    {
+        const char16_t* text;
+        int score;
+        engine::Vec3 at;
+    } keys[] = {
+        {u"A", 2, {10.0f, 0.0f, 0.0f}},  {u"A", 5, {20.0f, 0.0f, 0.0f}}, {u"A", 5, {30.0f, 0.0f, 0.0f}},
+        {u" B", 9, {40.0f, 0.0f, 0.0f}}, {u"B", 1, {50.0f, 0.0f, 0.0f}},
+    };
+    std::vector<engine::Object*> keyObjects;
+    for (const Key& key : keys)
+    {
+        engine::Object& object = driver.world.CreateObject("key");
+        object.SetPosition(key.at);
+        object.AddComponent<ItemAnim>().itemScore = key.score;
+        IPelText* text = UTextCreate::CreateUiTextGO(&object, "text", false);
+        ASSERT_NE(text, nullptr);
+        text->SetText(key.text);
+        keyObjects.push_back(&object);
+    }
+    TextByLetters* board = TextByLetters::CreateInstance(
+        parent, u"ABC", false, {800.0f, 300.0f}, {boardPad, boardPad}, 4, colors, u"", u"",
+        TextByLetters::viewDefault, nullptr, engine::Vec3(0.0f));
+    ASSERT_NE(board, nullptr);
+    board->InitLettersObjs(keyObjects, true, {3.0f, 5.0f}, 1.0f, false);
+    ASSERT_EQ(board->verseLettersObjs.size(), 3u);
+    EXPECT_EQ(Cell(*board, 0).targetPosition, engine::Vec3(20.0f, 0.0f, -50.0f));
+    EXPECT_EQ(Cell(*board, 1).targetPosition, engine::Vec3(50.0f, 0.0f, -50.0f));
+    EXPECT_EQ(Cell(*board, 2).targetPosition, engine::Vec3(0.0f));
 }
 
 // A verse of a right-to-left script runs from the right on every row: its first letter stands

@@ -10,6 +10,7 @@
 #include "settings/Settings.h"
 #include "ui/text/IPelText.h"
 #include "ui/widgets/InputS.h"
+#include "ui/widgets/ItemAnim.h"
 #include "ui/widgets/MKVLetterScript.h"
 #include "ui/widgets/PelSprite.h"
 #include "ui/scrolling/ScrollingHandler.h"
@@ -478,17 +479,25 @@ void TextByLetters::SetFlyTargets(const std::vector<engine::Object*>& btnsObjs)
         engine::Object* cell = handle.Get();
         if (!cell || !IsVisibleCell(*cell)) continue;
         auto* record = cell->GetComponent<MKVLetterScript>();
-        // Each cell flies to a key showing its own letter (the verse without brackets).
+        // Each cell flies to a key showing its own letter (the verse without brackets): the
+        // highest scored of such keys, the first of equal scores.
+        const engine::Object* target = nullptr;
+        int best = 0;
         for (engine::Object* key : btnsObjs)
         {
             if (!key) continue;
             const std::u16string keyText = KeyText(*key);
             if (keyText.empty() || keyText[0] == u' ' || keyText[0] == u'\0') continue;
             if (keyText[0] != record->text[0]) continue;
-            const engine::Vec3 at = key->Position();
-            record->targetPosition = {at.x, at.y, at.z - 50.0f};
-            break;
+            const ItemAnim* item = key->GetComponent<ItemAnim>();
+            const int score = item ? item->itemScore : 0;
+            if (target && score <= best) continue;
+            target = key;
+            best = score;
         }
+        if (!target) continue;
+        const engine::Vec3 at = target->Position();
+        record->targetPosition = {at.x, at.y, at.z - 50.0f};
     }
 }
 
