@@ -7,6 +7,7 @@
 #include "tasks/framework/LevelRestart.h"
 #include "tasks/framework/TaskDummyScript.h"
 #include "tasks/framework/WhiteFrame.h"
+#include "tasks/framework/WizardFadeOut.h"
 #include "tests/tasks/framework/FrameworkFixture.h"
 #include "ui/dialogs/DialogM.h"
 #include "ui/text/IPelText.h"
@@ -147,6 +148,21 @@ TEST_F(SmallTaskScriptsTest, AWhiteFrameMeasuresItsDimensionsAndInsetsItsInner)
     // The collider (50 x 25 at scale 2: 100 x 50 world units) must measure 200 x 100.
     EXPECT_EQ(sprite.size, engine::Vec2(400, 200));
     EXPECT_EQ(innerSprite.size, engine::Vec2(388, 188));
+}
+
+TEST_F(SmallTaskScriptsTest, AFadeOutFadesItsSpriteAndThenRemovesItsObject)
+{
+    engine::Object& obj = driver.world.CreateObject("WizardPart");
+    auto& sprite = obj.AddComponent<engine::SpriteRenderer>();
+    sprite.color = engine::Color{1, 1, 1, 1};
+    const engine::Handle<engine::Object> held = &obj;
+    obj.AddComponent<WizardFadeOut>().FadeOut(1.0f);
+    Run(0.5);
+    ASSERT_NE(held.Get(), nullptr);
+    EXPECT_GT(sprite.color.a, 0.0f);
+    EXPECT_LT(sprite.color.a, 1.0f);
+    Run(0.6);
+    EXPECT_EQ(held.Get(), nullptr);
 }
 
 TEST_F(SmallTaskScriptsTest, OnlyTheRestartObjectRestarts)
