@@ -305,4 +305,16 @@ void CrosswordGrid::Restore(int word, std::u16string_view letters)
     if (WordCorrect(word)) SetWordCompleted(word);
 }
 
+void CrosswordGrid::PutBack(int word, std::u16string_view letters)
+{
+    if (word < 0 || word >= static_cast<int>(words.size())) return;
+    const Word& w = words[static_cast<std::size_t>(word)];
+    for (std::size_t k = 0; k < w.cells.size() && k < letters.size(); ++k)
+    {
+        Cell& cell = cells[static_cast<std::size_t>(w.cells[k])];
+        cell.input = letters[k] == u' ' ? char16_t{0} : letters[k];
+        cell.right = cell.input != 0 && cell.input == cell.letter;
+    }
+}
+
 } // namespace pelluvia

@@ -100,6 +100,9 @@ public:
     std::u16string Entered(int word) const;
     // Restores typed letters of a word from a stored answer.
     void Restore(int word, std::u16string_view letters);
+    // Puts the word's cells back to `letters` (as Entered gave them, a space for an empty cell),
+    // right ones included, so that letters typed since are taken back.
+    void PutBack(int word, std::u16string_view letters);
 
 private:
     bool Locked(int cell) const;

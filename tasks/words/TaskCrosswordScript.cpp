@@ -426,7 +426,9 @@ void TaskCrosswordScript::TypeKey(char16_t key)
     const engine::Vec3 at = letter ? letter->Position() : GetObject().Position();
     const bool handPlays = HandHelper::isAnimation();
     if (typed.letterDiamonds > 0 && !handPlays) Diamonds(typed.letterDiamonds, at);
-    if (typed.wordDiamonds > 0) Diamonds(typed.wordDiamonds, at);
+    // Letters the hand types to show a word are taken back afterwards: they earn nothing.
+    const bool demonstration = handPlays && demoWord >= 0;
+    if (typed.wordDiamonds > 0 && !demonstration) Diamonds(typed.wordDiamonds, at);
     const bool childCompleted = !typed.locked && std::find(typed.completed.begin(), typed.completed.end(),
                                                            word) != typed.completed.end();
     if (childCompleted)
@@ -455,6 +457,7 @@ void TaskCrosswordScript::TypeKey(char16_t key)
     }
     else
         Paint(word);
+    if (demonstration) return;
     CheckAllCorrect(false);
     if (!typed.completed.empty()) SaveResult();
 }
@@ -655,7 +658,13 @@ bool TaskCrosswordScript::HandStep()
     const engine::Object* first = LetterObj(w.cells.front());
     if (!first) return true;
     // The hand selects the word at its first letter and types the whole answer; outside the
-    // automatic test its letters fade out again afterwards, so that the child types them.
+    // automatic test its letters are taken back afterwards, so that the child types them.
+    TakeBackDemonstration();
+    if (!HandHelper::IsInAutoTest())
+    {
+        demoWord = target;
+        demoBefore = grid.Entered(target);
+    }
     const engine::Handle<TaskCrosswordScript> self(this);
     const engine::Object* panel = descriptionPanel.Get();
     hand->AnimHelper(first->Position(), panel ? panel->Position() : first->Position(), engine::Vec3(0.0f),
@@ -686,9 +695,21 @@ engine::Routine TaskCrosswordScript::HideWordLettersIe(int word)
 
 void TaskCrosswordScript::InterruptHideWordLetters(int word)
 {
-    // The letters not right go back to what the child typed: a shown letter of the hand fades.
+    // The letters go back to what the child typed: the hand's letters are taken back.
+    TakeBackDemonstration();
     if (word < 0 || word >= static_cast<int>(grid.Words().size())) return;
     Paint(word);
+}
+
+void TaskCrosswordScript::TakeBackDemonstration()
+{
+    if (demoWord < 0) return;
+    grid.PutBack(demoWord, demoBefore);
+    demoWord = -1;
+    demoBefore.clear();
+    PaintAll();
+    CheckAllCorrect(false);
+    SaveResult();
 }
 
 void TaskCrosswordScript::StartTaskHintsEffect(float)
@@ -736,6 +757,7 @@ engine::Routine TaskCrosswordScript::ShowWordsFirstLetters()
 void TaskCrosswordScript::OnInterruptHelper()
 {
     pendingKeys.clear();
+    TakeBackDemonstration();
     if (selectedWord < 0) return;
     hideLettersCo.Stop();
     hideLettersCo = {};

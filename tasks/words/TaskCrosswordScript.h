@@ -135,6 +135,8 @@ private:
     // presses the letter's key, 3 diamonds are paid 0.49 s later and the button accepts again
     // 1.5 s after that.
     engine::Routine AnimHelperLetter(char16_t letter);
+    // Puts the demonstrated word back as the child left it and checks and saves the task again.
+    void TakeBackDemonstration();
     engine::Routine HideWordLettersIe(int word);
     void InterruptHideWordLetters(int word);
 
@@ -146,6 +148,10 @@ private:
     int lastTapCell = -1;
     // The word the pointing hand shows, -1 before the first.
     int wordIdxForAnimHelper = -1;
+    // The word the hand is showing outside the automatic test, and its letters before, to be
+    // put back when the demonstration ends or is interrupted; -1 when none.
+    int demoWord = -1;
+    std::u16string demoBefore;
     bool isIgnoringInput = false;
     std::u16string pendingKeys;
     std::u16string clueShown;

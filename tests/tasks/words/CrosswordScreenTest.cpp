@@ -28,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -518,6 +519,38 @@ TEST_F(CrosswordScreenTest, TheHandSelectsTheWordItShowsAlsoWhereAnotherBeginsIn
     TaskCrosswordScript& screen = Start<TaskCrosswordScript>();
     PlayByHand(screen, 60);
     EXPECT_TRUE(IsDone(screen));
+}
+
+// The hand shows how a word is typed and then takes its letters back, so that the child types
+// them: the word is not left done for the child, whether the demonstration runs to its end or
+// the child interrupts it half way.
+TEST_F(CrosswordScreenTest, TheHandsDemonstrationLeavesTheWordToTheChild)
+{
+    for (const bool interrupted : {false, true})
+    {
+        SCOPED_TRACE(interrupted);
+        TaskCrosswordScript& screen = Open(1);
+        task->isShowHandHelper = true;
+        ASSERT_TRUE(screen.AnimHelper());
+        const auto typed = [&screen](int word)
+        {
+            const std::u16string entered = screen.Grid().Entered(word);
+            return std::count_if(entered.begin(), entered.end(), [](char16_t c) { return c != u' '; });
+        };
+        int word = -1;
+        for (int step = 0; step < 200 && word < 0; ++step)
+        {
+            Run(0.05);
+            for (int w = 0; w < static_cast<int>(screen.Grid().Words().size()); ++w)
+                if (typed(w) >= 2) word = w;
+        }
+        ASSERT_GE(word, 0) << "the hand types";
+        if (interrupted) screen.OnSimulationInterrupt();
+        Run(6.0);
+        EXPECT_FALSE(screen.Grid().WordCorrect(word));
+        EXPECT_EQ(typed(word), 0) << "its letters are taken back";
+        Leave(screen);
+    }
 }
 
 // The letters of the keyboard's rows that are no keys still read at a child's smallest text
