@@ -1,14 +1,23 @@
 #include "tasks/toolkit/TaskUtils.h"
 
+#include "settings/Localization.h"
+#include "settings/Settings.h"
+#include "storage/Storage.h"
+#include "tests/support/ScopedTempFolder.h"
+#include "tests/support/app/ResetAppState.h"
 #include "tests/ui/ScreenWorldTest.h"
 
 #include "engine/core/Object.h"
+#include "engine/io/FileSystem.h"
+#include "engine/render/ImageCodec.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SlicedSprite.h"
 #include "engine/render/Texture.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace pelluvia::test
 {
@@ -69,6 +78,42 @@ TEST_F(TaskUtilsTexturesTest, MissingFlagsAreBlankPixels)
     ASSERT_NE(flag, nullptr);
     EXPECT_EQ(flag->Width(), 1);
     EXPECT_EQ(flag->Height(), 1);
+}
+
+// A flag on disk is read from there unless everything is to come from the server: then the
+// preloaded picture of that name stands in, or a blank pixel when there is none.
+TEST_F(TaskUtilsTexturesTest, LoadingAllFromTheWebLeavesTheFlagOnDiskUnread)
+{
+    const engine::ScopedTempFolder folder{"pelluvia-flags"};
+    engine::FileSystem::SetDataFolder(folder / "data");
+    ASSERT_TRUE(Settings::OpenStore(folder / "prefs.sqlite"));
+    Localization::htFlagsFileNames["xx"] = "xx.png";
+    const std::filesystem::path file = Storage::Directory() + Storage::GetLanguagesFlagsPath() + "xx.png";
+    std::filesystem::create_directories(file.parent_path());
+    ASSERT_TRUE(engine::ImageCodec::SavePng(*TaskUtils::CreateTexture2x2({1, 0, 0, 1}), file));
+
+    struct Case
+    {
+        bool allFromWeb;
+        bool preloaded;
+        int width;
+    };
+    const Case cases[] = {{false, true, 2}, {true, true, 4}, {true, false, 1}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message()
+                     << "all from the web " << c.allFromWeb << ", preloaded " << c.preloaded);
+        Settings::SetLoadAllFromWeb(c.allFromWeb);
+        Localization::flagsTextures.reset();
+        if (c.preloaded)
+            Localization::flagsTextures.emplace().emplace("xx.png", std::make_shared<engine::Texture>(4, 4));
+        const auto flag = TaskUtils::GetLangFlagTexture("xx");
+        ASSERT_NE(flag, nullptr);
+        EXPECT_EQ(flag->Width(), c.width);
+    }
+    // The store and the tables go before the folder does.
+    ::test::ResetAppState();
+    engine::FileSystem::SetDataFolder({});
 }
 
 TEST_F(TaskUtilsTexturesTest, OnlyRunTimeTexturesAreFreed)
