@@ -53,9 +53,12 @@ TEST_F(BackgroundImageScriptTest, AMissingPictureStillSettlesTheBackground)
     record.bgPath = "nowhere/missing.png";
     BackgroundImageScript& script = BackgroundImageScript::Instance();
     script.InitWithTask(&record, {});
+    engine::Object& home = World().CreateObject("HomeBackground");
+    PelluviaController::homeBackgroundObj = &home;
     script.BackgroundTextureLoaded(nullptr);
     EXPECT_TRUE(script.isBgTextureLoaded());
     EXPECT_EQ(script.BackgroundQuad(), nullptr);
+    EXPECT_TRUE(home.ActiveSelf()) << "nothing shown in its place";
 }
 
 struct FitCase
@@ -79,11 +82,14 @@ TEST_P(BackgroundFitTest, FitsThePictureAndFillsAboveAShortOne)
     record.bgPath = "pictures/sky.png";
     record.fit = c.fit;
     record.scaleHeight = c.scaleHeight;
+    engine::Object& home = World().CreateObject("HomeBackground");
+    PelluviaController::homeBackgroundObj = &home;
     BackgroundImageScript& script = BackgroundImageScript::Instance();
     script.InitWithTask(&record, {});
     EXPECT_FALSE(script.isBgTextureLoaded());
     script.BackgroundTextureLoaded(engine::Texture::Solid(c.width, c.height, {0.2f, 0.4f, 0.6f, 1.0f}));
     EXPECT_TRUE(script.isBgTextureLoaded());
+    EXPECT_FALSE(home.ActiveSelf()) << "the task's picture replaces the home screen's";
     ASSERT_NE(script.BackgroundQuad(), nullptr);
     EXPECT_EQ(script.BackgroundQuad()->Name(), "background");
     EXPECT_NEAR(QuadSize(script).x, c.size.x, 0.01f);
@@ -102,7 +108,9 @@ INSTANTIATE_TEST_SUITE_P(
         FitCase{"height", false, 2000, 500, {2881, 721}, false},
         FitCase{"stretch", false, 2000, 500, {1281, 721}, false},
         // A narrower picture: "best" fills the width.
-        FitCase{"best", false, 1000, 1000, {1281, 1281}, false}));
+        FitCase{"best", false, 1000, 1000, {1281, 1281}, false},
+        // Fitted to the width, a picture exactly as high as the screen leaves no room above.
+        FitCase{"width", false, 1280, 719, {1281, 720}, false}));
 
 TEST_F(BackgroundImageScriptTest, ThePictureShownIsKeptForItsPath)
 {
