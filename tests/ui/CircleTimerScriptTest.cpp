@@ -132,6 +132,46 @@ TEST_F(CircleTimerScriptTest, EachTimerEndsOnlyItsOwnSubscribers)
     EXPECT_EQ(forwardEnds, 1);
 }
 
+// A timer that already ran a countdown draws its next one from the top again, as a new one does.
+TEST_F(CircleTimerScriptTest, ATimerUsedAgainDrawsTheSameRingAsANewOne)
+{
+    CircleTimerScript& used = Ring();
+    used.SetCircleTimer(2);
+    Wait(2.5, 0.05);
+    ASSERT_FALSE(used.IsTimerRun());
+    CircleTimerScript& fresh = Ring();
+    used.SetCircleTimer(4);
+    fresh.SetCircleTimer(4);
+    Wait(1.0, 0.05);
+    EXPECT_EQ(used.AngleStartLast(), fresh.AngleStartLast());
+    EXPECT_TRUE(used.DrawBuffer() == fresh.DrawBuffer()) << "the same arc, from the top";
+}
+
+// With a background "timerFon", a showing ring dims it and stands in front of it; a hidden ring
+// goes behind it and the background is whole again.
+TEST_F(CircleTimerScriptTest, AShowingRingDimsTheBackgroundAndStandsBeforeIt)
+{
+    engine::Object& object = driver.world.CreateObject("Cooldown");
+    object.AddComponent<engine::SlicedSprite>().dimensions = {80.0f, 80.0f};
+    auto& fon = driver.world.CreateObject("timerFon", &object).AddComponent<engine::SlicedSprite>();
+    auto& timer = object.AddComponent<CircleTimerScript>();
+    timer.SetShowMode(false, true);
+    ASSERT_NE(timer.RingQuad(), nullptr);
+    const struct Case
+    {
+        bool show;
+        float alpha;
+        float z;
+    } cases[] = {{true, 0.4f, 0.5f}, {false, 1.0f, 1.5f}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.show);
+        timer.setVisibleCircle(c.show);
+        EXPECT_FLOAT_EQ(fon.color.a, c.alpha);
+        EXPECT_FLOAT_EQ(timer.RingQuad()->LocalPosition().z, c.z);
+    }
+}
+
 TEST_F(CircleTimerScriptTest, NegativeAndZeroCountdowns)
 {
     ButtonS_UI* button = ButtonS_UI::CreateButtonS(nullptr, engine::Vec3(0.0f), ButtonTypes::Forward);
