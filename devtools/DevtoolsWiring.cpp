@@ -8,8 +8,10 @@
 #include "devtools/DevPanel.h"
 #include "player/LessonPlayerEvents.h"
 #include "settings/Settings.h"
+#include "storage/SpriteCollectionUtils.h"
 #include "tasks/framework/TaskScreenEvents.h"
 #include "tasks/framework/TaskScript.h"
+#include "ui/drawing/CalcScaleIcon.h"
 
 namespace pelluvia
 {
@@ -32,6 +34,10 @@ void DevtoolsWiring::Connect(const engine::Instance& owner)
     ConsoleScene::Connect(owner);
     DevPanel::Connect(owner);
     TaskScreenEvents::logConsoleRequested.Subscribe(owner, [] { Console::ShowConsole(false, false); });
+    // A word too long for its line and a picture set too large for one atlas show the developer
+    // what the layout warned about.
+    CalcScaleIcon::wordTooLong.Subscribe(owner, [] { Console::ShowConsole(false, false); });
+    SpriteCollectionUtils::atlasTooLarge.Subscribe(owner, [] { Console::ShowConsole(false, false); });
     TaskScreenEvents::autoTestTaskInit.Subscribe(owner,
                                                  [](TaskScript& screen)
                                                  {

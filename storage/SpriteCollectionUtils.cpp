@@ -1,6 +1,7 @@
 #include "storage/SpriteCollectionUtils.h"
 
 #include "app/Dbg.h"
+#include "settings/Settings.h"
 #include "storage/CollectionCollider.h"
 
 #include "engine/core/Object.h"
@@ -54,6 +55,7 @@ SpriteCollectionUtils::CreateCollection(const std::vector<std::shared_ptr<engine
     if (side > maxUsedSide)
     {
         Dbg::LogWarning("!!!!! --- Texture Atlas size > 2048 , do resize to 2048 --- !!! ");
+        if (Settings::DeveloperMode() && !Settings::AutoTest()) atlasTooLarge.Raise();
         side = maxUsedSide;
     }
     auto packed = engine::AtlasPacker::PackTextures(images, side, p);

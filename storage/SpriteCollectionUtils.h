@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Signal.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteCollection.h"
 #include "engine/render/Texture.h"
@@ -28,6 +29,10 @@ public:
 
     static constexpr int candidateSides[] = {128, 256, 512, 1024, 2048, 4096};
     static constexpr int maxUsedSide = 2048;
+
+    // A set of images too large for one atlas was shrunk to fit (developer mode outside test
+    // runs only): the shell opens the log console. Subscriptions outlive the app reset.
+    static inline engine::Signal<> atlasTooLarge;
 
     // A new root object "SpriteCollection" showing sprite 0 (a sliced sprite, or a plain sprite
     // with a box collider); null when an image is missing or packing fails.

@@ -3,11 +3,14 @@
 #include "app/DeveloperBuild.h"
 #include "devtools/Console.h"
 #include "devtools/CrashReports.h"
+#include "devtools/DevtoolsWiring.h"
 #include "devtools/LogConsoleLocal.h"
 #include "devtools/WarningPostLimit.h"
 #include "platform/LogRedactor.h"
 #include "settings/Settings.h"
 #include "storage/DownloadScript.h"
+#include "storage/SpriteCollectionUtils.h"
+#include "ui/drawing/CalcScaleIcon.h"
 
 #include "engine/core/Log.h"
 #include "engine/io/FileSystem.h"
@@ -243,6 +246,20 @@ TEST_F(ConsoleTest, TheWindowOpensOnlyInDeveloperModeOfADeveloperBuildUnlessForc
     Console::ShowConsole(false, true);
     EXPECT_TRUE(console->visible);
     EXPECT_FALSE(console->isShowWarningErrorOnly);
+}
+
+// The layout warnings that ask for the console (a word too long, an atlas too large) open it.
+TEST_F(ConsoleTest, TheLayoutWarningsOpenTheWindow)
+{
+    DevtoolsWiring::Connect(main->GetObject());
+    Settings::SetDeveloperMode(true);
+    for (engine::Signal<>* warning : {&CalcScaleIcon::wordTooLong, &SpriteCollectionUtils::atlasTooLarge})
+    {
+        console->Close();
+        warning->Raise();
+        EXPECT_EQ(console->visible, kDeveloperBuild);
+        EXPECT_FALSE(console->isShowWarningErrorOnly);
+    }
 }
 
 TEST_F(ConsoleTest, InDeveloperModeWarningsAndMarkedLinesReachTheScreenBlock)

@@ -82,7 +82,7 @@ public:
     static int RowCount() { return state.rowCount; }
 
     // A word wider than the line stopped operation 5 (developer mode outside test runs only):
-    // the task screens above open the log console. Subscriptions outlive the app reset.
+    // the developer tools open the log console. Subscriptions outlive the app reset.
     static inline engine::Signal<> wordTooLong;
 
 private:
