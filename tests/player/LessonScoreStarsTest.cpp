@@ -12,6 +12,7 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/SlicedSprite.h"
+#include "engine/tween/TweenManager.h"
 
 namespace pelluvia::test
 {
@@ -230,6 +231,26 @@ TEST_F(LessonScoreStarsTest, ADoneTaskTurnsGoldAndOpensTheNext)
     EXPECT_EQ(Anim(markers[1]).tag1, "icon-star-gray");
     EXPECT_EQ(Text(markers[1]), "0");
     EXPECT_EQ(row->TaskIdxLast(), -1);
+}
+
+// The suggested marker pulses; a refresh that suggests it again keeps it pulsing, and once its
+// task is done the pulse moves on to the next one.
+TEST_F(LessonScoreStarsTest, TheSuggestedMarkerKeepsItsPulseThroughARefresh)
+{
+    MakeLesson({{3}, {2}, {5}});
+    LessonScoreStars* row = MakeRow(false);
+    const auto markers = row->Markers();
+    ASSERT_EQ(markers.size(), 3u);
+    const auto pulsing = [&markers](std::size_t i)
+    { return engine::TweenManager::Of(*markers[i]).IsTweening(*markers[i]); };
+    EXPECT_TRUE(pulsing(0));
+    EXPECT_FALSE(pulsing(1));
+    row->RefreshStars(PelluviaController::oObjects.Get(), {0.0f, 0.0f, 0.0f}, false);
+    EXPECT_TRUE(pulsing(0)) << "the same suggestion goes on pulsing";
+    SetResult(0, true);
+    row->RefreshStars(PelluviaController::oObjects.Get(), {0.0f, 0.0f, 0.0f}, false);
+    EXPECT_FALSE(pulsing(0));
+    EXPECT_TRUE(pulsing(1));
 }
 
 // Eleven markers in a portrait screen's row are drawn small; each still takes a finger's tap
