@@ -297,6 +297,14 @@ TEST_F(TextByLettersTest, AnEarlierAnswerIsRestored)
         // Counted from the end while preparing and from the start in the check, as the board
         // always did: the last cells show the short answer's letters as wrong ones.
         {"a shorter answer", u"GO", ".. ????", 0, u"GO____", {false, true, 4}},
+        // The cursor goes to the first cell when that one holds a wrong letter too, not to the
+        // wrong one nearer the end.
+        {"wrong letters in the first and the last cell",
+         u"XOSAYZ",
+         "?. ...?",
+         0,
+         u"XOSAYZ",
+         {false, true, 2}},
     };
     for (const Case& c : cases)
     {
