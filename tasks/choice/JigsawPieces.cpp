@@ -13,6 +13,7 @@
 #include "engine/render/Texture.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <random>
@@ -83,6 +84,31 @@ std::vector<std::string> JigsawPieces::MakeEdgeCodes(int colCount, int rowCount,
     for (int index = 0; index < colCount * rowCount; ++index)
         codes.push_back(EdgeCode(index, colCount, rowCount, edges, draw));
     return codes;
+}
+
+std::shared_ptr<engine::Texture> JigsawPieces::LipPicture(const std::shared_ptr<engine::Texture>& texture,
+                                                          engine::Vec2 pieceSize, engine::Vec2 lpos,
+                                                          engine::Vec2 lipSize)
+{
+    if (!texture || texture->Width() < 1 || texture->Height() < 1 || pieceSize.x <= 0.0f ||
+        pieceSize.y <= 0.0f)
+        return texture;
+    // The block of the piece's picture that the tab covers, moved inwards to lie inside it, so
+    // that the tab goes on with the picture at its edge instead of showing all of it in small.
+    const auto width = static_cast<float>(texture->Width());
+    const auto height = static_cast<float>(texture->Height());
+    const float sx = width / pieceSize.x;
+    const float sy = height / pieceSize.y;
+    const int w = std::clamp(static_cast<int>(std::lround(lipSize.x * sx)), 1, texture->Width());
+    const int h = std::clamp(static_cast<int>(std::lround(lipSize.y * sy)), 1, texture->Height());
+    const int x =
+        std::clamp(static_cast<int>(std::lround((lpos.x - lipSize.x / 2.0f + pieceSize.x / 2.0f) * sx)), 0,
+                   texture->Width() - w);
+    const int y =
+        std::clamp(static_cast<int>(std::lround((lpos.y - lipSize.y / 2.0f + pieceSize.y / 2.0f) * sy)), 0,
+                   texture->Height() - h);
+    const std::shared_ptr<engine::Texture> part = texture->Cropped({x, y, w, h});
+    return part ? part : texture;
 }
 
 void JigsawPieces::CreateLip(std::shared_ptr<engine::Texture> texture, engine::Object& piece,
@@ -156,7 +182,7 @@ JigsawPieces::CreatePuzzles(const std::vector<std::shared_ptr<engine::Texture>>&
             if (code[d] == '-') continue;
             const engine::Vec2 at = EdgeOffset(static_cast<Dir>(d), puzzleSize);
             if (code[d] != '0')
-                CreateLip(texture, *piece, at, lipSize);
+                CreateLip(LipPicture(texture, puzzleSize, at, lipSize), *piece, at, lipSize);
             else
                 CreateALip(*piece, at, lipSize, d < 2);
         }

@@ -475,6 +475,41 @@ TEST_F(TaskMatchStickersTest, APieceShowsItsPictureUnstretched)
     EXPECT_EQ(shown[0], shown[1]);
 }
 
+// A tab goes on with its piece's picture at that edge: a picture red on its left half and blue
+// on its right gives the left piece's east tab blue, the right piece's west tab red, never the
+// whole picture in small.
+TEST_F(TaskMatchStickersTest, ATabShowsThePictureAtItsEdge)
+{
+    const auto halves = engine::Texture::Solid(200, 140, {0.9f, 0.1f, 0.1f, 1.0f});
+    for (int y = 0; y < 140; ++y)
+        for (int x = 100; x < 200; ++x)
+            halves->SetPixel(x, y, {0.1f, 0.2f, 0.9f, 1.0f});
+    for (const auto& [codes, blue] : {std::pair{std::vector<std::string>{"-1--", "-0--"}, true},
+                                      std::pair{std::vector<std::string>{"1---", "-0--"}, false}})
+    {
+        SCOPED_TRACE(blue ? "east tab" : "west tab");
+        std::vector<std::string> given = codes;
+        const std::vector<engine::Object*> pieces =
+            JigsawPieces::CreatePuzzles({halves, halves}, {100.0f, 70.0f}, 1, 1, 2, given, nullptr);
+        ASSERT_GE(pieces.size(), 1u);
+        // With one cell the grid lays one piece; the given codes still shape it.
+        const engine::Object* lip = pieces[0]->FindChild("lip");
+        ASSERT_NE(lip, nullptr);
+        const auto* renderer = lip->GetComponent<engine::MeshRenderer>();
+        ASSERT_TRUE(renderer && renderer->material && renderer->material->mainTexture);
+        const engine::Texture& shown = *renderer->material->mainTexture;
+        EXPECT_LT(shown.Width(), 100) << "a part of the picture";
+        for (int y = 0; y < shown.Height(); y += 5)
+            for (int x = 0; x < shown.Width(); x += 5)
+            {
+                const engine::Color c = shown.GetPixel(x, y);
+                ASSERT_EQ(c.b > c.r, blue) << x << "," << y;
+            }
+        for (engine::Object* piece : pieces)
+            if (piece) driver.world.Destroy(*piece);
+    }
+}
+
 TEST_F(TaskMatchStickersTest, ARefusedStickerComesHomeAtItsHomeSize)
 {
     for (const char* view : {"stickers", "puzzle"})
