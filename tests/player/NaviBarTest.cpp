@@ -3,12 +3,14 @@
 #include "app/AppConfig.h"
 #include "content/BibleVerse.h"
 #include "player/PlayerWiring.h"
+#include "player/ThumbnailsScrollingWidget.h"
 #include "tasks/framework/BibleHintPanel.h"
 #include "tasks/framework/DoneButton.h"
 #include "settings/Settings.h"
 #include "tests/player/PlayerNaviFixture.h"
 #include "ui/widgets/ButtonS_UI.h"
 #include "ui/widgets/LoadingIndicatorQuery.h"
+#include "ui/widgets/PelItemBase.h"
 
 #include "engine/core/Object.h"
 #include "engine/render/SlicedSprite.h"
@@ -163,6 +165,35 @@ TEST_F(NaviBarTest, TheDoneButtonSlidesInForTheDoneQuestionOnly)
     Bar().ButtonsMode(NaviMode::DoneQ);
     Run(1.0);
     EXPECT_EQ(done->State(), State::Hidden);
+}
+
+// With the task panel open, back leads to the card before the selected one and forward to the
+// card after it: the first card offers no back, the last no forward.
+TEST_F(NaviBarTest, ThePanelModeOffersBackAndForwardByTheSelectedCard)
+{
+    engine::Object& parent = driver.world.CreateObject("Panel", PelluviaController::oObjects.Get());
+    ThumbnailsWidgetBase* strip =
+        ThumbnailsScrollingWidget::CreateInstance(&parent, 0, false, 30.0f, true, "thumbDragArea");
+    ASSERT_NE(strip, nullptr);
+    driver.Step(frame);
+    const int last = strip->ThumbnailsCount() - 1;
+    ASSERT_GE(last, 3);
+    struct Case
+    {
+        int card;
+        bool back;
+        bool forward;
+    };
+    for (const Case& c :
+         {Case{0, false, true}, Case{1, true, true}, Case{last - 1, true, true}, Case{last, true, false}})
+    {
+        SCOPED_TRACE(c.card);
+        ASSERT_EQ(strip->SetToTaskIdx(strip->ThumbItems()[static_cast<std::size_t>(c.card)]->taskIdx),
+                  c.card);
+        NaviBar& bar = Ready(NaviMode::Pause);
+        EXPECT_EQ(bar.Button(0)->Enabled(), c.back);
+        EXPECT_EQ(bar.Button(4)->Enabled(), c.forward);
+    }
 }
 
 TEST_F(NaviBarTest, ModesThatSkipAnUnchangedModeApplyAfterAReset)
