@@ -1,5 +1,6 @@
 #include "StorageFixture.h"
 
+#include "settings/Settings.h"
 #include "storage/SpriteCollectionUtils.h"
 #include "storage/TexturePacker.h"
 #include "storage/TextureUtils.h"
@@ -61,6 +62,31 @@ TEST_F(TexturePackerTest, CollectionMakesOneNamedSpritePerImage)
     EXPECT_EQ(SpriteCollectionUtils::FindCreatedCollection(), nullptr);
 }
 
+// Only a developer outside an automatic test run gets the log console for a set of pictures too
+// large for one atlas; a set that fits raises nothing.
+TEST_F(TexturePackerTest, AnAtlasTooLargeRaisesItsEventInDeveloperModeOnly)
+{
+    struct Case
+    {
+        bool developerMode;
+        bool autoTest;
+        int raised;
+    };
+    for (const Case& c : {Case{true, false, 1}, Case{true, true, 0}, Case{false, false, 0}})
+    {
+        SCOPED_TRACE(testing::Message() << "developer " << c.developerMode << " auto test " << c.autoTest);
+        pelluvia::Settings::SetDeveloperMode(c.developerMode);
+        pelluvia::Settings::SetAutoTest(c.autoTest);
+        engine::Object& listener = driver->world.CreateObject("listener");
+        int raised = 0;
+        SpriteCollectionUtils::atlasTooLarge.Subscribe(listener, [&raised] { ++raised; });
+        ASSERT_NE(SpriteCollectionUtils::CreateCollection({Image(10, 10)}, {"a"}, false, false), nullptr);
+        ASSERT_NE(SpriteCollectionUtils::CreateCollection({Image(3000, 10)}, {"a"}, false, false), nullptr);
+        EXPECT_EQ(raised, c.raised);
+        driver->world.DestroyImmediate(listener);
+    }
+}
+
 TEST_F(TexturePackerTest, GuillotineAtlasShrinksToTheSmallestHalving)
 {
     std::vector<engine::Rect> regions;
@@ -107,6 +133,49 @@ TEST_F(TexturePackerTest, SplitsAddTheRightNodeFirstAndSkipEmptyOnes)
     EXPECT_EQ(free[1].Bounds.y, 22);
     EXPECT_EQ(free[1].Bounds.width, 40);
     TexturePacker::Padding = 0;
+}
+
+// A horizontal split leaves a right node as tall as the image and a bottom node of the node's whole
+// width; the right one comes first.
+TEST_F(TexturePackerTest, AHorizontalSplitGivesTheRightNodeBeforeTheWholeWidthBottom)
+{
+    pelluvia::Node node;
+    node.Bounds = {0, 0, 100, 50};
+    std::deque<pelluvia::Node> free;
+    TexturePacker::Padding = 2;
+    TexturePacker::HorizontalSplit(node, 40, 20, free);
+    TexturePacker::Padding = 0;
+    ASSERT_EQ(free.size(), 2u);
+    EXPECT_EQ(free[0].Bounds, (engine::Rect{42, 0, 58, 20}));
+    EXPECT_EQ(free[0].SplitType, pelluvia::SplitType::Vertical);
+    EXPECT_EQ(free[1].Bounds, (engine::Rect{0, 22, 100, 28}));
+    EXPECT_EQ(free[1].SplitType, pelluvia::SplitType::Horizontal);
+}
+
+// Of images that fit a node equally well the earlier one in the list takes it.
+TEST_F(TexturePackerTest, AnEqualFitGoesToTheEarlierImage)
+{
+    const auto red = Image(10, 10, {1, 0, 0, 1});
+    const auto blue = Image(10, 10, {0, 0, 1, 1});
+    pelluvia::Atlas atlas{64, 64, {}};
+    EXPECT_TRUE(TexturePacker::LayoutAtlas({red, blue}, atlas).empty());
+    ASSERT_FALSE(atlas.Nodes.empty());
+    EXPECT_EQ(atlas.Nodes[0].Texture, red);
+}
+
+// In debug mode the atlas starts black, so the space no region took shows; otherwise it stays clear.
+TEST_F(TexturePackerTest, DebugModeShowsTheUnusedSpaceBlack)
+{
+    for (const bool debug : {true, false})
+    {
+        SCOPED_TRACE(debug);
+        std::vector<engine::Rect> regions;
+        const auto atlas = TexturePacker::Process({Image(10, 10)}, 64, 0, regions, debug);
+        ASSERT_NE(atlas, nullptr);
+        ASSERT_EQ(atlas->Width(), 16);
+        EXPECT_EQ(atlas->GetPixel32(15, 15),
+                  debug ? (engine::Color32{0, 0, 0, 255}) : (engine::Color32{0, 0, 0, 0}));
+    }
 }
 
 TEST_F(TexturePackerTest, CentreCropKeepsTheTargetAspect)

@@ -114,6 +114,28 @@ TEST(CalcScaleIconTest, GivenLinesShrinkInsteadOfWrapping)
     EXPECT_FLOAT_EQ(lined[0].y, lined[2].y);
 }
 
+// Two objects that fill the line's width exactly share the line; the one line is centred in the
+// area, measured from its centre or, with top alignment, from its top edge.
+TEST(CalcScaleIconTest, ObjectsThatFillTheLineExactlyShareIt)
+{
+    const std::vector<Vec2> sizes{{50, 10}, {50, 10}};
+    for (const bool alignUp : {false, true})
+    {
+        SCOPED_TRACE(alignUp ? "from the top edge" : "from the centre");
+        std::vector<Vec2> centres(2);
+        EXPECT_FLOAT_EQ(CalcScaleIcon::GetObjsScaleToFitArea(sizes, {0, 0}, engine::Rect{0, 0, 100, 100},
+                                                             centres, {0, 0}, 1.0f, Anchor::MiddleCenter,
+                                                             nullptr, false, alignUp),
+                        1.0f);
+        EXPECT_EQ(CalcScaleIcon::RowCount(), 1);
+        const float y = alignUp ? -50.0f : 0.0f;
+        EXPECT_NEAR(centres[0].x, -25.0f, 1e-3f);
+        EXPECT_NEAR(centres[1].x, 25.0f, 1e-3f);
+        EXPECT_NEAR(centres[0].y, y, 1e-3f);
+        EXPECT_NEAR(centres[1].y, y, 1e-3f);
+    }
+}
+
 // With scaling off, lines that overflow the area by a little are still placed and centred on it,
 // so they overflow by a little at each side.
 TEST(CalcScaleIconTest, UnscaledLinesThatOverflowStayCentred)
