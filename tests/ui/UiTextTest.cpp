@@ -84,6 +84,12 @@ TEST_F(UiTextTest, TheSameTextCostsOneLayoutPassUnlessItHoldsRewrittenCharacters
     const int boxed = text.LayoutPasses();
     text.SetTextContainerSize({200.0f, 50.0f});
     EXPECT_EQ(text.LayoutPasses(), boxed);
+    // With fitting on, the same text again costs nothing either.
+    text.FontSize(40.0f, 20.0f);
+    text.SetText(std::u16string(u"Hi"));
+    const int fitted = text.LayoutPasses();
+    text.SetText(std::u16string(u"Hi"));
+    EXPECT_EQ(text.LayoutPasses(), fitted);
 }
 
 // A documented quirk, kept: a fixed size after a range leaves the same range ignored.
@@ -387,6 +393,16 @@ INSTANTIATE_TEST_SUITE_P(
                 pelluvia::PelTextBase::TextFitMode::Default,
                 24,
                 u"AAAAAAAA BBBBBBBB"},
+        // Without the hair space the one line would fill the box's height exactly: it must
+        // stay below it, so the hair space stays as a space.
+        FitCase{"HairSpaceKeptWhereTheTextWouldFillTheHeight",
+                u"AAAA\u200ABBBB",
+                {450, 60},
+                60,
+                50,
+                pelluvia::PelTextBase::TextFitMode::Default,
+                60,
+                u"AAAA BBBB"},
         // A soft hyphen in a fitted word that stays on its line is dropped.
         FitCase{"SoftHyphenDroppedWhenTheWordFits",
                 u"ABCD\u00ADEFGH",
