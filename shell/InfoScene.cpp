@@ -6,6 +6,7 @@
 #include "app/PlatformAPIs.h"
 #include "app/ProductSite.h"
 #include "content/Lesson.h"
+#include "engagement/LabScene.h"
 #include "platform/SystemBrowser.h"
 #include "settings/Features.h"
 #include "settings/Localization.h"
@@ -122,7 +123,12 @@ void InfoScene::InitScene()
         if (!Features::HasFlag("hideSupportUsBtn"))
             supportUsBtn = CreateButtonWithLabel(
                 ButtonTypes::Donate, "SupportUs", lpos,
-                [](const std::string&) { PelluviaController::LoadLabScene(); }, ButtonColors::Yellow);
+                [](const std::string&)
+                {
+                    LabScene::SetDonationMode(true);
+                    PelluviaController::LoadLabScene();
+                },
+                ButtonColors::Yellow);
         CreateSocialButtons(bottomAreaTopYPos + 155.0f);
     }
 

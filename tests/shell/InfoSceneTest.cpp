@@ -2,6 +2,7 @@
 
 #include "app/ProductSite.h"
 #include "engagement/Captcha.h"
+#include "engagement/LabScene.h"
 #include "platform/SystemBrowser.h"
 #include "settings/Features.h"
 #include "settings/Localization.h"
@@ -120,6 +121,20 @@ TEST_F(InfoSceneTest, TeacherStatisticsAndSocialPagesOpenOnlyAfterAPassedGate)
     EXPECT_EQ(SystemBrowser::Opened(),
               (std::vector<std::string>{"https://stats.example.org/class",
                                         std::string(ProductSite::baseUrl) + "/to/youtube"}));
+}
+
+// "Support us" opens the laboratory scene in its donation mode, whatever mode another opener
+// left it in.
+TEST_F(InfoSceneTest, SupportUsOpensTheLaboratoryInItsDonationMode)
+{
+    LabScene::SetDonationMode(false);
+    InfoScene& scene = Open();
+    ASSERT_TRUE(scene.supportUsBtn);
+    // As when the laboratory scene has been downloaded.
+    scene.supportUsBtn->EnableButtonUI(true);
+    scene.supportUsBtn->Click();
+    driver.Steps(5, 1.0 / 60.0);
+    EXPECT_TRUE(LabScene::DonationMode());
 }
 
 // The shell answers the menu with the real gate: a wrong answer opens nothing and keeps the gate,
