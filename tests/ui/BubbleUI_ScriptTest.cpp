@@ -143,6 +143,20 @@ TEST_F(BubbleUI_ScriptTest, AZeroSizeUsesTheSetUpSizeForTheTextArea)
     EXPECT_LT(answer->Object().LocalPosition().y, bubble.TitleTextMesh()->Object().LocalPosition().y);
 }
 
+// An answer's leading line feed is dropped (its lines keep theirs); an empty answer hides the
+// answer text made before.
+TEST_F(BubbleUI_ScriptTest, AnAnswerLosesItsLeadingLineFeedAndAnEmptyOneHidesIt)
+{
+    BubbleUI_Script& bubble = Make(u"Who?", {600.0f, 400.0f});
+    bubble.BubbleAllUpdate(u"Who?", u"\nNoah\nMoses");
+    EXPECT_EQ(bubble.GetAnswerText(), u"Noah\nMoses");
+    IPelText* answer = bubble.AnswerTextMesh();
+    ASSERT_NE(answer, nullptr);
+    EXPECT_EQ(answer->Text(), u"Noah\nMoses");
+    bubble.BubbleAllUpdate(u"Who?", u"");
+    EXPECT_FALSE(answer->Object().ActiveSelf());
+}
+
 // The chosen answers listed a line each under the title of a wide, low bubble (a memory game's
 // found cards) would crowd the title below a readable size; they run on in one paragraph
 // instead, and title and list read at 15 px of a 720 px high screen. A short list keeps its lines.
