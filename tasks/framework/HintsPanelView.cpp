@@ -248,6 +248,14 @@ void HintsPanelView::SetHighlight(int i, bool on)
     if (i >= 0 && i < static_cast<int>(buttons.size())) buttons[static_cast<std::size_t>(i)].highlight = on;
 }
 
+void HintsPanelView::ShowPrice(int i, bool shown)
+{
+    if (i < 0 || i >= static_cast<int>(buttons.size())) return;
+    const HintButtonHelper* helper = buttons[static_cast<std::size_t>(i)].helper.Get();
+    if (!helper || !helper->isScoreSet) return;
+    if (engine::Object* price = helper->GetObject().FindChild("Score")) price->SetActive(shown);
+}
+
 void HintsPanelView::ShowPanel(float duration)
 {
     AnimToShowPanel(duration);
@@ -405,6 +413,7 @@ void HintsPanelView::OnClickOkTaskMessageBox(std::string_view modeStr)
         button.coolDownLeft = static_cast<float>(hint.timer);
         button.isTimerRunning = true;
         if (screen) screen->StartTaskHintsEffect(static_cast<float>(hint.timer));
+        ShowPrice(selectedButtonId, false);
     }
 
     SetHighlight(selectedButtonId, true);
@@ -479,6 +488,7 @@ void HintsPanelView::Update()
             if (helper->IsUpCheckOnce()) OnButtonPressed(static_cast<int>(i));
         if (button.isTimerRunning && static_cast<int>(button.coolDownLeft) == 0)
         {
+            ShowPrice(static_cast<int>(i), true);
             button.isTimerRunning = false;
             button.coolDownLeft = -1.0f;
             button.highlight = false;

@@ -113,6 +113,8 @@ private:
     };
 
     void SetHighlight(int i, bool on);
+    // Shows or hides button i's price ("Score"), when it has one.
+    void ShowPrice(int i, bool shown);
     void PointAtForwardLater();
 
     static inline engine::Handle<HintsPanelView> instance;

@@ -155,6 +155,26 @@ TEST_F(HintsPanelPaymentTest, ALettersHintCoolsDown)
     EXPECT_FALSE(panel.IsHighlighted(0));
 }
 
+// The price of a letters hint goes while its cool-down runs and comes back when it ends.
+TEST_F(HintsPanelPaymentTest, ALettersHintsPriceHidesWhileItCoolsDown)
+{
+    Scores::currLangScores->SetCurrentLangTotalAdditionalScore(10);
+    ProbeTaskScript& probe = AddProbe(0.0f);
+    driver.Step(frame);
+    probe.RunTask(true);
+    HintsPanelView& panel = Panel(probe, {Hint(HintButtonName::FirstLetter, 2, 3)});
+    engine::Object* price = panel.GetObject().FindDeep("Score");
+    ASSERT_NE(price, nullptr);
+    EXPECT_TRUE(price->ActiveSelf());
+    panel.OnButtonPressed(0);
+    panel.OnClickOkTaskMessageBox("Letters");
+    EXPECT_FALSE(price->ActiveSelf());
+    Run(1.0);
+    EXPECT_FALSE(price->ActiveSelf());
+    Run(3.0);
+    EXPECT_TRUE(price->ActiveSelf());
+}
+
 // The buttons scroll sideways inside 0.8 W: the group is the scrolled object.
 TEST_F(HintsPanelPaymentTest, TheGroupScrollsSideways)
 {
