@@ -256,6 +256,40 @@ TEST_F(ScorePanelTest, TheStarsPanelHoldsTheRewardAndTheCurrentLanguageEvenAtZer
     EXPECT_FALSE(stars.IsShownScLgPanel()) << "auto-hidden 2.5 s after opening";
 }
 
+// Another language gets its row from its first star on.
+TEST_F(ScorePanelTest, AnotherLanguageGetsItsRowFromOneStar)
+{
+    StarScorePanel& stars = Stars();
+    for (const int ru : {0, 1})
+    {
+        SCOPED_TRACE(ru);
+        Scores::LangScores("ru").SetCurrentLangTotalScore(ru);
+        stars.SwitchScoreLangPanel(false, false);
+        EXPECT_EQ(stars.LangRow("ru") != nullptr, ru > 0);
+        stars.SwitchScoreLangPanel(true, false);
+        driver.Steps(30);
+    }
+}
+
+// The panel slides down by its height to open; a new stars total refreshes it and puts it back
+// closed at once.
+TEST_F(ScorePanelTest, TheLanguagePanelOpensDownwardsAndANewTotalClosesIt)
+{
+    StarScorePanel& stars = Stars();
+    stars.SetScoreText(0, false);
+    stars.SwitchScoreLangPanel(false, false);
+    engine::Object* row = stars.LangRow("en");
+    ASSERT_NE(row, nullptr);
+    const float closedY = row->Position().y;
+    ASSERT_GT(stars.HiddenPosY(), 0.0f);
+    driver.Steps(30);
+    ASSERT_TRUE(stars.IsShownScLgPanel());
+    EXPECT_NEAR(row->Position().y, closedY - stars.HiddenPosY(), 1e-3f);
+    stars.SetScoreText(7, false);
+    EXPECT_FALSE(stars.IsShownScLgPanel());
+    EXPECT_NEAR(row->Position().y, closedY, 1e-3f);
+}
+
 TEST_F(ScorePanelTest, ALanguageRowShowsItsFlagInTheFlagsOwnProportion)
 {
     StarScorePanel& stars = Stars();
