@@ -102,6 +102,18 @@ TEST_F(ItemEffectsTest, LeaveFormsDestroyTheItemAndEffectTwoMirrorsX)
     EXPECT_EQ(plainObject.Get(), nullptr);
 }
 
+TEST_F(ItemEffectsTest, EffectTwoLeavesByShakingThenMovingThenShrinking)
+{
+    ItemAnim& item = Item();
+    item.DoTweenEffect({100, 0, 0}, 2, 1.0f, false);
+    // The shake ends at 0.3 s, the move starts at 0.2 s, the shrink at 0.4 s: 0.35 s, then 0.6 s.
+    driver.Steps(21);
+    EXPECT_NEAR(item.GetObject().LocalScale().x, 1.0f, 1e-3f);
+    driver.Steps(15);
+    EXPECT_LT(item.GetObject().LocalScale().x, 0.95f);
+    EXPECT_LT(item.GetObject().LocalPosition().x, -0.5f);
+}
+
 TEST_F(ItemEffectsTest, ASecondEffectCompletesTheFirstAndALeaveEndsTheItem)
 {
     ItemAnim& item = Item();

@@ -87,6 +87,7 @@ TEST_F(FittingTest, AnswerCellGridsShapeTheirCells)
         TaskChooseAnswers::ItemType type;
         bool extendForText;
         engine::Vec2 cell;
+        engine::Vec2 spacing{0, 0};
     };
     using T = TaskChooseAnswers::ItemType;
     const Case cases[] = {
@@ -95,13 +96,15 @@ TEST_F(FittingTest, AnswerCellGridsShapeTheirCells)
         {"rect keeps both sides", {300, 600}, 1, 1, {0, 0}, T::Rect, false, {300, 600}},
         // 95 is above 90 % of a 100 wide column: the padding unit 9 is used instead.
         {"oversized padding", {200, 100}, 1, 2, {95, 0}, T::Rect, false, {91, 100}},
+        // A spacing of exactly 90 % of a 100 wide column is kept: (300 - 2 x 90) / 3.
+        {"spacing at the limit", {300, 100}, 1, 3, {0, 0}, T::Rect, false, {40, 100}, {90, 0}},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
         engine::Object& area = Area(c.area);
         const std::vector<engine::Object*> cells =
-            TaskUtils::CreateAreasGrid(c.rows, c.columns, area, c.padding, {0, 0}, false, c.type,
+            TaskUtils::CreateAreasGrid(c.rows, c.columns, area, c.padding, c.spacing, false, c.type,
                                        {1, 1, 1, 1}, nullptr, nullptr, c.extendForText);
         ASSERT_EQ(cells.size(), static_cast<std::size_t>(c.rows * c.columns));
         EXPECT_EQ(cells[0]->Name(), "CellArea_0");
