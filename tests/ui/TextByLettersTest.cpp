@@ -280,6 +280,29 @@ TEST_F(TextByLettersTest, ATallBoardShrinksItsCellsUntilItFitsUnlessItScrolls)
     EXPECT_EQ(roomy.verseLettersObjs.back().Get()->Position(), at) << "without a scroller nothing moves";
 }
 
+// The highlighted cursor cell of a blinking board starts in the highlight colour and then
+// blinks towards the blank colour; a board without blinking keeps the highlight.
+TEST_F(TextByLettersTest, ABlinkingCursorStartsHighlightedAndBlinksTowardsTheBlankColour)
+{
+    for (const bool blink : {true, false})
+    {
+        SCOPED_TRACE(blink ? "blinking" : "steady");
+        TextByLetters* board = TextByLetters::CreateInstance(
+            parent, u"GOD", false, {800.0f, 300.0f}, {boardPad, boardPad}, 4, colors, u"", u"",
+            TextByLetters::viewDefault, nullptr, engine::Vec3(0.0f));
+        ASSERT_NE(board, nullptr);
+        board->InitLettersObjs({}, false, {3.0f, 5.0f}, 1.0f, blink);
+        board->PreProcessingLetterObjects();
+        engine::Object& cell = *board->verseLettersObjs.at(0).Get();
+        board->SetLetterBgColor(cell);
+        const PelSprite& sprite = *cell.GetComponent<PelSprite>();
+        EXPECT_EQ(sprite.Color(), cursor);
+        EXPECT_EQ(Cell(*board, 0).tweener.IsActive(), blink);
+        driver.Steps(9);
+        EXPECT_EQ(sprite.Color() != cursor, blink) << "on its way to the blank colour";
+    }
+}
+
 TEST_F(TextByLettersTest, AnEarlierAnswerIsRestored)
 {
     const struct Case
