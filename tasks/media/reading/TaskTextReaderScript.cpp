@@ -71,6 +71,14 @@ float TaskTextReaderScript::ContentWidth()
            16.0f * PelluviaController::padding * std::pow(PelluviaController::safeAspect, 2.2f);
 }
 
+engine::Vec2 TaskTextReaderScript::PictureSize(float w, float h)
+{
+    if (w <= 0.0f || h <= 0.0f) return {0.0f, 0.0f};
+    const float scale =
+        std::min({1.0f, ContentWidth() / w, PelluviaController::ScreenHeight * pictureHeightShare / h});
+    return {w * scale, h * scale};
+}
+
 std::u16string TaskTextReaderScript::WordPattern(std::u16string_view word)
 {
     std::u16string plain = TextUtils::Trim(word);
@@ -136,17 +144,14 @@ void TaskTextReaderScript::SetAreas(std::vector<Task::Area>& areas)
 
 void TaskTextReaderScript::OnPicturesLoaded(std::vector<std::shared_ptr<engine::Texture>> textures)
 {
-    const float width = ContentWidth();
     for (std::size_t i = 0; i < textures.size() && i < task->fbImages.size(); ++i)
     {
         const std::shared_ptr<engine::Texture>& texture = textures[i];
         if (!texture || texture->Width() <= 0 || texture->Height() <= 0) continue;
-        const float w = static_cast<float>(texture->Width());
-        const float h = static_cast<float>(texture->Height());
-        const float scale = w > width ? width / w : 1.0f;
-        PelSprite* sprite =
-            PelSprite::CreateSpriteFromTexture(engine::Utf::ToUtf8(task->fbImages[i].key), &GetObject(),
-                                               {w * scale, h * scale}, texture, false, true);
+        PelSprite* sprite = PelSprite::CreateSpriteFromTexture(
+            engine::Utf::ToUtf8(task->fbImages[i].key), &GetObject(),
+            PictureSize(static_cast<float>(texture->Width()), static_cast<float>(texture->Height())), texture,
+            false, true);
         if (sprite) textViewerItems.push_back(&sprite->GetObject());
     }
     if (task->prSpines.empty())

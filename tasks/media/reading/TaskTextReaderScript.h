@@ -61,6 +61,8 @@ public:
 
     // How long a lit word stays lit after the next one, seconds.
     static constexpr float timestampsHighlightDelay = 0.55f;
+    // The most of the screen height a picture in the text takes.
+    static constexpr float pictureHeightShare = 0.375f;
     // "FFFF86".
     static constexpr engine::Color defaultHighlightColor{1.0f, 1.0f, 134.0f / 255.0f, 1.0f};
 
@@ -91,6 +93,11 @@ public:
 
     // The text width: the screen width less 16 padding x safeAspect^2.2.
     static float ContentWidth();
+    // The shown size, in scene units, of a picture whose texture is `w` x `h` pixels: shrunk, never
+    // grown, to the text width and to pictureHeightShare of the screen height, so that whatever
+    // asset resolution was loaded, a picture below a heading and a short paragraph stands whole on
+    // the first screen, above the voice button's strip.
+    static engine::Vec2 PictureSize(float w, float h);
 
     TaskFillBlanks* task = nullptr;
     TextViewer* textViewer = nullptr;

@@ -498,5 +498,46 @@ TEST_F(TaskTextReaderTest, AMarkTakesInTheSpaceAfterItsWordExceptInChinese)
     EXPECT_GT(width[0], width[1] + 1.0f);
 }
 
+// A picture stands whole on the screen with room for text, whatever asset resolution the screen
+// loaded: the 1536 set's 624 x 768 dove at 1280 x 720 would otherwise be taller than the screen
+// and show only its wing tips above the bar. A picture is shrunk, never grown, and keeps its shape.
+TEST_F(TaskTextReaderTest, APictureFitsTheTextWidthAndPartOfTheScreenHeight)
+{
+    struct Case
+    {
+        float screenW, screenH, textureW, textureH;
+    };
+    const Case cases[] = {
+        {1280.0f, 720.0f, 624.0f, 768.0f},  {1280.0f, 720.0f, 312.0f, 384.0f},
+        {1280.0f, 720.0f, 1600.0f, 400.0f}, {1280.0f, 720.0f, 200.0f, 100.0f},
+        {720.0f, 1280.0f, 624.0f, 768.0f},  {720.0f, 1280.0f, 1600.0f, 400.0f},
+        {720.0f, 1280.0f, 300.0f, 1500.0f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.textureW) + "x" + std::to_string(c.textureH) + " on " +
+                     std::to_string(c.screenW) + "x" + std::to_string(c.screenH));
+        PelluviaController::ScreenWidth = c.screenW;
+        PelluviaController::ScreenHeight = c.screenH;
+        PelluviaController::safeAspect = c.screenW / c.screenH;
+        PelluviaController::padding = c.screenH * 0.5f * 0.025f;
+        const engine::Vec2 size = TaskTextReaderScript::PictureSize(c.textureW, c.textureH);
+        EXPECT_LE(size.x, TaskTextReaderScript::ContentWidth() + 0.01f);
+        EXPECT_LE(size.y, c.screenH * TaskTextReaderScript::pictureHeightShare + 0.01f);
+        EXPECT_LE(size.x, c.textureW + 0.01f) << "never grown";
+        EXPECT_NEAR(size.x / size.y, c.textureW / c.textureH, 0.01f);
+        EXPECT_TRUE(size.x >= TaskTextReaderScript::ContentWidth() - 0.5f ||
+                    size.y >= c.screenH * TaskTextReaderScript::pictureHeightShare - 0.5f ||
+                    size.x >= c.textureW - 0.01f)
+            << "shrunk no more than it must";
+    }
+    // The two asset sets of one picture show alike on a landscape screen.
+    PelluviaController::ScreenWidth = 1280.0f;
+    PelluviaController::ScreenHeight = 720.0f;
+    PelluviaController::safeAspect = 1280.0f / 720.0f;
+    EXPECT_NEAR(TaskTextReaderScript::PictureSize(624.0f, 768.0f).y,
+                TaskTextReaderScript::PictureSize(312.0f, 384.0f).y, 0.5f);
+}
+
 } // namespace
 } // namespace pelluvia::test
