@@ -46,7 +46,7 @@ TEST_F(SmallTaskScriptsTest, TheErrorScreenShowsItsTitleAndIsEndedByTheWatchdog)
     Task::SetCurrentTask(task);
 }
 
-TEST_F(SmallTaskScriptsTest, ForDevelopersTheErrorsDescriptionFollowsTheTitlesLines)
+TEST_F(SmallTaskScriptsTest, ForDevelopersTheErrorsDescriptionFollowsTheTitlesLinesOnTheirCard)
 {
     Settings::SetDeveloperMode(true);
     TaskError error;
@@ -67,37 +67,15 @@ TEST_F(SmallTaskScriptsTest, ForDevelopersTheErrorsDescriptionFollowsTheTitlesLi
     const float top = h / 2 - PelluviaController::NaviBarHeight();
     EXPECT_FLOAT_EQ(description->LocalPosition().y, top - 4.5f * p - title->PreferredHeight());
     EXPECT_GT(description->LocalPosition().y, 0.0f) << "the description stays near the top of the screen";
-    Settings::SetDeveloperMode(false);
-    Task::SetCurrentTask(task);
-}
-
-// The texts stand on a card of their own, which holds both of them, so that they read over the
-// lesson's pictures.
-TEST_F(SmallTaskScriptsTest, TheErrorTextsStandOnACardHoldingThem)
-{
-    Settings::SetDeveloperMode(true);
-    TaskError error;
-    error.title = u"Bad task";
-    error.description = u"The task's data could not be read.";
-    Task::SetCurrentTask(&error);
-    engine::Object& obj = driver.world.CreateObject("TaskError", taskObject);
-    obj.AddComponent<TaskErrorScript>();
-    driver.Step(frame);
+    // Both texts stand on a card of their own, so that they read over the lesson's pictures.
     engine::Object* card = obj.FindChild("Card");
-    engine::Object* title = obj.FindChild("Title");
-    engine::Object* description = obj.FindChild("Description");
     ASSERT_NE(card, nullptr);
-    ASSERT_NE(title, nullptr);
-    ASSERT_NE(description, nullptr);
     const auto* face = card->GetComponent<engine::SlicedSprite>();
     ASSERT_NE(face, nullptr);
-    const float cardTop = card->LocalPosition().y + face->dimensions.y / 2.0f;
-    const float cardBottom = card->LocalPosition().y - face->dimensions.y / 2.0f;
-    const float descriptionBottom =
-        description->LocalPosition().y - description->GetComponent<IPelText>()->PreferredHeight();
-    EXPECT_GE(cardTop, title->LocalPosition().y);
-    EXPECT_LE(cardBottom, descriptionBottom);
-    EXPECT_GT(card->LocalPosition().z, title->LocalPosition().z) << "the card lies behind the texts";
+    EXPECT_GE(card->LocalPosition().y + face->dimensions.y / 2.0f, title->Object().LocalPosition().y);
+    EXPECT_LE(card->LocalPosition().y - face->dimensions.y / 2.0f,
+              description->LocalPosition().y - description->GetComponent<IPelText>()->PreferredHeight());
+    EXPECT_GT(card->Position().z, title->Object().Position().z) << "the card lies behind the texts";
     EXPECT_LE(face->dimensions.x, PelluviaController::ScreenWidth);
     Settings::SetDeveloperMode(false);
     Task::SetCurrentTask(task);
