@@ -245,6 +245,24 @@ TEST_F(PauseMenuScriptTest, TheHiddenEventCarriesTheListeningTimesWithOneDecimal
     EXPECT_EQ(Text(hidden, "bibleAudioTime"), "0.0");
 }
 
+// Each opening counts its own listening: a second opening without listening reports no times.
+TEST_F(PauseMenuScriptTest, EachOpeningCountsItsOwnListeningTime)
+{
+    PauseMenuScript& menu = Menu();
+    PauseMenuScript::NavigationRequest(true, true, false);
+    Slide();
+    menu.listenTimeGv = 3.24f;
+    PauseMenuScript::NavigationRequest(false, false, false);
+    Slide();
+    PauseMenuScript::NavigationRequest(true, true, false);
+    Slide();
+    PauseMenuScript::NavigationRequest(false, false, false);
+    const auto hidden = EventsNamed("pauseMenuHidden");
+    ASSERT_EQ(hidden.size(), 2u);
+    for (const auto& [key, value] : hidden[1]->properties)
+        EXPECT_EQ(key, "menuTimeOpen") << "nothing was heard during the second opening";
+}
+
 // The two voice-overs take turns: starting the key verse pauses a playing story, the buttons
 // show who plays, and the time heard is reported when the menu closes.
 TEST_F(PauseMenuScriptTest, TheKeyVerseTakesOverFromAPlayingStory)
