@@ -176,6 +176,25 @@ TEST_F(UnzipperTest, OneFileArchives)
         std::filesystem::exists(std::filesystem::path(pelluvia::Storage::TmpDirectory()) / "tmp/unzip.tmp"));
 }
 
+// Four bytes or fewer are no archive at all: refused without a reading attempt, so without the
+// warning of an unreadable archive that five bytes get.
+TEST_F(UnzipperTest, FourBytesAreRefusedWithoutReadingThem)
+{
+    const struct
+    {
+        std::vector<std::uint8_t> bytes;
+        int warnings;
+    } cases[] = {{{'P', 'K', 3, 4}, 0}, {{'P', 'K', 3, 4, 0}, 1}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.bytes.size());
+        log.Clear();
+        EXPECT_EQ(Unzipper::UnzipOneFile(c.bytes), std::nullopt);
+        EXPECT_EQ(log.Count(engine::LogLevel::Warning, "not a readable ZIP archive"), c.warnings);
+        EXPECT_EQ(log.Count(engine::LogLevel::Log, "Unzipped into 0 bytes of 0 files, success=False"), 1);
+    }
+}
+
 class Host final : public engine::Component
 {
 };
