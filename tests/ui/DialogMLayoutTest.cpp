@@ -552,3 +552,31 @@ TEST_F(DialogMLayoutTest, AVerticalListIsWideAndAlwaysComesFromTheLeft)
 
 } // namespace
 } // namespace pelluvia
+
+namespace pelluvia
+{
+namespace
+{
+
+// The two masks beside a horizontal list leave open the panel less 1.2 padding on each side: the
+// left one covers everything left of that opening, the right one everything right of it.
+TEST_F(DialogMLayoutTest, TheListMasksCoverBothSidesOfTheOpeningAtTheListsHeight)
+{
+    ShowList(driver.world, 3);
+    engine::Object* dialog = DialogM::DialogObject();
+    const float halfOpening = dialog->GetComponent<PelSprite>()->Size().x / 2.0f - 1.2f * pad;
+    const float halfMask = 1.5f * screenWidth;
+    engine::Object* list = dialog->FindChild("ObjsList");
+    engine::Object* left = dialog->FindChild("leftMask");
+    engine::Object* right = dialog->FindChild("rightMask");
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(left, nullptr);
+    ASSERT_NE(right, nullptr);
+    EXPECT_NEAR(left->LocalPosition().x + halfMask, -halfOpening, 0.01f) << "left mask's right edge";
+    EXPECT_NEAR(right->LocalPosition().x - halfMask, halfOpening, 0.01f) << "right mask's left edge";
+    EXPECT_FLOAT_EQ(left->LocalPosition().y, list->LocalPosition().y);
+    EXPECT_FLOAT_EQ(right->LocalPosition().y, list->LocalPosition().y);
+}
+
+} // namespace
+} // namespace pelluvia
