@@ -2,6 +2,7 @@
 
 #include "app/AppConfig.h"
 #include "app/AppRoot.h"
+#include "app/BackController.h"
 #include "app/CoreSettings.h"
 #include "app/DeveloperBuild.h"
 #include "devtools/AutoTest.h"
@@ -14,6 +15,7 @@
 #include "tests/ui/PointerFixture.h"
 #include "ui/widgets/ButtonS_UI.h"
 #include "ui/widgets/CheckBoxWithLabel.h"
+#include "ui/text/IPelText.h"
 #include "ui/widgets/ToggleS.h"
 
 #include "engine/core/Object.h"
@@ -21,7 +23,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
+#include <vector>
 
 namespace pelluvia
 {
@@ -302,6 +306,53 @@ TEST_F(SettingsSceneTest, TheLabelledButtonsAreNamedByTypeAndDonateOpensTheDonat
     ASSERT_NE(TvkDonateOrGift::Splash(), nullptr);
     EXPECT_EQ(TvkDonateOrGift::Splash()->Name(), "DonateScreen");
     EXPECT_FALSE(PageAlive());
+}
+
+// The series-label box is offered only once the home screen has seen a series lesson, and never
+// when the server hides it.
+TEST_F(SettingsSceneTest, TheSeriesLabelBoxNeedsASeriesLessonAndNoServerVeto)
+{
+    struct Case
+    {
+        int haveSeriesLessons;
+        bool hiddenByServer;
+        bool offered;
+    };
+    for (const Case& c : {Case{0, false, false}, Case{1, false, true}, Case{1, true, false}})
+    {
+        SCOPED_TRACE(std::to_string(c.haveSeriesLessons) + (c.hiddenByServer ? " hidden" : ""));
+        Features::ResetForTests();
+        if (c.hiddenByServer) Features::flags["hideMRCheckboxInSettings"] = "true";
+        Settings::SetInt("HaveMRLesson", c.haveSeriesLessons);
+        Open(false);
+        EXPECT_EQ(static_cast<bool>(scene->mrCheckBox), c.offered);
+        EXPECT_EQ(page->FindDeep("mrLabelCheckBox") != nullptr, c.offered);
+        driver.world.DestroyImmediate(*page);
+    }
+}
+
+// The labelled buttons stand top to bottom in their fixed order, one gap and one button apart,
+// all captions in one font size; opening the page allows the back key again.
+TEST_F(SettingsSceneTest, TheLabelledButtonsStandInOrderOneStepApart)
+{
+    BackController::isBackPrevent = true;
+    Open(false);
+    EXPECT_FALSE(BackController::isBackPrevent);
+    const float step = 1.2f * PelluviaController::padding + scene->btnWithLabelSize.y;
+    const char* const order[] = {"Notify", "Paper", "Bug", "Clean"};
+    for (size_t i = 1; i < std::size(order); ++i)
+    {
+        SCOPED_TRACE(order[i]);
+        const engine::Object* above = page->FindDeep(order[i - 1]);
+        const engine::Object* below = page->FindDeep(order[i]);
+        ASSERT_NE(above, nullptr);
+        ASSERT_NE(below, nullptr);
+        EXPECT_NEAR(above->LocalPosition().y - below->LocalPosition().y, step, 1e-3f);
+    }
+    const std::vector<IPelText*> captions = scene->ButtonTexts();
+    ASSERT_FALSE(captions.empty());
+    for (const IPelText* caption : captions)
+        EXPECT_EQ(caption->GetFontSize(), captions.front()->GetFontSize());
 }
 
 } // namespace
