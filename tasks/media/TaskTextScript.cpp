@@ -42,6 +42,7 @@ void TaskTextScript::Start()
         phrases = AddText("Phrases", told, y, 36.0f);
         if (phrases) y += phrases->RenderedHeight() + p;
     }
+    if (y > p) AddTextCard(y);
     if (!model->imagePath.empty())
     {
         const engine::Handle<TaskTextScript> self(this);
@@ -75,6 +76,27 @@ IPelText* TaskTextScript::AddText(std::string name, std::u16string_view text, fl
     object.SetPosition({p - PelluviaController::ScreenWidth / 2.0f,
                         PelluviaController::ScreenHeight / 2.0f - y, object.Position().z});
     return shown;
+}
+
+void TaskTextScript::AddTextCard(float y)
+{
+    // The texts stand on a rounded cream card: straight on the lesson's pale scene they read as
+    // part of a washed-out picture. The card keeps the texts where they are and hugs them, from a
+    // quarter padding inside the screen's top and sides to half a padding below the last text.
+    const float p = PelluviaController::padding;
+    const float W = PelluviaController::ScreenWidth;
+    const float H = PelluviaController::ScreenHeight;
+    const engine::Vec2 size{W - 0.5f * p, y - 0.75f * p};
+    engine::Object* card = TaskUtils::CreatePanel(&GetObject(), {}, size, textCardRadius, textCardColor);
+    if (!card) return;
+    card->SetName("TextCard");
+    // Its shown size; nothing is tapped here.
+    auto& box = card->AddComponent<engine::BoxCollider>();
+    box.size = {size.x, size.y, 0.0f};
+    box.SetEnabled(false);
+    // Between the lesson background, 0.4 in front of the task's layer, and the texts, 1 in front.
+    card->SetPosition({0.0f, H / 2.0f - 0.25f * p - size.y / 2.0f, GetObject().Position().z - 0.6f});
+    textCard = engine::Handle<engine::Object>(card);
 }
 
 void TaskTextScript::ShowPicture(const std::shared_ptr<engine::Texture>& texture, float y)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/PelluviaColors.h"
 #include "tasks/framework/TaskScript.h"
 
 #include "engine/core/Handle.h"
@@ -20,7 +21,8 @@ class IPelText;
 
 // The texts task: the task's title and its text one under the other at the upper left of the
 // screen, each in a text object with a canvas of its own ("Title", "Text"), wrapped to the
-// screen's width less the padding on both sides, growing downwards; under them the texts of the
+// screen's width less the padding on both sides, growing downwards, on a rounded cream card
+// ("TextCard"); under them the texts of the
 // model's phrases as one paragraph ("Phrases"), and below those the task's picture ("Picture",
 // once loaded), as large as the room down to the navigation bar lets it, centred. Built once
 // when the component starts; the task is then set, so the framework runs it (voice-over,
@@ -39,11 +41,14 @@ public:
     IPelText* BodyText() const { return body; }
     IPelText* PhrasesText() const { return phrases; }
     engine::Object* Picture() const { return picture.Get(); }
+    engine::Object* TextCard() const { return textCard.Get(); }
 
 private:
     // A text "name" of fontSize showing text with its upper left corner at (p - W / 2, H / 2 - y),
     // in the theme's text colour; returns it.
     IPelText* AddText(std::string name, std::u16string_view text, float y, float fontSize);
+    // The rounded card "TextCard" behind the texts, which end y below the screen's top.
+    void AddTextCard(float y);
     // The picture in the room from y below the screen's top down to the navigation bar.
     void ShowPicture(const std::shared_ptr<engine::Texture>& texture, float y);
 
@@ -51,6 +56,11 @@ private:
     IPelText* body = nullptr;
     IPelText* phrases = nullptr;
     engine::Handle<engine::Object> picture;
+    engine::Handle<engine::Object> textCard;
+
+    static constexpr PelluviaColors textCardColor = PelluviaColors::ShadeWhite;
+    // Corners a third of the panel's full rounding.
+    static constexpr float textCardRadius = 0.35f;
 };
 
 } // namespace pelluvia

@@ -13,6 +13,7 @@
 #include "engine/core/Object.h"
 #include "engine/physics/BoxCollider.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -59,6 +60,59 @@ TEST_F(TextAndBubbleTaskTest, TheTextsTaskStacksItsTitleAndTextAtTheUpperLeft)
             EXPECT_FLOAT_EQ(body->Object().Position().x, left) << label;
             const float expected = screen.TitleText() ? top - screen.TitleText()->RenderedHeight() - p : top;
             EXPECT_FLOAT_EQ(body->Object().Position().y, expected) << label;
+        }
+        driver.world.DestroyImmediate(obj);
+    }
+}
+
+// The texts stand on a rounded card inside the screen that takes in every text they show and
+// ends just below the last; without texts there is no card.
+TEST_F(TextAndBubbleTaskTest, TheTextsTaskStandsItsTextsOnACard)
+{
+    struct Case
+    {
+        const char* title;
+        const char* text;
+    };
+    const Case cases[] = {{"Jonah prays", "Inside the great fish Jonah prayed to God. He said: I am sorry."},
+                          {"", "Inside the great fish Jonah prayed to God."},
+                          {"Jonah prays", ""},
+                          {"", ""}};
+    const float W = PelluviaController::ScreenWidth;
+    const float H = PelluviaController::ScreenHeight;
+    const float p = PelluviaController::padding;
+    for (const Case& c : cases)
+    {
+        const std::string label = std::string(c.title) + "|" + c.text;
+        UseTask(std::string(R"({"id": 1, "type": "texts_map", "points": 1, "data": {"title": ")") + c.title +
+                R"(", "text": ")" + c.text + R"("}})");
+        engine::Object& obj = driver.world.CreateObject("TaskTextMap", taskObject);
+        auto& screen = obj.AddComponent<TaskTextScript>();
+        Run(0.2);
+        const engine::Object* card = screen.TextCard();
+        ASSERT_EQ(card != nullptr, *c.title != '\0' || *c.text != '\0') << label;
+        if (card)
+        {
+            const engine::Vec2 size = engine::BoxCollider::SizeXY(card);
+            const float top = card->Position().y + size.y / 2.0f;
+            const float bottom = card->Position().y - size.y / 2.0f;
+            EXPECT_LE(top, H / 2.0f) << label;
+            EXPECT_LE(size.x, W) << label;
+            EXPECT_GE(size.x, W - 2.0f * p) << label;
+            EXPECT_LT(card->Position().z, obj.Position().z - 0.4f)
+                << label << ": before the lesson background";
+            float lowest = H / 2.0f;
+            for (IPelText* text : {screen.TitleText(), screen.BodyText()})
+            {
+                if (!text) continue;
+                EXPECT_GT(card->Position().z, text->Object().Position().z) << label << ": behind the text";
+                const float textTop = text->Object().Position().y;
+                const float textBottom = textTop - text->RenderedHeight();
+                EXPECT_GE(top, textTop) << label;
+                EXPECT_LE(bottom, textBottom) << label;
+                lowest = std::min(lowest, textBottom);
+            }
+            EXPECT_GE(bottom, lowest - p) << label << ": it ends just below the last text";
         }
         driver.world.DestroyImmediate(obj);
     }
