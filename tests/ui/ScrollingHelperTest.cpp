@@ -76,7 +76,14 @@ TEST_F(ScrollingHelperTest, TheSliderShowsOnlyForLongContentInATallView)
         float viewHeight;
         float contentHeight;
         bool shown;
-    } cases[] = {{300.0f, 1000.0f, true}, {300.0f, 500.0f, false}, {230.0f, 1000.0f, false}};
+    } cases[] = {{300.0f, 1000.0f, true},
+                 {300.0f, 500.0f, false},
+                 {230.0f, 1000.0f, false},
+                 // Both limits are strict: exactly three slider heights, or exactly 1.85 views.
+                 {240.0f, 1000.0f, false},
+                 {250.0f, 1000.0f, true},
+                 {400.0f, 740.0f, false},
+                 {400.0f, 750.0f, true}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.viewHeight * 10000.0f + c.contentHeight);
