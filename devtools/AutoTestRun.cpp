@@ -34,6 +34,7 @@
 #include "tasks/framework/TaskScript.h"
 #include "tasks/stories/TaskAnimatedStoryScript.h"
 #include "ui/widgets/ButtonS_UI.h"
+#include "ui/widgets/TextByLetters.h"
 #include "ui/scrolling/ScrollArea.h"
 #include "ui/scrolling/ScrollingHandler.h"
 #include "tasks/toolkit/PrivacyScene.h"
@@ -1130,11 +1131,20 @@ bool AutoTestRun::ScreenOnItsWay()
 {
     // A screen on its way in or out (a task change, the loading indicator, the navigation bar's
     // buttons still changing to the new task's) is not looked at yet, nor a web page that has
-    // told it loaded but not yet drawn over its blank sheet.
+    // told it loaded but not yet drawn over its blank sheet, nor a verse board whose letters
+    // are still flying out of their cells.
+    const engine::Object* taskObject = LessonScene::Get() ? LessonScene::Get()->TaskObject() : nullptr;
     return PelluviaController::IsLoadingIndicatorActive() ||
            (LessonNavigation::IsInstance() && LessonNavigation::Instance().IsTaskChangeRunning()) ||
-           NaviBarStillChanging() ||
-           WebPageStillBlank(LessonScene::Get() ? LessonScene::Get()->TaskObject() : nullptr);
+           NaviBarStillChanging() || WebPageStillBlank(taskObject) || LettersStillFlying(taskObject);
+}
+
+bool AutoTestRun::LettersStillFlying(const engine::Object* taskObject)
+{
+    if (!taskObject) return false;
+    for (const TextByLetters* board : taskObject->GetComponentsInChildren<TextByLetters>())
+        if (board->LettersFlying()) return true;
+    return false;
 }
 
 bool AutoTestRun::NaviBarStillChanging()

@@ -194,6 +194,9 @@ public:
     static bool NaviBarStillChanging();
     // The web page of the task object (none: no page) has loaded but drawn nothing yet.
     static bool WebPageStillBlank(const engine::Object* taskObject);
+    // A verse board under the task object (none: no board) is still flying its letters out of
+    // their cells.
+    static bool LettersStillFlying(const engine::Object* taskObject);
     // Parses "en,ru".
     static bool ParseLanguages(std::string_view text, std::vector<std::string>& languages);
     // What the report adds to a task that passed short of Done: "viewed" for one that only

@@ -933,6 +933,12 @@ engine::Routine TextByLetters::AutoMarkWord(int numLetter)
 // ---------------------------------------------------------------------------------------------
 // The opening animation, scrolling, diamonds
 
+bool TextByLetters::LettersFlying() const
+{
+    const engine::Object* flying = oLettersAnimated.Get();
+    return flying && !flying->Children().empty();
+}
+
 engine::Routine TextByLetters::AnimLettersToColor()
 {
     co_await engine::NextFrame();

@@ -113,6 +113,9 @@ public:
     void AddScore(int itemScore, bool isFlyShow, engine::Vec3 pos);
     engine::Routine AnimLettersToColor();
     void SetPause(bool value) { _pause = value; }
+    // True while letters of the opening animation are on their way out of their cells (about a
+    // second after the task runs): what the board shows then is not yet its play.
+    bool LettersFlying() const;
     bool isAutoMarkWordInProgress() const { return static_cast<bool>(autoMarkWordRoutine); }
 
     // ---- events (each holds one subscriber; subscribing replaces it; it ends with owner) ----

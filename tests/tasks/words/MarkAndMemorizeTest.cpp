@@ -963,10 +963,12 @@ TEST_F(MarkAndMemorizeTest, TheBoardFillsTheWorkAreaAndItsHiddenLettersFlyToTheP
         }
         ASSERT_FALSE(starts.empty()) << "the hidden letters fly";
         EXPECT_FALSE(board->isAnimationRun);
+        EXPECT_TRUE(board->LettersFlying());
         Run(1.0);
         const engine::Object* flying = board->GetObject().Find("LettersAnimated");
         ASSERT_NE(flying, nullptr);
         EXPECT_TRUE(flying->Children().empty()) << "and are gone once they reached the play area";
+        EXPECT_FALSE(board->LettersFlying());
         if (currentCellLit)
         {
             const engine::Object* first = board->verseLettersObjs.front().Get();
