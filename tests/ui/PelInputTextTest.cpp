@@ -298,3 +298,32 @@ TEST_F(PelInputTextTest, TheCaretStandsWhereReadingGoesOn)
 
 } // namespace
 } // namespace pelluvia
+
+namespace pelluvia
+{
+namespace
+{
+
+// The owner grows its page with the text, but never below the field's own height.
+TEST_F(PelInputTextTest, AGrowingTextReportsItsHeightButNeverLessThanTheField)
+{
+    PelInputText& field = Make(PelInputText::Multiline);
+    std::vector<float> heights;
+    field.SubscribeOnTextHeight(*root, [&heights](float height) { heights.push_back(height); });
+    field.SetText(u"one two three four five six seven eight nine ten");
+    const float tall = field.TextMesh()->PreferredHeight();
+    ASSERT_GT(tall, 60.0f) << "the text wraps past the field";
+    ASSERT_EQ(heights.size(), 1u);
+    EXPECT_FLOAT_EQ(heights.back(), tall);
+    EXPECT_FLOAT_EQ(field.TextMesh()->TextContainerSize().y, tall);
+    field.SetText(u"a");
+    ASSERT_LT(field.TextMesh()->PreferredHeight(), 60.0f);
+    ASSERT_EQ(heights.size(), 2u);
+    EXPECT_FLOAT_EQ(heights.back(), 60.0f);
+    EXPECT_FLOAT_EQ(field.TextMesh()->TextContainerSize().y, 60.0f);
+    field.SetText(u"b");
+    EXPECT_EQ(heights.size(), 2u) << "an unchanged height is not reported";
+}
+
+} // namespace
+} // namespace pelluvia
