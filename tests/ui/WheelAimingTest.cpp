@@ -1,6 +1,7 @@
 #include "ui/widgets/WheelAiming.h"
 
 #include "tests/support/app/ResetAppState.h"
+#include "tests/ui/PointerFixture.h"
 #include "tests/ui/TextTestWorld.h"
 
 #include "app/ColorUtils.h"
@@ -388,6 +389,37 @@ TEST_F(WheelAimingTest, AVisibleDrumRepeatsItsTextureOncePerTwoPoints)
         EXPECT_FLOAT_EQ(drum->material->mainTextureScale.y, 1.0f);
     }
     EXPECT_FLOAT_EQ(shared->mainTextureScale.x, 1.0f);
+}
+
+} // namespace
+} // namespace pelluvia
+
+namespace pelluvia
+{
+namespace
+{
+
+// The drum under a real pointer: a drag released between two points comes to rest on a point.
+class WheelAimingDragTest : public test::PointerFixture
+{
+};
+
+TEST_F(WheelAimingDragTest, ADragReleasedBetweenPointsComesToRestOnAPoint)
+{
+    WheelAiming* wheel = WheelAiming::CreateNewInstance("wheelLetters", nullptr, {200.0f, 150.0f, 200.0f},
+                                                        engine::Vec3(0.0f), false, false, nullptr, true);
+    ASSERT_NE(wheel, nullptr);
+    wheel->CreatePointsW(8, {u"a", u"b", u"c", u"d", u"e", u"f", u"g", u"h"}, {0.0f, 0.0f, 0.0f, 1.0f}, 40.0f,
+                         false, {}, 1.0f, false);
+    Wait(0.5);
+    Press({0.0f, 0.0f});
+    for (float x = 2.0f; x <= 12.0f; x += 2.0f)
+        MoveTo({x, 0.0f});
+    const int dragged = wheel->iAngle;
+    ASSERT_NE(dragged, wheel->getNextAnglePoint(dragged)) << "the drag ended on a point";
+    Release({12.0f, 0.0f});
+    Wait(2.0);
+    EXPECT_EQ(wheel->iAngle, wheel->getNextAnglePoint(dragged));
 }
 
 } // namespace
