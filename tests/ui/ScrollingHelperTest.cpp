@@ -144,3 +144,26 @@ TEST_F(ScrollingHelperTest, AHorizontalViewEndsAtItsRightEdgeUnlessItSnaps)
 
 } // namespace
 } // namespace pelluvia
+
+namespace pelluvia
+{
+namespace
+{
+
+// The slider travels over the view's height, inset by 0.75 of its own height at each end: at the
+// top of the content it stands at the upper end, at the bottom of the content at the lower one.
+TEST_F(ScrollingHelperTest, TheSliderStandsAtTheTopForTheStartAndAtTheBottomForTheEnd)
+{
+    ScrollingHelper& scroll = view->AddComponent<ScrollingHelper>();
+    scroll.SetScrollController(DirectionMode::Vertical, {400.0f, 300.0f});
+    scroll.UpdateContentSize({400.0f, 1000.0f});
+    const float inset = 0.75f * 80.0f;
+    driver.Steps(40);
+    EXPECT_NEAR(scroll.SliderObject()->LocalPosition().y, -inset, 0.01f) << "start of the content";
+    scroll.SetPosition({0.0f, 700.0f});
+    driver.Steps(40);
+    EXPECT_NEAR(scroll.SliderObject()->LocalPosition().y, -300.0f + inset, 0.01f) << "end of the content";
+}
+
+} // namespace
+} // namespace pelluvia
