@@ -3,6 +3,7 @@
 
 #include "app/DeviceInfo.h"
 #include "app/PlatformAPIs.h"
+#include "platform/TimeUtils.h"
 #include "scores/AmplitudeS.h"
 
 #include <atomic>
@@ -178,6 +179,42 @@ TEST_F(AmplitudeSTest, WithoutAKeyTheClientIsOff)
     EXPECT_TRUE(Client().Queue().empty());
     EXPECT_FALSE(Client().IsOn());
     EXPECT_EQ(AmplitudeS::BuildKey(), "") << "no key is built in by default";
+}
+
+TEST_F(AmplitudeSTest, ARecordHoldsItsKeysInOrderWithTheDefaultsOfMissingParts)
+{
+    Client().LogEvent("plain");
+    const engine::Json record = engine::JsonUtil::Parse(Client().Queue().front()).value_or(engine::Json());
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : record.items())
+        keys.push_back(key);
+    EXPECT_EQ(keys, (std::vector<std::string>{"event_type", "event_properties", "api_properties",
+                                              "user_properties", "timestamp", "user_id", "device_id",
+                                              "platform", "app_version", "os_name", "device_manufacturer",
+                                              "device_model", "country", "language"}));
+    EXPECT_EQ(record["event_type"], "plain");
+    EXPECT_TRUE(record["event_properties"].is_null());
+    EXPECT_EQ(record["api_properties"], engine::Json::object());
+    EXPECT_TRUE(record["user_properties"].is_null());
+    EXPECT_EQ(record["user_id"], "user-123456");
+    EXPECT_EQ(record["device_id"], DeviceInfo::DeviceUniqueIdentifier());
+    EXPECT_EQ(record["platform"], "");
+}
+
+TEST_F(AmplitudeSTest, ATimestampBelowOneMeansNow)
+{
+    const std::int64_t now = TimeUtils::UtcMilliseconds();
+    const struct
+    {
+        std::int64_t given;
+        std::int64_t sent;
+    } cases[] = {{-5, now}, {0, now}, {1, 1}, {1767225600000, 1767225600000}};
+    for (const auto& c : cases)
+    {
+        Client().LogEvent("stamped", nullptr, nullptr, c.given);
+        const engine::Json record = engine::JsonUtil::Parse(Client().Queue().back()).value_or(engine::Json());
+        EXPECT_EQ(record["timestamp"].get<std::int64_t>(), c.sent) << "given " << c.given;
+    }
 }
 
 TEST_F(AmplitudeSTest, MergeLetsTheSecondWin)
