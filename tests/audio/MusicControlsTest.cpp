@@ -154,8 +154,10 @@ TEST_F(MusicIconControllerTest, PlayProgressOnTheRingAndDownloadProgressOnTheTim
     EXPECT_TRUE(ring.IsShown());
     EXPECT_FLOAT_EQ(ring.Progress(), 40.0f);
     EXPECT_FALSE(ring.IsSector());
+    icon->UpdatePlayProgress(100.0f);
+    EXPECT_FLOAT_EQ(ring.Progress(), 100.0f) << "a track at its end fills the ring";
     icon->UpdatePlayProgress(150.0f);
-    EXPECT_FLOAT_EQ(ring.Progress(), 40.0f) << "above 100 is ignored";
+    EXPECT_FLOAT_EQ(ring.Progress(), 100.0f) << "above 100 is ignored";
     icon->UpdatePlayProgress(-5.0f);
     EXPECT_FALSE(ring.IsShown()) << "below 0 clears the ring";
 
