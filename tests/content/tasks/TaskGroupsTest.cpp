@@ -76,6 +76,20 @@ TEST_F(TaskGroupsTest, ClassifyLayoutsAndAlignments)
     }
 }
 
+TEST_F(TaskGroupsTest, ClassifyGroupNameFontSizeReplacesTheDefaultFromOne)
+{
+    const std::pair<int, int> sizes[] = {{-2, 36}, {0, 36}, {1, 1}, {48, 48}};
+    for (const auto& [written, expected] : sizes)
+    {
+        SCOPED_TRACE(written);
+        engine::Json node = Case("groups.json", "classify");
+        node["additional_data"]["group_name_properties"]["font_size"] = written;
+        auto task = std::unique_ptr<TaskClassify>(dynamic_cast<TaskClassify*>(Read(node).release()));
+        ASSERT_NE(task, nullptr);
+        EXPECT_EQ(task->groupNameFontSize, expected);
+    }
+}
+
 TEST_F(TaskGroupsTest, SortKeepsItemsAsPlainData)
 {
     auto sort = ReadAs<TaskSort>("groups.json", "sort");
@@ -140,6 +154,25 @@ TEST_F(TaskGroupsTest, TextsMapReadsPhrasesOnlyWithAView)
     EXPECT_EQ(plain->text, u"Plain");
     EXPECT_TRUE(plain->imagePath.empty());
     EXPECT_TRUE(plain->phData.empty());
+}
+
+TEST_F(TaskGroupsTest, PhraseKeyFramesNeedExactlyThreeNumbers)
+{
+    const std::pair<engine::Json, engine::Vec3> points[] = {
+        {engine::Json::array({1, 2}), engine::Vec3(0.0f)},
+        {engine::Json::array({1, 2, 3}), engine::Vec3(1.0f, 2.0f, 3.0f)},
+        {engine::Json::array({1, 2, 3, 4}), engine::Vec3(0.0f)},
+        {engine::Json::array(), engine::Vec3(0.0f)}};
+    for (const auto& [written, expected] : points)
+    {
+        SCOPED_TRACE(written.dump());
+        engine::Json node = Case("groups.json", "texts_map");
+        node["data"]["phrases"][0]["end_keyframe"]["bottom"] = written;
+        auto map = std::unique_ptr<TaskTextsMap>(dynamic_cast<TaskTextsMap*>(Read(node).release()));
+        ASSERT_NE(map, nullptr);
+        ASSERT_EQ(map->phData.size(), 1u);
+        EXPECT_EQ(map->phData[0].end_keyBottom, expected);
+    }
 }
 
 TEST_F(TaskGroupsTest, SlideshowSlides)
