@@ -106,6 +106,17 @@ std::vector<std::string> Messages(DownloadLessonFixture& f, const std::function<
     return shown;
 }
 
+// Declares each archive at 100000 bytes: the size check then expects 1600 + 204800 (the
+// document's allowance) + 400000 bytes, and warns when 2.5 times that reaches the free space.
+void DeclareArchiveSizes(LessonSpec& spec)
+{
+    for (const AssetType kind : {AssetType::imagesZip, AssetType::imagesLocalizedZip, AssetType::audiosZip,
+                                 AssetType::audiosLocalizedZip})
+        spec.declaredSizes[kind] = 100000;
+}
+
+constexpr std::int64_t declaredTotalTimes2_5 = (1600 + 204800 + 400000) * 5 / 2;
+
 LessonSpec Extra(int number, int priority = 0)
 {
     LessonSpec spec;
@@ -572,6 +583,28 @@ const std::vector<Scenario>& Scenarios()
              pelluvia::DialogM::ButtonPressed(0);
              EXPECT_FALSE(pelluvia::DialogM::isShown());
              EXPECT_NE(pelluvia::PelluviaController::objectsTrf->FindChild("ClearAssets"), nullptr);
+         }},
+        {"LowDiskWarningWhenTwoAndAHalfTimesTheTotalReachesTheFreeSpace", DeclareArchiveSizes,
+         [](auto& f, const auto& spec, const auto& lesson)
+         {
+             pelluvia::Storage::SetFreeSpaceStandIn(declaredTotalTimes2_5);
+             RunToEnd(f, spec, lesson);
+         },
+         [](auto& f, const auto&, const auto& lesson)
+         {
+             ExpectSuccess(f, lesson);
+             EXPECT_EQ(f.FinishedEvent(lesson->number)["lowDiskWarn"], "true");
+         }},
+        {"NoLowDiskWarningWhenTheFreeSpaceIsOneByteMore", DeclareArchiveSizes,
+         [](auto& f, const auto& spec, const auto& lesson)
+         {
+             pelluvia::Storage::SetFreeSpaceStandIn(declaredTotalTimes2_5 + 1);
+             RunToEnd(f, spec, lesson);
+         },
+         [](auto& f, const auto&, const auto& lesson)
+         {
+             ExpectSuccess(f, lesson);
+             EXPECT_FALSE(f.FinishedEvent(lesson->number).contains("lowDiskWarn"));
          }},
         {"NetworkCutMidArchiveIsRetried",
          {},
