@@ -151,6 +151,8 @@ TEST_F(TaskWebViewBehaviourTest, ShowsThePageAndInstallsTheBridge)
     behaviour.CleanUp(false);
     driver.Step();
     EXPECT_EQ(web->webViewObj.Get(), nullptr);
+    // The view is not under the task's screen: left behind, its page would stay over the next task.
+    EXPECT_EQ(driver.world.Find("WebView"), nullptr);
     for (const auto& event : AnalyticsClient::Instance().Events())
         EXPECT_NE(event.name, "taskEnd");
 }
