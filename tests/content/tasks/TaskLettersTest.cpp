@@ -199,6 +199,31 @@ TEST_F(TaskLettersTest, FirstLetterTakesTheAlphabetLetterOnlyWithItsPictures)
     EXPECT_EQ(task->flChars[1].letter, u"B");
 }
 
+TEST_F(TaskLettersTest, FirstLetterTakesOnlyTheLastMatchingAlphabetLetter)
+{
+    Alphabet& alphabet = Alphabet::GetByLanguage("en");
+    const std::size_t lettersBefore = alphabet.letters.size();
+    const bool downloadedBefore = alphabet.ImagesDownloaded();
+    for (const char* name : {"first", "second"})
+    {
+        auto letter = std::make_unique<alphabets::Letter>(alphabet);
+        letter->letterId = 77;
+        letter->letter = name;
+        auto picture = std::make_unique<alphabets::Image>(*letter);
+        picture->imagePath = std::string("/alphabets/en/") + name + ".png";
+        letter->images.push_back(std::move(picture));
+        alphabet.letters.push_back(std::move(letter));
+    }
+    alphabet.SetImagesDownloaded(true);
+
+    FlChar place(77);
+    EXPECT_EQ(place.letter, u"second");
+    EXPECT_EQ(place.imagePaths, std::vector<std::string>{"/alphabets/en/second.png"});
+
+    alphabet.letters.resize(lettersBefore);
+    alphabet.SetImagesDownloaded(downloadedBefore);
+}
+
 TEST_F(TaskLettersTest, InputTextAreasAndChatQuestions)
 {
     auto task = ReadAs<TaskInputText>("letters.json", "input_text");
