@@ -277,6 +277,21 @@ TEST_F(PlatformBridgeTest, TheNewLanguageNotificationFollowsTheAppsLanguageOrder
     EXPECT_EQ(Store().GetString("lang_notif"), "yy;");
 }
 
+TEST_F(PlatformBridgeTest, ChoosingTheNotifiedLanguageRemovesEveryEntryOfIt)
+{
+    Bridge();
+    InstallLanguages({"en", "xx", "yy"}, {"en-us", "xx-xx", "yy-yy"});
+    Localization::localizedLocalesNames = {"English", "Xish", "Yish"};
+    // Asked for twice: both entries go, or the next run would announce the language again.
+    Store().SetString("lang_notif", "xx;yy;xx;");
+    PlatformAPIs::CheckLangNotifications(Localization::availableLangShortCodes,
+                                         Localization::GetAvailableTranslatedLangNames(),
+                                         Localization::Translate("NotificationAboutNewLang"));
+    ASSERT_EQ(PlatformAPIs::natifLangShCode, "xx");
+    PlatformAPIs::ResetLangNotifIfNeed("xx");
+    EXPECT_EQ(Store().GetString("lang_notif"), "yy;");
+}
+
 // ---- device facts and plug-ins ----
 
 TEST_F(PlatformBridgeTest, TheFocusLossMarkOutlivesItsResetByHalfASecond)
