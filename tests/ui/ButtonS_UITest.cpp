@@ -237,6 +237,26 @@ TEST_F(ButtonS_UITest, FadingToTheCurrentColourEndsAtOnce)
     EXPECT_TRUE(done);
 }
 
+// The target colour is the button's colour from the start, but only a fade to the same colour
+// ends at once: a new colour takes the whole duration.
+TEST_F(ButtonS_UITest, FadingToANewColourTakesItsDuration)
+{
+    ButtonS_UI* button = Make(ButtonTypes::Play);
+    bool done = false;
+    button->FadeButtonColor(ButtonColors::Green, 1.0f, [&done] { done = true; });
+    EXPECT_EQ(button->ButtonColor(), ButtonColors::Green);
+    Wait(0.5);
+    EXPECT_FALSE(done);
+    EXPECT_NE(button->ButtonSprite()->color, ButtonColorOf(ButtonColors::Green));
+    Wait(0.6);
+    EXPECT_TRUE(done);
+    const engine::Color shown = button->ButtonSprite()->color;
+    const engine::Color green = ButtonColorOf(ButtonColors::Green);
+    EXPECT_NEAR(shown.r, green.r, 1e-4f);
+    EXPECT_NEAR(shown.g, green.g, 1e-4f);
+    EXPECT_NEAR(shown.b, green.b, 1e-4f);
+}
+
 TEST_F(ButtonS_UITest, TheOffLookKeepsTheButtonClickable)
 {
     ButtonS_UI* button = Make(ButtonTypes::SoundOn);
