@@ -5,6 +5,7 @@
 #include "app/AppRoot.h"
 #include "content/tasks/Task.h"
 #include "scores/AchievementsHandler.h"
+#include "scores/AchievementsTable.h"
 #include "scores/PlayGamesScript.h"
 #include "ui/widgets/PelSprite.h"
 
@@ -278,6 +279,26 @@ TEST_F(AchievementsHandlerTest, DaysInARowUnlockOnlyTheirOwnDay)
             EXPECT_EQ(PelluviaController::achievementHandler->IsUnlocked(id),
                       std::find(expected.begin(), expected.end(), id) != expected.end());
     }
+}
+
+// The counter puts the number of achievements in place of "99" and then the unlocked count in
+// place of "5"; a total that itself holds a 5 stays whole.
+TEST(AchievementsTableCounterTest, ThePlaceholdersTakeTheTotalAndTheUnlockedCount)
+{
+    const struct
+    {
+        const char* pattern;
+        int total;
+        int unlocked;
+        const char* text;
+    } cases[] = {
+        {"5 of 99", 31, 0, "0 of 31"},
+        {"5 of 99", 31, 31, "31 of 31"},
+        {"99 / 5", 35, 7, "35 / 7"},
+        {"no placeholders", 31, 3, "no placeholders"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(AchievementsTable::CounterText(c.pattern, c.total, c.unlocked), c.text) << c.pattern;
 }
 
 } // namespace
