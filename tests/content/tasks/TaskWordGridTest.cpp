@@ -217,6 +217,16 @@ TEST_F(TaskWordGridTest, MarkWordSegmentsGrowAtLineFeedsAndFullStops)
     EXPECT_EQ(words, (std::vector<std::u16string>{u"[a", u"[b\nc", u"[open"}));
 }
 
+TEST_F(TaskWordGridTest, MarkWordsCleansSpacesInBoundedPasses)
+{
+    // Fourteen spaces halve once to seven; six repair passes leave one after the bracket, and
+    // the space before the line feed goes.
+    auto task = ReadAs<TaskMarkWords>("words.json", "mark_deep_space");
+    EXPECT_EQ(task->verse, u"[ a]\n[b]");
+    EXPECT_EQ(task->segmentList, (std::vector<int>{0, 1}));
+    EXPECT_EQ(log.Containing("taskId=7 found unnecessary space after the bracket ''['' ").size(), 6u);
+}
+
 TEST_F(TaskWordGridTest, MemorizeCountsLettersOrWordsByView)
 {
     struct Case
