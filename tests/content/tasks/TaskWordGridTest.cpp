@@ -110,6 +110,10 @@ TEST_F(TaskWordGridTest, FindWordsViews)
     EXPECT_EQ(chat->viewStr, "chat");
     EXPECT_EQ(chat->ThumbnailAlias(), "tn_chat");
     EXPECT_EQ(ReadAs<TaskFindWords>("words.json", "find_chat_off")->view, TaskFindWords::View::FindWords);
+    // The chat switch wins over reveal text, whose cells are still read.
+    auto revealChat = ReadAs<TaskFindWords>("words.json", "reveal_chat");
+    EXPECT_EQ(revealChat->view, TaskFindWords::View::Chat);
+    EXPECT_EQ(revealChat->matrix, (std::vector<bool>{true, false}));
 }
 
 TEST_F(TaskWordGridTest, RevealTextMarksLetterCells)
