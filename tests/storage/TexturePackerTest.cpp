@@ -127,29 +127,20 @@ TEST_F(TexturePackerTest, SplitsAddTheRightNodeFirstAndSkipEmptyOnes)
     EXPECT_EQ(free[0].Bounds.x, 42);
     EXPECT_EQ(free[0].Bounds.width, 58);
     EXPECT_EQ(free[0].SplitType, pelluvia::SplitType::Vertical);
+    // A shorter image also leaves a bottom node of the node's whole width, after the right one.
+    free.clear();
+    TexturePacker::HorizontalSplit(node, 40, 20, free);
+    ASSERT_EQ(free.size(), 2u);
+    EXPECT_EQ(free[0].Bounds, (engine::Rect{42, 0, 58, 20}));
+    EXPECT_EQ(free[0].SplitType, pelluvia::SplitType::Vertical);
+    EXPECT_EQ(free[1].Bounds, (engine::Rect{0, 22, 100, 28}));
+    EXPECT_EQ(free[1].SplitType, pelluvia::SplitType::Horizontal);
     free.clear();
     TexturePacker::VerticalSplit(node, 40, 20, free);
     ASSERT_EQ(free.size(), 2u);
     EXPECT_EQ(free[1].Bounds.y, 22);
     EXPECT_EQ(free[1].Bounds.width, 40);
     TexturePacker::Padding = 0;
-}
-
-// A horizontal split leaves a right node as tall as the image and a bottom node of the node's whole
-// width; the right one comes first.
-TEST_F(TexturePackerTest, AHorizontalSplitGivesTheRightNodeBeforeTheWholeWidthBottom)
-{
-    pelluvia::Node node;
-    node.Bounds = {0, 0, 100, 50};
-    std::deque<pelluvia::Node> free;
-    TexturePacker::Padding = 2;
-    TexturePacker::HorizontalSplit(node, 40, 20, free);
-    TexturePacker::Padding = 0;
-    ASSERT_EQ(free.size(), 2u);
-    EXPECT_EQ(free[0].Bounds, (engine::Rect{42, 0, 58, 20}));
-    EXPECT_EQ(free[0].SplitType, pelluvia::SplitType::Vertical);
-    EXPECT_EQ(free[1].Bounds, (engine::Rect{0, 22, 100, 28}));
-    EXPECT_EQ(free[1].SplitType, pelluvia::SplitType::Horizontal);
 }
 
 // Of images that fit a node equally well the earlier one in the list takes it.
