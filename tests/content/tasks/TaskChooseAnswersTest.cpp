@@ -29,6 +29,8 @@ TEST_F(TaskChooseAnswersTest, ChoiceRulesGiveAnswerTypeAndStars)
         {"only_correct", Task::AnswType::MultiOnlyCorrect, 2, 2, 2, 2, false},
         {"limit", Task::AnswType::MultyLimitCorrect, 3, 1, 1, 3, false},
         {"clamped", Task::AnswType::MultiAnyCorrect, 4, 0, 0, 4, true},
+        // Every answer asked for, but at least two of them: each must be chosen, not any.
+        {"all_of_two", Task::AnswType::MultiOnlyCorrect, 2, 2, 2, 2, false},
         // Three asked for, two marked: the two correct answers finish the task.
         {"more_asked_than_correct", Task::AnswType::MultyLimitCorrect, 3, 2, 2, 3, false},
     };
