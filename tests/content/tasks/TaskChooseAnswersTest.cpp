@@ -203,6 +203,8 @@ TEST_F(TaskChooseAnswersTest, AnswersReadTheirKeys)
     const Answer& second = task->answers[1];
     EXPECT_EQ(second.text, u"Go \u2013 on");
     EXPECT_EQ(second.gotoTaskId, 5);
+    // The spoken voice wins over the plain sound when both are given.
+    EXPECT_EQ(second.imageSoundPath, "voice.ogg");
     EXPECT_EQ(second.imageVideoUrl, "v.mp4");
     EXPECT_EQ(second.itemBgColor, "#112233");
     EXPECT_EQ(second.bgImagePath, Raster("bg.png"));
