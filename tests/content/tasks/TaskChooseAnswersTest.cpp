@@ -208,6 +208,8 @@ TEST_F(TaskChooseAnswersTest, AnswersReadTheirKeys)
     EXPECT_EQ(second.imageVideoUrl, "v.mp4");
     EXPECT_EQ(second.itemBgColor, "#112233");
     EXPECT_EQ(second.bgImagePath, Raster("bg.png"));
+    EXPECT_EQ(second.imageTexts, std::vector<std::u16string>{u"Go"});
+    EXPECT_EQ(second.imagePaths, std::vector<std::string>{Raster("go.png")});
 
     const Answer& third = task->answers[2];
     EXPECT_TRUE(third.isPreferred);
