@@ -50,8 +50,11 @@ bool Backend::IsLoopbackHost(std::string_view host)
 std::string Backend::UrlFromPath(std::string_view path)
 {
     const std::string host = ApiHost();
-    // The local development server is this machine under its own name and serves plain http.
-    const bool plain = IsLoopbackHost(host) || host == ServerHosts::local;
+    // Posts take the scheme downloads take (that of the server of this run, or what the host
+    // probe found), so the two never disagree; but only this machine, or the local development
+    // server (this machine under its own name), is ever asked in clear text.
+    const bool plainAllowed = IsLoopbackHost(host) || host == ServerHosts::local;
+    const bool plain = plainAllowed && Storage::ApiProto() == "http";
     return (plain ? "http://" : "https://") + host + std::string(path);
 }
 

@@ -30,9 +30,10 @@ public:
 
     // The API host of the moment (Storage::ApiHost).
     static std::string ApiHost();
-    // "https://" + API host + path; "http://" only for a loopback host (localhost, 127.0.0.0/8,
-    // ::1, any port) and the local development server (ServerHosts::local, this machine), so no
-    // other host ever gets the session in clear text.
+    // Storage::ApiProto() + "://" + API host + path, the scheme downloads use; but "https" for
+    // any host other than a loopback host (localhost, 127.0.0.0/8, ::1, any port) and the local
+    // development server (ServerHosts::local, this machine), so no other host ever gets the
+    // session in clear text.
     static std::string UrlFromPath(std::string_view path);
     // True for localhost, 127.x.x.x and ::1, with or without a port.
     static bool IsLoopbackHost(std::string_view host);

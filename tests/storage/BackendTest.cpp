@@ -60,6 +60,39 @@ TEST_F(BackendTest, PlainHttpForTheLocalDevelopmentServerOnly)
     ServerHosts::local = saved;
 }
 
+// A post goes by the scheme a download of the same moment goes by; plain http stays refused
+// beyond this machine.
+TEST_F(BackendTest, PostsTakeTheSchemeOfDownloads)
+{
+    const struct
+    {
+        const char* runServer; // empty: none chosen
+        bool onlyHttps;
+        const char* url;
+    } cases[] = {
+        {"https://127.0.0.1:8443", false, "https://127.0.0.1:8443/api/x"},
+        {"http://127.0.0.1:3000", true, "http://127.0.0.1:3000/api/x"},
+        {"https://content.example.org", false, "https://content.example.org/api/x"},
+        {"", true, "https://localhost:3000/api/x"},
+        {"", false, "http://localhost:3000/api/x"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.runServer) + (c.onlyHttps ? " only https" : ""));
+        ::test::ResetAppState();
+        ServerHosts::production = "localhost:3000";
+        pelluvia::DownloadScript::IsOnlyHTTPSReachable = c.onlyHttps;
+        if (*c.runServer) ASSERT_EQ(pelluvia::Storage::SetServerForThisRun(c.runServer), "");
+        EXPECT_EQ(Backend::UrlFromPath("/api/x"), c.url);
+        EXPECT_EQ(Backend::UrlFromPath("/api/x"), pelluvia::Storage::GetUrlFromPath("/api/x"));
+    }
+    // Downloads from another host may go in clear text after the probe; posts never do.
+    ::test::ResetAppState();
+    ServerHosts::production = "prod.example";
+    EXPECT_EQ(pelluvia::Storage::GetUrlFromPath("/api/x"), "http://prod.example/api/x");
+    EXPECT_EQ(Backend::UrlFromPath("/api/x"), "https://prod.example/api/x");
+}
+
 TEST_F(BackendTest, PostsTheFieldsAndHandsOverTheReply)
 {
     std::optional<std::string> reply;
