@@ -17,6 +17,7 @@
 #include "settings/Settings.h"
 #include "storage/Storage.h"
 #include "tasks/framework/HandHelper.h"
+#include "tasks/framework/TaskScreenEvents.h"
 #include "tasks/framework/TaskScript.h"
 #include "tasks/reading/TextViewer.h"
 #include "tasks/toolkit/TaskUtils.h"
@@ -24,6 +25,7 @@
 #include "ui/widgets/ButtonS_UI.h"
 #include "ui/widgets/ClickProtection2d.h"
 #include "ui/text/IPelText.h"
+#include "ui/text/TextLinkObjsController.h"
 #include "ui/widgets/InputS.h"
 #include "ui/widgets/PelSprite.h"
 #include "ui/text/UTextCreate.h"
@@ -199,6 +201,9 @@ void BibleHintPanel::Awake()
         return;
     }
     instance = this;
+    TextLinkObjsController::linkClicked.Subscribe(
+        *this, [this](const std::u16string& searchText, const std::u16string& reference)
+        { OnLinkClick(searchText, reference); });
 }
 
 void BibleHintPanel::OnDestroy()
@@ -684,6 +689,17 @@ void BibleHintPanel::OnBibleIconClick()
     openReasonTag = "pullTab";
     ShowPanel(slideDuration);
     if (iconButton) iconButton->SetIsPaused(true);
+}
+
+void BibleHintPanel::OnLinkClick(std::u16string_view searchText, std::u16string_view reference)
+{
+    TaskScreenEvents::Scene scene;
+    TaskScreenEvents::sceneAsked.Raise(scene);
+    const auto lesson = PanelLesson();
+    if (!scene.exists || !lesson) return;
+    openReasonTag = "link";
+    ShowPanel(slideDuration);
+    SetBibleTexts(lesson->bibleTexts, searchText, reference);
 }
 
 void BibleHintPanel::OnCloseClick()

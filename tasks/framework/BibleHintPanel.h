@@ -160,6 +160,10 @@ public:
     // A navigation-bar button pressed while the bar reports to the panel sends the showing's due
     // event ("navigation:" + name); nothing when none is due.
     void OnNaviButton(std::string_view buttonTypeName);
+    // A Bible link tapped in a text (the panel listens while it is the instance): inside a lesson
+    // scene with a lesson, the panel opens with the reason "link" over slideDuration and shows the
+    // lesson's texts with the current task's hint of that reference marked; otherwise nothing.
+    void OnLinkClick(std::u16string_view searchText, std::u16string_view reference);
 
     // ---- player ----
     // The player's buttons: 0 play or pause, -1 previous and +1 next voice-over part; ignored

@@ -13,6 +13,8 @@
 #include "tests/tasks/framework/FrameworkFixture.h"
 #include "ui/widgets/ButtonS_UI.h"
 #include "ui/text/IPelText.h"
+#include "ui/text/TextLinkObjsController.h"
+#include "ui/text/UTextCreate.h"
 #include "ui/widgets/PelSprite.h"
 
 #include "engine/core/Object.h"
@@ -1232,6 +1234,52 @@ TEST_F(BibleHintPanelTest, TheBibleIconOpensThePanelOnceUntilItIsHiddenAgain)
     EXPECT_EQ(panel->openReasonTag, "hint");
     Close(*panel);
     EXPECT_FALSE(panel->BibleIconButton()->IsPaused());
+}
+
+// A tap on a Bible link in a text opens the panel for the reason "link" with the lesson's texts,
+// the current task's hint of that reference marked; outside a lesson scene, or without a panel,
+// the tap does nothing.
+TEST_F(BibleHintPanelTest, ABibleLinkInATextOpensThePanelAtItsReferenceInALessonScene)
+{
+    lesson->bibleTexts = Story();
+    task->hintsProp = {BibleHint(u"he joyfully puts it on his shoulders\n{Luke 15:5-6}", u"Luke 15:5-6")};
+    const auto tapLink = [this]
+    {
+        IPelText* clue = UTextCreate::CreateUiTextGO(taskObject, "clue", true);
+        ASSERT_NE(clue, nullptr);
+        clue->SetTextContainerSize({900.0f, 200.0f});
+        clue->SetText(u"Read {Luke 15:5-6} today");
+        auto* links = clue->Object().GetComponent<TextLinkObjsController>();
+        ASSERT_NE(links, nullptr);
+        links->OnMouseDownS();
+    };
+    const struct Case
+    {
+        const char* what;
+        bool panel;
+        bool sceneOpen;
+        bool opens;
+    } cases[] = {
+        {"a lesson scene and a panel", true, true, true},
+        {"no lesson scene", true, false, false},
+        {"no panel", false, true, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        BibleHintPanel::DestroyInstance();
+        scene->scene.exists = c.sceneOpen;
+        BibleHintPanel* panel = c.panel ? &Build(BibleHintPanel::None, "") : nullptr;
+        tapLink();
+        EXPECT_EQ(BibleHintPanel::IsInstance(), c.panel) << "a tap makes no panel";
+        if (!panel) continue;
+        EXPECT_EQ(panel->openReasonTag, c.opens ? "link" : "");
+        EXPECT_EQ(panel->State() == StateOfShow::Showing, c.opens);
+        EXPECT_EQ(panel->TextForHighlight(), c.opens ? u"he joyfully puts it on his shoulders" : u"");
+        EXPECT_EQ(panel->Text().find(u"goes home") != std::u16string::npos, c.opens);
+        Run(0.6);
+        EXPECT_EQ(panel->State(), c.opens ? StateOfShow::Shown : StateOfShow::Hidden);
+    }
 }
 
 // Extended, the panel reaches from under the task's answer area down to the navigation bar;
