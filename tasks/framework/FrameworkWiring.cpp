@@ -9,12 +9,16 @@
 #include "tasks/framework/TaskErrorScript.h"
 #include "tasks/framework/TaskPartScript.h"
 
+#include "scores/DiamondScorePanel.h"
+#include "scores/ScoreFly.h"
 #include "ui/dialogs/DialogM.h"
+#include "ui/widgets/TextByLetters.h"
 
 #include "engine/core/Object.h"
 
 #include <algorithm>
 #include <memory>
+#include <string>
 
 namespace pelluvia
 {
@@ -41,6 +45,20 @@ void FrameworkWiring::Connect(const engine::Instance& owner)
                                              if (HandHelper* hand = HandHelper::isGameObject())
                                                  hand->AnimHelperStop(false);
                                          });
+    // Diamonds won on a verse board join the running task (without its own animation) and the
+    // diamonds counter, with the yellow "+n" rising from the board when asked.
+    TextByLetters::scoreAdded.Subscribe(
+        owner,
+        [](TaskScreen* screen, int itemScore, bool isFlyShow, engine::Vec3 pos, engine::Object& flyParent)
+        {
+            if (auto* task = dynamic_cast<TaskScript*>(screen))
+                task->AddAdditionalPointsScore(itemScore, false);
+            if (DiamondScorePanel* diamonds = DiamondScorePanel::Instance())
+                diamonds->AddAdditionalScore(itemScore);
+            if (isFlyShow)
+                ScoreFly::Show(&flyParent, (itemScore < 1 ? "" : "+") + std::to_string(itemScore), pos, -1.0f,
+                               engine::Color{1.0f, 0.92f, 0.016f, 1.0f}, false);
+        });
     TaskScreens::RegisterComponent<TaskErrorScript>("TaskErrorScript");
     TaskScreens::RegisterComponent<TaskDummyScript>("TaskDummyScript");
     TaskScreens::RegisterComponent<TaskPartScript>("TaskPartScript");
