@@ -60,6 +60,9 @@ void EngagementShellWiring::Connect(const engine::Instance& owner)
                                          {
                                              if (Main* main = Main::GetInstance()) main->OnAccountSceneDone();
                                          });
+    // Going home: the engagement check may open a system scene over the home screen.
+    Main::systemSceneCheckRequested.Subscribe(owner, [](bool mustShow, bool& opened)
+                                              { opened = EngagementFlow::MaybeShowSystemScene(mustShow); });
     EngagementFlow::pushPermissionAskedQuery.Subscribe(
         owner, [](bool& asked) { asked = OneSignalHelper::DidAskForPushNotificationPermission(); });
     EngagementFlow::pushRegistrationRequested.Subscribe(

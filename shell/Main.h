@@ -216,8 +216,8 @@ public:
     // The deep-link handler, attached at start-up.
     static inline engine::Handle<DeepLinkCtrl> deepLinkCtrl;
 
-    // Asked by going home (false) and by the return to the foreground (true): the engagement
-    // flow may open a system scene and then sets the answer (opened) to true.
+    // Asked by going home (mustShow false): the engagement flow may open a system scene and
+    // then sets the answer (opened) to true.
     static inline engine::Signal<bool, bool&> systemSceneCheckRequested;
     // Asked by the How-to-play, About and Bible-text loaders: the text page's builder builds
     // the page (name, title, lines, font size 36) under the Objects root and sets the handle.

@@ -220,6 +220,35 @@ TEST_F(ScreenLoadersTest, ASystemSceneThatIsNotDownloadedGoesHomeWithAWarning)
     EXPECT_FALSE(HomeScene::IsHidden());
 }
 
+// Going home from a regular lesson runs the engagement check; from a system lesson, or when
+// the caller asks for none, it does not.
+TEST_F(ScreenLoadersTest, GoingHomeFromARegularLessonRunsTheEngagementCheck)
+{
+    const std::shared_ptr<Lesson> lesson = Lesson::GetLessonByNumber(101);
+    ASSERT_TRUE(lesson);
+    const auto checks = [&] { return log.Count(engine::LogLevel::Log, "========== MaybeShowSystemScene"); };
+    struct Row
+    {
+        const char* what;
+        bool isSystem;
+        bool forceNotLoadSysScene;
+        int checks;
+    };
+    for (const Row& row : {Row{"regular lesson", false, false, 1}, Row{"system lesson", true, false, 0},
+                           Row{"regular lesson, no check asked", false, true, 0}})
+    {
+        SCOPED_TRACE(row.what);
+        lesson->SetCurrent("");
+        PelluviaController::LoadLesson(false);
+        LessonScene* scene = PelluviaController::_LessonScene.Get();
+        ASSERT_TRUE(scene && scene->lesson);
+        scene->lesson->isSystem = row.isSystem;
+        const int before = checks();
+        PelluviaController::LoadHome(row.forceNotLoadSysScene);
+        EXPECT_EQ(checks() - before, row.checks);
+    }
+}
+
 // ---- the back key ----
 
 // Sequences of screens, then back presses: the screen names after each press, and whether
