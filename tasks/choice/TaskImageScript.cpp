@@ -110,11 +110,14 @@ void TaskImageScript::TaskFonImageLoaded(std::shared_ptr<engine::Texture> textur
 {
     if (texture && texture->Width() > 0)
     {
+        // A padding of sky stays free above and below, so that the picture does not press on the
+        // title strip or the bar.
+        const float p = PelluviaController::padding;
         const float roomTop =
-            PelluviaController::ScreenHeight / 2.0f - AnswerAreaHeight() - rectHeaderArea.height;
+            PelluviaController::ScreenHeight / 2.0f - AnswerAreaHeight() - rectHeaderArea.height - p;
         const engine::Rect shown =
             ShownPicture({static_cast<float>(texture->Width()), static_cast<float>(texture->Height())},
-                         PelluviaController::ScreenWidth, roomTop, PelluviaController::NaviBarTopYPos());
+                         PelluviaController::ScreenWidth, roomTop, PelluviaController::NaviBarTopYPos() + p);
         pictureCentreY = shown.Center().y;
         bgImageArea = TaskUtils::CreateSpriteQuad(texture, {shown.width, shown.height});
         if (bgImageArea)

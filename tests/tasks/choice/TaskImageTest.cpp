@@ -321,8 +321,10 @@ TEST_F(TaskImageSkeletonsTest, ThePictureLeavesTheTitleStripAndTheBarFree)
     const float centre = screen.PictureArea()->Position().y;
     const float stripBottom =
         PelluviaController::ScreenHeight / 2.0f - screen.AnswerAreaHeight() - screen.rectHeaderArea.height;
-    EXPECT_LE(centre + shown.y / 2.0f, stripBottom + 0.5f);
-    EXPECT_GE(centre - shown.y / 2.0f, PelluviaController::NaviBarTopYPos() - 0.5f);
+    // With a padding to spare on both sides: a picture that touched the strip looked glued to it.
+    const float p = PelluviaController::padding;
+    EXPECT_LE(centre + shown.y / 2.0f, stripBottom - p + 0.5f);
+    EXPECT_GE(centre - shown.y / 2.0f, PelluviaController::NaviBarTopYPos() + p - 0.5f);
 }
 
 TEST_F(TaskImageSkeletonsTest, WithoutSkeletonsOfItsOwnTheTitleNamesThePackedScene)

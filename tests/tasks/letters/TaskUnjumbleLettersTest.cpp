@@ -1,5 +1,6 @@
 #include "tasks/letters/TaskUnjumbleLettersScript.h"
 
+#include "app/PelluviaController.h"
 #include "app/TextUtils.h"
 #include "content/TaskUnjumbleResult.h"
 #include "content/tasks/TaskUnjumble.h"
@@ -332,6 +333,29 @@ TEST_F(TaskUnjumbleLettersTest, AStoredArrangementComesBackAndAStaleOneIsDiscard
         driver.world.Destroy(screen.GetObject());
         driver.Step(frame);
     }
+}
+
+// A line that needs the whole width (the sample's "God made the stars") keeps a padding from
+// both window edges: no tile touches the edge or is cut by it.
+TEST_F(TaskUnjumbleLettersTest, TheLongestLineKeepsAPaddingFromBothWindowEdges)
+{
+    auto* model = dynamic_cast<TaskUnjumble*>(task);
+    ASSERT_NE(model, nullptr);
+    model->text = u"{THE} LIGHT AND THE STARS AND THE SEA";
+    auto& screen = Start<TaskUnjumbleLettersScript>();
+    ASSERT_TRUE(screen.IsTaskSet());
+    const float edge = PelluviaController::ScreenWidth / 2.0f - PelluviaController::padding;
+    float left = 1e9f;
+    float right = -1e9f;
+    for (const WordRowScript2* row : screen.wordObjs)
+        for (const engine::Object* tile : row->letterObjects)
+        {
+            left = std::min(left, tile->Position().x - screen.letterHeight / 2.0f);
+            right = std::max(right, tile->Position().x + screen.letterHeight / 2.0f);
+        }
+    EXPECT_LE(right, edge + 0.01f);
+    EXPECT_GE(left, -edge - 0.01f);
+    EXPECT_GT(right - left, edge) << "the line still fills most of the width";
 }
 
 TEST_F(TaskUnjumbleLettersTest, AnEmptyListedWordBecomesADashedRowAndIsReported)
