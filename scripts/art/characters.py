@@ -751,10 +751,11 @@ def mood():
 
 def meadow():
     """The sample image task's figure: the sheep drawn for a picture 2048 pixels high (the
-    image task's scale), three times as big and standing on the grass at the lower left."""
+    image task's scale), three times as big and standing on the ground under the elephant's
+    belly, between its front and hind legs, clear of them when it jumps."""
     rig = sheep()
     rig.name = "meadow"
-    rig.bones[0].update({"x": -880, "y": -430, "scaleX": 3, "scaleY": 3})
+    rig.bones[0].update({"x": 320, "y": -980, "scaleX": 3, "scaleY": 3})
     return rig
 
 
