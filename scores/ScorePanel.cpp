@@ -8,6 +8,7 @@
 #include "platform/TimeUtils.h"
 #include "scores/DiamondScorePanel.h"
 #include "scores/StarScorePanel.h"
+#include "scores/TopBarHelper.h"
 #include "ui/text/IPelText.h"
 #include "ui/widgets/PelSprite.h"
 #include "ui/text/UTextCreate.h"
@@ -131,6 +132,15 @@ void ScorePanel::BuildTopBar()
     shared.yHiddenPosition = ScreenHeight * 0.5f + p * 0.5f;
     barObj.SetLocalPosition({0.0f, ScreenHeight * 0.5f - shared.topbarHightBase + 0.1f * p, topBarPosZ});
     shared.topbarObj = &barObj;
+    // A press on the resting bar brings it down from half hidden, or sends a shown bar away.
+    barObj.AddComponent<TopBarHelper>().SubscribeOnEvent([](bool isHalfHidden) {
+        if (!StarScorePanel::IsInstance()) return;
+        StarScorePanel* stars = StarScorePanel::Instance();
+        if (isHalfHidden)
+            stars->ShowPanel(false);
+        else
+            stars->HidePanel();
+    });
 
     ProgressIndicator* progress = ProgressIndicator::CreateNewObj(
         &barObj, {(ScreenWidth + p) * 0.45f, 2.0f * p}, {0.0f, naviH - 2.1f * p, 0.0f},

@@ -6,6 +6,7 @@
 #include "scores/AchievementsHandler.h"
 #include "scores/DiamondScorePanel.h"
 #include "scores/StarScorePanel.h"
+#include "scores/TopBarHelper.h"
 #include "shell/AppTemplates.h"
 #include "tasks/toolkit/ToolkitWiring.h"
 #include "ui/text/IPelText.h"
@@ -553,6 +554,38 @@ TEST_F(TopBarTest, HidingTheBarStartsAtTheNextFrame)
     EXPECT_GT(bar->LocalPosition().y, shownY) << "on its way up";
     driver.Steps(60);
     EXPECT_FLOAT_EQ(bar->LocalPosition().y, ScorePanel::shared.currentHiddenPosY);
+}
+
+// A press on the resting bar sends it away when it is shown and brings it back to stay when it
+// rests half hidden; a press while it slides between the two changes nothing.
+TEST_F(TopBarTest, APressOnTheRestingBarTurnsItAndOneWhileItSlidesIsIgnored)
+{
+    for (ScorePanel* panel : {static_cast<ScorePanel*>(stars), static_cast<ScorePanel*>(diamonds)})
+        panel->SetVisibilityMode(ScorePanel::VISIBLE_ON_NEW_SCORE);
+    stars->SetFullHiddenMode(false);
+    stars->UpdateScore();
+    // Both counters idle, and the bar still down before its idle time runs out.
+    driver.Steps(80);
+    engine::Object* bar = ScorePanel::shared.topbarObj.Get();
+    ASSERT_NE(bar, nullptr);
+    auto* helper = bar->GetComponent<TopBarHelper>();
+    ASSERT_NE(helper, nullptr);
+    const float shownY = ScorePanel::shared.yShownPosition;
+    const float halfHiddenY = ScorePanel::shared.yHalfHiddenPosition;
+    ASSERT_FLOAT_EQ(bar->LocalPosition().y, shownY);
+
+    helper->OnMouseDown();
+    driver.Step(1.0 / 60.0);
+    EXPECT_GT(bar->LocalPosition().y, shownY) << "sent away at once";
+    helper->OnMouseDown();
+    driver.Steps(90);
+    EXPECT_FLOAT_EQ(bar->LocalPosition().y, halfHiddenY) << "the press during the slide turned it back";
+
+    helper->OnMouseDown();
+    driver.Steps(90);
+    EXPECT_FLOAT_EQ(bar->LocalPosition().y, shownY) << "brought down";
+    driver.Steps(300);
+    EXPECT_FLOAT_EQ(bar->LocalPosition().y, shownY) << "it stays once brought down by a press";
 }
 
 // In a lesson the bar's background is lowered and the numbers stand on the task's picture:
