@@ -814,16 +814,16 @@ private:
         item.bounds = box;
         item.cells = grid.Cells({box});
         item.tappable = true;
-        Box texts;
+        Box textBox;
         for (const Piece& piece : pieces)
         {
             if (!piece.object->IsChildOf(object) || piece.particles) continue;
             if (piece.text)
-                texts.Join(piece.bounds);
+                textBox.Join(piece.bounds);
             else if (piece.bounds.Area() > item.drawn.Area())
                 item.drawn = piece.bounds;
         }
-        if (item.drawn.Empty()) item.drawn = texts;
+        if (item.drawn.Empty()) item.drawn = textBox;
         tappables.push_back(std::move(item));
     }
 
