@@ -133,14 +133,16 @@ void ScorePanel::BuildTopBar()
     barObj.SetLocalPosition({0.0f, ScreenHeight * 0.5f - shared.topbarHightBase + 0.1f * p, topBarPosZ});
     shared.topbarObj = &barObj;
     // A press on the resting bar brings it down from half hidden, or sends a shown bar away.
-    barObj.AddComponent<TopBarHelper>().SubscribeOnEvent([](bool isHalfHidden) {
-        if (!StarScorePanel::IsInstance()) return;
-        StarScorePanel* stars = StarScorePanel::Instance();
-        if (isHalfHidden)
-            stars->ShowPanel(false);
-        else
-            stars->HidePanel();
-    });
+    barObj.AddComponent<TopBarHelper>().SubscribeOnEvent(
+        [](bool isHalfHidden)
+        {
+            if (!StarScorePanel::IsInstance()) return;
+            StarScorePanel* stars = StarScorePanel::Instance();
+            if (isHalfHidden)
+                stars->ShowPanel(false);
+            else
+                stars->HidePanel();
+        });
 
     ProgressIndicator* progress = ProgressIndicator::CreateNewObj(
         &barObj, {(ScreenWidth + p) * 0.45f, 2.0f * p}, {0.0f, naviH - 2.1f * p, 0.0f},
