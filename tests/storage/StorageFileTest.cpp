@@ -175,6 +175,34 @@ TEST_F(StorageFileTest, MissingTextIsDownloadedStoredAndHandedOver)
     EXPECT_TRUE(requests[0].query.starts_with("file_ts=003330")) << requests[0].query;
 }
 
+TEST_F(StorageFileTest, LoadingOnlyFromTheWebFetchesAPresentTextAgainAndOverwritesIt)
+{
+    Storage::WriteString("/api/v6/t.json", "old");
+    server->SetFile("/api/v6/t.json", "new");
+    pelluvia::Settings::SetLoadAllFromWeb(true);
+    std::optional<std::string> text;
+    bool called = false;
+    const auto keep = [&](std::optional<std::string> value)
+    {
+        called = true;
+        text = std::move(value);
+    };
+    Storage::GetString("/api/v6/t.json", keep);
+    ASSERT_TRUE(RunUntil([&] { return called; }));
+    EXPECT_EQ(text, "new");
+    EXPECT_EQ(Storage::ReadString("/api/v6/t.json"), "new");
+    EXPECT_EQ(server->Requests().size(), 1u);
+
+    // Otherwise the stored copy answers at once.
+    pelluvia::Settings::SetLoadAllFromWeb(false);
+    server->SetFile("/api/v6/t.json", "newer");
+    called = false;
+    Storage::GetString("/api/v6/t.json", keep);
+    EXPECT_TRUE(called);
+    EXPECT_EQ(text, "new");
+    EXPECT_EQ(server->Requests().size(), 1u);
+}
+
 TEST_F(StorageFileTest, SerialisedListsRoundTripAndForeignRecordsAreRefused)
 {
     const std::vector<std::int32_t> list{3, -1, 2147483647};
