@@ -43,7 +43,10 @@ engine::Routine PlayerWiring::GoOnFromPage(LessonNavigation& navigation, int tas
     const int taskIdx = scene->lesson->GetTaskIdxByTaskId(taskId);
     // The child may have left the page meanwhile, by the bar or the pause menu.
     if (taskIdx < 0 || taskIdx != scene->lesson->currentTaskIdx) co_return;
-    navigation.GoToTask(navigation.GetNextRelevantTask(taskIdx + 1), true, false, TransitionMode::Norm, true);
+    // The page leads where forward would: pages keep no result, so they earn no thumbnail, and
+    // the next starred task may lie past the pages after this one.
+    navigation.GoToTask(navigation.GetNextRelevantTask(taskIdx + 1, PelluviaController::IsMovieMode), true,
+                        false, TransitionMode::Norm, true);
 }
 
 void PlayerWiring::Connect(const engine::Instance& owner)

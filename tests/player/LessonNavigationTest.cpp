@@ -438,6 +438,34 @@ TEST_F(LessonNavigationTest, AWebPageFinishedDuringItsOwnChangeStillLeadsOn)
     EXPECT_TRUE(StepUntil([&] { return RunningAt(2); }));
 }
 
+// Pages keep no result, so they earn no thumbnail star: a finished page still leads to the page
+// after it, as forward does, not past the lesson's last starred task to the result screen.
+TEST_F(LessonNavigationTest, AFinishedWebPageLeadsToThePageAfterIt)
+{
+    PlayerWiring::Connect(*wiring);
+    ServerHosts::webclient = "web.test";
+    ::test::RecordingWebView* view = nullptr;
+    WebView::SetFactory([&view](engine::Object& host) -> WebView*
+                        { return view = &host.AddComponent<::test::RecordingWebView>(); });
+    const auto page = [](int id)
+    {
+        return R"({"id": )" + std::to_string(id) +
+               R"(, "type": "animation", "points": 1, "data": {"title": "P"}})";
+    };
+    UseLesson(Tasks({ProbeTask(1), page(2), page(3)}));
+    OpenOnInfo();
+    Navigation()->GoToTask(1, true, false, TransitionMode::Norm, true);
+    ASSERT_TRUE(StepUntil([&] { return view && CurrentIdx() == 1 && !view->loaded.empty(); })) << State();
+    view->onMessage("LOADED");
+    view->pageDrawn = true;
+    ASSERT_TRUE(StepUntil([&] { return Idle() && !loading; })) << State();
+    view->onMessage("done");
+    // The next page then waits for its own load.
+    ASSERT_TRUE(StepUntil([&] { return CurrentIdx() != 1; })) << State();
+    EXPECT_EQ(CurrentIdx(), 2);
+    EXPECT_FALSE(scene->ShowingResult());
+}
+
 // A web page has no task screen: forward leads on from it whether it opened or not, and a page
 // that could not be opened ends the wait that held the bar.
 TEST_F(LessonNavigationTest, ForwardLeadsOnFromAWebPageOpenedOrNot)
