@@ -198,10 +198,14 @@ void TaskTextReaderScript::CreateTextViewer()
         top =
             std::clamp(H / 2.0f - (header->LocalPosition().y - engine::BoxCollider::SizeXY(header).y / 2.0f),
                        0.0f, H / 2.0f);
-    textViewer = TextViewer::Create(&GetObject(), {0.0f, -top / 2.0f, 0.0f}, {W, H - top},
-                                    engine::Utf::ToUtf8(task->text), ContentWidth(), &textViewerItems,
-                                    {0.0f, contentBottomExtend}, flags, task->fontSizeMultiplyer, bgColor,
-                                    fontColor, true, additionalData);
+    // A lesson may write its line breaks escaped, as a backslash and "n"; the viewer starts a
+    // paragraph at each real line feed.
+    std::u16string markup = task->text;
+    TextUtils::ReplaceAll(markup, u"\\n", u"\n");
+    textViewer =
+        TextViewer::Create(&GetObject(), {0.0f, -top / 2.0f, 0.0f}, {W, H - top}, engine::Utf::ToUtf8(markup),
+                           ContentWidth(), &textViewerItems, {0.0f, contentBottomExtend}, flags,
+                           task->fontSizeMultiplyer, bgColor, fontColor, true, additionalData);
     if (!textViewer) return;
     const float viewHeight = textViewer->ViewSize().y;
     textViewer->SetSliderConstraints({naviBar - viewHeight + p, -p});

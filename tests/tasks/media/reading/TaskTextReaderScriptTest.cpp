@@ -132,6 +132,18 @@ TEST_F(TaskTextReaderTest, ThePageStartsBelowTheTitle)
     EXPECT_LT(line->Position().y, headerBottom);
 }
 
+// A line break the lesson writes escaped starts a paragraph, as a real one does, and never
+// shows as a backslash.
+TEST_F(TaskTextReaderTest, AnEscapedLineBreakStartsAParagraph)
+{
+    TaskTextReaderScript& screen = Start("Noah went into the ark.\\nThe animals came two by two.");
+    ASSERT_NE(screen.textViewer, nullptr);
+    const auto& paragraphs = Paragraphs(screen);
+    ASSERT_EQ(paragraphs.size(), 2u);
+    EXPECT_EQ(paragraphs[0].words.size(), 5u);
+    EXPECT_EQ(paragraphs[1].words.size(), 6u);
+}
+
 TEST_F(TaskTextReaderTest, TheSpokenWordIsLitWithATrailThatFollowsTheVoice)
 {
     // Words: 0 "God" 1 "made" 2 "the" 3 "sea" 4 "and" 5 "the" 6 "land." | 0 "God" 1 "saw" 2 "it."
