@@ -143,8 +143,15 @@ bool Lesson::ApplyRefreshedCatalogue(std::string_view json, std::string_view lan
 
 bool Lesson::InitializeLessonsFromJson(const Json& root)
 {
-    std::optional<CatalogueDocument> document = CreateLessonsFromJson(root);
-    if (!document)
+    CatalogueDocument document = CreateLessonsFromJson(root);
+    // The sections, the ignore table and the alphabet timestamp are the document's as soon as
+    // it is read, also when no catalogue can be built from it.
+    catalogue.tagsProp = std::move(document.tagsProp);
+    catalogue.tagsToIgnore = std::move(document.tagsToIgnore);
+    Alphabet::remoteTs = document.alphabetTs;
+    catalogue.lessons_ =
+        document.lessons ? std::move(*document.lessons) : std::vector<std::shared_ptr<Lesson>>{};
+    if (!document.lessons)
     {
         Dbg::LogWarning("CreateLessonsFromJson failed! JSON = " + JsonUtil::Dump(root));
         AppRoot::HideLoadingIndicator();
@@ -154,11 +161,6 @@ bool Lesson::InitializeLessonsFromJson(const Json& root)
             Clear();
         return false;
     }
-
-    catalogue.lessons_ = std::move(document->lessons);
-    catalogue.tagsProp = std::move(document->tagsProp);
-    catalogue.tagsToIgnore = std::move(document->tagsToIgnore);
-    Alphabet::remoteTs = document->alphabetTs;
 
     Clear();
     catalogue.firstLessonIndex = 0;
@@ -230,7 +232,7 @@ bool Lesson::InitializeLessonsFromJson(const Json& root)
     return true;
 }
 
-std::optional<Lesson::CatalogueDocument> Lesson::CreateLessonsFromJson(const Json& root)
+Lesson::CatalogueDocument Lesson::CreateLessonsFromJson(const Json& root)
 {
     CatalogueDocument document;
     document.alphabetTs = JsonUtil::GetUInt64(root, "image_alphabet_ts");
@@ -242,7 +244,8 @@ std::optional<Lesson::CatalogueDocument> Lesson::CreateLessonsFromJson(const Jso
     document.tagsProp = CreateTagsProperties(root, document.tagsToIgnore);
 
     const Json* mainList = JsonUtil::GetArray(root, "lessons");
-    if (!mainList) return std::nullopt;
+    if (!mainList) return document;
+    document.lessons.emplace();
 
     std::vector<const Json*> entries;
     const auto takeAll = [&entries](const Json* list)
@@ -307,7 +310,7 @@ std::optional<Lesson::CatalogueDocument> Lesson::CreateLessonsFromJson(const Jso
             if (repeats++ == 0) firstRepeated = lesson->number;
             continue;
         }
-        document.lessons.push_back(std::move(lesson));
+        document.lessons->push_back(std::move(lesson));
     }
     if (repeats > 0)
         Dbg::LogWarning("Refused " + std::to_string(repeats) +

@@ -247,13 +247,15 @@ public:
     // What one catalogue document holds.
     struct CatalogueDocument
     {
-        std::vector<std::shared_ptr<Lesson>> lessons;
+        // Nullopt when "lessons" is missing or not an array.
+        std::optional<std::vector<std::shared_ptr<Lesson>>> lessons;
         std::optional<std::vector<TagProp>> tagsProp;
         TagsToIgnore tagsToIgnore;
         std::uint64_t alphabetTs = 0;
     };
-    // Reads the lists of the edition; nullopt when "lessons" is missing or not an array.
-    static std::optional<CatalogueDocument> CreateLessonsFromJson(const engine::Json& root);
+    // Reads the sections, the ignore table, the alphabet timestamp and the lists of the
+    // edition; the sections and the rest are read also when the lessons are not.
+    static CatalogueDocument CreateLessonsFromJson(const engine::Json& root);
     // Null when "number" or "url" is missing, and when the number does not fit an int (warned).
     static std::shared_ptr<Lesson> CreateALessonFromJson(std::string_view language, const engine::Json& entry,
                                                          std::string_view iconRasterPath128);
@@ -475,7 +477,8 @@ public:
 
     struct Catalogue
     {
-        // Every lesson of the last build, as read; `lessons` is the list in use.
+        // Every lesson of the last document read (none when it had no "lessons" array);
+        // `lessons` is the list in use.
         std::vector<std::shared_ptr<Lesson>> lessons_;
         std::vector<std::shared_ptr<Lesson>> lessons;
         std::map<int, std::shared_ptr<Lesson>> lessonsIdx;

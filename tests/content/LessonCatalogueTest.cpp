@@ -147,15 +147,24 @@ TEST_F(LessonCatalogueTest, TheBrandedEditionReadsItsOwnLists)
     EXPECT_FALSE(Lesson::InitializeLessonsFromJson(doc));
 }
 
-TEST_F(LessonCatalogueTest, AFailedBuildKeepsThePreviousCatalogueWhole)
+TEST_F(LessonCatalogueTest, AFailedBuildKeepsThePreviousLessonsButTakesTheDocumentsSections)
 {
     BuildCatalogue("catalogue-full.json");
     const auto before = Numbers(Lesson::catalogue.lessons);
+    ASSERT_FALSE(Lesson::catalogue.tagsToIgnore.empty());
+    ASSERT_NE(Alphabet::remoteTs, 0u);
 
     EXPECT_FALSE(Lesson::InitializeLessonsFromJson(Fixture("catalogue-no-lessons.json"), true));
     EXPECT_EQ(log.Count(engine::LogLevel::Warning, "CreateLessonsFromJson failed! JSON = "), 1);
     EXPECT_EQ(Numbers(Lesson::catalogue.lessons), before);
-    EXPECT_EQ(SectionNames().front(), "regular"); // not the failed document's sections
+    // The sections, the ignore table and the alphabet timestamp are the failed document's.
+    EXPECT_EQ(SectionNames(), (std::vector<std::string>{"other", "synthetic"}));
+    EXPECT_TRUE(Lesson::catalogue.tagsToIgnore.empty());
+    EXPECT_EQ(Alphabet::remoteTs, 0u);
+    EXPECT_TRUE(Lesson::catalogue.lessons_.empty());
+    // The lessons of the catalogue in use are still found under the new sections.
+    ASSERT_TRUE(Lesson::GetSortedTagsProp());
+    EXPECT_EQ(Lesson::GetNextAvailableLessonFromTag(-1, false), Lesson::GetLessonByNumber(1));
 
     EXPECT_FALSE(Lesson::InitializeLessonsFromJson(Fixture("catalogue-parse-error.json"), true));
     EXPECT_EQ(log.Count(engine::LogLevel::Warning, "Error while parsing lessons JSON: “"), 1);
