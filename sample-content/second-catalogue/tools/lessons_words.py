@@ -29,7 +29,8 @@ def build_600(b):
     doc = lesson_head(b, "Crosswords and word search", "Кроссворды и поиск слов", "600", "star")
     vo_title, _ = b.vo("lesson_vo", "Welcome to the word puzzles.", "Добро пожаловать в головоломки со словами.")
     doc["voiceover"] = vo_title
-    doc["bible"] = {"default_version": "NIV",
+    # the translation a language other than en and ru reads: one the verses below carry
+    doc["bible"] = {"default_version": {"en": "NIV", "ar": "SVD"}.get(b.lang, "RST"),
                     "bible_texts": [bible(b, "Genesis 1:3", "Бытие 1:3", "And God said, Let there be light: and there was light.",
                                           "И сказал Бог: да будет свет. И стал свет.")],
                     "key_verses": [bible(b, "Psalm 119:105", "Псалом 118:105", "Thy word is a lamp unto my feet.",
