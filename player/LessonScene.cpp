@@ -210,6 +210,12 @@ void LessonScene::ConnectRequests()
                                                scene.naviPanelShown = panel.exists && panel.shown;
                                                scene.doneStarredTasks = DoneTasksCount(scene.starredTasks);
                                            });
+    TaskScreenEvents::checkDoneClearRequested.Subscribe(*this,
+                                                        []
+                                                        {
+                                                            if (LessonNavigation* navigation = Navigation())
+                                                                navigation->isCheckDone = false;
+                                                        });
     TaskScreenEvents::diamondsEarned.Subscribe(*this,
                                                [this](int score)
                                                {

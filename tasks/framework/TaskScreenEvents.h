@@ -85,6 +85,9 @@ public:
     static inline engine::Signal<> goToResultsRequested;
     // LessonNavigation.CheckDone(isResultLoading, screen).
     static inline engine::Signal<bool, TaskScript&> checkDoneRequested;
+    // A new task has silenced what the last done check left playing: the navigation clears
+    // its check flag.
+    static inline engine::Signal<> checkDoneClearRequested;
     // LessonNavigation.AnimHelperToFwd(delay seconds, flag).
     static inline engine::Signal<float, bool> pointAtForwardRequested;
     // The task of this id could not be opened (its game missing on the server or refused as

@@ -196,6 +196,7 @@ void TaskScript::SetTask()
         if (AudioControlBase* encourage = PelluviaController::voiceoOver4Encouragement.Get())
             encourage->StopAudio();
         if (AudioControlBase* answers = PelluviaController::voiceOver4Answers.Get()) answers->StopAudio();
+        TaskScreenEvents::checkDoneClearRequested.Raise();
     }
 
     if (newDoneButtonStyle && !IsSystemLesson() &&

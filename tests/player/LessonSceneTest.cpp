@@ -144,6 +144,7 @@ TEST_F(LessonSceneTest, OneTaskChangeAtATimeDropsASecondRequest)
     Navigation()->GoToTask(2, true, false, TransitionMode::Norm, true);
     EXPECT_TRUE(Navigation()->isCheckDone) << "the dropped request still marks the check";
     ASSERT_TRUE(StepUntil([&] { return RunningAt(0); }));
+    EXPECT_FALSE(Navigation()->isCheckDone) << "the new task's set-up ends the mark";
     Frames(5);
     EXPECT_EQ(CurrentIdx(), 0) << "the second request was dropped, not queued";
 }
