@@ -113,6 +113,17 @@ TEST(EngagementDecisionTest, Table)
     fourInvites.timesPaperInviteShown = 4;
     Counters fiveInvites = bothShown;
     fiveInvites.timesPaperInviteShown = 5;
+    // A second or third invitation below the plain thresholds needs the child's "remind me later".
+    Facts regular80 = WithPaper(100.0f, 80.0f, 40.0f);
+    Facts regular95 = WithPaper(100.0f, 95.0f, 40.0f);
+    Counters oneInvite = bothShown;
+    oneInvite.timesPaperInviteShown = 1;
+    Counters oneInviteRemind = oneInvite;
+    oneInviteRemind.remindLaterPaperInvite = 1;
+    Counters twoInvites = bothShown;
+    twoInvites.timesPaperInviteShown = 2;
+    Counters twoInvitesRemind = twoInvites;
+    twoInvitesRemind.remindLaterPaperInvite = 1;
     Counters recentlyAsked;
     recentlyAsked.lastAppTimeSinceInstallShareAsked = 950;
 
@@ -187,6 +198,12 @@ TEST(EngagementDecisionTest, Table)
         {"invitation", invite, bothShown, false, Prompt::PaperInvitation, false},
         {"invitation, e-mail confirmed: on to the prompts", inviteConfirmed, bothShown, false, Prompt::Notify,
          true},
+        {"second invitation, remind later", regular80, oneInviteRemind, false, Prompt::PaperInvitation,
+         false},
+        {"second invitation without remind later", regular80, oneInvite, false, Prompt::Notify, true},
+        {"third invitation, remind later", regular95, twoInvitesRemind, false, Prompt::PaperInvitation,
+         false},
+        {"third invitation without remind later", regular95, twoInvites, false, Prompt::Notify, true},
         {"fifth invitation", complete, fourInvites, false, Prompt::PaperInvitation, false},
         {"after five invitations none", complete, fiveInvites, false, Prompt::Notify, true},
     };
