@@ -204,6 +204,26 @@ void TaskSeaBattleScript::CreateGrid(engine::Object& work)
     GetWorld().DestroyImmediate(tileTemplate);
 }
 
+// A plain red key says nothing to a child: it carries the aim's ring and cross in white, so
+// that it reads as "shoot at the aimed tile".
+void TaskSeaBattleScript::CreateFireIcon(engine::Object& button, float side)
+{
+    const engine::Color white{1.0f, 1.0f, 1.0f, 1.0f};
+    const auto found = ColorUtils::buttonColors.find(ButtonColors::Red);
+    const engine::Color body =
+        found != ColorUtils::buttonColors.end() ? found->second : ColorUtils::HexToColor("E25A00");
+    const float ring = 0.5f * side;
+    engine::Object& icon = GetWorld().CreateObject("fireIcon", &button);
+    icon.SetLocalPosition({0.0f, 0.0f, -2.0f});
+    if (engine::Object* outer =
+            GameShapes::Panel(icon, "ring", {0.0f, 0.0f, 0.0f}, {ring, ring}, white, 1.0f))
+        GameShapes::Panel(*outer, "hole", {0.0f, 0.0f, -0.1f}, {0.7f * ring, 0.7f * ring}, body, 1.0f);
+    const float bar = std::max(0.07f * side, 3.0f);
+    GameShapes::Panel(icon, "crossH", {0.0f, 0.0f, -0.2f}, {0.72f * side, bar}, white, 1.0f);
+    GameShapes::Panel(icon, "crossV", {0.0f, 0.0f, -0.2f}, {bar, 0.72f * side}, white, 1.0f);
+    GameShapes::Panel(icon, "dot", {0.0f, 0.0f, -0.3f}, {0.16f * side, 0.16f * side}, white, 1.0f);
+}
+
 void TaskSeaBattleScript::CreateFooterArea()
 {
     engine::Object* area = oFooterArea.Get();
@@ -239,7 +259,11 @@ void TaskSeaBattleScript::CreateFooterArea()
 
     buttonFireScrt = ButtonS_UI::CreateButtonS(footer, {0.0f, -80.0f, -50.0f}, ButtonTypes::NoIcon,
                                                {120.0f * s, 120.0f * s}, ButtonColors::Red, "", 0.0f, 45);
-    if (ButtonS_UI* fire = buttonFireScrt.Get()) fire->GetObject().SetName("itemButton");
+    if (ButtonS_UI* fire = buttonFireScrt.Get())
+    {
+        fire->GetObject().SetName("itemButton");
+        CreateFireIcon(fire->GetObject(), 120.0f * s);
+    }
 
     // The aim: a red ring with a cross, dragged or gliding over the sea.
     engine::Object& aim = world.CreateObject("aim", &GetObject());

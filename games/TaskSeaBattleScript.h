@@ -92,6 +92,8 @@ private:
     void SetAreas(std::vector<Task::Area>& areas);
     void CreateGrid(engine::Object& work);
     void CreateFooterArea();
+    // The white target drawn on the fire button of `side` units, in front of its face.
+    void CreateFireIcon(engine::Object& button, float side);
     void LoadResult();
     void SetAimOnNextLetter();
     void SetNextPoint(std::u16string_view letter);

@@ -5,6 +5,7 @@
 #include "tests/support/LogCapture.h"
 #include "tests/tasks/letters/LettersFixture.h"
 #include "ui/widgets/CircleTimerScript.h"
+#include "ui/widgets/PelSprite.h"
 #include "ui/widgets/WheelAiming.h"
 
 #include "engine/core/Object.h"
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -113,6 +115,33 @@ TEST_F(TaskSeaBattleTest, TheGridNumbersStandOnAReadableRim)
         const float rim = text->settings.outline.distance.x * scale;
         EXPECT_GE(rim, 2.0f);
         EXPECT_GE(rim, text->settings.fontSize * scale / 12.0f);
+    }
+}
+
+// The fire button says what it does: a white target (ring and cross) stands on its face, inside
+// it and in front of it.
+TEST_F(TaskSeaBattleTest, TheFireButtonCarriesAWhiteTargetOnItsFace)
+{
+    TaskSeaBattleScript& screen = Open();
+    const engine::Object* fire = screen.FireButtonObject();
+    ASSERT_NE(fire, nullptr);
+    const auto* box = fire->GetComponentInChildren<engine::BoxCollider>();
+    ASSERT_NE(box, nullptr);
+    const float half = box->size.x * fire->LossyScale().x / 2.0f;
+    const engine::Object* icon = fire->FindDeep("fireIcon");
+    ASSERT_NE(icon, nullptr) << "a plain key without a sign";
+    for (const char* part : {"ring", "crossH", "crossV"})
+    {
+        SCOPED_TRACE(part);
+        const engine::Object* shape = icon->FindDeep(part);
+        ASSERT_NE(shape, nullptr);
+        const auto* sprite = shape->GetComponent<PelSprite>();
+        ASSERT_NE(sprite, nullptr);
+        EXPECT_EQ(sprite->Color(), (engine::Color{1.0f, 1.0f, 1.0f, 1.0f}));
+        const float reach = std::max(sprite->Size().x, sprite->Size().y) * shape->LossyScale().x / 2.0f;
+        EXPECT_GT(reach, 0.2f * half) << "big enough to see";
+        EXPECT_LT(std::abs(shape->Position().x - fire->Position().x) + reach, half + 0.5f) << "on the face";
+        EXPECT_LT(shape->Position().z, fire->Position().z) << "in front of the face";
     }
 }
 
