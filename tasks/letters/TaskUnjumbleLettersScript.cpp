@@ -157,8 +157,10 @@ void TaskUnjumbleLettersScript::SetAreas(std::vector<Task::Area>& areas)
             columns = std::max(columns, TextUtils::Trim(Without(line, u"{}")).size());
         const float rows = static_cast<float>(lines.size());
         const float base = 8.4f * PelluviaController::padding;
-        // The work area spans the window: the longest line keeps a padding from either edge.
-        const float room = std::max(W - 2.0f * PelluviaController::padding, 0.0f);
+        // The work area spans the window: the longest line keeps a clear margin from either
+        // edge, so its end tiles do not read as running off the screen.
+        const float margin = std::max(PelluviaController::padding, 0.06f * W);
+        const float room = std::max(W - 2.0f * margin, 0.0f);
         const float scale = std::min({2.0f, room / (static_cast<float>(columns) * (base + padX) + padX),
                                       H / (rows * (base + padY) + padY)});
         letterHeight = base * scale;

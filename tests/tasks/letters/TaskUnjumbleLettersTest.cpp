@@ -355,6 +355,10 @@ TEST_F(TaskUnjumbleLettersTest, TheLongestLineKeepsAPaddingFromBothWindowEdges)
         }
     EXPECT_LE(right, edge + 0.01f);
     EXPECT_GE(left, -edge - 0.01f);
+    // A margin the eye sees: the end tiles stand clear of the window's edges.
+    const float clear = PelluviaController::ScreenWidth / 2.0f - 0.05f * PelluviaController::ScreenWidth;
+    EXPECT_LE(right, clear);
+    EXPECT_GE(left, -clear);
     EXPECT_GT(right - left, edge) << "the line still fills most of the width";
 }
 
