@@ -20,6 +20,7 @@
 #include "storage/Storage.h"
 #include "tasks/toolkit/TaskUtils.h"
 #include "tasks/toolkit/ToolkitSprites.h"
+#include "ui/drawing/TaskUtilsQuads.h"
 #include "ui/widgets/ButtonS.h"
 #include "ui/dialogs/DialogM.h"
 #include "ui/text/IPelText.h"
@@ -616,7 +617,11 @@ void LessonIconController::ApplyTexture(std::shared_ptr<engine::Texture> tex, bo
     if (quad)
     {
         if (auto* renderer = quad->GetComponent<engine::MeshRenderer>(); renderer && renderer->material)
+        {
             renderer->material->mainTexture = tex;
+            if (!renderer->mesh)
+                renderer->mesh = TaskUtilsQuads::BuildSpriteQuadMesh(spriteSize, pictureRoundness);
+        }
     }
     else
     {
@@ -713,13 +718,23 @@ void LessonIconController::RemoveTexture()
     if (!quad) return;
     loadingStarted = false;
     TaskUtils::RemoveTexture(*quad);
+    // The quad keeps its material (and so its shader) for the next picture, but not its
+    // vertices: ApplyTexture builds them again.
+    if (auto* renderer = quad->GetComponent<engine::MeshRenderer>()) renderer->mesh.reset();
     currentTexture.reset();
 }
 
 void LessonIconController::RemoveLessonName()
 {
     if (GetObject().IsBeingDestroyed() || updating) return;
-    if (engine::Object* name = lessonNameText.Get()) name->SetActive(false);
+    // The title goes with its layouts and its plate, which cost more than the picture's quad;
+    // ApplyLessonName makes it again from the lesson when the next picture comes.
+    if (engine::Object* name = lessonNameText.Get())
+    {
+        name->SetActive(false);
+        GetWorld().Destroy(*name);
+    }
+    lessonNameText.Reset();
 }
 
 // ---- taps ----

@@ -156,7 +156,10 @@ public:
     void TryToLoadAndRenderOptimalLessonIcon(const std::string& path, const std::string& preloadedPath);
     void ApplyTexture(std::shared_ptr<engine::Texture> tex, bool grayscale);
     void ApplyLessonName();
+    // Releases the picture's texture and the quad's vertices (the quad and its material stay
+    // for the next picture) and the title (see RemoveLessonName); nothing while a load runs.
     void RemoveTexture();
+    // Destroys the title with its plate; the next ApplyTexture makes it again.
     void RemoveLessonName();
     // The deep-link screen's way to the picture: called with each picture applied (at once
     // when the icon has one and it is up to date). A null callback is ignored.

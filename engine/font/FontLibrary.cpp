@@ -1,6 +1,8 @@
 #include "engine/font/FontLibrary.h"
 
 #include "engine/core/Log.h"
+#include "engine/font/LineBreaker.h"
+#include "engine/font/TextShaper.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -47,11 +49,24 @@ FontLibrary::FontLibrary()
 
 FontLibrary::~FontLibrary()
 {
+    shaper.reset();
     // Faces belong to the FreeType library and must go first.
     glyphs.Clear();
     fonts.clear();
     faces.clear();
     if (freeType != nullptr) FT_Done_FreeType(freeType);
+}
+
+LineBreaker& FontLibrary::Breaker()
+{
+    if (!breaker) breaker = std::make_unique<LineBreaker>();
+    return *breaker;
+}
+
+TextShaper& FontLibrary::Shaper()
+{
+    if (!shaper) shaper = std::make_unique<TextShaper>();
+    return *shaper;
 }
 
 void FontLibrary::AddSearchDirectory(const std::filesystem::path& directory)

@@ -18,6 +18,9 @@ struct FT_LibraryRec_;
 namespace engine
 {
 
+class LineBreaker;
+class TextShaper;
+
 // The font files a family is made of: a path, or a bare file name looked up in the search
 // directories. regular is required; an empty name means the family has no such face. faceIndex
 // picks the face inside a collection file (.ttc).
@@ -88,6 +91,12 @@ public:
     GlyphCache& Glyphs() { return glyphs; }
     const GlyphAtlas& Atlas() const { return glyphs.Atlas(); }
 
+    // The line breaker and the shaper that every layout of this library's fonts uses, made on
+    // first use. They keep only working state between calls, and each holds ICU and HarfBuzz
+    // objects of several KiB: one per text would make a screen of many texts cost that many times.
+    LineBreaker& Breaker();
+    TextShaper& Shaper();
+
 private:
     void IndexSearchDirectories();
 
@@ -100,6 +109,8 @@ private:
     std::vector<const Font*> fallbacks;
     const Font* defaultFont = nullptr;
     GlyphCache glyphs;
+    std::unique_ptr<LineBreaker> breaker;
+    std::unique_ptr<TextShaper> shaper;
 };
 
 } // namespace engine

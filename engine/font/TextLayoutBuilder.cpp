@@ -97,8 +97,8 @@ void TextLayoutBuilder::Build(std::u16string_view text, const TextSettings& sett
             current.letterSpacing = settings.letterSpacing;
             current.valid = true;
             current.rich = RichText::Parse(text, settings.richText, base);
-            breaker.Find(current.rich.visible, current.breaks);
-            shaper.Shape(current.rich, chain, current.shaped);
+            library.Breaker().Find(current.rich.visible, current.breaks);
+            library.Shaper().Shape(current.rich, chain, current.shaped);
             Measure(settings);
         }
     }

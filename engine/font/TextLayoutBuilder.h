@@ -94,9 +94,8 @@ private:
         std::vector<ClusterMetrics> metrics;
     };
 
+    // Its line breaker and shaper are the library's, shared by every builder.
     FontLibrary& library;
-    LineBreaker breaker;
-    TextShaper shaper;
     // The shaping the layout uses, and the one before (swapped in when its text comes back).
     Shaping current;
     Shaping previous;

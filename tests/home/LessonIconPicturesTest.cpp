@@ -4,6 +4,7 @@
 #include "ui/text/IPelText.h"
 
 #include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SlicedSprite.h"
 
@@ -14,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -221,6 +223,70 @@ TEST_F(LessonIconPicturesTest, ReleasingAPictureLetsItLoadAgainIntoTheSameQuad)
     icon.TryToRenderLessonIcon();
     ASSERT_TRUE(Loaded(icon));
     EXPECT_EQ(icon.IconTr(), quad);
+}
+
+// A picture released far from the view takes its title (text, layouts and plate) and the quad's
+// vertices with it; loaded again, the icon shows the same title in the same place on its plate,
+// and the picture in the same quad with the same shape and shader.
+TEST_F(LessonIconPicturesTest, AReleasedPictureGivesBackItsTitleAndVerticesAndShowsThemAgain)
+{
+    auto lesson = Stub(72);
+    lesson->iconTitle = u"Jonah and\nthe Great Fish";
+    PutOnDevice(LessonIconController::GetIconPathForLesson(*lesson), test::Png8x8());
+    LessonIconController& icon = MakeIcon(lesson, false, false, true);
+    ASSERT_TRUE(Loaded(icon));
+    struct Shown
+    {
+        std::u16string title;
+        engine::Vec3 at{0.0f};
+        bool active = false;
+        bool plate = false;
+        std::vector<engine::Vec3> vertices;
+        bool operator==(const Shown&) const = default;
+    };
+    const auto shown = [&]
+    {
+        Shown now;
+        if (pelluvia::IPelText* title = icon.LessonNameText())
+        {
+            now.title = title->Text();
+            now.at = title->Object().LocalPosition();
+            now.active = title->Object().ActiveInHierarchy();
+            now.plate = title->Object().FindDeep("LessonNamePlate") != nullptr;
+        }
+        const auto* renderer = icon.IconTr() ? icon.IconTr()->GetComponent<engine::MeshRenderer>() : nullptr;
+        if (renderer && renderer->mesh) now.vertices = renderer->mesh->vertices;
+        return now;
+    };
+    const Shown before = shown();
+    ASSERT_EQ(before.title, u"Jonah and \u2013 the Great Fish");
+    ASSERT_TRUE(before.active);
+    ASSERT_TRUE(before.plate);
+    ASSERT_FALSE(before.vertices.empty());
+    engine::Object* quad = icon.IconTr();
+    const auto material = Material(icon);
+
+    icon.RemoveTexture();
+    EXPECT_EQ(icon.LessonNameText(), nullptr);
+    EXPECT_TRUE(shown().vertices.empty());
+    driver->Step();
+    const auto titles = [&]
+    {
+        int count = 0;
+        for (const auto& child : icon.GetObject().Children())
+            count += child->Name() == "LessonName" ? 1 : 0;
+        return count;
+    };
+    EXPECT_EQ(titles(), 0) << "the released title is gone, not hidden";
+
+    icon.TryToRenderLessonIcon();
+    ASSERT_TRUE(Loaded(icon));
+    EXPECT_EQ(shown(), before);
+    EXPECT_EQ(titles(), 1);
+    EXPECT_EQ(icon.IconTr(), quad);
+    EXPECT_EQ(Material(icon), material);
+    ASSERT_NE(Material(icon)->mainTexture, nullptr);
+    EXPECT_FALSE(Material(icon)->mainTexture->IsDestroyed());
 }
 
 TEST_F(LessonIconPicturesTest, ANotTranslatedLessonIsDrawnInGreyAndKeepsItsShader)

@@ -4,7 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
 #include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace engine
 {
@@ -116,6 +121,67 @@ TEST(TextGeneratorTest, WithoutAnyFontTextsLayOutEmpty)
     EXPECT_EQ(layout.characters.size(), 6u);
     EXPECT_EQ(layout.lines.size(), 2u);
     EXPECT_TRUE(layout.glyphs.empty());
+}
+
+// A screen holds many texts, each with its own generator: the line breaker and the shaper (ICU
+// and HarfBuzz objects of several KiB each) are the library's, so a generator with its laid-out
+// text costs little more than the layout.
+TEST(TextGeneratorTest, ManyTextsShareOneLineBreakerAndShaper)
+{
+    FontLibrary& library = test::TestFonts::Mono();
+    // The library's own are made before counting.
+    TextGenerator(library).Generate(u"warm up", Settings());
+    constexpr int texts = 64;
+    std::vector<std::unique_ptr<TextGenerator>> generators;
+    generators.reserve(texts);
+    const std::size_t before = mallinfo2().uordblks;
+    for (int i = 0; i < texts; ++i)
+    {
+        generators.push_back(std::make_unique<TextGenerator>(library));
+        generators.back()->Generate(
+            u"Lesson number " + std::u16string(1, static_cast<char16_t>(u'a' + i % 26)), Settings());
+    }
+    const double perText = static_cast<double>(mallinfo2().uordblks - before) / texts;
+    EXPECT_LT(perText, 8.0 * 1024.0) << "bytes per laid-out text";
+}
+
+// The shared breaker and shaper carry nothing from one text to the next: texts of both
+// directions, with forced and soft breaks, lay out alike alone and interleaved with others.
+TEST(TextGeneratorTest, TextsLaidOutInTurnLayOutAsTheyDoAlone)
+{
+    FontLibrary& library = test::TestFonts::System();
+    TextSettings settings;
+    settings.font = library.DefaultFont();
+    settings.fontSize = 20.0f;
+    settings.width = 120.0f;
+    settings.height = 400.0f;
+    const std::u16string texts[] = {
+        u"\u0633\u0644\u0627\u0645 Genesis 1:3 \u05E9\u05DC\u05D5\u05DD.",
+        u"In the begin\u00ADning God created\nthe heaven and the earth",
+        u"\u4E0A\u5E1D\u8BF4\u8981\u6709\u5149\uFF0C\u5C31\u6709\u4E86\u5149\u3002"};
+    const auto shape = [](const TextLayout& layout)
+    {
+        std::vector<float> values;
+        for (const TextLayout::Line& line : layout.lines)
+            values.insert(values.end(), {static_cast<float>(line.firstCharacter), line.baseline, line.width,
+                                         line.rightToLeft ? 1.0f : 0.0f});
+        for (const TextLayout::Character& character : layout.characters)
+            values.insert(values.end(), {character.cursor.x, static_cast<float>(character.line),
+                                         character.rightToLeft ? 1.0f : 0.0f});
+        return values;
+    };
+    std::vector<std::vector<float>> alone;
+    for (const std::u16string& text : texts)
+        alone.push_back(shape(TextGenerator(library).Generate(text, settings)));
+    TextGenerator first(library);
+    TextGenerator second(library);
+    for (int round = 0; round < 2; ++round)
+        for (int i = 2; i >= 0; --i)
+        {
+            TextGenerator& generator = i % 2 == 0 ? first : second;
+            EXPECT_EQ(shape(generator.Generate(texts[i], settings)), alone[static_cast<std::size_t>(i)])
+                << "text " << i << ", round " << round;
+        }
 }
 
 } // namespace
