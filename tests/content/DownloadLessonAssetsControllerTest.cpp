@@ -83,6 +83,14 @@ void ExpectSuccess(DownloadLessonFixture& f, const std::shared_ptr<Lesson>& less
     EXPECT_EQ(f.FinishedEvent(lesson->number)["status"], "success");
 }
 
+// How many jobs have begun their first attempt ("assetsStartedDownload").
+long StartedEvents()
+{
+    const auto& events = pelluvia::AnalyticsClient::Instance().Events();
+    return std::count_if(events.begin(), events.end(),
+                         [](const auto& event) { return event.name == "assetsStartedDownload"; });
+}
+
 void ExpectFailure(DownloadLessonFixture& f, const std::shared_ptr<Lesson>& lesson,
                    std::string_view reasonStart)
 {
@@ -379,6 +387,47 @@ const std::vector<Scenario>& Scenarios()
                                      [](const auto& event)
                                      { return event.name == "assetsDownloadProgress"; }),
                        2);
+         }},
+
+        // ---- waiting for a refresh of the catalogue ----
+        {"AJobWaitsForTheCatalogueRefreshAtMostTenSeconds",
+         {},
+         [](auto& f, const auto&, const auto& lesson)
+         {
+             ASSERT_TRUE(pelluvia::AppRoot::GetInstance()->addToUpdatingL1Table(lesson->language, 1));
+             f.Start(lesson);
+             f.driver->Steps(19, 0.5);
+             EXPECT_EQ(StartedEvents(), 0) << "started before 10 s while the catalogue was refreshed";
+             ASSERT_TRUE(f.RunToEnd(*lesson));
+             EXPECT_EQ(StartedEvents(), 1);
+         },
+         [](auto& f, const auto&, const auto& lesson)
+         {
+             ExpectSuccess(f, lesson);
+             const double waited = std::stod(f.FinishedEvent(lesson->number)["waitTimeForL1"]);
+             EXPECT_GE(waited, 10.0);
+             EXPECT_LE(waited, 10.5);
+         }},
+        {"AJobStartsAsSoonAsTheCatalogueRefreshEnds",
+         {},
+         [](auto& f, const auto&, const auto& lesson)
+         {
+             pelluvia::AppRoot& root = *pelluvia::AppRoot::GetInstance();
+             ASSERT_TRUE(root.addToUpdatingL1Table(lesson->language, 1));
+             f.Start(lesson);
+             f.driver->Steps(4, 0.5);
+             EXPECT_EQ(StartedEvents(), 0);
+             root.removeFromUpdatingL1Table(lesson->language);
+             f.driver->Step(0.5);
+             EXPECT_EQ(StartedEvents(), 1);
+             ASSERT_TRUE(f.RunToEnd(*lesson));
+         },
+         [](auto& f, const auto&, const auto& lesson)
+         {
+             ExpectSuccess(f, lesson);
+             const double waited = std::stod(f.FinishedEvent(lesson->number)["waitTimeForL1"]);
+             EXPECT_GE(waited, 2.0);
+             EXPECT_LE(waited, 2.5);
          }},
 
         {"AskingAgainForARunningJobIsLoggedOncePerJob",
