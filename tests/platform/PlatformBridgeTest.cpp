@@ -347,6 +347,10 @@ TEST_F(PlatformBridgeTest, KeyboardAndVolumeAnswersWithAndWithoutThePlugin)
     EXPECT_EQ(AndroidPlugin::getKeyboardHeight(), 9);
     EXPECT_EQ(AndroidPlugin::OpenKeyboard(false, 0xFF000000, static_cast<int>(0xFFFAFAFA), 40, 20), "ok");
     EXPECT_EQ(AndroidPlugin::getKeyboardHeight(), 329);
+    // The padding is cut before it is added: a report of -10 stays below 1, a hidden keyboard.
+    settings.keyboardHeight = -10;
+    EXPECT_EQ(AndroidPlugin::getKeyboardHeight(), -1);
+    settings.keyboardHeight = 320;
     Bridge();
     driver.world.GetInput().InjectText("héllo\b!");
     driver.Step();
