@@ -44,6 +44,19 @@ class LessonBuilder:
         self.images[name] = p
         return name
 
+    def backdrop(self, name, kind):
+        p = os.path.join(self.work, "img", name)
+        if not os.path.exists(p):
+            media.backdrop(p, kind)
+        self.images[name] = p
+        return name
+
+    def loc_backdrop(self, name, label_en, label_ru, kind):
+        p = os.path.join(self.work, "img_" + self.lang, name)
+        media.backdrop(p, kind, fg=(200, 80, 40), label=self.tr(label_en, label_ru))
+        self.loc_images[name] = p
+        return name
+
     def loc_pic(self, name, label_en, label_ru, kind="circle", size=(384, 384)):
         p = os.path.join(self.work, "img_" + self.lang, name)
         media.picture(p, self.tr(label_en, label_ru), kind, size, (230, 240, 255), (200, 80, 40))

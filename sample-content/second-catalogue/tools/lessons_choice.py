@@ -17,7 +17,7 @@ def pics(b):
 # ------------------------------------------------------------------ 604
 
 def build_604(b):
-    doc = lesson_head(b, "Choose the answers", "Выбери ответы", "604", "sun")
+    doc = lesson_head(b, "Choose the answers", "Выбери ответы", "sun")
     p = pics(b)
     snd, _ = b.vo("ans_sun", "The sun", "Солнце")
     tasks = []
@@ -112,7 +112,7 @@ def build_604(b):
 # ------------------------------------------------------------------ 605
 
 def build_605(b):
-    doc = lesson_head(b, "More ways to choose", "Ещё способы выбрать", "605", "landscape")
+    doc = lesson_head(b, "More ways to choose", "Ещё способы выбрать", "landscape")
     p = pics(b)
     # A smileys figure answers by its answer boxes (a box with a box text), and each group is one
     # question: its one item.

@@ -21,8 +21,8 @@ def viewport(w, h, x, y):
 # ------------------------------------------------------------------ 606
 
 def build_606(b):
-    doc = lesson_head(b, "Stories and maps", "Истории и карты", "606", "boat")
-    b.loc_pic("title_local_606.png", "Noah", "Ной", "boat", (640, 360))
+    doc = lesson_head(b, "Stories and maps", "Истории и карты", "boat")
+    b.loc_backdrop("title_local_606.png", "Noah", "Ной", "boat")
     doc["image"] = {"raster": "title_local_606.png"}
     hero = b.skeleton("hero", (200, 70, 60), False)        # skins as an object keyed by skin name
     lamb = b.skeleton("lamb", (245, 245, 245), True, True)  # skins as a list of named skins, with a canvas box
@@ -180,7 +180,7 @@ def build_606(b):
 # ------------------------------------------------------------------ 607
 
 def build_607(b):
-    doc = lesson_head(b, "Watch, listen and read", "Смотри, слушай и читай", "607", "wave")
+    doc = lesson_head(b, "Watch, listen and read", "Смотри, слушай и читай", "wave")
     doc["bg_audio"] = b.melody("bg_music", 4.0, 262)
     vpath = "/lessons/video/607/"
     tmpv = os.path.join(b.work, "video")
@@ -205,7 +205,7 @@ def build_607(b):
 
 def build_611(b):
     """The media scenes: music, audio stories and video lists, each grouped from two tasks."""
-    doc = lesson_head(b, "Songs, stories and videos", "Песни, истории и видео", "611", "sun")
+    doc = lesson_head(b, "Songs, stories and videos", "Песни, истории и видео", "sun")
     vpath = "/lessons/video/607/"
     p = {k: b.pic("md_%s.png" % k, "", k) for k in ("sun", "star", "wave", "boat", "tree")}
     # a first task with a star, then the scenes (each scene counts no star of its own)
@@ -338,7 +338,7 @@ def bundle(b, name, nested):
 
 
 def build_608(b):
-    doc = lesson_head(b, "Colour, draw and play", "Раскрашивай, рисуй и играй", "608", "tree")
+    doc = lesson_head(b, "Colour, draw and play", "Раскрашивай, рисуй и играй", "tree")
     tasks = []
     b.line_art("colour_1.png", regions=[(0, 0, 0, 255), (32, 32, 32, 255)])
     b.line_art("colour_2.png")
@@ -400,7 +400,7 @@ def build_608(b):
 # ------------------------------------------------------------------ 609
 
 def build_609(b):
-    doc = lesson_head(b, "Web pages", "Веб-страницы", "609", "circle")
+    doc = lesson_head(b, "Web pages", "Веб-страницы", "circle")
     # a first task with a star, then the pages
     tasks = [task(9, "bubble", {"title": b.tr("Pages from the web", "Страницы из сети"),
                                 "image": {"raster": b.pic("web_pic.png", "", "circle")},
@@ -421,7 +421,7 @@ def build_609(b):
 # ------------------------------------------------------------------ 610
 
 def build_610(b):
-    doc = lesson_head(b, "Types without a screen of their own", "Типы без собственного экрана", "610", "square")
+    doc = lesson_head(b, "Types without a screen of their own", "Типы без собственного экрана", "square")
     tasks = [
         task(3, "write_first_letter", {"title": b.tr("Write the first letter", "Напиши первую букву")}, points=1),
         task(1, "key_phrase", {"title": b.tr("Key phrase", "Ключевая фраза")}, points=0),

@@ -10,7 +10,7 @@ def task(tid, ttype, data, points=1, **extra):
     return t
 
 
-def lesson_head(b, title_en, title_ru, pic_label, kind):
+def lesson_head(b, title_en, title_ru, kind):
     from lessons import ext  # noqa: F401
     return {
         "title": b.tr(title_en, title_ru),
@@ -18,7 +18,7 @@ def lesson_head(b, title_en, title_ru, pic_label, kind):
         "title_color": "#1A237E", "subtitle_color": "#3949AB",
         "overlay_start": "#00000000", "overlay_end": "#000000AA",
         "text_style": "dark", "star_style": "dark",
-        "image": {"raster": b.pic("title_%d.png" % b.n, pic_label, kind, (640, 360))},
+        "image": {"raster": b.backdrop("title_%d.png" % b.n, kind)},
     }
 
 
@@ -26,7 +26,7 @@ def lesson_head(b, title_en, title_ru, pic_label, kind):
 
 def build_600(b):
     from lessons import bible
-    doc = lesson_head(b, "Crosswords and word search", "Кроссворды и поиск слов", "600", "star")
+    doc = lesson_head(b, "Crosswords and word search", "Кроссворды и поиск слов", "star")
     vo_title, _ = b.vo("lesson_vo", "Welcome to the word puzzles.", "Добро пожаловать в головоломки со словами.")
     doc["voiceover"] = vo_title
     # the translation a language other than en and ru reads: one the verses below carry
@@ -162,7 +162,7 @@ def build_600(b):
 # ------------------------------------------------------------------ 601
 
 def build_601(b):
-    doc = lesson_head(b, "Mark words and key verses", "Отметь слова и выучи стих", "601", "circle")
+    doc = lesson_head(b, "Mark words and key verses", "Отметь слова и выучи стих", "circle")
     doc["_bible_refs"] = ["John 3:16"]
     tasks = []
     tasks.append(task(1, "mark_words", {
@@ -228,7 +228,7 @@ def build_601(b):
 # ------------------------------------------------------------------ 602
 
 def build_602(b):
-    doc = lesson_head(b, "Unjumble", "Собери из частей", "602", "square")
+    doc = lesson_head(b, "Unjumble", "Собери из частей", "square")
     doc["_version"] = "2.1.3"
     tasks = []
     tasks.append(task(1, "unjumble", {
@@ -301,7 +301,7 @@ def build_602(b):
 # ------------------------------------------------------------------ 603
 
 def build_603(b):
-    doc = lesson_head(b, "Fill in, first letters, own words", "Вставь слова, первые буквы, свои слова", "603", "tree")
+    doc = lesson_head(b, "Fill in, first letters, own words", "Вставь слова, первые буквы, свои слова", "tree")
     tasks = []
     b.pic("fb_dove.png", "", "star")
     b.pic("fb_ark.png", "", "boat")

@@ -77,6 +77,70 @@ def picture(path, label, kind="circle", size=(512, 512), bg=(250, 244, 220), fg=
         im.save(path, optimize=True)
 
 
+def _shape(d, kind, cx, cy, r, fill, stem=(120, 70, 30)):
+    """One motif of picture(), flat, without an outline."""
+    if kind == "circle":
+        d.ellipse([cx - r, cy - r, cx + r, cy + r], fill=fill)
+    elif kind == "square":
+        d.rounded_rectangle([cx - r, cy - r, cx + r, cy + r], radius=r // 4, fill=fill)
+    elif kind == "star":
+        pts = []
+        for i in range(10):
+            a = -math.pi / 2 + i * math.pi / 5
+            rr = r if i % 2 == 0 else r * 0.45
+            pts.append((cx + rr * math.cos(a), cy + rr * math.sin(a)))
+        d.polygon(pts, fill=fill)
+    elif kind == "tree":
+        d.rectangle([cx - r // 6, cy, cx + r // 6, cy + r], fill=stem)
+        d.polygon([(cx, cy - r), (cx - r, cy + r // 3), (cx + r, cy + r // 3)], fill=fill)
+    elif kind == "boat":
+        d.polygon([(cx - r, cy + r // 3), (cx + r, cy + r // 3), (cx + r // 2, cy + r), (cx - r // 2, cy + r)], fill=stem)
+        d.polygon([(cx + r // 12, cy - r), (cx + r // 12, cy + r // 4), (cx + r * 2 // 3, cy + r // 4)], fill=fill)
+        d.rectangle([cx - r // 24, cy - r, cx + r // 24, cy + r // 3], fill=stem)
+    elif kind == "wave":
+        for k in range(3):
+            y = cy - r // 2 + k * r // 2
+            d.arc([cx - r, y, cx, y + r // 2], 180, 360, fill=fill, width=max(4, r // 10))
+            d.arc([cx, y, cx + r, y + r // 2], 0, 180, fill=fill, width=max(4, r // 10))
+    else:
+        d.ellipse([cx - r, cy - r, cx + r, cy + r], fill=fill)
+
+
+def _mix(a, b, t):
+    return tuple(int(round(a[i] + (b[i] - a[i]) * t)) for i in range(3))
+
+
+def backdrop(path, kind, size=(640, 360), fg=(40, 110, 200), label=""):
+    """A lesson's scene, which its tasks stand on: a pale sky over soft hills, the lesson's motif
+    small and faint in the sky, nothing dark where the tasks put their texts; a label, when
+    given, on a small cream plate at the top middle."""
+    ensure_dir(path)
+    w, h = size
+    top, bottom = (223, 240, 250), (253, 245, 226)
+    im = Image.new("RGB", size, bottom)
+    d = ImageDraw.Draw(im)
+    for y in range(h):
+        d.line([(0, y), (w, y)], fill=_mix(top, bottom, y / max(1, h - 1)))
+    # faint, and in the middle of the width, the part of the scene that a tall window still shows
+    r = min(w, h) // 9
+    warm = {"star": (255, 206, 96), "circle": (250, 176, 132), "square": (150, 196, 238), "tree": (136, 196, 120),
+            "boat": (255, 250, 238), "wave": (120, 180, 230)}
+    shape = "circle" if kind not in warm else kind
+    _shape(d, shape, w // 2, h // 5, r, _mix(warm.get(kind, (255, 214, 110)), bottom, 0.4),
+           _mix((176, 120, 76), bottom, 0.4))
+    d.ellipse([-w // 4, h * 3 // 4, w * 2 // 3, h * 3 // 2], fill=(214, 236, 200))
+    d.ellipse([w // 3, h * 4 // 5, w * 5 // 4, h * 8 // 5], fill=(200, 228, 186))
+    if label:
+        f = _font(max(14, h // 14), label)
+        tw = d.textlength(label, font=f)
+        pad = h // 40
+        x0 = (w - tw) / 2 - 2 * pad
+        d.rounded_rectangle([x0, h // 24, x0 + tw + 4 * pad, h // 24 + h // 14 + 3 * pad],
+                            radius=2 * pad, fill=(255, 250, 238))
+        d.text((x0 + 2 * pad, h // 24 + pad), label, fill=(90, 52, 16), font=f)
+    im.save(path, optimize=True)
+
+
 def line_art(path, size=(512, 512)):
     """Colouring picture: white regions inside black outlines (plus one grey outline)."""
     ensure_dir(path)
