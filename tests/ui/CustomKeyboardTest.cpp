@@ -7,6 +7,7 @@
 #include "tests/support/LogCapture.h"
 #include "tests/support/app/ResetAppState.h"
 #include "tests/ui/TextTestWorld.h"
+#include "ui/text/IPelText.h"
 #include "ui/widgets/ItemAnim.h"
 #include "ui/widgets/LetterZoom.h"
 #include "ui/widgets/PelSprite.h"
@@ -285,6 +286,55 @@ TEST_F(CustomKeyboardTest, TheRowLayoutMakesTheTaskLettersKeysAndTheRestLabels)
         const bool isKey = letter == u"Q" || letter == u"W" || letter == u"E";
         EXPECT_EQ(key->GetComponent<engine::BoxCollider>()->Enabled(), isKey) << static_cast<char>(letter[0]);
     }
+}
+
+// A row label is 0.55 x 0.6 of a key, its collider and sprite 0.55 of a key's width: at the
+// smallest text a child reads (14 units of em per 720) the labels of a row stand apart. At a fifth
+// of a key's width they ran into each other.
+TEST_F(CustomKeyboardTest, RowLabelsKeepRoomToReadBesideTheirNeighbours)
+{
+    Localization::availableLangShortCodes = {"en", "zz"};
+    Localization::availableLangFullCodes = {"en-us", "zz-zz"};
+    Settings::SetLanguage("en");
+    CustomKeyboard* keyboard = CustomKeyboard::CreateInstanceWithNewLine(
+        area, CustomKeyboard::KeybType::None, u"QWE", {600.0f, 300.0f}, CustomKeyboard::BackSpcPos::Default,
+        false, {0.0f, 0.0f}, {0.0f, 0.0f}, -1);
+    ASSERT_NE(keyboard, nullptr);
+    EXPECT_EQ(CustomKeyboard::labelShare, (engine::Vec2{0.55f, 0.6f}));
+    const auto letterOf = [](const engine::Object& key) { return key.GetComponent<ItemAnim>()->text; };
+    const auto textOf = [](const engine::Object& key) { return key.GetComponentInChildren<IPelText>(true); };
+    const std::vector<engine::Object*> keys = keyboard->GetButtonsObjs();
+    const engine::Object* fullKey = keys.front();
+    ASSERT_EQ(letterOf(*fullKey), u"Q");
+    const engine::Vec2 tile = textOf(*fullKey)->TextContainerSize();
+    const float tileCollider = fullKey->GetComponent<engine::BoxCollider>()->size.x;
+    const float tileSprite = fullKey->GetComponent<engine::SpriteRenderer>()->size.x;
+    int labels = 0;
+    for (std::size_t i = 0; i < keys.size(); ++i)
+    {
+        const engine::Object& key = *keys[i];
+        const std::u16string letter = letterOf(key);
+        if (letter == u"Q" || letter == u"W" || letter == u"E" || letter == u"\b") continue;
+        SCOPED_TRACE(static_cast<char>(letter[0]));
+        ++labels;
+        const IPelText* text = textOf(key);
+        ASSERT_NE(text, nullptr);
+        EXPECT_NEAR(text->TextContainerSize().x, 0.55f * tile.x, 1e-3f);
+        EXPECT_NEAR(text->TextContainerSize().y, 0.6f * tile.y, 1e-3f);
+        EXPECT_NEAR(key.GetComponent<engine::BoxCollider>()->size.x, 0.55f * tileCollider, 1e-3f);
+        EXPECT_NEAR(key.GetComponent<engine::SpriteRenderer>()->size.x, 0.55f * tileSprite, 1e-3f);
+        EXPECT_GE(text->GetFontSize() * text->Object().LossyScale().y,
+                  CustomKeyboard::labelMinHeight - 1e-3f);
+        // The letters of two neighbouring labels of a row do not run into each other.
+        IPelText* next = i + 1 < keys.size() ? textOf(*keys[i + 1]) : nullptr;
+        if (next && keys[i + 1]->Position().y == key.Position().y)
+        {
+            const float halfWidths = 0.5f * (textOf(key)->PreferredWidth() * text->Object().LossyScale().x +
+                                             next->PreferredWidth() * next->Object().LossyScale().x);
+            EXPECT_GE(keys[i + 1]->Position().x - key.Position().x, halfWidths);
+        }
+    }
+    EXPECT_EQ(labels, 23) << "the 26 letters but Q, W and E";
 }
 
 TEST_F(CustomKeyboardTest, ALanguageWithoutRowsGetsThreeRowsOfTheTaskLetters)
