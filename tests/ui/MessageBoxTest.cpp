@@ -124,6 +124,49 @@ TEST_F(MessageBoxTest, LaterBoxesLieNearerAndCountUntilHidden)
     EXPECT_EQ(closed, std::vector<std::string>{"closed"});
 }
 
+// At the end of the hide the close handler still finds its box standing (not yet on its way out);
+// the box goes after it.
+TEST_F(MessageBoxTest, TheCloseHandlerRunsBeforeTheBoxIsDestroyed)
+{
+    MessageBox* box = MessageBox::ShowAsPanel("Hint", {0.0f, -400.0f}, {0.0f, -200.0f}, "", "hint1", "Go", 0);
+    const engine::Handle<MessageBox> handle(box);
+    std::vector<std::string> seen;
+    box->SubscribeOnCloseEvent(
+        [&](const std::string& mode)
+        {
+            const MessageBox* alive = handle.Get();
+            seen.push_back(mode + (alive && !alive->GetObject().IsBeingDestroyed() ? " standing" : " going"));
+        });
+    box->HideInstance();
+    Wait(0.7);
+    EXPECT_EQ(seen, std::vector<std::string>{"hint1 standing"});
+    EXPECT_FALSE(handle.IsAlive());
+    EXPECT_EQ(MessageBox::isInstances(), 0);
+}
+
+// A second hide while the box slides out neither starts the slide again nor closes the box twice.
+TEST_F(MessageBoxTest, HidingAgainWhileTheBoxSlidesOutChangesNothing)
+{
+    for (const double secondHideAfter : {0.0, 0.25})
+    {
+        SCOPED_TRACE(secondHideAfter);
+        MessageBox* box = MessageBox::Show("Hello", "", 0, "", false);
+        const engine::Handle<MessageBox> handle(box);
+        Wait(0.6);
+        int closed = 0;
+        box->SubscribeOnCloseEvent([&closed](const std::string&) { ++closed; });
+        box->HideInstance();
+        if (secondHideAfter > 0.0) Wait(secondHideAfter);
+        box->HideInstance();
+        EXPECT_FALSE(box->IsShown());
+        Wait(0.55 - secondHideAfter);
+        EXPECT_EQ(closed, 1) << "closed once, at the end of the first slide";
+        EXPECT_FALSE(handle.IsAlive());
+        Wait(0.5);
+        EXPECT_EQ(closed, 1);
+    }
+}
+
 TEST_F(MessageBoxTest, AReusedInstanceIdPutsTwoBoxesAtOneDepth)
 {
     MessageBox* first = MessageBox::Show("One", "", 0, "", false);

@@ -376,6 +376,8 @@ void MessageBox::ShowInstance(int effectMode)
 void MessageBox::HideInstance()
 {
     isShown = false;
+    // A tap while the box slides out does not start the slide again: its end would close and
+    // destroy the box twice.
     if (hiding) return;
     hiding = true;
     RunEffect(startPosition, false);
@@ -383,10 +385,12 @@ void MessageBox::HideInstance()
 
 void MessageBox::EffectEnded()
 {
+    // The handler may replace OnClose or destroy the box; the box goes after it either way.
+    const engine::Handle<MessageBox> self(this);
     const std::string mode = _modeStr;
     const auto onClose = OnClose;
-    GetWorld().Destroy(GetObject());
     if (onClose) onClose(mode);
+    if (MessageBox* box = self.Get()) box->GetWorld().Destroy(box->GetObject());
 }
 
 void MessageBox::HideAllPanel()

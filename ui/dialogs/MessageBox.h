@@ -82,9 +82,11 @@ public:
 
     // Shows an existing box again with the effect.
     void ShowInstance(int effectMode);
-    // Hides it; at the end OnClose(modeStr) and the object is destroyed.
+    // Hides it; at the end OnClose(modeStr) and the object is destroyed. Called again while the
+    // box slides out it does nothing.
     void HideInstance();
-    // The end of a hide effect.
+    // The end of a hide effect: OnClose(modeStr) on the box still standing, then its object is
+    // destroyed.
     void EffectEnded();
     static void HideAllPanel();
     static void DestroyAll(bool destroyProtected);
