@@ -83,6 +83,7 @@ void ScrollArea::CreateBaseObj(std::string scrollName, engine::Object* parentTrf
         }
         else
         {
+            // A title of its own height still gets most of the page's width to show in.
             boxH = 5.8f * p;
             boxW = 0.9f * w;
         }
@@ -218,6 +219,7 @@ ButtonS_UI* ScrollArea::AddAboutButton()
 void ScrollArea::SetBoxColliders(engine::Vec2 colliderSize)
 {
     engine::Object& page = GetObject();
+    // A second call resizes the page's one collider instead of adding another.
     auto* box = page.GetComponent<engine::BoxCollider>();
     if (!box) box = &page.AddComponent<engine::BoxCollider>();
     box->size = {colliderSize.x, colliderSize.y, 0.0f};
@@ -231,11 +233,14 @@ ButtonS_UI* ScrollArea::CreateButtonWithLabel(ButtonTypes btnType, std::string_v
                                               ButtonColors btnColor)
 {
     lpos.y -= buttonShiftYpos + btnWithLabelSize.y;
+    // A page that keeps no content transform stacks its buttons on itself.
     engine::Object* parent = scrollAreaTrf ? scrollAreaTrf.Get() : &GetObject();
     ButtonS_UI* button = ButtonS_UI::CreateButtonS(parent, lpos, btnType, btnWithLabelSize, btnColor,
                                                    Localization::Translate(keyForLocalization), 0.0f, 45);
     if (!button) return nullptr;
     button->GetObject().SetName(std::string(ButtonTypeName(btnType)));
+    // A button without a handler or without a caption still counts in textIdx, but only a
+    // caption joins buttonTexts and minFontSize.
     if (OnClick) button->SubscribeOnButtonClick(*this, ButtonS::NameHandler(std::move(OnClick)));
     if (IPelText* caption = button->ButtonTextObj())
     {
