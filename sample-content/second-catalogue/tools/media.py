@@ -113,7 +113,7 @@ def _mix(a, b, t):
 def backdrop(path, kind, size=(640, 360), fg=(40, 110, 200), label=""):
     """A lesson's scene, which its tasks stand on: a pale sky over soft hills, the lesson's motif
     small and faint in the sky, nothing dark where the tasks put their texts; a label, when
-    given, on a small cream plate at the top middle."""
+    given, on a small cream plate under the motif."""
     ensure_dir(path)
     w, h = size
     top, bottom = (223, 240, 250), (253, 245, 226)
@@ -135,9 +135,9 @@ def backdrop(path, kind, size=(640, 360), fg=(40, 110, 200), label=""):
         tw = d.textlength(label, font=f)
         pad = h // 40
         x0 = (w - tw) / 2 - 2 * pad
-        d.rounded_rectangle([x0, h // 24, x0 + tw + 4 * pad, h // 24 + h // 14 + 3 * pad],
-                            radius=2 * pad, fill=(255, 250, 238))
-        d.text((x0 + 2 * pad, h // 24 + pad), label, fill=(90, 52, 16), font=f)
+        y0 = h // 5 + r + 2 * pad
+        d.rounded_rectangle([x0, y0, x0 + tw + 4 * pad, y0 + h // 14 + 3 * pad], radius=2 * pad, fill=(255, 250, 238))
+        d.text((x0 + 2 * pad, y0 + pad), label, fill=(90, 52, 16), font=f)
     im.save(path, optimize=True)
 
 
