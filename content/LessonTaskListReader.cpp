@@ -318,6 +318,9 @@ std::unique_ptr<Task> LessonTaskListReader::CreateModel(Lesson& lesson, const Js
     {
         const int original = JsonUtil::GetInt(task, "original_lesson_id");
         mediaLesson = Lesson::GetLessonByNumber(original);
+        // Without that lesson the task has no folders for its media (its names would be read
+        // from the data folder's top and asked of the server glued to the host) and no lesson
+        // to keep its result: it is shown as the error it is rather than half working.
         if (!mediaLesson)
         {
             failure = "original lesson #" + std::to_string(original) + " is not in the catalogue";

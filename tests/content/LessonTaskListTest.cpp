@@ -283,6 +283,37 @@ TEST_F(LessonTaskListTest, FullReadingCreatesOneModelPerTaskAndErrorTasksForFail
     EXPECT_EQ(model(1)->taskLvls, Record(*lesson, 1).taskLevels);
 }
 
+// The media of such a task live in the folders of the lesson it names; without that lesson in
+// the catalogue it cannot be shown or scored, so it stands as an error task.
+TEST_F(LessonTaskListTest, ATaskWhoseOriginalLessonIsNotInTheCatalogueIsAnErrorTask)
+{
+    BuildCatalogue("catalogue-full.json");
+    ASSERT_EQ(Lesson::GetLessonByNumber(777), nullptr);
+    auto lesson = std::make_shared<Lesson>();
+    lesson->number = 1000;
+    lesson->language = "en";
+    ASSERT_TRUE(lesson->UpdateFromJson(
+        R"({"ts": "1", "tasks": [
+              {"id": 7, "type": "slideshow", "original_lesson_id": 777, "data": {"slides": []}},
+              {"id": 8, "type": "slideshow", "original_lesson_id": 1, "data": {"slides": []}}]})",
+        Depth::FullTaskParsing));
+    ASSERT_EQ(lesson->TaskCount(), 2);
+
+    const auto* error = dynamic_cast<const TaskError*>(lesson->GetTaskById(7));
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->title, u"Lesson.UpdateFromJson(): Task “Slideshow” cannot be displayed");
+    EXPECT_NE(error->description.find(u"original lesson #777 is not in the catalogue"), std::u16string::npos);
+    EXPECT_EQ(error->lesson.lock(), lesson);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning,
+                        "Exception while parsing task JSON: “original lesson #777 is not in the catalogue”."),
+              1);
+    // The next task is read as usual, with the media of the lesson it names.
+    const Task* next = lesson->GetTaskById(8);
+    ASSERT_TRUE(next);
+    EXPECT_FALSE(dynamic_cast<const TaskError*>(next));
+    EXPECT_EQ(next->lesson.lock(), Lesson::GetLessonByNumber(1));
+}
+
 TEST_F(LessonTaskListTest, HintPropertiesChooseTheHintShownFirst)
 {
     PelluviaController::ResetForTests();
