@@ -32,6 +32,14 @@ std::string AnswerText(const TaskChooseAnswers& task, int answerId)
     return text ? engine::Utf::ToUtf8(*text) : std::to_string(answerId);
 }
 
+// A result kept as a plain one (its task was left before it stored its own) has none of the
+// answers its type reports: the report stops there.
+void Unable(const TaskResult& result, std::string_view kind)
+{
+    Dbg::LogWarning("Unable ReportResultsToAnalytics  the result of task #" + std::to_string(result.taskId) +
+                    " is not a " + std::string(kind) + " result.");
+}
+
 bool IsReportedChoice(const TaskChooseAnswers& task)
 {
     const bool singleChoiceView =
@@ -59,7 +67,8 @@ void LessonResultReport::Send(const Lesson* lesson, LessonResult* result)
         if (type == "classify")
         {
             const auto* classify = dynamic_cast<const TaskClassifyResult*>(taskResult.get());
-            if (!classify || classify->answers.size() > 4) continue;
+            if (!classify) return Unable(*taskResult, type);
+            if (classify->answers.size() > 4) continue;
             for (std::size_t i = 0; i < classify->answers.size(); ++i)
                 properties.emplace_back("answer" + std::to_string(i),
                                         engine::Utf::ToUtf8(classify->answers[i]));
@@ -68,7 +77,8 @@ void LessonResultReport::Send(const Lesson* lesson, LessonResult* result)
         else if (type == "input_text" && !isChat)
         {
             const auto* input = dynamic_cast<const TaskInputTextResult*>(taskResult.get());
-            properties.emplace_back("answer", input && input->text ? engine::Utf::ToUtf8(*input->text) : "");
+            if (!input) return Unable(*taskResult, type);
+            properties.emplace_back("answer", input->text ? engine::Utf::ToUtf8(*input->text) : "");
             AppRoot::SendEvent("inputTextResults", std::move(properties));
         }
         else if (type == "choose_answers" && !isChat)
@@ -82,8 +92,9 @@ void LessonResultReport::Send(const Lesson* lesson, LessonResult* result)
             }
             if (!IsReportedChoice(*task)) continue;
             const auto* choice = dynamic_cast<const TaskChooseAnswersResult*>(taskResult.get());
-            const bool hasAnswer = choice && choice->answerIds && !choice->answerIds->empty() &&
-                                   choice->answerInxs && !choice->answerInxs->empty();
+            if (!choice) return Unable(*taskResult, type);
+            const bool hasAnswer = choice->answerIds && !choice->answerIds->empty() && choice->answerInxs &&
+                                   !choice->answerInxs->empty();
             if (hasAnswer)
             {
                 const int answerId = choice->answerIds->front();

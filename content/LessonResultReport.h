@@ -15,7 +15,8 @@ public:
     LessonResultReport() = delete;
 
     // Nothing without a lesson, a result or task results. A choose-answers result whose task
-    // is not in the lesson stops the report (logged).
+    // is not in the lesson stops the report (logged), and so does a result that is not of the
+    // result class its type reports from (warned "Unable ReportResultsToAnalytics  ...").
     static void Send(const Lesson* lesson, LessonResult* result);
 };
 

@@ -290,7 +290,9 @@ void AchievementsHandler::Earn(AchievementsIds id)
 {
     const bool signedIn = PlayGamesScript::state.signedIn;
     AchievementsHandler* handler = PelluviaController::achievementHandler.Get();
-    if (signedIn && !(handler && handler->IsUnlocked(id)))
+    // Also for a row unlocked here before: the service may not have it (unlocked while signed
+    // out), and it does not count a report of what it already has.
+    if (signedIn)
     {
         const std::string gamesId = PlayGamesScript::GamesId(id);
         if (!gamesId.empty()) PlayGamesScript::UnlockAchievement(gamesId);

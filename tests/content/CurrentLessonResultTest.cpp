@@ -356,5 +356,60 @@ TEST_F(CurrentLessonResultTest, TheEndOfLessonReportSendsOneEventPerKnownAnswerK
     EXPECT_EQ(EventProperty(AnalyticsClient::Instance().Events()[0], "answer"), "Noah");
 }
 
+// A plain result (stored for a task left before its screen saved its own) has none of the
+// answers of its type: the report is warned about and stops there.
+TEST_F(CurrentLessonResultTest, TheReportStopsAtAResultWithoutTheAnswersOfItsType)
+{
+    for (const char* type : {"classify", "input_text", "choose_answers"})
+    {
+        SCOPED_TRACE(type);
+        AnalyticsClient::Instance().ResetForTests();
+        log.Clear();
+        Current().taskResults.clear();
+        auto typed = std::make_unique<TaskInputTextResult>();
+        typed->UpdateFromJson(R"({"task_id": 9, "type": "input_text", "result": {"text": "hi"}})");
+        auto plain = std::make_unique<TaskResult>();
+        plain->UpdateFromJson(std::string(R"({"task_id": 1, "type": ")") + type + "\"}");
+        auto later = std::make_unique<TaskClassifyResult>();
+        later->UpdateFromJson(R"({"task_id": 7, "type": "classify", "result": {"answers": ["a"]}})");
+        Current().taskResults.push_back(std::move(typed));
+        Current().taskResults.push_back(std::move(plain));
+        Current().taskResults.push_back(std::move(later));
+
+        LessonResult::ReportResultsToAnalytics(lesson.get());
+        EXPECT_EQ(EventNames(), std::vector<std::string>{"inputTextResults"});
+        EXPECT_EQ(log.Count(engine::LogLevel::Warning,
+                            "Unable ReportResultsToAnalytics  the result of task #1 is not a " +
+                                std::string(type) + " result."),
+                  1);
+    }
+}
+
+// Every completed replay is told to the games service while signed in, also once the
+// achievement is unlocked here.
+TEST_F(CurrentLessonResultTest, EveryCompletedReplayIsReportedToTheGamesServiceWhileSignedIn)
+{
+    auto& achievements = driver.world.CreateObject("Achievements").AddComponent<AchievementsHandler>();
+    PelluviaController::achievementHandler = &achievements;
+    PlayGamesScript::state.achievementIds[PelluviaController::AchievementsIds::RepeatLesson] = "games-repeat";
+    const auto completeAndReplay = [this]
+    {
+        for (const int id : {1, 2, 3, 5, 6})
+            LessonResult::AddTaskResult(TaskOf(id), Made(id, Status::Done), false);
+        ASSERT_EQ(Current().progress, 100.0f);
+        LessonResult::RemoveLessonResult(true);
+    };
+
+    PlayGamesScript::state.signedIn = true;
+    completeAndReplay();
+    completeAndReplay();
+    EXPECT_TRUE(achievements.IsUnlocked(PelluviaController::AchievementsIds::RepeatLesson));
+    EXPECT_EQ(PlayGamesScript::state.reported, (std::vector<std::string>{"games-repeat", "games-repeat"}));
+
+    PlayGamesScript::state.signedIn = false;
+    completeAndReplay();
+    EXPECT_EQ(PlayGamesScript::state.reported.size(), 2u);
+}
+
 } // namespace
 } // namespace pelluvia::test

@@ -71,7 +71,7 @@ TEST_F(PlayGamesScriptTest, TheStandInRecordsTheUnlocksReportedWhileSignedIn)
     Bridge().Init();
 
     AchievementsHandler::Earn(Ids::ShareApp);
-    AchievementsHandler::Earn(Ids::ShareApp); // already unlocked: nothing more
+    AchievementsHandler::Earn(Ids::ShareApp); // already unlocked: the service is not told twice
 
     EXPECT_TRUE(Handler().IsUnlocked(Ids::ShareApp));
     EXPECT_EQ(Scores::RewardScores(), 10 + 20); // quiet: at once
