@@ -4,6 +4,7 @@
 #include "app/PelluviaController.h"
 #include "tests/support/app/ResetAppState.h"
 #include "tests/ui/TextTestWorld.h"
+#include "ui/scrolling/ScrollingHandler.h"
 #include "ui/scrolling/ScrollingHelper.h"
 #include "ui/widgets/ButtonS_UI.h"
 
@@ -107,14 +108,23 @@ TEST_F(ScrollAreaTest, TheFrameFollowsItsButtonsTitleAndPresetRow)
         const bool bottomLine = c.back || c.home || c.bottomLine;
         const std::vector<const engine::Object*> lines = Lines(page);
         ASSERT_EQ(lines.size(), bottomLine ? 2u : 1u) << "the title line, and the bottom line";
-        if (bottomLine) EXPECT_NEAR(lines.back()->LocalPosition().y, c.bottomTop - 0.25f, 1e-3f);
+        if (bottomLine)
+        {
+            EXPECT_NEAR(lines.back()->LocalPosition().y, c.bottomTop - 0.25f, 1e-3f);
+        }
         const ButtonS_UI* back = Button(page, ButtonTypes::Backward);
         ASSERT_EQ(back != nullptr, c.back);
         const float backX = -(w / 2 - p - button / 2) + (c.newNavi ? p / 12 : 0.0f);
-        if (back) EXPECT_EQ(back->GetObject().LocalPosition(), (engine::Vec3{backX, c.rowY, -20.0f}));
+        if (back)
+        {
+            EXPECT_EQ(back->GetObject().LocalPosition(), (engine::Vec3{backX, c.rowY, -20.0f}));
+        }
         const engine::Object* home = page.GetObject().FindChild("Home");
         ASSERT_EQ(home != nullptr, c.home);
-        if (home) EXPECT_EQ(home->LocalPosition(), (engine::Vec3{0.0f, c.rowY, -p}));
+        if (home)
+        {
+            EXPECT_EQ(home->LocalPosition(), (engine::Vec3{0.0f, c.rowY, -p}));
+        }
         driver.world.DestroyImmediate(page.GetObject());
     }
 }
