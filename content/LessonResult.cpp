@@ -260,6 +260,8 @@ std::unique_ptr<LessonResult> LessonResult::GetResultFromLocalByLesson(int lesso
 
 std::optional<int> LessonResult::LessonNumberOfFile(std::string_view path)
 {
+    // The whole file name, with a real dot: a copy such as "lesson-7.json.bak" or a foreign
+    // "mylesson-7.json" must not be read (and written back) as the result of lesson 7.
     static const engine::Regex pattern(std::string_view(R"((?:^|/)lesson-([0-9]+)\.json$)"));
     const engine::RegexMatch match = pattern.Match(engine::Utf::ToUtf16(path));
     if (!match.Success()) return std::nullopt;
