@@ -3,9 +3,11 @@
 #include "content/Lesson.h"
 #include "tests/content/ContentTest.h"
 #include "ui/dialogs/DialogM.h"
+#include "ui/text/PelText.h"
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/physics/BoxCollider.h"
 
 #include <gtest/gtest.h>
 
@@ -53,6 +55,15 @@ TEST_F(BibleRefCheckTest, TheCheckReadsEveryVisibleLessonAndShowsTheReports)
     EXPECT_EQ(BibleRefCheck::Reports(), std::vector<std::u16string>{u"John 3:16   taskId = 4"});
     ASSERT_TRUE(DialogM::isShown());
     EXPECT_EQ(DialogM::Shown().description, "Wrong ref in title, subtitles");
+    // Each report is a line of the dialog's scrolling list, hanging from its top centre.
+    const engine::Object* dialog = DialogM::DialogObject();
+    ASSERT_NE(dialog, nullptr);
+    const engine::Object* line = dialog->Find("ObjsList/Sub");
+    ASSERT_NE(line, nullptr);
+    EXPECT_NE(line->GetComponent<engine::BoxCollider>(), nullptr);
+    const IPelText* text = line->GetComponent<PelText>();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->Pivot(), engine::Vec2(0.5f, 1.0f));
 
     WriteData("/lessons/json/1.json", R"({"tasks": []})");
     Lesson::GetLessonByNumber(1)->jsonString.clear();
