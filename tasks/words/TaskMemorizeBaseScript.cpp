@@ -96,7 +96,7 @@ bool TaskMemorizeBaseScript::Build(std::vector<Task::Area>& areas)
     colors.verseHighlightedColor = verseHighlightedColor;
     colors.verseTextColor = verseTextColor;
     colors.verseHighlightedTextColor = verseHighlightedTextColor;
-    colors.bubbleColor = {1.0f, 1.0f, 1.0f, 0.9f};
+    colors.bubbleColor = VerseBoardColor();
     TextByLetters* made = TextByLetters::CreateInstance(
         work, verse, true, SizeOf(work), {p, p}, 4, colors, missingLetters, remainingLetters, BoardView(),
         [this](int idx, int) { currentLetterIndex = idx; }, engine::Vec3(0.0f));

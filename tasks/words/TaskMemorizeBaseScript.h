@@ -58,6 +58,10 @@ public:
     // The board's letters start at this scale; a verse that does not fit at it scrolls.
     static constexpr float startScale = 0.75f;
 
+    // The card under the verse: warm and mid-toned, so that a hidden cell's faint white shows on
+    // it as an empty slot (on a white card the cells still to find vanished).
+    static engine::Color VerseBoardColor() { return {0.76f, 0.6f, 0.43f, 0.92f}; }
+
     // The work area's colours as given (transparent: the default of each place of use).
     engine::Color verseColor{0.0f, 0.0f, 0.0f, 0.0f};
     engine::Color verseBlankColor{1.0f, 1.0f, 1.0f, 0.33f};

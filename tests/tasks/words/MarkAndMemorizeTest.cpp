@@ -32,6 +32,7 @@
 #include "ui/widgets/CustomKeyboard.h"
 #include "ui/widgets/LetterZoom.h"
 #include "ui/widgets/MKVLetterScript.h"
+#include "ui/widgets/PelSprite.h"
 #include "ui/scrolling/ScrollingHandler.h"
 #include "ui/widgets/TextByLetters.h"
 #include "ui/widgets/WheelAiming.h"
@@ -546,6 +547,40 @@ TEST_F(MarkAndMemorizeTest, AHiddenVerseCellShowsTheFoundColourFaintlyOrTheTheme
         EXPECT_EQ(screen.verseBlankColor, c.blank);
         Leave(screen);
     }
+}
+
+// The cells still to find stand out from the verse's card as empty slots in every memorising
+// view: the theme's faint white laid on the card differs from the card by a visible step.
+TEST_F(MarkAndMemorizeTest, TheCellsStillToFindShowOnTheVerseCard)
+{
+    const auto check = [this]<class Screen>(int taskId)
+    {
+        SCOPED_TRACE(taskId);
+        OpenWordTask(taskId);
+        Screen& screen = Start<Screen>();
+        const TextByLetters* board = screen.Board();
+        ASSERT_NE(board, nullptr);
+        const PelSprite* card = board->bkgrdSpr.Get();
+        ASSERT_NE(card, nullptr);
+        const engine::Color under = card->Color();
+        int faint = 0;
+        for (const auto& handle : board->verseLettersObjs)
+        {
+            const engine::Object* cell = handle.Get();
+            const PelSprite* sprite = cell ? cell->GetComponent<PelSprite>() : nullptr;
+            if (!sprite || sprite->Color().a >= 0.5f) continue;
+            ++faint;
+            const engine::Color c = sprite->Color();
+            const float step = std::max({std::abs(c.a * (c.r - under.r)), std::abs(c.a * (c.g - under.g)),
+                                         std::abs(c.a * (c.b - under.b))});
+            EXPECT_GE(step, 0.08f) << "a slot lost on its card";
+        }
+        EXPECT_GT(faint, 0) << "the verse has cells still to find";
+        Leave(screen);
+    };
+    check.operator()<TaskMemorizeKeyVerseScript>(8);
+    check.operator()<TaskMemorizeKeyVerseArrowScript>(9);
+    check.operator()<TaskMemorizeKeyVersePhraseScript>(10);
 }
 
 TEST_F(MarkAndMemorizeTest, TheKeyboardHintPointsInTurnAtTheLastAndTheFirstKeyOfTheLetter)
