@@ -1,6 +1,7 @@
 // Data test of the second sample catalogue (sample-content/second-catalogue/server): its lesson
 // documents read as the app reads them, from the ".zip" it fetches first, in each language.
 #include "content/Lesson.h"
+#include "tasks/drawing/SvgDotReader.h"
 #include "tests/content/ContentTest.h"
 #include "tests/support/SourceDir.h"
 
@@ -73,6 +74,48 @@ TEST_F(SecondCatalogueTest, EveryLessonReadsItsVersesFromItsArchive)
         }
     }
     EXPECT_EQ(lessons, 36);
+}
+
+// A dot-to-dot picture has dots to join: one the dot reader finds none in would open already
+// complete, on its done panel.
+TEST_F(SecondCatalogueTest, EveryDotToDotPictureHasDotsToJoin)
+{
+    int pictures = 0;
+    for (const std::string language : {"en", "ru", "ar"})
+        for (const fs::directory_entry& entry : fs::directory_iterator(LessonFolder(language)))
+        {
+            if (entry.path().extension() != ".json") continue;
+            const auto document =
+                engine::JsonUtil::Parse(engine::FileSystem::ReadText(entry.path()).value_or(""));
+            ASSERT_TRUE(document) << entry.path();
+            const fs::path vectors = LessonFolder(language).parent_path().parent_path() / "images" /
+                                     "vector" / entry.path().stem();
+            const engine::Json* tasks = engine::JsonUtil::GetArray(*document, "tasks");
+            ASSERT_NE(tasks, nullptr);
+            for (const engine::Json& task : *tasks)
+            {
+                const engine::Json* data = engine::JsonUtil::GetObject(task, "data");
+                if (!data || engine::JsonUtil::GetString(*data, "view") != "draw_by_dots") continue;
+                const engine::Json* images = engine::JsonUtil::GetArray(*data, "images");
+                ASSERT_NE(images, nullptr);
+                for (const engine::Json& image : *images)
+                {
+                    const engine::Json* file = engine::JsonUtil::GetObject(image, "image");
+                    const std::string name = file ? engine::JsonUtil::GetString(*file, "vector") : "";
+                    SCOPED_TRACE(entry.path().string() + " " + name);
+                    std::string error;
+                    const auto picture =
+                        SvgDotReader::Read(engine::FileSystem::ReadText(vectors / name).value_or(""), error);
+                    ASSERT_TRUE(picture) << error;
+                    std::size_t dots = 0;
+                    for (const SvgDotReader::Path& path : picture->paths)
+                        dots += path.points.size();
+                    EXPECT_GE(dots, 3u);
+                    ++pictures;
+                }
+            }
+        }
+    EXPECT_GT(pictures, 0);
 }
 
 } // namespace

@@ -372,15 +372,18 @@ def svg_grouped(path):
 
 
 def svg_plain(path):
-    """Plain paths straight under the root: a closed star of ten straight
-    segments carrying an id, and an open curve without one."""
+    """Paths of a picture without a viewBox: a closed star of ten straight segments carrying an
+    id of its own, and an open curve without one, under a group with an id (the dots are the
+    children of the first element with an id: a star path first would leave no dots at all)."""
     ensure_dir(path)
     pts = star_points(200, 190, 150, 62)
     d = "M " + " L ".join("%s %s" % p for p in pts) + " Z"
     s = ('<?xml version="1.0" encoding="UTF-8"?>\n'
          '<svg xmlns="http://www.w3.org/2000/svg" width="400" height="400">\n'
+         ' <g id="star_picture">\n'
          '  <path id="star" d="%s" fill="#ffe082" stroke="#e65100" stroke-width="5"/>\n'
          '  <path d="M 40 370 Q 120 320 200 370 T 360 370" fill="none" stroke="#0d47a1" stroke-width="5"/>\n'
+         ' </g>\n'
          '</svg>\n') % d
     with open(path, "w") as f:
         f.write(s)
