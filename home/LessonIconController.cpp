@@ -333,7 +333,9 @@ void LessonIconController::ShowLabelText(const std::string& text)
         textObj = UTextCreate::CreateUiTextGO(labelObject, "Text", false);
         if (!textObj) return;
         labelText = &textObj->Object();
-        textObj->Object().SetLocalPosition({0.0f, classState.lessonIconTitle ? 2.8f : -2.8f, -0.1f});
+        // Made again after a release, it keeps the layout of its first making.
+        if (!labelTextTitled) labelTextTitled = classState.lessonIconTitle;
+        textObj->Object().SetLocalPosition({0.0f, *labelTextTitled ? 2.8f : -2.8f, -0.1f});
         textObj->SetLineSpacing(defaultFontLineSpacing() * 0.7f);
         const engine::SlicedSprite* sprite = SlicedOf(labelObject);
         textObj->SetTextContainerSize(sprite ? sprite->dimensions * 0.9f : engine::Vec2(1.0f));
@@ -477,10 +479,18 @@ IPelText* LessonIconController::StatusText() const
 
 void LessonIconController::SetText(std::string_view text)
 {
+    if (!statusTrf.IsAlive()) return;
+    statusString = std::string(text);
+    statusTextSoon = status == Status::Soon;
+    ShowStatusText();
+}
+
+void LessonIconController::ShowStatusText()
+{
     engine::Object* statusObject = statusTrf.Get();
     if (!statusObject) return;
     IPelText* textObj = StatusText();
-    if (text.empty())
+    if (statusString.empty())
     {
         if (textObj) textObj->SetText("");
         return;
@@ -490,15 +500,17 @@ void LessonIconController::SetText(std::string_view text)
         textObj = UTextCreate::CreateUiTextGO(statusObject, "Text", false);
         if (!textObj) return;
         statusTextTrf = &textObj->Object();
+        // Made again after a release, it keeps the layout of its first making.
+        if (!statusTextTitled) statusTextTitled = classState.lessonIconTitle;
         textObj->SetLineSpacing(defaultFontLineSpacing() * 0.7f);
         const engine::SlicedSprite* sprite = SlicedOf(statusObject);
         const engine::Vec2 dims = sprite ? sprite->dimensions : engine::Vec2(1.0f);
-        textObj->SetTextContainerSize(dims * (classState.lessonIconTitle ? 0.4f : 0.52f));
-        textObj->FontSize(classState.lessonIconTitle ? 16.0f : 24.0f, 8.0f);
+        textObj->SetTextContainerSize(dims * (*statusTextTitled ? 0.4f : 0.52f));
+        textObj->FontSize(*statusTextTitled ? 16.0f : 24.0f, 8.0f);
     }
-    textObj->SetText(text);
+    textObj->SetText(statusString);
     engine::Object& textObject = textObj->Object();
-    if (status == Status::Soon)
+    if (statusTextSoon)
     {
         if (statusTextDefScale == engine::Vec3(0.0f)) statusTextDefScale = textObject.LocalScale();
         textObject.SetLocalPosition({0.0f, 0.14f * padding, textObject.LocalPosition().z});
@@ -547,6 +559,7 @@ void LessonIconController::TryToRenderLessonIcon()
 {
     if (loadingStarted || !lesson) return;
     loadingStarted = true;
+    RestoreTexts();
     const std::string path = IconPath();
     std::string preloadedPath;
     const int preloadedIdx = GetOptimalPreloadedIconIdx();
@@ -722,6 +735,28 @@ void LessonIconController::RemoveTexture()
     // vertices: ApplyTexture builds them again.
     if (auto* renderer = quad->GetComponent<engine::MeshRenderer>()) renderer->mesh.reset();
     currentTexture.reset();
+    ReleaseTexts();
+}
+
+void LessonIconController::ReleaseTexts()
+{
+    for (engine::Handle<engine::Object>* text : {&statusTextTrf, &labelText})
+    {
+        if (engine::Object* object = text->Get())
+        {
+            object->SetActive(false);
+            GetWorld().Destroy(*object);
+        }
+        text->Reset();
+    }
+}
+
+void LessonIconController::RestoreTexts()
+{
+    if (!statusString.empty() && !statusTextTrf.IsAlive()) ShowStatusText();
+    if (const engine::Object* labelObject = label.Get();
+        labelObject && labelObject->ActiveSelf() && !labelString.empty() && !labelText.IsAlive())
+        ShowLabelText(labelString);
 }
 
 void LessonIconController::RemoveLessonName()

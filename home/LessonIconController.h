@@ -10,6 +10,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -157,7 +158,9 @@ public:
     void ApplyTexture(std::shared_ptr<engine::Texture> tex, bool grayscale);
     void ApplyLessonName();
     // Releases the picture's texture and the quad's vertices (the quad and its material stay
-    // for the next picture) and the title (see RemoveLessonName); nothing while a load runs.
+    // for the next picture), the title (see RemoveLessonName) and the status and label texts;
+    // nothing while a load runs. The next TryToRenderLessonIcon makes the texts again as they
+    // were, the next picture the title.
     void RemoveTexture();
     // Destroys the title with its plate; the next ApplyTexture makes it again.
     void RemoveLessonName();
@@ -239,6 +242,10 @@ public:
 private:
     void ShowDownloadProgress(float percent);
     void ShowLabelText(const std::string& text);
+    // Shows statusString on the status text (made on first use), placed for Soon or not.
+    void ShowStatusText();
+    void ReleaseTexts();
+    void RestoreTexts();
     bool IsDoneAtCurrentLevel() const;
     void ApplyLoadedTexture(std::shared_ptr<engine::Texture> tex);
     void ShowFutureLessonDialog();
@@ -262,6 +269,12 @@ private:
     bool dialogAskState = true;
     engine::Vec2 spriteSize{170.0f, 170.0f};
     std::string labelString;
+    // The status text's text and whether it was placed for Soon, kept while the text is released.
+    std::string statusString;
+    bool statusTextSoon = false;
+    // The template flag the status and label texts were first made with (their layout).
+    std::optional<bool> statusTextTitled;
+    std::optional<bool> labelTextTitled;
     std::shared_ptr<engine::Texture> currentTexture;
     std::function<void(std::shared_ptr<engine::Texture>)> OnGetIconTexture;
 };

@@ -2,11 +2,13 @@
 
 #include "storage/Storage.h"
 #include "ui/text/IPelText.h"
+#include "ui/text/TextLinkBase.h"
 
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SlicedSprite.h"
+#include "engine/text/Utf.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +16,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -288,6 +292,95 @@ TEST_F(LessonIconPicturesTest, AReleasedPictureGivesBackItsTitleAndVerticesAndSh
     ASSERT_NE(Material(icon)->mainTexture, nullptr);
     EXPECT_FALSE(Material(icon)->mainTexture->IsDestroyed());
 }
+
+// The status and label texts go with a released picture too and come back as they were when the
+// picture loads again, with what was set meanwhile: a new score, or no text for a new status.
+struct ReleasedTextsCase
+{
+    std::string name;
+    std::function<void(LessonIconController&)> whileReleased;
+    std::string status;
+    friend void PrintTo(const ReleasedTextsCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class LessonIconReleasedTextsTest : public LessonIconPicturesTest,
+                                    public ::testing::WithParamInterface<ReleasedTextsCase>
+{
+};
+
+TEST_P(LessonIconReleasedTextsTest, TheTextsComeBackAsTheyWere)
+{
+    const ReleasedTextsCase& c = GetParam();
+    auto lesson = Stub(73);
+    lesson->mrCourse = "Genesis";
+    Score(73, 5, false);
+    PutOnDevice(LessonIconController::GetIconPathForLesson(*lesson), test::Png8x8());
+    LessonIconController& icon = MakeIcon(lesson, false, false, true);
+    ASSERT_TRUE(Loaded(icon));
+    struct Look
+    {
+        std::u16string text;
+        engine::Vec3 at{0.0f};
+        engine::Vec3 scale{0.0f};
+        engine::Color color;
+        engine::Vec2 box{0.0f};
+        float size = 0.0f;
+        bool shown = false;
+        bool operator==(const Look&) const = default;
+    };
+    const auto look = [](pelluvia::IPelText* text)
+    {
+        if (!text) return Look{};
+        return Look{text->Text(),
+                    text->Object().LocalPosition(),
+                    text->Object().LocalScale(),
+                    text->Color(),
+                    text->TextContainerSize(),
+                    text->GetFontSize(),
+                    text->Object().ActiveInHierarchy()};
+    };
+    const auto labelText = [&]
+    {
+        engine::Object* text = icon.LabelObj() ? icon.LabelObj()->FindChild("Text") : nullptr;
+        return text ? pelluvia::TextLinkBase::On(text) : nullptr;
+    };
+    Look status = look(icon.StatusText());
+    const Look label = look(labelText());
+    ASSERT_EQ(status.text, u"5");
+    ASSERT_EQ(label.text, u"Genesis");
+    ASSERT_TRUE(label.shown);
+
+    icon.RemoveTexture();
+    driver->Step();
+    EXPECT_EQ(icon.StatusText(), nullptr);
+    EXPECT_EQ(labelText(), nullptr);
+    c.whileReleased(icon);
+    icon.TryToRenderLessonIcon();
+    ASSERT_TRUE(Loaded(icon));
+    if (c.status.empty())
+        EXPECT_TRUE(icon.StatusText() == nullptr || icon.StatusText()->Text().empty());
+    else
+    {
+        status.text = engine::Utf::ToUtf16(c.status);
+        EXPECT_EQ(look(icon.StatusText()), status);
+    }
+    EXPECT_EQ(look(labelText()), label);
+    int statusTexts = 0;
+    for (const auto& child : icon.StatusObj()->Children())
+        statusTexts += child->Name() == "Text" ? 1 : 0;
+    EXPECT_LE(statusTexts, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, LessonIconReleasedTextsTest,
+    ::testing::Values(ReleasedTextsCase{"Unchanged", [](LessonIconController&) {}, "5"},
+                      ReleasedTextsCase{"NewScore", [](LessonIconController& icon) { icon.SetScore(7); },
+                                        "7"},
+                      ReleasedTextsCase{"NewStatus",
+                                        [](LessonIconController& icon)
+                                        { icon.SetStatus(LessonIconController::Status::NeedDownload); },
+                                        ""}),
+    [](const ::testing::TestParamInfo<ReleasedTextsCase>& info) { return info.param.name; });
 
 TEST_F(LessonIconPicturesTest, ANotTranslatedLessonIsDrawnInGreyAndKeepsItsShader)
 {
