@@ -9,6 +9,7 @@
 #include "content/tasks/TaskUnjumble.h"
 #include "tasks/framework/HandHelper.h"
 #include "tasks/letters/WordRowScript2.h"
+#include "tasks/toolkit/FigurePlayer.h"
 #include "tasks/toolkit/SpineAnimControl.h"
 #include "tasks/toolkit/SpineTask.h"
 #include "tasks/toolkit/ToolkitSprites.h"
@@ -189,8 +190,30 @@ void TaskUnjumbleLettersTrafficScript::SetPositionSpine(float stripWidth, float 
         skeleton->SetLocalScale({scale.x * factor, scale.y * factor, scale.z});
         const engine::Vec3 at = band->LocalPosition();
         skeleton->SetLocalPosition({stripWidth / 2.0f - W / 2.0f, at.y, at.z - 100.0f});
+        FitToBand(*skeleton, *band, stripWidth);
         groups[k].light = skeleton;
     }
+}
+
+void TaskUnjumbleLettersTrafficScript::FitToBand(engine::Object& skeleton, const engine::Object& band,
+                                                 float stripWidth)
+{
+    const auto* figure = skeleton.GetComponent<FigurePlayer>();
+    const auto* box = band.GetComponent<engine::BoxCollider>();
+    if (!figure || !box) return;
+    const engine::Aabb bounds = figure->MeshBounds();
+    const engine::Vec3 scale = skeleton.LocalScale();
+    const engine::Vec3 size = bounds.Size() * scale;
+    if (bounds.empty || size.x <= 0.0f || size.y <= 0.0f) return;
+    const float fit = std::min({box->size.y / size.y, stripWidth / size.x, 1.0f});
+    if (fit >= 1.0f) return;
+    // The figure is drawn for a tall screen; on a wide one it is shrunk to its band and the
+    // strip, and stands centred on its band, so that no part of it leaves the window.
+    const engine::Vec3 scaled{scale.x * fit, scale.y * fit, scale.z};
+    skeleton.SetLocalScale(scaled);
+    const engine::Vec3 centre = bounds.Center() * scaled;
+    const engine::Vec3 at = skeleton.LocalPosition();
+    skeleton.SetLocalPosition({at.x - centre.x, band.LocalPosition().y - centre.y, at.z});
 }
 
 void TaskUnjumbleLettersTrafficScript::CreateUnjambleGroups(engine::Object& work)

@@ -78,6 +78,9 @@ private:
     void LoadSpine();
     void SetSpineGO(std::vector<engine::Object*> objects);
     void SetPositionSpine(float stripWidth, float factor);
+    // Shrinks a figure taller than its band, or wider than the strip (stripWidth scene units),
+    // to fit them, centred on the band; a figure that fits stays as it is.
+    static void FitToBand(engine::Object& skeleton, const engine::Object& band, float stripWidth);
     // Skeleton animation number `animation` of the skeleton group k's animation frame names,
     // once on track 0.
     void PlayAnimSpine(int k, int animation);

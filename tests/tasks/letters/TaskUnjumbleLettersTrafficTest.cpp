@@ -8,6 +8,7 @@
 #include "settings/Settings.h"
 #include "tasks/letters/LetterTiles.h"
 #include "tasks/letters/WordRowScript2.h"
+#include "tasks/toolkit/FigurePlayer.h"
 #include "tests/tasks/letters/LettersFixture.h"
 #include "ui/widgets/ItemAnim.h"
 
@@ -25,9 +26,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace pelluvia::test
@@ -279,6 +282,57 @@ TEST_F(TaskUnjumbleLettersTrafficTest, BandsAndTilesStayInsideTheWindowsRightEdg
         for (const WordRowScript2* row : group.rows)
             for (const engine::Object* letter : row->SortedLetters())
                 EXPECT_LT(letter->Position().x + screen.letterHeight / 2.0f, group.band->Position().x + half);
+    }
+}
+
+// A figure drawn for a tall screen (the second sample catalogue's lamb, a head on a body, 260
+// units high without a reference height) would stand far above its band on a wide window, its
+// head off the screen: it is shrunk to its band and stands on it, whole.
+TEST_F(TaskUnjumbleLettersTrafficTest, ATallFigureFitsItsBandOnAWideWindow)
+{
+    ASSERT_GT(PelluviaController::ScreenWidth, PelluviaController::ScreenHeight);
+    std::string text = trafficTask;
+    for (std::size_t at = text.find("traffic"); at != std::string::npos; at = text.find("traffic", at))
+        text.replace(at, 7, "lamb");
+    const std::string reference = R"("reference_height": 2000, )";
+    for (std::size_t at = text.find(reference); at != std::string::npos; at = text.find(reference, at))
+        text.erase(at, reference.size());
+    text.replace(text.find(R"({"type": "lamb")"), 15, R"({"type": "traffic")");
+    for (const auto& [from, to] : {std::pair<std::string, std::string>{"0_red", "idle"}, {"1_green", "jump"}})
+        for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at))
+            text.replace(at, from.size(), to);
+    UseTask(text);
+    const std::filesystem::path folder =
+        ::test::SourceDir() / "sample-content/second-catalogue/server/lessons/images/raster/602/all";
+    const auto read = [&folder](const char* name)
+    {
+        std::ifstream file(folder / name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    };
+    for (const auto& object : task->taskObjects)
+        if (const auto* spine = dynamic_cast<const TEventObjectSpine*>(object.get()))
+        {
+            WriteData(spine->texturePaths.front(), read("lamb.png"));
+            WriteData(spine->dataPath, read("lamb.atlas"));
+            WriteData(spine->jsonPath, read("lamb.json"));
+        }
+    auto& screen = Start<TrafficScreen>();
+    ASSERT_TRUE(screen.IsTaskSet());
+    for (const TrafficScreen::Group& group : screen.groups)
+    {
+        ASSERT_NE(group.light, nullptr);
+        const auto* figure = group.light->GetComponent<FigurePlayer>();
+        ASSERT_NE(figure, nullptr);
+        const engine::Aabb bounds = figure->MeshBounds();
+        const engine::Vec3 scale = group.light->LossyScale();
+        const float top = group.light->Position().y + bounds.max.y * scale.y;
+        const float bottom = group.light->Position().y + bounds.min.y * scale.y;
+        const float half = group.band->GetComponent<engine::BoxCollider>()->size.y / 2.0f;
+        EXPECT_LE(top, group.band->Position().y + half + 0.5f);
+        EXPECT_GE(bottom, group.band->Position().y - half - 0.5f);
+        EXPECT_GT(top - bottom, half) << "the figure still fills most of its band";
+        EXPECT_GE(group.light->Position().x + bounds.min.x * scale.x,
+                  -PelluviaController::ScreenWidth / 2.0f);
     }
 }
 
