@@ -3,6 +3,7 @@
 #include "app/DeviceInfo.h"
 #include "settings/Features.h"
 #include "settings/Localization.h"
+#include "tests/support/LogCapture.h"
 
 namespace pelluvia::test
 {
@@ -90,6 +91,31 @@ TEST_F(FeaturesTest, LevelAgesAndHintCostsAreFilledToTheLevelCount)
         EXPECT_EQ(*Features::handHintCost, c.handCosts);
         EXPECT_FALSE(Features::firstLetterHintCost);
     }
+}
+
+TEST_F(FeaturesTest, EachDocumentIsSummedUpInOneLogLine)
+{
+    engine::LogCapture log;
+    ASSERT_TRUE(Features::UpdateFromJson(Document(
+        R"("show_bonus_panel":true,"must_update_app_ver":"2.0.1","current_app_ver":"2.0.500",)"
+        R"("current_dev_ver":"2.0.600","level_max_age":[5,8],"hints_cost":{"hand":[3],"first_letter":[4]},)"
+        R"("flags":["unloadAssetsAfterInit"],"numbers":{"minTimeToEngage":30})")));
+    const auto lines = log.Containing("Got features: ");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_TRUE(lines[0].ends_with("Got features: bonusPan=True; mustVer=2.0.1; cVer2.0.500; dVer2.0.600; "
+                                   "ages=5 8 hints[0]=3 4; flags unloadAssetsAfterInit:True; "
+                                   "nums minTimeToEngage:30; "))
+        << lines[0];
+
+    // Without ages and hint costs those parts are left out; a missing number reads 0.
+    Features::ResetForTests();
+    log.Clear();
+    ASSERT_TRUE(Features::UpdateFromJson(Document(R"("hints_cost":{"hand":[3]})")));
+    const auto plain = log.Containing("Got features: ");
+    ASSERT_EQ(plain.size(), 1u);
+    EXPECT_TRUE(plain[0].ends_with("Got features: bonusPan=False; mustVer=; cVer; dVer;flags "
+                                   "unloadAssetsAfterInit:False; nums minTimeToEngage:0; "))
+        << plain[0];
 }
 
 TEST_F(FeaturesTest, MembersOfTheWrongTypeLeaveTheirFields)
