@@ -59,6 +59,13 @@ void FrameworkWiring::Connect(const engine::Instance& owner)
                 ScoreFly::Show(&flyParent, (itemScore < 1 ? "" : "+") + std::to_string(itemScore), pos, -1.0f,
                                engine::Color{1.0f, 0.92f, 0.016f, 1.0f}, false);
         });
+    // A right letter on a verse board marks its task viewed.
+    TextByLetters::taskViewed.Subscribe(owner,
+                                        [](TaskScreen& screen)
+                                        {
+                                            if (auto* task = dynamic_cast<TaskScript*>(&screen))
+                                                task->SetViewed();
+                                        });
     TaskScreens::RegisterComponent<TaskErrorScript>("TaskErrorScript");
     TaskScreens::RegisterComponent<TaskDummyScript>("TaskDummyScript");
     TaskScreens::RegisterComponent<TaskPartScript>("TaskPartScript");

@@ -82,5 +82,19 @@ TEST_F(FrameworkTest, DiamondsWonOnAVerseBoardJoinTheTaskAndTheCounter)
     DiamondScorePanel::DestroyInstance();
 }
 
+// A right letter on a verse board marks an opened task viewed, and leaves a later status alone.
+TEST_F(FrameworkTest, ARightLetterOnAVerseBoardMarksItsTaskViewed)
+{
+    FrameworkWiring::Connect(driver.world.CreateObject("Wiring"));
+    ProbeTaskScript& probe = AddProbe(0.0f);
+    Run(0.5);
+    probe.currStatus = TaskResult::Status::Opened;
+    TextByLetters::taskViewed.Raise(probe);
+    EXPECT_EQ(probe.currStatus, TaskResult::Status::FullyViewed);
+    probe.currStatus = TaskResult::Status::Done;
+    TextByLetters::taskViewed.Raise(probe);
+    EXPECT_EQ(probe.currStatus, TaskResult::Status::Done);
+}
+
 } // namespace
 } // namespace pelluvia::test
