@@ -378,9 +378,16 @@ engine::Routine BackgrdMusicController::PlayStreamAudioIe(std::string pathTs, bo
         ++k;
         if (!streamed) co_return;
     }
-    if (failedNow() || clipFailed())
+    if (failedNow())
     {
-        errorEnd(clipFailed() ? streamed->Error() : error());
+        errorEnd(error());
+        co_return;
+    }
+    // A download that cannot be decoded is no network fault: it ends as a failed load, and is
+    // not started, so that the music scene never shows it playing.
+    if (clipFailed())
+    {
+        Call(OnLoadProgress, -1.0f);
         co_return;
     }
 
@@ -399,8 +406,7 @@ engine::Routine BackgrdMusicController::PlayStreamAudioIe(std::string pathTs, bo
         }
         playTime = 0.0f;
     }
-    if (const engine::AudioClip* current = source->clip();
-        current && current->Frequency() > 0 && current->Frequency() <= 44099)
+    if (const engine::AudioClip* current = source->clip(); current && current->Frequency() <= 44099)
         Dbg::LogWarning("!!!! PlayNewMusic frequency = " + std::to_string(current->Frequency()) +
                         "  audioPath = " + path);
     if (!isStory)
@@ -463,13 +469,14 @@ engine::Routine BackgrdMusicController::PlayStreamAudioIe(std::string pathTs, bo
         ++k;
         if (!streamed) co_return;
     }
-    if (failedNow() || clipFailed())
+    if (failedNow())
     {
-        errorEnd(clipFailed() ? streamed->Error() : error());
+        errorEnd(error());
         co_return;
     }
 
-    if (!failed && done())
+    // Bytes that did not decode are not kept as the track's local copy.
+    if (!failed && !clipFailed() && done())
     {
         if (!local)
         {

@@ -155,6 +155,32 @@ TEST_F(BackgrdMusicStreamTest, AStalledStreamEndsAtTheBufferingLimit)
     EXPECT_FALSE(Count("play stream"));
 }
 
+// Bytes that arrive but do not decode are a failed load, not a network fault: the routine ends
+// with its final progress and keeps nothing.
+TEST_F(BackgrdMusicStreamTest, ATrackThatDoesNotDecodeEndsWithItsFinalProgressAndNoNetworkHint)
+{
+    std::vector<std::string> hints;
+    engine::Object& listener = driver.world.CreateObject("Hint listener");
+    DownloadScript::checkNetworkMessageRequested.Subscribe(
+        listener, [&hints](std::string_view, std::string_view, std::string_view subhint, bool)
+        { hints.emplace_back(subhint); });
+    const std::string path = "/lessons/audios/5/broken.ogg";
+    server->SetFile(path, std::vector<std::uint8_t>(40000, 'x'));
+    Controller().PlayStreamAudio(path, false, true, false, true, false, false, false);
+    ASSERT_TRUE(FramesUntil([this] { return !Running(); }));
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back(), "end");
+    EXPECT_EQ(progress.back(), -1.0f);
+    EXPECT_TRUE(log.Containing("Failed to download").empty());
+    EXPECT_TRUE(hints.empty());
+    // Started before its decoder gave up, it had no known rate: that is warned about too.
+    if (Count("play stream"))
+        EXPECT_EQ(log.Containing("!!!! PlayNewMusic frequency = 0  audioPath = " + path).size(), 1u);
+    EXPECT_FALSE(Music().IsPlaying());
+    EXPECT_TRUE(Controller().lastDownloadedBytes.empty());
+    EXPECT_FALSE(Storage::FileExists(path));
+}
+
 TEST_F(BackgrdMusicStreamTest, AStreamStartedPausedReportsThePauseToTheMusicScene)
 {
     const std::string path = "/lessons/audios/5/paused.ogg";
