@@ -244,6 +244,13 @@ const std::vector<Scenario>& Scenarios()
              ExpectSuccess(f, lesson);
              EXPECT_EQ(f.ArchiveRequests(spec), 0);
              EXPECT_EQ(f.FileRequests(spec), 7);
+             // The event names the first five of the single files.
+             auto event = f.FinishedEvent(lesson->number);
+             EXPECT_EQ(event["indvFilesMissing"], "7");
+             EXPECT_EQ(event["indivFilesDnld"], "7");
+             for (int i = 1; i <= 5; ++i)
+                 EXPECT_FALSE(event["indvFile" + std::to_string(i)].empty()) << i;
+             EXPECT_FALSE(event.contains("indvFile6"));
          }},
         {"StreamedAudioIsNeverFetched",
          [](LessonSpec& spec)
