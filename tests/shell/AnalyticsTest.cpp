@@ -95,6 +95,43 @@ TEST_F(AnalyticsTest, UserPropertiesAreSentWhenAWatchedValueChanges)
     EXPECT_FALSE(AnalyticsClient::Instance().UserProperties().empty());
 }
 
+// Each watched value, changed between two events, sends the user properties again; a value that
+// is sent but not watched does not.
+TEST_F(AnalyticsTest, EachWatchedValueSendsTheUserPropertiesAgain)
+{
+    struct Row
+    {
+        const char* what;
+        void (*change)();
+        bool sent;
+    };
+    const Row rows[] = {
+        {"developer mode", [] { Settings::SetDeveloperMode(!Settings::DeveloperMode()); }, true},
+        {"language", [] { Settings::SetLanguage(Settings::Language() == "ru" ? "en" : "ru"); }, true},
+        {"age", [] { Settings::SetUserAgeString(Settings::UserAgeString() + "1"); }, true},
+        {"level", [] { Settings::SetLevelOfDifficulty(Settings::LevelOfDifficulty() == 2 ? 1 : 2); }, true},
+        {"exposure", [] { ABTesting::abExpExposure += "x"; }, true},
+        {"lessons started", [] { AppRoot::session.sequenceOfLessonsStarted += "1;"; }, true},
+        {"lessons finished", [] { AppRoot::session.sequenceOfLessonsFinished += "1;"; }, true},
+        {"lessons done", [] { AppRoot::session.sequenceOfLessonsDone += "1;"; }, true},
+        {"downloads finished", [] { ++AppRoot::session.totalDownloadsFinished; }, true},
+        {"push user id", [] { Settings::SetOneSignalUserId(Settings::OneSignalUserId() + "a"); }, true},
+        {"tasks done is not watched", [] { ++AppRoot::session.totalTasksDone; }, false},
+        {"downloads started is not watched", [] { ++AppRoot::session.totalDownloadsStarted; }, false},
+    };
+    InstallLanguages({"en", "ru"}, {"en-us", "ru-ru"});
+    AppRoot::session.didStart = true;
+    AppRoot::SendEvent("first", {});
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        AnalyticsClient::Instance().SetUserProperties({});
+        row.change();
+        AppRoot::SendEvent("next", {});
+        EXPECT_EQ(!AnalyticsClient::Instance().UserProperties().empty(), row.sent);
+    }
+}
+
 TEST_F(AnalyticsTest, StreaksCountStartsOnFollowingDays)
 {
     struct Step
