@@ -127,7 +127,8 @@ void TaskMapScript::CreateExObjs()
                                     PelluviaController::ScreenHeight * (narrow ? 0.13f : 0.10f)};
             engine::Object& strip = GetWorld().CreateObject("keybObj", &GetObject());
             strip.AddComponent<engine::BoxCollider2D>().size = size;
-            const float bottom = PelluviaController::NaviBarTopYPos();
+            // A padding above the bar, so that the keys do not sit on it.
+            const float bottom = PelluviaController::NaviBarTopYPos() + PelluviaController::padding;
             strip.SetLocalPosition({0.0f, bottom + size.y / 2.0f, -PelluviaController::padding});
             host = &strip;
         }

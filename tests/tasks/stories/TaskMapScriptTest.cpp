@@ -12,10 +12,12 @@
 
 #include "engine/core/Camera.h"
 #include "engine/core/Object.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/BoxCollider2D.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -287,6 +289,32 @@ TEST_F(TaskMapScriptTest, RightAnswersResumeAPausedMap)
     Run(0.3);
     EXPECT_TRUE(screen.IsAnswersCorrect());
     EXPECT_FALSE(screen.IsPausedMoving()) << "the story goes on";
+}
+
+// The keys of a keyboard at the bottom stand a padding clear of the navigation bar.
+TEST_F(TaskMapScriptTest, TheBottomKeyboardsKeysStandClearOfTheBar)
+{
+    storyImage text = Object("20", "insert_ltrs1_2", {800, 300});
+    text.textContent = u"Go to (Nineveh)";
+    map.storyImages = {text, Object("22", "keyb_bottom", {800, 800})};
+    TaskMapScript& screen = Start();
+    const engine::Object* strip = screen.GetObject().FindChild("keybObj");
+    ASSERT_NE(strip, nullptr);
+    float lowest = 1e9f;
+    std::vector<const engine::Object*> open{strip};
+    while (!open.empty())
+    {
+        const engine::Object* at = open.back();
+        open.pop_back();
+        for (const auto& child : at->Children())
+            open.push_back(child.get());
+        if (const auto* box = at->GetComponent<engine::BoxCollider>())
+            lowest = std::min(lowest, at->Position().y + box->center.y * at->LossyScale().y -
+                                          box->size.y * at->LossyScale().y / 2.0f);
+    }
+    ASSERT_LT(lowest, 1e8f) << "keys";
+    // A key's wooden lip is drawn below its box: the box keeps a whole padding to spare.
+    EXPECT_GE(lowest, PelluviaController::NaviBarTopYPos() + PelluviaController::padding);
 }
 
 // A keyboard at the bottom lies in a strip that is wider and taller on a narrow screen.
