@@ -13,6 +13,7 @@
 #include "ui/widgets/ButtonS.h"
 #include "ui/widgets/ButtonS_UI.h"
 #include "ui/dialogs/DialogM.h"
+#include "ui/drawing/TaskUtilsAreas.h"
 #include "ui/text/IPelText.h"
 #include "ui/widgets/PelSprite.h"
 #include "ui/scrolling/ScrollingHandler.h"
@@ -42,9 +43,16 @@ engine::Color ThemeWhite()
     return found != ColorUtils::pelluviaColors.end() ? found->second : engine::Color(1.0f, 1.0f, 1.0f, 1.0f);
 }
 
-// Behind the white names: dark enough for 4.5 : 1 over the palest part of the background, and
-// under the selection frame's light veil.
-constexpr engine::Color namePlateColor{0.1f, 0.1f, 0.12f, 0.85f};
+// The white title and names stand on warm plates of their own over the pale background picture,
+// each dark enough for white to read at 4.5 : 1 or more without a rim: the app's brown, and a
+// deep orange under the selected name.
+engine::Color PlateBrown()
+{
+    const auto found = ColorUtils::pelluviaColors.find(PelluviaColors::Brown);
+    return found != ColorUtils::pelluviaColors.end() ? found->second
+                                                     : engine::Color(0.52f, 0.4f, 0.31f, 1.0f);
+}
+constexpr engine::Color selectedPlateColor{0.76f, 0.29f, 0.0f, 1.0f};
 
 } // namespace
 
@@ -83,12 +91,6 @@ engine::Object* LangSelectionScene::CreateSceneInstance(engine::Object* prevScen
     scene.CreateBaseObj("SelectLangScene", PelluviaController::oObjects.Get(), {0.0f, 0.0f, -200.0f},
                         classState.areaSize, Localization::Translate("Language"), false, false, false,
                         !border, !border, {});
-    // The page is pale cream: the white title stands on a dark outline of its own, which reads
-    // all round its letters where a shadow on one side of them does not, wide enough to read
-    // it by.
-    if (IPelText* title = scene.TitleText())
-        title->SetOutline(PelluviaController::defaultBlackColor,
-                          IPelText::ReadableRimShare(title->GetFontSize()));
     scene.InitScene(classState.areaSize, false);
     scene.prevSceneObj = prevScene;
     return &object;
@@ -177,6 +179,7 @@ void LangSelectionScene::InitScene(engine::Vec2 area, bool isRefresh)
     // The scroll view's masks reach the screen's edges: the title stays in front of them.
     if (engine::Object* title = textUIScpt.Get())
         title->SetLocalPosition({title->LocalPosition().x, title->LocalPosition().y, -10.0f});
+    FitTitlePlate();
     SetImgForSelect();
     if (currentLanguageIdx < static_cast<int>(cellPositions.size()))
         ScroolToPos(cellPositions[static_cast<std::size_t>(currentLanguageIdx)].y);
@@ -227,18 +230,12 @@ void LangSelectionScene::BuildCells(float visibleHeight)
             text->SetTextContainerSize({1.25f * w, h - r * w});
             text->FontSize(20.0f, 15.0f);
             text->SetColor(ThemeWhite());
-            text->SetShadow(PelluviaController::defaultBlackColor);
             text->SetText(transLangsNames[static_cast<std::size_t>(i)]);
-            // The small white names stand on the pale background picture, where a shadow alone
-            // leaves their letters on the cream: a dark translucent plate of their own, just
-            // behind them and a little wider than their box, keeps them readable.
+            // Just behind the name and a little wider than its box; coloured by TintNamePlates.
             if (engine::Object* plate =
                     TaskUtils::CreatePanel(&cellObj, {0.0f, text->Object().LocalPosition().y, -0.1f},
                                            {1.3f * w, 0.8f * (h - r * w)}, 0.4f))
-            {
                 plate->SetName("NamePlate");
-                if (auto* sprite = plate->GetComponent<PelSprite>()) sprite->SetColor(namePlateColor);
-            }
         }
         cellObj.AddComponent<engine::BoxCollider>().size = {w, h, 0.0f};
         ButtonS& button = cellObj.AddComponent<ButtonS>();
@@ -290,9 +287,46 @@ void LangSelectionScene::SetImgForSelect()
     auto& tweens = GetWorld().GetOrAddSystem<engine::TweenManager>();
     tweens.Kill(frameObj);
     const std::string code = langShortCode[static_cast<std::size_t>(currentLanguageIdx)];
-    tweens.LocalMove(frameObj, {0.0f, 0.0f, -0.1f}, 0.15f)
-        .OnComplete([this, code] { SetTitleText(Localization::Translate("Language", code)); });
+    // The frame's light veil lies behind the name plate, so the plate keeps its colour.
+    tweens.LocalMove(frameObj, {0.0f, 0.0f, -0.05f}, 0.15f)
+        .OnComplete(
+            [this, code]
+            {
+                SetTitleText(Localization::Translate("Language", code));
+                FitTitlePlate();
+            });
     lastLanguageIdx = currentLanguageIdx;
+    TintNamePlates();
+}
+
+void LangSelectionScene::TintNamePlates()
+{
+    for (std::size_t i = 0; i < flagObjs.size(); ++i)
+        if (engine::Object* cell = flagObjs[i].Get())
+            if (engine::Object* plate = cell->FindChild("NamePlate"))
+                if (auto* sprite = plate->GetComponent<PelSprite>())
+                    sprite->SetColor(static_cast<int>(i) == currentLanguageIdx ? selectedPlateColor
+                                                                               : PlateBrown());
+}
+
+void LangSelectionScene::FitTitlePlate()
+{
+    IPelText* title = TitleText();
+    if (!title) return;
+    if (PelSprite* old = titlePlate.Get()) GetWorld().Destroy(old->GetObject());
+    titlePlate.Reset();
+    const float p = PelluviaController::padding;
+    const engine::Vec3 at = title->Object().LocalPosition();
+    // The preferred sizes are the page's units already; the box is the text's own.
+    const engine::Vec2 size{std::min(title->PreferredWidth() + 3.0f * p, titleWidth),
+                            std::min(title->PreferredHeight() + p,
+                                     title->TextContainerSize().y * title->Object().LocalScale().y)};
+    if (PelSprite* plate = TaskUtilsAreas::CreatePanel(&GetObject(), {at.x, at.y, at.z + 0.5f}, size, 0.6f))
+    {
+        plate->GetObject().SetName("TitlePlate");
+        plate->SetColor(PlateBrown());
+        titlePlate = plate;
+    }
 }
 
 void LangSelectionScene::KeepFrameVisible()

@@ -115,17 +115,15 @@ TEST_F(LangSelectionSceneTest, TheGridListsReleasedThenDevelopmentLanguagesWithT
     const engine::Color white = ColorUtils::pelluviaColors.at(PelluviaColors::White);
     ASSERT_NE(scene->TitleText(), nullptr);
     EXPECT_EQ(scene->TitleText()->Color(), white);
-    // On the pale page the white title reads on a dark outline of its own.
+    // On the pale page the white title reads on a warm plate that hugs its words, without a rim.
     const auto* title = scene->TitleText()->Object().GetComponent<engine::Text>();
     ASSERT_NE(title, nullptr);
-    ASSERT_TRUE(title->settings.outline.enabled);
-    EXPECT_GE(ColorUtils::ContrastRatio(white, title->settings.outline.color), 4.5f);
-    // The outline is read by only where it is wide: 2 units at least and over a twelfth of the em.
-    const float scale = scene->TitleText()->Object().LossyScale().y;
-    const float rim =
-        std::min(std::abs(title->settings.outline.distance.x), std::abs(title->settings.outline.distance.y)) *
-        scale;
-    EXPECT_GE(rim, std::max(2.0f, title->settings.fontSize * scale / 12.0f));
+    EXPECT_FALSE(title->settings.outline.enabled);
+    ASSERT_TRUE(scene->titlePlate);
+    EXPECT_GE(ColorUtils::ContrastRatio(white, scene->titlePlate->Color()), 4.5f);
+    const float words = scene->TitleText()->PreferredWidth();
+    EXPECT_GT(scene->titlePlate->Size().x, words);
+    EXPECT_LT(scene->titlePlate->Size().x, words + 8.0f * PelluviaController::padding);
     for (const auto& cell : scene->flagObjs)
     {
         const engine::Object* name = cell.Get() ? cell->FindChild("Text") : nullptr;

@@ -186,7 +186,17 @@ TEST_P(LanguageNamesPixelTest, EveryNameReadsOnItsPlate)
         // Just inside each end of the plate, clear of the letters, on the name's middle row.
         for (float x : {at.x - inset, at.x + inset})
             EXPECT_GE(Contrast(letter, shot.At({x, at.y})), 4.5f) << cell->Name() << " at x " << x;
+        // The plates are warm, not grey, and the selected one alone is a bright orange.
+        const engine::Color32 plateAt = shot.At({at.x - inset, at.y});
+        EXPECT_GT(plateAt.r - plateAt.b, 40) << cell->Name();
+        const bool selected =
+            cell.Get() == scene->flagObjs[static_cast<std::size_t>(scene->currentLanguageIdx)].Get();
+        EXPECT_EQ(plateAt.r - plateAt.g > 90, selected) << cell->Name();
     }
+    // The title's words stand on their warm plate.
+    const engine::Vec3 title = scene->TitleText()->Object().Position();
+    const engine::Color32 titleBack = shot.At({title.x - 0.5f * scene->titlePlate->Size().x + 6.0f, title.y});
+    EXPECT_GE(Contrast({255, 255, 255, 255}, titleBack), 4.5f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, LanguageNamesPixelTest,

@@ -87,7 +87,7 @@ def flags():
         for r in RES:
             p = out("/lessons/flags/%s/flag-%s.png" % (r, full))
             colours = {"en": (30, 60, 160), "ru": (200, 30, 40), "ar": (20, 130, 60)}
-            media.picture(p, short.upper(), "square", (64, 48), colours[short], (250, 250, 250))
+            media.flag(p, short.upper(), (160, 120), colours[short])
 
 
 APP_TEXT_KEYS = [

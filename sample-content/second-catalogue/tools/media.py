@@ -28,6 +28,20 @@ def ensure_dir(path):
     os.makedirs(os.path.dirname(path), exist_ok=True)
 
 
+def flag(path, label, size, colour):
+    """A language's flag: a field of its colour with its code in large white letters, all inside."""
+    ensure_dir(path)
+    w, h = size
+    im = Image.new("RGB", size, colour)
+    d = ImageDraw.Draw(im)
+    d.rectangle([0, h * 3 // 4, w, h], fill=tuple(c * 3 // 5 for c in colour))
+    f = _font(h // 2, label)
+    left, top, right, bottom = d.textbbox((0, 0), label, font=f)
+    d.text(((w - (right - left)) / 2 - left, (h * 3 // 4 - (bottom - top)) / 2 - top), label,
+           fill=(255, 255, 255), font=f)
+    im.save(path)
+
+
 def picture(path, label, kind="circle", size=(512, 512), bg=(250, 244, 220), fg=(40, 110, 200)):
     """A flat picture: a shape and a caption.  kind picks the shape."""
     ensure_dir(path)
