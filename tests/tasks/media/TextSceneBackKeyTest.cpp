@@ -45,5 +45,18 @@ TEST_F(TextSceneBackKeyTest, TheBackKeyClosesAnOpenTextPageAndTheHomeScreenShows
     EXPECT_EQ(AppRoot::session.scenesStack, (std::vector<std::string>{"HomeScene"}));
 }
 
+// One text page at a time: About opened over How to play takes that page's place.
+TEST_F(TextSceneBackKeyTest, AboutOpenedOverHowToPlayReplacesThatPage)
+{
+    PelluviaController::LoadHowToPlay();
+    ASSERT_NE(TextScene::OpenPage("HowToPlayScene"), nullptr);
+    PelluviaController::LoadAbout();
+    driver.Step();
+    EXPECT_EQ(TextScene::OpenPage("HowToPlayScene"), nullptr);
+    TextScene* about = TextScene::OpenPage("AboutScene");
+    ASSERT_NE(about, nullptr);
+    EXPECT_EQ(main->infoObj.Get(), &about->GetObject());
+}
+
 } // namespace
 } // namespace pelluvia::test
