@@ -455,14 +455,20 @@ std::string Scores::ReadScoreFromLocal(std::string_view language, std::string_vi
     if (IsTotalKey(key)) return Storage::FileExists(path) ? Storage::ReadString(path).value_or("") : "";
     if (!state.isJsonFileMigrated && Storage::FileExists(path))
     {
-        const std::string text = Storage::ReadString(path).value_or("");
+        const std::optional<std::string> read = Storage::ReadString(path);
+        const std::string text = read.value_or("");
         Scores& target = scores ? *scores : LangScores(language);
         if (scores)
             ToJson(key, text, scores);
         else
             SaveScoreByLang(language, key, text);
         state.isMigrationScoreToJson = true;
-        if (!text.empty()) target.mergedLegacyFiles.push_back(path);
+        // An empty file holds nothing to lose: it goes at once, one with a string (or one that
+        // could not be read) only once "scores.json" holds it.
+        if (read && read->empty())
+            Storage::DeleteFile(path);
+        else if (!text.empty())
+            target.mergedLegacyFiles.push_back(path);
         return text;
     }
     if (scores && !scores->HeldJson().empty()) return UpdateFromJson(key, scores->scoresJsonByLg);

@@ -207,6 +207,17 @@ TEST_F(ScoresTest, ALegacyFileIsMergedAndDeletedOnlyOnceScoresJsonHoldsIt)
     EXPECT_FALSE(Scores::IsMigrationScoreToJson());
 }
 
+// An empty legacy file holds no score: it is deleted when read, so it is not read again.
+TEST_F(ScoresTest, AnEmptyLegacyFileIsDeletedWhenRead)
+{
+    ASSERT_TRUE(engine::FileSystem::WriteText(ResultFile("en", "score-7.json"), ""));
+    ASSERT_TRUE(engine::FileSystem::WriteText(ResultFile("en", "score-TotalScore.json"), "9"));
+    Scores::InitTotalScores(false, false);
+
+    EXPECT_EQ(Scores::ReadScoreFromLocal("en", "7", Scores::currLangScores), "");
+    EXPECT_FALSE(engine::FileSystem::Exists(ResultFile("en", "score-7.json")));
+}
+
 TEST_F(ScoresTest, TheHomeScreenBuildWritesMergedLegacyFiles)
 {
     CopyFixture("store/score-7.json", "en", "score-7.json");
