@@ -1,13 +1,20 @@
 #include "bench/RenderScenes.h"
 
+#include "engine/core/Camera.h"
 #include "engine/core/Clock.h"
 #include "engine/core/World.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cmath>
+#include <memory>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -79,6 +86,75 @@ BENCHMARK(BM_StillWidgetScreenFor10s)
     ->Arg(1)
     ->Iterations(1)
     ->Unit(benchmark::kSecond)
+    ->UseRealTime();
+
+// A still screen of 400 markers in four rows, each a ring of 42 points with round caps around a
+// sprite, as a long lesson's list of tasks, while one ring's colour pulses every frame: one frame,
+// its small changed region redrawn. With `cache` 0 every marker is built every frame (the old
+// way), with 1 only the pulsing ring.
+void BM_FrameOf400RingsOnePulsingGl(benchmark::State& state)
+{
+    engine::FakeClock clock;
+    engine::World world(clock);
+    world.GetScreen().width = bench::screenWidth;
+    world.GetScreen().height = bench::screenHeight;
+    auto backend = bench::SoftwareGl();
+    if (!backend)
+    {
+        state.SkipWithError("no OpenGL context");
+        return;
+    }
+    auto& renderer = world.AddSystem<engine::Renderer>(world, std::move(backend));
+    renderer.SetBuildCache(state.range(0) != 0);
+    engine::Object& eye = world.CreateObject("Camera");
+    eye.SetLocalPosition({0, 0, -100});
+    eye.AddComponent<engine::Camera>().orthographicSize = bench::screenHeight / 2.0f;
+    auto white = engine::Texture::Solid(2, 2, {1, 1, 1, 1});
+    std::vector<engine::Vec3> circle;
+    for (int i = 0; i < 42; ++i)
+    {
+        const float phi = static_cast<float>(i) * 6.2831853f / 41.0f;
+        circle.push_back({std::sin(phi) * 5.0f, std::cos(phi) * 5.0f, -0.1f});
+    }
+    std::vector<engine::LineRenderer*> rings;
+    for (int i = 0; i < 400; ++i)
+    {
+        engine::Object& marker = world.CreateObject("marker");
+        marker.SetLocalPosition(
+            {-600.0f + 12.0f * static_cast<float>(i % 100), 100.0f - 40.0f * static_cast<float>(i / 100), 0});
+        auto& sprite = marker.AddComponent<engine::SpriteRenderer>();
+        sprite.SetSprite(engine::Sprite::Create(white, {0.5f, 0.5f}, 0.25f));
+        engine::Object& holder = world.CreateObject("ring", &marker);
+        auto& ring = holder.AddComponent<engine::LineRenderer>();
+        ring.points = circle;
+        ring.startWidth = ring.endWidth = 1.5f;
+        ring.capVertices = 5;
+        ring.cornerVertices = 1;
+        ring.startColor = ring.endColor = {0.3f, 0.3f, 0.3f, 1.0f};
+        rings.push_back(&ring);
+    }
+    for (int i = 0; i < 3; ++i)
+    {
+        clock.Advance(1.0 / 60.0);
+        world.Step();
+    }
+    renderer.Backend().Finish();
+    int frame = 0;
+    for (auto _ : state)
+    {
+        const float pulse = 0.5f + 0.5f * std::sin(static_cast<float>(++frame) * 0.3f);
+        rings[7]->startColor = rings[7]->endColor = {1.0f, pulse, 0.0f, 1.0f};
+        clock.Advance(1.0 / 60.0);
+        world.Step();
+        renderer.Backend().Finish();
+    }
+    state.counters["redrawnPixels"] = static_cast<double>(renderer.Stats().redrawnPixels);
+}
+BENCHMARK(BM_FrameOf400RingsOnePulsingGl)
+    ->ArgName("cache")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
 } // namespace

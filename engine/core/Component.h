@@ -8,6 +8,8 @@
 
 #include <functional>
 #include <memory>
+#include <type_traits>
+#include <typeinfo>
 
 namespace engine
 {
@@ -55,6 +57,16 @@ public:
     virtual std::unique_ptr<Component> Clone() const { return nullptr; }
     // True for a component that draws (what World::InstantiateLooks copies).
     virtual bool Draws() const { return false; }
+    // Which of Update, LateUpdate and FixedUpdate its class leaves as Component declares them
+    // (empty), so that the world never calls them: a sum of HookBits. Cloneable tells for the
+    // class it clones; any other class says none. Read once, when the component is added.
+    enum HookBits : unsigned
+    {
+        UpdateHook = 1u,
+        LateUpdateHook = 2u,
+        FixedUpdateHook = 4u,
+    };
+    virtual unsigned EmptyHooks() const { return 0; }
 
     // ---- hooks ----
     virtual void Awake() {}
@@ -95,6 +107,7 @@ private:
     bool started = false;
     bool destroyPending = false;
     bool destroyed = false;
+    unsigned emptyHooks = 0;
     std::size_t updateIndex = 0;
 };
 
@@ -107,6 +120,28 @@ public:
     std::unique_ptr<Component> Clone() const override
     {
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+    }
+    // A hook is empty when neither Derived nor a class between it and Component declares it (one
+    // declared out of reach counts as declared); a class derived from Derived may, so only an
+    // object of Derived itself says so.
+    unsigned EmptyHooks() const override
+    {
+        using Hook = void (Component::*)();
+        if (typeid(*this) != typeid(Derived)) return 0;
+        constexpr bool update = requires
+        {
+            requires std::is_same_v<decltype(&Derived::Update), Hook>;
+        };
+        constexpr bool late = requires
+        {
+            requires std::is_same_v<decltype(&Derived::LateUpdate), Hook>;
+        };
+        constexpr bool fixed = requires
+        {
+            requires std::is_same_v<decltype(&Derived::FixedUpdate), Hook>;
+        };
+        return (update ? Component::UpdateHook : 0u) | (late ? Component::LateUpdateHook : 0u) |
+               (fixed ? Component::FixedUpdateHook : 0u);
     }
 
 protected:

@@ -265,6 +265,7 @@ Object* World::FindWithTag(std::string_view tag) const
 void World::RegisterComponent(Component& component)
 {
     component.updateIndex = components.size();
+    component.emptyHooks = component.EmptyHooks();
     components.push_back(&component);
 }
 
@@ -315,14 +316,14 @@ Camera* World::MainCamera() const
 // ---- frames ----
 
 template <class Fn>
-void World::ForEachComponent(Fn&& fn)
+void World::ForEachComponent(Fn&& fn, unsigned hook)
 {
     const std::size_t count = components.size();
     for (std::size_t i = 0; i < count && i < components.size(); ++i)
     {
         Component* c = components[i];
         // enableNotified mirrors "enabled and active in the hierarchy" without touching the object.
-        if (c && c->started && c->enableNotified) fn(*c);
+        if (c && c->started && c->enableNotified && !(c->emptyHooks & hook)) fn(*c);
     }
 }
 
@@ -357,7 +358,8 @@ void World::Step()
             time.fixedTime += time.fixedDeltaTime;
             time.inFixedStep = true;
             time.deltaTime = time.fixedDeltaTime;
-            ForEachComponent([](Component& c) { Guarded("FixedUpdate", [&] { c.FixedUpdate(); }); });
+            ForEachComponent([](Component& c) { Guarded("FixedUpdate", [&] { c.FixedUpdate(); }); },
+                             Component::FixedUpdateHook);
             ForEachSystem([](FrameSystem& system) { system.OnPhase(FramePhase::Fixed); });
             time.inFixedStep = false;
             time.deltaTime = frameDelta;
@@ -378,7 +380,8 @@ void World::Step()
     for (std::size_t i = 0; i < count; ++i)
     {
         Component* c = components[i];
-        if (c && c->started && c->enableNotified) Guarded("Update", [&] { c->Update(); });
+        if (c && c->started && c->enableNotified && !(c->emptyHooks & Component::UpdateHook))
+            Guarded("Update", [&] { c->Update(); });
     }
 
     // 5. routines
@@ -388,7 +391,8 @@ void World::Step()
     ForEachSystem([](FrameSystem& system) { system.OnPhase(FramePhase::Tween); });
 
     // 7. late update
-    ForEachComponent([](Component& c) { Guarded("LateUpdate", [&] { c.LateUpdate(); }); });
+    ForEachComponent([](Component& c) { Guarded("LateUpdate", [&] { c.LateUpdate(); }); },
+                     Component::LateUpdateHook);
 
     // 8. draw
     ForEachSystem([](FrameSystem& system) { system.OnPhase(FramePhase::Draw); });

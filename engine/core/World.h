@@ -136,8 +136,10 @@ private:
     void RunDeferredDestroys();
     void CompactComponents();
     Object& CloneTree(const Object& source, Object* parent, bool looksOnly);
+    // Over every started component enabled on an active object whose class does not leave
+    // `hook` (Component::HookBits) empty.
     template <class Fn>
-    void ForEachComponent(Fn&& fn);
+    void ForEachComponent(Fn&& fn, unsigned hook = 0);
     template <class Fn>
     void ForEachSystem(Fn&& fn);
 

@@ -28,4 +28,12 @@ void ClippedSprite::Build(DrawBuilder& out) const
           Tint());
 }
 
+bool ClippedSprite::WriteBuildKey(BuildKey& key) const
+{
+    WriteSpriteKey(key);
+    key.Add(clipRect);
+    key.Add(scale);
+    return true;
+}
+
 } // namespace engine

@@ -16,6 +16,7 @@ public:
 
     Rect LocalRect() const;
     void Build(DrawBuilder& out) const override;
+    bool WriteBuildKey(BuildKey& key) const override;
 };
 
 } // namespace engine

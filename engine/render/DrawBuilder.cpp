@@ -60,6 +60,21 @@ void DrawBuilder::Rectangle(Vec2 lo, Vec2 hi, Vec2 uvLo, Vec2 uvHi, Color32 colo
     Quad(corners, uv, unit, color);
 }
 
+void DrawBuilder::Replay(std::span<const DrawVertex> vertices, std::span<const std::uint32_t> indices,
+                         std::span<const Run> runs, const DrawState& endState)
+{
+    const auto first = static_cast<std::uint32_t>(list.vertices.size());
+    list.vertices.insert(list.vertices.end(), vertices.begin(), vertices.end());
+    std::size_t at = 0;
+    for (const Run& run : runs)
+    {
+        state = run.state;
+        Triangles(first, indices.subspan(at, run.count));
+        at += run.count;
+    }
+    state = endState;
+}
+
 void DrawBuilder::BeginItem(bool isMask)
 {
     mask = isMask;

@@ -73,6 +73,19 @@ public:
     const Mat4& LocalToWorld() const { return localToWorld; }
 
     // ---- for the renderer system ----
+    // A run of triangles of one state: how many indices.
+    struct Run
+    {
+        DrawState state;
+        std::uint32_t count = 0;
+    };
+    // The state set last.
+    const DrawState& State() const { return state; }
+    // Writes triangles kept from an earlier build again, as that build wrote them: `vertices`
+    // as they left (world space), `indices` relative to the first of them in `runs` of one state
+    // each, merged into the commands as Triangle merges them; then sets `endState`.
+    void Replay(std::span<const DrawVertex> vertices, std::span<const std::uint32_t> indices,
+                std::span<const Run> runs, const DrawState& endState);
     void SetUnitsPerPixel(float value) { unitsPerPixel = value; }
     void SetViewBox(const Aabb& box) { viewBox = box; }
     struct Mark

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/render/BuildKey.h"
 #include "engine/render/DrawBuilder.h"
 #include "engine/render/Material.h"
 
@@ -38,6 +39,16 @@ public:
     {
         (void)unitsPerPixel;
         return 0;
+    }
+    // Writes into `key` everything Build reads besides the object's transform and the camera's
+    // units per pixel and view box, so that while the key, transform and camera stand the
+    // renderer draws the triangles of the last build again instead of building (BuildCache).
+    // A drawable that reads anything else (another object, a clock, a texture's pixels it does
+    // not add) must not write a key. False (the default): built every frame.
+    virtual bool WriteBuildKey(BuildKey& key) const
+    {
+        (void)key;
+        return false;
     }
 
 protected:

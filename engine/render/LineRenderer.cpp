@@ -156,4 +156,22 @@ void LineRenderer::Build(DrawBuilder& out) const
     }
 }
 
+bool LineRenderer::WriteBuildKey(BuildKey& key) const
+{
+    key.AddType(typeid(*this));
+    key.AddRange(std::span<const Vec3>(points));
+    key.Add(useWorldSpace);
+    key.Add(loop);
+    key.Add(startWidth);
+    key.Add(endWidth);
+    key.AddColor(startColor);
+    key.AddColor(endColor);
+    key.AddGradient(colorGradient);
+    key.AddColor(color);
+    key.Add(capVertices);
+    key.Add(cornerVertices);
+    key.AddMaterial(material.get(), nullptr);
+    return true;
+}
+
 } // namespace engine

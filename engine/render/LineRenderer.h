@@ -34,6 +34,7 @@ public:
     void SetColor(const Color& value) override { color = value; }
 
     void Build(DrawBuilder& out) const override;
+    bool WriteBuildKey(BuildKey& key) const override;
 };
 
 } // namespace engine

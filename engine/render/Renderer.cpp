@@ -19,6 +19,7 @@
 #include <cmath>
 #include <limits>
 #include <numeric>
+#include <typeinfo>
 #include <unordered_map>
 #include <utility>
 
@@ -321,9 +322,13 @@ void Renderer::Walk(Object& object, int group, std::uint32_t& counter)
     for (const auto& component : object.Components())
     {
         if (!component->Enabled() || component->IsDestroyed()) continue;
-        if (auto* drawable = dynamic_cast<Drawable*>(component.get()))
-            items.push_back({drawable, group, counter++});
-        else if (auto* canvas = dynamic_cast<Canvas*>(component.get()); canvas && canvas->overrideSorting)
+        // Every frame visits every component: Draws() and the final Canvas's type spare the
+        // dynamic casts.
+        if (component->Draws())
+            items.push_back({static_cast<Drawable*>(component.get()), group, counter++});
+        else if (auto* canvas =
+                     typeid(*component) == typeid(Canvas) ? static_cast<Canvas*>(component.get()) : nullptr;
+                 canvas && canvas->overrideSorting)
         {
             groups.push_back({canvas->sortingOrder, true, &object, counter++});
             group = static_cast<int>(groups.size()) - 1;
@@ -356,6 +361,7 @@ void Renderer::Draw(bool mayThin)
     drawOrder.clear();
     Collect();
     pictures.BeginFrame();
+    builds.BeginFrame();
     const bool pictured = usePictures && backend->DrawsPixels();
     const std::vector<Camera*> cameras = world.Cameras();
     frameCount = 0;
@@ -368,8 +374,9 @@ void Renderer::Draw(bool mayThin)
             if ((texture != nullptr) != toTexture) continue;
             if (frames.size() <= frameCount) frames.emplace_back();
             const int index = static_cast<int>(frameCount);
-            BuildCamera(*camera, texture, index, frames[frameCount++], pictured);
+            BuildCamera(*camera, texture, index, frames[frameCount++], pictured, useBuildCache);
         }
+    builds.EndFrame();
 
     const Screen& screen = world.GetScreen();
     // Both are taken every frame, before the back end uploads anything of this one. Without
@@ -409,7 +416,7 @@ void Renderer::Draw(bool mayThin)
     for (std::size_t i = 0; i < frameCount; ++i)
     {
         pictures.DrawPending(static_cast<int>(i), *backend);
-        backend->DrawCamera(frames[i].pass, frames[i].list);
+        backend->DrawCamera(frames[i].pass, ListFor(frames[i], redraw));
     }
     backend->EndFrame();
     pictures.EndFrame();
@@ -478,6 +485,108 @@ std::vector<Renderer::ChangedTexture> Renderer::ChangedTextures() const
     return changed;
 }
 
+RectInt Renderer::ItemPixels(const CameraFrame& frame, const DrawBatcher::Item& item)
+{
+    const RectInt& v = frame.pass.viewport;
+    const Vec2 half = frame.viewHalf;
+    if (half.x <= 0.0f || half.y <= 0.0f) return v;
+    const float sx = static_cast<float>(v.width) / (2.0f * half.x);
+    const float sy = static_cast<float>(v.height) / (2.0f * half.y);
+    // Two pixels more on each side hold the edges' antialiasing and rounding.
+    const int x0 = v.x + static_cast<int>(std::floor((item.lo.x + half.x) * sx)) - 2;
+    const int y0 = v.y + static_cast<int>(std::floor((item.lo.y + half.y) * sy)) - 2;
+    const int x1 = v.x + static_cast<int>(std::ceil((item.hi.x + half.x) * sx)) + 2;
+    const int y1 = v.y + static_cast<int>(std::ceil((item.hi.y + half.y) * sy)) + 2;
+    return RectInt{x0, y0, x1 - x0, y1 - y0}.Intersect(v);
+}
+
+const DrawList& Renderer::ListFor(const CameraFrame& frame, const RectInt& redraw)
+{
+    const RectInt& v = frame.pass.viewport;
+    // A render texture is drawn whole.
+    if (frame.pass.target || v.Intersect(redraw) == v) return frame.list;
+    const std::vector<std::uint32_t>& indices = frame.BuiltIndices();
+    const std::vector<DrawCommand>& commands = frame.BuiltCommands();
+    const DrawList& list = frame.list;
+    DrawList& out = partialList;
+    out.Clear();
+    // The masks drawn first are built first: their vertices lead the list.
+    std::uint32_t maskVertices = 0;
+    for (const DrawCommand& c : list.maskCommands)
+        for (std::uint32_t i = c.firstIndex; i < c.firstIndex + c.indexCount; ++i)
+            maskVertices = std::max(maskVertices, list.indices[i] + 1);
+    out.vertices.assign(list.vertices.begin(), list.vertices.begin() + maskVertices);
+    for (const DrawCommand& c : list.maskCommands)
+    {
+        out.maskCommands.push_back({c.state, static_cast<std::uint32_t>(out.indices.size()), c.indexCount});
+        out.indices.insert(out.indices.end(), list.indices.begin() + c.firstIndex,
+                           list.indices.begin() + c.firstIndex + c.indexCount);
+    }
+    // In building order: each item that can touch the redraw rectangle and every mask drawn in
+    // scene order (it hides what follows it), with their own vertices alone.
+    std::size_t c = 0;
+    const auto copy = [&](std::uint32_t first, std::uint32_t count)
+    {
+        const std::uint32_t end = first + count;
+        std::uint32_t lo = std::numeric_limits<std::uint32_t>::max(), hi = 0;
+        for (std::uint32_t i = first; i < end; ++i)
+        {
+            lo = std::min(lo, indices[i]);
+            hi = std::max(hi, indices[i]);
+        }
+        if (lo > hi) return;
+        const auto offset = static_cast<std::uint32_t>(out.vertices.size());
+        out.vertices.insert(out.vertices.end(), list.vertices.begin() + lo, list.vertices.begin() + hi + 1);
+        for (std::size_t k = c; k < commands.size() && commands[k].firstIndex < end; ++k)
+        {
+            const std::uint32_t from = std::max(commands[k].firstIndex, first);
+            const std::uint32_t to = std::min(commands[k].firstIndex + commands[k].indexCount, end);
+            if (to <= from) continue;
+            const auto at = static_cast<std::uint32_t>(out.indices.size());
+            if (out.commands.empty() || out.commands.back().state != commands[k].state ||
+                out.commands.back().firstIndex + out.commands.back().indexCount != at)
+                out.commands.push_back({commands[k].state, at, 0});
+            for (std::uint32_t i = from; i < to; ++i)
+                out.indices.push_back(indices[i] - lo + offset);
+            out.commands.back().indexCount += to - from;
+        }
+    };
+    std::size_t m = 0;
+    for (const DrawBatcher::Item& item : frame.items)
+    {
+        const std::uint32_t end = item.firstIndex + item.indexCount;
+        for (; m < frame.sceneMasks.size() && frame.sceneMasks[m].firstIndex < item.firstIndex; ++m)
+        {
+            while (c < commands.size() &&
+                   commands[c].firstIndex + commands[c].indexCount <= frame.sceneMasks[m].firstIndex)
+                ++c;
+            copy(frame.sceneMasks[m].firstIndex, frame.sceneMasks[m].indexCount);
+        }
+        while (c < commands.size() && commands[c].firstIndex + commands[c].indexCount <= item.firstIndex)
+            ++c;
+        if (!ItemPixels(frame, item).Intersect(redraw).Empty())
+        {
+            copy(item.firstIndex, item.indexCount);
+            continue;
+        }
+        // Its textures still reach the device (a command with no triangles), so that the frame
+        // is settled as drawn.
+        for (std::size_t k = c; k < commands.size() && commands[k].firstIndex < end; ++k)
+            if (TextureStamp::Unsettled(commands[k].state.texture) ||
+                TextureStamp::Unsettled(commands[k].state.maskTexture))
+                out.commands.push_back(
+                    {commands[k].state, static_cast<std::uint32_t>(out.indices.size()), 0});
+    }
+    for (; m < frame.sceneMasks.size(); ++m)
+    {
+        while (c < commands.size() &&
+               commands[c].firstIndex + commands[c].indexCount <= frame.sceneMasks[m].firstIndex)
+            ++c;
+        copy(frame.sceneMasks[m].firstIndex, frame.sceneMasks[m].indexCount);
+    }
+    return out;
+}
+
 RectInt Renderer::ChangedRegion(int width, int height, long long& changedPixels) const
 {
     const RectInt whole{0, 0, width, height};
@@ -542,20 +651,7 @@ RectInt Renderer::ChangedRegion(int width, int height, long long& changedPixels)
             now.viewHalf != then.viewHalf ||
             std::any_of(now.list.maskCommands.begin(), now.list.maskCommands.end(), drawsChanged))
             return whole;
-        const RectInt& v = now.pass.viewport;
-        const Vec2 half = now.viewHalf;
-        auto toPixels = [&](const DrawBatcher::Item& item) -> RectInt
-        {
-            if (half.x <= 0.0f || half.y <= 0.0f) return v;
-            const float sx = static_cast<float>(v.width) / (2.0f * half.x);
-            const float sy = static_cast<float>(v.height) / (2.0f * half.y);
-            // Two pixels more on each side hold the edges' antialiasing and rounding.
-            const int x0 = v.x + static_cast<int>(std::floor((item.lo.x + half.x) * sx)) - 2;
-            const int y0 = v.y + static_cast<int>(std::floor((item.lo.y + half.y) * sy)) - 2;
-            const int x1 = v.x + static_cast<int>(std::ceil((item.hi.x + half.x) * sx)) + 2;
-            const int y1 = v.y + static_cast<int>(std::ceil((item.hi.y + half.y) * sy)) + 2;
-            return RectInt{x0, y0, x1 - x0, y1 - y0}.Intersect(v);
-        };
+        auto toPixels = [&now](const DrawBatcher::Item& item) { return ItemPixels(now, item); };
         // The items whose index range a command drawing with a changed texture overlaps, where
         // they show the texels that changed; both run in building order.
         auto drawnWithChanged = [&](const CameraFrame& frame)
@@ -670,7 +766,7 @@ void Renderer::RenderCamera(Camera& camera, RenderTexture& target)
 {
     Collect();
     CameraFrame frame;
-    BuildCamera(camera, &target, 0, frame, false);
+    BuildCamera(camera, &target, 0, frame, false, false);
     Regroup(frame);
     backend->DrawCamera(frame.pass, frame.list);
     // The target's new pixels may show in the next frame through anything that samples it.
@@ -678,7 +774,7 @@ void Renderer::RenderCamera(Camera& camera, RenderTexture& target)
 }
 
 void Renderer::BuildCamera(Camera& camera, RenderTexture* target, int cameraIndex, CameraFrame& out,
-                           bool pictured)
+                           bool pictured, bool cached)
 {
     const Mat4 view = camera.ViewMatrix();
     Mat4 projection = camera.ProjectionMatrix();
@@ -799,6 +895,7 @@ void Renderer::BuildCamera(Camera& camera, RenderTexture* target, int cameraInde
               });
 
     out.items.clear();
+    out.sceneMasks.clear();
     out.owners.clear();
     out.prints.clear();
     bool masksInOrder = false;
@@ -816,15 +913,35 @@ void Renderer::BuildCamera(Camera& camera, RenderTexture* target, int cameraInde
         // A picture that still stands spares building the drawable at all.
         Aabb geometry;
         const bool reused = pictures.Reuse(d, revision, localToWorld, cameraIndex, pass, builder, geometry);
+        // So does a build key that stands: its last triangles are written again. A key that
+        // throws is none.
+        bool keyed = false;
+        const BuildCache::Entry* kept = nullptr;
+        if (cached && !reused && !picturable && !d.IsMask())
+        {
+            buildKey.Clear();
+            keyed = DrawGuarded(d, [&] { keyed = d.WriteBuildKey(buildKey); }) && keyed;
+            if (keyed) kept = builds.Replay(d, cameraIndex, buildKey, localToWorld, builder);
+        }
         if (!reused)
         {
-            if (!BuildGuarded(d, builder))
+            if (!kept)
             {
-                builder.Rollback(mark);
-                continue;
+                if (!BuildGuarded(d, builder))
+                {
+                    builder.Rollback(mark);
+                    continue;
+                }
+                if (keyed)
+                    if (BuildCache::Entry* entry =
+                            builds.Keep(d, cameraIndex, buildKey, localToWorld, builder, list, mark))
+                    {
+                        entry->print = PrintSince(list, mark, false);
+                        kept = entry;
+                    }
             }
             if (list.vertices.size() == mark.vertices) continue;
-            if (!d.IsMask() && Invisible(list, mark))
+            if (!d.IsMask() && (kept ? kept->invisible : Invisible(list, mark)))
             {
                 // Fully transparent (a highlight that is off, a faded-out sprite): drawing it
                 // would only cost the rasterizer its pixels.
@@ -835,12 +952,14 @@ void Renderer::BuildCamera(Camera& camera, RenderTexture* target, int cameraInde
             if (d.IsMask())
             {
                 addMask(mark, false);
+                out.sceneMasks.push_back({static_cast<std::uint32_t>(mark.indices),
+                                          static_cast<std::uint32_t>(list.indices.size() - mark.indices)});
                 drawOrder.push_back({Handle<Drawable>(s.item->drawable), cameraIndex, true});
                 ++stats.drawn;
                 masksInOrder = true;
                 continue;
             }
-            geometry = builder.BoundsSince(mark);
+            geometry = kept ? kept->bounds : builder.BoundsSince(mark);
         }
         const Aabb b = ToView(geometry, view);
         const bool hidden = std::any_of(maskRects.begin(), maskRects.end(),
@@ -868,7 +987,9 @@ void Renderer::BuildCamera(Camera& camera, RenderTexture* target, int cameraInde
                              {drawnBox.min.x, drawnBox.min.y},
                              {drawnBox.max.x, drawnBox.max.y}});
         out.owners.push_back(&d);
-        out.prints.push_back(PrintSince(list, mark, false));
+        // A kept build's print was taken when it was built: the command open at its mark may
+        // have had another state then, which tells nothing of this drawable's own pixels.
+        out.prints.push_back(kept ? kept->print : PrintSince(list, mark, false));
         drawOrder.push_back({Handle<Drawable>(s.item->drawable), cameraIndex, false});
         ++stats.drawn;
     }

@@ -2,6 +2,8 @@
 
 #include "engine/core/FrameSystem.h"
 #include "engine/core/Handle.h"
+#include "engine/render/BuildCache.h"
+#include "engine/render/BuildKey.h"
 #include "engine/render/DrawBatcher.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/PictureCache.h"
@@ -36,7 +38,9 @@ class World;
 // back end's redraw request (window exposed or resized). Otherwise the frame is skipped: nothing
 // is drawn or shown, and the last frame stays on screen and readable. With a back end that
 // draws pixels, drawables that draw the same as in their last frame are shown from their
-// picture (PictureCache). Before a frame's geometry reaches the back end, runs of one draw
+// picture (PictureCache). Drawables that write a build key are built only when it, their
+// transform or the camera changed; otherwise their last triangles are written again (BuildCache).
+// Before a frame's geometry reaches the back end, runs of one draw
 // state are drawn together where no pixel can change (DrawBatcher; only for frames drawn, and
 // Stats().commands counts what is drawn); DrawOrder keeps the order the renderers were sorted
 // in. Owned by the world:
@@ -102,6 +106,11 @@ public:
     // ---- the old ways, for benchmarks that compare: all are on by default ----
     void SetPictureCache(bool on) { usePictures = on; }
     void SetSkipUnchangedFrames(bool on) { skipUnchanged = on; }
+    void SetBuildCache(bool on)
+    {
+        useBuildCache = on;
+        builds.Clear();
+    }
     // With a back end that keeps its frame, a frame in which only some renderers changed
     // redraws only the screen rectangle they covered before and cover now.
     void SetRedrawChangedRegion(bool on) { redrawChangedRegion = on; }
@@ -137,6 +146,8 @@ private:
         // Each mask drawn, in drawing order: a hash of its geometry and its box in view space,
         // which tell where a mask that changed hides or shows what lies behind it.
         std::vector<DrawnMask> masks;
+        // The indices of the masks drawn in scene order, in drawing order (their boxes unused).
+        std::vector<DrawBatcher::Item> sceneMasks;
         // The half sizes of the camera's view (world units) and its world-to-view matrix.
         Vec2 viewHalf{0.0f};
         Mat4 view{1.0f};
@@ -156,8 +167,10 @@ private:
 
     void Collect();
     void Walk(Object& object, int group, std::uint32_t& counter);
-    // Builds the camera's pass into `out`, its drawables shown from their pictures if `pictured`.
-    void BuildCamera(Camera& camera, RenderTexture* target, int cameraIndex, CameraFrame& out, bool pictured);
+    // Builds the camera's pass into `out`, its drawables shown from their pictures if `pictured`
+    // and written from their last build where it stands if `cached`.
+    void BuildCamera(Camera& camera, RenderTexture* target, int cameraIndex, CameraFrame& out, bool pictured,
+                     bool cached);
     // Stamps the textures of the frame built in `frames`; false when one has pixels waiting.
     bool StampTextures();
     // True when the frame built in `frames` draws what the last frame shown drew.
@@ -180,6 +193,13 @@ private:
     // renderers drawn). `changedPixels` gets the pixels of the changed parts themselves
     // (FrameStats::changedPixels).
     RectInt ChangedRegion(int width, int height, long long& changedPixels) const;
+    // The screen pixels an item of `frame` may touch (FrameStats::redrawnPixels' unit).
+    static RectInt ItemPixels(const CameraFrame& frame, const DrawBatcher::Item& item);
+    // What the back end draws of `frame` when only `redraw` of the screen is drawn: the items
+    // that can touch it (and every mask), with their own vertices alone, so that a small change
+    // does not hand the device the whole screen's geometry to upload and cull; the frame's own
+    // list when all of its viewport is drawn.
+    const DrawList& ListFor(const CameraFrame& frame, const RectInt& redraw);
     // Builds the frame and shows it, unless it is unchanged or, with `mayThin`, falls between
     // the screen draw interval's frames.
     void Draw(bool mayThin);
@@ -204,7 +224,10 @@ private:
     int shownHeight = -1;
     bool redrawNext = true;
     PictureCache pictures;
+    BuildCache builds;
+    BuildKey buildKey;
     bool usePictures = true;
+    bool useBuildCache = true;
     bool skipUnchanged = true;
     bool redrawChangedRegion = true;
     int screenDrawInterval = 1;
@@ -214,6 +237,7 @@ private:
     std::vector<Item> items;
     std::vector<Group> groups;
     DrawBatcher batcher;
+    DrawList partialList;
     FrameStats stats;
     std::vector<DrawRecord> drawOrder;
 };

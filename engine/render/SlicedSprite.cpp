@@ -26,4 +26,14 @@ void SlicedSprite::Build(DrawBuilder& out) const
     NineSlice(out, LocalRect(), units, border);
 }
 
+bool SlicedSprite::WriteBuildKey(BuildKey& key) const
+{
+    WriteSpriteKey(key);
+    key.Add(dimensions);
+    key.Add(border);
+    key.Add(anchor);
+    key.Add(scale);
+    return true;
+}
+
 } // namespace engine

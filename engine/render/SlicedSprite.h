@@ -22,6 +22,7 @@ public:
     Vec2 Size() const;
     Rect LocalRect() const;
     void Build(DrawBuilder& out) const override;
+    bool WriteBuildKey(BuildKey& key) const override;
 };
 
 } // namespace engine

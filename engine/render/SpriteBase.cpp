@@ -44,6 +44,24 @@ int SpriteBase::SpriteIndex() const
     return collection && sprite ? collection->IndexOf(sprite->name) : -1;
 }
 
+void SpriteBase::WriteSpriteKey(BuildKey& key) const
+{
+    key.AddType(typeid(*this));
+    key.Add(sprite != nullptr);
+    if (sprite)
+    {
+        key.AddTexture(sprite->GetTexture());
+        key.Add(sprite->PixelRect());
+        key.Add(sprite->Pivot());
+        key.Add(sprite->PixelsPerUnit());
+        key.Add(sprite->Border());
+    }
+    key.AddColor(color);
+    key.Add(flipX);
+    key.Add(flipY);
+    key.AddMaterial(material.get(), sprite ? sprite->GetTexture().get() : nullptr);
+}
+
 void SpriteBase::BeginSprite(DrawBuilder& out) const
 {
     const Texture* texture = sprite && sprite->GetTexture() ? sprite->GetTexture().get() : nullptr;

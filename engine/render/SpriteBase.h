@@ -40,6 +40,9 @@ protected:
     SpriteBase() = default;
     SpriteBase(const SpriteBase&) = default;
 
+    // The key of what every sprite renderer reads (the sprite, its texture's pixels, which
+    // ShowsNothing reads, the tint, flips and material); subclasses add their own fields.
+    void WriteSpriteKey(BuildKey& key) const;
     // Sets the builder's state for the sprite's texture and the material.
     void BeginSprite(DrawBuilder& out) const;
     // The tint times the material's colour.

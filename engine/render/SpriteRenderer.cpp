@@ -41,4 +41,13 @@ void SpriteRenderer::Build(DrawBuilder& out) const
     }
 }
 
+bool SpriteRenderer::WriteBuildKey(BuildKey& key) const
+{
+    WriteSpriteKey(key);
+    key.Add(drawMode);
+    key.Add(size);
+    key.Add(borderScale);
+    return true;
+}
+
 } // namespace engine

@@ -25,6 +25,7 @@ public:
     // The drawn rectangle in local units (empty without a sprite).
     Rect LocalRect() const;
     void Build(DrawBuilder& out) const override;
+    bool WriteBuildKey(BuildKey& key) const override;
 };
 
 } // namespace engine

@@ -310,6 +310,7 @@ void Texture::MarkDirty(const RectInt& region)
 
 void Texture::ForgetCoverage()
 {
+    ++pixelRevision;
     inkKnown = false;
     opaqueKnown = false;
 }

@@ -108,6 +108,9 @@ public:
     // Reads the pixels for IsClear's map and IsOpaque's whole-texture answer now, so that the
     // first draw does not: for pictures made off the main thread, before they are handed over.
     void Survey() const;
+    // A number that changes with every write to the pixels (and with Resize and Destroy), for
+    // callers that keep what they read of them.
+    std::uint64_t PixelRevision() const { return pixelRevision; }
     // Bilinear sample at normalised (u, v), with the texture's wrap mode; pixel centres lie
     // at ((i + 0.5) / width, (j + 0.5) / height).
     Color GetPixelBilinear(float u, float v) const;
@@ -176,6 +179,7 @@ private:
     // IsOpaque's answer for the whole texture, valid while opaqueKnown.
     mutable bool opaque = false;
     mutable bool opaqueKnown = false;
+    std::uint64_t pixelRevision = 0;
     mutable std::unique_ptr<GpuResource> gpu;
 };
 

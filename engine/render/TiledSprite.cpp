@@ -18,4 +18,13 @@ void TiledSprite::Build(DrawBuilder& out) const
     Tiles(out, LocalRect(), sprite->Size() * scale);
 }
 
+bool TiledSprite::WriteBuildKey(BuildKey& key) const
+{
+    WriteSpriteKey(key);
+    key.Add(dimensions);
+    key.Add(anchor);
+    key.Add(scale);
+    return true;
+}
+
 } // namespace engine

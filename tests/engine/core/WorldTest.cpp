@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,38 @@ private:
             Note("end-of-frame");
         }
     }
+};
+
+// Clonable components with and without their own hooks, one only through a class between it and
+// Component, one kept out of reach, and one derived from a clonable class.
+class NoHooks final : public engine::Cloneable<NoHooks>
+{
+};
+class OwnUpdate final : public engine::Cloneable<OwnUpdate>
+{
+public:
+    void Update() override { Note("own update"); }
+};
+class LateOutOfReach final : public engine::Cloneable<LateOutOfReach>
+{
+protected:
+    void LateUpdate() override { Note("late out of reach"); }
+};
+class FixedBetween : public Component
+{
+public:
+    void FixedUpdate() override { Note("fixed between"); }
+};
+class FixedThroughBase final : public engine::Cloneable<FixedThroughBase, FixedBetween>
+{
+};
+class Clonable : public engine::Cloneable<Clonable>
+{
+};
+class DerivedUpdate final : public Clonable
+{
+public:
+    void Update() override { Note("derived update"); }
 };
 
 class WorldTest : public ::testing::Test
@@ -216,6 +249,40 @@ TEST_F(WorldTest, ApplicationEventsReachStartedComponents)
     driver.world.Quit();
     EXPECT_EQ(entries, (std::vector<std::string>{"paused", "blur", "low-memory", "quit"}));
     EXPECT_TRUE(driver.world.QuitRequested());
+}
+
+TEST_F(WorldTest, HooksAClassLeavesEmptyAreNotCalledAndEveryDeclaredOneIs)
+{
+    using C = Component;
+    struct Case
+    {
+        const char* what;
+        unsigned empty;
+    };
+    engine::Object& o = driver.world.CreateObject("hooks");
+    const Case cases[] = {
+        {"no hooks", o.AddComponent<NoHooks>().EmptyHooks()},
+        {"own update", o.AddComponent<OwnUpdate>().EmptyHooks()},
+        {"late out of reach", o.AddComponent<LateOutOfReach>().EmptyHooks()},
+        {"fixed through a base", o.AddComponent<FixedThroughBase>().EmptyHooks()},
+        {"derived from a clonable class", o.AddComponent<DerivedUpdate>().EmptyHooks()},
+        {"not clonable", o.AddComponent<Recorder>().EmptyHooks()},
+    };
+    const unsigned expected[] = {C::UpdateHook | C::LateUpdateHook | C::FixedUpdateHook,
+                                 C::LateUpdateHook | C::FixedUpdateHook,
+                                 C::UpdateHook | C::FixedUpdateHook,
+                                 C::UpdateHook | C::LateUpdateHook,
+                                 0u,
+                                 0u};
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(cases[i].empty, expected[i]) << cases[i].what;
+
+    driver.Step(0.02);
+    entries.clear();
+    driver.Step(0.02);
+    for (const char* hook :
+         {"own update", "late out of reach", "fixed between", "derived update", "update", "late"})
+        EXPECT_NE(std::find(entries.begin(), entries.end(), hook), entries.end()) << hook;
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "engine/core/Camera.h"
 #include "engine/render/CameraTarget.h"
 #include "engine/render/Canvas.h"
+#include "engine/render/DepthMask.h"
 #include "engine/render/GlBackend.h"
 #include "engine/render/ImageCodec.h"
 #include "engine/render/Material.h"
@@ -429,6 +430,52 @@ TEST_F(GlBackendTest, AFrameRedrawsOnlyTheRegionThatChangedAndReadsAsAWholeRedra
         const auto full = Frame();
         ASSERT_NE(full, nullptr);
         EXPECT_EQ(renderer->Stats().redrawnPixels, whole);
+        EXPECT_EQ(WorstColourDifference(*partial[i], *full), 0);
+    }
+}
+
+TEST_F(GlBackendTest, AMaskInSceneOrderHidesInARegionRedrawAsInAWholeOne)
+{
+    AddCamera({0.1f, 0.1f, 0.1f, 1.0f});
+    auto white = std::make_shared<engine::Texture>(2, 2);
+    white->Fill({1, 1, 1, 1});
+    white->Apply();
+    // A green band in a group drawn after the scene, farther than a mask in scene order over
+    // its right half; a red sprite in front moves across the mask.
+    engine::SpriteRenderer& band = Sprite(white, {200, 40}, {0, 0, 5});
+    band.color = {0, 1, 0, 1};
+    auto& group = band.GetObject().AddComponent<engine::Canvas>();
+    group.overrideSorting = true;
+    group.sortingOrder = 1;
+    engine::Object& m = driver.world.CreateObject("mask");
+    m.SetLocalPosition({50, 0, 0});
+    auto& mask = m.AddComponent<engine::DepthMask>();
+    mask.size = {100, 60};
+    mask.inSceneOrder = true;
+    engine::SpriteRenderer& mover = Sprite(white, {16, 16}, {-40, 0, -3});
+    mover.color = {1, 0, 0, 1};
+    const long long whole = static_cast<long long>(test::FixtureScene::width) * test::FixtureScene::height;
+    const engine::Vec3 steps[] = {{40, 0, -3}, {70, 0, -3}, {-20, 0, -3}};
+
+    std::vector<std::shared_ptr<engine::Texture>> partial;
+    driver.Steps(3);
+    for (const engine::Vec3& to : steps)
+    {
+        mover.GetObject().SetLocalPosition(to);
+        partial.push_back(Frame());
+        ASSERT_NE(partial.back(), nullptr);
+        EXPECT_LT(renderer->Stats().redrawnPixels, whole / 4);
+        EXPECT_EQ(At(*partial.back(), 20, 0), background) << "the band stays hidden";
+        EXPECT_EQ(At(*partial.back(), -90, 0), green);
+    }
+    renderer->SetRedrawChangedRegion(false);
+    mover.GetObject().SetLocalPosition({-40, 0, -3});
+    driver.Step();
+    for (std::size_t i = 0; i < std::size(steps); ++i)
+    {
+        mover.GetObject().SetLocalPosition(steps[i]);
+        const auto full = Frame();
+        ASSERT_NE(full, nullptr);
         EXPECT_EQ(WorstColourDifference(*partial[i], *full), 0);
     }
 }

@@ -1,0 +1,85 @@
+#include "engine/render/BuildCache.h"
+
+#include <algorithm>
+#include <functional>
+
+namespace engine
+{
+
+namespace
+{
+bool SameBox(const Aabb& a, const Aabb& b)
+{
+    return a.empty == b.empty && a.min == b.min && a.max == b.max;
+}
+} // namespace
+
+std::size_t BuildCache::KeyHash::operator()(const std::pair<const Drawable*, int>& key) const
+{
+    return std::hash<const Drawable*>()(key.first) ^
+           (static_cast<std::size_t>(key.second) * 0x9e3779b97f4a7c15ull);
+}
+
+const BuildCache::Entry* BuildCache::Replay(const Drawable& drawable, int camera, const BuildKey& key,
+                                            const Mat4& localToWorld, DrawBuilder& builder)
+{
+    const auto it = entries.find({&drawable, camera});
+    if (it == entries.end()) return nullptr;
+    Entry& entry = it->second;
+    if (entry.localToWorld != localToWorld || entry.unitsPerPixel != builder.UnitsPerPixel() ||
+        !SameBox(entry.viewBox, builder.ViewBox()) || !key.Matches(entry.key))
+        return nullptr;
+    entry.seen = frame;
+    builder.Replay(entry.vertices, entry.indices, entry.runs, entry.endState);
+    return &entry;
+}
+
+BuildCache::Entry* BuildCache::Keep(const Drawable& drawable, int camera, BuildKey& key,
+                                    const Mat4& localToWorld, const DrawBuilder& builder,
+                                    const DrawList& list, const DrawBuilder::Mark& mark)
+{
+    const auto firstVertex = static_cast<std::uint32_t>(mark.vertices);
+    if (std::any_of(list.indices.begin() + static_cast<std::ptrdiff_t>(mark.indices), list.indices.end(),
+                    [firstVertex](std::uint32_t i) { return i < firstVertex; }))
+    {
+        entries.erase({&drawable, camera});
+        return nullptr;
+    }
+    Entry& entry = entries[{&drawable, camera}];
+    std::swap(entry.key, key);
+    entry.localToWorld = localToWorld;
+    entry.unitsPerPixel = builder.UnitsPerPixel();
+    entry.viewBox = builder.ViewBox();
+    entry.vertices.assign(list.vertices.begin() + static_cast<std::ptrdiff_t>(mark.vertices),
+                          list.vertices.end());
+    entry.indices.clear();
+    for (std::size_t i = mark.indices; i < list.indices.size(); ++i)
+        entry.indices.push_back(list.indices[i] - firstVertex);
+    // The command open at the mark may have taken the build's first indices.
+    entry.runs.clear();
+    bool premultiplied = false;
+    const auto end = static_cast<std::uint32_t>(list.indices.size());
+    for (std::size_t c = mark.commands > 0 ? mark.commands - 1 : 0; c < list.commands.size(); ++c)
+    {
+        const DrawCommand& command = list.commands[c];
+        const std::uint32_t from = std::max(command.firstIndex, static_cast<std::uint32_t>(mark.indices));
+        const std::uint32_t to = std::min(command.firstIndex + command.indexCount, end);
+        if (to <= from) continue;
+        entry.runs.push_back({command.state, to - from});
+        premultiplied = premultiplied || command.state.blend == BlendMode::Premultiplied;
+    }
+    entry.endState = builder.State();
+    entry.bounds = builder.BoundsSince(mark);
+    entry.invisible = !premultiplied && std::all_of(entry.vertices.begin(), entry.vertices.end(),
+                                                    [](const DrawVertex& v) { return v.color.a == 0; });
+    entry.print = 0;
+    entry.seen = frame;
+    return &entry;
+}
+
+void BuildCache::EndFrame()
+{
+    std::erase_if(entries, [this](const auto& item) { return item.second.seen != frame; });
+}
+
+} // namespace engine

@@ -1,0 +1,139 @@
+#include "engine/core/Camera.h"
+#include "engine/render/DepthMask.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture.h"
+#include "tests/support/FrameDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace
+{
+
+// Keeps its frame, as a window's back end does, and records what each frame hands it: the
+// redraw rectangle, the list and the textures it took pixels of.
+class KeepingBackend final : public engine::RenderBackend
+{
+public:
+    std::string_view Name() const override { return "keeping"; }
+    bool DrawsPixels() const override { return true; }
+    bool KeepsFrame() const override { return true; }
+    void BeginFrame(int, int, const engine::RectInt& redraw) override
+    {
+        rect = redraw;
+        lists.clear();
+        uploaded.clear();
+    }
+    void DrawCamera(const engine::CameraPass&, const engine::DrawList& list) override
+    {
+        lists.push_back(list);
+        for (const engine::DrawCommand& c : list.commands)
+            if (c.state.texture && c.state.texture->HasPendingUpload())
+            {
+                c.state.texture->TakePendingUpload();
+                uploaded.push_back(c.state.texture);
+            }
+    }
+    void EndFrame() override {}
+    bool ReadPixels(const engine::RenderTexture*, const engine::RectInt&, engine::Texture&, int, int) override
+    {
+        return true;
+    }
+
+    engine::RectInt rect;
+    std::vector<engine::DrawList> lists;
+    std::vector<const engine::Texture*> uploaded;
+};
+
+struct RowScene
+{
+    RowScene()
+    {
+        auto keeping = std::make_unique<KeepingBackend>();
+        backend = keeping.get();
+        renderer = &driver.world.AddSystem<engine::Renderer>(driver.world, std::move(keeping));
+        driver.world.GetScreen().width = 320;
+        driver.world.GetScreen().height = 240;
+        engine::Object& cam = driver.world.CreateObject("Camera");
+        cam.SetLocalPosition({0, 0, -100});
+        cam.AddComponent<engine::Camera>().orthographicSize = 120;
+        // A mask across the top, and a row of ten small sprites below it.
+        engine::Object& m = driver.world.CreateObject("mask");
+        m.SetLocalPosition({0, 100, -10});
+        m.AddComponent<engine::DepthMask>().size = {320, 40};
+        for (int i = 0; i < 10; ++i)
+        {
+            auto texture = engine::Texture::Solid(2, 2, {1, 1, 1, 1});
+            textures.push_back(texture);
+            engine::Object& o = driver.world.CreateObject("sprite");
+            o.SetLocalPosition({-135.0f + 30.0f * static_cast<float>(i), 0, 0});
+            auto& s = o.AddComponent<engine::SpriteRenderer>();
+            s.SetSprite(engine::Sprite::Create(texture, {0.5f, 0.5f}, 0.1f)); // 20 x 20 units
+            sprites.push_back(&s);
+        }
+        driver.Steps(3);
+    }
+
+    test::FrameDriver driver;
+    KeepingBackend* backend = nullptr;
+    engine::Renderer* renderer = nullptr;
+    std::vector<std::shared_ptr<engine::Texture>> textures;
+    std::vector<engine::SpriteRenderer*> sprites;
+};
+
+TEST(RendererRedrawListTest, ASmallChangeHandsTheBackEndOnlyWhatCanTouchItsRectangle)
+{
+    RowScene scene;
+    ASSERT_EQ(scene.backend->lists.size(), 1u);
+    const std::size_t allVertices = scene.backend->lists.front().vertices.size();
+    ASSERT_EQ(allVertices, 4u + 10u * 4u);
+
+    scene.sprites[3]->color = {1, 0, 0, 1};
+    scene.driver.Step();
+    ASSERT_EQ(scene.backend->lists.size(), 1u);
+    const engine::DrawList& list = scene.backend->lists.front();
+    EXPECT_LT(scene.backend->rect.width, 320);
+    EXPECT_EQ(list.maskCommands.size(), 1u) << "the masks stay, with their vertices";
+    ASSERT_EQ(list.vertices.size(), 4u + 4u) << "the mask's and the changed sprite's";
+    EXPECT_EQ(list.vertices[4].color, (engine::Color32{255, 0, 0, 255}));
+    std::uint32_t drawn = 0;
+    for (const engine::DrawCommand& c : list.commands)
+        drawn += c.indexCount;
+    EXPECT_EQ(drawn, 6u);
+    for (std::uint32_t i : list.indices)
+        EXPECT_LT(i, list.vertices.size());
+
+    // The whole screen, and with it the whole list, when the region is not used.
+    scene.renderer->SetRedrawChangedRegion(false);
+    scene.sprites[3]->color = {0, 1, 0, 1};
+    scene.driver.Step();
+    EXPECT_EQ(scene.backend->lists.front().vertices.size(), allVertices);
+}
+
+TEST(RendererRedrawListTest, PixelsWaitingForAnItemLeftOutStillReachTheDevice)
+{
+    RowScene scene;
+    // The last sprite shows a corner of a larger texture, which gets new pixels where it does not
+    // show them: it changes no pixel on the screen, yet the texture must reach the device.
+    auto atlas = std::make_shared<engine::Texture>(16, 16);
+    atlas->Fill({1, 1, 1, 1});
+    atlas->Apply();
+    scene.sprites[9]->SetSprite(
+        std::make_shared<engine::Sprite>(atlas, engine::Rect{0, 0, 4, 4}, engine::Vec2(0.5f, 0.5f), 0.2f));
+    scene.driver.Steps(2);
+    atlas->SetPixel32(12, 12, {0, 0, 255, 255});
+    atlas->Apply();
+    scene.sprites[0]->color = {1, 0, 0, 1}; // a change far from it in the same frame
+    scene.driver.Step();
+    ASSERT_LT(scene.backend->rect.width, 160) << "only the first sprite's place is redrawn";
+    EXPECT_FALSE(atlas->HasPendingUpload());
+    scene.driver.Step();
+    EXPECT_TRUE(scene.renderer->Stats().skipped) << "the frame is settled";
+}
+
+} // namespace
