@@ -28,6 +28,7 @@
 #include "tasks/framework/TaskScreenEvents.h"
 #include "tasks/toolkit/ShareReward.h"
 #include "tasks/toolkit/TaskUtils.h"
+#include "tasks/toolkit/ToolkitSprites.h"
 #include "ui/widgets/BubbleUI_Script.h"
 #include "ui/dialogs/DialogM.h"
 #include "ui/dialogs/MessageBox.h"
@@ -339,9 +340,23 @@ bool TaskColorizeImageScript::PrepareOne(int i, bool needsConversion,
     const engine::Vec2 areaSize = DrawingSlides::BoxSize(*area);
     float s = PelluviaController::ScreenWidth / static_cast<float>(w);
     if (static_cast<float>(h) * s > areaSize.y) s = areaSize.y / static_cast<float>(h);
+    const bool sheet = static_cast<std::size_t>(i) < blank.size() && blank[static_cast<std::size_t>(i)];
+    // A blank canvas has no line art to show its edge: it stands a little inside its area on a
+    // warm rim, a sheet of paper rather than a white gap under the title.
+    if (sheet) s *= blankSheetShare;
     record.scaleTex = s;
     quad.SetLocalScale({s, s, 1.0f});
     quad.SetLocalPosition({0.0f, -areaSize.y / 2.0f, -100.0f});
+    if (sheet)
+    {
+        engine::Object& rim = GetWorld().CreateObject("sheetRim", area);
+        const float edge = 0.8f * PelluviaController::padding;
+        ToolkitSprites::AddFace(
+            rim, "ButtonIconCollection", "circleR40",
+            {static_cast<float>(w) * s + 2.0f * edge, static_cast<float>(h) * s + 2.0f * edge},
+            ColorUtils::HexToColor("#F2C98E"));
+        rim.SetLocalPosition({0.0f, -areaSize.y / 2.0f, -99.0f});
+    }
     quad.AddComponent<PinchZoom>();
     goPics[static_cast<std::size_t>(i)] = engine::Handle(&quad);
     return true;

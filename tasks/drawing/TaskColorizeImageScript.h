@@ -75,6 +75,8 @@ public:
     static inline bool isDoneBar = false;
     // Largest canvas side accepted from a picture file (pixels): bounds a server's picture.
     static constexpr int maxPictureSide = 4096;
+    // The share of its fitted size that a blank canvas takes, leaving room for its rim.
+    static constexpr float blankSheetShare = 0.92f;
 
     // ---- TaskScript hooks ----
     void OnLowMemory() override;

@@ -10,6 +10,7 @@
 #include "tasks/drawing/DrawingTemplates.h"
 #include "content/tasks/TaskColorizeImage.h"
 #include "tasks/drawing/TaskColorizeImageScript.h"
+#include "tasks/drawing/DrawingSlides.h"
 #include "ui/widgets/BubbleUI_Script.h"
 #include "tasks/drawing/mobilePainter.h"
 #include "tasks/framework/TaskScreenEvents.h"
@@ -25,6 +26,8 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/ImageCodec.h"
 #include "engine/resources/Templates.h"
+
+#include "engine/render/SlicedSprite.h"
 
 #include <gtest/gtest.h>
 
@@ -140,6 +143,35 @@ TEST_F(ColouringScreenTest, WithTheDefaultAreasThePictureFillsBothWorkAreas)
     EXPECT_NEAR(shown, std::min(width, 0.6f * H), 1.0f);
     ASSERT_NE(screen.WorkArea2(), nullptr);
     EXPECT_FALSE(screen.WorkArea2()->ActiveSelf());
+}
+
+// A drawing task's blank canvas stands inside its work area on a warm rim: a sheet of paper,
+// not a white gap running under the title.
+TEST_F(ColouringScreenTest, ABlankCanvasStandsInsideItsAreaOnARim)
+{
+    auto* colouring = dynamic_cast<TaskColorizeImage*>(task);
+    ASSERT_NE(colouring, nullptr);
+    colouring->drawingOnly = true;
+    for (ColorableImage& image : colouring->images)
+        image.rasterImagePath.clear();
+    TaskColorizeImageScript& screen = Open();
+    ASSERT_TRUE(screen.PicturesReady());
+    const engine::Object* quad = screen.goPics.front().Get();
+    ASSERT_NE(quad, nullptr);
+    const engine::Object* area = quad->Parent();
+    ASSERT_NE(area, nullptr);
+    const engine::Vec2 areaSize = DrawingSlides::BoxSize(*area);
+    const engine::Texture& canvas = *screen.texsPaint.front();
+    const float shown = screen.pngsAlfa.front().scaleTex * static_cast<float>(canvas.Height());
+    EXPECT_LT(shown, areaSize.y - PelluviaController::padding) << "a margin inside the area";
+    const engine::Object* rim = area->FindChild("sheetRim");
+    ASSERT_NE(rim, nullptr);
+    const auto* face = rim->GetComponentInChildren<engine::SlicedSprite>();
+    ASSERT_NE(face, nullptr);
+    EXPECT_GT(face->Size().y, shown);
+    EXPECT_LE(face->Size().y, areaSize.y + 0.5f);
+    EXPECT_NEAR(rim->Position().y, quad->Position().y, 0.5f);
+    EXPECT_GT(rim->Position().z, quad->Position().z) << "behind the canvas";
 }
 
 // Two pictures, each with its title and voice-over: every picture shown names itself in the title
