@@ -49,6 +49,7 @@ namespace
 
 constexpr std::string_view teacherRole = "teacher";
 constexpr std::string_view childRole = "child";
+constexpr float offLabelAlpha = 0.9f;
 
 } // namespace
 
@@ -190,8 +191,15 @@ void SettingsScene::InitScene()
                 ButtonColors::Yellow))
             supportUsBtn = donate;
 
+    // The list's plates are a mid-tone that white reads on only with a heavy rim: their
+    // captions are near black, which reads on each of them at 4.5 : 1 or more, rimless.
     for (IPelText* caption : ButtonTexts())
+    {
         caption->FontSize(static_cast<float>(minFontSize));
+        if (engine::Object* owner = caption->Object().Parent())
+            if (auto* button = owner->GetComponent<ButtonS_UI>())
+                button->SetButtonCaptionTextColor(PelluviaColors::DarkBlack);
+    }
 
     const bool isTeacher = Settings::PlayerRole() == teacherRole;
     if (AppConfig::EnableTeacherMode && (!Features::HasFlag("disableTeacherMode") || isTeacher))
@@ -263,7 +271,8 @@ void SettingsScene::SetTeacherLabelAlpha(bool on)
     if (IPelText* label = TeacherModeLabel())
     {
         engine::Color color = ColorUtils::Theme(PelluviaColors::TextDefault);
-        color.a = on ? 1.0f : 0.55f;
+        // Off is a lighter shade that still reads on the white page; the switch shows the state.
+        color.a = on ? 1.0f : offLabelAlpha;
         label->SetColor(color);
     }
 }

@@ -1,6 +1,7 @@
 #include "shell/SettingsScene.h"
 
 #include "app/AppConfig.h"
+#include "app/ColorUtils.h"
 #include "app/AppRoot.h"
 #include "app/BackController.h"
 #include "app/CoreSettings.h"
@@ -14,6 +15,8 @@
 #include "tests/support/ScopedTempFolder.h"
 #include "tests/ui/PointerFixture.h"
 #include "ui/widgets/ButtonS_UI.h"
+#include "ui/text/IPelText.h"
+#include "engine/render/Text.h"
 #include "ui/widgets/CheckBoxWithLabel.h"
 #include "ui/text/IPelText.h"
 #include "ui/widgets/ToggleS.h"
@@ -261,9 +264,13 @@ TEST_F(SettingsSceneTest, TheTeacherSwitchIsOfferedAndItsLabelFlipsTheRole)
             Tap(At("TeacherModeLabel"));
             Wait(0.5);
             EXPECT_EQ(Settings::PlayerRole(), wasTeacher ? "child" : "teacher");
-            // The label is dimmed while the switch is off.
+            // The label is dimmed while the switch is off, and still reads on the white page.
             ASSERT_NE(scene->TeacherModeLabel(), nullptr);
-            EXPECT_EQ(scene->TeacherModeLabel()->Color().a < 1.0f, wasTeacher);
+            const engine::Color label = scene->TeacherModeLabel()->Color();
+            EXPECT_EQ(label.a < 1.0f, wasTeacher);
+            const engine::Color seen{label.r * label.a + 1.0f - label.a, label.g * label.a + 1.0f - label.a,
+                                     label.b * label.a + 1.0f - label.a, 1.0f};
+            EXPECT_GE(ColorUtils::ContrastRatio(seen, {1.0f, 1.0f, 1.0f, 1.0f}), 4.5f);
         }
         driver.world.DestroyImmediate(*page);
     }
@@ -306,6 +313,35 @@ TEST_F(SettingsSceneTest, TheLabelledButtonsAreNamedByTypeAndDonateOpensTheDonat
     ASSERT_NE(TvkDonateOrGift::Splash(), nullptr);
     EXPECT_EQ(TvkDonateOrGift::Splash()->Name(), "DonateScreen");
     EXPECT_FALSE(PageAlive());
+}
+
+// Each enabled labelled button's caption reads on its plate at 4.5 : 1 or more without a rim,
+// in both editions' colours (a disabled one fades, as the widget kit's disabled look does).
+TEST_F(SettingsSceneTest, TheLabelledButtonsCaptionsReadOnTheirPlatesWithoutARim)
+{
+    for (AppFlavor flavor : {AppFlavor::Tovenka, AppConfig::flavor})
+    {
+        AppConfig::flavor = flavor;
+        ColorUtils::UpdateColorTheme();
+        Open(false);
+        handle = page;
+        ASSERT_FALSE(scene->ButtonTexts().empty());
+        for (IPelText* caption : scene->ButtonTexts())
+        {
+            const auto* button = caption->Object().Parent()->GetComponent<ButtonS_UI>();
+            ASSERT_NE(button, nullptr);
+            if (!button->Enabled()) continue;
+            const engine::Color plate = ColorUtils::buttonColors.at(button->ButtonColor());
+            const engine::Color letters = caption->Color();
+            EXPECT_GE(ColorUtils::ContrastRatio({letters.r, letters.g, letters.b, 1.0f}, plate), 4.5f)
+                << caption->Object().Parent()->Name();
+            const auto* drawn = caption->Object().GetComponent<engine::Text>();
+            ASSERT_NE(drawn, nullptr);
+            EXPECT_TRUE(!drawn->settings.outline.enabled || drawn->settings.outline.color.a == 0.0f)
+                << caption->Object().Parent()->Name();
+        }
+        driver.world.DestroyImmediate(*page);
+    }
 }
 
 // The series-label box is offered only once the home screen has seen a series lesson, and never
