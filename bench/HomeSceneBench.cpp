@@ -24,6 +24,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <fstream>
@@ -179,6 +181,13 @@ double ResidentMb(std::string_view field = "VmRSS")
     return bench::ProcessStatus::KiB(field).value_or(0.0) / 1024.0;
 }
 
+// Bytes of the C heap's blocks in use, mapped ones included, in MB.
+double HeapMb()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
+}
+
 // Icons whose picture quad shows a live picture.
 int PicturesHeld(const HomeScene& scene)
 {
@@ -252,8 +261,9 @@ BENCHMARK(BM_HomeScrollingFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->
 // the scroll, at its peak and at the end, and only the visible icons and 7 slots on each side
 // hold a picture. Counters: start_MB, peak_MB and end_MB (resident size before, at the highest
 // and after the scroll, once the loader settled), peakGrowth_MB and endGrowth_MB, picturesPeak
-// and picturesEnd (icons holding a picture at the most and at the end) and picturesLoaded (icons
-// that held one at some point).
+// and picturesEnd (icons holding a picture at the most and at the end), picturesLoaded (icons
+// that held one at some point), and heapGrowth_MB and fileGrowth_MB (how much of the end's growth
+// is the C heap's blocks in use and how much mapped file pages).
 void BM_HomeScrollEndToEndMemory(benchmark::State& state)
 {
     const int lessons = static_cast<int>(state.range(0));
@@ -277,6 +287,8 @@ void BM_HomeScrollEndToEndMemory(benchmark::State& state)
     const float rowPitch = 1.2f * scene->IconSizeValue();
     const float seconds = std::max(1.0f, end / rowPitch * 2.0f / 60.0f);
     double start = 0.0;
+    double startHeap = 0.0;
+    double startFile = 0.0;
     double peak = 0.0;
     int picturesPeak = 0;
     std::vector<bool> loaded(scene->IconCtrls().size(), false);
@@ -285,6 +297,8 @@ void BM_HomeScrollEndToEndMemory(benchmark::State& state)
         // The kernel keeps the peak: reset before the scroll, read once after it.
         const bool peakKept = bench::ProcessStatus::ResetPeak();
         start = ResidentMb();
+        startHeap = HeapMb();
+        startFile = ResidentMb("RssFile");
         for (const float target : {end, 0.0f})
         {
             scroller.AnimToPos({0.0f, target}, seconds);
@@ -306,6 +320,10 @@ void BM_HomeScrollEndToEndMemory(benchmark::State& state)
     state.counters["end_MB"] = last;
     state.counters["peakGrowth_MB"] = peak - start;
     state.counters["endGrowth_MB"] = last - start;
+    // Of the growth: the C heap's blocks in use, and pages of mapped files (fonts, the drawing
+    // driver's code) touched for the first time.
+    state.counters["heapGrowth_MB"] = HeapMb() - startHeap;
+    state.counters["fileGrowth_MB"] = ResidentMb("RssFile") - startFile;
     state.counters["picturesPeak"] = picturesPeak;
     state.counters["picturesEnd"] = PicturesHeld(*scene);
     state.counters["picturesLoaded"] = static_cast<double>(std::count(loaded.begin(), loaded.end(), true));
