@@ -14,10 +14,12 @@
 #include "shell/BackKey.h"
 #include "shell/LoadingProgress.h"
 #include "shell/Main.h"
+#include "storage/DownloadScript.h"
 #include "tasks/framework/TaskErrorScript.h"
 #include "tasks/stories/SystemScene.h"
 #include "ui/dialogs/DialogM.h"
 #include "ui/dialogs/GenericScene.h"
+#include "ui/dialogs/MessageBox.h"
 
 #include "engine/core/Input.h"
 #include "engine/core/Object.h"
@@ -218,6 +220,52 @@ TEST_F(ScreenLoadersTest, ASystemSceneThatIsNotDownloadedGoesHomeWithAWarning)
     EXPECT_EQ(log.Count(engine::LogLevel::Warning, "Scene NotifyScene doesn't exist in en language"), 1);
     EXPECT_EQ(Names(), (std::vector<std::string>{"HomeScene"}));
     EXPECT_FALSE(HomeScene::IsHidden());
+}
+
+// In developer mode a system scene that does not open also says why: a message box when no
+// lesson holds the scene, the network message when its lesson is not downloaded.
+TEST_F(ScreenLoadersTest, InDeveloperModeASystemSceneThatDoesNotOpenSaysWhy)
+{
+    std::vector<std::string> networkHints;
+    engine::Object& listener = driver.world.CreateObject("Hint listener");
+    DownloadScript::checkNetworkMessageRequested.Subscribe(
+        listener, [&](std::string_view, std::string_view, std::string_view subhint, bool)
+        { networkHints.emplace_back(subhint); });
+    const std::string message = "Scene NotifyScene doesn't exist in en language";
+    struct Row
+    {
+        const char* what;
+        bool developerMode;
+        bool registered;
+        bool systemSceneBox;
+        bool networkMessage;
+    };
+    for (const Row& row : {Row{"not in developer mode", false, false, false, false},
+                           Row{"no lesson holds the scene", true, false, true, false},
+                           Row{"its lesson is not downloaded", true, true, false, true}})
+    {
+        SCOPED_TRACE(row.what);
+        Settings::SetDeveloperMode(row.developerMode);
+        if (row.registered)
+        {
+            auto lesson = std::make_shared<Lesson>();
+            lesson->number = 999;
+            lesson->language = "en";
+            Lesson::catalogue.systemTaskDic[SystemLesson::NotifyScene] = "999/1";
+            Lesson::catalogue.systemScene2LessonsMap[SystemLesson::NotifyScene] = lesson;
+        }
+        const int boxesBefore = MessageBox::ShownCount();
+        networkHints.clear();
+        main->LoadSystemScene(SystemLesson::NotifyScene);
+        const bool systemSceneBox =
+            MessageBox::ShownCount() > boxesBefore && MessageBox::LastShown().title == "System scene";
+        EXPECT_EQ(systemSceneBox, row.systemSceneBox);
+        if (systemSceneBox)
+        {
+            EXPECT_EQ(MessageBox::LastShown().hint, message);
+        }
+        EXPECT_EQ(networkHints, std::vector<std::string>(row.networkMessage ? 1 : 0, message));
+    }
 }
 
 // Going home from a regular lesson runs the engagement check; from a system lesson, or when
