@@ -128,6 +128,7 @@ std::string PrivacyScene::PageAddress(std::string_view htmlPage)
     const std::string language = engine::PercentEncode(Settings::GetString("language", ""));
     const std::string query = "?" + (language.empty() ? std::string() : "lang=" + language);
     const std::string localPath = Storage::Directory() + page;
+    engine::Log::Info(localPath);
     std::error_code error;
     if (std::filesystem::is_regular_file(localPath, error)) return "file://" + localPath + query;
     return Storage::WebSiteBase() + page + query;

@@ -93,12 +93,14 @@ TEST_F(PrivacySceneTest, TheAddressCarriesOnlyTheLanguage)
         {"privacy", "", site + "/privacy?"},
     };
     StoreAccount();
+    const engine::LogCapture log;
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.page);
         Settings::SetString("language", c.language);
         EXPECT_EQ(PrivacyScene::PageAddress(c.page), c.expected);
     }
+    EXPECT_EQ(log.Containing(Storage::Directory() + "/privacy").size(), 3u) << "the local path is logged";
     // A page stored on the device is opened from there with the same query.
     std::ofstream(folder / "privacy") << "<html></html>";
     EXPECT_EQ(PrivacyScene::PageAddress("privacy"), "file://" + Storage::Directory() + "/privacy?");
