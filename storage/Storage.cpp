@@ -387,6 +387,8 @@ std::string Storage::GetDirectoryFromUrl(std::string_view url)
 
 std::string Storage::GetUrlPathFromPath(std::string_view path)
 {
+    // Paths come from lesson and server data: one that leaves the data folder ("..") is refused
+    // (warned by Resolve) and gives the folder itself, so no file elsewhere is ever opened.
     const auto file = Resolve(path);
     return engine::FileUrlFromPath(file ? *file : fs::path(Directory()));
 }

@@ -2,6 +2,8 @@
 
 #include "storage/Storage.h"
 
+#include "engine/net/Url.h"
+
 #include <regex>
 
 namespace
@@ -197,6 +199,22 @@ TEST_F(StorageUrlTest, UrlBackToPath)
     EXPECT_EQ(Storage::RemoveQueryString("/a?b?c"), "/a?b");
     EXPECT_EQ(Storage::GetFileName("/x/y/z.png?file_ts=1"), "z.png");
     EXPECT_EQ(Storage::GetDirectoryFromUrl("http://prod.example/x/y/z.png?t=1"), "/x/y");
+}
+
+// A file address is made only inside the data folder; a path that climbs out of it gets the
+// folder's own address, with a warning.
+TEST_F(StorageUrlTest, FileAddressesStayInsideTheDataFolder)
+{
+    const std::string folder = engine::FileUrlFromPath(Storage::Directory());
+    EXPECT_EQ(Storage::GetUrlPathFromPath("/lessons/audios/4/a b.ogg"),
+              folder + "/lessons/audios/4/a%20b.ogg");
+    for (const char* path : {"/../secret.txt", "/lessons/../../secret.txt", "../../etc/passwd"})
+    {
+        SCOPED_TRACE(path);
+        log.Clear();
+        EXPECT_EQ(Storage::GetUrlPathFromPath(path), folder);
+        EXPECT_EQ(log.Count(engine::LogLevel::Warning, "Refusing a path outside the data folder"), 1);
+    }
 }
 
 } // namespace
