@@ -24,12 +24,14 @@
 #include "ui/widgets/PelSprite.h"
 #include "ui/scrolling/ScrollingHandler.h"
 #include "ui/text/UTextCreate.h"
+#include "ui/widgets/CircleTimerScript.h"
 
 #include "engine/core/Camera.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/BoxCollider2D.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/text/Utf.h"
 #include "engine/tween/TweenManager.h"
 
@@ -201,6 +203,16 @@ void HintsPanelView::CreatePanelObj(engine::Object* parentTrf, const std::vector
                 caption->SetText(Localization::Translate(CaptionKey(hint.name)));
                 caption->Object().SetLocalPosition({0, b / 2 + 13, -2.1f});
             }
+            // Behind the icon, drawn only while the hint is in use.
+            if (PelSprite* glow = PelSprite::CreateSpriteFromTexture(
+                    "hl", &icon->GetObject(), {1.6f * itemIconSize, 1.6f * itemIconSize},
+                    "Textures/welcome_glow", false, false, engine::Vec4{0.0f}, false,
+                    engine::Anchor::MiddleCenter, false))
+            {
+                glow->GetObject().SetLocalPosition({0, 0, 0.5f});
+                if (engine::MeshRenderer* renderer = glow->QuadRenderer()) renderer->SetEnabled(false);
+                button.hl = glow;
+            }
             if (hint.score != 0)
                 if (IPelText* price = UTextCreate::CreateUiTextGO(&icon->GetObject(), "Score", false))
                 {
@@ -209,6 +221,22 @@ void HintsPanelView::CreatePanelObj(engine::Object* parentTrf, const std::vector
                     price->FontSize(18);
                     price->SetText(std::to_string(hint.score));
                 }
+            // The cool-down's time on a dark pill across the icon's lower edge.
+            PelSprite* pill = PelSprite::CreateSpriteFromCollection(
+                "Timer", &icon->GetObject(), {timerWidth, timerHeight}, "ButtonIconCollection", "circleR40",
+                false, false, 0.0f, timerHeight / 80.0f);
+            engine::Object& timerObj =
+                pill ? pill->GetObject() : world.CreateObject("Timer", &icon->GetObject());
+            if (pill) pill->SetColor(engine::Color{0.3f, 0.2f, 0.13f, 0.85f});
+            timerObj.SetLocalPosition({0, -itemIconSize / 2 + timerHeight / 4, -0.2f});
+            auto& timer = timerObj.AddComponent<CircleTimerScript>();
+            timer.SetShowMode(false, true, 1.0f, 16.0f, engine::Color{0, 0, 0, 0}, 35.0f);
+            if (IPelText* time = timer.TextMesh()) time->SetTextContainerSize({timerWidth, timerHeight});
+            if (hint.timer < 1)
+                timerObj.SetActive(false);
+            else
+                timer.SetStartTime(hint.timer, 0.0f, "#ffffff");
+            button.timer = &timer;
         }
         buttons.push_back(button);
     }
@@ -240,12 +268,18 @@ bool HintsPanelView::IsHighlighted(int i) const
 float HintsPanelView::CoolDownLeft(int i) const
 {
     if (i < 0 || i >= static_cast<int>(buttons.size())) return -1.0f;
-    return buttons[static_cast<std::size_t>(i)].coolDownLeft;
+    const Button& button = buttons[static_cast<std::size_t>(i)];
+    const CircleTimerScript* timer = button.timer.Get();
+    return button.isTimerRunning && timer ? timer->GetCurrentTime() : -1.0f;
 }
 
 void HintsPanelView::SetHighlight(int i, bool on)
 {
-    if (i >= 0 && i < static_cast<int>(buttons.size())) buttons[static_cast<std::size_t>(i)].highlight = on;
+    if (i < 0 || i >= static_cast<int>(buttons.size())) return;
+    Button& button = buttons[static_cast<std::size_t>(i)];
+    button.highlight = on;
+    if (PelSprite* glow = button.hl.Get())
+        if (engine::MeshRenderer* renderer = glow->QuadRenderer()) renderer->SetEnabled(on);
 }
 
 void HintsPanelView::ShowPrice(int i, bool shown)
@@ -410,7 +444,7 @@ void HintsPanelView::OnClickOkTaskMessageBox(std::string_view modeStr)
     }
     else if (modeStr == "Letters")
     {
-        button.coolDownLeft = static_cast<float>(hint.timer);
+        if (CircleTimerScript* timer = button.timer.Get()) timer->timStart();
         button.isTimerRunning = true;
         if (screen) screen->StartTaskHintsEffect(static_cast<float>(hint.timer));
         ShowPrice(selectedButtonId, false);
@@ -471,7 +505,6 @@ void HintsPanelView::OnMessageBoxShowEnd(std::string_view)
 
 void HintsPanelView::Update()
 {
-    const float dt = GetWorld().GetTime().deltaTime;
     if (ScrollingHandler* scroll = scroller.Get()) scroll->ScrollController();
     if (const engine::Object* group = groupObj.Get())
     {
@@ -483,15 +516,13 @@ void HintsPanelView::Update()
     for (std::size_t i = 0; i < buttons.size(); ++i)
     {
         Button& button = buttons[i];
-        if (button.coolDownLeft > 0.0f) button.coolDownLeft = std::max(0.0f, button.coolDownLeft - dt);
         if (HintButtonHelper* helper = button.helper.Get())
             if (helper->IsUpCheckOnce()) OnButtonPressed(static_cast<int>(i));
-        if (button.isTimerRunning && static_cast<int>(button.coolDownLeft) == 0)
+        if (button.isTimerRunning && static_cast<int>(CoolDownLeft(static_cast<int>(i))) == 0)
         {
             ShowPrice(static_cast<int>(i), true);
             button.isTimerRunning = false;
-            button.coolDownLeft = -1.0f;
-            button.highlight = false;
+            SetHighlight(static_cast<int>(i), false);
         }
     }
 }

@@ -19,6 +19,7 @@ class Object;
 namespace pelluvia
 {
 
+class CircleTimerScript;
 class HintButtonHelper;
 class MessageBox;
 class PelSprite;
@@ -27,9 +28,9 @@ class TaskScript;
 
 // The panel of paid hints that slides up from the bottom of the screen during a task: one
 // button per enabled hint of the task with its price in diamonds and, for timed hints, a
-// cool-down. A press offers the hint in a message (or runs a free one at once); the
-// confirmation takes the price from the task screen's diamonds and carries the hint out
-// through the task screen. Hints are paid from the diamonds of the current language only
+// cool-down counted in the button's "Timer" text; a button in use glows ("hl"). A press offers the hint in a
+// message (or runs a free one at once); the confirmation takes the price from the task screen's diamonds and
+// carries the hint out through the task screen. Hints are paid from the diamonds of the current language only
 // (Scores.currLangScores plus the task's diamonds not yet in that total), and offered only when
 // that language can afford them.
 //
@@ -45,6 +46,9 @@ public:
     static constexpr float slideDuration = 0.5f;
     static constexpr float itemIconSize = 90.0f;
     static constexpr float itemGap = 76.5f;
+    // The cool-down time's pill on a timed hint's icon.
+    static constexpr float timerWidth = 72.0f;
+    static constexpr float timerHeight = 28.0f;
 
     // What a press offers the child.
     struct Offer
@@ -106,10 +110,13 @@ private:
     {
         engine::Handle<engine::Object> item;
         engine::Handle<HintButtonHelper> helper;
+        // The glow behind the icon, drawn while highlighted.
+        engine::Handle<PelSprite> hl;
+        // The cool-down of a timed hint; null without one.
+        engine::Handle<CircleTimerScript> timer;
         bool highlight = false;
         // The cool-down counts down after a letters purchase.
         bool isTimerRunning = false;
-        float coolDownLeft = -1.0f;
     };
 
     void SetHighlight(int i, bool on);

@@ -45,7 +45,11 @@ TEST_F(FrameworkPixelTest, TheProbeTaskScreen)
     text.score = 2;
     HintsPanelView::HintProp bible;
     bible.name = HintsPanelView::HintButtonName::BibleHint;
-    task->hintsProp = {text, bible};
+    HintsPanelView::HintProp letters;
+    letters.name = HintsPanelView::HintButtonName::FirstLetter;
+    letters.score = 3;
+    letters.timer = 30;
+    task->hintsProp = {text, bible, letters};
 
     // The counters exist before the task, as the home screen made them; the task screen puts
     // their top bar away half hidden.

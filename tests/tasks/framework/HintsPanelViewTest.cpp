@@ -3,8 +3,10 @@
 #include "tests/tasks/framework/FrameworkFixture.h"
 #include "ui/text/IPelText.h"
 #include "ui/scrolling/ScrollingHandler.h"
+#include "ui/widgets/CircleTimerScript.h"
 
 #include "engine/physics/BoxCollider2D.h"
+#include "engine/render/MeshRenderer.h"
 
 #include "engine/text/Utf.h"
 
@@ -173,6 +175,53 @@ TEST_F(HintsPanelPaymentTest, ALettersHintsPriceHidesWhileItCoolsDown)
     EXPECT_FALSE(price->ActiveSelf());
     Run(3.0);
     EXPECT_TRUE(price->ActiveSelf());
+}
+
+// A timed hint counts its cool-down down in its button's "Timer" text from its full time after
+// a purchase, and the button glows from the purchase until the cool-down ends; a hint without a
+// cool-down has no timer shown.
+TEST_F(HintsPanelPaymentTest, ALettersHintCountsItsCoolDownOnItsButtonAndGlowsMeanwhile)
+{
+    Scores::currLangScores->SetCurrentLangTotalAdditionalScore(10);
+    ProbeTaskScript& probe = AddProbe(0.0f);
+    driver.Step(frame);
+    probe.RunTask(true);
+    HintsPanelView& panel =
+        Panel(probe, {Hint(HintButtonName::FirstLetter, 2, 5), Hint(HintButtonName::HelpText, 1)});
+    engine::Object* group = panel.GetObject().FindDeep("prefHintItem");
+    ASSERT_NE(group, nullptr);
+    std::vector<engine::Object*> timers;
+    std::vector<engine::Object*> glows;
+    for (const auto& item : group->Parent()->Children())
+    {
+        timers.push_back(item->FindDeep("Timer"));
+        glows.push_back(item->FindDeep("hl"));
+    }
+    ASSERT_EQ(timers.size(), 2u);
+    ASSERT_TRUE(timers[0] && timers[1] && glows[0] && glows[1]);
+    EXPECT_TRUE(timers[0]->ActiveSelf());
+    EXPECT_FALSE(timers[1]->ActiveSelf()) << "no cool-down, no timer";
+    const auto* timer = timers[0]->GetComponent<CircleTimerScript>();
+    ASSERT_NE(timer, nullptr);
+    ASSERT_NE(timer->TextMesh(), nullptr);
+    EXPECT_EQ(timer->TextMesh()->Text(), u"00:05");
+    const auto glowing = [&](int i)
+    {
+        const auto* renderer = glows[static_cast<std::size_t>(i)]->GetComponent<engine::MeshRenderer>();
+        return renderer && renderer->Enabled();
+    };
+    EXPECT_FALSE(glowing(0));
+
+    panel.OnButtonPressed(0);
+    panel.OnClickOkTaskMessageBox("Letters");
+    EXPECT_TRUE(glowing(0));
+    Run(2.0);
+    EXPECT_EQ(timer->TextMesh()->Text(), u"00:02");
+    EXPECT_TRUE(glowing(0)) << "glows while it cools down";
+    EXPECT_FALSE(glowing(1));
+    Run(3.5);
+    EXPECT_FALSE(glowing(0)) << "the glow goes when the cool-down ends";
+    EXPECT_EQ(timer->TextMesh()->Text(), u"00:05") << "ready again at its full time";
 }
 
 // The buttons scroll sideways inside 0.8 W: the group is the scrolled object.
