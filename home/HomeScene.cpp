@@ -1,4 +1,5 @@
 #include "home/HomeScene.h"
+#include "ui/drawing/TaskUtilsAreas.h"
 
 #include "app/AppConfig.h"
 #include "app/AppRoot.h"
@@ -72,6 +73,19 @@ namespace
 constexpr float hiddenDepth = 700.0f;
 // The outline of the white section titles.
 constexpr engine::Color titleOutline{0.12f, 0.16f, 0.22f, 0.85f};
+
+// The plate under a section's white title: the band's own colour darkened until white reads on
+// it at 4.5 : 1 or more, or a dark slate where the band has no colour of its own.
+engine::Color TitlePlateOf(const engine::Color& band)
+{
+    if (band.a < 0.9f) return titleOutline;
+    engine::Color plate = ColorUtils::DarkOutlineOf(band, 0.7f);
+    const engine::Color white{1.0f, 1.0f, 1.0f, 1.0f};
+    while (ColorUtils::ContrastRatio(white, plate) < 4.5f)
+        plate = ColorUtils::DarkOutlineOf(plate, 0.85f);
+    plate.a = 0.92f;
+    return plate;
+}
 // The old navigation's own top bar stands, like the bottom bar, in front of the catalogue it
 // covers (whose nearest parts lie within 10 units of the home screen's plane), and behind the
 // classic score counters at Depths::donePanelPosZ that show over it.
@@ -1186,12 +1200,11 @@ void HomeScene::CreateListButton(engine::Object& parent)
     if (IPelText* caption = button->ButtonTextObj())
     {
         // It scrolls with the catalogue, so it passes behind the bars and the dialogs as the
-        // catalogue's other texts do (a canvas of its own would draw it over them); an outline
-        // of a little over a twelfth of the em, and at least 2 units on this small caption,
-        // keeps the white caption readable on the faint button.
+        // catalogue's other texts do (a canvas of its own would draw it over them).
         caption->SetEnableCanvas(false);
-        caption->SetOutline(titleOutline, IPelText::ReadableRimShare(caption->GetFontSize()));
     }
+    // A dark caption reads on the faint strip over the pale top area without a rim.
+    button->SetButtonCaptionTextColor(PelluviaColors::Black);
     button->SubscribeOnButtonClick(*this, [this](const std::string&) { OnClickBtnFindLesson(); });
 }
 
@@ -1375,8 +1388,9 @@ void HomeScene::DrawBand(engine::Object& parent, const HomeGridLayout::Band& ban
 
     engine::Object& group = GetWorld().CreateObject("GroupName", &sprite->GetObject());
     group.SetLocalPosition({0.0f, band.titleY, -1.0f});
-    // White titles over any band colour or tiled picture: a dark outline keeps every letter
-    // apart from the band and from the tile's stars behind it.
+    // White titles over any band colour or tiled picture stand on a plate of the band's colour,
+    // darkened, that hugs them: the tile's stars stay out from behind the letters, which read
+    // on it without a rim.
     const engine::Color white = ColorUtils::Theme(PelluviaColors::White);
     const float boxWidth = 0.9f * ScreenWidth;
     IPelText* title = MakeText(&group, "title", {boxWidth, 60.0f}, 10.0f, 40.0f, white, 7, {0.5f, 0.5f},
@@ -1385,7 +1399,6 @@ void HomeScene::DrawBand(engine::Object& parent, const HomeGridLayout::Band& ban
     {
         title->SetHorizontalOverflow(0);
         title->SetVerticalOverflow(1);
-        title->SetOutline(titleOutline);
         title->Object().SetLocalPosition({0.0f, 18.0f, -1.0f});
     }
     const float titleSize = title ? title->GetFontSize() : 40.0f;
@@ -1396,9 +1409,30 @@ void HomeScene::DrawBand(engine::Object& parent, const HomeGridLayout::Band& ban
     {
         sub->SetHorizontalOverflow(0);
         sub->SetVerticalOverflow(1);
-        // The small subtitle needs a rim wide enough to be read by, as its band may be pale.
-        sub->SetOutline(titleOutline, IPelText::ReadableRimShare(subSize));
         sub->Object().SetLocalPosition({0.0f, 18.0f - 0.45f * 60.0f + 0.1f * 40.0f, -1.0f});
+    }
+    const engine::Color noRim{0.0f, 0.0f, 0.0f, 0.0f};
+    float wordsWidth = 0.0f;
+    float bottom = 18.0f - 30.0f;
+    const float top = bottom + 1.25f * titleSize;
+    if (title)
+    {
+        title->SetOutline(noRim);
+        wordsWidth = title->PreferredWidth();
+    }
+    if (sub && !sub->Text().empty())
+    {
+        sub->SetOutline(noRim);
+        wordsWidth = std::max(wordsWidth, sub->PreferredWidth());
+        bottom = sub->Object().LocalPosition().y - sub->PreferredHeight();
+    }
+    if (wordsWidth <= 0.0f) return;
+    const engine::Vec2 plateSize{std::min(wordsWidth + 4.0f * padding, ScreenWidth), top - bottom + padding};
+    if (PelSprite* plate =
+            TaskUtilsAreas::CreatePanel(&group, {0.0f, 0.5f * (top + bottom), -0.5f}, plateSize, 0.5f))
+    {
+        plate->GetObject().SetName("GroupTitlePlate");
+        plate->SetColor(TitlePlateOf(color));
     }
 }
 

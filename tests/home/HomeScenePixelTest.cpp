@@ -236,15 +236,21 @@ TEST_P(HomeTitlesPixelTest, SectionAndLessonTitlesReadOnTheirBands)
     const engine::Vec3 at = titleObject->Position();
     const engine::Color behind = ToColor(shot.At({at.x - 0.47f * width, at.y}));
     EXPECT_GE(Contrast(title->Color(), behind), 3.0f) << "a large title on its band";
-    // The small white subtitle stands on a dark rim wide enough to read it by.
+    // The small white subtitle reads, without a rim, on the titles' plate, which hides the tile.
     const engine::Object* subObject = band->GetObject().FindDeep("subTitle");
     ASSERT_NE(subObject, nullptr);
     const auto* sub = subObject->GetComponent<engine::Text>();
     ASSERT_NE(sub, nullptr);
-    ASSERT_TRUE(sub->settings.outline.enabled);
-    EXPECT_GE(
-        std::min(std::abs(sub->settings.outline.distance.x), std::abs(sub->settings.outline.distance.y)),
-        std::max(2.0f, sub->settings.fontSize / 12.0f));
+    EXPECT_TRUE(!sub->settings.outline.enabled || sub->settings.outline.color.a == 0.0f);
+    const engine::Object* titlePlate = band->GetObject().FindDeep("GroupTitlePlate");
+    ASSERT_NE(titlePlate, nullptr);
+    const auto* titlePlateSprite = titlePlate->GetComponent<pelluvia::PelSprite>();
+    const float plateHalf = 0.5f * titlePlateSprite->Size().x * titlePlate->LossyScale().x;
+    const engine::Vec3 subAt = subObject->Position();
+    auto* subText = subObject->GetComponent<pelluvia::UiText>();
+    const float subMiddle = subAt.y - 0.5f * subText->PreferredHeight() * subObject->Parent()->LossyScale().y;
+    for (float x : {titlePlate->Position().x - plateHalf + 6.0f, titlePlate->Position().x + plateHalf - 6.0f})
+        EXPECT_GE(Contrast(title->Color(), ToColor(shot.At({x, subMiddle}))), 4.5f) << "the plate at x " << x;
 
     int plates = 0;
     for (const auto& icon : home.IconCtrls())
@@ -303,6 +309,14 @@ TEST_P(HomeTitlesPixelTest, TheListCaptionStandsBelowTheLevelHeader)
     const float selectorBottom =
         selector->GetObject().Position().y - 0.5f * 5.2f * pelluvia::PelluviaController::padding;
     EXPECT_LT(captionTop, headerBottom);
+    // The caption is dark on the faint strip, rimless, and reads at 4.5 : 1 or more on it.
+    const auto* drawn = caption->Object().GetComponent<engine::Text>();
+    ASSERT_NE(drawn, nullptr);
+    EXPECT_TRUE(!drawn->settings.outline.enabled || drawn->settings.outline.color.a == 0.0f);
+    const engine::Vec3 strip = list->Position();
+    const engine::Color stripColour =
+        ToColor(shot.At({strip.x - 0.45f * button->Size().x * list->LossyScale().x, strip.y}));
+    EXPECT_GE(Contrast(caption->Color(), stripColour), 4.5f);
     EXPECT_LT(buttonTop, selectorBottom) << "the list button stands below the whole selector";
     pelluvia::Settings::SetIsOffline(false);
 }
