@@ -316,6 +316,27 @@ TEST_F(EngagementFlowTest, DeveloperCycleWrapsAfterTheAchievements)
     EXPECT_EQ(EngagementFlow::state.sysSceneIdx, 1);
 }
 
+// Index -1 in developer mode resets every counter once and then runs the forced check each time;
+// outside developer mode it does nothing.
+TEST_F(EngagementFlowTest, DeveloperCycleAtMinusOneResetsTheCountersThenForcesTheCheck)
+{
+    const auto forcedChecks = [&] { return log.Count(engine::LogLevel::Log, "mustShow:True"); };
+    Settings::SetInt("timesRateAppShown", 2);
+    EngagementFlow::state.sysSceneIdx = -1;
+    EngagementFlow::ShowShareDialogue_Forced();
+    EXPECT_EQ(EngagementFlow::state.sysSceneIdx, -1);
+    EXPECT_EQ(Settings::GetInt("timesRateAppShown", 0), 2);
+    EXPECT_EQ(forcedChecks(), 0);
+
+    Settings::SetDeveloperMode(true);
+    for (int i = 0; i < 2; ++i)
+        EngagementFlow::ShowShareDialogue_Forced();
+    EXPECT_EQ(EngagementFlow::state.sysSceneIdx, -2);
+    EXPECT_EQ(Settings::GetInt("timesRateAppShown", 7), 0);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "Resetting all engagement Counters!!!"), 1);
+    EXPECT_EQ(forcedChecks(), 2);
+}
+
 TEST_F(EngagementFlowTest, ResponseEventFillsAnEmptyAnswer)
 {
     AppRoot::session.didStart = true;
