@@ -138,8 +138,8 @@ TEST_F(AchievementsHandlerTest, ThePopupRestsOffTheTasksTitleInFrontOfTheBar)
     // At rest, all of it on screen stands in the lower half, away from the title strip.
     StepSeconds(0.5);
     const float top = handler.Popup()->Position().y + 75.0f;
-    EXPECT_LT(top, 0.0f);
-    EXPECT_GT(top, -PelluviaController::ScreenHeight / 2.0f + 100.0f) << "the popup shows its caption";
+    EXPECT_LT(top, -PelluviaController::ScreenHeight / 2.0f + 90.0f) << "no higher than a bar";
+    EXPECT_GT(top, -PelluviaController::ScreenHeight / 2.0f + 70.0f) << "the popup shows its caption";
 }
 
 TEST_F(AchievementsHandlerTest, NoPopupInMovieModeUntilItEnds)
