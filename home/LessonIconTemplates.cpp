@@ -11,6 +11,8 @@
 #include "engine/render/Sprite.h"
 #include "engine/resources/Templates.h"
 
+#include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -20,29 +22,35 @@ namespace pelluvia
 namespace
 {
 
+// The parts' pictures by sprite name, made once and shared by every icon built from these
+// templates: a sprite is only its texture's rectangle, pivot and border, the same for all icons.
+using PartSprites = std::map<std::string, std::shared_ptr<engine::Sprite>>;
+
 engine::Object& Part(engine::World& world, engine::Object& parent, std::string name, std::string_view sprite,
-                     engine::Vec2 size, engine::Vec3 position)
+                     engine::Vec2 size, engine::Vec3 position, PartSprites& sprites)
 {
     engine::Object& object = world.CreateObject(std::move(name), &parent);
     object.SetLocalPosition(position);
     auto& sliced = object.AddComponent<engine::SlicedSprite>();
-    if (auto picture = ToolkitSprites::UnitSprite(world, LessonIconController::spriteCollection, sprite))
+    std::shared_ptr<engine::Sprite>& picture = sprites[std::string(sprite)];
+    if (!picture) picture = ToolkitSprites::UnitSprite(world, LessonIconController::spriteCollection, sprite);
+    if (picture)
     {
         sliced.border = ToolkitSprites::BorderFraction(*picture);
-        sliced.SetSprite(std::move(picture));
+        sliced.SetSprite(picture);
     }
     sliced.dimensions = size;
     return object;
 }
 
-engine::Object& Build(engine::World& world, engine::Object* parent, bool titled)
+engine::Object& Build(engine::World& world, engine::Object* parent, bool titled, PartSprites& sprites)
 {
     engine::Object& root = world.CreateObject(titled ? "LessonIconWithTitle" : "LessonIcon", parent);
     // Card, picture (z 1, made by the icon) and ring share the centre; the title of the titled
     // icon sits below them. "fon" only gives the picture's size and carries the ring in front
     // of the picture; the white card behind the picture is its own part.
-    Part(world, root, "Card", "iconCard", {178.0f, 178.0f}, {0.0f, 0.0f, 2.0f});
-    engine::Object& fon = Part(world, root, "fon", "iconCard", {170.0f, 170.0f}, {0.0f, 0.0f, 0.0f});
+    Part(world, root, "Card", "iconCard", {178.0f, 178.0f}, {0.0f, 0.0f, 2.0f}, sprites);
+    engine::Object& fon = Part(world, root, "fon", "iconCard", {170.0f, 170.0f}, {0.0f, 0.0f, 0.0f}, sprites);
     fon.GetComponent<engine::SlicedSprite>()->color = {1.0f, 1.0f, 1.0f, 0.0f};
     auto& fonCollider = fon.AddComponent<engine::BoxCollider>();
     fonCollider.size = {170.0f, 170.0f, 0.0f};
@@ -52,19 +60,21 @@ engine::Object& Build(engine::World& world, engine::Object* parent, bool titled)
     download.AddComponent<RadialProgress>();
     download.SetActive(false);
 
-    Part(world, root, "FrameNew", "iconFrame", {178.0f, 178.0f}, {0.0f, 0.0f, -0.5f});
-    engine::Object& label = Part(world, root, "Label", "titleSpr", {150.0f, 34.0f}, {0.0f, 84.0f, -1.0f});
+    Part(world, root, "FrameNew", "iconFrame", {178.0f, 178.0f}, {0.0f, 0.0f, -0.5f}, sprites);
+    engine::Object& label =
+        Part(world, root, "Label", "titleSpr", {150.0f, 34.0f}, {0.0f, 84.0f, -1.0f}, sprites);
     label.SetActive(false);
     // The titled icon's title box (40 units, its top 1.5 units above the picture's lower edge)
     // may hold two lines across the full width: there the badge stands higher, its lower edge
     // 0.5 unit above the title box, so no title ever runs under it.
     const float statusY = titled ? -48.0f : -66.0f;
     engine::Object& status =
-        Part(world, root, "Status", "icon-star-gold", {68.0f, 68.0f}, {66.0f, statusY, -2.0f});
+        Part(world, root, "Status", "icon-star-gold", {68.0f, 68.0f}, {66.0f, statusY, -2.0f}, sprites);
     auto& statusCollider = status.AddComponent<engine::BoxCollider>();
     statusCollider.size = {68.0f, 68.0f, 0.0f};
     statusCollider.SetEnabled(false);
-    engine::Object& badge = Part(world, root, "NewBadge", "icon-new", {84.0f, 42.0f}, {-62.0f, 74.0f, -2.0f});
+    engine::Object& badge =
+        Part(world, root, "NewBadge", "icon-new", {84.0f, 42.0f}, {-62.0f, 74.0f, -2.0f}, sprites);
     badge.SetActive(false);
     return root;
 }
@@ -73,12 +83,13 @@ engine::Object& Build(engine::World& world, engine::Object* parent, bool titled)
 
 void LessonIconTemplates::Register(engine::Templates& templates)
 {
+    auto sprites = std::make_shared<PartSprites>();
     templates.Register(std::string(LessonIconController::plainTemplatePath),
-                       [](engine::World& world, engine::Object* parent) -> engine::Object&
-                       { return Build(world, parent, false); });
+                       [sprites](engine::World& world, engine::Object* parent) -> engine::Object&
+                       { return Build(world, parent, false, *sprites); });
     templates.Register(std::string(LessonIconController::titledTemplatePath),
-                       [](engine::World& world, engine::Object* parent) -> engine::Object&
-                       { return Build(world, parent, true); });
+                       [sprites](engine::World& world, engine::Object* parent) -> engine::Object&
+                       { return Build(world, parent, true, *sprites); });
 }
 
 } // namespace pelluvia

@@ -382,6 +382,20 @@ INSTANTIATE_TEST_SUITE_P(
                                         ""}),
     [](const ::testing::TestParamInfo<ReleasedTextsCase>& info) { return info.param.name; });
 
+// The template's parts show the same pictures on every icon: one sprite each, not one per icon.
+TEST_F(LessonIconPicturesTest, IconsShareTheirPartsPictures)
+{
+    LessonIconController& first = MakeIcon(Stub(74), false, false, true);
+    LessonIconController& second = MakeIcon(Stub(75), false, false, true);
+    for (const char* part : {"Card", "FrameNew", "Label", "NewBadge"})
+    {
+        const auto* a = first.GetObject().FindDeep(part)->GetComponent<engine::SlicedSprite>();
+        const auto* b = second.GetObject().FindDeep(part)->GetComponent<engine::SlicedSprite>();
+        ASSERT_NE(a->GetSprite(), nullptr) << part;
+        EXPECT_EQ(a->GetSprite(), b->GetSprite()) << part;
+    }
+}
+
 TEST_F(LessonIconPicturesTest, ANotTranslatedLessonIsDrawnInGreyAndKeepsItsShader)
 {
     auto lesson = Stub(67, false);
