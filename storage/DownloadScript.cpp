@@ -387,10 +387,8 @@ engine::Routine DownloadScript::DoDownloadTextures(std::vector<std::string> urlL
                 texs[i] = image;
                 Storage::WriteBytes(path, request.Bytes());
             }
-            else
-                ReportWWWErrorIfNeeded(urlList[i],
-                                       request.Succeeded() ? "The data is not an image" : request.Error(),
-                                       "texture");
+            else if (!request.Succeeded())
+                ReportWWWErrorIfNeeded(urlList[i], request.Error(), "texture");
         }
         if (!texs[i]) texs[i] = Storage::OnePixel(true);
     }
@@ -507,7 +505,8 @@ engine::Routine DownloadScript::DoDownloadAudio(std::string url, Storage::AudioC
     }
     if (!request.Succeeded())
     {
-        ReportWWWErrorIfNeeded(url, request.IsDone() ? request.Error() : "Request timeout",
+        // A request still running at the limit has no error of its own to report.
+        ReportWWWErrorIfNeeded(url, request.IsDone() ? request.Error() : std::string(),
                                "audio, TO=" + std::to_string(i));
         if (streaming) DownloadFailedCheckNetworkMessage("Audio download error", false);
         cb(nullptr);

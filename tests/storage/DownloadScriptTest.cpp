@@ -444,4 +444,39 @@ TEST_F(DownloadScriptTest, StoppingASoundJobGivesBackItsSlot)
     server->Release();
 }
 
+// Only a request's own error is reported: a picture reply that is no picture, and a sound whose
+// request is still running at its limit, give their fallback without a report.
+TEST_F(DownloadScriptTest, AFailureWithoutAnErrorOfTheRequestIsNotReported)
+{
+    server->SetFile("/img/garbage.png", "not a picture");
+    bool called = false;
+    std::vector<std::shared_ptr<engine::Texture>> got;
+    Storage::GetTextures({"/img/garbage.png"},
+                         [&](auto textures)
+                         {
+                             called = true;
+                             got = std::move(textures);
+                         });
+    ASSERT_TRUE(RunUntil([&] { return called; }));
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0]->Width(), 1);
+    EXPECT_FALSE(Storage::FileExists("/img/garbage.png"));
+    EXPECT_TRUE(log.Containing("Failed to download garbage.png").empty());
+
+    // Bytes keep coming (so the request never stalls), too slowly to end within the limit.
+    server->SetFile("/audio/slow.mp3", std::string(100000, 'x'));
+    server->Script("/audio/slow.mp3", Fault::Trickle, 0.002);
+    std::vector<std::string> hints;
+    engine::Object& listener = driver->world.CreateObject("Hint listener");
+    pelluvia::DownloadScript::checkNetworkMessageRequested.Subscribe(
+        listener, [&hints](std::string_view, std::string_view, std::string_view subhint, bool)
+        { hints.emplace_back(subhint); });
+    called = false;
+    Storage::GetAudioSource("/audio/slow.mp3", [&](auto) { called = true; });
+    ASSERT_TRUE(RunUntil([&] { return called; }, 0.1));
+    EXPECT_TRUE(log.Containing("Failed to download slow.mp3").empty());
+    EXPECT_EQ(hints, std::vector<std::string>{"Audio download error"});
+    server->Release();
+}
+
 } // namespace
