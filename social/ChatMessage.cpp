@@ -484,9 +484,19 @@ void ChatMessage::OutlineTexts(const engine::Color& bubbleColour)
 {
     if (!(textColor == ColorUtils::Theme(PelluviaColors::White))) return;
     const engine::Color outline = ColorUtils::DarkOutlineOf(bubbleColour);
-    // A rim a text reads by, at least 2 units on the small date line.
+    const engine::Color noRim{0.0f, 0.0f, 0.0f, 0.0f};
+    // A text that reads on the bubble as it is keeps its letters clear of a rim, which would
+    // fill the small date line's; else a rim it reads by, at least 2 units wide.
     for (IPelText* label : {TextObj(), DateText(), FromText()})
-        if (label) label->SetOutline(outline, IPelText::ReadableRimShare(label->GetFontSize()));
+    {
+        if (!label) continue;
+        const engine::Color c = label->Color();
+        const engine::Color seen{c.r * c.a + bubbleColour.r * (1.0f - c.a),
+                                 c.g * c.a + bubbleColour.g * (1.0f - c.a),
+                                 c.b * c.a + bubbleColour.b * (1.0f - c.a), 1.0f};
+        const bool reads = ColorUtils::ContrastRatio(seen, bubbleColour) >= 4.5f;
+        label->SetOutline(reads ? noRim : outline, IPelText::ReadableRimShare(label->GetFontSize()));
+    }
 }
 
 engine::Vec3 ChatMessage::bubblePos() const

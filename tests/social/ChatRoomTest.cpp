@@ -230,7 +230,8 @@ TEST_F(ChatRoomTest, PublicRoomsShowTheSenderIconUnlessTheSameSenderWroteJustBef
 }
 
 // Message texts are white by design; on the yellow of an own message or a light question colour
-// they stand on a dark rim of their bubble, the date line and sender name too; the day
+// they stand on a dark rim of their bubble, the date line and sender name too, and on a dark
+// bubble on none; the day
 // separator's dark text stands on a white one.
 TEST_F(ChatRoomTest, WhiteMessageTextsReadOnEveryBubbleColour)
 {
@@ -261,6 +262,18 @@ TEST_F(ChatRoomTest, WhiteMessageTextsReadOnEveryBubbleColour)
                               scale;
             EXPECT_GE(rim, std::max(2.0f, text->settings.fontSize * scale / 12.0f));
         }
+    }
+    // On the dark bubble of an incoming message the white texts read as they are: no rim
+    // crowds the small date line's letters.
+    chat.OnNewDBMessageHandler(Message("plain", "ann", noon + 2 * minute));
+    const ChatMessage* plain = chat.GetMessage(std::string_view("plain"));
+    ASSERT_NE(plain, nullptr);
+    ASSERT_NE(plain->DateText(), nullptr);
+    for (const IPelText* label : {plain->TextObj(), plain->DateText()})
+    {
+        const auto* text = label->Object().GetComponent<engine::Text>();
+        ASSERT_NE(text, nullptr);
+        EXPECT_TRUE(!text->settings.outline.enabled || text->settings.outline.color.a == 0.0f);
     }
     // The day separator's dark text stands on a white outline over the room's picture.
     ASSERT_EQ(chat.GetMessage(0)->MessageType(), ChatMessage::Type::Utility);
