@@ -20,18 +20,31 @@ std::size_t BuildCache::KeyHash::operator()(const std::pair<const Drawable*, int
            (static_cast<std::size_t>(key.second) * 0x9e3779b97f4a7c15ull);
 }
 
+BuildCache::Entry* BuildCache::Find(const Key& key)
+{
+    if (next < lastOrder.size() && lastOrder[next].first == key) return lastOrder[next++].second;
+    const auto it = entries.find(key);
+    return it == entries.end() ? nullptr : &it->second;
+}
+
+void BuildCache::See(const Key& key, Entry& entry)
+{
+    if (entry.seen == frame) return;
+    entry.seen = frame;
+    ++seenThisFrame;
+    order.push_back({key, &entry});
+}
+
 const BuildCache::Entry* BuildCache::Replay(const Drawable& drawable, int camera, const BuildKey& key,
                                             const Mat4& localToWorld, DrawBuilder& builder)
 {
-    const auto it = entries.find({&drawable, camera});
-    if (it == entries.end()) return nullptr;
-    Entry& entry = it->second;
-    if (entry.localToWorld != localToWorld || entry.unitsPerPixel != builder.UnitsPerPixel() ||
-        !SameBox(entry.viewBox, builder.ViewBox()) || !key.Matches(entry.key))
+    Entry* entry = Find({&drawable, camera});
+    if (!entry || entry->localToWorld != localToWorld || entry->unitsPerPixel != builder.UnitsPerPixel() ||
+        !SameBox(entry->viewBox, builder.ViewBox()) || !key.Matches(entry->key))
         return nullptr;
-    entry.seen = frame;
-    builder.Replay(entry.vertices, entry.indices, entry.runs, entry.endState);
-    return &entry;
+    See({&drawable, camera}, *entry);
+    builder.Replay(entry->vertices, entry->indices, entry->runs, entry->endState);
+    return entry;
 }
 
 BuildCache::Entry* BuildCache::Keep(const Drawable& drawable, int camera, BuildKey& key,
@@ -46,6 +59,7 @@ BuildCache::Entry* BuildCache::Keep(const Drawable& drawable, int camera, BuildK
         return nullptr;
     }
     Entry& entry = entries[{&drawable, camera}];
+    See({&drawable, camera}, entry);
     std::swap(entry.key, key);
     entry.localToWorld = localToWorld;
     entry.unitsPerPixel = builder.UnitsPerPixel();
@@ -73,13 +87,15 @@ BuildCache::Entry* BuildCache::Keep(const Drawable& drawable, int camera, BuildK
     entry.invisible = !premultiplied && std::all_of(entry.vertices.begin(), entry.vertices.end(),
                                                     [](const DrawVertex& v) { return v.color.a == 0; });
     entry.print = 0;
-    entry.seen = frame;
     return &entry;
 }
 
 void BuildCache::EndFrame()
 {
-    std::erase_if(entries, [this](const auto& item) { return item.second.seen != frame; });
+    if (seenThisFrame < entries.size())
+        std::erase_if(entries, [this](const auto& item) { return item.second.seen != frame; });
+    std::swap(lastOrder, order);
+    order.clear();
 }
 
 } // namespace engine

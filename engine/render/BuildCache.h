@@ -46,7 +46,12 @@ public:
         std::uint64_t seen = 0;
     };
 
-    void BeginFrame() { ++frame; }
+    void BeginFrame()
+    {
+        ++frame;
+        seenThisFrame = 0;
+        next = 0;
+    }
     // When the entry of `drawable` for `camera` was built under `key`, `localToWorld` and the
     // builder's units per pixel and view box, writes its triangles through `builder` and
     // returns it; else nullptr.
@@ -59,7 +64,13 @@ public:
                 const DrawBuilder& builder, const DrawList& list, const DrawBuilder::Mark& mark);
     // Forgets the entries of drawables not drawn this frame.
     void EndFrame();
-    void Clear() { entries.clear(); }
+    void Clear()
+    {
+        entries.clear();
+        lastOrder.clear();
+        order.clear();
+        next = 0;
+    }
 
     std::size_t Count() const { return entries.size(); }
 
@@ -69,7 +80,20 @@ private:
         std::size_t operator()(const std::pair<const Drawable*, int>& key) const;
     };
 
-    std::unordered_map<std::pair<const Drawable*, int>, Entry, KeyHash> entries;
+    using Key = std::pair<const Drawable*, int>;
+    // The entry of `key`, found first where the last frame's order says it comes next: drawables
+    // are drawn in the same order frame after frame. Null when there is none.
+    Entry* Find(const Key& key);
+    // Marks the entry drawn this frame, in this frame's order.
+    void See(const Key& key, Entry& entry);
+
+    std::unordered_map<Key, Entry, KeyHash> entries;
+    // The entries drawn in the last frame and in this one, in drawing order (the map's nodes
+    // stay where they are), and where this frame has got to in the last one's.
+    std::vector<std::pair<Key, Entry*>> lastOrder;
+    std::vector<std::pair<Key, Entry*>> order;
+    std::size_t next = 0;
+    std::size_t seenThisFrame = 0;
     std::uint64_t frame = 0;
 };
 

@@ -64,7 +64,7 @@ void DrawBuilder::Replay(std::span<const DrawVertex> vertices, std::span<const s
                          std::span<const Run> runs, const DrawState& endState)
 {
     const auto first = static_cast<std::uint32_t>(list.vertices.size());
-    list.vertices.insert(list.vertices.end(), vertices.begin(), vertices.end());
+    list.vertices.insert(list.vertices.end(), vertices.data(), vertices.data() + vertices.size());
     std::size_t at = 0;
     for (const Run& run : runs)
     {

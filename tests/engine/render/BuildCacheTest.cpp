@@ -174,6 +174,27 @@ TEST(BuildCacheTest, TheCameraAndAHiddenDrawableBuildAgain)
     EXPECT_EQ(a.builds, 3);
 }
 
+TEST(BuildCacheTest, DrawablesThatChangePlacesInTheOrderKeepTheirOwnBuilds)
+{
+    CacheScene scene;
+    auto& a = scene.Add<CountingQuad>("a");
+    auto& b = scene.Add<CountingQuad>("b");
+    b.width = 30.0f;
+    scene.driver.Steps(2);
+    // b comes first now: same transforms' x and y, so only the order differs.
+    a.GetObject().SetLocalPosition({0, 0, -1});
+    scene.driver.Step();
+    EXPECT_EQ(a.builds, 2) << "a moved";
+    EXPECT_EQ(b.builds, 1);
+    const engine::DrawList& drawn = scene.Drawn();
+    ASSERT_EQ(drawn.vertices.size(), 8u);
+    EXPECT_EQ(drawn.vertices[2].position.x, 30.0f) << "b's own quad, first";
+    EXPECT_EQ(drawn.vertices[6].position.x, 10.0f) << "then a's";
+    scene.driver.Step();
+    EXPECT_EQ(a.builds, 2);
+    EXPECT_EQ(b.builds, 1);
+}
+
 // One input of a drawable changed between frames.
 template <class T>
 struct Change
