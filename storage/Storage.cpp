@@ -21,6 +21,7 @@
 #include "engine/core/World.h"
 #include "engine/io/FileSyncer.h"
 #include "engine/io/FileSystem.h"
+#include "engine/io/Preferences.h"
 #include "engine/io/SyncBatch.h"
 #include "engine/net/Url.h"
 #include "engine/render/ImageCodec.h"
@@ -767,8 +768,17 @@ void Storage::Clear(std::string_view relativePath)
     }
     // Files at every level go; the folders themselves stay.
     for (const auto& file : engine::FileSystem::ListFilesRecursive(*folder).value_or(std::vector<fs::path>{}))
-        if (!engine::FileSystem::DeleteFile(file))
+        if (!IsPreferencesStoreFile(file) && !engine::FileSystem::DeleteFile(file))
             Dbg::LogWarning("Cannot delete file " + file.string() + ": the file cannot be deleted");
+}
+
+bool Storage::IsPreferencesStoreFile(const fs::path& file)
+{
+    const fs::path store = engine::Preferences::DefaultFile();
+    if (file.lexically_normal().parent_path() != store.lexically_normal().parent_path()) return false;
+    const std::string name = file.filename().string();
+    const std::string storeName = store.filename().string();
+    return name == storeName || name.starts_with(storeName + "-");
 }
 
 bool Storage::CheckSandboxExist()

@@ -202,10 +202,13 @@ public:
     static std::string FileCopy(std::string_view source, std::string_view destination);
     static bool CreateDirectory(std::string_view path);
 
-    // Deleting. Folders stay, only files go.
+    // Deleting. Folders stay, only files go. Clearing keeps the preferences store, which on this
+    // platform lies in the data folder: the child's stored settings are not downloaded content.
     static void DeleteFile(std::string_view path);
     static void Clear();
     static void Clear(std::string_view relativePath);
+    // The preferences store's file or one of its journal files (an absolute path).
+    static bool IsPreferencesStoreFile(const std::filesystem::path& file);
 
     // Marker file "/magic.mxt": present while the data folder survives.
     static bool CheckSandboxExist();

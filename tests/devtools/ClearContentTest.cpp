@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/io/FileSystem.h"
+#include "engine/io/Preferences.h"
 
 #include <set>
 #include <string>
@@ -72,6 +73,24 @@ TEST_F(ClearContentTest, ClearingKeepsTheChildsScoresAndResultsUnlessEverythingI
         EXPECT_TRUE(Exists("/magic.mxt")) << "the sandbox mark is written again";
         EXPECT_FALSE(Settings::IconsDownloaded());
         EXPECT_TRUE(ClearContent::IsHomeSceneNeedRefresh());
+    }
+}
+
+// The preferences store lies in the data folder here: clearing, even everything, keeps the
+// child's stored settings, which are no downloaded content.
+TEST_F(ClearContentTest, ClearingKeepsTheStoredSettings)
+{
+    for (const bool resetEverything : {false, true})
+    {
+        SCOPED_TRACE(resetEverything);
+        ASSERT_TRUE(Settings::OpenStore(engine::Preferences::DefaultFile()));
+        Settings::SetString("kept-setting", "still here");
+        ClearContent::ClearAllAssets(resetEverything);
+        EXPECT_TRUE(engine::FileSystem::Exists(engine::Preferences::DefaultFile()));
+        ASSERT_TRUE(Settings::OpenStore(engine::Preferences::DefaultFile()));
+        EXPECT_EQ(Settings::GetString("kept-setting", ""), "still here");
+        EXPECT_FALSE(Exists("/stray.txt")) << "the files beside it still go";
+        Storage::WriteString("/stray.txt", "x");
     }
 }
 
