@@ -91,11 +91,21 @@ ChatMessage* ChatMessage::CreateUtilityBubble(std::u16string_view msg, float vie
         // reads over whatever picture lies behind the room.
         text->SetOutline(ColorUtils::Theme(PelluviaColors::White));
     }
-    row.SetSize({row._viewWidth / 2.0f, 25.0f});
+    const engine::Vec2 pill{row._viewWidth / 2.0f, 25.0f};
+    row.SetSize(pill);
     if (PelSprite* made = row.bubble.Get())
     {
         const engine::Vec3 pos = made->GetObject().LocalPosition();
         made->GetObject().SetLocalPosition({0.0f, pos.y, pos.z});
+        // Just behind the see-through bubble, an opaque white pill of its size: the day's dark
+        // text reads on the pair alike whatever picture lies behind the room.
+        if (PelSprite* under = PelSprite::CreateSpriteFromCollection("DayPlate", &made->GetObject(), pill,
+                                                                     "ButtonIconCollection", "circleR40",
+                                                                     false, false, 0.5f, 0.3f))
+        {
+            under->SetColor(ColorUtils::Theme(PelluviaColors::White));
+            under->GetObject().SetLocalPosition({0.0f, 0.0f, 0.05f});
+        }
     }
     if (IPelText* text = row.TextObj()) text->SetTextContainerSize({row._viewWidth / 2.0f, 25.0f});
     row.ShowTail(false);

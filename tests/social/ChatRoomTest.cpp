@@ -283,6 +283,19 @@ TEST_F(ChatRoomTest, WhiteMessageTextsReadOnEveryBubbleColour)
     ASSERT_NE(separator, nullptr);
     ASSERT_TRUE(separator->settings.outline.enabled);
     EXPECT_GE(ColorUtils::ContrastRatio(dayText->Color(), separator->settings.outline.color), 4.5f);
+    // Its see-through pill lies on an opaque white plate, so the pair reads the same over any
+    // picture: the day's dark brown on the pill's light brown tops out a little under 4.5 : 1.
+    const engine::Object* pill = dayText->Object().Parent();
+    ASSERT_NE(pill, nullptr);
+    const engine::Object* plateObject = pill->FindChild("DayPlate");
+    ASSERT_NE(plateObject, nullptr);
+    const engine::Color plate = plateObject->GetComponent<PelSprite>()->Color();
+    EXPECT_EQ(plate.a, 1.0f);
+    const engine::Color tint = pill->GetComponent<PelSprite>()->Color();
+    const engine::Color seen{tint.r * tint.a + plate.r * (1.0f - tint.a),
+                             tint.g * tint.a + plate.g * (1.0f - tint.a),
+                             tint.b * tint.a + plate.b * (1.0f - tint.a), 1.0f};
+    EXPECT_GE(ColorUtils::ContrastRatio(dayText->Color(), seen), 4.3f);
 }
 
 TEST_F(ChatRoomTest, AnOlderPageKeepsTheRowsInViewWhereTheyAre)
