@@ -1217,6 +1217,9 @@ LessonIconController* HomeScene::CreateAnIcon(engine::Object& parent, const std:
     {
         lessonsTitles.clear();
         if (AppConfig::EnableLessonsListBtn) CreateListButton(parent);
+        // The catalogue is rebuilt when the language's texts arrive after the screen was shown:
+        // the level selector's header takes them too.
+        if (DifficultySelector* selector = DifficultySelector::Instance()) selector->Refresh();
     }
     const std::vector<Lesson::TagProp>* tags =
         Lesson::catalogue.tagsProp ? &*Lesson::catalogue.tagsProp : nullptr;

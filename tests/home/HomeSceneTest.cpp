@@ -1,4 +1,5 @@
 #include "tests/home/HomeSceneFixture.h"
+#include "home/DifficultySelector.h"
 
 #include "scores/GamesService.h"
 #include "tests/support/app/WithPlainHomeGrid.h"
@@ -736,6 +737,24 @@ TEST_F(HomeSceneTest, AnEmptyCatalogueWhenForcedSaysSoInTheAppsLanguage)
     EXPECT_EQ(pelluvia::Lesson::Count(), 0);
     EXPECT_EQ(pelluvia::MessageBox::LastShown().hint, "No lessons here yet, please pick another language");
     EXPECT_EQ(pelluvia::MessageBox::LastShown().title, "");
+    pelluvia::Localization::translations.reset();
+}
+
+// The language's texts that arrive after the screen was shown reach the level selector's
+// header when the catalogue is rebuilt, as they reach the catalogue's own texts.
+TEST_F(HomeSceneTest, TextsArrivingLaterReachTheLevelHeaderWithTheRebuiltCatalogue)
+{
+    const std::string catalogue = Catalogue({{"all", {1}, "", 0.0f}}, {{1, true, {}}});
+    WriteCatalogue(catalogue);
+    HomeScene& home = Home();
+    pelluvia::DifficultySelector* selector = pelluvia::DifficultySelector::Instance();
+    ASSERT_NE(selector, nullptr);
+    ASSERT_NE(selector->HeaderTxt(), nullptr);
+    pelluvia::Localization::translations =
+        pelluvia::AppTextsFormat::Tables{{"en", {{"Level", "Stage"}, {"OpenLessonsList", "Every lesson"}}}};
+    EXPECT_TRUE(home.InitLessonsAndIcons(catalogue, true, nullptr));
+    driver->Steps(5);
+    EXPECT_EQ(engine::Utf::ToUtf8(selector->HeaderTxt()->Text()), "Stage");
     pelluvia::Localization::translations.reset();
 }
 
