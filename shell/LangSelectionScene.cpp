@@ -13,7 +13,6 @@
 #include "ui/widgets/ButtonS.h"
 #include "ui/widgets/ButtonS_UI.h"
 #include "ui/dialogs/DialogM.h"
-#include "ui/drawing/TaskUtilsAreas.h"
 #include "ui/text/IPelText.h"
 #include "ui/widgets/PelSprite.h"
 #include "ui/scrolling/ScrollingHandler.h"
@@ -36,7 +35,7 @@ namespace
 
 constexpr std::string_view langNotifKey = "lang_notif";
 constexpr std::string_view languageConfirmedKey = "IsLanguageConfirmed";
-// White texts on the full-screen background picture.
+// The names' white.
 engine::Color ThemeWhite()
 {
     const auto found = ColorUtils::pelluviaColors.find(PelluviaColors::White);
@@ -86,7 +85,9 @@ engine::Object* LangSelectionScene::CreateSceneInstance(engine::Object* prevScen
     object.SetLocalPosition({0.0f, 0.0f, -200.0f});
     LangSelectionScene& scene = object.AddComponent<LangSelectionScene>();
     classState.instance = scene;
-    scene.titleColor = ThemeWhite();
+    // The page is pale cream, where a white title reads only on a heavy rim: it is the app's
+    // warm text colour, which reads on the cream as it is.
+    scene.titleColor = ColorUtils::Theme(PelluviaColors::TextDefault);
     const bool border = AppConfig::EnableHomeSceneBorder;
     scene.CreateBaseObj("SelectLangScene", PelluviaController::oObjects.Get(), {0.0f, 0.0f, -200.0f},
                         classState.areaSize, Localization::Translate("Language"), false, false, false,
@@ -179,7 +180,6 @@ void LangSelectionScene::InitScene(engine::Vec2 area, bool isRefresh)
     // The scroll view's masks reach the screen's edges: the title stays in front of them.
     if (engine::Object* title = textUIScpt.Get())
         title->SetLocalPosition({title->LocalPosition().x, title->LocalPosition().y, -10.0f});
-    FitTitlePlate();
     SetImgForSelect();
     if (currentLanguageIdx < static_cast<int>(cellPositions.size()))
         ScroolToPos(cellPositions[static_cast<std::size_t>(currentLanguageIdx)].y);
@@ -289,12 +289,7 @@ void LangSelectionScene::SetImgForSelect()
     const std::string code = langShortCode[static_cast<std::size_t>(currentLanguageIdx)];
     // The frame's light veil lies behind the name plate, so the plate keeps its colour.
     tweens.LocalMove(frameObj, {0.0f, 0.0f, -0.05f}, 0.15f)
-        .OnComplete(
-            [this, code]
-            {
-                SetTitleText(Localization::Translate("Language", code));
-                FitTitlePlate();
-            });
+        .OnComplete([this, code] { SetTitleText(Localization::Translate("Language", code)); });
     lastLanguageIdx = currentLanguageIdx;
     TintNamePlates();
 }
@@ -307,26 +302,6 @@ void LangSelectionScene::TintNamePlates()
                 if (auto* sprite = plate->GetComponent<PelSprite>())
                     sprite->SetColor(static_cast<int>(i) == currentLanguageIdx ? selectedPlateColor
                                                                                : PlateBrown());
-}
-
-void LangSelectionScene::FitTitlePlate()
-{
-    IPelText* title = TitleText();
-    if (!title) return;
-    if (PelSprite* old = titlePlate.Get()) GetWorld().Destroy(old->GetObject());
-    titlePlate.Reset();
-    const float p = PelluviaController::padding;
-    const engine::Vec3 at = title->Object().LocalPosition();
-    // The preferred sizes are the page's units already; the box is the text's own.
-    const engine::Vec2 size{std::min(title->PreferredWidth() + 3.0f * p, titleWidth),
-                            std::min(title->PreferredHeight() + p,
-                                     title->TextContainerSize().y * title->Object().LocalScale().y)};
-    if (PelSprite* plate = TaskUtilsAreas::CreatePanel(&GetObject(), {at.x, at.y, at.z + 0.5f}, size, 0.6f))
-    {
-        plate->GetObject().SetName("TitlePlate");
-        plate->SetColor(PlateBrown());
-        titlePlate = plate;
-    }
 }
 
 void LangSelectionScene::KeepFrameVisible()

@@ -99,8 +99,6 @@ public:
     engine::Handle<ButtonS_UI> okButton;
     // The cell objects' local positions in the grid, in code order.
     std::vector<engine::Vec3> cellPositions;
-    // The warm plate the white title stands on, hugging the title's words.
-    engine::Handle<PelSprite> titlePlate;
 
     void Awake() override;
     void OnDestroy() override;
@@ -112,8 +110,6 @@ private:
     void BuildCells(float visibleHeight);
     int IndexOf(std::string_view shortCode) const;
     void KeepFrameVisible();
-    // Sizes the title's plate to the words the title shows now.
-    void FitTitlePlate();
     // Gives each name plate its colour: warm orange under the selected name, brown elsewhere.
     void TintNamePlates();
     void OnDevLanguageAnswer(int buttonId);

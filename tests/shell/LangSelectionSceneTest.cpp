@@ -111,19 +111,14 @@ TEST_F(LangSelectionSceneTest, TheGridListsReleasedThenDevelopmentLanguagesWithT
     EXPECT_EQ(scene->currentLanguageIdx, 1);
     ASSERT_TRUE(scene->imageForSelect);
     EXPECT_EQ(scene->imageForSelect->GetObject().Parent()->Name(), "de");
-    // White texts on the full-screen background: the title and every name.
+    // The title is the app's warm text colour, reading on the pale page without a rim; the names
+    // are white on their plates.
     const engine::Color white = ColorUtils::pelluviaColors.at(PelluviaColors::White);
     ASSERT_NE(scene->TitleText(), nullptr);
-    EXPECT_EQ(scene->TitleText()->Color(), white);
-    // On the pale page the white title reads on a warm plate that hugs its words, without a rim.
+    EXPECT_EQ(scene->TitleText()->Color(), ColorUtils::Theme(PelluviaColors::TextDefault));
     const auto* title = scene->TitleText()->Object().GetComponent<engine::Text>();
     ASSERT_NE(title, nullptr);
     EXPECT_FALSE(title->settings.outline.enabled);
-    ASSERT_TRUE(scene->titlePlate);
-    EXPECT_GE(ColorUtils::ContrastRatio(white, scene->titlePlate->Color()), 4.5f);
-    const float words = scene->TitleText()->PreferredWidth();
-    EXPECT_GT(scene->titlePlate->Size().x, words);
-    EXPECT_LT(scene->titlePlate->Size().x, words + 8.0f * PelluviaController::padding);
     for (const auto& cell : scene->flagObjs)
     {
         const engine::Object* name = cell.Get() ? cell->FindChild("Text") : nullptr;

@@ -193,10 +193,16 @@ TEST_P(LanguageNamesPixelTest, EveryNameReadsOnItsPlate)
             cell.Get() == scene->flagObjs[static_cast<std::size_t>(scene->currentLanguageIdx)].Get();
         EXPECT_EQ(plateAt.r - plateAt.g > 90, selected) << cell->Name();
     }
-    // The title's words stand on their warm plate.
-    const engine::Vec3 title = scene->TitleText()->Object().Position();
-    const engine::Color32 titleBack = shot.At({title.x - 0.5f * scene->titlePlate->Size().x + 6.0f, title.y});
-    EXPECT_GE(Contrast({255, 255, 255, 255}, titleBack), 4.5f);
+    // The title reads on the page beside its words.
+    IPelText* titleText = scene->TitleText();
+    const engine::Vec3 title = titleText->Object().Position();
+    const engine::Color tc = titleText->Color();
+    const engine::Color32 titleLetters{static_cast<std::uint8_t>(std::lround(tc.r * 255.0f)),
+                                       static_cast<std::uint8_t>(std::lround(tc.g * 255.0f)),
+                                       static_cast<std::uint8_t>(std::lround(tc.b * 255.0f)), 255};
+    EXPECT_GE(
+        Contrast(titleLetters, shot.At({title.x - 0.5f * titleText->PreferredWidth() - 10.0f, title.y})),
+        4.5f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, LanguageNamesPixelTest,
