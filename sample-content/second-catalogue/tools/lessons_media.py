@@ -266,6 +266,8 @@ def build_607_rest(b, tasks, p):
     }, points=3))
     tasks.append(task(10, "slideshow", {
         "title": "",
+        # A warm card, so that the slides without a picture do not stand as a blank white page.
+        "areas": [{"name": "work", "height": 100, "items_bg_color": "255,241,204,255"}],
         "slides": [{"text": None, "image": {"raster": p["star"]}, "timestamp": "3"},
                    {"text": b.tr("A long line of text that is fitted line by line\\non the slide", "Длинная строка текста, которая подгоняется построчно\\nна слайде"),
                     "fit_mode": "fit_each_line", "image": {"raster": 5}},
