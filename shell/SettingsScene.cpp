@@ -286,10 +286,16 @@ void SettingsScene::OnTeacherToggle(bool on)
 
 void SettingsScene::EnableSysSceneButtons()
 {
-    if (ButtonS_UI* notify = butNotify.Get())
-        notify->EnableButtonUI(Lesson::IsSystemSceneDownloaded(SystemLesson::NotifyScene));
-    if (ButtonS_UI* paper = butPaper.Get())
-        paper->EnableButtonUI(Lesson::IsSystemSceneDownloaded(SystemLesson::PaperScene));
+    // A disabled button's caption fades: the widget kit's white on its dark rim stays legible
+    // faded, where the near-black caption of an enabled one would sink into the grey.
+    const auto enable = [](ButtonS_UI* button, bool on)
+    {
+        if (!button) return;
+        button->SetButtonCaptionTextColor(on ? PelluviaColors::DarkBlack : PelluviaColors::TextInverse);
+        button->EnableButtonUI(on);
+    };
+    enable(butNotify.Get(), Lesson::IsSystemSceneDownloaded(SystemLesson::NotifyScene));
+    enable(butPaper.Get(), Lesson::IsSystemSceneDownloaded(SystemLesson::PaperScene));
 }
 
 void SettingsScene::UpdateButtons()
