@@ -317,12 +317,17 @@ TEST_F(PortFrontTest, OneAddressHoldsOnlyItsShareOfTheBodyBudget)
     {
         SCOPED_TRACE(bytes == 0 ? "chunked" : "stated length");
         std::vector<std::unique_ptr<RawConnection>> uploads;
+        const auto started = std::chrono::steady_clock::now();
         for (int i = 0; i < 16; ++i)
             uploads.push_back(StartUpload(server.Port(), Loopback(2), bytes));
         ASSERT_TRUE(Client()->Get("/nothing"));
         const std::size_t allowed = PortFront::maxBodyBytesPerAddress / PortFront::maxBodyBytes;
         for (std::size_t i = allowed; i < uploads.size(); ++i)
             EXPECT_NE(uploads[i]->ReadHeader().find(" 503 "), std::string::npos) << "upload " << i;
+        // Past the grace the held uploads count as too slow and are closed, which frees the
+        // share: on a machine that stalled that long the share can no longer be seen held.
+        if (std::chrono::steady_clock::now() - started >= PortFront::uploadGrace)
+            GTEST_SKIP() << "the machine took longer than the upload grace to get here";
         EXPECT_EQ(Post(server.Port(), Loopback(2)), 503);
         EXPECT_EQ(Post(server.Port(), Loopback(3)), 200);
         EXPECT_EQ(Post(server.Port(), Loopback(1)), 200);
