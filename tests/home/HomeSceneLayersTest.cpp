@@ -2,10 +2,12 @@
 
 #include "app/AppCamera.h"
 #include "app/AppConfig.h"
+#include "app/ColorUtils.h"
 #include "home/DifficultySelector.h"
 #include "scores/ScorePanel.h"
 #include "ui/scrolling/ScrollingHandler.h"
 #include "ui/scrolling/ScrollingHelper.h"
+#include "ui/text/IPelText.h"
 
 #include "engine/core/Camera.h"
 #include "engine/physics/BoxCollider.h"
@@ -139,10 +141,10 @@ TEST_P(HomeSceneLayersTest, TheBarsCoverTheScrolledCatalogueTextsIncluded)
     EXPECT_GT(textsUnderTheBar, 0) << "the first row's titles lie under the top bar";
 }
 
-// The lessons-list caption is small and white on a faint strip over the pale header: its dark
-// outline is read by only where it is wide, 2 units at least and over a twelfth of its em. On a
-// landscape screen (720 units high, padding 9) the caption is at its smallest.
-TEST_P(HomeSceneLayersTest, TheListButtonsCaptionHasAnOutlineWideEnoughToReadBy)
+// The lessons-list caption is small, on a faint strip over the pale header: it is dark and
+// needs no rim, reading at 4.5 : 1 or more on the header's pale colour under the strip's shade.
+// On a landscape screen (720 units high, padding 9) the caption is at its smallest.
+TEST_P(HomeSceneLayersTest, TheListButtonsCaptionIsDarkAndRimlessOnItsStrip)
 {
     PelluviaController::ScreenWidth = 1280.0f;
     PelluviaController::ScreenHeight = 720.0f;
@@ -160,14 +162,12 @@ TEST_P(HomeSceneLayersTest, TheListButtonsCaptionHasAnOutlineWideEnoughToReadBy)
     ASSERT_NE(caption, nullptr);
     const auto* text = caption->GetComponent<engine::Text>();
     ASSERT_NE(text, nullptr);
-    ASSERT_TRUE(text->settings.outline.enabled);
-    EXPECT_GE(text->settings.outline.color.a, 0.5f);
-    const float scale = caption->LossyScale().y;
-    const float rim =
-        std::min(std::abs(text->settings.outline.distance.x), std::abs(text->settings.outline.distance.y)) *
-        scale;
-    EXPECT_GE(rim, std::max(2.0f, text->settings.fontSize * scale / 12.0f))
-        << "em " << text->settings.fontSize * scale;
+    EXPECT_TRUE(!text->settings.outline.enabled || text->settings.outline.color.a == 0.0f);
+    const engine::Color pale = pelluvia::ColorUtils::Theme(pelluvia::PelluviaColors::ShadeWhite);
+    const engine::Color strip{0.8f * pale.r, 0.8f * pale.g, 0.8f * pale.b, 1.0f};
+    EXPECT_GE(
+        pelluvia::ColorUtils::ContrastRatio(caption->GetComponent<pelluvia::IPelText>()->Color(), strip),
+        4.5f);
 }
 
 // The lessons-list button scrolls with the catalogue: scrolled under the top bar, its caption
