@@ -10,6 +10,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TiledSprite.h"
+#include "tests/engine/render/ScreenCamera.h"
 #include "tests/support/FrameDriver.h"
 
 #include <gtest/gtest.h>
@@ -79,12 +80,7 @@ struct CacheScene
         auto recording = std::make_unique<RecordingBackend>();
         backend = recording.get();
         renderer = &driver.world.AddSystem<engine::Renderer>(driver.world, std::move(recording));
-        driver.world.GetScreen().width = 320;
-        driver.world.GetScreen().height = 240;
-        engine::Object& cam = driver.world.CreateObject("Camera");
-        cam.SetLocalPosition({0, 0, -100});
-        camera = &cam.AddComponent<engine::Camera>();
-        camera->orthographicSize = 120;
+        camera = &test::AddScreenCamera(driver.world);
     }
     ~CacheScene() { engine::Log::SetEchoToStderr(true); }
 

@@ -4,6 +4,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Text.h"
+#include "tests/engine/render/ScreenCamera.h"
 #include "tests/support/FrameDriver.h"
 
 #include <gtest/gtest.h>
@@ -26,12 +27,7 @@ protected:
         renderer = &driver.world.AddSystem<engine::Renderer>(driver.world, std::move(counting));
         // Every frame reaches the back end, so what each one draws can be seen.
         renderer->SetSkipUnchangedFrames(false);
-        driver.world.GetScreen().width = 320;
-        driver.world.GetScreen().height = 240;
-        engine::Object& cam = driver.world.CreateObject("Camera");
-        cam.SetLocalPosition({0, 0, -100});
-        camera = &cam.AddComponent<engine::Camera>();
-        camera->orthographicSize = 120;
+        camera = &test::AddScreenCamera(driver.world);
     }
 
     engine::Text& Label(const char* utf8)

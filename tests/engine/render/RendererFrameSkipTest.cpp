@@ -10,6 +10,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Text.h"
 #include "engine/render/Texture.h"
+#include "tests/engine/render/ScreenCamera.h"
 #include "tests/support/FrameDriver.h"
 
 #include <gtest/gtest.h>
@@ -29,13 +30,7 @@ struct StillScene
         auto counting = std::make_unique<test::CountingBackend>();
         backend = counting.get();
         renderer = &driver.world.AddSystem<engine::Renderer>(driver.world, std::move(counting));
-        driver.world.GetScreen().width = 320;
-        driver.world.GetScreen().height = 240;
-
-        engine::Object& cam = driver.world.CreateObject("Camera");
-        cam.SetLocalPosition({0, 0, -100});
-        camera = &cam.AddComponent<engine::Camera>();
-        camera->orthographicSize = 120;
+        camera = &test::AddScreenCamera(driver.world);
 
         texture = std::make_shared<engine::Texture>(2, 2);
         texture->Fill({1, 1, 1, 1});

@@ -4,6 +4,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
+#include "tests/engine/render/ScreenCamera.h"
 #include "tests/support/FrameDriver.h"
 
 #include <gtest/gtest.h>
@@ -57,11 +58,7 @@ struct RowScene
         auto keeping = std::make_unique<KeepingBackend>();
         backend = keeping.get();
         renderer = &driver.world.AddSystem<engine::Renderer>(driver.world, std::move(keeping));
-        driver.world.GetScreen().width = 320;
-        driver.world.GetScreen().height = 240;
-        engine::Object& cam = driver.world.CreateObject("Camera");
-        cam.SetLocalPosition({0, 0, -100});
-        cam.AddComponent<engine::Camera>().orthographicSize = 120;
+        test::AddScreenCamera(driver.world);
         // A mask across the top, and a row of ten small sprites below it.
         engine::Object& m = driver.world.CreateObject("mask");
         m.SetLocalPosition({0, 100, -10});
