@@ -85,6 +85,15 @@ protected:
         return screen;
     }
 
+    // A map of one text with a gap and a keyboard at the bottom, started.
+    TaskMapScript& StartWithBottomKeyboard()
+    {
+        storyImage text = Object("20", "insert_ltrs1_2", {800, 300});
+        text.textContent = u"Go to (Nineveh)";
+        map.storyImages = {text, Object("22", "keyb_bottom", {800, 800})};
+        return Start();
+    }
+
     static void Tap(int idx) { Visibility::OnClickVisibility.Raise(idx); }
 
     // Answer `idx` gets the girl figure, whose animations "pick" and "pick_" select and deselect
@@ -294,11 +303,7 @@ TEST_F(TaskMapScriptTest, RightAnswersResumeAPausedMap)
 // The keys of a keyboard at the bottom stand a padding clear of the navigation bar.
 TEST_F(TaskMapScriptTest, TheBottomKeyboardsKeysStandClearOfTheBar)
 {
-    storyImage text = Object("20", "insert_ltrs1_2", {800, 300});
-    text.textContent = u"Go to (Nineveh)";
-    map.storyImages = {text, Object("22", "keyb_bottom", {800, 800})};
-    TaskMapScript& screen = Start();
-    const engine::Object* strip = screen.GetObject().FindChild("keybObj");
+    const engine::Object* strip = StartWithBottomKeyboard().GetObject().FindChild("keybObj");
     ASSERT_NE(strip, nullptr);
     float lowest = 1e9f;
     std::vector<const engine::Object*> open{strip};
@@ -328,10 +333,7 @@ TEST_F(TaskMapScriptTest, TheBottomKeyboardStripFollowsTheScreensShape)
     {
         SCOPED_TRACE(c.aspect);
         PelluviaController::mainCamera.Get()->SetAspect(c.aspect);
-        storyImage text = Object("20", "insert_ltrs1_2", {800, 300});
-        text.textContent = u"Go to (Nineveh)";
-        map.storyImages = {text, Object("22", "keyb_bottom", {800, 800})};
-        TaskMapScript& screen = Start();
+        TaskMapScript& screen = StartWithBottomKeyboard();
         const engine::Object* strip = screen.GetObject().FindChild("keybObj");
         ASSERT_NE(strip, nullptr);
         const auto* box = strip->GetComponent<engine::BoxCollider2D>();
