@@ -54,12 +54,7 @@ def picture(path, label, kind="circle", size=(512, 512), bg=(250, 244, 220), fg=
     elif kind == "square":
         d.rectangle([cx - r, cy - r, cx + r, cy + r], fill=fg, outline=(0, 0, 0), width=6)
     elif kind == "star":
-        pts = []
-        for i in range(10):
-            a = -math.pi / 2 + i * math.pi / 5
-            rr = r if i % 2 == 0 else r * 0.45
-            pts.append((cx + rr * math.cos(a), cy + rr * math.sin(a)))
-        d.polygon(pts, fill=fg, outline=(0, 0, 0))
+        d.polygon(_star_points(cx, cy, r), fill=fg, outline=(0, 0, 0))
     elif kind == "tree":
         d.rectangle([cx - r // 6, cy, cx + r // 6, cy + r], fill=(120, 70, 30))
         d.polygon([(cx, cy - r), (cx - r, cy + r // 3), (cx + r, cy + r // 3)], fill=fg)
@@ -91,6 +86,16 @@ def picture(path, label, kind="circle", size=(512, 512), bg=(250, 244, 220), fg=
         im.save(path, optimize=True)
 
 
+def _star_points(cx, cy, r):
+    """The ten corners of a five-pointed star of outer radius r, its first point up."""
+    pts = []
+    for i in range(10):
+        a = -math.pi / 2 + i * math.pi / 5
+        rr = r if i % 2 == 0 else r * 0.45
+        pts.append((cx + rr * math.cos(a), cy + rr * math.sin(a)))
+    return pts
+
+
 def _shape(d, kind, cx, cy, r, fill, stem=(120, 70, 30)):
     """One motif of picture(), flat, without an outline."""
     if kind == "circle":
@@ -98,12 +103,7 @@ def _shape(d, kind, cx, cy, r, fill, stem=(120, 70, 30)):
     elif kind == "square":
         d.rounded_rectangle([cx - r, cy - r, cx + r, cy + r], radius=r // 4, fill=fill)
     elif kind == "star":
-        pts = []
-        for i in range(10):
-            a = -math.pi / 2 + i * math.pi / 5
-            rr = r if i % 2 == 0 else r * 0.45
-            pts.append((cx + rr * math.cos(a), cy + rr * math.sin(a)))
-        d.polygon(pts, fill=fill)
+        d.polygon(_star_points(cx, cy, r), fill=fill)
     elif kind == "tree":
         d.rectangle([cx - r // 6, cy, cx + r // 6, cy + r], fill=stem)
         d.polygon([(cx, cy - r), (cx - r, cy + r // 3), (cx + r, cy + r // 3)], fill=fill)
