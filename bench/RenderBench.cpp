@@ -146,22 +146,14 @@ void BM_FrameWithARingTimerGl(benchmark::State& state)
     timer.SetLocalPosition({560, -290, -200});
     auto& quad = timer.AddComponent<engine::SpriteRenderer>();
     quad.SetSprite(engine::Sprite::Create(ring, {0.5f, 0.5f}, 2.0f));
-    for (int i = 0; i < 3; ++i)
-    {
-        clock.Advance(1.0 / 60.0);
-        world.Step();
-    }
-    renderer.Backend().Finish();
     int texel = 0;
-    for (auto _ : state)
-    {
-        ring->SetPixel32(texel % side, (texel / side) % side, {224, 105, 52, 255});
-        ++texel;
-        ring->Apply();
-        clock.Advance(1.0 / 60.0);
-        world.Step();
-        renderer.Backend().Finish();
-    }
+    bench::TimeDrawnFrames(state, clock, world, renderer, 3,
+                           [&]
+                           {
+                               ring->SetPixel32(texel % side, (texel / side) % side, {224, 105, 52, 255});
+                               ++texel;
+                               ring->Apply();
+                           });
     state.counters["redrawnPixels"] = static_cast<double>(renderer.Stats().redrawnPixels);
 }
 BENCHMARK(BM_FrameWithARingTimerGl)

@@ -91,7 +91,7 @@ double ProcessCpuSeconds()
 }
 
 void TimeDrawnFrames(benchmark::State& state, engine::FakeClock& clock, engine::World& world,
-                     engine::Renderer& renderer, int warmFrames)
+                     engine::Renderer& renderer, int warmFrames, const std::function<void()>& change)
 {
     for (int i = 0; i < warmFrames; ++i)
     {
@@ -102,6 +102,7 @@ void TimeDrawnFrames(benchmark::State& state, engine::FakeClock& clock, engine::
     const double cpuStart = ProcessCpuSeconds();
     for (auto _ : state)
     {
+        if (change) change();
         clock.Advance(1.0 / 60.0);
         world.Step();
         renderer.Backend().Finish();

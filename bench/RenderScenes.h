@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <memory>
 
 namespace engine
@@ -33,10 +34,11 @@ engine::Renderer* AddEveryFrameGlRenderer(benchmark::State& state, engine::World
 double ProcessCpuSeconds();
 
 // Steps `warmFrames` frames of 1/60 s (glyphs rendered, textures uploaded), then times one
-// frame per benchmark iteration, each finished by the backend, and sets the counter
-// "processCpuMs": the process CPU time of one timed frame, the software renderer's included.
+// frame per benchmark iteration, each finished by the backend and preceded by `change` when
+// given, and sets the counter "processCpuMs": the process CPU time of one timed frame, the
+// software renderer's included.
 void TimeDrawnFrames(benchmark::State& state, engine::FakeClock& clock, engine::World& world,
-                     engine::Renderer& renderer, int warmFrames);
+                     engine::Renderer& renderer, int warmFrames, const std::function<void()>& change = {});
 
 // A screen of the widget kit's kind, at one unit per pixel under a camera as the app's: a title
 // bar, six cards and twelve buttons as 9-sliced shapes of the app's ButtonIconCollection, twelve

@@ -133,21 +133,13 @@ void BM_FrameOf400RingsOnePulsingGl(benchmark::State& state)
         ring.startColor = ring.endColor = {0.3f, 0.3f, 0.3f, 1.0f};
         rings.push_back(&ring);
     }
-    for (int i = 0; i < 3; ++i)
-    {
-        clock.Advance(1.0 / 60.0);
-        world.Step();
-    }
-    renderer.Backend().Finish();
     int frame = 0;
-    for (auto _ : state)
-    {
-        const float pulse = 0.5f + 0.5f * std::sin(static_cast<float>(++frame) * 0.3f);
-        rings[7]->startColor = rings[7]->endColor = {1.0f, pulse, 0.0f, 1.0f};
-        clock.Advance(1.0 / 60.0);
-        world.Step();
-        renderer.Backend().Finish();
-    }
+    bench::TimeDrawnFrames(state, clock, world, renderer, 3,
+                           [&]
+                           {
+                               const float pulse = 0.5f + 0.5f * std::sin(static_cast<float>(++frame) * 0.3f);
+                               rings[7]->startColor = rings[7]->endColor = {1.0f, pulse, 0.0f, 1.0f};
+                           });
     state.counters["redrawnPixels"] = static_cast<double>(renderer.Stats().redrawnPixels);
 }
 BENCHMARK(BM_FrameOf400RingsOnePulsingGl)
