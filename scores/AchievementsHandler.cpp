@@ -351,14 +351,9 @@ void AchievementsHandler::ShowAchievementPopup()
         return;
     }
     engine::Object& popup = panel->GetObject();
-    // It slides in from the bottom edge, so a task's title at the top stays in sight; it passes
-    // over the navigation bar, whose pill has a sorting canvas of its own: the popup sorts among
-    // such canvases by its message depth, in front of them. A tap sends it away at once.
-    // At rest its lower 70 units stay under the edge: what shows is about the bar's height.
-    const float hiddenY = -screenH / 2.0f - 75.0f;
-    const float restY = -screenH / 2.0f + 75.0f - 70.0f;
-    const float contentY = 35.0f;
-    popup.SetLocalPosition({0.0f, hiddenY, PelluviaController::messagePosZ});
+    popup.SetLocalPosition({0.0f, screenH / 2.0f + 75.0f, PelluviaController::messagePosZ});
+    // It slides in over the task's title, whose bubble has a sorting canvas of its own: the
+    // popup sorts among such canvases by its message depth, in front of them.
     popup.AddComponent<engine::Canvas>().overrideSorting = true;
     popupPanelObj = &popup;
 
@@ -366,11 +361,11 @@ void AchievementsHandler::ShowAchievementPopup()
             "Icon", &popup, {50.0f, 50.0f}, "AchievementsIcon", achievement.Id(), false, false, 0.0f, 1.0f,
             engine::Anchor::MiddleCenter))
         icon->GetObject().SetLocalPosition(
-            {(50.0f - width) / 2.0f + PelluviaController::padding, contentY, -1.0f});
+            {(50.0f - width) / 2.0f + PelluviaController::padding, -20.0f, -1.0f});
 
     if (IPelText* caption = UTextCreate::CreateUiTextGO(&popup, "Caption", true))
     {
-        caption->SetTextContainerSize({0.75f * width, 70.0f});
+        caption->SetTextContainerSize({0.75f * width, 110.0f});
         caption->SetCanvasOverrideSorting(true);
         caption->FontSize(25.0f, 10.0f);
         caption->SetColor(ColorUtils::pelluviaColors.count(PelluviaColors::Black) > 0
@@ -380,16 +375,18 @@ void AchievementsHandler::ShowAchievementPopup()
         const std::string unlocked = Localization::Translate("achevements_unlocked");
         const std::string title = Title(achievement.Id());
         caption->SetText(title.empty() ? unlocked : unlocked + ": " + title);
-        caption->Object().SetLocalPosition({0.1f * width, contentY, -1.0f});
+        caption->Object().SetLocalPosition({0.1f * width, -20.0f, -1.0f});
     }
 
     auto& tweens = engine::World::Current()->GetOrAddSystem<engine::TweenManager>();
     const int reward = achievement.Reward();
-    popupAnimSeq = tweens.Sequence(*this)
-                       .Append(tweens.LocalMoveY(popup, restY, 0.3f).SetEase(engine::Ease::OutSine))
-                       .AppendInterval(popupShownigTime)
-                       .Append(tweens.LocalMoveY(popup, hiddenY, 0.25f))
-                       .AppendCallback([this, reward] { EndPopup(reward); });
+    popupAnimSeq =
+        tweens.Sequence(*this)
+            .Append(
+                tweens.LocalMoveY(popup, screenH / 2.0f - 75.0f + 40.0f, 0.3f).SetEase(engine::Ease::OutSine))
+            .AppendInterval(popupShownigTime)
+            .Append(tweens.LocalMoveY(popup, screenH / 2.0f + 75.0f, 0.25f))
+            .AppendCallback([this, reward] { EndPopup(reward); });
 }
 
 void AchievementsHandler::EndPopup(int reward)

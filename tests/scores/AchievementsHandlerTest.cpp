@@ -105,18 +105,17 @@ TEST_F(AchievementsHandlerTest, PopupsShowOneAfterAnotherAndAddTheirRewardWhenTh
     EXPECT_FALSE(handler.PopupIsShown());
 }
 
-// The popup slides in from the bottom, clear of the task's title at the top, in front of the
-// navigation bar, whose pill sorts on a canvas of its own (a stand-in here, where the popup comes
-// to rest).
-TEST_F(AchievementsHandlerTest, ThePopupRestsOffTheTasksTitleInFrontOfTheBar)
+// The popup slides in from the top over the task: it is drawn in front of the task's title,
+// whose bubble sorts on a canvas of its own (a stand-in here, where the popup comes to rest).
+TEST_F(AchievementsHandlerTest, ThePopupIsDrawnOverTheTasksTitle)
 {
     AppCamera::Create(driver.world, 1280, 720);
     auto& renderer = driver.world.GetOrAddSystem<engine::Renderer>();
-    PelSprite* title = PelSprite::CreateSpriteFromCollection("NaviBar", nullptr, {900.0f, 80.0f},
+    PelSprite* title = PelSprite::CreateSpriteFromCollection("TaskTitle", nullptr, {900.0f, 120.0f},
                                                              "ButtonIconCollection", "circleR40", false,
                                                              false, 0.5f, 1.0f, engine::Anchor::MiddleCenter);
     ASSERT_NE(title, nullptr);
-    title->GetObject().SetLocalPosition({0.0f, -310.0f, -10.0f});
+    title->GetObject().SetLocalPosition({0.0f, 300.0f, -10.0f});
     title->GetObject().AddComponent<engine::Canvas>().overrideSorting = true;
 
     AchievementsHandler& handler = Handler();
@@ -134,12 +133,7 @@ TEST_F(AchievementsHandlerTest, ThePopupRestsOffTheTasksTitleInFrontOfTheBar)
     const int popupAt = index(handler.Popup());
     ASSERT_GE(titleAt, 0);
     ASSERT_GE(popupAt, 0);
-    EXPECT_GT(popupAt, titleAt) << "the popup is drawn under the bar";
-    // At rest, all of it on screen stands in the lower half, away from the title strip.
-    StepSeconds(0.5);
-    const float top = handler.Popup()->Position().y + 75.0f;
-    EXPECT_LT(top, -PelluviaController::ScreenHeight / 2.0f + 90.0f) << "no higher than a bar";
-    EXPECT_GT(top, -PelluviaController::ScreenHeight / 2.0f + 70.0f) << "the popup shows its caption";
+    EXPECT_GT(popupAt, titleAt) << "the popup is drawn under the task's title";
 }
 
 TEST_F(AchievementsHandlerTest, NoPopupInMovieModeUntilItEnds)
