@@ -68,7 +68,7 @@ void ClearContent::ClearDataFolder(bool resetEverything)
     Dbg::Log("Deleting all cached files but the results.");
     const engine::FileSystem::Path root(Storage::Directory());
     for (const std::string& file : Storage::GetFileList("/").value_or(std::vector<std::string>{}))
-        if (!Storage::IsPreferencesStoreFile(root / file.substr(1))) Storage::DeleteFile(file);
+        if (!Storage::IsPreferencesStoreFile(Storage::GetAbsolutePath(file))) Storage::DeleteFile(file);
     const std::string kept(resultsFolder.substr(1));
     for (const auto& folder :
          engine::FileSystem::ListFolders(root).value_or(std::vector<engine::FileSystem::Path>{}))

@@ -740,15 +740,18 @@ void LessonIconController::RemoveTexture()
 
 void LessonIconController::ReleaseTexts()
 {
-    for (engine::Handle<engine::Object>* text : {&statusTextTrf, &labelText})
+    DestroyHeld(statusTextTrf);
+    DestroyHeld(labelText);
+}
+
+void LessonIconController::DestroyHeld(engine::Handle<engine::Object>& held)
+{
+    if (engine::Object* object = held.Get())
     {
-        if (engine::Object* object = text->Get())
-        {
-            object->SetActive(false);
-            GetWorld().Destroy(*object);
-        }
-        text->Reset();
+        object->SetActive(false);
+        GetWorld().Destroy(*object);
     }
+    held.Reset();
 }
 
 void LessonIconController::RestoreTexts()
@@ -764,12 +767,7 @@ void LessonIconController::RemoveLessonName()
     if (GetObject().IsBeingDestroyed() || updating) return;
     // The title goes with its layouts and its plate, which cost more than the picture's quad;
     // ApplyLessonName makes it again from the lesson when the next picture comes.
-    if (engine::Object* name = lessonNameText.Get())
-    {
-        name->SetActive(false);
-        GetWorld().Destroy(*name);
-    }
-    lessonNameText.Reset();
+    DestroyHeld(lessonNameText);
 }
 
 // ---- taps ----

@@ -245,6 +245,8 @@ private:
     // Shows statusString on the status text (made on first use), placed for Soon or not.
     void ShowStatusText();
     void ReleaseTexts();
+    // Hides and destroys the object `held` points at, and forgets it.
+    void DestroyHeld(engine::Handle<engine::Object>& held);
     void RestoreTexts();
     bool IsDoneAtCurrentLevel() const;
     void ApplyLoadedTexture(std::shared_ptr<engine::Texture> tex);

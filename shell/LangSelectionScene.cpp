@@ -35,11 +35,17 @@ namespace
 
 constexpr std::string_view langNotifKey = "lang_notif";
 constexpr std::string_view languageConfirmedKey = "IsLanguageConfirmed";
+// The theme's colour of `role`, or `fallback` without a theme.
+engine::Color ThemeOr(PelluviaColors role, engine::Color fallback)
+{
+    const auto found = ColorUtils::pelluviaColors.find(role);
+    return found != ColorUtils::pelluviaColors.end() ? found->second : fallback;
+}
+
 // The names' white.
 engine::Color ThemeWhite()
 {
-    const auto found = ColorUtils::pelluviaColors.find(PelluviaColors::White);
-    return found != ColorUtils::pelluviaColors.end() ? found->second : engine::Color(1.0f, 1.0f, 1.0f, 1.0f);
+    return ThemeOr(PelluviaColors::White, {1.0f, 1.0f, 1.0f, 1.0f});
 }
 
 // The white title and names stand on warm plates of their own over the pale background picture,
@@ -47,9 +53,7 @@ engine::Color ThemeWhite()
 // deep orange under the selected name.
 engine::Color PlateBrown()
 {
-    const auto found = ColorUtils::pelluviaColors.find(PelluviaColors::Brown);
-    return found != ColorUtils::pelluviaColors.end() ? found->second
-                                                     : engine::Color(0.52f, 0.4f, 0.31f, 1.0f);
+    return ThemeOr(PelluviaColors::Brown, {0.52f, 0.4f, 0.31f, 1.0f});
 }
 constexpr engine::Color selectedPlateColor{0.76f, 0.29f, 0.0f, 1.0f};
 

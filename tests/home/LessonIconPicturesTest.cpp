@@ -380,7 +380,7 @@ INSTANTIATE_TEST_SUITE_P(
                                         [](LessonIconController& icon)
                                         { icon.SetStatus(LessonIconController::Status::NeedDownload); },
                                         ""}),
-    [](const ::testing::TestParamInfo<ReleasedTextsCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<ReleasedTextsCase>& caseInfo) { return caseInfo.param.name; });
 
 // The template's parts show the same pictures on every icon: one sprite each, not one per icon.
 TEST_F(LessonIconPicturesTest, IconsShareTheirPartsPictures)
