@@ -78,7 +78,8 @@ public:
     virtual void SetVisible(bool value) = 0;
     // Switch the outline or shadow effect on with this colour; a zero offset keeps the
     // template's shadow distance; an emShare above zero makes the outline that share of the em
-    // wide, else it keeps the template's width. Nothing switches them off.
+    // wide, else it keeps the template's width. A fully clear outline colour switches the
+    // outline off (it would draw nothing); nothing switches the shadow off.
     virtual void SetOutline(const engine::Color& color, float emShare = 0.0f) = 0;
     // The em share of an outline a light text is read by: a little over a twelfth of the em,
     // and at least 2 units on a text of fontSize units.

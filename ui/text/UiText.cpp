@@ -283,7 +283,7 @@ void UiText::SetOutline(const engine::Color& color, float emShare)
 {
     if (engine::Text* text = TextUI())
     {
-        text->settings.outline.enabled = true;
+        text->settings.outline.enabled = color.a > 0.0f;
         text->settings.outline.color = color;
         // The layout's em is fixed and the object's scale sizes it, so the rim follows the text
         // size.
