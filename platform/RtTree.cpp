@@ -175,10 +175,13 @@ RtSnapshot RtTree::Read(std::string_view path, const RtQuery& query) const
     if (!node) return RtSnapshot(std::move(key), engine::Json());
     if (query.IsPlain()) return RtSnapshot(std::move(key), *node);
     if (!node->is_object()) return RtSnapshot(std::move(key), engine::Json());
-    std::vector<std::string> window = Window(*node, query);
+    std::vector<std::string> window;
     engine::Json value = engine::Json::object();
-    for (const std::string& child : window)
-        value[child] = node->at(child);
+    for (const Child& child : Window(*node, query))
+    {
+        value[*child.key] = *child.value;
+        window.push_back(*child.key);
+    }
     if (value.empty()) return RtSnapshot(std::move(key), engine::Json());
     return RtSnapshot(std::move(key), std::move(value), std::move(window));
 }
@@ -517,11 +520,11 @@ std::uint64_t RtTree::Digest(const engine::Json& value)
     return digest == 0 ? 1 : digest;
 }
 
-std::vector<std::string> RtTree::Window(const engine::Json& node, const RtQuery& query)
+std::vector<RtTree::Child> RtTree::Window(const engine::Json& node, const RtQuery& query)
 {
     struct Item
     {
-        const std::string* key;
+        Child child;
         engine::Json order;
     };
     if (!node.is_object()) return {};
@@ -530,10 +533,11 @@ std::vector<std::string> RtTree::Window(const engine::Json& node, const RtQuery&
     for (auto it = node.begin(); it != node.end(); ++it)
     {
         engine::Json order = OrderValue(it.value(), query);
-        if (InBounds(order, it.key(), query)) items.push_back(Item{&it.key(), std::move(order)});
+        if (InBounds(order, it.key(), query))
+            items.push_back(Item{Child{&it.key(), &it.value()}, std::move(order)});
     }
     auto less = [&](const Item& a, const Item& b)
-    { return CompareInQuery(a.order, *a.key, b.order, *b.key, query) < 0; };
+    { return CompareInQuery(a.order, *a.child.key, b.order, *b.child.key, query) < 0; };
     // Only the window needs sorting: the first or last n are picked out first.
     const std::size_t first = static_cast<std::size_t>(std::max(query.limitToFirst, 0));
     const std::size_t last = static_cast<std::size_t>(std::max(query.limitToLast, 0));
@@ -551,11 +555,11 @@ std::vector<std::string> RtTree::Window(const engine::Json& node, const RtQuery&
         std::nth_element(items.begin(), begin, items.end(), less);
     }
     std::sort(begin, end, less);
-    std::vector<std::string> keys;
-    keys.reserve(static_cast<std::size_t>(end - begin));
+    std::vector<Child> children;
+    children.reserve(static_cast<std::size_t>(end - begin));
     for (auto it = begin; it != end; ++it)
-        keys.push_back(*it->key);
-    return keys;
+        children.push_back(it->child);
+    return children;
 }
 
 } // namespace pelluvia

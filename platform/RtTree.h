@@ -68,8 +68,15 @@ public:
     // The store's orderings (RtQuery): <0, 0, >0.
     static int CompareKeys(std::string_view a, std::string_view b);
     static int CompareValues(const engine::Json& a, const engine::Json& b);
-    // The keys of a map's children in query order, bounds and limit applied.
-    static std::vector<std::string> Window(const engine::Json& node, const RtQuery& query);
+    // A child of a map, pointing into it: valid while the map is unchanged.
+    struct Child
+    {
+        const std::string* key;
+        const engine::Json* value;
+    };
+    // A map's children in query order, bounds and limit applied. Each comes with its value, as
+    // finding a key again in a map of thousands costs a walk through it.
+    static std::vector<Child> Window(const engine::Json& node, const RtQuery& query);
     // What a query orders the child by: null when by key, the value of its `orderChild` (null
     // when absent) or its own value; any map stands as an empty map (maps all compare equal).
     static engine::Json OrderValue(const engine::Json& child, const RtQuery& query);

@@ -111,8 +111,11 @@ std::vector<RtEvent> RtView::Refresh(const RtTree& tree, const std::vector<std::
 std::vector<RtEvent> RtView::RefreshWith(const engine::Json& node)
 {
     std::vector<RtEvent> events;
+    const std::vector<RtTree::Child> shown = RtTree::Window(node, query);
     std::vector<std::string> keys;
-    if (node.is_object()) keys = RtTree::Window(node, query);
+    keys.reserve(shown.size());
+    for (const RtTree::Child& child : shown)
+        keys.push_back(*child.key);
 
     if (type == RtEventType::Value)
     {
@@ -122,8 +125,8 @@ std::vector<RtEvent> RtView::RefreshWith(const engine::Json& node)
         else
         {
             value = engine::Json::object();
-            for (const std::string& k : keys)
-                value[k] = node.at(k);
+            for (const RtTree::Child& child : shown)
+                value[*child.key] = *child.value;
             if (value.empty()) value = engine::Json();
         }
         if (!primed || !SameValue(value, lastValue))
@@ -155,9 +158,10 @@ std::vector<RtEvent> RtView::RefreshWith(const engine::Json& node)
     {
         std::unordered_set<std::string> before(lastKeys.begin(), lastKeys.end());
         std::string previous;
-        for (const std::string& k : keys)
+        for (const RtTree::Child& child : shown)
         {
-            const engine::Json& value = node.at(k);
+            const std::string& k = *child.key;
+            const engine::Json& value = *child.value;
             const bool wasThere = primed && before.count(k);
             const bool emit = type == RtEventType::ChildAdded
                                   ? !wasThere
@@ -174,8 +178,8 @@ std::vector<RtEvent> RtView::RefreshWith(const engine::Json& node)
         }
     }
     engine::Json children = engine::Json::object();
-    for (const std::string& k : keys)
-        children[k] = node.at(k);
+    for (const RtTree::Child& child : shown)
+        children[*child.key] = *child.value;
     lastChildren = std::move(children);
     lastKeys = std::move(keys);
     primed = true;
@@ -210,9 +214,11 @@ void RtView::Leave(const std::string& key)
 void RtView::Rescan(const RtTree& tree, std::vector<Delta>& deltas)
 {
     const engine::Json* node = tree.Find(path);
-    std::vector<std::string> keys;
-    if (node && node->is_object()) keys = RtTree::Window(*node, query);
-    std::set<std::string> now(keys.begin(), keys.end());
+    const std::vector<RtTree::Child> keys =
+        node ? RtTree::Window(*node, query) : std::vector<RtTree::Child>{};
+    std::set<std::string> now;
+    for (const RtTree::Child& child : keys)
+        now.insert(*child.key);
     std::vector<std::string> gone;
     for (const auto& [key, slot] : window)
     {
@@ -223,9 +229,10 @@ void RtView::Rescan(const RtTree& tree, std::vector<Delta>& deltas)
         Leave(key);
         deltas.push_back(Delta{key, nullptr, {}});
     }
-    for (const std::string& key : keys)
+    for (const RtTree::Child& child : keys)
     {
-        const engine::Json& value = node->at(key);
+        const std::string& key = *child.key;
+        const engine::Json& value = *child.value;
         const std::uint64_t digest = RtTree::Digest(value);
         auto it = window.find(key);
         if (it != window.end() && it->second.digest == digest) continue;
@@ -255,8 +262,8 @@ std::vector<RtView::Delta> RtView::Prime(const RtTree& tree)
     }
     const engine::Json* node = tree.Find(path);
     if (!node || !node->is_object()) return deltas;
-    for (const std::string& key : RtTree::Window(*node, query))
-        deltas.push_back(Delta{key, &node->at(key), {}});
+    for (const RtTree::Child& child : RtTree::Window(*node, query))
+        deltas.push_back(Delta{*child.key, child.value, {}});
     return deltas;
 }
 

@@ -254,14 +254,19 @@ TEST_F(ChatThroughDevServerTest, AHugeRoomIsRefusedWithItsLimitWhileItsNewestMes
     {
         ChatStore store;
         ASSERT_TRUE(store.Open(root / "server" / "devserver.sqlite"));
-        ChatStore::Writes writes{{"groups/big", Json{{"type", 2}, {"title", "Big"}, {"owner", "someone"}}}};
+        // Appended without a lookup: the keys are new, and a map this size would be walked
+        // through at every insert.
+        Json room = Json::object();
+        Json::object_t& members = room.get_ref<Json::object_t&>();
+        members.reserve(messages);
         for (int i = 0; i < messages; ++i)
-            writes.push_back(
-                {"messages/big/m" + std::to_string(100000 + i), Json{{"type", 0},
-                                                                     {"text", std::string(100, 'a')},
-                                                                     {"from", "someone"},
-                                                                     {"created_at", 1767225600000 + i}}});
-        ASSERT_TRUE(store.Apply(writes));
+            members.Container::emplace_back("m" + std::to_string(100000 + i),
+                                            Json{{"type", 0},
+                                                 {"text", std::string(100, 'a')},
+                                                 {"from", "someone"},
+                                                 {"created_at", 1767225600000 + i}});
+        ASSERT_TRUE(store.Apply({{"groups/big", Json{{"type", 2}, {"title", "Big"}, {"owner", "someone"}}},
+                                 {"messages/big", std::move(room)}}));
     }
     ASSERT_TRUE(server->Start(server->Port()));
     SignInBothAndOpenTheRoom();
