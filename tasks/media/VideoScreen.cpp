@@ -32,7 +32,9 @@ namespace pelluvia
 namespace
 {
 
-constexpr engine::Color backdropColor{0.1f, 0.1f, 0.1f, 1.0f};
+// A warm brown round the picture, which stands on a light rim, instead of black bands.
+constexpr engine::Color backdropColor{0.52f, 0.40f, 0.31f, 1.0f};
+constexpr engine::Color frameColor{1.0f, 0.94f, 0.89f, 1.0f};
 
 engine::Vec2 CameraScreen()
 {
@@ -305,6 +307,22 @@ engine::Vec2 VideoScreen::FitSize(Fit fit, float aspect, float screenW, float sc
     return {0.0f, 0.0f};
 }
 
+engine::Rect VideoScreen::FramedPicture(Fit fit, float aspect, float screenW, float screenH, bool portrait,
+                                        float stripHeight, float margin)
+{
+    const engine::Vec2 fitted = FitSize(fit, aspect, screenW, screenH, portrait);
+    if (fit == Fit::Stretch || fitted.x <= 0.0f || fitted.y <= 0.0f)
+        return {-fitted.x / 2.0f, -fitted.y / 2.0f, fitted.x, fitted.y};
+    // A rule that fills one side lets the other run past the screen, under the progress strip
+    // or off both edges; the child is meant to see the whole picture.
+    const float roomW = std::max(0.0f, screenW - 2.0f * margin);
+    const float roomH = std::max(0.0f, screenH - stripHeight - 2.0f * margin);
+    const float scale = std::min({1.0f, roomW / fitted.x, roomH / fitted.y});
+    const engine::Vec2 size{fitted.x * scale, fitted.y * scale};
+    const float centreY = stripHeight / 2.0f;
+    return {-size.x / 2.0f, centreY - size.y / 2.0f, size.x, size.y};
+}
+
 void VideoScreen::SetRenderTexture(bool isChangeOrient)
 {
     if (IsDestroyed()) return;
@@ -328,13 +346,49 @@ engine::Routine VideoScreen::FitPicture()
 {
     co_await engine::WaitUntil([this] { return videoPlayer.Get() && videoPlayer->IsPrepared(); });
     const float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 0.0f;
-    pictureSize = FitSize(fitVideo, aspect, scrW, scrH, isPortrait());
+    const engine::Rect picture = FramedPicture(fitVideo, aspect, scrW, scrH, isPortrait(),
+                                               AnimStoryProgress::VisibleHeight(), 2.0f * padding);
+    pictureSize = {picture.width, picture.height};
+    const engine::Vec2 centre = picture.Center();
     if (auto* renderer = GetObject().GetComponent<engine::MeshRenderer>(); renderer && renderer->mesh)
-        TaskUtils::ResizeQuadMesh(*renderer->mesh, pictureSize.x, pictureSize.y);
+    {
+        engine::Mesh& mesh = *renderer->mesh;
+        TaskUtils::ResizeQuadMesh(mesh, pictureSize.x, pictureSize.y);
+        for (engine::Vec3& vertex : mesh.vertices)
+        {
+            vertex.x += centre.x;
+            vertex.y += centre.y;
+        }
+        mesh.RecalculateBounds();
+    }
+    FramePicture(centre);
     if (is3D && (stereoFormat == "mono" || stereoFormat == "top-bottom" || stereoFormat == "left-right"))
         stereoLayout = stereoFormat == "mono" ? 0.0f : 2.0f;
     OnVideoStart.Raise(*this);
     HideLoadingIndicatorSimple();
+}
+
+void VideoScreen::FramePicture(engine::Vec2 centre)
+{
+    if (fitVideo == Fit::Stretch || pictureSize.x <= 0.0f || pictureSize.y <= 0.0f) return;
+    const float rim = 0.8f * padding;
+    const engine::Vec2 size{pictureSize.x + 2.0f * rim, pictureSize.y + 2.0f * rim};
+    // Corners of about two rims: the picture's own square corners stay inside the rounding.
+    const float round = std::min(1.0f, 4.0f * rim / std::min(size.x, size.y));
+    PelSprite* frame = frameSpr.Get();
+    if (!frame)
+    {
+        frame = PelSprite::CreateSpriteFromTexture("VideoFrame", &GetObject(), size, nullptr, false, false,
+                                                   round);
+        if (!frame) return;
+        frame->SetColor(frameColor);
+        frameSpr = frame;
+    }
+    else
+    {
+        frame->SetSize(size);
+    }
+    frame->GetObject().SetLocalPosition({centre.x, centre.y, 0.25f});
 }
 
 // ---- per frame ----

@@ -80,6 +80,12 @@ public:
     // The picture size (w, h) that the fit rule gives a video of `aspect` (width / height) on
     // a screen of w x h, portrait when the camera's aspect is below 1.
     static engine::Vec2 FitSize(Fit fit, float aspect, float screenW, float screenH, bool portrait);
+    // Where the picture is drawn, in scene units relative to the screen's centre: the fit
+    // rule's size, shrunk (never grown) until the whole picture stands inside `margin` of the
+    // screen's sides and top and of the progress strip (`stripHeight`) at its bottom, centred in
+    // that room. Stretch fills the screen as it is.
+    static engine::Rect FramedPicture(Fit fit, float aspect, float screenW, float screenH, bool portrait,
+                                      float stripHeight, float margin);
 
     // A screen ended while the navigation bar was showing: the bar's button subscribers go
     // (the lesson player subscribes).
@@ -186,6 +192,8 @@ private:
     void OnError(const std::string& message);
     void ShowPlayMark(bool value);
     engine::Routine FitPicture();
+    // Puts the rim behind the fitted picture, whose centre is `centre` (local units).
+    void FramePicture(engine::Vec2 centre);
     bool NaviBarVisible() const;
 
     engine::Handle<engine::VideoPlayer> videoPlayer;
@@ -194,6 +202,8 @@ private:
     engine::Handle<AnimStoryProgress> animStoryProgress;
     engine::Handle<PelSprite> playMarkSpr;
     engine::Handle<engine::Object> bgObj;
+    // The rounded rim around the fitted picture; made on the first fit.
+    engine::Handle<PelSprite> frameSpr;
     engine::Handle<engine::Object> prot2dObj;
     engine::Handle<engine::Object> subTextObj;
     IPelText* subTextM = nullptr;

@@ -58,23 +58,66 @@ protected:
     ::test::PixelShot shot;
 };
 
-TEST_F(VideoScreenPixelTest, ADecodedPictureFillsTheScreensHeight)
+// The sample's 4:3 picture, fitted to the height, stands whole on a wide and a tall window: its
+// paper in the middle, a light rim round it, and the warm backdrop at the sides and between the
+// picture and the progress strip (a tall window once showed only a cropped middle of it).
+TEST_F(VideoScreenPixelTest, TheWholeDecodedPictureStandsFramedOnAWideAndATallWindow)
 {
-    if (!shot.Open()) GTEST_SKIP() << shot.SkipReason();
-    ::test::TestScreen::UseWindow(shot);
-    VideoScreen* screen = PlaySample();
-    ASSERT_TRUE(StepUntil([&] { return screen->Player() && screen->Player()->Frame() >= 20; }));
-    shot.Steps(2, 1.0 / 30.0);
-    shot.Save("media-video-playing");
-    // The picture is 4:3, fitted to the height: 960 x 720 in the middle, its margins the
-    // sample's warm paper colour; beside it the dark backdrop.
-    const engine::Color32 margin = shot.At({-460.0f, 340.0f});
-    EXPECT_GT(margin.r, 230);
-    EXPECT_GT(margin.g, 210);
-    EXPECT_LT(margin.b, 210);
-    const engine::Color32 backdrop = shot.At({-600.0f, 0.0f});
-    EXPECT_LT(backdrop.r, 60);
-    EXPECT_LT(backdrop.g, 60);
+    struct Size
+    {
+        int width;
+        int height;
+        const char* name;
+    };
+    for (const Size size :
+         {Size{1280, 720, "media-video-playing"}, Size{720, 1280, "media-video-playing-tall"}})
+    {
+        SCOPED_TRACE(size.name);
+        ::test::ResetAppState();
+        ASSERT_TRUE(Settings::OpenStore(folder / (std::string(size.name) + ".sqlite")));
+        ::test::PixelShot sized;
+        if (!sized.Open(size.width, size.height)) GTEST_SKIP() << sized.SkipReason();
+        ::test::TestScreen::UseWindow(sized);
+        const float w = static_cast<float>(size.width);
+        const float h = static_cast<float>(size.height);
+        VideoScreen* screen =
+            VideoScreen::CreateVideoScreen(nullptr, w, h, 0, 0, -50, Fit::Height, true, true, false);
+        screen->SetIsLopping(false);
+        screen->PlayVideoByUrl(
+            "file://" + (::test::SourceDir() / "content-build/server/lessons/videos/140/en-1.mp4").string());
+        for (int i = 0; i < 600 && !(screen->Player() && screen->Player()->Frame() >= 20); ++i)
+        {
+            sized.Steps(1, 1.0 / 30.0);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        ASSERT_TRUE(screen->Player() && screen->Player()->Frame() >= 20);
+        sized.Steps(2, 1.0 / 30.0);
+        sized.Save(size.name);
+        const engine::Vec2 picture = screen->PictureSize();
+        EXPECT_LE(picture.x, w - 2.0f * PelluviaController::padding);
+        EXPECT_NEAR(picture.x / picture.y, 4.0f / 3.0f, 0.01f);
+        const float stripTop = -h / 2.0f + AnimStoryProgress::VisibleHeight();
+        const float centreY = AnimStoryProgress::VisibleHeight() / 2.0f;
+        // The paper near the picture's top left corner, inside it.
+        const engine::Color32 paper =
+            sized.At({-picture.x / 2.0f + 12.0f, centreY + picture.y / 2.0f - 12.0f});
+        EXPECT_GT(paper.r, 230);
+        EXPECT_GT(paper.g, 210);
+        EXPECT_LT(paper.b, 210);
+        // The rim just outside the picture's left edge.
+        const engine::Color32 rim = sized.At({-picture.x / 2.0f - 3.0f, centreY});
+        EXPECT_GT(rim.r + rim.g + rim.b, 650);
+        // The backdrop beside the picture and just above the strip: warm, not black, not paper.
+        for (const engine::Vec2 at :
+             {engine::Vec2{-w / 2.0f + 4.0f, centreY}, engine::Vec2{0.0f, stripTop + 4.0f}})
+        {
+            const engine::Color32 back = sized.At(at);
+            EXPECT_GT(back.r, 100);
+            EXPECT_LT(back.r, 170);
+            EXPECT_GT(back.r, back.b + 30);
+        }
+        sized.World().DestroyImmediate(screen->GetObject());
+    }
 }
 
 TEST_F(VideoScreenPixelTest, APausedVideoShowsItsPlayMarkAndProgress)

@@ -88,6 +88,47 @@ TEST_F(VideoScreenTest, FitRulesSizeThePictureByTheScreensOrientation)
     }
 }
 
+// The fit rule's picture is shrunk until it stands whole inside the margin of the sides and top
+// and above the progress strip: a rule that fills one side would otherwise run the other off the
+// screen or under the strip.
+TEST_F(VideoScreenTest, TheWholePictureStandsInsideTheScreenAboveTheProgressStrip)
+{
+    struct Case
+    {
+        Fit fit;
+        float aspect;
+        float screenW;
+        float screenH;
+        engine::Rect expected;
+    };
+    const float strip = 54.0f;
+    const float margin = 20.0f;
+    const Case cases[] = {
+        // A 4:3 picture fitted to the height of a wide screen keeps clear of the strip.
+        {Fit::Height, 4.0f / 3.0f, 1280.0f, 720.0f, {-417.333f, -286.0f, 834.667f, 626.0f}},
+        // Fitted to the width of a wide screen it would lose its top and bottom.
+        {Fit::Width, 4.0f / 3.0f, 1280.0f, 720.0f, {-417.333f, -286.0f, 834.667f, 626.0f}},
+        // Fitted to the height of a tall screen it would run off both sides.
+        {Fit::Height, 4.0f / 3.0f, 720.0f, 1280.0f, {-340.0f, -228.0f, 680.0f, 510.0f}},
+        {Fit::Best, 4.0f / 3.0f, 720.0f, 1280.0f, {-340.0f, -228.0f, 680.0f, 510.0f}},
+        // A tall picture on a tall screen is bounded by the height.
+        {Fit::Width, 0.5f, 720.0f, 1280.0f, {-296.5f, -566.0f, 593.0f, 1186.0f}},
+        // Stretch fills the screen as it always did.
+        {Fit::Stretch, 4.0f / 3.0f, 1280.0f, 720.0f, {-640.0f, -360.0f, 1280.0f, 720.0f}},
+    };
+    for (const Case& c : cases)
+    {
+        const bool portrait = c.screenW < c.screenH;
+        const engine::Rect r =
+            VideoScreen::FramedPicture(c.fit, c.aspect, c.screenW, c.screenH, portrait, strip, margin);
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.fit)) + " " + std::to_string(c.screenW));
+        EXPECT_NEAR(r.x, c.expected.x, 0.01f);
+        EXPECT_NEAR(r.y, c.expected.y, 0.01f);
+        EXPECT_NEAR(r.width, c.expected.width, 0.01f);
+        EXPECT_NEAR(r.height, c.expected.height, 0.01f);
+    }
+}
+
 TEST_F(VideoScreenTest, APreparedVideoIsFittedShownAndReported)
 {
     VideoScreen& screen = Screen(Fit::Width);
@@ -103,8 +144,10 @@ TEST_F(VideoScreenTest, APreparedVideoIsFittedShownAndReported)
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(screen.width, 160);
     EXPECT_EQ(screen.height, 90);
-    EXPECT_FLOAT_EQ(screen.PictureSize().x, 1280.0f);
-    EXPECT_FLOAT_EQ(screen.PictureSize().y, 720.0f);
+    // 16:9 fitted to the width, then shrunk to the room above the progress strip.
+    const float height = 720.0f - AnimStoryProgress::VisibleHeight() - 4.0f * PelluviaController::padding;
+    EXPECT_FLOAT_EQ(screen.PictureSize().y, height);
+    EXPECT_FLOAT_EQ(screen.PictureSize().x, height * 16.0f / 9.0f);
     auto* renderer = screen.GetObject().GetComponent<engine::MeshRenderer>();
     ASSERT_NE(renderer->material->mainTexture, nullptr);
     EXPECT_EQ(renderer->material->mainTexture->Width(), 160);
