@@ -1,6 +1,7 @@
 #include "home/RadialProgress.h"
 
 #include "app/Dbg.h"
+#include "tasks/toolkit/SpriteWithMask.h"
 #include "tasks/toolkit/TaskUtils.h"
 
 #include "engine/core/Object.h"
@@ -17,6 +18,14 @@ namespace pelluvia
 namespace
 {
 constexpr std::string_view fillProperty = "_FillAmount";
+constexpr std::string_view ringTexture = "Textures/stroke_128x128";
+// The ring's diameter against the card's side less one padding unit, and the dark disc behind
+// it against the ring's diameter (the texture's stroke runs along its edge).
+constexpr float ringShare = 0.55f;
+constexpr float badgeShare = 1.25f;
+constexpr engine::Color arcColor{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr engine::Color trackColor{1.0f, 1.0f, 1.0f, 0.3f};
+constexpr engine::Color badgeColor{0.0f, 0.0f, 0.0f, 0.5f};
 } // namespace
 
 void RadialProgress::Awake()
@@ -89,18 +98,32 @@ void RadialProgress::InitProgress()
 
 void RadialProgress::CreateRadialProgress(engine::Vec2 ringSize)
 {
+    // A round badge in the middle of the card, its white arc growing with the download: a dark
+    // sheet over the whole picture, growing as a wedge, read as a broken or locked card.
     engine::Object& ring = GetObject();
-    TaskUtils::CreateSpriteQuad(nullptr, {ringSize.x - padding, ringSize.y - padding}, &ring, "RadialFill");
+    const float side = ringShare * (std::min(ringSize.x, ringSize.y) - padding);
+    const std::shared_ptr<engine::Texture> stroke = SpriteWithMask::LoadTexture(ringTexture);
+    TaskUtils::CreateSpriteQuad(stroke, {side, side}, &ring, "RadialFill");
     ring.SetLocalScale(engine::Vec3(1.0f));
     ring.SetLocalPosition({0.0f, 0.0f, -0.07f * padding});
+    const auto part = [&](const char* name, std::shared_ptr<engine::Texture> texture, float diameter,
+                          float roundEdges, engine::Color tint, float z)
+    {
+        engine::Object& object = GetWorld().CreateObject(name, &ring);
+        TaskUtils::CreateSpriteQuadRounded(std::move(texture), {diameter, diameter}, &object, {}, roundEdges);
+        object.SetLocalPosition({0.0f, 0.0f, z});
+        if (auto* renderer = object.GetComponent<engine::MeshRenderer>(); renderer && renderer->material)
+            renderer->material->color = tint;
+    };
+    part("RingBack", nullptr, badgeShare * side, 1.0f, badgeColor, 0.02f * padding);
+    part("RingTrack", stroke, side, 0.0f, trackColor, 0.01f * padding);
     auto* renderer = ring.GetComponent<engine::MeshRenderer>();
     if (!renderer || !renderer->material) return;
     mat = renderer->material;
     // The fill grows counter-clockwise from the top, as the hands of a clock run back.
     mat->SetFloat("_FillOrigin", 0.0f);
     mat->SetFloat("_FillClockwise", 0.0f);
-    if (color.r == 0.0f && color.g == 0.0f && color.b == 0.0f && color.a == 0.0f)
-        color = {0.0f, 0.0f, 0.0f, 0.5f};
+    if (color.r == 0.0f && color.g == 0.0f && color.b == 0.0f && color.a == 0.0f) color = arcColor;
     mat->color = color;
 }
 

@@ -14,9 +14,10 @@ class Material;
 namespace pelluvia
 {
 
-// The download ring over a lesson icon, on the icon's "Download" object: a quad of the parent's
-// box-collider size (less one padding unit) drawn with the radial-fill shader, fed the download
-// progress in percent. Between two reports the fill creeps on by itself, ever slower, never
+// The download ring over a lesson icon, on the icon's "Download" object: a white arc (the
+// radial-fill shader over a ring picture, half the parent's box-collider side less one padding
+// unit) on a faint track and a half-transparent dark disc in the middle of the card, fed the
+// download progress in percent. Between two reports the fill creeps on by itself, ever slower, never
 // beyond 0.95 of the ring. Hidden (object inactive) until the first report and again when the
 // job stops. Main thread only.
 class RadialProgress final : public PelluviaController
@@ -36,7 +37,7 @@ public:
     void SetFillAmount(float value);
     // A zero size (squared length below 1e-10) is ignored.
     void SetSize(engine::Vec2 value);
-    // Set before the ring is built: its bar colour instead of half-transparent black.
+    // Set before the ring is built: the arc's colour instead of white.
     void SetColor(const engine::Color& value) { color = value; }
 
     bool IsShown() const;

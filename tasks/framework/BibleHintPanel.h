@@ -88,7 +88,9 @@ public:
     static constexpr float slideDuration = 0.5f;
     static constexpr float resizeBtnHeight = 22.0f;
     static constexpr float titleHeight = 70.0f;
-    static constexpr float bibleIconShiftXpos = 0.21f;
+    // How far the hidden panel's icon stands out of its left edge, in icon sizes: a little over
+    // half, so the whole round tab peeks in at the screen's right edge and none of it is cut.
+    static constexpr float bibleIconShiftXpos = 0.56f;
     static constexpr float pauseFadeDuration = 0.3f;
     static constexpr float fontSizeMulMin = 0.62f;
     static constexpr float fontSizeMulMax = 1.5f;

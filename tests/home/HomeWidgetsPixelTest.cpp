@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -126,10 +127,23 @@ TEST_F(HomeWidgetsPixelTest, IconsInEveryStateWithADownloadInProgress)
     soonIcon.SetStatus(Status::Soon);
     (void)soon;
 
+    // Points of the picture away from its middle, in the part a 45 % fill has reached: a
+    // download leaves them as they were, so that the card reads as loading, not as broken.
+    const engine::Vec3 centre = ring.GetObject().Position();
+    const engine::Vec2 aside[] = {{centre.x - 60.0f, centre.y + 30.0f}, {centre.x - 60.0f, centre.y - 10.0f}};
+    shot->Steps(3);
+    std::vector<engine::Color32> before;
+    for (engine::Vec2 at : aside)
+        before.push_back(shot->At(at));
     ring.SetStatus(Status::BeingDownloaded);
     ring.radialProgress->UpdateProgress(45.0f);
     shot->Steps(3);
     ASSERT_TRUE(ring.radialProgress->IsShown());
+    for (std::size_t k = 0; k < before.size(); ++k)
+        EXPECT_EQ(shot->At(aside[k]), before[k]) << "point " << k << " of the downloading picture";
+    // The middle shows the badge: the arc's white, or the dark disc behind it.
+    const engine::Color32 middle = shot->At({centre.x, centre.y});
+    EXPECT_LT(static_cast<int>(middle.r) + middle.g + middle.b, 3 * 160) << "no dark disc in the middle";
     const engine::Object* badge = freshIcon.GetObject().FindDeep("NewBadge");
     ASSERT_NE(badge, nullptr);
     EXPECT_TRUE(badge->ActiveInHierarchy()) << "the lesson published since the last showing is marked new";

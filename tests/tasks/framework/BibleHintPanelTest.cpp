@@ -1182,8 +1182,13 @@ TEST_F(BibleHintPanelTest, ShowingAndHidingSwitchTheContentAndMoveTheIcon)
     EXPECT_TRUE(panel.IsPaused());
     EXPECT_FALSE(body->ActiveSelf());
     EXPECT_FLOAT_EQ(panel.GetObject().LocalPosition().x, PelluviaController::ScreenWidth / 2 + w / 2);
-    EXPECT_EQ(icon->LocalPosition(), engine::Vec3(-w / 2 - 0.21f * s, 0, -5));
-    EXPECT_FLOAT_EQ(panel.GetBibleIconLeftEdgePos().x, PelluviaController::ScreenWidth / 2 - 0.71f * s);
+    const float shift = BibleHintPanel::bibleIconShiftXpos;
+    EXPECT_EQ(icon->LocalPosition(), engine::Vec3(-w / 2 - shift * s, 0, -5));
+    EXPECT_FLOAT_EQ(panel.GetBibleIconLeftEdgePos().x,
+                    PelluviaController::ScreenWidth / 2 - (0.5f + shift) * s);
+    // The tab is the child's way to the panel: all of it lies inside the window.
+    EXPECT_LE(panel.GetObject().LocalPosition().x + icon->LocalPosition().x + s / 2,
+              PelluviaController::ScreenWidth / 2);
 
     Open(panel);
     EXPECT_FALSE(panel.IsPaused());
