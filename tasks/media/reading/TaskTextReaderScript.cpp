@@ -15,6 +15,7 @@
 #include "tasks/reading/TextViewer.h"
 #include "tasks/toolkit/SpineTask.h"
 #include "tasks/toolkit/TaskUtils.h"
+#include "ui/scrolling/ScrollingHelper.h"
 #include "ui/widgets/ButtonS_UI.h"
 #include "ui/text/IPelText.h"
 #include "ui/widgets/PelSprite.h"
@@ -23,6 +24,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Canvas.h"
+#include "engine/render/DepthMask.h"
 #include "engine/render/Texture.h"
 #include "engine/text/Culture.h"
 #include "engine/text/Regex.h"
@@ -210,6 +212,11 @@ void TaskTextReaderScript::CreateTextViewer()
     const float viewHeight = textViewer->ViewSize().y;
     textViewer->SetSliderConstraints({naviBar - viewHeight + p, -p});
     textViewer->SetMarkColor(markerColor);
+    // The text stops at the bottom band's top: the navigation bar, and the voice-over button's
+    // strip above it. The bar is drawn below the viewer's sorting group, so lines scrolled
+    // behind it would show through it and between its buttons.
+    const float stripHeight = contentBottomExtend - 25.0f + p / 2.0f - naviBar;
+    ClipTextAbove(hasVoiceover ? naviBar + std::max(0.0f, stripHeight) : naviBar);
     CollectWords();
 
     const TaskResult* stored = LessonResult::GetTaskResult(task);
@@ -229,7 +236,6 @@ void TaskTextReaderScript::CreateTextViewer()
         // navigation bar's top (the bar, drawn below the strip's sorting group, stays in sight):
         // the text scrolls under the strip instead of running behind the button, and its end
         // still scrolls clear of it (the content's extra height below).
-        const float stripHeight = contentBottomExtend - 25.0f + p / 2.0f - naviBar;
         const engine::Object* page = textViewer->GetObject().FindDeep("tr_background");
         const PelSprite* pageSprite = page ? page->GetComponent<PelSprite>() : nullptr;
         if (pageSprite && stripHeight > 0.0f)
@@ -262,6 +268,19 @@ void TaskTextReaderScript::CreateTextViewer()
             button->SubscribeOnButtonClick(*this, ButtonS::IdHandler([this](int) { OnVOBtnClick(); }));
         }
     }
+}
+
+void TaskTextReaderScript::ClipTextAbove(float band)
+{
+    ScrollingHelper* helper = textViewer ? textViewer->Scroller() : nullptr;
+    engine::DepthMask* mask = helper ? helper->BottomMask() : nullptr;
+    if (!mask || band <= 0.0f) return;
+    // The view reaches the screen's bottom; its lower mask hangs from the view's bottom edge.
+    engine::Object& object = mask->GetObject();
+    engine::Vec3 at = object.LocalPosition();
+    at.y += band;
+    object.SetLocalPosition(at);
+    mask->size.y += band;
 }
 
 void TaskTextReaderScript::CollectWords()

@@ -125,6 +125,8 @@ private:
     void SetAreas(std::vector<Task::Area>& areas);
     void OnPicturesLoaded(std::vector<std::shared_ptr<engine::Texture>> textures);
     void CreateTextViewer();
+    // Hides the scrolled text in the bottom `band` of the screen (scene units).
+    void ClipTextAbove(float band);
     void CollectWords();
     void UpdateVoiceover(StreamingAudioSourceInterop& source);
     void DrawTrail(int pIdx, int toWord);

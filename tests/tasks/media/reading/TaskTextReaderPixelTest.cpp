@@ -1,10 +1,12 @@
 #include "tasks/media/reading/TaskTextReaderScript.h"
+#include "app/PelluviaController.h"
 #include "tasks/reading/TextViewer.h"
 #include "ui/widgets/ButtonS_UI.h"
 #include "tests/tasks/choice/SamplePixelFixture.h"
 
 #include "engine/core/Object.h"
 
+#include <cstdlib>
 #include <string>
 
 namespace pelluvia::test
@@ -44,6 +46,23 @@ protected:
         screen.textViewer->SelectWords(paragraphs[3], 2, 3);
         shot.Steps(10);
         EXPECT_FALSE(shot.Save("media-text-reader-" + language.substr(0, 2)).empty());
+
+        // The button's strip and the navigation bar's band below it show the page beside the
+        // button, and no line of the text (which runs on below the screen) shows through.
+        const float H = PelluviaController::ScreenHeight;
+        const float W = PelluviaController::ScreenWidth;
+        const float bandTop =
+            screen.contentBottomExtend - 25.0f + PelluviaController::padding / 2.0f - H / 2.0f;
+        const engine::Color32 page = shot.At({-0.45f * W, bandTop - 4.0f});
+        int inked = 0;
+        for (float y = -H / 2.0f + 2.0f; y < bandTop - 2.0f; y += 3.0f)
+            for (float x = -0.4f * W; x < 0.4f * W; x += 3.0f)
+            {
+                if (std::abs(x) < 40.0f) continue; // the button
+                const engine::Color32 c = shot.At({x, y});
+                if (std::abs(c.r - page.r) + std::abs(c.g - page.g) + std::abs(c.b - page.b) > 90) ++inked;
+            }
+        EXPECT_EQ(inked, 0) << "text drawn in the bottom band";
     }
 };
 
