@@ -102,6 +102,9 @@ bool Texture::Resize(int newWidth, int newHeight, TextureFormat newFormat)
     height = newHeight;
     format = newFormat;
     destroyed = false;
+    // The source made the old contents, which are cleared.
+    pixelSource = nullptr;
+    pixelsReleased = false;
     // A render target's picture lives on the device only: memory for its pixels would be
     // written by nothing (an atlas of the picture cache is megabytes).
     if (renderTarget)
@@ -120,16 +123,79 @@ void Texture::Destroy()
     destroyed = true;
     width = 0;
     height = 0;
+    pixelSource = nullptr;
+    pixelsReleased = false;
     ReleasePixels();
     gpu.reset();
     dirty = pending = {};
     ForgetCoverage();
 }
 
-void Texture::ReleasePixels()
+void Texture::ReleasePixels() const
 {
     // Assigning {} would clear the buffer but keep its memory.
     std::vector<std::uint8_t>().swap(pixels);
+}
+
+void Texture::ReleasePixelsOnUpload(PixelSource source)
+{
+    if (renderTarget || destroyed) return;
+    RestorePixels();
+    pixelSource = std::move(source);
+    // Already on the device with nothing waiting to go up: the memory copy can go now.
+    if (gpu && pending.Empty()) SetGpu(std::move(gpu));
+}
+
+void Texture::SetGpu(std::unique_ptr<GpuResource> resource) const
+{
+    gpu = std::move(resource);
+    // Pixels written but not applied yet are still to be uploaded from memory.
+    if (!gpu || !pixelSource || pixelsReleased || !dirty.Empty()) return;
+    // What IsClear and IsOpaque read is kept, so that drawing never needs the pixels again.
+    Survey();
+    ReleasePixels();
+    pixelsReleased = true;
+}
+
+void Texture::RestorePixels() const
+{
+    if (!pixelsReleased) return;
+    pixelsReleased = false;
+    std::shared_ptr<Texture> made = pixelSource();
+    if (made && !made->IsDestroyed() && made->Format() != format) made = made->Converted(format);
+    if (made && !made->IsDestroyed() && (made->Width() != width || made->Height() != height))
+        made = made->Scaled(width, height);
+    if (!made || made->IsDestroyed())
+    {
+        Log::Warning("Texture::RestorePixels: the source of \"" + name +
+                     "\" made no picture; it reads as transparent");
+        pixels.assign(static_cast<std::size_t>(width) * height * BytesPerPixel(), 0);
+        return;
+    }
+    made->RestorePixels();
+    // A picture the source keeps for others gives a copy.
+    if (made.use_count() == 1)
+        pixels = std::move(made->pixels);
+    else
+        pixels = made->pixels;
+}
+
+void Texture::KeepPixels()
+{
+    RestorePixels();
+    pixelSource = nullptr;
+}
+
+std::span<std::uint8_t> Texture::RawData()
+{
+    RestorePixels();
+    return pixels;
+}
+
+std::span<const std::uint8_t> Texture::RawData() const
+{
+    RestorePixels();
+    return pixels;
 }
 
 std::size_t Texture::Offset(int x, int y) const
@@ -139,6 +205,7 @@ std::size_t Texture::Offset(int x, int y) const
 
 Color32 Texture::GetPixel32(int x, int y) const
 {
+    RestorePixels();
     // No pixels held: destroyed, or a render target.
     if (pixels.empty()) return {};
     x = std::clamp(x, 0, width - 1);
@@ -153,6 +220,7 @@ Color Texture::GetPixel(int x, int y) const
 
 void Texture::SetPixel32(int x, int y, Color32 color)
 {
+    KeepPixels();
     if (x < 0 || y < 0 || x >= width || y >= height || pixels.empty()) return;
     WritePixel(&pixels[Offset(x, y)], format, color);
     dirty = dirty.Union({x, y, 1, 1});
@@ -196,6 +264,7 @@ std::vector<Color32> Texture::GetPixels32(const RectInt& block) const
     std::vector<Color32> out;
     const std::size_t count = block.Empty() ? 0 : static_cast<std::size_t>(block.width) * block.height;
     if (destroyed || !CheckBlock(block, count, "GetPixels32")) return out;
+    RestorePixels();
     if (pixels.empty()) return std::vector<Color32>(count);
     out.reserve(count);
     for (int y = block.y; y < block.YMax(); ++y)
@@ -207,6 +276,7 @@ std::vector<Color32> Texture::GetPixels32(const RectInt& block) const
 bool Texture::SetPixels32(const RectInt& block, std::span<const Color32> values)
 {
     if (destroyed || !CheckBlock(block, values.size(), "SetPixels32")) return false;
+    KeepPixels();
     if (pixels.empty())
     {
         Log::Warning("Texture::SetPixels32: a render target holds no pixels in memory");
@@ -241,6 +311,7 @@ bool Texture::SetPixels(const RectInt& block, std::span<const Color> values)
 void Texture::Fill(const Color& color)
 {
     if (destroyed) return;
+    KeepPixels();
     const Color32 c = Color32::From(color);
     const int bpp = BytesPerPixel();
     for (std::size_t i = 0; i < pixels.size(); i += bpp)
@@ -272,6 +343,7 @@ bool Texture::LoadRawData(std::span<const std::uint8_t> bytes)
 bool Texture::SwapRawData(std::vector<std::uint8_t>& bytes)
 {
     if (destroyed) return false;
+    KeepPixels();
     if (bytes.size() != pixels.size())
     {
         Log::Warning("Texture::SwapRawData: " + std::to_string(bytes.size()) + " bytes for a texture of " +
@@ -286,6 +358,7 @@ bool Texture::SwapRawData(std::vector<std::uint8_t>& bytes)
 bool Texture::LoadRawData(std::span<const std::uint8_t> bytes, const RectInt& region)
 {
     if (destroyed) return false;
+    KeepPixels();
     if (bytes.size() != pixels.size())
     {
         Log::Warning("Texture::LoadRawData: " + std::to_string(bytes.size()) + " bytes for a texture of " +
@@ -304,6 +377,7 @@ bool Texture::LoadRawData(std::span<const std::uint8_t> bytes, const RectInt& re
 
 void Texture::MarkDirty(const RectInt& region)
 {
+    KeepPixels();
     dirty = dirty.Union(region.Intersect(Bounds()));
     ForgetCoverage();
 }
@@ -338,6 +412,7 @@ int Texture::AlphaByte() const
 
 bool Texture::AlphaThroughout(const RectInt& area, std::uint8_t alpha) const
 {
+    RestorePixels();
     const int alphaByte = AlphaByte();
     for (int y = area.y; y < area.YMax(); ++y)
         for (int x = area.x; x < area.XMax(); ++x)
@@ -362,6 +437,7 @@ bool Texture::IsClear(const RectInt& block) const
     const int rows = (height + inkCell - 1) / inkCell;
     if (!inkKnown)
     {
+        RestorePixels();
         inkCells.assign(static_cast<std::size_t>(columns) * rows, 0);
         // A cell is read only up to its first ink in each row, and no further once it has ink:
         // a picture without clear parts (a web page's frame, every frame it changes) costs a
@@ -388,9 +464,11 @@ bool Texture::IsClear(const RectInt& block) const
         for (int cx = area.x / inkCell; cx <= (area.XMax() - 1) / inkCell; ++cx)
         {
             if (!inkCells[static_cast<std::size_t>(cy) * columns + cx]) continue;
-            // A cell with ink may hold it outside the block: only its part inside counts.
-            const RectInt cell{cx * inkCell, cy * inkCell, inkCell, inkCell};
-            if (!AlphaThroughout(cell.Intersect(area), 0)) return false;
+            // A cell with ink may hold it outside the block: only its part inside counts. A
+            // cell wholly inside needs no read.
+            const RectInt cell = RectInt{cx * inkCell, cy * inkCell, inkCell, inkCell}.Intersect(Bounds());
+            const RectInt inside = cell.Intersect(area);
+            if (inside == cell || !AlphaThroughout(inside, 0)) return false;
         }
     return true;
 }
@@ -414,6 +492,7 @@ std::shared_ptr<Texture> Texture::Clone() const
     copy->name = name;
     copy->filterMode = filterMode;
     copy->wrapMode = wrapMode;
+    RestorePixels();
     // A render target's copy keeps the transparent black its reads give.
     if (!pixels.empty()) copy->pixels = pixels;
     copy->Apply();
@@ -449,6 +528,7 @@ std::shared_ptr<Texture> Texture::Cropped(const RectInt& block) const
     out->filterMode = filterMode;
     out->wrapMode = wrapMode;
     const std::size_t rowBytes = static_cast<std::size_t>(clipped.width) * BytesPerPixel();
+    RestorePixels();
     for (int y = 0; y < clipped.height && !pixels.empty(); ++y)
         std::memcpy(&out->pixels[out->Offset(0, y)], &pixels[Offset(clipped.x, clipped.y + y)], rowBytes);
     out->Apply();

@@ -6,6 +6,7 @@
 #include "engine/render/RectInt.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -48,6 +49,10 @@ enum class WrapMode
 // uploads just that rectangle the next time the texture is drawn, so a texture is uploaded
 // at most once per frame however often Apply() is called. Calls with out-of-range sizes or
 // buffers of the wrong length log a warning and return false without changing anything.
+//
+// Pictures that are only drawn may keep their pixels on the device alone (ReleasePixelsOnUpload):
+// the memory copy goes once the device holds one and comes back from the picture's source
+// whenever something reads it, so every read below sees the same pixels either way.
 class Texture final
 {
 public:
@@ -80,6 +85,20 @@ public:
     bool Resize(int newWidth, int newHeight, TextureFormat newFormat);
     // Frees the pixels and the device copy.
     void Destroy();
+
+    // Makes the picture again, of any size and format (it is fitted to the texture's), or null
+    // when it cannot; called on the thread that reads the pixels.
+    using PixelSource = std::function<std::shared_ptr<Texture>()>;
+    // From now on the pixels in memory go as soon as the device holds a copy (SetGpu), keeping
+    // IsClear's and IsOpaque's answers; whatever reads them afterwards (pixel reads, RawData,
+    // copies, a device copy made anew after the old one was lost) gets them back from `source`
+    // first, and they go again with the next device copy. A write brings them back and keeps
+    // them for good, since the source no longer makes what the texture holds. A source that
+    // fails leaves the texture transparent, with a warning. A null source keeps the pixels.
+    // Not for render targets.
+    void ReleasePixelsOnUpload(PixelSource source);
+    // Whether the pixels are in memory now (false while only the device holds them).
+    bool HoldsPixels() const { return !pixelsReleased; }
 
     // ---- pixels (x to the right, y upwards from the bottom row) ----
     // Coordinates outside the texture are clamped for reads and ignored for writes.
@@ -116,8 +135,9 @@ public:
     Color GetPixelBilinear(float u, float v) const;
 
     // ---- raw bytes, in the format's order, rows bottom-up ----
-    std::span<std::uint8_t> RawData() { return pixels; }
-    std::span<const std::uint8_t> RawData() const { return pixels; }
+    // Writing through the mutable span must be followed by MarkDirty.
+    std::span<std::uint8_t> RawData();
+    std::span<const std::uint8_t> RawData() const;
     // Copies a whole-texture buffer in.
     bool LoadRawData(std::span<const std::uint8_t> bytes);
     // Copies only `region` of a whole-texture buffer in: the dirty-rectangle path for
@@ -146,14 +166,20 @@ public:
     RectInt TakePendingUpload() const;
     bool HasPendingUpload() const { return !pending.Empty(); }
     GpuResource* Gpu() const { return gpu.get(); }
-    void SetGpu(std::unique_ptr<GpuResource> resource) const { gpu = std::move(resource); }
+    // A back end hands its device copy once it has read the pixels for it (a texture that
+    // releases its pixels on upload lets them go here).
+    void SetGpu(std::unique_ptr<GpuResource> resource) const;
     // Render targets are filled on the device and never uploaded.
     bool IsRenderTarget() const { return renderTarget; }
     void SetRenderTarget(bool value) { renderTarget = value; }
 
 private:
     // Empties the pixel buffer and gives its memory back.
-    void ReleasePixels();
+    void ReleasePixels() const;
+    // Before a read: the pixels back from the source when only the device holds them.
+    void RestorePixels() const;
+    // Before a write: the pixels back, and kept from now on.
+    void KeepPixels();
     std::size_t Offset(int x, int y) const;
     // After any write: what IsClear and IsOpaque kept no longer holds.
     void ForgetCoverage();
@@ -166,7 +192,10 @@ private:
     int width;
     int height;
     TextureFormat format;
-    std::vector<std::uint8_t> pixels;
+    // Mutable: a read may bring back pixels that only the device held.
+    mutable std::vector<std::uint8_t> pixels;
+    PixelSource pixelSource;
+    mutable bool pixelsReleased = false;
     RectInt dirty;
     mutable RectInt pending; // belongs to the device copy's bookkeeping
     bool destroyed = false;

@@ -1,4 +1,5 @@
 #include "engine/core/Log.h"
+#include "engine/render/GpuResource.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Texture.h"
 
@@ -6,6 +7,10 @@
 
 #include <malloc.h>
 
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -330,6 +335,156 @@ TEST_F(TextureTest, ARenderTargetsTextureHoldsNoPixelsYetReadsAndCopiesSafely)
     ASSERT_TRUE(target.Resize(128, 16));
     EXPECT_TRUE(target.ColorTexture()->RawData().empty()) << "a new size holds no pixels either";
     EXPECT_EQ(target.Width(), 128);
+}
+
+} // namespace
+
+namespace
+{
+
+struct DeviceCopy final : engine::GpuResource
+{
+};
+
+// A 4 x 4 picture with a clear left half and a gradient on the right, as its source makes it;
+// `made` counts the calls.
+std::shared_ptr<Texture> MadePicture(int& made)
+{
+    ++made;
+    auto picture = std::make_shared<Texture>(4, 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 2; x < 4; ++x)
+            picture->SetPixel32(
+                x, y, {static_cast<std::uint8_t>(10 * x), static_cast<std::uint8_t>(10 * y), 7, 255});
+    picture->Apply();
+    return picture;
+}
+
+class DeviceOnlyPixelsTest : public TextureTest
+{
+protected:
+    // The source's picture, told to release its pixels on upload and uploaded once.
+    std::shared_ptr<Texture> Uploaded()
+    {
+        auto texture = MadePicture(made);
+        made = 0;
+        texture->ReleasePixelsOnUpload([this] { return MadePicture(made); });
+        EXPECT_TRUE(texture->HoldsPixels()) << "kept until the device holds a copy";
+        texture->SetGpu(std::make_unique<DeviceCopy>());
+        texture->TakePendingUpload();
+        return texture;
+    }
+
+    int made = 0;
+};
+
+TEST_F(DeviceOnlyPixelsTest, ThePixelsGoWithTheUploadAndEveryReadGetsThemBackAsTheyWere)
+{
+    int unused = 0;
+    const std::vector<Color32> original = MadePicture(unused)->GetPixels32();
+    using Read = std::function<void(const Texture&)>;
+    const std::vector<std::pair<const char*, Read>> reads{
+        {"GetPixels32", [&](const Texture& t) { EXPECT_EQ(t.GetPixels32(), original); }},
+        {"GetPixel32",
+         [](const Texture& t) {
+             EXPECT_EQ(t.GetPixel32(3, 2), (Color32{30, 20, 7, 255}));
+         }},
+        {"RawData", [](const Texture& t) { EXPECT_EQ(t.RawData().size(), std::size_t{64}); }},
+        {"Clone", [&](const Texture& t) { EXPECT_EQ(t.Clone()->GetPixels32(), original); }},
+        {"Cropped",
+         [](const Texture& t) {
+             EXPECT_EQ(t.Cropped({3, 1, 1, 1})->GetPixel32(0, 0), (Color32{30, 10, 7, 255}));
+         }},
+        {"Scaled", [](const Texture& t) { EXPECT_EQ(t.Scaled(2, 2)->GetPixel32(1, 0).a, 255); }},
+        {"part of a cell",
+         [](const Texture& t) {
+             EXPECT_FALSE(t.IsClear({1, 0, 2, 1}));
+         }},
+    };
+    for (const auto& [name, read] : reads)
+    {
+        SCOPED_TRACE(name);
+        const auto texture = Uploaded();
+        const std::uint64_t revision = texture->PixelRevision();
+        EXPECT_FALSE(texture->HoldsPixels());
+        EXPECT_EQ(texture->RawData().size(), std::size_t{64}) << "read through, made once";
+        EXPECT_EQ(made, 1);
+        EXPECT_FALSE(texture->HasPendingUpload()) << "what came back is what the device holds";
+        read(*texture);
+        EXPECT_EQ(made, 1);
+        EXPECT_EQ(texture->PixelRevision(), revision);
+        // A copy made anew (the old one was lost) reads them once more and lets them go again.
+        texture->SetGpu(std::make_unique<DeviceCopy>());
+        EXPECT_FALSE(texture->HoldsPixels());
+        read(*texture);
+        EXPECT_EQ(made, 2);
+    }
+}
+
+TEST_F(DeviceOnlyPixelsTest, DrawingsQuestionsAreAnsweredWithoutThePixels)
+{
+    const auto texture = Uploaded();
+    EXPECT_FALSE(texture->IsClear(texture->Bounds()));
+    EXPECT_FALSE(texture->IsOpaque(texture->Bounds()));
+    EXPECT_FALSE(texture->HoldsPixels());
+    EXPECT_EQ(made, 0);
+}
+
+TEST_F(DeviceOnlyPixelsTest, AWrittenTextureKeepsItsPixelsForGood)
+{
+    using Write = std::function<void(Texture&)>;
+    const std::vector<std::pair<const char*, Write>> writes{
+        {"SetPixel32",
+         [](Texture& t) {
+             t.SetPixel32(0, 0, {1, 2, 3, 4});
+         }},
+        {"Fill",
+         [](Texture& t) {
+             t.Fill({0.0f, 0.0f, 1.0f, 1.0f});
+         }},
+        {"LoadRawData",
+         [](Texture& t) {
+             t.LoadRawData(std::vector<std::uint8_t>(64, 9), {0, 0, 1, 1});
+         }},
+        {"RawData and MarkDirty",
+         [](Texture& t)
+         {
+             t.RawData()[0] = 1;
+             t.MarkDirty({0, 0, 1, 1});
+         }},
+    };
+    for (const auto& [name, write] : writes)
+    {
+        SCOPED_TRACE(name);
+        const auto texture = Uploaded();
+        write(*texture);
+        const Color32 expected =
+            name == std::string("Fill") ? Color32{0, 0, 255, 255} : Color32{30, 20, 7, 255};
+        EXPECT_EQ(texture->GetPixel32(3, 2), expected) << "written over the pixels as they were";
+        texture->Apply();
+        texture->SetGpu(std::make_unique<DeviceCopy>());
+        EXPECT_TRUE(texture->HoldsPixels());
+        EXPECT_EQ(made, 1);
+    }
+}
+
+TEST_F(DeviceOnlyPixelsTest, ASourceOfAnotherSizeIsFittedAndOneThatFailsReadsAsTransparent)
+{
+    auto texture = std::make_shared<Texture>(2, 2);
+    texture->Fill({1.0f, 0.0f, 0.0f, 1.0f});
+    texture->Apply();
+    texture->ReleasePixelsOnUpload(
+        [] {
+            return Texture::Solid(8, 8, {0.0f, 1.0f, 0.0f, 1.0f}, TextureFormat::RGB24);
+        });
+    texture->SetGpu(std::make_unique<DeviceCopy>());
+    texture->TakePendingUpload();
+    EXPECT_EQ(texture->GetPixels32(), std::vector<Color32>(4, Color32{0, 255, 0, 255}));
+    EXPECT_EQ(texture->Format(), TextureFormat::RGBA32);
+
+    texture->ReleasePixelsOnUpload([] { return std::shared_ptr<Texture>(); });
+    EXPECT_FALSE(texture->HoldsPixels()) << "on the device already: released at once";
+    EXPECT_EQ(texture->GetPixels32(), std::vector<Color32>(4));
 }
 
 } // namespace
