@@ -1,6 +1,9 @@
 // Data test of the second sample catalogue (sample-content/second-catalogue/server): its lesson
 // documents read as the app reads them, from the ".zip" it fetches first, in each language.
+#include "app/TextUtils.h"
 #include "content/Lesson.h"
+#include "content/TaskBehaviour.h"
+#include "content/tasks/Task.h"
 #include "tasks/drawing/SvgDotReader.h"
 #include "tests/content/ContentTest.h"
 #include "tests/support/SourceDir.h"
@@ -116,6 +119,33 @@ TEST_F(SecondCatalogueTest, EveryDotToDotPictureHasDotsToJoin)
             }
         }
     EXPECT_GT(pictures, 0);
+}
+
+// A type with a model but no behaviour ("sea_battle", "final_screen") opens the error screen, so
+// a child meets no such task: the sea battle plays as a view of the key-verse task.
+TEST_F(SecondCatalogueTest, EveryTaskHasABehaviourToPlayIt)
+{
+    int tasks = 0;
+    for (const std::string language : {"en", "ru", "ar"})
+        for (const fs::directory_entry& entry : fs::directory_iterator(LessonFolder(language)))
+        {
+            if (entry.path().extension() != ".json") continue;
+            const auto document =
+                engine::JsonUtil::Parse(engine::FileSystem::ReadText(entry.path()).value_or(""));
+            ASSERT_TRUE(document) << entry.path();
+            const engine::Json* list = engine::JsonUtil::GetArray(*document, "tasks");
+            ASSERT_NE(list, nullptr);
+            for (const engine::Json& task : *list)
+            {
+                const std::string type = Task::ResolveType(task);
+                EXPECT_TRUE(TaskBehaviour::HasClass("Pelluvia.TaskBehaviours.Task" +
+                                                    TextUtils::ToCamelCase(type) + "Behaviour"))
+                    << entry.path().string() << " task " << engine::JsonUtil::GetInt(task, "id")
+                    << " of type " << type;
+                ++tasks;
+            }
+        }
+    EXPECT_GT(tasks, 0);
 }
 
 } // namespace

@@ -303,7 +303,7 @@ AR = {
     "one": "واحد",
     "two": "اثنان",
     "Sort as a choice task": "الترتيب كمهمة اختيار",
-    "Sea battle as a type": "المعركة البحرية كنوع",
+    "God is love.": "الله محبة.",
     "The end": "النهاية",
     "Well done!": "أحسنت!",
     # 611

@@ -187,8 +187,8 @@ def build_607(b):
     wide = os.path.join(tmpv, "clip_wide.mp4")
     tall = os.path.join(tmpv, "clip_tall.mp4")
     if not os.path.exists(wide):
-        media.video(wide, 4, 320, 180, "wide")
-        media.video(tall, 3, 180, 320, "tall")
+        media.clip(wide, "sea", 4, 480, 270)
+        media.clip(tall, "tree", 3, 270, 480)
     b.served(vpath + "clip_wide.mp4", wide)
     b.served(vpath + "clip_tall.mp4", tall)
     p = {k: b.pic("md_%s.png" % k, "", k) for k in ("sun", "star", "wave", "boat", "tree")}
@@ -433,8 +433,12 @@ def build_610(b):
                          "items": [{"text": b.tr("one", "один"), "image": {"raster": "x.png"}}, {"text": b.tr("two", "два")}]}, points=1),
         task(6, "choose_answers", {"title": b.tr("Sort as a choice task", "Упорядочи как выбор"),
                                    "answers": [ans(1, "a", True), ans(2, "b")]}, points=1, additional_data={"task_type": "sort"}),
-        task(7, "sea_battle", {"title": b.tr("Sea battle as a type", "Морской бой как тип"), "verse": "Amen."}, points=1),
-        task(8, "final_screen", {"title": b.tr("The end", "Конец"), "text": b.tr("Well done!", "Молодец!")}, points=0),
+        # the sea battle is a view of the key-verse task, and a bubble with a picture ends the lesson:
+        # the separate "sea_battle" and "final_screen" types have no screen and would show the error screen
+        task(7, "memorize_key_verse", {"title": b.tr("Sea battle", "Морской бой"), "verse": b.tr("God is love.", "Бог есть любовь."),
+                                       "view": "sea_battle"}, points=1),
+        task(8, "bubble", {"title": b.tr("The end", "Конец"), "image": {"raster": b.pic("end_pic.png", "", "star")},
+                           "bubble": {"text": b.tr("Well done!", "Молодец!")}}, points=0),
     ]
     b.pic("x.png", "x", "square", (64, 64))
     doc["tasks"] = tasks

@@ -236,6 +236,7 @@ def main():
     for name in os.listdir(src):
         shutil.copy(os.path.join(src, name), out("/webclient/" + name))
     shutil.copy(os.path.join(src, "index.html"), out("/index.html"))
+    media.credits(os.path.join(OUT, "credits"))
     shutil.rmtree(WORK)
     total = 0
     for dp, dn, fn in os.walk(OUT):

@@ -1,13 +1,15 @@
 """Media makers for the second sample catalogue.
 
-Everything here is drawn or synthesised from scratch with Debian tools
-(python3-pil, espeak-ng, ffmpeg, vorbis-tools) so that the output is small
-and can be regenerated.  Run through make_catalogue.py, not on its own.
+Everything here is drawn or synthesised with Debian tools (python3-pil,
+espeak-ng, ffmpeg, vorbis-tools) so that the output is small and can be
+regenerated; the video clips draw pictures of the art packages
+openclipart-svg and tuxpaint-stamps-default through scripts/content_art.py.  Run through make_catalogue.py, not on its own.
 """
 import json
 import math
 import os
 import subprocess
+import sys
 import tempfile
 import zipfile
 
@@ -241,14 +243,128 @@ def duration(path):
     return round(float(out.strip()), 2)
 
 
-def video(path, seconds, w, h, label):
+# The pictures of the clips, from Debian's freely licensed art packages (drawn by librsvg
+# through scripts/content_art.py); credits() lists them beside the packages' licence files.
+CLIP_PICTURES = {
+    "boat": "openclipart-svg:transportation/boating/boat_jarno_vasamaa_.svg",
+    "fish": "openclipart-svg:animals/fish/brown_fish_01.svg",
+    "sun": "openclipart-svg:signs_and_symbols/weather/sun_ff77_01.svg",
+    "tree": "openclipart-svg:plants/trees/tree_whit_fruits_01.svg",
+    "bird": "openclipart-svg:animals/birds/bird_of_peace_mauro_oliv_01.svg",
+}
+CLIP_FPS = 15
+
+
+def _content_art():
+    sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "scripts"))
+    import content_art
+    return content_art
+
+
+def _clip_sprite(name, side):
+    art = _content_art()
+    art.check_licence(CLIP_PICTURES[name])
+    return art.render(CLIP_PICTURES[name], side)
+
+
+def _sea_frame(size, t, seconds, sprites):
+    """A boat sails across a bright sea under the sun; a fish leaps twice."""
+    w, h = size
+    im = Image.new("RGB", size)
+    d = ImageDraw.Draw(im)
+    sea_top = int(h * 0.58)
+    for y in range(sea_top):
+        d.line([(0, y), (w, y)], fill=_mix((120, 190, 245), (214, 238, 252), y / max(1, sea_top - 1)))
+    for y in range(sea_top, h):
+        d.line([(0, y), (w, y)], fill=_mix((70, 160, 220), (24, 96, 170), (y - sea_top) / max(1, h - sea_top - 1)))
+    sun = sprites["sun"]
+    im.paste(sun, (w - sun.width - w // 20, h // 16), sun)
+    # waves drift to the left under the boat
+    for row in range(3):
+        y = sea_top + (row + 1) * (h - sea_top) // 4
+        shift = (t * 24 * (row + 1)) % 40
+        for k in range(-1, w // 40 + 2):
+            x = k * 40 - shift
+            d.arc([x, y - 6, x + 40, y + 6], 200, 340, fill=(220, 242, 255), width=2)
+    boat = sprites["boat"]
+    x = int(-boat.width + (w + boat.width) * t / seconds)
+    y = int(sea_top - boat.height * 0.8 + 4 * math.sin(2 * math.pi * t))
+    im.paste(boat, (x, y), boat)
+    fish = sprites["fish"]
+    phase = (t * 2 / seconds) % 1.0
+    if 0.2 < phase < 0.8:
+        arc = math.sin(math.pi * (phase - 0.2) / 0.6)
+        fx = int(w * 0.7 - w * 0.3 * (phase - 0.2) / 0.6)
+        fy = int(sea_top + fish.height * 0.3 - arc * h * 0.3)
+        im.paste(fish, (fx, fy), fish)
+    return im
+
+
+def _tree_frame(size, t, seconds, sprites):
+    """A tree on a green hill; the sun rises behind it and a bird flies over. All of it stands
+    in the middle third of the height, the part a wide window shows when the clip fills its width."""
+    w, h = size
+    im = Image.new("RGB", size)
+    d = ImageDraw.Draw(im)
+    for y in range(h):
+        d.line([(0, y), (w, y)], fill=_mix((150, 205, 250), (255, 236, 200), y / max(1, h - 1)))
+    sun = sprites["sun"]
+    rise = min(1.0, t / (seconds * 0.8))
+    im.paste(sun, (w - sun.width - w // 12, int(h * 0.6 - rise * h * 0.24)), sun)
+    d.ellipse([-w // 2, int(h * 0.6), w * 3 // 2, int(h * 1.4)], fill=(110, 190, 90))
+    tree = sprites["tree"]
+    im.paste(tree, ((w - tree.width) // 2, int(h * 0.64) - tree.height), tree)
+    bird = sprites["bird"]
+    bx = int(w - (w + bird.width) * t / seconds)
+    by = int(h * 0.36 + 8 * math.sin(3 * math.pi * t / seconds))
+    im.paste(bird, (bx, by), bird)
+    return im
+
+
+CLIP_SCENES = {"sea": (_sea_frame, {"boat": 0.42, "fish": 0.16, "sun": 0.22}),
+               "tree": (_tree_frame, {"tree": 0.5, "sun": 0.2, "bird": 0.18})}
+
+
+def clip(path, scene, seconds, w, h):
+    """An H.264 MP4 of the scene (a key of CLIP_SCENES) drawn frame by frame from the art
+    packages' pictures, under a soft tune; the same bytes on every run."""
     ensure_dir(path)
-    subprocess.run(["ffmpeg", "-y", "-loglevel", "error", "-f", "lavfi", "-i",
-                    "testsrc2=size=%dx%d:rate=15:duration=%s" % (w, h, seconds),
-                    "-f", "lavfi", "-i", "sine=frequency=330:duration=%s" % seconds,
-                    "-vf", "drawtext=fontfile=%s:text='%s':x=10:y=10:fontsize=24:fontcolor=white" % (FONT, label),
-                    "-c:v", "libx264", "-preset", "veryfast", "-crf", "35", "-pix_fmt", "yuv420p",
-                    "-c:a", "aac", "-b:a", "32k", "-shortest", "-fflags", "+bitexact", "-threads", "1", path], check=True)
+    frame, sides = CLIP_SCENES[scene]
+    sprites = {name: _clip_sprite(name, int(min(w, h) * share)) for name, share in sides.items()}
+    with tempfile.TemporaryDirectory() as folder:
+        for i in range(int(seconds * CLIP_FPS)):
+            frame((w, h), i / CLIP_FPS, seconds, sprites).save(os.path.join(folder, "f%03d.png" % i))
+        # a falling tune of plucked notes, one every half second
+        note = "mod(floor(2*t),4)"
+        freq = "(392-66*eq(%s,1)-130*eq(%s,2)-66*eq(%s,3))" % (note, note, note)
+        tune = "0.25*sin(2*PI*t*%s)*exp(-4*mod(t,0.5))" % freq
+        subprocess.run(["ffmpeg", "-y", "-loglevel", "error", "-framerate", str(CLIP_FPS),
+                        "-i", os.path.join(folder, "f%03d.png"),
+                        "-f", "lavfi", "-i", "aevalsrc='%s':s=22050:d=%s" % (tune, seconds),
+                        "-c:v", "libx264", "-preset", "veryfast", "-crf", "28", "-pix_fmt", "yuv420p",
+                        "-c:a", "aac", "-b:a", "32k", "-ac", "1", "-shortest", "-map_metadata", "-1",
+                        "-fflags", "+bitexact", "-flags:v", "+bitexact", "-flags:a", "+bitexact",
+                        "-threads", "1", path], check=True)
+
+
+def credits(folder):
+    """folder/credits.txt, the package and file of every clip picture, and the packages'
+    licence files beside it."""
+    art = _content_art()
+    os.makedirs(folder, exist_ok=True)
+    used = {}
+    for name, source in sorted(CLIP_PICTURES.items()):
+        package, file_name = source.split(":", 1)
+        used.setdefault(package, []).append((name, file_name))
+    lines = ["The pictures of the catalogue's video clips, from Debian's art packages, drawn by librsvg;",
+             "each package's licence files stand beside this list.", ""]
+    for package in sorted(used):
+        names = art.copy_licences(package, folder)
+        lines.append("%s (licence: %s):" % (package, ", ".join(names)))
+        lines += ["  %s: %s" % (name, file_name) for name, file_name in used[package]]
+        lines.append("")
+    with open(os.path.join(folder, "credits.txt"), "w", encoding="utf-8") as f:
+        f.write("\n".join(lines))
 
 
 def write_zip(zip_path, entries):
