@@ -5,6 +5,7 @@
 #include "app/PelluviaController.h"
 #include "content/LessonResult.h"
 #include "tasks/framework/HandHelper.h"
+#include "ui/text/IPelText.h"
 #include "ui/widgets/ClickSounds.h"
 #include "ui/widgets/ItemAnim.h"
 
@@ -106,13 +107,24 @@ void TaskSortScript::CreateItemObjs(const std::vector<engine::Object*>& gridCell
 {
     if (textures.empty() || !task) return;
     const std::vector<int> order = StartOrder();
-    if (ColorUtils::IsClear(itemFontColorDef)) itemFontColorDef = {1.0f, 1.0f, 1.0f, 1.0f};
+    // The plates are white unless the lesson colours them: white text would vanish on them, so
+    // a lesson without a text colour gets the theme's.
+    if (ColorUtils::IsClear(itemFontColorDef))
+        itemFontColorDef = ColorUtils::Theme(PelluviaColors::TextDefault);
     const bool isTextFit = std::any_of(textures.begin(), textures.end(),
                                        [](const auto& texture)
                                        { return texture && texture->Width() > 1 && texture->Height() > 1; });
     TaskUtils::CreateImageTextPlholder(gridCellObjs, textures, texts, &areasColors, itemFontColorDef,
                                        PelluviaController::padding, &order, isBgTextures, false, isTextFit,
                                        false, TaskChooseAnswers::ItemType::Rect, false, false);
+    // A lesson's own plate colour can be as light or as dark as its text: the text then turns
+    // black or white, whichever reads on the plate.
+    for (engine::Object* plate : gridCellObjs)
+    {
+        const auto* sprite = plate ? plate->GetComponent<engine::SlicedSprite>() : nullptr;
+        IPelText* label = plate ? plate->GetComponentInChildren<IPelText>() : nullptr;
+        if (sprite && label) label->SetColor(ColorUtils::ReadableOn(label->Color(), sprite->GetColor()));
+    }
 }
 
 // ---- dragging ----

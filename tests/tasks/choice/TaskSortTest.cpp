@@ -1,7 +1,11 @@
 #include "tasks/choice/TaskSortScript.h"
 
+#include "app/ColorUtils.h"
+#include "content/tasks/TaskChooseAnswers.h"
+
 #include "tests/support/LogCapture.h"
 #include "tests/tasks/choice/ChoiceViewFixture.h"
+#include "ui/text/IPelText.h"
 #include "ui/widgets/ItemAnim.h"
 
 #include "engine/core/Object.h"
@@ -77,6 +81,30 @@ TEST_F(TaskSortTest, TheFirstArrangementIsNeverTheDocumentOrderAndEachPlateShows
             EXPECT_EQ(anim->text, choose->answers[static_cast<std::size_t>(anim->itemId)].text);
         }
         EXPECT_FALSE(IsDone(screen));
+        driver.world.Destroy(screen.GetObject());
+        driver.Step(frame);
+    }
+}
+
+// Every plate's text reads on it: the theme's plates are white, on which the white text meant for
+// coloured plates vanished, and a lesson's own plate colour may be light or dark.
+TEST_F(TaskSortTest, EveryPlatesTextReadsOnThePlate)
+{
+    for (const char* plate : {"", "255,235,59,255", "0,0,128,255"})
+    {
+        SCOPED_TRACE(plate);
+        for (Answer& answer : choose->answers)
+            answer.itemBgColor = plate;
+        TaskSortScript& screen = Start<TaskSortScript>();
+        ASSERT_EQ(screen.answerObjects.size(), 3u);
+        for (const engine::Object* item : screen.answerObjects)
+        {
+            const auto* sprite = item->GetComponent<engine::SlicedSprite>();
+            IPelText* label = item->GetComponentInChildren<IPelText>();
+            ASSERT_NE(sprite, nullptr);
+            ASSERT_NE(label, nullptr);
+            EXPECT_GE(ColorUtils::ContrastRatio(label->Color(), sprite->GetColor()), 4.5f);
+        }
         driver.world.Destroy(screen.GetObject());
         driver.Step(frame);
     }
