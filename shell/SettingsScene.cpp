@@ -286,12 +286,20 @@ void SettingsScene::OnTeacherToggle(bool on)
 
 void SettingsScene::EnableSysSceneButtons()
 {
-    // A disabled button's caption fades: the widget kit's white on its dark rim stays legible
-    // faded, where the near-black caption of an enabled one would sink into the grey.
-    const auto enable = [](ButtonS_UI* button, bool on)
+    // A disabled entry keeps its name whole, in near black or white, whichever reads on the
+    // theme's grey disabled plate (a faded name sank into it); the grey plate and the faded icon
+    // show that it is off.
+    const engine::Color plate =
+        ColorUtils::buttonColors[btnListColor == ButtonColors::Green ? ButtonColors::GreenDisabled
+                                                                     : ButtonColors::BlueDisabled];
+    const bool whiteReads = ColorUtils::ContrastRatio(ColorUtils::Theme(PelluviaColors::TextInverse), plate) >
+                            ColorUtils::ContrastRatio(ColorUtils::Theme(PelluviaColors::DarkBlack), plate);
+    const auto enable = [whiteReads](ButtonS_UI* button, bool on)
     {
         if (!button) return;
-        button->SetButtonCaptionTextColor(on ? PelluviaColors::DarkBlack : PelluviaColors::TextInverse);
+        button->SetButtonCaptionTextColor(!on && whiteReads ? PelluviaColors::TextInverse
+                                                            : PelluviaColors::DarkBlack);
+        button->SetDisabledCaptionAlpha(1.0f);
         button->EnableButtonUI(on);
     };
     enable(butNotify.Get(), Lesson::IsSystemSceneDownloaded(SystemLesson::NotifyScene));

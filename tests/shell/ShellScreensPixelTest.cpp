@@ -97,6 +97,22 @@ bool Differs(::test::PixelShot& shot, engine::Vec2 a, engine::Vec2 b)
     return !(shot.At(a) == shot.At(b));
 }
 
+// The relative luminance contrast of two colours, 1 to 21.
+float Contrast(engine::Color32 a, engine::Color32 b)
+{
+    const auto luminance = [](engine::Color32 c)
+    {
+        const auto channel = [](std::uint8_t byte)
+        {
+            const float v = static_cast<float>(byte) / 255.0f;
+            return v <= 0.03928f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f);
+        };
+        return 0.2126f * channel(c.r) + 0.7152f * channel(c.g) + 0.0722f * channel(c.b);
+    };
+    const float la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+
 TEST_F(ShellScreensPixelTest, TheSettingsPage)
 {
     ::test::PixelShot shot;
@@ -112,6 +128,21 @@ TEST_F(ShellScreensPixelTest, TheSettingsPage)
     ASSERT_TRUE(scene->musicButtTrf);
     const engine::Vec3 music = scene->musicButtTrf->Position();
     EXPECT_TRUE(Differs(shot, {music.x, music.y}, {music.x + 200.0f, music.y}));
+
+    // The reminders' system lesson is not downloaded: its entry is disabled, and its name still
+    // reads on the disabled plate.
+    ButtonS_UI* notify = scene->butNotify.Get();
+    ASSERT_NE(notify, nullptr);
+    IPelText* caption = notify->ButtonTextObj();
+    ASSERT_NE(caption, nullptr);
+    const engine::Vec3 at = notify->GetObject().Position();
+    const engine::Color32 plate = shot.At({at.x + 0.45f * notify->ButtonWidth(), at.y});
+    const engine::Color c = caption->Color();
+    const auto over = [&c](float channel, std::uint8_t under)
+    { return static_cast<std::uint8_t>(std::lround(255.0f * c.a * channel + (1.0f - c.a) * under)); };
+    const engine::Color32 letters{over(c.r, plate.r), over(c.g, plate.g), over(c.b, plate.b), 255};
+    EXPECT_NE(notify->ButtonColor(), scene->btnListColor) << "the entry shows the disabled look";
+    EXPECT_GE(Contrast(letters, plate), 4.5f);
 }
 
 TEST_F(ShellScreensPixelTest, TheLanguageScreen)
@@ -128,22 +159,6 @@ TEST_F(ShellScreensPixelTest, TheLanguageScreen)
     ASSERT_EQ(scene->flagObjs.size(), 4u);
     const engine::Vec3 flag = scene->flagObjs[1]->FindChild("flagImg")->Position();
     EXPECT_TRUE(Differs(shot, {flag.x, flag.y}, {flag.x, flag.y + 150.0f}));
-}
-
-// The relative luminance contrast of two colours, 1 to 21.
-float Contrast(engine::Color32 a, engine::Color32 b)
-{
-    const auto luminance = [](engine::Color32 c)
-    {
-        const auto channel = [](std::uint8_t byte)
-        {
-            const float v = static_cast<float>(byte) / 255.0f;
-            return v <= 0.03928f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f);
-        };
-        return 0.2126f * channel(c.r) + 0.7152f * channel(c.g) + 0.0722f * channel(c.b);
-    };
-    const float la = luminance(a), lb = luminance(b);
-    return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
 }
 
 class LanguageNamesPixelTest : public ShellScreensPixelTest,

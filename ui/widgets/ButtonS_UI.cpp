@@ -662,7 +662,7 @@ void ButtonS_UI::EnableButtonEffect(bool enable, std::function<void()> callback)
             [text, from](float a) {
                 text->SetColor({from.r, from.g, from.b, a});
             },
-            alpha, 0.3f);
+            enable ? 1.0f : disabledCaptionAlpha, 0.3f);
     }
 }
 

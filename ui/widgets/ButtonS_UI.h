@@ -143,6 +143,9 @@ public:
     void FadeButtonColor(ButtonColors btnColor, float duration, std::function<void()> callback = {});
     // Sets both enabled flags and shows the enabled or disabled look (0.3 s).
     void EnableButtonUI(bool enable, std::function<void()> callback = {});
+    // The caption's alpha in the disabled look, 0.4 unless set: a page whose disabled buttons
+    // are a list of named entries raises it, so that the name still reads on the disabled plate.
+    void SetDisabledCaptionAlpha(float alpha) { disabledCaptionAlpha = alpha; }
     // The disabled look plus the off-line mark, without touching the enabled flags (the button
     // still clicks); SetButtonOn the reverse. The arguments have no effect.
     void SetButtonOff(bool disabled);
@@ -193,6 +196,7 @@ private:
     engine::TweenHandle fadeIconColorTw;
     engine::TweenHandle fadeCaptionColorTw;
     bool onLook = true;
+    float disabledCaptionAlpha = 0.4f;
 };
 
 } // namespace pelluvia
