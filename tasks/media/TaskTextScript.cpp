@@ -64,7 +64,7 @@ IPelText* TaskTextScript::AddText(std::string name, std::u16string_view text, fl
     if (!shown) return nullptr;
     const float p = PelluviaController::padding;
     // Anchored at its upper left corner and wrapped to the screen, so a long text stays on it.
-    shown->SetColor(ColorUtils::pelluviaColors[PelluviaColors::TextDefault]);
+    shown->SetColor(textColor);
     shown->SetPivot({0.0f, 1.0f});
     shown->SetAlignment(0);
     shown->SetTextContainerSize({PelluviaController::ScreenWidth - 2.0f * p, fontSize * 1.5f});

@@ -43,9 +43,13 @@ public:
     engine::Object* Picture() const { return picture.Get(); }
     engine::Object* TextCard() const { return textCard.Get(); }
 
+    static constexpr PelluviaColors textCardColor = PelluviaColors::ShadeWhite;
+    // A deep warm brown: the theme's text brown reads faintly on the cream card (about 4.5:1).
+    static constexpr engine::Color textColor{74.0f / 255.0f, 52.0f / 255.0f, 28.0f / 255.0f, 1.0f};
+
 private:
     // A text "name" of fontSize showing text with its upper left corner at (p - W / 2, H / 2 - y),
-    // in the theme's text colour; returns it.
+    // in textColor; returns it.
     IPelText* AddText(std::string name, std::u16string_view text, float y, float fontSize);
     // The rounded card "TextCard" behind the texts, which end y below the screen's top.
     void AddTextCard(float y);
@@ -58,7 +62,6 @@ private:
     engine::Handle<engine::Object> picture;
     engine::Handle<engine::Object> textCard;
 
-    static constexpr PelluviaColors textCardColor = PelluviaColors::ShadeWhite;
     // Corners a third of the panel's full rounding.
     static constexpr float textCardRadius = 0.35f;
 };

@@ -25,6 +25,8 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/DepthMask.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/text/Culture.h"
 #include "engine/text/Regex.h"
@@ -252,6 +254,7 @@ void TaskTextReaderScript::CreateTextViewer()
                 auto& canvas = strip->AddComponent<engine::Canvas>();
                 canvas.overrideSorting = true;
                 canvas.sortingOrder = 1;
+                AddFadeAbove(*strip, Opaque(pageSprite->Color()), stripHeight);
             }
         ButtonS_UI* button =
             ButtonS_UI::CreateButtonS(&GetObject(), {0.0f, contentBottomExtend - H / 2.0f - 50.0f, -100.0f},
@@ -267,6 +270,24 @@ void TaskTextReaderScript::CreateTextViewer()
             voBtn = *button;
             button->SubscribeOnButtonClick(*this, ButtonS::IdHandler([this](int) { OnVOBtnClick(); }));
         }
+    }
+}
+
+void TaskTextReaderScript::AddFadeAbove(engine::Object& strip, const engine::Color& page, float stripHeight)
+{
+    // A line cut by the strip's top edge fades into the page instead, which reads as "more below".
+    const float fadeHeight = 4.0f * PelluviaController::padding;
+    engine::Object* fade = TaskUtils::CreateSpriteQuad(TaskUtils::CreateTexture2x2({1.0f, 1.0f, 1.0f, 1.0f}),
+                                                       {PelluviaController::ScreenWidth, fadeHeight});
+    if (!fade) return;
+    fade->SetName("voButtonStripFade");
+    fade->SetParent(&strip, false);
+    fade->SetLocalPosition({0.0f, stripHeight / 2.0f + fadeHeight / 2.0f, 0.0f});
+    if (auto* renderer = fade->GetComponent<engine::MeshRenderer>(); renderer && renderer->mesh)
+    {
+        // The quad's corners run lower left, upper left, lower right, upper right.
+        const engine::Color clear{page.r, page.g, page.b, 0.0f};
+        renderer->mesh->colors = {page, clear, page, clear};
     }
 }
 

@@ -127,6 +127,8 @@ private:
     void CreateTextViewer();
     // Hides the scrolled text in the bottom `band` of the screen (scene units).
     void ClipTextAbove(float band);
+    // A band above the voice-over button's strip that fades from clear to the page's colour.
+    void AddFadeAbove(engine::Object& strip, const engine::Color& page, float stripHeight);
     void CollectWords();
     void UpdateVoiceover(StreamingAudioSourceInterop& source);
     void DrawTrail(int pIdx, int toWord);

@@ -1,5 +1,6 @@
 #include "tests/tasks/media/VideoTaskFixture.h"
 
+#include "app/ColorUtils.h"
 #include "content/LessonResult.h"
 #include "content/TaskBubbleResult.h"
 #include "content/tasks/TaskBubble.h"
@@ -81,6 +82,8 @@ TEST_F(TextAndBubbleTaskTest, TheTextsTaskStandsItsTextsOnACard)
     const float W = PelluviaController::ScreenWidth;
     const float H = PelluviaController::ScreenHeight;
     const float p = PelluviaController::padding;
+    // The app's colours, whose text brown is pale on the card.
+    ColorUtils::UpdateColorTheme();
     for (const Case& c : cases)
     {
         const std::string label = std::string(c.title) + "|" + c.text;
@@ -106,6 +109,10 @@ TEST_F(TextAndBubbleTaskTest, TheTextsTaskStandsItsTextsOnACard)
             {
                 if (!text) continue;
                 EXPECT_GT(card->Position().z, text->Object().Position().z) << label << ": behind the text";
+                EXPECT_GE(ColorUtils::ContrastRatio(
+                              text->Color(), ColorUtils::pelluviaColors[TaskTextScript::textCardColor]),
+                          7.0f)
+                    << label << ": the text reads clearly on the card";
                 const float textTop = text->Object().Position().y;
                 const float textBottom = textTop - text->RenderedHeight();
                 EXPECT_GE(top, textTop) << label;
