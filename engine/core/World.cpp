@@ -5,6 +5,9 @@
 #include "engine/core/Log.h"
 
 #include <algorithm>
+#include <bit>
+#include <iterator>
+#include <limits>
 
 namespace engine
 {
@@ -201,9 +204,29 @@ void World::RunDeferredDestroys()
 void World::CompactComponents()
 {
     if (destroyedComponents == 0) return;
-    std::erase(components, nullptr);
+    constexpr std::size_t gone = std::numeric_limits<std::size_t>::max();
+    std::vector<std::size_t> moved(components.size(), gone);
+    std::size_t kept = 0;
     for (std::size_t i = 0; i < components.size(); ++i)
-        components[i]->updateIndex = i;
+    {
+        if (!components[i]) continue;
+        moved[i] = kept;
+        components[kept] = components[i];
+        components[kept]->updateIndex = kept;
+        ++kept;
+    }
+    components.resize(kept);
+    // The index lists keep their order: indices only move down past the destroyed ones.
+    const auto remap = [&moved](std::vector<std::size_t>& list)
+    {
+        std::size_t out = 0;
+        for (const std::size_t index : list)
+            if (moved[index] != gone) list[out++] = moved[index];
+        list.resize(out);
+    };
+    for (auto& list : hooked)
+        remap(list);
+    remap(unstarted);
     destroyedComponents = 0;
 }
 
@@ -267,6 +290,8 @@ void World::RegisterComponent(Component& component)
     component.updateIndex = components.size();
     component.emptyHooks = component.EmptyHooks();
     components.push_back(&component);
+    for (unsigned k = 0; k < std::size(hooked); ++k)
+        if (!(component.emptyHooks & (1u << k))) hooked[k].push_back(component.updateIndex);
 }
 
 void World::AwakeAndEnable(Component& component)
@@ -279,6 +304,7 @@ void World::NotifyEnable(Component& component)
 {
     if (component.enableNotified || !component.IsActiveAndEnabled()) return;
     component.enableNotified = true;
+    if (!component.started) unstarted.push_back(component.updateIndex);
     Guarded("OnEnable", [&] { component.OnEnable(); });
 }
 
@@ -318,13 +344,46 @@ Camera* World::MainCamera() const
 template <class Fn>
 void World::ForEachComponent(Fn&& fn, unsigned hook)
 {
-    const std::size_t count = components.size();
-    for (std::size_t i = 0; i < count && i < components.size(); ++i)
+    // enableNotified mirrors "enabled and active in the hierarchy" without touching the object.
+    // Components added from here on wait for the next frame.
+    if (hook == 0)
     {
-        Component* c = components[i];
-        // enableNotified mirrors "enabled and active in the hierarchy" without touching the object.
-        if (c && c->started && c->enableNotified && !(c->emptyHooks & hook)) fn(*c);
+        const std::size_t count = components.size();
+        for (std::size_t i = 0; i < count && i < components.size(); ++i)
+            if (Component* c = components[i]; c && c->started && c->enableNotified) fn(*c);
+        return;
     }
+    const std::vector<std::size_t>& list = hooked[std::countr_zero(hook)];
+    // Index loop: a hook may add components, which may grow the list.
+    const std::size_t count = list.size();
+    for (std::size_t i = 0; i < count; ++i)
+        if (Component* c = components[list[i]]; c && c->started && c->enableNotified) fn(*c);
+}
+
+void World::StartEnabled()
+{
+    // In creation order. Those enabled again before their start are listed twice.
+    std::sort(unstarted.begin(), unstarted.end());
+    unstarted.erase(std::unique(unstarted.begin(), unstarted.end()), unstarted.end());
+    const std::size_t count = components.size();
+    std::vector<std::size_t> later;
+    // Index loop: a Start may enable or add components, which grows the list; those enabled
+    // now start in this pass, those added wait for the next frame.
+    for (std::size_t i = 0; i < unstarted.size(); ++i)
+    {
+        const std::size_t index = unstarted[i];
+        if (index >= count)
+        {
+            later.push_back(index);
+            continue;
+        }
+        // One disabled again before its start is listed again when enabled.
+        Component* c = components[index];
+        if (!c || c->started || !c->enableNotified) continue;
+        c->started = true;
+        Guarded("Start", [&] { c->Start(); });
+    }
+    unstarted = std::move(later);
 }
 
 void World::Step()
@@ -367,22 +426,8 @@ void World::Step()
     }
 
     // 4. start, then update; components added from here on wait for the next frame
-    const std::size_t count = components.size();
-    for (std::size_t i = 0; i < count; ++i)
-    {
-        Component* c = components[i];
-        if (c && !c->started && c->enableNotified)
-        {
-            c->started = true;
-            Guarded("Start", [&] { c->Start(); });
-        }
-    }
-    for (std::size_t i = 0; i < count; ++i)
-    {
-        Component* c = components[i];
-        if (c && c->started && c->enableNotified && !(c->emptyHooks & Component::UpdateHook))
-            Guarded("Update", [&] { c->Update(); });
-    }
+    StartEnabled();
+    ForEachComponent([](Component& c) { Guarded("Update", [&] { c.Update(); }); }, Component::UpdateHook);
 
     // 5. routines
     routines.ResumeFrame();

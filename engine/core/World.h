@@ -135,6 +135,9 @@ private:
     void Detach(Object& object);
     void RunDeferredDestroys();
     void CompactComponents();
+    // Runs Start, in creation order, of the components enabled on active objects that have
+    // not started.
+    void StartEnabled();
     Object& CloneTree(const Object& source, Object* parent, bool looksOnly);
     // Over every started component enabled on an active object whose class does not leave
     // `hook` (Component::HookBits) empty.
@@ -153,6 +156,12 @@ private:
     std::vector<std::unique_ptr<Object>> roots;
     std::vector<Component*> components; // creation order; null where destroyed
     std::size_t destroyedComponents = 0;
+    // Per hook (Update, LateUpdate, FixedUpdate), the indices into `components` of those whose
+    // class does not leave it empty, in creation order: a frame's loops touch only them, not
+    // every component of a large screen (several times a frame for the fixed steps).
+    std::vector<std::size_t> hooked[3];
+    // Indices of components enabled since the last frame's starts that may still need Start.
+    std::vector<std::size_t> unstarted;
     std::vector<Camera*> cameras;
 
     struct PendingDestroy

@@ -285,4 +285,61 @@ TEST_F(WorldTest, HooksAClassLeavesEmptyAreNotCalledAndEveryDeclaredOneIs)
         EXPECT_NE(std::find(entries.begin(), entries.end(), hook), entries.end()) << hook;
 }
 
+// The world keeps lists of the components each hook reaches; after destroys compact them, and
+// while components are disabled before their start, every hook still reaches the right ones,
+// in creation order.
+TEST_F(WorldTest, HooksFollowCreationOrderThroughDestroysAndLateEnables)
+{
+    struct Named final : Component
+    {
+        explicit Named(std::string n) : name(std::move(n)) {}
+        void Start() override { Note(name + " start"); }
+        void FixedUpdate() override { Note(name + " fixed"); }
+        void Update() override { Note(name + " update"); }
+        void LateUpdate() override { Note(name + " late"); }
+        std::string name;
+    };
+    const auto frame = [&](const char* hook)
+    {
+        entries.clear();
+        driver.Step(0.02);
+        std::vector<std::string> names;
+        for (const std::string& entry : entries)
+            if (entry.ends_with(std::string(" ") + hook)) names.push_back(entry.substr(0, entry.find(' ')));
+        return names;
+    };
+    using Names = std::vector<std::string>;
+    engine::World& world = driver.world;
+    Object& a = world.CreateObject("a");
+    Object& b = world.CreateObject("b");
+    a.AddComponent<Named>("a1");
+    Named& a2 = a.AddComponent<Named>("a2");
+    b.AddComponent<Named>("b1");
+    Named& late = b.AddComponent<Named>("late");
+    late.SetEnabled(false);
+    EXPECT_EQ(frame("start"), (Names{"a1", "a2", "b1"}));
+
+    world.Destroy(a2);
+    EXPECT_EQ(frame("update"), (Names{"a1", "a2", "b1"})) << "a deferred destroy still updates";
+    Object& c = world.CreateObject("c");
+    c.AddComponent<Named>("c1");
+    late.SetEnabled(true);
+    late.SetEnabled(false);
+    late.SetEnabled(true);
+    EXPECT_EQ(frame("start"), (Names{"late", "c1"})) << "each starts once, in creation order";
+    for (const char* hook : {"fixed", "update", "late"})
+        EXPECT_EQ(frame(hook), (Names{"a1", "b1", "late", "c1"})) << hook;
+
+    world.Destroy(b);
+    b.SetActive(false);
+    Named& c2 = c.AddComponent<Named>("c2");
+    c2.SetEnabled(false);
+    EXPECT_EQ(frame("update"), (Names{"a1", "c1"}));
+    world.DestroyImmediate(a);
+    c2.SetEnabled(true);
+    EXPECT_EQ(frame("start"), (Names{"c2"}));
+    for (const char* hook : {"fixed", "update", "late"})
+        EXPECT_EQ(frame(hook), (Names{"c1", "c2"})) << hook;
+}
+
 } // namespace
