@@ -101,7 +101,10 @@ void CarouselController::SetRadiusAndPositions(const std::vector<PelItemBase*>& 
             point.ItemInit(newItems[k]);
         }
         const float scaleMin = carousel3D ? perspectiveScaleMin : flatScaleMin;
-        const float colorMin = carousel3D ? 0.9f : -1.0f;
+        // Far perspective pictures dim to at most 0.6 of their brightness: darker, they read as
+        // black shapes rather than as the animals behind the front one.
+        const float colorMin = carousel3D ? perspectiveColorMin : -1.0f;
+        point.isPerspective = carousel3D;
         point.setCircleMotion(ClampAngle(anglePoints * (k - pointCount)), {0.0f, 0.0f}, radius_x, radius_y,
                               anim_speed, anglePoints, 90, choiceSingle, scaleMin, isColorEffect,
                               isFadeEffect, colorMin);

@@ -33,6 +33,8 @@ public:
     // front scale, CarouselItem::frontZoom), the flat look's likewise.
     static constexpr float perspectiveScaleMin = 0.75f;
     static constexpr float flatScaleMin = 0.4f;
+    // The brightness a perspective point loses half a turn from the front.
+    static constexpr float perspectiveColorMin = 0.4f;
 
     // A new object "CarouselCircle" under parent at local (0, 0, -1) with a carousel on it.
     static CarouselController& CreateNewObj(engine::Object& parent);

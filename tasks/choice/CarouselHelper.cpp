@@ -13,6 +13,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/render/SlicedSprite.h"
 #include "engine/render/Texture.h"
 #include "engine/text/Utf.h"
@@ -59,7 +60,7 @@ CarouselController* CarouselHelper::CreateTaskCarousel(
 
     if (textures)
     {
-        const engine::Vec3 ring = isCarousel3d ? PerspectiveRing(*textures) : FlatRing();
+        const engine::Vec3 ring = isCarousel3d ? PerspectiveRing() : FlatRing();
         SetCarousel(*textures,
                     isCarousel3d && hlTextures ? *hlTextures
                                                : std::vector<std::shared_ptr<engine::Texture>>{},
@@ -86,94 +87,85 @@ CarouselController* CarouselHelper::CreateTaskCarousel(
     return &carousel;
 }
 
-engine::Vec3 CarouselHelper::PerspectiveRing(const std::vector<std::shared_ptr<engine::Texture>>& textures)
+engine::Vec3 CarouselHelper::PerspectiveRing()
 {
-    // The requested radii are the least the ring takes. Pictures of itemHeight (a share of the
-    // work area) would pile up on a ring that small, so it widens until a picture beside the
-    // front one clears it, the widest picture taken for each, and deepens until every picture
-    // that shares its column with one nearer the front shows above that one (the two on one side
-    // of a six-point ring stand one above the other). When the ring and its pictures would then
-    // pass the screen's sides (a narrow portrait screen) or the area's top or bottom edge, the
-    // pictures and the ring shrink together until they fit; the clamps to half the screen's width
-    // and half the area's height hold.
-    float aspect = 1.0f;
-    for (const auto& texture : textures)
-        if (texture && texture->Height() > 0)
-            aspect = std::max(aspect,
-                              static_cast<float>(texture->Width()) / static_cast<float>(texture->Height()));
+    // The requested radii are the least the ring takes; it grows to the room it has. Each
+    // picture fits a square of itemHeight times its point's scale and stands on its point, whose
+    // offset across shrinks with that scale (CarouselItem::isPerspective). The ring spreads as
+    // wide as the screen's sides allow and as deep as the area's top and bottom edges allow; when
+    // a picture would then still cover another, or the ring and its pictures would pass the
+    // area, the pictures shrink until none does. The clamps to half the screen's width and half
+    // the area's height hold.
     const int points = static_cast<int>(std::max<std::size_t>(answers.size(), 3));
-    const float step = 360.0f / static_cast<float>(points);
+    const float step = static_cast<float>(360 / points);
     const float front = CarouselItem::frontZoom;
-    const auto fromFront = [](float angle) { return std::min(angle, 360.0f - angle); };
-    const auto scaleAt = [&](float angle)
-    { return front * (1.0f - CarouselController::perspectiveScaleMin * fromFront(angle) / 180.0f); };
     const float degree = std::numbers::pi_v<float> / 180.0f;
-    const auto radiusFor = [&](float height)
-    {
-        const float clear = 0.5f * (front + scaleAt(step)) * height * aspect / std::sin(step * degree);
-        return std::clamp(std::max(static_cast<float>(static_cast<int>(radiuseH)), std::ceil(clear)), 30.0f,
-                          std::max(30.0f, screenWidth * 0.5f));
-    };
-    const auto depthFor = [&](float height)
-    {
-        const float radius = radiusFor(height);
-        float needed = static_cast<float>(static_cast<int>(radiuseV));
-        for (int a = 0; a < points; ++a)
-            for (int b = a + 1; b < points; ++b)
-            {
-                float nearer = step * static_cast<float>(a);
-                float farther = step * static_cast<float>(b);
-                if (fromFront(nearer) > fromFront(farther)) std::swap(nearer, farther);
-                const float apart =
-                    std::abs(radius * (std::sin(nearer * degree) - std::sin(farther * degree)));
-                const float widths = 0.5f * (scaleAt(nearer) + scaleAt(farther)) * height * aspect;
-                const float rise = std::cos(nearer * degree) - std::cos(farther * degree);
-                if (apart >= widths || rise <= 1e-3f) continue;
-                needed = std::max(needed, std::ceil(scaleAt(nearer) * height / rise));
-            }
-        return std::clamp(needed, 30.0f, std::max(30.0f, parentAreaSize.y * 0.5f));
-    };
-    const auto halfWidth = [&](float height)
-    {
-        const float radius = radiusFor(height);
-        float widest = 0.0f;
-        for (int k = 0; k < points; ++k)
-        {
-            const float angle = step * static_cast<float>(k);
-            widest = std::max(widest, radius * std::abs(std::sin(angle * degree)) +
-                                          0.5f * scaleAt(angle) * height * aspect);
-        }
-        return widest;
-    };
-    // Heights above the ring's centre of the lowest base and the highest top.
-    const auto verticalSpan = [&](float height)
-    {
-        const float depth = depthFor(height);
-        float top = 0.0f;
-        for (int k = 0; k < points; ++k)
-        {
-            const float angle = step * static_cast<float>(k);
-            top = std::max(top, -depth * std::cos(angle * degree) + scaleAt(angle) * height);
-        }
-        return engine::Vec2{depth, top};
-    };
+    const auto across = [](float angle)
+    { return 1.0f - CarouselController::perspectiveScaleMin * std::min(angle, 360.0f - angle) / 180.0f; };
     const engine::Object* carousel = clouds.Get();
     const float centreY = carousel ? carousel->LocalPosition().y : 0.0f;
-    const float below = centreY + parentAreaSize.y * 0.5f;
-    const float above = parentAreaSize.y * 0.5f - centreY;
-    const float room = screenWidth * 0.5f - PelluviaController::padding;
-    for (int round = 0; round < 8 && itemHeight > 0.0f && room > 0.0f; ++round)
+    const float margin = PelluviaController::padding;
+    const float below = centreY + parentAreaSize.y * 0.5f - margin;
+    const float above = parentAreaSize.y * 0.5f - centreY - margin;
+    const float room = screenWidth * 0.5f - margin;
+    const float leastX = static_cast<float>(static_cast<int>(radiuseH));
+    const float leastY = static_cast<float>(static_cast<int>(radiuseV));
+    const auto radiusX = [&](float height)
     {
-        const engine::Vec2 span = verticalSpan(itemHeight);
-        float fit = room / halfWidth(itemHeight);
-        if (below > 0.0f) fit = std::min(fit, below / span.x);
-        if (above > 0.0f && span.y > 0.0f) fit = std::min(fit, above / span.y);
-        if (fit >= 0.999f) break;
-        itemHeight *= fit;
-    }
+        float widest = std::max(30.0f, screenWidth * 0.5f);
+        for (int k = 1; k < points; ++k)
+        {
+            const float angle = step * static_cast<float>(k);
+            const float out = std::abs(std::sin(angle * degree)) * across(angle);
+            if (out > 1e-3f) widest = std::min(widest, (room - 0.5f * front * across(angle) * height) / out);
+        }
+        return std::clamp(std::floor(std::max(leastX, widest)), 30.0f, std::max(30.0f, screenWidth * 0.5f));
+    };
+    const auto radiusY = [&](float height)
+    {
+        // A ring seen from above is wider than deep, even on a tall screen.
+        float deepest = std::min(below, 0.8f * radiusX(height));
+        for (int k = 0; k < points; ++k)
+        {
+            const float angle = step * static_cast<float>(k);
+            const float back = -std::cos(angle * degree);
+            if (back > 1e-3f) deepest = std::min(deepest, (above - front * across(angle) * height) / back);
+        }
+        return std::clamp(std::floor(std::max(leastY, deepest)), 30.0f,
+                          std::max(30.0f, parentAreaSize.y * 0.5f));
+    };
+    // Picture k's square: left, bottom, side.
+    const auto square = [&](int k, float height, float rx, float ry)
+    {
+        const float angle = step * static_cast<float>(k);
+        const float side = front * across(angle) * height;
+        const float x = rx * std::sin(angle * degree) * across(angle);
+        return engine::Vec3{x - 0.5f * side, -ry * std::cos(angle * degree), side};
+    };
+    const auto fits = [&](float height)
+    {
+        const float rx = radiusX(height);
+        const float ry = radiusY(height);
+        for (int a = 0; a < points; ++a)
+        {
+            const engine::Vec3 one = square(a, height, rx, ry);
+            if (one.y < -below - 1.0f || one.y + one.z > above + 1.0f) return false;
+            if (one.x < -room - 1.0f || one.x + one.z > room + 1.0f) return false;
+            for (int b = a + 1; b < points; ++b)
+            {
+                const engine::Vec3 two = square(b, height, rx, ry);
+                const float wide = std::min(one.x + one.z, two.x + two.z) - std::max(one.x, two.x);
+                const float high = std::min(one.y + one.z, two.y + two.z) - std::max(one.y, two.y);
+                if (wide > 1.0f && high > 1.0f) return false;
+            }
+        }
+        return true;
+    };
+    for (int round = 0; round < 60 && itemHeight > 1.0f && !fits(itemHeight); ++round)
+        itemHeight *= 0.95f;
     // The pointer's angle is taken round the ring's own centre, in world units.
     const float shiftY = (carousel ? carousel->Position().y : 0.0f) + itemHeight * 0.75f;
-    return {shiftY, radiusFor(itemHeight), depthFor(itemHeight)};
+    return {shiftY, radiusX(itemHeight), radiusY(itemHeight)};
 }
 
 engine::Vec3 CarouselHelper::FlatRing() const
@@ -182,6 +174,26 @@ engine::Vec3 CarouselHelper::FlatRing() const
     return {area ? area->Position().y : 0.0f,
             static_cast<float>(static_cast<int>(std::min(160.0f, screenWidth / 3.5f))),
             static_cast<float>(static_cast<int>(std::min(120.0f, parentAreaSize.y * 0.5f)))};
+}
+
+void CarouselHelper::FitFlatRing(float radius_x, float radius_y)
+{
+    // The flat ring's radii (at most 160 by 120) and its clouds are sized for a small screen:
+    // on any other they left most of the work area empty with pictures and captions a few
+    // pixels high. The whole ring is drawn larger about its centre, which the pointer's angle is
+    // taken round, until it spans most of the area's width or height.
+    engine::Object* carousel = clouds.Get();
+    if (!carousel || answerObjects.empty() || !answerObjects.front()) return;
+    const auto* box = answerObjects.front()->GetComponent<engine::BoxCollider>();
+    if (!box) return;
+    const float front = CarouselItem::frontZoom;
+    const float back = front * (1.0f - CarouselController::flatScaleMin);
+    const float wide = 2.0f * radius_x + front * box->size.x;
+    const float high = 2.0f * radius_y + 0.5f * (front + back) * box->size.y;
+    if (wide <= 0.0f || high <= 0.0f) return;
+    const float zoom =
+        std::max(1.0f, std::min(0.9f * parentAreaSize.x / wide, 0.9f * parentAreaSize.y / high));
+    carousel->SetLocalScale({zoom, zoom, 1.0f});
 }
 
 void CarouselHelper::ItemsTexturesLoaded(std::vector<std::shared_ptr<engine::Texture>> textures,
@@ -205,7 +217,7 @@ void CarouselHelper::ItemsTexturesLoaded(std::vector<std::shared_ptr<engine::Tex
             if (!helper) return;
             const bool any = std::any_of(highlights.begin(), highlights.end(),
                                          [](const auto& texture) { return texture != nullptr; });
-            const engine::Vec3 ring = helper->PerspectiveRing(textures);
+            const engine::Vec3 ring = helper->PerspectiveRing();
             helper->SetCarousel(textures, any ? highlights : std::vector<std::shared_ptr<engine::Texture>>{},
                                 0.0f, ring.x, ring.y, ring.z, std::move(callback));
         });
@@ -250,6 +262,7 @@ void CarouselHelper::SetCarousel(const std::vector<std::shared_ptr<engine::Textu
     carousel->SetRadiusAndPositions(items, dragCentreShift_x, dragCentreShift_y, radius_x, radius_y,
                                     choiceSingle, 150.0f, isCarousel3d, isCarousel3d, false, 0, 0);
     SetCloudsZPos(cloudsZpos);
+    if (!isCarousel3d) FitFlatRing(radius_x, radius_y);
     if (callback) callback(answerObjects);
 }
 

@@ -59,10 +59,12 @@ public:
     }
 
     // The ring of each look: (drag centre shift y, radius x, radius y). The perspective ring
-    // is sized for the pictures (textures; missing ones are left out) and may lower itemHeight
-    // so that they fit the screen's width.
-    engine::Vec3 PerspectiveRing(const std::vector<std::shared_ptr<engine::Texture>>& textures);
+    // is sized for pictures fitted to squares of itemHeight and may lower itemHeight so that no
+    // picture covers another and all stay inside the area and the screen's width.
+    engine::Vec3 PerspectiveRing();
     engine::Vec3 FlatRing() const;
+    // Scales the flat carousel about its centre to fill most of its area (never below 1).
+    void FitFlatRing(float radius_x, float radius_y);
 
     std::vector<Answer> answers;
     float cloudAlfa = 0.7f;

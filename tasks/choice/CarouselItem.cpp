@@ -44,7 +44,9 @@ void CarouselItem::EffectOnSelect(bool isSelect)
 engine::Vec2 CarouselItem::getPosByAngle(int value) const
 {
     const double radians = (value - shift) * std::numbers::pi / 180.0;
-    return {static_cast<float>(x_radius * std::cos(radians)),
+    const int d = Distance((value % 360 + 360) % 360);
+    const float across = isPerspective ? 1.0f - fScaleShiftAnle * static_cast<float>(d) : 1.0f;
+    return {static_cast<float>(x_radius * across * std::cos(radians)),
             static_cast<float>(y_radius * std::sin(radians))};
 }
 

@@ -86,6 +86,10 @@ public:
     bool isColorEffect = false;
     bool isFadeEffect = false;
     float depthStepCoef = 0.5f;
+    // Perspective: a point's offset across the ring shrinks with its scale, as the picture does,
+    // so that the two points on one side of the ring do not stand in one column and the far
+    // ones draw in towards the middle. Set before setCircleMotion.
+    bool isPerspective = false;
 
 protected:
     void LateUpdate() override;

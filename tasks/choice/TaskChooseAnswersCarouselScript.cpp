@@ -82,10 +82,8 @@ void TaskChooseAnswersCarouselScript::SetAreas(std::vector<Task::Area>& areasDat
                 oAnswerBubbleUI->SetLocalPosition({at.x, at.y, -250.0f});
                 PlaceAnswerBubble();
             }
-            // The height share is taken of at most half the area's width: on a portrait screen
-            // the area's full height would give a front picture that covers the whole ring.
-            const float heightBase = std::min(workAreaSize.y, workAreaSize.x * 0.5f);
-            CreateClouds(true, std::clamp(task->c3dHeight, 0.0f, 100.0f) * heightBase / 100.0f);
+            // The ring lowers the height until no picture covers another (CarouselHelper).
+            CreateClouds(true, std::clamp(task->c3dHeight, 0.0f, 100.0f) * workAreaSize.y / 100.0f);
         }
     }
 }

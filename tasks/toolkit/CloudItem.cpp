@@ -12,7 +12,7 @@ namespace pelluvia
 
 void CloudItem::Init()
 {
-    slicedSprite = GetObject().GetComponent<engine::SlicedSprite>();
+    if (auto* body = GetObject().GetComponent<engine::SlicedSprite>()) slicedSprite = body;
 }
 
 bool CloudItem::IsSelected() const

@@ -1412,19 +1412,24 @@ TaskUtils::CreateCloudsObjs(engine::Object& parentTrf, const std::vector<std::st
             const float aspect = texture && texture->Height() > 0 ? static_cast<float>(texture->Width()) /
                                                                         static_cast<float>(texture->Height())
                                                                   : 1.0f;
-            sizes.push_back({picture.y * aspect, picture.y});
+            // Each picture fits a square of the item height, so that a wide one (a whale) is
+            // not twice as wide as its neighbours on the ring.
+            sizes.push_back(aspect > 1.0f ? engine::Vec2(picture.y, picture.y / aspect)
+                                          : engine::Vec2(picture.y * aspect, picture.y));
         }
+        // The cloud is hit where its picture is drawn.
+        for (std::size_t k = 0; k < n && k < sizes.size(); ++k)
+            if (auto* box = clouds[k]->GetComponent<engine::BoxCollider>())
+            {
+                box->size = {sizes[k].x, sizes[k].y, 0.0f};
+                box->center = {0.0f, sizes[k].y / 2.0f, 0.0f};
+            }
         if (!textureHighlighting.empty())
         {
             const std::vector<engine::Object*> highlights = CreateTk2dImageObjsFromTextures(
                 parentTrf, {"highlighting"}, sizes, textureHighlighting, true, "highlighting");
             for (std::size_t k = 0; k < n && k < sizes.size(); ++k)
             {
-                if (auto* box = clouds[k]->GetComponent<engine::BoxCollider>())
-                {
-                    box->size = {sizes[k].x, sizes[k].y, 0.0f};
-                    box->center = {0.0f, sizes[k].y / 2.0f, 0.0f};
-                }
                 if (k >= highlights.size()) continue;
                 engine::Object& highlight = *highlights[k];
                 highlight.SetParent(clouds[k], false);
@@ -1473,6 +1478,9 @@ TaskUtils::CreateCloudsObjs(engine::Object& parentTrf, const std::vector<std::st
             {
                 images[k]->SetParent(&cloud, false);
                 images[k]->SetLocalPosition({0.0f, sizes[k].y / 2.0f, -1.0f});
+                // Without a body of its own the cloud's depth tint falls on its picture.
+                if (auto* item = dynamic_cast<CloudItem*>(items[k]); item && !item->slicedSprite.Get())
+                    item->slicedSprite = images[k]->GetComponent<engine::SlicedSprite>();
             }
         }
         else if (auto* shape = cloud.GetComponent<CircleSprite>(); shape && imageBox)

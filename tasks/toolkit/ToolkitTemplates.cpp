@@ -50,7 +50,9 @@ engine::Object& ToolkitTemplates::Cloud(engine::World& world, std::string_view n
     // narrow enough (135 units at 720) that five of them stand clear of one another.
     const float p = name == "Cloud" ? shorter * 15.0f / 22.0f : shorter;
     engine::Object& cloud = world.CreateObject(std::string(name));
-    Face(cloud, "ButtonIconCollection", "cloud", {22.0f * p, 14.0f * p});
+    // A perspective cloud shows its picture alone: a cloud body under each picture of the ring
+    // read as one animal standing on another, and dimmed at the back as a dark blot.
+    if (name == "Cloud") Face(cloud, "ButtonIconCollection", "cloud", {22.0f * p, 14.0f * p});
     AddBox(cloud, {22.0f * p, 14.0f * p});
     cloud.AddComponent<ItemAnim>();
     cloud.AddComponent<CircleSprite>();

@@ -18,8 +18,9 @@ class ToolkitTemplates final
 public:
     ToolkitTemplates() = delete;
 
-    // "Cloud" (or "CloudPersp" for the 3D carousel): a white rounded body 22u x 14u (sliced
-    // sprite, box collider), an ItemAnim and a CircleSprite, with the children "textBox" (lower
+    // "Cloud" (or "CloudPersp" for the 3D carousel, without the body's sprite): a white rounded
+    // body 22u x 14u (sliced sprite, box collider), an ItemAnim and a CircleSprite, with the
+    // children "textBox" (lower
     // part, 19u x 5u) and "imageBox" (upper part, 14u x 8u), each with a box collider; u is the
     // padding unit of the screen's shorter side (p on a landscape screen).
     static engine::Object& Cloud(engine::World& world, std::string_view name);

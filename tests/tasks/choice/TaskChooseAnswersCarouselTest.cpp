@@ -17,7 +17,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace pelluvia::test
@@ -94,8 +96,8 @@ TEST_F(TaskChooseAnswersCarouselTest, PointsRestEvenlyRoundTheRingWithTheFrontLa
 // Pictures a good share of the work area high would pile up on a ring of the requested radii
 // (160 by 50): the ring grows with them, so that the pictures beside the front one clear it and
 // the one behind it shows above it (within the whole units the radii are taken in). On a narrow
-// portrait screen, and with pictures twice as wide as high, the pictures and the ring shrink
-// together so that every picture also keeps clear of the screen's sides.
+// portrait screen, and with pictures twice as wide as high, the pictures shrink until every
+// picture also keeps clear of the screen's sides.
 struct RingCase
 {
     const char* name;
@@ -135,8 +137,37 @@ TEST_F(TaskChooseAnswersCarouselTest, ThePicturesOfTheRingDoNotHideOneAnother)
                                 centre.y - 0.5f * box->size.y * scale.y, box->size.x * scale.x,
                                 box->size.y * scale.y};
         };
+        // A cloud is hit where its picture is drawn, and its picture alone is drawn: a cloud body
+        // under it read as one animal standing on another and darkened to a blot at the back.
+        for (int k = 0; k < 6; ++k)
+        {
+            const engine::Object& cloud = *screen.answerObjects[static_cast<std::size_t>(k)];
+            EXPECT_EQ(cloud.GetComponent<engine::SlicedSprite>(), nullptr) << k;
+            const engine::Object* image = cloud.FindChild("image_" + std::to_string(k));
+            ASSERT_NE(image, nullptr) << k;
+            const auto* sprite = image->GetComponent<engine::SlicedSprite>();
+            const engine::Vec3 scale = image->LossyScale();
+            const engine::Vec3 at = image->Position();
+            const engine::Rect drawn = bounds(k);
+            EXPECT_NEAR(drawn.x + 0.5f * drawn.width, at.x, 1.0f) << k;
+            EXPECT_NEAR(drawn.y + 0.5f * drawn.height, at.y, 1.0f) << k;
+            EXPECT_NEAR(drawn.width, sprite->dimensions.x * scale.x, 1.0f) << k;
+            EXPECT_NEAR(drawn.height, sprite->dimensions.y * scale.y, 1.0f) << k;
+            EXPECT_GE(sprite->color.r, 0.55f) << k << ": the far pictures dim but stay pictures";
+        }
         const engine::Rect front = bounds(0);
-        EXPECT_GT(front.height, 100.0f) << "the pictures are a share of the area high";
+        EXPECT_GT(std::max(front.width, front.height), 100.0f) << "the pictures are a share of the area high";
+        // In perspective the far picture of each side draws in towards the middle: the two do
+        // not stand in one column.
+        for (const auto& [nearer, farther] : {std::pair{1, 2}, std::pair{5, 4}})
+        {
+            const engine::Rect one = bounds(nearer);
+            const engine::Rect two = bounds(farther);
+            EXPECT_LT(std::abs(two.x + 0.5f * two.width),
+                      std::abs(one.x + 0.5f * one.width) - 0.25f * two.width)
+                << nearer << " and " << farther;
+            EXPECT_LT(two.width, one.width) << "the farther picture is the smaller";
+        }
         for (const int beside : {1, 5})
         {
             const engine::Rect side = bounds(beside);
@@ -205,6 +236,46 @@ TEST_F(TaskChooseAnswersCarouselTest, FiveFlatCloudsStandClearOfOneAnother)
                                  std::max(drawn[a].y, drawn[b].y);
                 EXPECT_TRUE(across <= 1.0f || up <= 1.0f) << a << " and " << b;
             }
+        driver.world.Destroy(screen.GetObject());
+        driver.Step();
+    }
+}
+
+// The flat ring's radii are sized for a small screen: the ring is drawn larger about its
+// centre so that it spans a good share of the work area, and a tap still turns the tapped cloud
+// to the front.
+TEST_F(TaskChooseAnswersCarouselTest, TheFlatRingFillsItsWorkArea)
+{
+    for (const RingCase& ring : {ringCases[0], ringCases[2]})
+    {
+        SCOPED_TRACE(ring.name);
+        PelluviaController::ScreenWidth = ring.width;
+        PelluviaController::ScreenHeight = ring.height;
+        auto& screen = StartCarousel("carousel", "single");
+        Run(0.5);
+        ASSERT_EQ(screen.answerObjects.size(), 5u);
+        float left = 1e9f, right = -1e9f, bottom = 1e9f, top = -1e9f;
+        for (const engine::Object* cloud : screen.answerObjects)
+        {
+            const auto* box = cloud->GetComponent<engine::BoxCollider>();
+            const engine::Vec3 scale = cloud->LossyScale();
+            const engine::Vec3 centre = cloud->TransformPoint(box->center);
+            left = std::min(left, centre.x - 0.5f * box->size.x * scale.x);
+            right = std::max(right, centre.x + 0.5f * box->size.x * scale.x);
+            bottom = std::min(bottom, centre.y - 0.5f * box->size.y * scale.y);
+            top = std::max(top, centre.y + 0.5f * box->size.y * scale.y);
+        }
+        const engine::Vec4 area = ::test::WorldBox(*screen.WorkArea());
+        EXPECT_GE(std::max((right - left) / area.z, (top - bottom) / area.w), 0.8f)
+            << "the ring spans most of the area's width or height";
+        EXPECT_GE(left, area.x - 1.0f);
+        EXPECT_LE(right, area.x + area.z + 1.0f);
+        EXPECT_GE(bottom, area.y - 1.0f);
+        EXPECT_LE(top, area.y + area.w + 1.0f);
+        Tap(*screen.answerObjects[1]);
+        Settle();
+        EXPECT_EQ(AngleOf(*screen.answerObjects[1]), 0);
+        EXPECT_TRUE(Chosen(*screen.answerObjects[1]));
         driver.world.Destroy(screen.GetObject());
         driver.Step();
     }

@@ -99,8 +99,9 @@ TEST_F(CloudsTest, PerspectiveCloudsHideTheirTextAndKeepThePicturesProportions)
     EXPECT_EQ(text->Color().a, 0.0f);
     engine::Object* image = cloud.FindChild("image");
     ASSERT_NE(image, nullptr);
-    EXPECT_EQ(image->GetComponent<engine::SlicedSprite>()->dimensions, engine::Vec2(200, 100));
-    EXPECT_EQ(image->LocalPosition(), engine::Vec3(0, 50, -1));
+    // A wide picture fits the square of the item height, standing on the cloud's point.
+    EXPECT_EQ(image->GetComponent<engine::SlicedSprite>()->dimensions, engine::Vec2(100, 50));
+    EXPECT_EQ(image->LocalPosition(), engine::Vec3(0, 25, -1));
 }
 
 TEST_F(CloudsTest, RotatingLetterTileHasAFrontAndABackLetterBehindTheScene)
