@@ -433,6 +433,10 @@ void TaskChooseAnswersScript::CreateAnswersButtons(
             TaskUtils::CreateAreasGrid(rowCount, columnCount, parentArea, engine::Vec2(p), engine::Vec2(p),
                                        true, task->itemType, areasColor, cell, nullptr, extend);
     }
+    // A grid has room for more cells than answers when they do not fill its last row: the cells
+    // beyond the answers would stand as blank cards.
+    for (std::size_t i = answers.size(); i < answerObjects.size(); ++i)
+        if (answerObjects[i]) GetWorld().Destroy(*answerObjects[i]);
     answerObjects.resize(std::min(answerObjects.size(), answers.size()));
     for (std::size_t i = 0; i < answerObjects.size(); ++i)
     {

@@ -101,6 +101,30 @@ TEST_F(TaskChooseAnswersDefaultTest, BuildsOnePlatePerAnswerAndIsSet)
     EXPECT_TRUE(screen.isSelectOnUpButton);
 }
 
+// Answers that do not fill the grid's last row: the grid's cells beyond the answers are gone,
+// where they stood as blank cards.
+TEST_F(TaskChooseAnswersDefaultTest, TheGridShowsOnePlatePerAnswerWhenTheLastRowIsNotFull)
+{
+    for (const std::size_t count : {3u, 5u, 7u})
+    {
+        SCOPED_TRACE(count);
+        while (choose->answers.size() < count)
+        {
+            Answer more = choose->answers.back();
+            more.id += 10;
+            more.text = u"More " + std::u16string(1, static_cast<char16_t>(u'A' + choose->answers.size()));
+            choose->answers.push_back(more);
+        }
+        TaskChooseAnswersDefaultScript& screen = Start();
+        ASSERT_EQ(screen.answerObjects.size(), count);
+        const engine::Object* grid = screen.answerObjects.front()->Parent();
+        ASSERT_NE(grid, nullptr);
+        EXPECT_EQ(grid->ChildCount(), count) << screen.columnCount << " x " << screen.rowCount << " cells";
+        driver.world.Destroy(screen.GetObject());
+        driver.Step(frame);
+    }
+}
+
 // Answers without colours of their own: the plate shows its cell colour until chosen, then the
 // brightened clear colour (grey), in the plate look that the plates' sprite set holds.
 TEST_F(TaskChooseAnswersDefaultTest, APlateIsVisibleUnchosenAndGreyWhenChosen)
