@@ -121,8 +121,10 @@ TEST_F(SecondCatalogueTest, EveryDotToDotPictureHasDotsToJoin)
     EXPECT_GT(pictures, 0);
 }
 
-// A type with a model but no behaviour ("sea_battle", "final_screen") opens the error screen, so
-// a child meets no such task: the sea battle plays as a view of the key-verse task.
+// A type with a model but no behaviour ("sea_battle", "final_screen") opens the error screen and
+// a dummy that names no model to play it shows an empty page until the watchdog ends it, so a
+// child meets no such task: the sea battle plays as a view of the key-verse task, the dummies
+// as mini-games.
 TEST_F(SecondCatalogueTest, EveryTaskHasABehaviourToPlayIt)
 {
     int tasks = 0;
@@ -138,6 +140,8 @@ TEST_F(SecondCatalogueTest, EveryTaskHasABehaviourToPlayIt)
             for (const engine::Json& task : *list)
             {
                 const std::string type = Task::ResolveType(task);
+                EXPECT_NE(type, "dummy")
+                    << entry.path().string() << " task " << engine::JsonUtil::GetInt(task, "id");
                 EXPECT_TRUE(TaskBehaviour::HasClass("Pelluvia.TaskBehaviours.Task" +
                                                     TextUtils::ToCamelCase(type) + "Behaviour"))
                     << entry.path().string() << " task " << engine::JsonUtil::GetInt(task, "id")

@@ -44,6 +44,13 @@ class LessonBuilder:
         self.images[name] = p
         return name
 
+    def meadow(self, name):
+        p = os.path.join(self.work, "img", name)
+        if not os.path.exists(p):
+            media.meadow(p)
+        self.images[name] = p
+        return name
+
     def backdrop(self, name, kind):
         p = os.path.join(self.work, "img", name)
         if not os.path.exists(p):

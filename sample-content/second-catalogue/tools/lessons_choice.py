@@ -32,7 +32,7 @@ def build_604(b):
         "choice_options": {"min_correct_answers": 2, "max_correct_answers": 3},
         "answers": [ans(1, b.tr("The sun", "Солнце"), True, voiceover_ogg=snd["ogg"], voiceover_mp3=snd["mp3"]),
                     ans(2, b.tr("The trees", "Деревья"), True), ans(3, b.tr("The sea", "Море"), True),
-                    ans(4, b.tr("A phone", "Телефон"), False, preferred=True), ans(5, "null", False)],
+                    ans(4, b.tr("A phone", "Телефон"), False, preferred=True), ans(5, b.tr("A car", "Машина"), False)],
         "answer_shape": "square", "fill_shape": True, "answers_have_check_mark": True,
     }, points=3))
     tasks.append(task(3, "choose_answers", {
@@ -41,7 +41,8 @@ def build_604(b):
                    "tail": {"top": 0.3, "left": 0.2, "orientation": "left"}},
         "answers": [ans(1, "", True, images=[{"text": b.tr("sun", "солнце"), "image": {"raster": p["sun"]}}]),
                     ans(2, "", False, images=[{"text": b.tr("tree", "дерево"), "image": {"raster": p["tree"]}}, None]),
-                    ans(3, "", False, short_text=b.tr("boat", "лодка"), image={"raster": p["boat"]})],
+                    # the text "null" reads as no text: the picture's own caption shows
+                    ans(3, "null", False, short_text=b.tr("boat", "лодка"), image={"raster": p["boat"]})],
     }, points=1, additional_data={"image_mode": 1}))
     tasks.append(task(4, "choose_answers", {
         "title": b.tr("Pick the things in the water", "Выбери то, что в воде"), "view": "bubble",
@@ -125,8 +126,9 @@ def build_605(b):
                      b.lang: {"b_box_text": b.tr("Sad", "Грустно")}}]
     tasks = []
     tasks.append(task(1, "choose_answers", {
-        "title": b.tr("Point at the boat", "Покажи лодку"), "view": "positioned_buttons", "choice": "single",
-        "image": {"raster": p["landscape"]},
+        "title": b.tr("Point at the sun", "Покажи солнце"), "view": "positioned_buttons", "choice": "single",
+        # the screen spreads this picture over the whole window, behind buttons at its edges
+        "image": {"raster": b.meadow("ch_meadow.png")},
         "answers": [ans(1, b.tr("the hill", "холм"), False, button={"position": "left", "offset": 40}),
                     ans(2, b.tr("the sun", "солнце"), True, button={"position": "right", "offset": 25}),
                     ans(3, b.tr("the grass", "трава"), False, button={"position": "middle", "offset": 70},

@@ -386,15 +386,20 @@ def build_608(b):
                  [{"type": "binary", "key": k, "binary_file_url": v} for k, v in sorted(p2.items())],
     }, points=1, additional_data={"game_name": "HillRun"}))
     snd = b.melody("dummy_sound", 1.0, 523)
+    # A dummy task has no screen of its own (a child would see an empty page until the watchdog
+    # ends it): these two name the mini-game model in "additional_data"."task_type" and play a game.
     tasks.append(task(7, "dummy", {
-        "title": b.tr("A page of files", "Страница файлов"),
-        "files": [{"type": "text", "key": "note", "text": b.tr("Just look.", "Просто посмотри.")},
+        "title": b.tr("Star path again", "Звёздная тропа ещё раз"),
+        "files": [{"type": "text", "key": "game_text", "text": b.tr("Reach the star once more!", "Дойди до звезды ещё раз!")},
                   {"type": "audio", "key": "tune", "audio": snd["mp3"]},
-                  {"type": "image", "key": "pic", "image": "game_pic.png"},
-                  {"type": "binary", "key": "blob", "binary_file_url": p1["win"]},
-                  {"type": "video", "key": "skipped"}, {"key": "no_type"}],
-    }, points=1))
-    tasks.append(task(8, "dummy", {"title": b.tr("An empty page", "Пустая страница")}, points=0))
+                  {"type": "image", "key": "game_image", "image": "game_pic.png"},
+                  {"type": "video", "key": "skipped"}, {"key": "no_type"}] +
+                 [{"type": "binary", "key": k, "binary_file_url": v} for k, v in sorted(p1.items())],
+    }, points=1, additional_data={"task_type": "mini_game", "game_name": "StarPath"}))
+    tasks.append(task(8, "dummy", {
+        "title": b.tr("Hill run again", "Бег по холмам ещё раз"),
+        "files": [{"type": "binary", "key": k, "binary_file_url": v} for k, v in sorted(p2.items())],
+    }, points=0, additional_data={"task_type": "mini_game", "game_name": "HillRun"}))
     doc["tasks"] = tasks
     return doc, {"method": "zips"}
 

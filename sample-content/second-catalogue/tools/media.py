@@ -157,6 +157,27 @@ def backdrop(path, kind, size=(640, 360), fg=(40, 110, 200), label=""):
     im.save(path, optimize=True)
 
 
+def meadow(path, side=1024):
+    """A picture that covers the whole screen behind buttons at its edges: a sky over a green
+    meadow with a hill and the sun. The hill and the sun keep to the middle 9/16 of the width,
+    which a wide and a tall window both show, and the edges are calm sky and grass."""
+    ensure_dir(path)
+    im = Image.new("RGB", (side, side))
+    d = ImageDraw.Draw(im)
+    horizon = int(side * 0.62)
+    for y in range(horizon):
+        d.line([(0, y), (side, y)], fill=_mix((150, 205, 245), (226, 242, 252), y / max(1, horizon - 1)))
+    for y in range(horizon, side):
+        d.line([(0, y), (side, y)], fill=_mix((120, 196, 96), (84, 160, 70), (y - horizon) / max(1, side - horizon - 1)))
+    band = side * 9 // 16
+    x0 = (side - band) // 2
+    d.ellipse([x0 - band // 8, horizon - side // 12, x0 + band * 3 // 4, horizon + side // 12], fill=(104, 176, 88))
+    r = side // 18
+    cx, cy = x0 + band * 3 // 4, int(side * 0.36)
+    d.ellipse([cx - r, cy - r, cx + r, cy + r], fill=(255, 212, 70), outline=(240, 170, 40), width=max(2, side // 200))
+    im.save(path, optimize=True)
+
+
 def line_art(path, size=(512, 512)):
     """Colouring picture: white regions inside black outlines (plus one grey outline)."""
     ensure_dir(path)
