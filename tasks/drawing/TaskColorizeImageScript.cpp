@@ -338,7 +338,8 @@ bool TaskColorizeImageScript::PrepareOne(int i, bool needsConversion,
     quad.AddComponent<engine::MeshCollider>().SetMesh(
         engine::TriangleMesh::Quad({static_cast<float>(w), static_cast<float>(h)}));
     const engine::Vec2 areaSize = DrawingSlides::BoxSize(*area);
-    float s = PelluviaController::ScreenWidth / static_cast<float>(w);
+    // A margin of two paddings at each side: a picture as wide as the screen runs into its edges.
+    float s = (PelluviaController::ScreenWidth - 4.0f * PelluviaController::padding) / static_cast<float>(w);
     if (static_cast<float>(h) * s > areaSize.y) s = areaSize.y / static_cast<float>(h);
     const bool sheet = static_cast<std::size_t>(i) < blank.size() && blank[static_cast<std::size_t>(i)];
     // A blank canvas has no line art to show its edge: it stands a little inside its area on a

@@ -97,7 +97,7 @@ engine::Object& DrawPanel::BuildTemplate(engine::World& world, engine::Object* p
     engine::Object& more = world.CreateObject("morePaints", &mask);
     Face(more, "circleR40", {104.0f, 90.0f}, panelColor, engine::Anchor::MiddleRight);
     engine::Object& moreIcon = world.CreateObject("icon", &more);
-    moreIcon.SetLocalPosition({-72.0f, 0.0f, -0.5f});
+    moreIcon.SetLocalPosition({-48.0f, 0.0f, -0.5f});
     Face(moreIcon, "nextIcon", {34.0f, 34.0f}, ColorUtils::pelluviaColors[PelluviaColors::DrawMenuDefault]);
     engine::Object& menuButton = Button(world, mask, "MenuButton", {50.0f, 0.0f, -1.0f}, "tool_brush", 76.0f);
     if (auto* face = menuButton.GetComponent<engine::SlicedSprite>())
@@ -165,12 +165,16 @@ void DrawPanel::Init(PanelMode mode, std::string_view paintColors)
     const float W = PelluviaController::ScreenWidth, H = PelluviaController::ScreenHeight;
     panelMode = mode;
     drawMode = DrawMode::Paint;
-    GetObject().SetLocalPosition({-W / 2.0f, -H / 2.0f + 123.0f, -300.0f});
+    // Its paints stand clear above the navigation bar, which is taller on a tall screen.
+    const float lift =
+        std::max(123.0f, PelluviaController::NaviBarHeight() + 45.0f + PelluviaController::padding / 2.0f);
+    GetObject().SetLocalPosition({-W / 2.0f, -H / 2.0f + lift, -300.0f});
     if (auto* sprite = GetObject().GetComponent<engine::SlicedSprite>()) sprite->dimensions = {W, 90.0f};
     panelHeight = 90.0f;
     if (engine::Object* mask = Child("Mask/bottomMask"))
         if (auto* sprite = mask->GetComponent<engine::SlicedSprite>()) sprite->dimensions = {W, 100.0f};
-    if (engine::Object* more = Child("Mask/morePaints")) more->SetLocalPosition({W + 40.0f, 0.0f, -0.5f});
+    // The plate's round end is the panel's own right end, inside the screen.
+    if (engine::Object* more = Child("Mask/morePaints")) more->SetLocalPosition({W, 0.0f, -0.5f});
     menu = engine::Handle(Child("Menu"));
     paints = engine::Handle(Child("Paints"));
     if (menu.Get())
@@ -279,7 +283,18 @@ bool DrawPanel::MorePaintsBeyond() const
 void DrawPanel::ShowMorePaintsCue()
 {
     engine::Object* more = Child("Mask/morePaints");
-    if (more && more->ActiveSelf() != MorePaintsBeyond()) more->SetActive(MorePaintsBeyond());
+    const bool beyond = MorePaintsBeyond();
+    if (more && more->ActiveSelf() != beyond) more->SetActive(beyond);
+    // A paint under the plate's round end would peek out round it: it waits, hidden, until the
+    // strip brings it out.
+    const float plateRound = PelluviaController::ScreenWidth - 75.0f;
+    for (const auto& button : paintBtns)
+        if (engine::Object* paint = button.Get())
+        {
+            const bool shown =
+                !beyond || paint->Position().x + PelluviaController::ScreenWidth / 2.0f <= plateRound;
+            if (paint->ActiveSelf() != shown) paint->SetActive(shown);
+        }
 }
 
 engine::Object* DrawPanel::Selector() const

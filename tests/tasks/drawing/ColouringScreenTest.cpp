@@ -138,11 +138,41 @@ TEST_F(ColouringScreenTest, WithTheDefaultAreasThePictureFillsBothWorkAreas)
     const engine::Texture& picture = *screen.texsPaint.front();
     const float W = PelluviaController::ScreenWidth, H = PelluviaController::ScreenHeight;
     ASSERT_GT(W, H);
-    const float width = W / static_cast<float>(picture.Width()) * static_cast<float>(picture.Height());
+    const float width = (W - 4.0f * PelluviaController::padding) / static_cast<float>(picture.Width()) *
+                        static_cast<float>(picture.Height());
     const float shown = screen.pngsAlfa.front().scaleTex * static_cast<float>(picture.Height());
     EXPECT_NEAR(shown, std::min(width, 0.6f * H), 1.0f);
     ASSERT_NE(screen.WorkArea2(), nullptr);
     EXPECT_FALSE(screen.WorkArea2()->ActiveSelf());
+}
+
+// On a tall screen the picture keeps a margin from both side edges, the paints stand clear above
+// the taller navigation bar, and the arrow plate ends the panel inside the screen.
+TEST_F(ColouringScreenTest, OnATallScreenThePictureAndThePaletteStandInsideIt)
+{
+    ::test::PixelShot shot(driver);
+    if (!OpenShot(shot, 720, 1280)) GTEST_SKIP() << shot.SkipReason();
+    TaskColorizeImageScript& screen = Open();
+    ASSERT_TRUE(screen.PicturesReady());
+    const float W = PelluviaController::ScreenWidth, H = PelluviaController::ScreenHeight;
+    const float p = PelluviaController::padding;
+    ASSERT_LT(W, H);
+    const engine::Texture& picture = *screen.texsPaint.front();
+    EXPECT_LE(screen.pngsAlfa.front().scaleTex * static_cast<float>(picture.Width()), W - 2.0f * p);
+    DrawPanel& panel = *screen.Panel();
+    const float panelBottom = panel.GetObject().Position().y - panel.PanelHeight() / 2.0f;
+    EXPECT_GE(panelBottom, PelluviaController::NaviBarHeight() - H / 2.0f) << "the paints above the bar";
+    const engine::Object* more = panel.GetObject().Find("Mask/morePaints");
+    ASSERT_NE(more, nullptr);
+    EXPECT_LE(more->Position().x, W / 2.0f + 0.5f) << "the plate's round end inside the screen";
+    ASSERT_TRUE(more->ActiveSelf());
+    const engine::Object* strip = panel.GetObject().Find("Paints");
+    ASSERT_NE(strip, nullptr);
+    for (const auto& child : strip->Children())
+        if (child->Name().starts_with("paint_") && child->ActiveSelf())
+            EXPECT_LE(child->Position().x, W / 2.0f - 75.0f) << child->Name() << " peeks out round the plate";
+    shot.Steps(2);
+    EXPECT_FALSE(shot.Save("drawing-colouring-tall").empty());
 }
 
 // A drawing task's blank canvas stands inside its work area on a warm rim: a sheet of paper,
@@ -680,7 +710,8 @@ TEST_F(ColouringScreenTest, AnArrowShowsWhileMorePaintsLieBeyondThePanel)
     ASSERT_GT(end, W) << "the sample's fourteen paints do not fit";
     EXPECT_TRUE(panel.MorePaintsBeyond());
     EXPECT_TRUE(more->ActiveSelf());
-    EXPECT_NEAR(more->Position().x, W / 2.0f + 40.0f, 0.5f) << "its round end past the panel's right end";
+    EXPECT_NEAR(more->Position().x, W / 2.0f, 0.5f)
+        << "its round end at the panel's right end, inside the screen";
     const engine::Vec3 at = strip->LocalPosition();
     strip->SetLocalPosition({at.x - (end - W), at.y, at.z});
     Run(0.2);
