@@ -37,6 +37,13 @@ namespace
 constexpr float switchWidth = 88.0f;
 constexpr float switchHeight = 48.0f;
 constexpr float iconWidth = 128.0f;
+// The hint hand stands to the right of its fingertip, about 115 units: the switch keeps that
+// room from the screen's edge so that the hand on its knob stays whole.
+constexpr float handRoom = 80.0f;
+// Statements read at body size; the default text object's size was a caption's.
+constexpr float statementFontSize = 30.0f;
+// Unchosen statement text: dark grey, since (0.4, 0.4, 0.4) read as faint on the white plates.
+constexpr float textGrey = 0.25f;
 
 engine::Color OrGrey(const engine::Color& c, float grey)
 {
@@ -108,8 +115,21 @@ void TaskChooseAnswersToggleScript::CreateAnswerObjects(
     for (std::size_t k = 0; hasPalette && k < std::min<std::size_t>(colors.size(), palette.size()); ++k)
         if (!ColorUtils::IsClear(colors[k])) palette[k] = colors[k];
 
-    const engine::Color textColor = OrGrey(itemFontColorDef, 0.4f);
+    const engine::Color textColor = OrGrey(itemFontColorDef, textGrey);
     const engine::Handle<TaskChooseAnswersToggleScript> self(this);
+    // A few rows that would pass the work area's bottom by little fit it instead: their least
+    // height and their icons shrink to the area's share of each row (a list cut by the bottom
+    // bar looks broken; a long list still scrolls).
+    float rowMin = 110.0f;
+    float iconSide = iconWidth;
+    if (const auto* area = workArea ? workArea->GetComponent<engine::BoxCollider>() : nullptr;
+        area && !answerObjects.empty())
+    {
+        const float count = static_cast<float>(answerObjects.size());
+        const float share = (area->size.y - p - count * p / 2.0f) / count - p;
+        rowMin = std::clamp(share, 60.0f, rowMin);
+        iconSide = std::clamp(share, 64.0f, iconSide);
+    }
     float y = -p;
     for (std::size_t i = 0; i < answerObjects.size(); ++i)
     {
@@ -129,10 +149,11 @@ void TaskChooseAnswersToggleScript::CreateAnswerObjects(
             GetWorld().DestroyImmediate(*highlight);
 
         IPelText* text = plate->GetComponentInChildren<IPelText>(true);
-        float containerWidth = screenWidth - switchWidth - 5.0f * p;
+        float containerWidth = screenWidth - switchWidth - 5.0f * p - handRoom;
         float textX = p - (screenWidth - containerWidth) / 2.0f;
         if (text)
         {
+            text->FontSize(statementFontSize);
             text->SetColor(textColor);
             text->SetShadow(TaskUtils::colorZero, {0.0f, 0.0f});
         }
@@ -141,14 +162,16 @@ void TaskChooseAnswersToggleScript::CreateAnswerObjects(
         const std::shared_ptr<engine::Texture> picture = i < textures.size() ? textures[i] : nullptr;
         if (i < answers.size() && !answers[i].imagePaths.empty() && picture && picture->Width() > 0)
         {
-            const float h =
-                iconWidth * static_cast<float>(picture->Height()) / static_cast<float>(picture->Width());
-            if (PelSprite* icon = PelSprite::CreateSpriteFromTexture("icon", plate, {iconWidth, h}, picture))
-                icon->GetObject().SetLocalPosition({p / 2.0f - w / 2.0f + iconWidth / 2.0f, 0.0f, -1.0f});
-            containerWidth -= p + iconWidth;
-            textX += (p + iconWidth) / 2.0f;
-            // A picture taller than wide grows its plate rather than sticking out of it.
-            iconHeight = std::max(iconWidth, h);
+            // The picture fits a square of iconSide, keeping its proportions: a tall one (a
+            // sailing boat) made its row twice as high as the others.
+            const float aspect = static_cast<float>(picture->Width()) / static_cast<float>(picture->Height());
+            const engine::Vec2 size = aspect >= 1.0f ? engine::Vec2(iconSide, iconSide / aspect)
+                                                     : engine::Vec2(iconSide * aspect, iconSide);
+            if (PelSprite* icon = PelSprite::CreateSpriteFromTexture("icon", plate, size, picture))
+                icon->GetObject().SetLocalPosition({p / 2.0f - w / 2.0f + iconSide / 2.0f, 0.0f, -1.0f});
+            containerWidth -= p + iconSide;
+            textX += (p + iconSide) / 2.0f;
+            iconHeight = iconSide;
         }
         float preferred = 0.0f;
         if (text)
@@ -159,7 +182,7 @@ void TaskChooseAnswersToggleScript::CreateAnswerObjects(
             preferred = text->PreferredHeight();
         }
 
-        const float g = std::max(std::max(preferred, 110.0f) + p, iconHeight + p);
+        const float g = std::max(std::max(preferred, rowMin) + p, iconHeight + p);
         if (plateSprite)
         {
             const float drawn = plateSprite->Size().y;
@@ -172,9 +195,9 @@ void TaskChooseAnswersToggleScript::CreateAnswerObjects(
         y -= g / 2.0f + p / 2.0f;
         anim->unknownState = true;
 
-        ToggleS* toggle =
-            ToggleS::Create(plate, {screenWidth / 2.0f - switchWidth / 2.0f - 2.0f * p, -p / 2.0f, -1.0f},
-                            {switchWidth, switchHeight}, ToggleS::States::Unknown);
+        ToggleS* toggle = ToggleS::Create(
+            plate, {screenWidth / 2.0f - switchWidth / 2.0f - 2.0f * p - handRoom, -p / 2.0f, -1.0f},
+            {switchWidth, switchHeight}, ToggleS::States::Unknown);
         if (!toggle) continue;
         toggle->SetId(static_cast<int>(i));
         if (hasPalette) toggle->DefineColors(palette[1], palette[0], palette[2], palette[3]);
@@ -264,7 +287,7 @@ void TaskChooseAnswersToggleScript::SetColorTextPlate(int idx, bool isSelect)
     // text on the screen's background.
     const bool ownColour = plateColor.a > 0.0f;
     const engine::Color textColor =
-        isSelect && ownColour ? OrGrey(selectedItemFontColor, 0.2f) : OrGrey(itemFontColorDef, 0.4f);
+        isSelect && ownColour ? OrGrey(selectedItemFontColor, 0.2f) : OrGrey(itemFontColorDef, textGrey);
     engine::Object& plate = anim->GetObject();
     if (auto* sprite = plate.GetComponent<engine::SlicedSprite>())
     {

@@ -4,7 +4,10 @@
 #include "content/tasks/TaskChooseAnswers.h"
 #include "tests/support/app/PixelShot.h"
 #include "tests/tasks/choice/SamplePixelFixture.h"
+#include "tests/support/WorldBox.h"
 #include "ui/scrolling/ScrollingHelper.h"
+#include "ui/text/IPelText.h"
+#include "ui/widgets/PelSprite.h"
 #include "ui/widgets/ItemAnim.h"
 #include "ui/widgets/ToggleS.h"
 
@@ -48,10 +51,32 @@ TEST_F(ChooseSortTogglePixelTest, TheToggleRows)
     auto& screen = StartIn<TaskChooseAnswersToggleScript>(shot);
     ASSERT_TRUE(screen.IsTaskSet());
     ASSERT_EQ(screen.answerObjects.size(), 4u);
-    // A plate with a picture is at least the picture's 128 units and a padding unit high.
+    // A plate with a picture is at least its picture and a padding unit high; the tall boat fits
+    // the same square as the others, and the four rows fit the work area: none is cut by the
+    // bottom bar.
     const float p = PelluviaController::padding;
-    EXPECT_GE(screen.answerObjects[0]->GetComponent<engine::SlicedSprite>()->Size().y, 128.0f + p - 0.01f);
-    EXPECT_NE(screen.answerObjects[0]->FindChild("icon"), nullptr);
+    const engine::Object* boat = screen.answerObjects[0]->FindChild("icon");
+    ASSERT_NE(boat, nullptr);
+    const float boatHeight = boat->GetComponent<PelSprite>()->Size().y;
+    EXPECT_LE(boatHeight, 128.0f + 0.01f);
+    EXPECT_GE(screen.answerObjects[0]->GetComponent<engine::SlicedSprite>()->Size().y,
+              boatHeight + p - 0.01f);
+    const engine::Vec4 area = ::test::WorldBox(*screen.WorkArea());
+    const engine::Object& last = *screen.answerObjects[3];
+    EXPECT_GE(last.Position().y - 0.5f * last.GetComponent<engine::SlicedSprite>()->Size().y, area.y - 1.0f);
+    for (std::size_t i = 0; i < 4; ++i)
+    {
+        // Statements read at body size in dark grey, and the hint hand on a switch's knob (about
+        // 115 units right of its fingertip) stays inside the screen.
+        const IPelText* text = screen.answerObjects[i]->GetComponentInChildren<IPelText>(true);
+        ASSERT_NE(text, nullptr);
+        EXPECT_GE(text->GetFontSize(), 28.0f) << i;
+        EXPECT_LE(text->Color().r, 0.3f) << i;
+        const ToggleS* toggle = screen.ToggleAt(static_cast<int>(i));
+        const float knob = toggle->GetObject().Position().x;
+        EXPECT_LE(knob + 0.55f * 0.5f * toggle->Size().x + 115.0f, PelluviaController::ScreenWidth / 2.0f)
+            << i;
+    }
     EXPECT_EQ(screen.answerObjects[3]->FindChild("icon"), nullptr) << "the last statement has no picture";
     // The list's top mask reaches up over the title: the title bubble lies in front of it.
     const engine::Object* header = screen.HeaderArea();
