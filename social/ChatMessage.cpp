@@ -26,6 +26,9 @@ namespace pelluvia
 namespace
 {
 
+// The day separator's words: dark brown, clear of a rim, on its light pill.
+constexpr engine::Color dayTextColor{0.29f, 0.23f, 0.19f, 1.0f};
+
 engine::Color WithAlpha(engine::Color color, float factor)
 {
     color.a *= factor;
@@ -39,6 +42,11 @@ ChatDates::Local LocalOfTicks(std::int64_t ticks)
 }
 
 } // namespace
+
+engine::Color ChatMessage::OwnTextColor()
+{
+    return ColorUtils::DarkOutlineOf(ColorUtils::Theme(PelluviaColors::Yellow), 0.2f);
+}
 
 ChatMessage* ChatMessage::CreateMessage(Content obj, Direction dir, std::string_view id,
                                         std::shared_ptr<DBMessage> dbm, float viewWidth,
@@ -58,7 +66,7 @@ ChatMessage* ChatMessage::CreateMessage(Content obj, Direction dir, std::string_
     row._viewWidth = viewWidth > 40.0f ? viewWidth : PelluviaController::ScreenWidth;
     row.messageMaxWidth = 0.75f * row._viewWidth;
     row.from = std::u16string(from);
-    row.textColor = ColorUtils::Theme(PelluviaColors::White);
+    row.textColor = dir == Direction::Out ? OwnTextColor() : ColorUtils::Theme(PelluviaColors::White);
     row.SetDbm(std::move(dbm));
     if (const auto* text = std::get_if<std::u16string>(&obj))
         row.LayoutString(*text);
@@ -81,16 +89,10 @@ ChatMessage* ChatMessage::CreateUtilityBubble(std::u16string_view msg, float vie
     row._viewWidth = viewWidth > 40.0f ? viewWidth : PelluviaController::ScreenWidth;
     row.messageMaxWidth = 0.75f * row._viewWidth;
     row._dbm = std::make_shared<DBMessage>("utility", "");
-    row.textColor = ColorUtils::Theme(PelluviaColors::DarkBrown);
+    row.textColor = dayTextColor;
     row.LayoutString(msg);
     if (PelSprite* made = row.bubble.Get()) made->SetColor(ColorUtils::Theme(PelluviaColors::BrownTransp));
-    if (IPelText* text = row.TextObj())
-    {
-        text->SetAlignment(IPelText::alignMiddleCenter);
-        // The day's dark text on its see-through bubble stands on a white outline, so that it
-        // reads over whatever picture lies behind the room.
-        text->SetOutline(ColorUtils::Theme(PelluviaColors::White));
-    }
+    if (IPelText* text = row.TextObj()) text->SetAlignment(IPelText::alignMiddleCenter);
     const engine::Vec2 pill{row._viewWidth / 2.0f, 25.0f};
     row.SetSize(pill);
     if (PelSprite* made = row.bubble.Get())

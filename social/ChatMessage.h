@@ -56,7 +56,9 @@ public:
 
     static constexpr engine::Vec2 tailSize{30.0f, 15.0f};
     static constexpr int messageFontSize = 20;
-    static constexpr int dateFontSize = 12;
+    // The time under a message (and, 4 larger, a sender's name): small, yet big enough to read
+    // at a glance on a screen 720 units high.
+    static constexpr int dateFontSize = 15;
     static constexpr float minBubbleHeight = 45.0f;
 
     // Builds a row under no parent (the room parents it). A null record gets an empty one of
@@ -66,6 +68,11 @@ public:
                                       std::shared_ptr<DBMessage> dbm, float viewWidth,
                                       std::u16string_view from,
                                       std::function<void(const std::string&)> callback);
+    // The letters of own messages (and of the answers a child picks to send): the theme's
+    // yellow of their bubbles darkened to a deep brown, which reads on it at 7 : 1 and more, the
+    // time line at 0.7 of it at 4 : 1; white letters read there only on a rim that fills the
+    // small time line.
+    static engine::Color OwnTextColor();
     // A centred date separator, half the row wide and 25 high, without tail.
     static ChatMessage* CreateUtilityBubble(std::u16string_view msg, float viewWidth);
     // A round icon with the initials of `name` under the objects root.

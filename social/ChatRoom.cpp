@@ -85,9 +85,9 @@ void ChatRoom::ShowChat(std::string_view, std::string_view titleText, std::share
     const std::shared_ptr<DBChatRoom>& room = DBChat::currentRoom();
     engine::Object* header = Header();
     if (!room || !header || chatSettingsBtn) return;
-    chatSettingsBtn = CreateSettingsButton(header, {(ScreenWidth - 40.0f) / 2.0f - padding, 0.0f, -0.1f},
-                                           ButtonTypes::GroupV,
-                                           [this](const std::string&) { ShowChatSettings(!extendedHeader); });
+    chatSettingsBtn = CreateSettingsButton(
+        header, {(ScreenWidth - headerButtonSide) / 2.0f - padding, 0.0f, -0.1f}, ButtonTypes::GroupV,
+        [this](const std::string&) { ShowChatSettings(!extendedHeader); });
     isMember = IsMemberOf(room->Id());
     if (!isMember)
     {
@@ -692,25 +692,27 @@ std::vector<PelSprite*> ChatRoom::CreateChoose(const std::vector<ChooseItem>& it
             if (text)
             {
                 text->SetTextContainerSize({maxW - padding, 60.0f});
-                text->FontSize(20.0f);
+                text->FontSize(chooseFontSize);
                 text->SetAlignment(IPelText::alignMiddleCenter);
                 text->SetNotBoxColliderForAllTextOnTextLink(true);
                 text->SetText(caption);
                 const engine::Vec2 box{std::clamp(text->PreferredWidth(), 40.0f, maxW),
                                        text->PreferredHeight()};
                 text->SetTextContainerSize(box);
-                text->SetColor(ColorUtils::Theme(PelluviaColors::White));
-                background = PelSprite::CreateSpriteFromCollection(
-                    "ChooseItem_" + std::to_string(item.id), nullptr, {box.x + padding, box.y + padding},
-                    "ButtonIconCollection", "circleR40", true, false, 0.5f, 0.3f);
+                // A chip is a finger's tap high at least, with room at its ends.
+                const engine::Vec2 chip{box.x + 2.0f * padding,
+                                        std::max(box.y + padding, minChooseItemHeight)};
+                background = PelSprite::CreateSpriteFromCollection("ChooseItem_" + std::to_string(item.id),
+                                                                   nullptr, chip, "ButtonIconCollection",
+                                                                   "circleR40", true, false, 0.5f, 0.3f);
                 if (background)
                 {
+                    // Without a colour of its own an answer is yellow with dark letters, as the
+                    // own message it becomes; on a colour of its own its letters are dark or
+                    // white, whichever reads there, clear of a rim.
                     const bool noColour = item.color == engine::Color(0.0f, 0.0f, 0.0f, 0.0f);
-                    background->SetColor(noColour ? ColorUtils::Theme(PelluviaColors::ColdGray) : item.color);
-                    // The white caption reads on any answer colour on a dark rim of it, wide
-                    // enough to read the small caption by.
-                    text->SetOutline(ColorUtils::DarkOutlineOf(background->Color()),
-                                     IPelText::ReadableRimShare(text->GetFontSize()));
+                    background->SetColor(noColour ? ColorUtils::Theme(PelluviaColors::Yellow) : item.color);
+                    text->SetColor(ColorUtils::ReadableOn(ChatMessage::OwnTextColor(), background->Color()));
                     text->Object().SetParent(&background->GetObject(), false);
                     text->Object().SetLocalPosition({0.0f, 0.0f, -0.1f});
                 }

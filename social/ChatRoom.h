@@ -50,6 +50,9 @@ public:
     static constexpr engine::Color deletedUserColor{1.0f, 1.0f, 1.0f, 0.7f};
     static constexpr float deltaMinutesToShowIcon = 15.0f;
     static constexpr float animDuration = 0.3f;
+    // The answers offered to pick from: their letters, and their chips' least height.
+    static constexpr float chooseFontSize = 24.0f;
+    static constexpr float minChooseItemHeight = 48.0f;
 
     // Builds the view the first time, else only sets the title.
     void ShowChat(std::string_view id, std::string_view title, std::shared_ptr<engine::Texture> icon);

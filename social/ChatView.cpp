@@ -110,8 +110,12 @@ engine::Object* ChatView::CreateView(std::string_view titleText, std::shared_ptr
     if (IPelText* text = UTextCreate::CreateUiTextGO(&header, "Title", false))
     {
         title = text->Object();
-        text->SetTextContainerSize(headerSize);
-        text->FontSize(30.0f);
+        // The title keeps clear of the room's settings button at the header's right end on both
+        // sides (centred), and a long one shrinks to fit rather than run under it or off the
+        // window, in either direction of writing.
+        const float buttonReserve = headerButtonSide + 2.0f * p;
+        text->SetTextContainerSize({headerSize.x - 2.0f * buttonReserve, headerH});
+        text->FontSize(30.0f, 20.0f);
         text->SetAlignment(IPelText::alignMiddleCenter);
         text->SetText(titleText);
         text->SetColor(ColorUtils::Theme(PelluviaColors::TextDefault));
@@ -123,9 +127,9 @@ engine::Object* ChatView::CreateView(std::string_view titleText, std::shared_ptr
                                                                      iconTexture, false, false, 1.0f))
                 icon->GetObject().SetLocalPosition(
                     {5.0f * p - headerSize.x / 2.0f + side / 2.0f, 0.0f, -0.1f});
-            text->SetTextContainerSize({headerSize.x - side - 6.0f * p, headerH});
+            text->SetTextContainerSize({headerSize.x - side - 6.0f * p - buttonReserve, headerH});
             text->SetAlignment(IPelText::alignMiddleLeft);
-            text->Object().SetLocalPosition({side / 2.0f + 3.0f * p, 0.0f, 0.0f});
+            text->Object().SetLocalPosition({side / 2.0f + 3.0f * p - buttonReserve / 2.0f, 0.0f, 0.0f});
         }
     }
 
@@ -183,8 +187,8 @@ engine::Object* ChatView::CreateView(std::string_view titleText, std::shared_ptr
 ButtonS_UI* ChatView::CreateSettingsButton(engine::Object* parent, engine::Vec3 at, ButtonTypes type,
                                            std::function<void(const std::string&)> onTap)
 {
-    ButtonS_UI* button =
-        ButtonS_UI::CreateButtonS(parent, at, type, {40.0f, 40.0f}, ButtonColors::Red, "", 0.0f, 45);
+    ButtonS_UI* button = ButtonS_UI::CreateButtonS(parent, at, type, {headerButtonSide, headerButtonSide},
+                                                   ButtonColors::Red, "", 0.0f, 45);
     if (!button) return nullptr;
     if (engine::SlicedSprite* body = button->ButtonSprite()) body->SetColor({0.0f, 0.0f, 0.0f, 0.0f});
     if (engine::SpriteRenderer* glyph = button->IconSprite())

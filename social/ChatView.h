@@ -50,6 +50,8 @@ public:
     static constexpr float defaultHeaderZPos = -25.0f;
     static constexpr float defaultBottomHeight = 80.0f;
     static constexpr float stickerPanelHeight = 160.0f;
+    // The side of the round button at the header's right end (the room's settings).
+    static constexpr float headerButtonSide = 40.0f;
     // Favourites are added to "fav_emoji" while it holds no more than this many, so it keeps up
     // to one more (six), newest first.
     static constexpr std::size_t maxFavEmojiCount = 5;

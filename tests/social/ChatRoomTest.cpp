@@ -233,7 +233,28 @@ TEST_F(ChatRoomTest, PublicRoomsShowTheSenderIconUnlessTheSameSenderWroteJustBef
 // they stand on a dark rim of their bubble, the date line and sender name too, and on a dark
 // bubble on none; the day
 // separator's dark text stands on a white one.
-TEST_F(ChatRoomTest, WhiteMessageTextsReadOnEveryBubbleColour)
+// What a row's letters look like once drawn over its bubble: the colour blended by its alpha.
+engine::Color Seen(const engine::Color& letters, const engine::Color& under)
+{
+    return {letters.r * letters.a + under.r * (1.0f - letters.a),
+            letters.g * letters.a + under.g * (1.0f - letters.a),
+            letters.b * letters.a + under.b * (1.0f - letters.a), 1.0f};
+}
+
+bool Rimless(const IPelText& label)
+{
+    const auto* text = label.Object().GetComponent<engine::Text>();
+    return text && (!text->settings.outline.enabled || text->settings.outline.color.a == 0.0f);
+}
+
+// The em of a label's letters on the screen, in scene units.
+float DrawnFontSize(const IPelText& label)
+{
+    const auto* text = label.Object().GetComponent<engine::Text>();
+    return text ? text->settings.fontSize * label.Object().LocalScale().y : 0.0f;
+}
+
+TEST_F(ChatRoomTest, MessageTextsReadOnEveryBubbleColour)
 {
     ChatRoom& chat = Open(ChatRoom::ChatRoomType::Public);
     chat.AddMember("ann", u"Ann Lee");
@@ -242,60 +263,52 @@ TEST_F(ChatRoomTest, WhiteMessageTextsReadOnEveryBubbleColour)
     ChatMessage* question = chat.GetMessage(std::string_view("in"));
     ASSERT_NE(question, nullptr);
     question->SetMessageColor({1.0f, 1.0f, 1.0f, 1.0f});
-    for (const char* id : {"own", "in"})
+    // White texts on the white bubble of a task's question stand on a dark rim, wide enough to
+    // read them by: at least 2 units and a twelfth of their em.
+    for (const IPelText* label : {question->TextObj(), question->DateText(), question->FromText()})
+    {
+        if (!label) continue;
+        const auto* text = label->Object().GetComponent<engine::Text>();
+        ASSERT_NE(text, nullptr);
+        ASSERT_TRUE(text->settings.outline.enabled);
+        EXPECT_GE(ColorUtils::ContrastRatio({1.0f, 1.0f, 1.0f, 1.0f}, text->settings.outline.color), 4.5f);
+        const float scale = label->Object().LocalScale().y;
+        const float rim = std::min(std::abs(text->settings.outline.distance.x),
+                                   std::abs(text->settings.outline.distance.y)) *
+                          scale;
+        EXPECT_GE(rim, std::max(2.0f, text->settings.fontSize * scale / 12.0f));
+    }
+    // Own messages on their yellow and others' on their dark bubble read as they are, no rim
+    // crowding the time line's small letters, the time at 4 : 1 and the message at 4.5 : 1 or
+    // more; the time is drawn large enough to read at a glance.
+    chat.OnNewDBMessageHandler(Message("plain", "ann", noon + 2 * minute));
+    for (const char* id : {"own", "plain"})
     {
         SCOPED_TRACE(id);
         const ChatMessage* row = chat.GetMessage(std::string_view(id));
         ASSERT_NE(row, nullptr);
-        for (const IPelText* label : {row->TextObj(), row->DateText(), row->FromText()})
-        {
-            if (!label) continue;
-            const auto* text = label->Object().GetComponent<engine::Text>();
-            ASSERT_NE(text, nullptr);
-            ASSERT_TRUE(text->settings.outline.enabled);
-            EXPECT_GE(ColorUtils::ContrastRatio({1.0f, 1.0f, 1.0f, 1.0f}, text->settings.outline.color),
-                      4.5f);
-            // On a rim wide enough to read it by: at least 2 units and a twelfth of its em.
-            const float scale = label->Object().LocalScale().y;
-            const float rim = std::min(std::abs(text->settings.outline.distance.x),
-                                       std::abs(text->settings.outline.distance.y)) *
-                              scale;
-            EXPECT_GE(rim, std::max(2.0f, text->settings.fontSize * scale / 12.0f));
-        }
+        ASSERT_NE(row->DateText(), nullptr);
+        const engine::Color bubble = row->Bubble()->Color();
+        EXPECT_GE(ColorUtils::ContrastRatio(Seen(row->TextObj()->Color(), bubble), bubble), 4.5f);
+        EXPECT_GE(ColorUtils::ContrastRatio(Seen(row->DateText()->Color(), bubble), bubble), 4.0f);
+        for (const IPelText* label : {row->TextObj(), row->DateText()})
+            EXPECT_TRUE(Rimless(*label));
+        EXPECT_GE(DrawnFontSize(*row->DateText()), 14.0f);
     }
-    // On the dark bubble of an incoming message the white texts read as they are: no rim
-    // crowds the small date line's letters.
-    chat.OnNewDBMessageHandler(Message("plain", "ann", noon + 2 * minute));
-    const ChatMessage* plain = chat.GetMessage(std::string_view("plain"));
-    ASSERT_NE(plain, nullptr);
-    ASSERT_NE(plain->DateText(), nullptr);
-    for (const IPelText* label : {plain->TextObj(), plain->DateText()})
-    {
-        const auto* text = label->Object().GetComponent<engine::Text>();
-        ASSERT_NE(text, nullptr);
-        EXPECT_TRUE(!text->settings.outline.enabled || text->settings.outline.color.a == 0.0f);
-    }
-    // The day separator's dark text stands on a white outline over the room's picture.
+    // The day separator's see-through pill lies on an opaque white plate, so the pair reads the
+    // same over any picture, and its dark words read on them as they are.
     ASSERT_EQ(chat.GetMessage(0)->MessageType(), ChatMessage::Type::Utility);
     const IPelText* dayText = chat.GetMessage(0)->TextObj();
     ASSERT_NE(dayText, nullptr);
-    const auto* separator = dayText->Object().GetComponent<engine::Text>();
-    ASSERT_NE(separator, nullptr);
-    ASSERT_TRUE(separator->settings.outline.enabled);
-    EXPECT_GE(ColorUtils::ContrastRatio(dayText->Color(), separator->settings.outline.color), 4.5f);
-    // Its see-through pill lies on an opaque white plate, so the pair reads the same over any
-    // picture: the day's dark brown on the pill's light brown tops out a little under 4.5 : 1.
+    EXPECT_TRUE(Rimless(*dayText));
     const engine::Object* pill = dayText->Object().Parent();
     ASSERT_NE(pill, nullptr);
     const engine::Object* plateObject = pill->FindChild("DayPlate");
     ASSERT_NE(plateObject, nullptr);
     const engine::Color plate = plateObject->GetComponent<PelSprite>()->Color();
     EXPECT_EQ(plate.a, 1.0f);
-    const engine::Color tint = pill->GetComponent<PelSprite>()->Color();
-    const engine::Color seen{tint.r * tint.a + plate.r * (1.0f - tint.a),
-                             tint.g * tint.a + plate.g * (1.0f - tint.a),
-                             tint.b * tint.a + plate.b * (1.0f - tint.a), 1.0f};
-    EXPECT_GE(ColorUtils::ContrastRatio(dayText->Color(), seen), 4.3f);
+    const engine::Color seen = Seen(pill->GetComponent<PelSprite>()->Color(), plate);
+    EXPECT_GE(ColorUtils::ContrastRatio(dayText->Color(), seen), 4.5f);
 }
 
 TEST_F(ChatRoomTest, AnOlderPageKeepsTheRowsInViewWhereTheyAre)
@@ -553,6 +566,34 @@ TEST_F(ChatRoomTest, TheInputFieldAnswersTapsOverItsWholeRow)
         }
 }
 
+// A long title in either direction of writing shrinks to fit its box, which stops short of the
+// settings button at the header's right end.
+TEST_F(ChatRoomTest, TheTitleKeepsClearOfTheSettingsButton)
+{
+    for (const std::string title :
+         {std::string(
+              "Fill in the blanks with the first letters of the names of all your friends and family"),
+          std::string("املأ الفراغ، الحروف الأولى، كلماتك، أسماء أصدقائك")})
+    {
+        SCOPED_TRACE(title);
+        ChatRoom& chat = Open(ChatRoom::ChatRoomType::Public);
+        chat.ShowChat("", title, nullptr);
+        const engine::Object* header = chat.Header();
+        ASSERT_NE(header, nullptr);
+        const engine::Object* titleObject = header->FindChild("Title");
+        ASSERT_NE(titleObject, nullptr);
+        IPelText* text = IPelText::Of(titleObject);
+        ASSERT_NE(text, nullptr);
+        const float buttonLeft =
+            PelluviaController::ScreenWidth / 2.0f - PelluviaController::padding - ChatView::headerButtonSide;
+        const float scale = titleObject->LocalScale().x;
+        EXPECT_LE(titleObject->LocalPosition().x + 0.5f * text->TextContainerSize().x * scale, buttonLeft);
+        EXPECT_LE(text->PreferredWidth(), text->TextContainerSize().x + 0.5f) << "shrunk to fit";
+        driver.world.DestroyImmediate(chat.GetObject());
+        ChatView::ResetForTests();
+    }
+}
+
 TEST_F(ChatRoomTest, AnswerChoicesReplaceTheInputRow)
 {
     ChatRoom& chat = Open();
@@ -565,21 +606,19 @@ TEST_F(ChatRoomTest, AnswerChoicesReplaceTheInputRow)
     EXPECT_FALSE(chat.InputText()->GetObject().ActiveSelf());
     EXPECT_TRUE(chat.BottomPanelShown());
     EXPECT_EQ(chat.ChooseItems()[1]->Color(), items[1].color);
-    // Each white caption stands on a dark rim of its answer's colour, the grey default too, wide
-    // enough to read it by: at least 2 units and a twelfth of its em.
+    // Each caption reads on its answer's colour as it is, the yellow default and a colour of
+    // the content's own alike, in letters as large as a message's and more, on a chip a finger's
+    // tap high at least.
     for (const PelSprite* choice : chat.ChooseItems())
     {
         const engine::Object* caption = choice->GetObject().FindChild("Text");
         ASSERT_NE(caption, nullptr);
-        const auto* text = caption->GetComponent<engine::Text>();
-        ASSERT_NE(text, nullptr);
-        ASSERT_TRUE(text->settings.outline.enabled);
-        EXPECT_GE(ColorUtils::ContrastRatio({1.0f, 1.0f, 1.0f, 1.0f}, text->settings.outline.color), 4.5f);
-        const float scale = caption->LocalScale().y;
-        const float rim = std::min(std::abs(text->settings.outline.distance.x),
-                                   std::abs(text->settings.outline.distance.y)) *
-                          scale;
-        EXPECT_GE(rim, std::max(2.0f, text->settings.fontSize * scale / 12.0f));
+        const IPelText* label = IPelText::Of(caption);
+        ASSERT_NE(label, nullptr);
+        EXPECT_TRUE(Rimless(*label));
+        EXPECT_GE(ColorUtils::ContrastRatio(label->Color(), choice->Color()), 4.5f);
+        EXPECT_GT(DrawnFontSize(*label), static_cast<float>(ChatMessage::messageFontSize));
+        EXPECT_GE(choice->Size().y, 44.0f);
     }
     // A one-line choice is drawn lower than a finger; it answers taps over half the gap to the
     // rows around it, never into a neighbour's.
