@@ -130,6 +130,11 @@ void TaskSnakeScript::SetAreas(std::vector<Task::Area>& areas)
             {
                 counter->GetObject().SetParent(object, false);
                 counter->SetBackColor(ColorUtils::HexToColor("5B3727"));
+                // Light letters, the record as large as a line of text: on the dark plate the
+                // default grey and a 20-unit two-line caption hardly read.
+                counter->SetCounterColor(ColorUtils::Theme(PelluviaColors::ShadeWhite));
+                counter->SetBestResultColor(ColorUtils::Theme(PelluviaColors::ShadeWhite));
+                counter->SetBestResultFontSize(bestResultFontSize);
                 // In front of the board's grass and word frame, which reach up into a short
                 // work area: the record shown at the end stays readable.
                 counter->GetObject().SetLocalPosition(
@@ -160,7 +165,11 @@ void TaskSnakeScript::SetAreas(std::vector<Task::Area>& areas)
             board = std::make_unique<SnakeBoard>(columns, rows, EngineExtension::ToUpperS(task->alphabet),
                                                  std::move(shuffled), TaskUtils::rnd());
             task->SetAnswerStarsCount(static_cast<int>(board->Words().size()));
-            CreateGrid(columns, rows, *object, size);
+            // The board's border stands a padding out of the grid on every side: the grid
+            // keeps two paddings from the area's edges, so that border and stones stay clear of
+            // the window's edges where the area fills the width.
+            CreateGrid(columns, rows, *object,
+                       {std::max(size.x - 4.0f * p, 0.0f), std::max(size.y - 4.0f * p, 0.0f)});
             CreateSnake();
             std::u16string first;
             if (!board->Words().front().empty()) first.push_back(board->Words().front().front());
@@ -173,10 +182,10 @@ void TaskSnakeScript::SetAreas(std::vector<Task::Area>& areas)
             if (ButtonS_UI* button = startButton.Get())
                 if (IPelText* caption = button->ButtonTextObj())
                 {
-                    // The caption keeps clear of the button's rounded edges: a word as wide as
-                    // the 90-unit box would touch them.
-                    caption->SetTextContainerSize({76.0f, 90.0f});
-                    caption->FontSize(45.0f, 18.0f);
+                    // The caption keeps a margin inside the button's rounded body: a word
+                    // fitted to a box as wide as the body touched its edges.
+                    caption->SetTextContainerSize(playCaptionBox);
+                    caption->FontSize(playCaptionMaxFont, 18.0f);
                 }
             buttonOverlay = TaskUtils::CreatePanel(
                 object, {0.0f, 0.0f, -49.0f},

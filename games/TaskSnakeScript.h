@@ -43,6 +43,13 @@ class TaskSnakeScript final : public TaskScript
 public:
     using Direction = SnakeBoard::Direction;
 
+    // The "Play" caption's box inside the 100-unit button's body, one line high (a long word
+    // shrinks rather than breaks), and its largest font.
+    static constexpr engine::Vec2 playCaptionBox{70.0f, 36.0f};
+    static constexpr float playCaptionMaxFont = 30.0f;
+    // The record's caption beside the diamond counter.
+    static constexpr float bestResultFontSize = 24.0f;
+
     void InitOnAwake() override;
     void Start() override;
     void Update() override;
@@ -61,6 +68,7 @@ public:
     engine::Object* HeadObject() const;
     engine::Object* StartButtonObject() const;
     IPelText* WordLabel() const { return wordForCollect; }
+    const BestResult* Record() const { return bestResult.Get(); }
     int SegmentCount() const { return static_cast<int>(bodySegments.size()); }
     // The world position of a cell's centre.
     engine::Vec3 CellWorld(SnakeBoard::Cell cell) const;

@@ -1,16 +1,22 @@
 #include "games/TaskSeaBattleScript.h"
 #include "games/TaskSnakeScript.h"
 
+#include "app/ColorUtils.h"
 #include "settings/Localization.h"
 #include "settings/Settings.h"
 #include "tests/support/SourceDir.h"
 #include "tests/support/app/PixelShot.h"
 #include "tests/support/app/SampleAppTexts.h"
 #include "tests/tasks/choice/SamplePixelFixture.h"
+#include "tasks/framework/BestResult.h"
+#include "ui/text/IPelText.h"
+#include "ui/widgets/ButtonS_UI.h"
+#include "ui/widgets/PelSprite.h"
 #include "ui/widgets/WheelAiming.h"
 
 #include "engine/core/Object.h"
 #include "engine/io/FileSystem.h"
+#include "engine/render/Text.h"
 
 #include <gtest/gtest.h>
 
@@ -62,6 +68,30 @@ TEST_P(GamesPixel, SeaBattle)
     EXPECT_FALSE(shot.Save(Name("seabattle-hit")).empty());
 }
 
+// The snake board's wooden border keeps a margin from the window's sides, so that no stone
+// touches an edge where the work area fills the width.
+void ExpectBoardInsideTheWindow(const TaskSnakeScript& screen)
+{
+    const engine::Object* border = screen.GridObject()->FindChild("border");
+    ASSERT_NE(border, nullptr);
+    const float halfBorder = 0.5f * border->GetComponent<PelSprite>()->Size().x * border->LossyScale().x;
+    const float p = PelluviaController::padding;
+    EXPECT_LE(border->Position().x + halfBorder, 0.5f * PelluviaController::ScreenWidth - p);
+    EXPECT_GE(border->Position().x - halfBorder, p - 0.5f * PelluviaController::ScreenWidth);
+}
+
+TEST_P(GamesPixel, SnakeInPortrait)
+{
+    ::test::PixelShot shot(driver);
+    if (!OpenShot(shot, 720, 1280)) GTEST_SKIP() << shot.SkipReason();
+    ASSERT_NO_FATAL_FAILURE(Open(2));
+    auto& screen = StartIn<TaskSnakeScript>(shot);
+    ASSERT_TRUE(screen.IsTaskSet());
+    shot.Steps(30);
+    EXPECT_FALSE(shot.Save(Name("snake-720x1280")).empty());
+    ExpectBoardInsideTheWindow(screen);
+}
+
 TEST_P(GamesPixel, Snake)
 {
     ::test::PixelShot shot(driver);
@@ -71,6 +101,27 @@ TEST_P(GamesPixel, Snake)
     ASSERT_TRUE(screen.IsTaskSet());
     shot.Steps(30);
     EXPECT_FALSE(shot.Save(Name("snake")).empty());
+
+    // "Play" keeps a margin inside its button's body, the record reads in light letters of a
+    // text line's size on its dark plate, and the board's border stays inside the window.
+    const engine::Object* play = screen.StartButtonObject();
+    ASSERT_NE(play, nullptr);
+    IPelText* caption = play->GetComponent<ButtonS_UI>()->ButtonTextObj();
+    ASSERT_NE(caption, nullptr);
+    EXPECT_LE(caption->PreferredWidth() * caption->Object().LossyScale().x, 70.0f);
+    EXPECT_LT(caption->PreferredHeight(), 1.6f * caption->GetFontSize()) << "one line, no word broken";
+    const BestResult* record = screen.Record();
+    ASSERT_NE(record, nullptr);
+    const engine::Object* recordText = record->BestResultHolder()->FindChild("BestResultString");
+    ASSERT_NE(recordText, nullptr);
+    const auto* recordLetters = recordText->GetComponent<engine::Text>();
+    ASSERT_NE(recordLetters, nullptr);
+    EXPECT_GE(recordLetters->settings.fontSize * recordText->LossyScale().y, 22.0f);
+    const engine::Vec3 recordAt = record->GetObject().Position();
+    const engine::Color32 plate = shot.At({recordAt.x, recordAt.y + 0.45f * record->Size().y});
+    const engine::Color plateColour{plate.r / 255.0f, plate.g / 255.0f, plate.b / 255.0f, 1.0f};
+    EXPECT_GE(ColorUtils::ContrastRatio(record->BestResultColor(), plateColour), 4.5f);
+    ExpectBoardInsideTheWindow(screen);
 
     // Playing: the overlay is gone, the word shows and the snake has grown by a letter.
     screen.StartPlay();
