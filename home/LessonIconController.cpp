@@ -31,6 +31,7 @@
 #include "engine/core/Camera.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/ImageDecoder.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SlicedSprite.h"
@@ -41,6 +42,7 @@
 #include "engine/tween/TweenManager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace pelluvia
@@ -80,6 +82,19 @@ engine::SlicedSprite* SlicedOf(engine::Object* object)
 bool Usable(const std::shared_ptr<engine::Texture>& tex)
 {
     return tex && (tex->Width() > 1 || tex->Height() > 1);
+}
+
+// Lets the picture's pixels go once drawn; they are decoded again from `file` (at most `side`
+// pixels, 0: as stored) should anything read them or the device copy be lost.
+void KeepOnDeviceOnly(engine::Texture& picture, const std::string& file, int side)
+{
+    picture.ReleasePixelsOnUpload(
+        [file, side]() -> std::shared_ptr<engine::Texture>
+        {
+            const auto bytes = Storage::ReadBytes(file);
+            if (!bytes) return nullptr;
+            return engine::ImageDecoder::DecodeNow(*bytes, file, engine::TextureFormat::ARGB32, side);
+        });
 }
 
 } // namespace
@@ -569,6 +584,16 @@ void LessonIconController::TryToRenderLessonIcon()
     TryToLoadAndRenderOptimalLessonIcon(path, preloadedPath);
 }
 
+int LessonIconController::PictureSideOnScreen() const
+{
+    const engine::Camera* camera = mainCamera.Get();
+    const float unitsPerPixel = camera ? camera->UnitsPerPixel() : 0.0f;
+    if (unitsPerPixel <= 0.0f) return 0;
+    const float side =
+        std::max(spriteSize.x, spriteSize.y) * std::abs(GetObject().LossyScale().x) / unitsPerPixel;
+    return side >= 1.0f ? static_cast<int>(std::ceil(side)) : 0;
+}
+
 void LessonIconController::TryToLoadAndRenderOptimalLessonIcon(const std::string& path,
                                                                const std::string& preloadedPath)
 {
@@ -580,15 +605,21 @@ void LessonIconController::TryToLoadAndRenderOptimalLessonIcon(const std::string
     updating = true;
     const engine::Handle<LessonIconController> self = this;
     const bool usedPreloaded = !preloadedPath.empty();
+    const std::string file = usedPreloaded ? preloadedPath : path;
+    // Decoded at the size it is drawn, and kept on the device alone (read again from its file
+    // should its pixels be needed): the band of loaded icons then costs a fraction of the
+    // stored pictures.
+    const int side = PictureSideOnScreen();
     Storage::GetTextureFromDiskAsync(
-        usedPreloaded ? preloadedPath : path,
-        [self, path, usedPreloaded](std::shared_ptr<engine::Texture> tex)
+        file,
+        [self, path, file, side, usedPreloaded](std::shared_ptr<engine::Texture> tex)
         {
             LessonIconController* icon = self.Get();
             if (!icon) return;
             const bool usable = Usable(tex);
             if (usable)
             {
+                KeepOnDeviceOnly(*tex, file, side);
                 icon->ApplyLoadedTexture(tex);
                 if (icon->lesson && icon->lesson->LocalIconVersion() == 0)
                     icon->lesson->SetNeedIconUpdate(false);
@@ -603,19 +634,22 @@ void LessonIconController::TryToLoadAndRenderOptimalLessonIcon(const std::string
                 return;
             }
             Storage::GetTextureFromNetwork(path, icon->lesson->RemoteIconVersion(),
-                                           [self](std::shared_ptr<engine::Texture> fetched)
+                                           [self, path](std::shared_ptr<engine::Texture> fetched)
                                            {
                                                LessonIconController* target = self.Get();
                                                if (!target) return;
                                                if (Usable(fetched))
                                                {
+                                                   if (Storage::FileExists(path))
+                                                       KeepOnDeviceOnly(*fetched, path, 0);
                                                    target->ApplyLoadedTexture(fetched);
                                                    if (target->lesson)
                                                        target->lesson->SetNeedIconUpdate(false);
                                                }
                                                target->updating = false;
                                            });
-        });
+        },
+        side);
 }
 
 void LessonIconController::ApplyLoadedTexture(std::shared_ptr<engine::Texture> tex)

@@ -168,6 +168,9 @@ public:
     // when the icon has one and it is up to date). A null callback is ignored.
     void SubscribeOnIconTexture(std::function<void(std::shared_ptr<engine::Texture>)> callback);
     std::string IconPath() const;
+    // The longer side in screen pixels of the picture as the icon draws it now; 0 without a
+    // camera. Pictures are decoded no larger than this.
+    int PictureSideOnScreen() const;
     bool HasPrefab() const { return prefInsTrf.IsAlive(); }
     engine::Object* IconTr() const { return iconTr.Get(); }
     IPelText* LessonNameText() const;

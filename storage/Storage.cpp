@@ -945,7 +945,7 @@ bool Storage::UnpackPreloadedLanguagesFlags()
 // ==== textures and sounds ====
 
 void Storage::GetTexture(std::string_view path, TextureCallback cb, bool redownload, bool diskOnly,
-                         std::uint64_t ts, bool diskAsync)
+                         std::uint64_t ts, bool diskAsync, int largestSide)
 {
     if (IsTexturePath(path) && !redownload)
     {
@@ -966,11 +966,13 @@ void Storage::GetTexture(std::string_view path, TextureCallback cb, bool redownl
     if (!diskAsync || Features::HasFlag("disableGetTextureAsync"))
     {
         const auto bytes = ReadBytes(path);
-        cb(GetTextureFromByte(bytes ? std::span<const std::uint8_t>(*bytes) : std::span<const std::uint8_t>(),
-                              path));
+        cb(engine::ImageDecoder::Fitted(GetTextureFromByte(bytes ? std::span<const std::uint8_t>(*bytes)
+                                                                 : std::span<const std::uint8_t>(),
+                                                           path),
+                                        largestSide));
         return;
     }
-    ReadTextureFromFileAsync(path, std::move(cb));
+    ReadTextureFromFileAsync(path, std::move(cb), largestSide);
 }
 
 void Storage::GetTextureFromDisk(std::string_view path, TextureCallback cb)
@@ -978,9 +980,9 @@ void Storage::GetTextureFromDisk(std::string_view path, TextureCallback cb)
     GetTexture(path, std::move(cb), false, true, 0, false);
 }
 
-void Storage::GetTextureFromDiskAsync(std::string_view path, TextureCallback cb)
+void Storage::GetTextureFromDiskAsync(std::string_view path, TextureCallback cb, int largestSide)
 {
-    GetTexture(path, std::move(cb), false, true, 0, true);
+    GetTexture(path, std::move(cb), false, true, 0, true, largestSide);
 }
 
 void Storage::GetTextureFromNetwork(std::string_view path, std::uint64_t ts, TextureCallback cb)
@@ -1129,7 +1131,7 @@ bool Storage::IsTextureAvailable(std::string_view path)
     return resources && resources->Exists(GetResourceFromPath(path), {".png", ".jpg", ".jpeg"});
 }
 
-void Storage::ReadTextureFromFileAsync(std::string_view path, TextureCallback cb)
+void Storage::ReadTextureFromFileAsync(std::string_view path, TextureCallback cb, int largestSide)
 {
     std::erase_if(StateOfStorage().asyncReads, [](const auto& read) { return read->finished; });
     const std::string relative(path);
@@ -1137,7 +1139,7 @@ void Storage::ReadTextureFromFileAsync(std::string_view path, TextureCallback cb
     auto& read = *StateOfStorage().asyncReads.emplace_back(std::make_unique<AsyncRead>());
     read.request = engine::HttpSystem::CurrentClient().Get(url);
     read.request.OnComplete(
-        [&read, relative, url, cb = std::move(cb)](engine::HttpRequest& request) mutable
+        [&read, relative, url, largestSide, cb = std::move(cb)](engine::HttpRequest& request) mutable
         {
             // Finished only once the callback is handed on: a read it starts clears finished ones.
             if (!request.Succeeded())
@@ -1148,37 +1150,39 @@ void Storage::ReadTextureFromFileAsync(std::string_view path, TextureCallback cb
                 return;
             }
             const auto bytes = request.Bytes();
-            DecodeImageAsync(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), relative,
-                             engine::TextureFormat::ARGB32,
-                             [relative, cb = std::move(cb)](std::shared_ptr<engine::Texture> texture)
-                             {
-                                 if (!texture)
-                                 {
-                                     texture = std::make_shared<engine::Texture>(
-                                         1, 1, engine::TextureFormat::ARGB32);
-                                     MakeFailurePicture(*texture);
-                                 }
-                                 if (IsTextureNotValid(texture.get(), "Failed get texture", relative, false))
-                                 {
-                                     texture.reset();
-                                     DeleteFile(relative);
-                                 }
-                                 cb(texture ? texture : OnePixel(false));
-                             });
+            DecodeImageAsync(
+                std::vector<std::uint8_t>(bytes.begin(), bytes.end()), relative,
+                engine::TextureFormat::ARGB32,
+                [relative, cb = std::move(cb)](std::shared_ptr<engine::Texture> texture)
+                {
+                    if (!texture)
+                    {
+                        texture = std::make_shared<engine::Texture>(1, 1, engine::TextureFormat::ARGB32);
+                        MakeFailurePicture(*texture);
+                    }
+                    if (IsTextureNotValid(texture.get(), "Failed get texture", relative, false))
+                    {
+                        texture.reset();
+                        DeleteFile(relative);
+                    }
+                    cb(texture ? texture : OnePixel(false));
+                },
+                largestSide);
             read.finished = true;
         });
 }
 
 void Storage::DecodeImageAsync(std::vector<std::uint8_t> bytes, std::string path,
-                               std::optional<engine::TextureFormat> format, TextureCallback cb)
+                               std::optional<engine::TextureFormat> format, TextureCallback cb,
+                               int largestSide)
 {
     engine::World* world = engine::World::Current();
     if (engine::ImageDecoder* decoder = world ? world->GetSystem<engine::ImageDecoder>() : nullptr)
     {
-        decoder->Decode(std::move(bytes), std::move(path), format, std::move(cb));
+        decoder->Decode(std::move(bytes), std::move(path), format, std::move(cb), largestSide);
         return;
     }
-    cb(engine::ImageDecoder::DecodeNow(bytes, path, format));
+    cb(engine::ImageDecoder::DecodeNow(bytes, path, format, largestSide));
 }
 
 bool Storage::IsTextureNotValid(const engine::Texture* texture, std::string_view messageIfNotValid,

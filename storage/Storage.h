@@ -254,10 +254,13 @@ public:
     // The picture a failed decode leaves (8 x 8), learned by GetFailTexture; empty until then.
     static std::vector<engine::Color32>& failColor32;
 
+    // A picture read from the disk larger than largestSide pixels (0: any) is scaled down to it
+    // (engine::ImageDecoder::Fitted).
     static void GetTexture(std::string_view path, TextureCallback cb, bool redownload = false,
-                           bool diskOnly = false, std::uint64_t ts = 0, bool diskAsync = false);
+                           bool diskOnly = false, std::uint64_t ts = 0, bool diskAsync = false,
+                           int largestSide = 0);
     static void GetTextureFromDisk(std::string_view path, TextureCallback cb);
-    static void GetTextureFromDiskAsync(std::string_view path, TextureCallback cb);
+    static void GetTextureFromDiskAsync(std::string_view path, TextureCallback cb, int largestSide = 0);
     static void GetTextureFromNetwork(std::string_view path, std::uint64_t ts, TextureCallback cb);
     static void GetTextures(std::vector<std::string> paths, TexturesCallback cb);
     static void GetTexturesSequentially(std::vector<std::string> paths, TexturesCallback cb);
@@ -275,13 +278,15 @@ public:
     static bool IsTextureAvailable(std::string_view path);
     // Reads and decodes the stored file off the main thread; calls `cb` in a later frame with
     // the picture, or with a 1 x 1 texture (the unreadable file deleted) when it does not decode.
-    static void ReadTextureFromFileAsync(std::string_view path, TextureCallback cb);
+    static void ReadTextureFromFileAsync(std::string_view path, TextureCallback cb, int largestSide = 0);
     // Decodes `bytes` on the world's ImageDecoder, so that the frames meanwhile are not held up,
     // or at once when the world has none (as in tests); calls `cb` on the main thread with the
     // picture, in the file's own format or in `format` when one is given, or with null when the
-    // bytes are not a picture (logged, naming `path`).
+    // bytes are not a picture (logged, naming `path`); scaled down to largestSide pixels when
+    // larger (0: any).
     static void DecodeImageAsync(std::vector<std::uint8_t> bytes, std::string path,
-                                 std::optional<engine::TextureFormat> format, TextureCallback cb);
+                                 std::optional<engine::TextureFormat> format, TextureCallback cb,
+                                 int largestSide = 0);
     // True (with a developer warning) for no texture or the failure picture.
     static bool IsTextureNotValid(const engine::Texture* texture, std::string_view messageIfNotValid,
                                   std::string_view path, bool isShowOnScreen);

@@ -2,6 +2,9 @@
 
 #include "engine/render/ImageCodec.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace engine
 {
 
@@ -13,12 +16,13 @@ ImageDecoder::~ImageDecoder()
 }
 
 void ImageDecoder::Decode(std::vector<std::uint8_t> bytes, std::string source,
-                          std::optional<TextureFormat> format, Callback done)
+                          std::optional<TextureFormat> format, Callback done, int largestSide)
 {
     auto job = std::make_shared<Job>();
     job->bytes = std::move(bytes);
     job->source = std::move(source);
     job->format = format;
+    job->largestSide = largestSide;
     job->done = std::move(done);
     {
         std::lock_guard lock(mutex);
@@ -31,20 +35,34 @@ void ImageDecoder::Decode(std::vector<std::uint8_t> bytes, std::string source,
 }
 
 std::shared_ptr<Texture> ImageDecoder::DecodeNow(std::span<const std::uint8_t> bytes, std::string_view source,
-                                                 std::optional<TextureFormat> format)
+                                                 std::optional<TextureFormat> format, int largestSide)
 {
     try
     {
-        if (!format) return ImageCodec::Decode(bytes, source);
+        if (!format) return Fitted(ImageCodec::Decode(bytes, source), largestSide);
         auto into = std::make_shared<Texture>(1, 1, *format);
         into->name = std::string(source);
-        if (ImageCodec::DecodeInto(bytes, *into, source)) return into;
+        if (ImageCodec::DecodeInto(bytes, *into, source)) return Fitted(std::move(into), largestSide);
     }
     catch (const std::bad_alloc&)
     {
         // A picture too large for the memory left is one that does not decode.
     }
     return nullptr;
+}
+
+std::shared_ptr<Texture> ImageDecoder::Fitted(std::shared_ptr<Texture> picture, int largestSide)
+{
+    if (!picture || largestSide < 1) return picture;
+    const int longer = std::max(picture->Width(), picture->Height());
+    if (longer <= largestSide) return picture;
+    // Bilinear sampling alone would skip pixels of a picture scaled to less than half.
+    while (std::max(picture->Width(), picture->Height()) > 2 * largestSide)
+        picture = picture->Scaled(std::max(1, picture->Width() / 2), std::max(1, picture->Height() / 2));
+    if (std::max(picture->Width(), picture->Height()) == largestSide) return picture;
+    const double k = static_cast<double>(largestSide) / std::max(picture->Width(), picture->Height());
+    return picture->Scaled(std::max(1, static_cast<int>(std::lround(picture->Width() * k))),
+                           std::max(1, static_cast<int>(std::lround(picture->Height() * k))));
 }
 
 std::size_t ImageDecoder::Pending() const
@@ -71,7 +89,7 @@ void ImageDecoder::Work(std::stop_token stop)
         // The queue's front may be delivered meanwhile; the job itself stays while it is held.
         const std::shared_ptr<Job> job = jobs[taken++];
         lock.unlock();
-        std::shared_ptr<Texture> picture = DecodeNow(job->bytes, job->source, job->format);
+        std::shared_ptr<Texture> picture = DecodeNow(job->bytes, job->source, job->format, job->largestSide);
         // Read here rather than by the frame that first draws it: a window-sized picture takes
         // milliseconds to read through.
         if (picture) picture->Survey();

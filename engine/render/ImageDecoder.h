@@ -43,13 +43,19 @@ public:
 
     // Decodes `bytes` (its warnings name `source`) into a texture of the file's own format
     // (ImageCodec::Decode), or of `format` when one is given (ImageCodec::DecodeInto), and calls
-    // `done` with the result in a later frame's PreUpdate phase, or in Finish.
+    // `done` with the result in a later frame's PreUpdate phase, or in Finish. A picture with a
+    // side longer than `largestSide` pixels (0: any) is scaled down, keeping its shape, until
+    // its longer side is that long: for pictures drawn smaller than they are stored.
     void Decode(std::vector<std::uint8_t> bytes, std::string source, std::optional<TextureFormat> format,
-                Callback done);
+                Callback done, int largestSide = 0);
     // What a job does, on the calling thread: the picture named by `source`, or null when the
     // bytes are not a picture.
     static std::shared_ptr<Texture> DecodeNow(std::span<const std::uint8_t> bytes, std::string_view source,
-                                              std::optional<TextureFormat> format);
+                                              std::optional<TextureFormat> format, int largestSide = 0);
+    // `picture` scaled down as Decode does for `largestSide`: halved (each pixel the mean of four)
+    // while it is more than twice too large, then sampled bilinearly; `picture` itself when it
+    // is small enough.
+    static std::shared_ptr<Texture> Fitted(std::shared_ptr<Texture> picture, int largestSide);
     // The jobs asked for whose callbacks have not been called yet.
     std::size_t Pending() const;
     // Waits until every job asked for so far is decoded and calls their callbacks, and those of
@@ -64,6 +70,7 @@ private:
         std::vector<std::uint8_t> bytes;
         std::string source;
         std::optional<TextureFormat> format;
+        int largestSide = 0;
         Callback done;
         std::shared_ptr<Texture> picture;
         bool decoded = false;

@@ -4,10 +4,13 @@
 #include "ui/text/IPelText.h"
 #include "ui/text/TextLinkBase.h"
 
+#include "engine/render/GpuResource.h"
+#include "engine/render/ImageCodec.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SlicedSprite.h"
+#include "engine/render/Texture.h"
 #include "engine/text/Utf.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -292,6 +296,55 @@ TEST_F(LessonIconPicturesTest, AReleasedPictureGivesBackItsTitleAndVerticesAndSh
     ASSERT_NE(Material(icon)->mainTexture, nullptr);
     EXPECT_FALSE(Material(icon)->mainTexture->IsDestroyed());
 }
+
+struct DrawnSizeCase
+{
+    int screenWidth, screenHeight, stored, kept;
+};
+
+class LessonIconDrawnSizeTest : public LessonIconPicturesTest,
+                                public ::testing::WithParamInterface<DrawnSizeCase>
+{
+};
+
+struct FakeDeviceCopy final : engine::GpuResource
+{
+};
+
+// A picture is kept at the size the icon draws it (170 units at one or two pixels a unit), never
+// larger than stored; once the device holds it, its pixels go and are read again from its file
+// as they were decoded.
+TEST_P(LessonIconDrawnSizeTest, APictureIsKeptAtItsDrawnSizeAndReadAgainFromItsFile)
+{
+    const DrawnSizeCase& c = GetParam();
+    driver->world.GetScreen().width = c.screenWidth;
+    driver->world.GetScreen().height = c.screenHeight;
+    engine::Texture stored(c.stored, c.stored);
+    for (int y = 0; y < c.stored; ++y)
+        for (int x = 0; x < c.stored; ++x)
+            stored.SetPixel32(x, y, {static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), 90, 255});
+    auto lesson = Stub(73);
+    const std::vector<std::uint8_t> png = engine::ImageCodec::EncodePng(stored);
+    PutOnDevice(LessonIconController::GetIconPathForLesson(*lesson), png);
+    LessonIconController& icon = MakeIcon(lesson);
+    ASSERT_TRUE(Loaded(icon));
+    ASSERT_NE(Material(icon), nullptr);
+    const std::shared_ptr<engine::Texture> picture = Material(icon)->mainTexture;
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->Width(), c.kept);
+    EXPECT_EQ(picture->Height(), c.kept);
+    const std::vector<engine::Color32> decoded = picture->GetPixels32();
+
+    picture->SetGpu(std::make_unique<FakeDeviceCopy>());
+    picture->TakePendingUpload();
+    EXPECT_FALSE(picture->HoldsPixels());
+    EXPECT_EQ(picture->GetPixels32(), decoded);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, LessonIconDrawnSizeTest,
+                         ::testing::Values(DrawnSizeCase{1280, 720, 512, 170},
+                                           DrawnSizeCase{2560, 1440, 512, 340},
+                                           DrawnSizeCase{1280, 720, 128, 128}));
 
 // The status and label texts go with a released picture too and come back as they were when the
 // picture loads again, with what was set meanwhile: a new score, or no text for a new status.

@@ -100,6 +100,42 @@ TEST_F(ImageDecoderTest, HandsEachPictureOverInTheOrderAskedOnTheMainThread)
     }
 }
 
+TEST_F(ImageDecoderTest, PicturesLargerThanAskedComeScaledDownInShape)
+{
+    const struct
+    {
+        int width, height, largestSide;
+        int gives[2];
+    } cases[] = {
+        {512, 256, 300, {300, 150}}, {100, 50, 300, {100, 50}}, {1000, 10, 100, {100, 1}},
+        {512, 512, 0, {512, 512}},   {20, 640, 64, {2, 64}},
+    };
+    ImageDecoder decoder;
+    for (const auto& c : cases)
+        decoder.Decode(Png(c.width, c.height), "picture", TextureFormat::ARGB32, Record("picture"),
+                       c.largestSide);
+    decoder.Finish();
+    ASSERT_EQ(delivered.size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+    {
+        SCOPED_TRACE(i);
+        ASSERT_NE(delivered[i].picture, nullptr);
+        EXPECT_EQ(delivered[i].picture->Width(), cases[i].gives[0]);
+        EXPECT_EQ(delivered[i].picture->Height(), cases[i].gives[1]);
+        EXPECT_EQ(delivered[i].picture->Format(), TextureFormat::ARGB32);
+        EXPECT_EQ(delivered[i].picture->GetPixel32(0, 0), (engine::Color32{51, 102, 153, 255}));
+    }
+
+    // Every pixel counts, however far it is scaled: stripes of black and white become grey.
+    auto stripes = std::make_shared<Texture>(64, 1);
+    for (int x = 0; x < 64; x += 2)
+        stripes->SetPixel32(x, 0, {255, 255, 255, 255});
+    const auto fitted = ImageDecoder::Fitted(stripes, 4);
+    ASSERT_EQ(fitted->Width(), 4);
+    for (int x = 0; x < 4; ++x)
+        EXPECT_NEAR(fitted->GetPixel32(x, 0).r, 128, 1);
+}
+
 TEST_F(ImageDecoderTest, FinishWaitsForPicturesAskedForByCallbacks)
 {
     ImageDecoder decoder;
