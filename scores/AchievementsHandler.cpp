@@ -9,6 +9,7 @@
 #include "platform/TimeUtils.h"
 #include "scores/AchievementsTable.h"
 #include "scores/PlayGamesScript.h"
+#include "scores/ScorePanel.h"
 #include "scores/Scores.h"
 #include "scores/StarScorePanel.h"
 #include "settings/Localization.h"
@@ -333,6 +334,14 @@ bool AchievementsHandler::PopupTapped() const
     return hit && hit->object && hit->object->Name().find(popupName) != std::string::npos;
 }
 
+float AchievementsHandler::PopupBandHeight()
+{
+    const float bar = ScorePanel::shared.topbarHightBase > 0.0f
+                          ? ScorePanel::shared.topbarHightBase
+                          : 0.9f * PelluviaController::GetNaviBarHeight();
+    return std::clamp(bar, minPopupBand, maxPopupBand);
+}
+
 void AchievementsHandler::ShowAchievementPopup()
 {
     popupIsShown = true;
@@ -351,9 +360,16 @@ void AchievementsHandler::ShowAchievementPopup()
         return;
     }
     engine::Object& popup = panel->GetObject();
-    popup.SetLocalPosition({0.0f, screenH / 2.0f + 75.0f, PelluviaController::messagePosZ});
-    // It slides in over the task's title, whose bubble has a sorting canvas of its own: the
-    // popup sorts among such canvases by its message depth, in front of them.
+    const float hiddenY = screenH / 2.0f + 75.0f;
+    // At rest it shows only as much as the top bar is high (the star and diamond counts, which
+    // wait a few seconds), so the task's title and work under the bar stay in sight; its icon
+    // and caption are centred in that band.
+    const float band = PopupBandHeight();
+    const float restY = hiddenY - band;
+    const float contentY = band / 2.0f - 75.0f;
+    popup.SetLocalPosition({0.0f, hiddenY, PelluviaController::messagePosZ});
+    // It passes over the task's title, whose bubble has a sorting canvas of its own: the popup
+    // sorts among such canvases by its message depth, in front of them.
     popup.AddComponent<engine::Canvas>().overrideSorting = true;
     popupPanelObj = &popup;
 
@@ -361,11 +377,11 @@ void AchievementsHandler::ShowAchievementPopup()
             "Icon", &popup, {50.0f, 50.0f}, "AchievementsIcon", achievement.Id(), false, false, 0.0f, 1.0f,
             engine::Anchor::MiddleCenter))
         icon->GetObject().SetLocalPosition(
-            {(50.0f - width) / 2.0f + PelluviaController::padding, -20.0f, -1.0f});
+            {(50.0f - width) / 2.0f + PelluviaController::padding, contentY, -1.0f});
 
     if (IPelText* caption = UTextCreate::CreateUiTextGO(&popup, "Caption", true))
     {
-        caption->SetTextContainerSize({0.75f * width, 110.0f});
+        caption->SetTextContainerSize({0.75f * width, band - 6.0f});
         caption->SetCanvasOverrideSorting(true);
         caption->FontSize(25.0f, 10.0f);
         caption->SetColor(ColorUtils::pelluviaColors.count(PelluviaColors::Black) > 0
@@ -375,18 +391,16 @@ void AchievementsHandler::ShowAchievementPopup()
         const std::string unlocked = Localization::Translate("achevements_unlocked");
         const std::string title = Title(achievement.Id());
         caption->SetText(title.empty() ? unlocked : unlocked + ": " + title);
-        caption->Object().SetLocalPosition({0.1f * width, -20.0f, -1.0f});
+        caption->Object().SetLocalPosition({0.1f * width, contentY, -1.0f});
     }
 
     auto& tweens = engine::World::Current()->GetOrAddSystem<engine::TweenManager>();
     const int reward = achievement.Reward();
-    popupAnimSeq =
-        tweens.Sequence(*this)
-            .Append(
-                tweens.LocalMoveY(popup, screenH / 2.0f - 75.0f + 40.0f, 0.3f).SetEase(engine::Ease::OutSine))
-            .AppendInterval(popupShownigTime)
-            .Append(tweens.LocalMoveY(popup, screenH / 2.0f + 75.0f, 0.25f))
-            .AppendCallback([this, reward] { EndPopup(reward); });
+    popupAnimSeq = tweens.Sequence(*this)
+                       .Append(tweens.LocalMoveY(popup, restY, 0.3f).SetEase(engine::Ease::OutSine))
+                       .AppendInterval(popupShownigTime)
+                       .Append(tweens.LocalMoveY(popup, hiddenY, 0.25f))
+                       .AppendCallback([this, reward] { EndPopup(reward); });
 }
 
 void AchievementsHandler::EndPopup(int reward)

@@ -50,6 +50,11 @@ public:
     // Unknown "back"); "" for ImproveTask, which has none.
     static std::string_view KeyOf(AchievementsIds id);
     static constexpr float popupShownigTime = 3.0f;
+    // The popup's visible band at rest, from the window's top edge: the top bar's height, kept
+    // between a band its 50-unit icon fits in and the popup's 110-unit content box.
+    static constexpr float minPopupBand = 56.0f;
+    static constexpr float maxPopupBand = 110.0f;
+    static float PopupBandHeight();
     static constexpr std::string_view popupName = "AchievementPopup";
 
     AchievementsHandler();

@@ -32,12 +32,12 @@ constexpr std::array entries{
         "the task's texts; what it hides is not read then (the result screen's own star is checked)"},
     ScreenCheckExceptions::Entry{
         Kind::overlap, "/AchievementPopup/", "", "",
-        "the new-achievement popup slides in from the top at message depth, in front of the task's "
-        "title, and leaves after a few seconds by design; the title is read before and after it"},
+        "the new-achievement popup slides in from the top at message depth over the top bar's star "
+        "and diamond counts, and leaves after a few seconds by design; the counts are read after it"},
     ScreenCheckExceptions::Entry{
         Kind::overlap, "/", "", "/AchievementPopup",
-        "the new-achievement popup slides in from the top at message depth, in front of the task's "
-        "title, and leaves after a few seconds by design; the title is read before and after it"},
+        "the new-achievement popup slides in from the top at message depth over the top bar's star "
+        "and diamond counts, and leaves after a few seconds by design; the counts are read after it"},
     ScreenCheckExceptions::Entry{
         Kind::legibility, "/scoreText", "", "",
         "the number of diamonds a task grants grows over its diamond and fades out within a second "

@@ -136,6 +136,30 @@ TEST_F(AchievementsHandlerTest, ThePopupIsDrawnOverTheTasksTitle)
     EXPECT_GT(popupAt, titleAt) << "the popup is drawn under the task's title";
 }
 
+// At rest the popup covers no more than the top bar's band at the window's top, its icon and
+// caption inside that band, so a task's title and work below the bar stay in sight.
+TEST_F(AchievementsHandlerTest, TheRestingPopupCoversOnlyTheTopBarsBand)
+{
+    AppCamera::Create(driver.world, 1280, 720);
+    AchievementsHandler& handler = Handler();
+    handler.UnlockAchievement(Ids::ShareApp, false);
+    StepSeconds(1.0);
+    ASSERT_TRUE(handler.PopupIsShown());
+    const engine::Object* popup = handler.Popup();
+    ASSERT_NE(popup, nullptr);
+    const float top = PelluviaController::ScreenHeight / 2.0f;
+    const float bandBottom =
+        top - std::max(0.9f * PelluviaController::GetNaviBarHeight(), AchievementsHandler::minPopupBand);
+    EXPECT_NEAR(popup->LocalPosition().y - 75.0f, bandBottom, 0.5f) << "its lower edge";
+    for (const char* part : {"Icon", "Caption"})
+    {
+        const engine::Object* child = popup->FindChild(part);
+        ASSERT_NE(child, nullptr) << part;
+        EXPECT_GT(child->Position().y - 25.0f, bandBottom) << part;
+        EXPECT_LT(child->Position().y + 25.0f, top) << part;
+    }
+}
+
 TEST_F(AchievementsHandlerTest, NoPopupInMovieModeUntilItEnds)
 {
     AchievementsHandler& handler = Handler();
