@@ -17,6 +17,8 @@
 #include "tasks/framework/HintsPanelView.h"
 #include "tasks/framework/TaskScreenEvents.h"
 #include "tasks/toolkit/TaskUtils.h"
+#include "ui/text/IPelText.h"
+#include "ui/text/UTextCreate.h"
 #include "ui/widgets/BubbleUI_Script.h"
 #include "ui/widgets/InputS.h"
 
@@ -192,9 +194,12 @@ bool TaskDrawByDotsScript::BuildPicture(int i, const std::string& svgText)
     const engine::Vec4 box = anyDot ? engine::Vec4{minX, minY, maxX - minX, maxY - minY} : engine::Vec4{0.0f};
     image.rect = read->viewport.z > 0.0f && read->viewport.w > 0.0f ? read->viewport : box;
     const float pad = 6.0f * PelluviaController::padding;
-    // Fitted to the work area itself, not to the smaller quad that takes the touches.
-    float s = workAreaSize.x / std::max(image.rect.z + pad, 1.0f);
-    if (s * image.rect.w > workAreaSize.y) s = workAreaSize.y / std::max(image.rect.w + pad, 1.0f);
+    // The figure (its dots) is fitted to the work area itself, not to the smaller quad that takes
+    // the touches, nor with the empty margins of its viewport: fitted small, neighbouring dots of
+    // two paths ran into each other.
+    const engine::Vec4 figure = anyDot ? box : image.rect;
+    float s = workAreaSize.x / std::max(figure.z + pad, 1.0f);
+    if (s * figure.w > workAreaSize.y) s = workAreaSize.y / std::max(figure.w + pad, 1.0f);
     base.SetLocalPosition({0.0f, 0.0f, -10.0f});
     base.SetLocalScale({s, s, 1.0f});
     for (Path& path : image.paths)
@@ -217,6 +222,7 @@ bool TaskDrawByDotsScript::BuildPicture(int i, const std::string& svgText)
                 guide->SetLocalScale({0.04f / s, 0.04f / s, 1.0f});
             if (auto* sphere = dot->GetObject().GetComponent<engine::SphereCollider>())
                 sphere->radius = 3.4f * DrawingTemplates::dotSpriteSide / 2.0f * dot->dotScale;
+            AddDotNumber(*dot, s);
             if (dotByDot) dot->GetObject().SetLocalScale(PelluviaController::nearZeroVector);
         }
     for (Path& path : image.paths)
@@ -238,6 +244,28 @@ bool TaskDrawByDotsScript::BuildPicture(int i, const std::string& svgText)
 }
 
 // ---- the dots ----
+
+void TaskDrawByDotsScript::AddDotNumber(DrawingDot& dot, float pictureScale)
+{
+    // The order to join the dots in, as on a paper dot-to-dot: the dot's running number from 1.
+    IPelText* label = UTextCreate::CreateUiTextGO(&dot.GetObject(), "number", false);
+    if (!label) return;
+    const float side = dotNumberFontSize * 2.0f;
+    label->SetColor(dotNumberColor);
+    label->SetOutline({1.0f, 1.0f, 1.0f, 1.0f}, 0.15f);
+    label->SetPivot({0.5f, 0.5f});
+    label->SetAlignment(4);
+    label->SetTextContainerSize({side, side});
+    label->FontSize(dotNumberFontSize);
+    label->SetText(std::to_string(dot.imageIdx + 1));
+    // Up and right of the dot, clear of its ring; the picture's scale is undone so that the
+    // number keeps its size on screen.
+    const float offset = DrawingTemplates::dotSpriteSide * 0.14f * 0.8f + dotNumberFontSize / 2.0f;
+    engine::Object& object = label->Object();
+    const engine::Vec3 own = object.LocalScale();
+    object.SetLocalScale({own.x / pictureScale, own.y / pictureScale, own.z});
+    object.SetLocalPosition({offset / pictureScale, offset / pictureScale * 0.6f, -0.5f});
+}
 
 PinchZoom* TaskDrawByDotsScript::ZoomOf(int slide) const
 {

@@ -117,8 +117,15 @@ public:
     bool isMainVoiceOverPlaying = false;
     bool picturesReady = false;
 
+    // The numbers beside the dots: scene units on screen, a deep warm brown.
+    static constexpr float dotNumberFontSize = 26.0f;
+    static constexpr engine::Color dotNumberColor{74.0f / 255.0f, 52.0f / 255.0f, 28.0f / 255.0f, 1.0f};
+
 private:
     void SetTaskArea(std::vector<Task::Area>& areas);
+    // A number "number" up and right of the dot, its running number in the picture from 1, kept
+    // at its screen size under a picture of pictureScale; it shows and hides with the dot.
+    void AddDotNumber(DrawingDot& dot, float pictureScale);
     void LoadSvgToArea();
     void SetZoomEnable(int slide);
     PinchZoom* ZoomOf(int slide) const;

@@ -10,18 +10,21 @@
 #include "tests/support/app/PixelShot.h"
 #include "tests/tasks/choice/SamplePixelFixture.h"
 #include "ui/dialogs/DialogM.h"
+#include "ui/text/IPelText.h"
 #include "ui/widgets/BubbleUI_Script.h"
 
 #include "engine/core/Object.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/SlicedSprite.h"
 #include "engine/resources/Templates.h"
+#include "engine/text/Utf.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace pelluvia::test
@@ -315,16 +318,29 @@ TEST_F(DotToDotScreenTest, AnOpenPathEndsAtItsLastDot)
         EXPECT_FALSE(Dot(screen, 0, k).IsPingPong()) << k;
 }
 
-// The picture's viewport, with a margin of six padding units, fits the work area itself (not the
-// smaller quad that takes the touches): the star's 400-unit square stands as tall as the area lets.
-TEST_F(DotToDotScreenTest, TheViewportFitsTheWorkArea)
+// The figure (the box of its dots), with a margin of six padding units, fits the work area
+// itself (not the smaller quad that takes the touches, nor with its viewport's empty margins):
+// the star's dots span 310 x 292 of its 400-unit square. Fitted by the square, the heart's dots
+// ran into the star's. Each dot carries its number in the joining order.
+TEST_F(DotToDotScreenTest, TheFigureFitsTheWorkAreaAndItsDotsAreNumbered)
 {
     TaskDrawByDotsScript& screen = Open();
     ASSERT_TRUE(screen.picturesReady);
     const engine::Vec2 area = screen.workAreaSize;
-    const float side = 400.0f + 6.0f * PelluviaController::padding;
-    const float expected = std::min(area.x / side, area.y / side);
+    const float pad = 6.0f * PelluviaController::padding;
+    const float expected = std::min(area.x / (310.0f + pad), area.y / (292.0f + pad));
     EXPECT_NEAR(screen.svgImages.front().baseObj->LocalScale().x, expected, 1e-4f);
+    for (const auto& path : screen.svgImages.front().paths)
+        for (const auto& handle : path.points)
+        {
+            const DrawingDot* dot = handle.Get();
+            ASSERT_NE(dot, nullptr);
+            const engine::Object* number = dot->GetObject().FindChild("number");
+            ASSERT_NE(number, nullptr) << dot->imageIdx;
+            const auto* text = number->GetComponent<IPelText>();
+            ASSERT_NE(text, nullptr);
+            EXPECT_EQ(engine::Utf::ToUtf8(text->Text()), std::to_string(dot->imageIdx + 1));
+        }
 }
 
 TEST_F(DotToDotScreenTest, APictureWithoutDotsIsCompleteAsSoonAsTheTaskIsLoaded)
