@@ -45,7 +45,7 @@ ChatDates::Local LocalOfTicks(std::int64_t ticks)
 
 engine::Color ChatMessage::OwnTextColor()
 {
-    return ColorUtils::DarkOutlineOf(ColorUtils::Theme(PelluviaColors::Yellow), 0.2f);
+    return ColorUtils::DarkOutlineOf(ColorUtils::Theme(PelluviaColors::Yellow), 0.12f);
 }
 
 ChatMessage* ChatMessage::CreateMessage(Content obj, Direction dir, std::string_view id,

@@ -69,8 +69,8 @@ public:
                                       std::u16string_view from,
                                       std::function<void(const std::string&)> callback);
     // The letters of own messages (and of the answers a child picks to send): the theme's
-    // yellow of their bubbles darkened to a deep brown, which reads on it at 7 : 1 and more, the
-    // time line at 0.7 of it at 4 : 1; white letters read there only on a rim that fills the
+    // yellow of their bubbles darkened to a deep brown, which reads on it at 8 : 1 and more, the
+    // time line at 0.7 of it at 4.5 : 1; white letters read there only on a rim that fills the
     // small time line.
     static engine::Color OwnTextColor();
     // A centred date separator, half the row wide and 25 high, without tail.

@@ -109,11 +109,11 @@ constexpr std::array entries{
         "/Date",
         "",
         "",
-        "a chat message's time line has the chat's date font size of 12 units, under the "
+        "a chat message's time line has the chat's date font size of 15 units, under the "
         "message it dates: it tells when, not what to do, and the message itself is "
-        "full size; drawn smaller than 12 it is not excused",
+        "full size; drawn smaller than 15 it is not excused",
         {},
-        12.0f},
+        15.0f},
     ScreenCheckExceptions::Entry{
         Kind::size,
         "/TaskMemorizeKeyVerse/BestResult/BRTrfm/BestResultString",

@@ -279,8 +279,8 @@ TEST_F(ChatRoomTest, MessageTextsReadOnEveryBubbleColour)
         EXPECT_GE(rim, std::max(2.0f, text->settings.fontSize * scale / 12.0f));
     }
     // Own messages on their yellow and others' on their dark bubble read as they are, no rim
-    // crowding the time line's small letters, the time at 4 : 1 and the message at 4.5 : 1 or
-    // more; the time is drawn large enough to read at a glance.
+    // crowding the time line's small letters, each at 4.5 : 1 or more; the time is drawn large enough to read
+    // at a glance.
     chat.OnNewDBMessageHandler(Message("plain", "ann", noon + 2 * minute));
     for (const char* id : {"own", "plain"})
     {
@@ -290,7 +290,7 @@ TEST_F(ChatRoomTest, MessageTextsReadOnEveryBubbleColour)
         ASSERT_NE(row->DateText(), nullptr);
         const engine::Color bubble = row->Bubble()->Color();
         EXPECT_GE(ColorUtils::ContrastRatio(Seen(row->TextObj()->Color(), bubble), bubble), 4.5f);
-        EXPECT_GE(ColorUtils::ContrastRatio(Seen(row->DateText()->Color(), bubble), bubble), 4.0f);
+        EXPECT_GE(ColorUtils::ContrastRatio(Seen(row->DateText()->Color(), bubble), bubble), 4.5f);
         for (const IPelText* label : {row->TextObj(), row->DateText()})
             EXPECT_TRUE(Rimless(*label));
         EXPECT_GE(DrawnFontSize(*row->DateText()), 14.0f);

@@ -660,7 +660,7 @@ TEST(ScreenCheckExceptionsTest, APictureNotDrawnIsExcusedOnlyWhereTheScreenShows
 }
 
 // A chat's time line has the chat's date font size: at that size it is excused, drawn smaller
-// (a 9 px time) it is a fault of its own.
+// (a 12 or 9 px time) it is a fault of its own.
 TEST(ScreenCheckExceptionsTest, ASizeTheRuleFixesIsExcusedOnlyDownToThatSize)
 {
     const auto excused = [](float size)
@@ -669,8 +669,9 @@ TEST(ScreenCheckExceptionsTest, ASizeTheRuleFixesIsExcusedOnlyDownToThatSize)
             Kind::size, "Objects/Chat/View/content/Message_#1/#1/Date", "10:24", "small text", {}, {}, size};
         return pelluvia::ScreenCheckExceptions::Excuse(finding) != nullptr;
     };
-    EXPECT_TRUE(excused(12.0f));
-    EXPECT_TRUE(excused(11.8f)) << "measured a little under";
+    EXPECT_TRUE(excused(15.0f));
+    EXPECT_TRUE(excused(14.8f)) << "measured a little under";
+    EXPECT_FALSE(excused(12.0f));
     EXPECT_FALSE(excused(9.0f));
 }
 
