@@ -606,10 +606,10 @@ void LessonIconController::TryToLoadAndRenderOptimalLessonIcon(const std::string
     const engine::Handle<LessonIconController> self = this;
     const bool usedPreloaded = !preloadedPath.empty();
     const std::string file = usedPreloaded ? preloadedPath : path;
-    // Decoded at the size it is drawn, and kept on the device alone (read again from its file
-    // should its pixels be needed): the band of loaded icons then costs a fraction of the
-    // stored pictures.
-    const int side = PictureSideOnScreen();
+    // Decoded at the size it is drawn where that stands, and kept on the device alone (read again from its
+    // file should its pixels be needed): the band of loaded icons then costs a fraction of the stored
+    // pictures.
+    const int side = pictureAtDrawnSize ? PictureSideOnScreen() : 0;
     Storage::GetTextureFromDiskAsync(
         file,
         [self, path, file, side, usedPreloaded](std::shared_ptr<engine::Texture> tex)

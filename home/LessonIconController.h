@@ -114,6 +114,10 @@ public:
     bool showTitle = false;
     bool showLabel = true;
     bool longLabel = false;
+    // Set by the home grid, whose icons keep the size they have when their pictures load: the
+    // pictures are then decoded at the size they are drawn (PictureSideOnScreen). Icons that
+    // are sized after they load (panels, dialogs) keep the stored size.
+    bool pictureAtDrawnSize = false;
 
     // ---- picture state ----
     // The picture load was started; cleared when the picture is released.

@@ -299,7 +299,9 @@ TEST_F(LessonIconPicturesTest, AReleasedPictureGivesBackItsTitleAndVerticesAndSh
 
 struct DrawnSizeCase
 {
-    int screenWidth, screenHeight, stored, kept;
+    int screenWidth, screenHeight, stored;
+    bool atDrawnSize;
+    int kept;
 };
 
 class LessonIconDrawnSizeTest : public LessonIconPicturesTest,
@@ -311,9 +313,9 @@ struct FakeDeviceCopy final : engine::GpuResource
 {
 };
 
-// A picture is kept at the size the icon draws it (170 units at one or two pixels a unit), never
-// larger than stored; once the device holds it, its pixels go and are read again from its file
-// as they were decoded.
+// A grid icon's picture is kept at the size the icon draws it (170 units at one or two pixels a
+// unit), never larger than stored, and other icons' at the stored size; once the device holds it, its pixels
+// go and are read again from its file as they were decoded.
 TEST_P(LessonIconDrawnSizeTest, APictureIsKeptAtItsDrawnSizeAndReadAgainFromItsFile)
 {
     const DrawnSizeCase& c = GetParam();
@@ -326,7 +328,10 @@ TEST_P(LessonIconDrawnSizeTest, APictureIsKeptAtItsDrawnSizeAndReadAgainFromItsF
     auto lesson = Stub(73);
     const std::vector<std::uint8_t> png = engine::ImageCodec::EncodePng(stored);
     PutOnDevice(LessonIconController::GetIconPathForLesson(*lesson), png);
-    LessonIconController& icon = MakeIcon(lesson);
+    LessonIconController& icon = MakeIcon(lesson, true);
+    icon.pictureAtDrawnSize = c.atDrawnSize;
+    icon.SetPrefab();
+    icon.TryToRenderLessonIcon();
     ASSERT_TRUE(Loaded(icon));
     ASSERT_NE(Material(icon), nullptr);
     const std::shared_ptr<engine::Texture> picture = Material(icon)->mainTexture;
@@ -342,9 +347,10 @@ TEST_P(LessonIconDrawnSizeTest, APictureIsKeptAtItsDrawnSizeAndReadAgainFromItsF
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, LessonIconDrawnSizeTest,
-                         ::testing::Values(DrawnSizeCase{1280, 720, 512, 170},
-                                           DrawnSizeCase{2560, 1440, 512, 340},
-                                           DrawnSizeCase{1280, 720, 128, 128}));
+                         ::testing::Values(DrawnSizeCase{1280, 720, 512, true, 170},
+                                           DrawnSizeCase{2560, 1440, 512, true, 340},
+                                           DrawnSizeCase{1280, 720, 128, true, 128},
+                                           DrawnSizeCase{1280, 720, 512, false, 512}));
 
 // The status and label texts go with a released picture too and come back as they were when the
 // picture loads again, with what was set meanwhile: a new score, or no text for a new status.
