@@ -31,6 +31,10 @@ constexpr Uint32 displayRetryMs = 50;
 // renderer's threads and starts a new scene; at a few per frame its threads still keep up
 // with this thread, while one every few hundred quads cost more in waking than it gained.
 constexpr std::uint32_t flushIndices = 24000;
+// A redraw rectangle of at most one part in this many of the window is written into it from the
+// frame read back (WindowPixelPut); a larger one is copied through the back buffer, as the X
+// library's plain image requests would cost more than the second pass.
+constexpr long long directPutShare = 8;
 
 // A texture's copy on the device.
 struct GlTexture final : GpuResource
@@ -227,6 +231,7 @@ bool GlBackend::Init(const WindowOptions& options)
     SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
     rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     if (visible) subBufferCopy = WindowSubBufferCopy(window, rendererName.c_str());
+    if (subBufferCopy.Available()) pixelPut = WindowPixelPut(window);
     Log::Info("Drawing with OpenGL " + std::string(reinterpret_cast<const char*>(glGetString(GL_VERSION))) +
               " on " + rendererName + " (" + SDL_GetCurrentVideoDriver() + ")" +
               (subBufferCopy.Available() ? ", showing only the changed part of each frame" : ""));
@@ -282,6 +287,8 @@ GlBackend::~GlBackend()
         programs.clear();
     }
     alive.reset();
+    // Its graphics context goes before the display it belongs to.
+    pixelPut = {};
     if (context) SDL_GL_DeleteContext(context);
     if (window) SDL_DestroyWindow(window);
     if (videoInitialised) SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -661,9 +668,26 @@ void GlBackend::EndFrame()
             // part this frame redrew is copied into it and shown.
             const RectInt whole{0, 0, w, h};
             const RectInt block = keptWidth == w && keptHeight == h ? redrawRect.Intersect(whole) : whole;
-            glBlitFramebuffer(block.x, block.y, block.XMax(), block.YMax(), block.x, block.y, block.XMax(),
-                              block.YMax(), GL_COLOR_BUFFER_BIT, GL_NEAREST);
-            subBufferCopy.Copy(block);
+            if (pixelPut.Available() && !block.Empty() &&
+                static_cast<long long>(block.width) * block.height * directPutShare <=
+                    static_cast<long long>(w) * h)
+            {
+                // A small part is read from the frame and written into the window: the
+                // software renderer draws one pass for the frame, not a second one for the
+                // copy into the back buffer. Every later copy blits its part first, so the
+                // back buffer's missing pixels are never shown.
+                putPixels.resize(static_cast<std::size_t>(block.width) * block.height);
+                glPixelStorei(GL_PACK_ALIGNMENT, 4);
+                glReadPixels(block.x, block.y, block.width, block.height, GL_BGRA, GL_UNSIGNED_BYTE,
+                             putPixels.data());
+                pixelPut.Put(block, h, putPixels);
+            }
+            else
+            {
+                glBlitFramebuffer(block.x, block.y, block.XMax(), block.YMax(), block.x, block.y,
+                                  block.XMax(), block.YMax(), GL_COLOR_BUFFER_BIT, GL_NEAREST);
+                subBufferCopy.Copy(block);
+            }
             keptWidth = w;
             keptHeight = h;
         }

@@ -4,6 +4,7 @@
 #include "engine/render/RenderBackend.h"
 #include "engine/render/ScissorCull.h"
 #include "engine/render/SdlEventPump.h"
+#include "engine/render/WindowPixelPut.h"
 #include "engine/render/WindowSubBufferCopy.h"
 
 #include <cstddef>
@@ -115,6 +116,10 @@ private:
     WindowSubBufferCopy subBufferCopy;
     int keptWidth = 0;
     int keptHeight = 0;
+    // With the sub-buffer copy, a small redraw rectangle is read from the frame and written
+    // straight into the window instead (EndFrame).
+    WindowPixelPut pixelPut;
+    std::vector<std::uint32_t> putPixels;
     std::string rendererName;
     SdlEventPump events;
 };

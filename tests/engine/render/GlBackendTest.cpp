@@ -14,6 +14,8 @@
 #include "tests/support/FrameDriver.h"
 #include "tests/support/XvfbDisplay.h"
 
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_syswm.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -431,6 +433,117 @@ TEST_F(GlBackendTest, AFrameRedrawsOnlyTheRegionThatChangedAndReadsAsAWholeRedra
         ASSERT_NE(full, nullptr);
         EXPECT_EQ(renderer->Stats().redrawnPixels, whole);
         EXPECT_EQ(WorstColourDifference(*partial[i], *full), 0);
+    }
+}
+
+// The same back end in a shown window, whose pixels are read from the X server: what a child
+// sees, whichever way each frame reached the window.
+class GlWindowTest : public GlBackendTest
+{
+protected:
+    void SetUp() override
+    {
+        if (!skipReason.empty()) GTEST_SKIP() << skipReason;
+        auto backend = engine::GlBackend::Create({test::FixtureScene::width, test::FixtureScene::height,
+                                                  "test", engine::WindowOptions::Mode::Window});
+        if (!backend) GTEST_SKIP() << "no OpenGL 3.3 window on " << xvfb->Display();
+        renderer = &driver.world.AddSystem<engine::Renderer>(driver.world, std::move(backend));
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        SDL_Window* window = SDL_GL_GetCurrentWindow();
+        library = SDL_LoadObject("libX11.so.6");
+        if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11 || !library)
+            GTEST_SKIP() << "no X11 window to read";
+        display = info.info.x11.display;
+        xWindow = info.info.x11.window;
+        getImage = reinterpret_cast<decltype(&XGetImage)>(SDL_LoadFunction(library, "XGetImage"));
+        if (!getImage) GTEST_SKIP() << "no XGetImage";
+    }
+    void TearDown() override
+    {
+        if (library) SDL_UnloadObject(library);
+    }
+
+    // The window's pixel at a point of the fixture scene.
+    Color32 Shown(float x, float y)
+    {
+        const engine::Vec2 p = test::FixtureScene::Pixel(x, y);
+        XImage* image =
+            getImage(display, xWindow, static_cast<int>(p.x),
+                     test::FixtureScene::height - 1 - static_cast<int>(p.y), 1, 1, AllPlanes, ZPixmap);
+        if (!image) return {};
+        const unsigned long pixel = image->f.get_pixel(image, 0, 0);
+        image->f.destroy_image(image);
+        return {static_cast<std::uint8_t>(pixel >> 16), static_cast<std::uint8_t>(pixel >> 8),
+                static_cast<std::uint8_t>(pixel), 255};
+    }
+
+    void* library = nullptr;
+    Display* display = nullptr;
+    unsigned long xWindow = 0;
+    decltype(&XGetImage) getImage = nullptr;
+};
+
+// Small redraws go into the window by another way than large ones (straight from the frame read
+// back, not through the window's back buffer): after each, small or large, the window shows
+// what the frame holds, where the change was and where it left the screen alone.
+TEST_F(GlWindowTest, TheWindowShowsEverySmallAndLargeRedraw)
+{
+    AddCamera({0.1f, 0.1f, 0.1f, 1.0f});
+    auto white = std::make_shared<engine::Texture>(2, 2);
+    white->SetPixels32(std::vector<Color32>(4, {255, 255, 255, 255}));
+    white->Apply();
+    engine::SpriteRenderer& still = Sprite(white, {30, 30}, {-100, 60, 0});
+    still.color = {0.0f, 0.0f, 1.0f, 1.0f};
+    engine::SpriteRenderer& big = Sprite(white, {200, 180}, {40, -20, 1});
+    big.color = {0.0f, 0.5f, 0.0f, 1.0f};
+    engine::SpriteRenderer& small = Sprite(white, {16, 16}, {0, 0, 0});
+    driver.Steps(2);
+    const long long whole = static_cast<long long>(test::FixtureScene::width) * test::FixtureScene::height;
+
+    struct Step
+    {
+        const char* what;
+        engine::Vec3 at;
+        engine::Color color;
+        engine::Color bigColor;
+        bool large;
+    };
+    const engine::Color olive{0.0f, 0.5f, 0.0f, 1.0f};
+    const Step steps[] = {
+        {"recoloured", {0, 0, 0}, {1, 0, 0, 1}, olive, false},
+        {"recoloured again", {0, 0, 0}, {1, 1, 0, 1}, olive, false},
+        {"moved", {-30, -30, 0}, {1, 1, 0, 1}, olive, false},
+        {"under a large change", {-30, -30, 0}, {1, 1, 0, 1}, {0.5f, 0.0f, 0.5f, 1.0f}, true},
+        {"moved back onto the large sprite", {0, 0, 0}, {1, 0, 1, 1}, {0.5f, 0.0f, 0.5f, 1.0f}, false},
+    };
+    engine::Vec3 was{0, 0, 0};
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(step.what);
+        small.GetObject().SetLocalPosition(step.at);
+        small.color = step.color;
+        big.color = step.bigColor;
+        const auto frame = Frame();
+        ASSERT_NE(frame, nullptr);
+        if (step.large)
+            EXPECT_GT(renderer->Stats().redrawnPixels, whole / 8);
+        else
+            EXPECT_LT(renderer->Stats().redrawnPixels, whole / 8);
+        struct Point
+        {
+            const char* what;
+            float x, y;
+        };
+        const Point points[] = {{"the small sprite", step.at.x, step.at.y},
+                                {"where it was", was.x + 7, was.y + 7},
+                                {"the still sprite", -100, 60},
+                                {"the large sprite", 100, -80},
+                                {"the background", 140, 100}};
+        for (const Point& p : points)
+            EXPECT_EQ(Shown(p.x, p.y), At(*frame, p.x, p.y)) << p.what;
+        EXPECT_EQ(Shown(step.at.x, step.at.y), Color32::From(step.color)) << "the frame's own pixel";
+        was = step.at;
     }
 }
 
