@@ -511,10 +511,55 @@ std::shared_ptr<Texture> Texture::Scaled(int newWidth, int newHeight) const
     out->name = name;
     out->filterMode = filterMode;
     out->wrapMode = wrapMode;
-    for (int y = 0; y < newHeight; ++y)
-        for (int x = 0; x < newWidth; ++x)
-            out->SetPixel32(x, y,
-                            Color32::From(GetPixelBilinear((x + 0.5f) / newWidth, (y + 0.5f) / newHeight)));
+    RestorePixels();
+    // A render target's copy keeps the transparent black its reads give.
+    if (!pixels.empty())
+    {
+        // GetPixelBilinear's samples, worked out once per column and row and taken channel by
+        // channel from the bytes: pictures are scaled on decoding threads, a few a frame.
+        struct Tap
+        {
+            int from, to;
+            float t;
+        };
+        const auto taps = [this](int size, int newSize)
+        {
+            std::vector<Tap> out(static_cast<std::size_t>(newSize));
+            for (int i = 0; i < newSize; ++i)
+            {
+                const float f = (i + 0.5f) / newSize * size - 0.5f;
+                const float f0 = std::floor(f);
+                const int i0 = static_cast<int>(f0);
+                out[static_cast<std::size_t>(i)] = {Wrap(i0, size, wrapMode), Wrap(i0 + 1, size, wrapMode),
+                                                    f - f0};
+            }
+            return out;
+        };
+        const std::vector<Tap> columns = taps(width, newWidth);
+        const std::vector<Tap> rows = taps(height, newHeight);
+        const int bpp = BytesPerPixel();
+        std::uint8_t* to = out->pixels.data();
+        for (const Tap& row : rows)
+        {
+            const std::uint8_t* bottom = &pixels[Offset(0, row.from)];
+            const std::uint8_t* top = &pixels[Offset(0, row.to)];
+            for (const Tap& column : columns)
+            {
+                const std::size_t a = static_cast<std::size_t>(column.from) * bpp;
+                const std::size_t b = static_cast<std::size_t>(column.to) * bpp;
+                for (int c = 0; c < bpp; ++c)
+                {
+                    const float low =
+                        bottom[a + c] / 255.0f + (bottom[b + c] / 255.0f - bottom[a + c] / 255.0f) * column.t;
+                    const float high =
+                        top[a + c] / 255.0f + (top[b + c] / 255.0f - top[a + c] / 255.0f) * column.t;
+                    const float v = low + (high - low) * row.t;
+                    *to++ = static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+                }
+            }
+        }
+    }
+    out->MarkDirty(out->Bounds());
     out->Apply();
     return out;
 }

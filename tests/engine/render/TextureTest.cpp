@@ -488,3 +488,37 @@ TEST_F(DeviceOnlyPixelsTest, ASourceOfAnotherSizeIsFittedAndOneThatFailsReadsAsT
 }
 
 } // namespace
+
+namespace
+{
+
+// A scaled copy holds exactly the bilinear samples at its pixel centres, in every format and
+// wrap mode, growing or shrinking.
+TEST_F(TextureTest, ScaledCopiesHoldTheBilinearSamplesAtTheirPixelCentres)
+{
+    std::uint32_t seed = 7;
+    for (const TextureFormat format :
+         {TextureFormat::RGBA32, TextureFormat::ARGB32, TextureFormat::RGB24, TextureFormat::Alpha8})
+        for (const engine::WrapMode wrap : {engine::WrapMode::Clamp, engine::WrapMode::Repeat})
+        {
+            Texture picture(13, 7, format);
+            picture.wrapMode = wrap;
+            for (std::uint8_t& byte : picture.RawData())
+                byte = static_cast<std::uint8_t>((seed = seed * 1103515245u + 12345u) >> 24);
+            picture.MarkDirty(picture.Bounds());
+            for (const auto& [w, h] : {std::pair{5, 3}, std::pair{29, 11}, std::pair{13, 2}})
+            {
+                SCOPED_TRACE(std::to_string(static_cast<int>(format)) + " " + std::to_string(w) + "x" +
+                             std::to_string(h));
+                const auto scaled = picture.Scaled(w, h);
+                ASSERT_EQ(scaled->Format(), format);
+                for (int y = 0; y < h; ++y)
+                    for (int x = 0; x < w; ++x)
+                        ASSERT_EQ(scaled->GetPixel32(x, y),
+                                  Color32::From(picture.GetPixelBilinear((x + 0.5f) / w, (y + 0.5f) / h)))
+                            << x << "," << y;
+            }
+        }
+}
+
+} // namespace
