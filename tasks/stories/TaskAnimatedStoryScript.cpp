@@ -40,6 +40,7 @@
 #include "engine/core/Log.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Object.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/core/World.h"
 #include "engine/font/TextSettings.h"
 #include "engine/physics/BoxCollider.h"
@@ -324,6 +325,7 @@ void TaskAnimatedStoryScript::SetAreas(std::vector<Task::Area>& areas)
     const float p = PelluviaController::padding;
     engine::Object* header = nullptr;
     bool takeBubbleColour = false;
+    engine::Color bandColor{0.0f, 0.0f, 0.0f, 0.0f};
     for (Task::Area& area : areas)
     {
         auto* obj = static_cast<engine::Object*>(area.oArea);
@@ -336,6 +338,7 @@ void TaskAnimatedStoryScript::SetAreas(std::vector<Task::Area>& areas)
             hiddenHeaderAreaYpos = p + h / 2.0f + headerAreaHeight / 2.0f;
             shownHeaderAreaYpos = h / 2.0f - headerAreaHeight / 2.0f;
             const engine::Color c = area.fontColor;
+            bandColor = area.bgColor;
             if (!task->isAnimatedStory) takeBubbleColour = c.r == 0 && c.g == 0 && c.b == 0 && c.a == 0;
             if (!task->isAnimatedStory && !takeBubbleColour) defaultTitleTextColor = c;
         }
@@ -354,6 +357,14 @@ void TaskAnimatedStoryScript::SetAreas(std::vector<Task::Area>& areas)
             // Without a font colour of its own a map keeps its bubble's, which is legible on the
             // light bubble, where white would not be.
             if (takeBubbleColour) defaultTitleTextColor = bubble->TextColor();
+            // Stories write white captions; on a light band they take a deep warm brown.
+            if (task->isAnimatedStory)
+            {
+                // The band's own colour, as the kit painted it, when the area gives none.
+                const auto* band = bubble->GetObject().GetComponentInChildren<engine::SpriteRenderer>();
+                if (ColorUtils::IsClear(bandColor) && band) bandColor = band->color;
+                defaultTitleTextColor = CaptionColorOn(bandColor);
+            }
             bubble->SetTextColor(defaultTitleTextColor);
             bubble->SetTextToCenter();
         }
@@ -361,6 +372,23 @@ void TaskAnimatedStoryScript::SetAreas(std::vector<Task::Area>& areas)
     else if (header)
         TaskUtils::DestroyTrf(header);
     InitObjs();
+}
+
+engine::Color TaskAnimatedStoryScript::CaptionColorOn(engine::Color bandColor)
+{
+    const engine::Color white{1.0f, 1.0f, 1.0f, 1.0f};
+    // Without a colour of its own the band is the kit's light one.
+    const engine::Color c =
+        ColorUtils::IsClear(bandColor) ? engine::Color{1.0f, 1.0f, 1.0f, 0.7f} : bandColor;
+    // The band as it shows over the light page of a story.
+    const engine::Color page = ColorUtils::HexToColor("FCF9F2");
+    const engine::Color band{c.r * c.a + page.r * (1.0f - c.a), c.g * c.a + page.g * (1.0f - c.a),
+                             c.b * c.a + page.b * (1.0f - c.a), 1.0f};
+    // A faint band shows the scene more than its own colour: the story's white stays.
+    if (c.a < 0.6f) return white;
+    return ColorUtils::ContrastRatio(white, band) >= ColorUtils::ContrastRatio(darkCaptionColor, band)
+               ? white
+               : darkCaptionColor;
 }
 
 void TaskAnimatedStoryScript::InitObjs()
@@ -786,7 +814,9 @@ void TaskAnimatedStoryScript::ShowSubtitle(const std::u16string& text, float fad
 {
     phrText = text;
     if (!phrTextObjBubble.Get()) return;
-    StartRoutine(Text_FadeOut(fadeTime, phrText));
+    // One caption at a time: an earlier one still fading would go on dimming the new text.
+    subtitleCo.Stop();
+    subtitleCo = StartRoutine(Text_FadeOut(fadeTime, phrText));
 }
 
 engine::Routine TaskAnimatedStoryScript::Text_FadeOut(float ftime, std::u16string sText)

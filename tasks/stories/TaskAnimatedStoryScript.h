@@ -130,6 +130,10 @@ public:
     AnimStoryProgress* Progress() const;
     VoiceOverDummy* Timeline() const;
     int AdditionalScoreStock() const { return taskAdditionalScoreStock; }
+    // The caption colour that reads on a band of bandColor (clear: the kit's light band), taken
+    // over the story's light page: white, or darkCaptionColor on a light band.
+    static engine::Color CaptionColorOn(engine::Color bandColor);
+    static constexpr engine::Color darkCaptionColor{74.0f / 255.0f, 52.0f / 255.0f, 28.0f / 255.0f, 1.0f};
 
 protected:
     virtual void CreateExObjs() {}
@@ -267,6 +271,8 @@ private:
     int findParagIdx = 0;
     float lastWordEnd = -1.0f;
     engine::RoutineHandle ShowTextByTimeCo;
+    // The caption's fade, one at a time.
+    engine::RoutineHandle subtitleCo;
     // Smallest side of a figure's diamond shown at a pause, as a share of the screen's shorter
     // side (the crystal template is 3 padding units wide).
     static constexpr float shownCrystalMinShare = 0.075f;

@@ -279,6 +279,32 @@ TEST_F(TaskAnimatedStoryScriptTest, FramesPlayInOrderWithTheirSubtitlesAndTheSto
     EXPECT_EQ(screen.currStatus, TaskResult::Status::Done);
 }
 
+// A story's caption is white on a dark band and a deep warm brown on a light one (the kit's own
+// band, with no colour given, is light): white on the light grey band could not be read.
+TEST_F(TaskAnimatedStoryScriptTest, TheCaptionTakesTheColourThatReadsOnItsBand)
+{
+    struct Case
+    {
+        engine::Color band;
+        bool white;
+    };
+    const Case cases[] = {
+        {{60.0f / 255.0f, 45.0f / 255.0f, 30.0f / 255.0f, 200.0f / 255.0f}, true},
+        {{0.13f, 0.55f, 0.2f, 1.0f}, true},
+        {{0.0f, 0.0f, 0.0f, 0.0f}, false},
+        {{0.75f, 0.75f, 0.72f, 1.0f}, false},
+        {{1.0f, 1.0f, 1.0f, 0.8f}, false},
+        // A faint band shows the scene behind it more than its own colour.
+        {{1.0f, 1.0f, 1.0f, 0.3f}, true},
+    };
+    for (const Case& c : cases)
+    {
+        const engine::Color caption = TaskAnimatedStoryScript::CaptionColorOn(c.band);
+        EXPECT_EQ(caption.r == 1.0f && caption.g == 1.0f && caption.b == 1.0f, c.white)
+            << c.band.r << " " << c.band.g << " " << c.band.b << " " << c.band.a;
+    }
+}
+
 // A frame starting a little (0.1 s) after the previous one ends is moved to 0.3 s after that
 // end and entered by a cut; a longer gap and frames that touch are panned across.
 TEST_F(TaskAnimatedStoryScriptTest, AShortGapBeforeAFrameBecomesACut)
