@@ -332,7 +332,9 @@ void TaskClassifyScript::CreatePlaceholdersGrid()
         {
             quad->SetName("backgroundImage");
             quad->SetParent(&cell, false);
-            quad->SetLocalPosition({0.0f, height / 2.0f - size.y / 2.0f, 1.0f});
+            // In front of the cell's plate (its place colour), behind its name and bubble: behind
+            // the plate the picture showed through it as through a veil.
+            quad->SetLocalPosition({0.0f, height / 2.0f - size.y / 2.0f, -0.05f});
         }
     }
     if (strips)
@@ -403,10 +405,19 @@ engine::Object* TaskClassifyScript::CreatePlaceholderBubble(int i)
 {
     engine::Object& cell = *oGridCellAreas[i];
     const float p = PelluviaController::padding;
-    return TaskUtils::CreateBubble(
+    engine::Object* bubble = TaskUtils::CreateBubble(
         "", engine::BoxCollider::SizeXY(&cell) * 0.9f, "BubblePlaceholder_" + std::to_string(i), &cell, -5.0f,
-        false, 0.0f, 0.0f, {p, p, p, p}, "", PlaceholderColor(i), itemsFontColor, itemsFontEffectColor, false,
-        static_cast<int>(TaskUtils::Anchor::UpperCenter));
+        false, 0.0f, 0.0f, {p, p, p, p}, "",
+        answerGroups[i].groupBgImage ? TaskUtils::colorZero : PlaceholderColor(i), itemsFontColor,
+        itemsFontEffectColor, false, static_cast<int>(TaskUtils::Anchor::UpperCenter));
+    // The answers listed in the bubble stand a unit behind it: the bubble stands in front of the
+    // group picture by more than that.
+    if (bubble)
+    {
+        const engine::Vec3 at = bubble->LocalPosition();
+        bubble->SetLocalPosition({at.x, at.y, std::min(at.z, -2.0f)});
+    }
+    return bubble;
 }
 
 void TaskClassifyScript::AddItemsToPlaceholders()

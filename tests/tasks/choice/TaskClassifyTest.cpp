@@ -526,6 +526,18 @@ TEST_F(TaskClassifyTest, AnUncroppedWideGroupPictureStaysInsideItsCell)
     EXPECT_NEAR(size.x, cellBox->size.x, 0.5f);
     EXPECT_NEAR(size.y, cellBox->size.x / 4.0f, 0.5f) << "the picture keeps its shape";
     EXPECT_NEAR(picture->LocalPosition().y - size.y / 2.0f, -cellBox->size.y / 2.0f, 0.5f);
+    // The picture lies in front of its cell's plate (the place colour), which veiled it when it
+    // lay behind; the group's name and its answers bubble stand in front of the picture.
+    const auto* plate = screen.Cells()[0]->GetComponent<engine::SlicedSprite>();
+    ASSERT_NE(plate, nullptr);
+    EXPECT_GT(plate->color.a, 0.8f);
+    EXPECT_LT(picture->Position().z, plate->GetObject().Position().z)
+        << "the picture is in front of the plate";
+    for (int k = 0; k < 4 && screen.answGroupIdx >= 0; ++k)
+        DragCardTo(screen, *screen.Cells()[static_cast<std::size_t>(screen.answGroupIdx)]);
+    for (const engine::Drawable* part : screen.Cells()[0]->GetComponentsInChildren<engine::Drawable>())
+        if (part->GetObject().Name() != "backgroundImage" && part != plate)
+            EXPECT_LT(part->GetObject().Position().z, picture->Position().z) << part->GetObject().Name();
 }
 
 TEST_F(TaskClassifyTest, TheAnswerBubblesStartFromEmptyPlacesAndShrinkAsAnswersComeIn)
