@@ -218,8 +218,25 @@ std::string LessonIconController::GetPreloadedIconArchive()
 
 void LessonIconController::SetPrefab()
 {
+    const bool remade = isStatusSetted && !prefInsTrf.IsAlive();
     InitObjs();
-    SetStatusForThisLesson(isGroupedPanel, showLabel, longLabel);
+    if (remade)
+        ShowHeldState();
+    else
+        SetStatusForThisLesson(isGroupedPanel, showLabel, longLabel);
+}
+
+void LessonIconController::ShowHeldState()
+{
+    if (!prefInsTrf.IsAlive()) return;
+    SetStatus(status);
+    SetNewBadge(newBadgeShown);
+    if (frameColor) SetIconFrameColor(*frameColor);
+    if (engine::Object* labelObject = label.Get())
+    {
+        const bool shown = labelShown && !labelString.empty();
+        if (labelObject->ActiveSelf() != shown) labelObject->SetActive(shown);
+    }
 }
 
 void LessonIconController::InitObjs()
@@ -257,6 +274,8 @@ void LessonIconController::InitObjs()
     }
     frameTr = instance->FindChild("FrameNew");
     label = instance->FindChild("Label");
+    // The icon's own button stays when the template goes with a released picture.
+    if (buttonScrt.IsAlive()) return;
     auto& button = GetObject().AddComponent<ButtonS>();
     button.SetOnClickScaleValue(1.06f);
     buttonScrt = &button;
@@ -318,6 +337,7 @@ void LessonIconController::SetStatusForThisLesson(bool inGroupedPanel, bool with
     if (engine::Object* labelObject = label.Get())
     {
         const bool shown = withLabel && !labelString.empty();
+        labelShown = shown;
         if (labelObject->ActiveSelf() != shown) labelObject->SetActive(shown);
         if (shown) ShowLabelText(labelString);
     }
@@ -362,8 +382,10 @@ void LessonIconController::ShowLabelText(const std::string& text)
 
 void LessonIconController::ShowLabel(bool value)
 {
+    if (labelString.empty()) return;
+    labelShown = value;
     engine::Object* labelObject = label.Get();
-    if (!labelObject || labelString.empty()) return;
+    if (!labelObject) return;
     if (labelObject->ActiveSelf() != value) labelObject->SetActive(value);
     if (value) ShowLabelText(labelString);
 }
@@ -440,6 +462,7 @@ void LessonIconController::SetScore(int score)
 
 void LessonIconController::SetNewBadge(bool isNew)
 {
+    newBadgeShown = isNew;
     engine::Object* badge = newBadgeObj.Get();
     if (badge && badge->ActiveSelf() != isNew) badge->SetActive(isNew);
 }
@@ -494,9 +517,10 @@ IPelText* LessonIconController::StatusText() const
 
 void LessonIconController::SetText(std::string_view text)
 {
-    if (!statusTrf.IsAlive()) return;
+    // Kept while the template is released, for when it is made again.
     statusString = std::string(text);
     statusTextSoon = status == Status::Soon;
+    if (!statusTrf.IsAlive()) return;
     ShowStatusText();
 }
 
@@ -562,6 +586,7 @@ engine::Color LessonIconController::IconFrameColor() const
 
 void LessonIconController::SetIconFrameColor(const engine::Color& value)
 {
+    frameColor = value;
     engine::SlicedSprite* frame = SlicedOf(frameTr.Get());
     if (!frame) return;
     frame->color = value;
@@ -574,6 +599,8 @@ void LessonIconController::TryToRenderLessonIcon()
 {
     if (loadingStarted || !lesson) return;
     loadingStarted = true;
+    // A template released with the last picture comes back with the next.
+    if (isStatusSetted && !prefInsTrf.IsAlive()) SetPrefab();
     RestoreTexts();
     const std::string path = IconPath();
     std::string preloadedPath;
@@ -770,6 +797,22 @@ void LessonIconController::RemoveTexture()
     if (auto* renderer = quad->GetComponent<engine::MeshRenderer>()) renderer->mesh.reset();
     currentTexture.reset();
     ReleaseTexts();
+    ReleaseTemplate();
+}
+
+void LessonIconController::ReleaseTemplate()
+{
+    if (shakeTw.IsActive()) shakeTw.Kill();
+    DestroyHeld(prefInsTrf);
+    // The parts went with it; cleared now, as the objects go only at the frame's end.
+    newBadgeObj.Reset();
+    statusTrf.Reset();
+    statusCollider.Reset();
+    dwnlButtonScrt.Reset();
+    downloadObject.Reset();
+    radialProgress.Reset();
+    frameTr.Reset();
+    label.Reset();
 }
 
 void LessonIconController::ReleaseTexts()

@@ -162,9 +162,10 @@ public:
     void ApplyTexture(std::shared_ptr<engine::Texture> tex, bool grayscale);
     void ApplyLessonName();
     // Releases the picture's texture and the quad's vertices (the quad and its material stay
-    // for the next picture), the title (see RemoveLessonName) and the status and label texts;
-    // nothing while a load runs. The next TryToRenderLessonIcon makes the texts again as they
-    // were, the next picture the title.
+    // for the next picture), the title (see RemoveLessonName), the status and label texts and
+    // the template instance with its parts; nothing while a load runs. The next SetPrefab makes
+    // the template again showing the status, badge, frame colour and label the icon has by
+    // then, the next TryToRenderLessonIcon the texts, the next picture the title.
     void RemoveTexture();
     // Destroys the title with its plate; the next ApplyTexture makes it again.
     void RemoveLessonName();
@@ -252,6 +253,9 @@ private:
     // Shows statusString on the status text (made on first use), placed for Soon or not.
     void ShowStatusText();
     void ReleaseTexts();
+    void ReleaseTemplate();
+    // A template made again after a release: shows the state kept meanwhile.
+    void ShowHeldState();
     // Hides and destroys the object `held` points at, and forgets it.
     void DestroyHeld(engine::Handle<engine::Object>& held);
     void RestoreTexts();
@@ -281,6 +285,11 @@ private:
     // The status text's text and whether it was placed for Soon, kept while the text is released.
     std::string statusString;
     bool statusTextSoon = false;
+    // What the template showed, kept while it is released: the badge, the frame colour (when
+    // set) and whether the label shows.
+    bool newBadgeShown = false;
+    std::optional<engine::Color> frameColor;
+    bool labelShown = false;
     // The template flag the status and label texts were first made with (their layout).
     std::optional<bool> statusTextTitled;
     std::optional<bool> labelTextTitled;

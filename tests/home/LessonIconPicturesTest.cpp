@@ -3,6 +3,7 @@
 #include "storage/Storage.h"
 #include "ui/text/IPelText.h"
 #include "ui/text/TextLinkBase.h"
+#include "ui/widgets/ButtonS.h"
 
 #include "engine/render/GpuResource.h"
 #include "engine/render/ImageCodec.h"
@@ -442,6 +443,60 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<ReleasedTextsCase>& caseInfo) { return caseInfo.param.name; });
 
 // The template's parts show the same pictures on every icon: one sprite each, not one per icon.
+// A released picture takes the template with it; loaded again, the icon makes it anew showing
+// what it holds by then: a status and score set while it was released, its badge, its frame colour
+// and its label, with one button of its own as before.
+TEST_F(LessonIconPicturesTest, AReleasedIconMakesItsTemplateAgainShowingWhatItHoldsByThen)
+{
+    auto lesson = Stub(76);
+    lesson->mrCourse = "C7";
+    PutOnDevice(LessonIconController::GetIconPathForLesson(*lesson), test::Png8x8());
+    LessonIconController& icon = MakeIcon(lesson);
+    ASSERT_TRUE(Loaded(icon));
+    ASSERT_TRUE(icon.HasPrefab());
+    ASSERT_EQ(icon.GetStatus(), LessonIconController::Status::NeedDownload);
+    const engine::Color highlight{0.9f, 0.2f, 0.1f, 1.0f};
+    icon.SetIconFrameColor(highlight);
+    ASSERT_NE(icon.LabelObj(), nullptr);
+    ASSERT_TRUE(icon.LabelObj()->ActiveSelf());
+    const auto instances = [&]
+    {
+        int count = 0;
+        for (const auto& child : icon.GetObject().Children())
+            count += child->Name() == "prefIns" ? 1 : 0;
+        return count;
+    };
+
+    icon.RemoveTexture();
+    EXPECT_FALSE(icon.HasPrefab());
+    EXPECT_EQ(icon.StatusObj(), nullptr);
+    driver->Step();
+    EXPECT_EQ(instances(), 0) << "the template is gone, not hidden";
+    // Meanwhile the download ends with two stars, and the lesson is marked new.
+    icon.SetStatus(LessonIconController::Status::Available);
+    icon.SetScore(2);
+    icon.SetNewBadge(true);
+
+    icon.SetPrefab();
+    icon.TryToRenderLessonIcon();
+    ASSERT_TRUE(Loaded(icon));
+    ASSERT_TRUE(icon.HasPrefab());
+    EXPECT_EQ(instances(), 1);
+    const auto* status = icon.StatusObj() ? icon.StatusObj()->GetComponent<engine::SlicedSprite>() : nullptr;
+    ASSERT_NE(status, nullptr);
+    EXPECT_EQ(status->SpriteName(), "icon-star-gray");
+    ASSERT_NE(icon.StatusText(), nullptr);
+    EXPECT_EQ(engine::Utf::ToUtf8(icon.StatusText()->Text()), "2");
+    ASSERT_NE(icon.NewBadgeObj(), nullptr);
+    EXPECT_TRUE(icon.NewBadgeObj()->ActiveSelf());
+    EXPECT_EQ(icon.IconFrameColor(), highlight);
+    ASSERT_NE(icon.LabelObj(), nullptr);
+    EXPECT_TRUE(icon.LabelObj()->ActiveSelf());
+    EXPECT_NE(icon.DownloadTrf(), nullptr);
+    EXPECT_EQ(icon.GetObject().GetComponents<pelluvia::ButtonS>().size(), std::size_t{1});
+    EXPECT_EQ(icon.ButtonObject(), &icon.GetObject());
+}
+
 TEST_F(LessonIconPicturesTest, IconsShareTheirPartsPictures)
 {
     LessonIconController& first = MakeIcon(Stub(74), false, false, true);
