@@ -112,7 +112,7 @@ private:
     ScissorCull cull;
     // Where available, frames are shown by copying their redraw rectangle (EndFrame); the
     // window's back buffer then holds the last frame shown, of this size, once one was shown
-    // in full.
+    // in full, but for the small parts written straight into the window since.
     WindowSubBufferCopy subBufferCopy;
     int keptWidth = 0;
     int keptHeight = 0;
