@@ -176,24 +176,28 @@ engine::Vec3 CarouselHelper::FlatRing() const
             static_cast<float>(static_cast<int>(std::min(120.0f, parentAreaSize.y * 0.5f)))};
 }
 
-void CarouselHelper::FitFlatRing(float radius_x, float radius_y)
+float CarouselHelper::FitFlatRing(float& radius_x, float& radius_y) const
 {
     // The flat ring's radii (at most 160 by 120) and its clouds are sized for a small screen:
     // on any other they left most of the work area empty with pictures and captions a few
     // pixels high. The whole ring is drawn larger about its centre, which the pointer's angle is
-    // taken round, until it spans most of the area's width or height.
-    engine::Object* carousel = clouds.Get();
-    if (!carousel || answerObjects.empty() || !answerObjects.front()) return;
+    // taken round, until it spans most of the area's width or height, and its radius along the
+    // other side grows until it spans most of that too.
+    if (answerObjects.empty() || !answerObjects.front()) return 1.0f;
     const auto* box = answerObjects.front()->GetComponent<engine::BoxCollider>();
-    if (!box) return;
+    if (!box) return 1.0f;
     const float front = CarouselItem::frontZoom;
     const float back = front * (1.0f - CarouselController::flatScaleMin);
-    const float wide = 2.0f * radius_x + front * box->size.x;
-    const float high = 2.0f * radius_y + 0.5f * (front + back) * box->size.y;
-    if (wide <= 0.0f || high <= 0.0f) return;
+    const float cloudWide = front * box->size.x;
+    const float cloudHigh = 0.5f * (front + back) * box->size.y;
+    const float wide = 2.0f * radius_x + cloudWide;
+    const float high = 2.0f * radius_y + cloudHigh;
+    if (wide <= 0.0f || high <= 0.0f) return 1.0f;
     const float zoom =
         std::max(1.0f, std::min(0.9f * parentAreaSize.x / wide, 0.9f * parentAreaSize.y / high));
-    carousel->SetLocalScale({zoom, zoom, 1.0f});
+    radius_x = std::max(radius_x, std::floor(0.5f * (0.9f * parentAreaSize.x / zoom - cloudWide)));
+    radius_y = std::max(radius_y, std::floor(0.5f * (0.9f * parentAreaSize.y / zoom - cloudHigh)));
+    return zoom;
 }
 
 void CarouselHelper::ItemsTexturesLoaded(std::vector<std::shared_ptr<engine::Texture>> textures,
@@ -259,10 +263,11 @@ void CarouselHelper::SetCarousel(const std::vector<std::shared_ptr<engine::Textu
             anim->tag1 = i < answerTxts.size() ? answerTxts[i] : std::string();
         }
     }
+    const float zoom = isCarousel3d ? 1.0f : FitFlatRing(radius_x, radius_y);
     carousel->SetRadiusAndPositions(items, dragCentreShift_x, dragCentreShift_y, radius_x, radius_y,
                                     choiceSingle, 150.0f, isCarousel3d, isCarousel3d, false, 0, 0);
     SetCloudsZPos(cloudsZpos);
-    if (!isCarousel3d) FitFlatRing(radius_x, radius_y);
+    carouselObject->SetLocalScale({zoom, zoom, 1.0f});
     if (callback) callback(answerObjects);
 }
 

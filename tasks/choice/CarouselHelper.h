@@ -63,8 +63,9 @@ public:
     // picture covers another and all stay inside the area and the screen's width.
     engine::Vec3 PerspectiveRing();
     engine::Vec3 FlatRing() const;
-    // Scales the flat carousel about its centre to fill most of its area (never below 1).
-    void FitFlatRing(float radius_x, float radius_y);
+    // The scale (never below 1) at which the flat carousel fills most of its area's width or
+    // height; the radii grow so that it fills most of the other too.
+    float FitFlatRing(float& radius_x, float& radius_y) const;
 
     std::vector<Answer> answers;
     float cloudAlfa = 0.7f;

@@ -242,8 +242,8 @@ TEST_F(TaskChooseAnswersCarouselTest, FiveFlatCloudsStandClearOfOneAnother)
 }
 
 // The flat ring's radii are sized for a small screen: the ring is drawn larger about its
-// centre so that it spans a good share of the work area, and a tap still turns the tapped cloud
-// to the front.
+// centre and widened (or deepened) so that it spans most of the work area, and a tap still turns
+// the tapped cloud to the front.
 TEST_F(TaskChooseAnswersCarouselTest, TheFlatRingFillsItsWorkArea)
 {
     for (const RingCase& ring : {ringCases[0], ringCases[2]})
@@ -266,8 +266,8 @@ TEST_F(TaskChooseAnswersCarouselTest, TheFlatRingFillsItsWorkArea)
             top = std::max(top, centre.y + 0.5f * box->size.y * scale.y);
         }
         const engine::Vec4 area = ::test::WorldBox(*screen.WorkArea());
-        EXPECT_GE(std::max((right - left) / area.z, (top - bottom) / area.w), 0.8f)
-            << "the ring spans most of the area's width or height";
+        EXPECT_GE((right - left) / area.z, 0.75f) << "the ring spans most of the area's width";
+        EXPECT_GE((top - bottom) / area.w, 0.75f) << "and most of its height";
         EXPECT_GE(left, area.x - 1.0f);
         EXPECT_LE(right, area.x + area.z + 1.0f);
         EXPECT_GE(bottom, area.y - 1.0f);
