@@ -677,9 +677,7 @@ void HomeScene::ShowDifficultySelector()
 {
     if (!AppConfig::EnableDifficultySelector || !topbarObj) return;
     const bool newNavi = PelluviaController::IsNewNavi;
-    // On a landscape screen the padding is small: the bar keeps a least height, so that its level
-    // numbers are drawn at a size a child reads and a finger aims at.
-    const float h = std::max(padding * (newNavi ? 5.2f : 6.0f), minSelectorHeight);
+    const float h = padding * (newNavi ? 5.2f : 6.0f);
     // The shown bar reaches from its origin up to the window's top edge: the shared bar stands a
     // tenth of a padding lower than its height, the old one is placed its height below the top.
     const bool sharedBar = topbarObj.Get() == ScorePanel::shared.topbarObj.Get();
