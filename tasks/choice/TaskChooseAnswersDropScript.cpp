@@ -170,11 +170,13 @@ void TaskChooseAnswersDropScript::BuildLabel(std::size_t i, const std::shared_pt
         text = UTextCreate::CreateUiTextGO(&label, "oTextUI", true);
         if (text)
         {
-            text->SetColor(itemFontColorDef == TaskUtils::colorZero ? engine::Color(1.0f, 1.0f, 1.0f, 1.0f)
-                                                                    : itemFontColorDef);
-            text->SetShadow(itemFontShadowColorDef == TaskUtils::colorZero
-                                ? engine::Color(0.1f, 0.1f, 0.1f, 0.6f)
-                                : itemFontShadowColorDef,
+            // The words fall over the lesson's scene, which is pale: white words vanish on it, so a
+            // lesson that names no colour gets the theme's text colour over a light shadow.
+            const bool named = !ColorUtils::IsClear(itemFontColorDef);
+            text->SetColor(named ? itemFontColorDef : ColorUtils::Theme(PelluviaColors::TextDefault));
+            const engine::Color shadow =
+                named ? engine::Color(0.1f, 0.1f, 0.1f, 0.6f) : engine::Color(1.0f, 1.0f, 1.0f, 0.8f);
+            text->SetShadow(ColorUtils::IsClear(itemFontShadowColorDef) ? shadow : itemFontShadowColorDef,
                             {4.0f, -6.0f});
             text->SetAlignment(static_cast<int>(TaskUtils::Anchor::MiddleCenter));
             const float f = PelluviaController::safeAspect < 0.56f ? 0.85f : 0.7f;

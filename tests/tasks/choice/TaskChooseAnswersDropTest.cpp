@@ -1,9 +1,11 @@
 #include "tasks/choice/TaskChooseAnswersDropScript.h"
 
+#include "app/ColorUtils.h"
 #include "tasks/choice/DropScript.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/SourceDir.h"
 #include "tests/tasks/choice/ChoiceViewFixture.h"
+#include "ui/text/IPelText.h"
 #include "ui/widgets/ItemAnim.h"
 #include "ui/widgets/PelSprite.h"
 
@@ -143,6 +145,36 @@ TEST_F(TaskChooseAnswersDropTest, LabelsCarryTheirAnswersAndTheTargetCatchesThem
     EXPECT_TRUE(circle->isTrigger);
     EXPECT_FLOAT_EQ(circle->radius, 100.0f) << "no picture: the default radius";
     EXPECT_FLOAT_EQ(screen.imagePlaceholder->LocalPosition().x, 1280.0f * 0.25f) << "landscape target";
+}
+
+// The words fall over the lesson's pale scene: without a colour of the lesson's they still read
+// on it, and a colour the lesson names is kept.
+TEST_F(TaskChooseAnswersDropTest, TheFallingWordsReadOnThePaleScene)
+{
+    const engine::Color paleSky{0.91f, 0.95f, 0.95f, 1.0f};
+    const engine::Color brown = ColorUtils::GetColorFromRGBAstr("74,52,28,255");
+    for (const bool named : {false, true})
+    {
+        SCOPED_TRACE(named);
+        std::string json = DropJson({});
+        if (named)
+            json.replace(
+                json.find(R"("answers": [)"), 0,
+                R"("areas": [{"name": "work", "height": 62, "items_font_color": "74,52,28,255"}], )");
+        UseTask(json);
+        TaskChooseAnswersDropScript& screen = Start<TaskChooseAnswersDropScript>();
+        Run(0.5);
+        const std::vector<ItemAnim*> shown = OnTable(screen);
+        ASSERT_FALSE(shown.empty());
+        IPelText* word = shown.front()->GetObject().GetComponentInChildren<IPelText>();
+        ASSERT_NE(word, nullptr);
+        EXPECT_GE(ColorUtils::ContrastRatio(word->Color(), paleSky), 4.5f);
+        if (named)
+        {
+            EXPECT_TRUE(word->Color() == brown);
+        }
+        Leave(screen);
+    }
 }
 
 TEST_F(TaskChooseAnswersDropTest, CorrectDropsRefillTheTableInBothModes)
