@@ -832,6 +832,13 @@ engine::Routine TaskAnimatedStoryScript::Text_FadeOut(float ftime, std::u16strin
     };
     if (ftime >= 0.0f)
     {
+        // The old caption stays readable through the pause and fades over its last moments
+        // only: faded over a whole long pause it stood grey most of the time.
+        if (ftime > captionFadeOutTime)
+        {
+            co_await engine::WaitSeconds(ftime - captionFadeOutTime);
+            ftime = captionFadeOutTime;
+        }
         const int steps = static_cast<int>(std::floor(ftime / 0.1f)) - 1;
         for (int i = 1; i <= steps; ++i)
         {

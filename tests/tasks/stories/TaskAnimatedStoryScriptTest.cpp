@@ -279,6 +279,20 @@ TEST_F(TaskAnimatedStoryScriptTest, FramesPlayInOrderWithTheirSubtitlesAndTheSto
     EXPECT_EQ(screen.currStatus, TaskResult::Status::Done);
 }
 
+// Through a long pause between two frames the old caption stays readable; it fades only over the
+// pause's last moments, and the next one then shows in full.
+TEST_F(TaskAnimatedStoryScriptTest, ACaptionStaysReadableThroughALongPause)
+{
+    story.FramesData = {Frame(0, 1, u"Noah builds"), Frame(4, 5, u"a boat.")};
+    TaskAnimatedStoryScript& screen = Start();
+    ASSERT_NE(screen.TitleBubble(), nullptr);
+    Run(2.5);
+    EXPECT_EQ(screen.PhrText(), u"a boat.") << "the next caption is asked for at the pause's start";
+    EXPECT_GT(screen.TitleBubble()->TextColor().a, 0.99f) << "the old caption, mid-pause";
+    Run(2.0);
+    EXPECT_GT(screen.TitleBubble()->TextColor().a, 0.99f) << "the new caption";
+}
+
 // A story's caption is white on a dark band and a deep warm brown on a light one (the kit's own
 // band, with no colour given, is light): white on the light grey band could not be read.
 TEST_F(TaskAnimatedStoryScriptTest, TheCaptionTakesTheColourThatReadsOnItsBand)
