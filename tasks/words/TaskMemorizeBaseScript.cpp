@@ -75,9 +75,14 @@ bool TaskMemorizeBaseScript::Build(std::vector<Task::Area>& areas)
     {
         const auto* bubble = static_cast<const engine::Object*>(area->oArea);
         bubbleAreaHeight = SizeOf(bubble).y;
-        if (bubble) bubbleBottom = bubble->LocalPosition().y - bubbleAreaHeight / 2.0f;
+        if (bubble)
+        {
+            bubbleBottom = bubble->LocalPosition().y - bubbleAreaHeight / 2.0f;
+            bubbleBottomWorld = bubble->Position().y - bubbleAreaHeight / 2.0f;
+        }
     }
     ExtendAreaForCounter(bubbleBottom - (work->LocalPosition().y + SizeOf(work).y / 2.0f));
+    ExtendKeyboardAreaToBar();
     if (const Task::Area* area = FindArea(areas, "work2"))
     {
         playAreaElementColor = WordTiles::Or(area->itemsBgColor, playAreaElementColor);
@@ -336,11 +341,42 @@ void TaskMemorizeBaseScript::ExtendAreaForCounter(float diffAreas)
     if (!showCounter || !task || task->view != TaskMemorizeKeyVerse::View::Default) return;
     const float need = counterRoom - diffAreas;
     if (need <= 0.0f) return;
-    if (auto* sprite = work->GetComponent<PelSprite>())
-        sprite->SetSize({sprite->Size().x, sprite->Size().y - need});
-    if (auto* box = work->GetComponent<engine::BoxCollider>()) box->size.y -= need;
+    const auto shrinkTop = [](engine::Object& area, float by)
+    {
+        if (auto* sprite = area.GetComponent<PelSprite>())
+            sprite->SetSize({sprite->Size().x, sprite->Size().y - by});
+        if (auto* box = area.GetComponent<engine::BoxCollider>()) box->size.y -= by;
+        const engine::Vec3 at = area.LocalPosition();
+        area.SetLocalPosition({at.x, at.y - by / 2.0f, at.z});
+    };
+    // The board gives up at most `boardRoom`: below that its letters no longer fit. The rest
+    // comes off the top of a keyboard area right below it, into which the board moves down.
+    const float fromBoard = std::min(need, boardRoom);
+    const float rest = need - fromBoard;
+    const bool work2Below = rest > 0.0f && work2 && work2->Parent() == work->Parent() &&
+                            work2->LocalPosition().y < work->LocalPosition().y &&
+                            SizeOf(work2).y > 2.0f * rest;
+    shrinkTop(*work, work2Below ? fromBoard : need);
+    if (!work2Below) return;
     const engine::Vec3 at = work->LocalPosition();
-    work->SetLocalPosition({at.x, at.y - need / 2.0f, at.z});
+    work->SetLocalPosition({at.x, at.y - rest, at.z});
+    shrinkTop(*work2, rest);
+}
+
+void TaskMemorizeBaseScript::ExtendKeyboardAreaToBar()
+{
+    if (!task || task->view != TaskMemorizeKeyVerse::View::Default || !work2) return;
+    auto* box = work2->GetComponent<engine::BoxCollider>();
+    if (!box) return;
+    const float barTop = -PelluviaController::ScreenHeight / 2.0f + PelluviaController::NaviBarHeight() +
+                         PelluviaController::padding;
+    const engine::Vec3 centre = work2->Position();
+    const float top = centre.y + box->size.y / 2.0f;
+    const float grow = centre.y - box->size.y / 2.0f - barTop;
+    if (grow <= 0.0f || top <= barTop) return;
+    box->size.y += grow;
+    if (auto* sprite = work2->GetComponent<PelSprite>()) sprite->SetSize({sprite->Size().x, box->size.y});
+    work2->SetPosition({centre.x, top - box->size.y / 2.0f, centre.z});
 }
 
 void TaskMemorizeBaseScript::CheckAllWords(bool loading)

@@ -5,6 +5,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/RoutineHandle.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,8 +54,11 @@ public:
     const std::u16string& Verse() const { return verse; }
     int AdditionalPoints() const { return additionalPoints; }
 
-    // Room kept above the work area for the counter (scene units).
-    static constexpr float counterRoom = 40.0f;
+    // Room kept above the work area for the counter (scene units): enough that the counter at
+    // rest, hung under the title, leaves the board's letters clear.
+    static constexpr float counterRoom = 95.0f;
+    // The most height the board's area gives up for it (scene units).
+    static constexpr float boardRoom = 40.0f;
     // The board's letters start at this scale; a verse that does not fit at it scrolls.
     static constexpr float startScale = 0.75f;
 
@@ -127,6 +131,8 @@ protected:
     // The "bubble" area's height (scene units, 0 without one) and the work area's items font
     // effect colour (transparent when unset).
     float bubbleAreaHeight = 0.0f;
+    // The scene height of the "bubble" area's lower edge; unset without one.
+    std::optional<float> bubbleBottomWorld;
     // The best-result counter of the coloured keyboard is shown (the task's record counter on,
     // the "HideCounterMemorize" switch off).
     bool showCounter = true;
@@ -140,9 +146,15 @@ private:
     void MarkLetterAsCorrect(engine::Object& cell, const engine::Color& color, bool isSetViewed);
     // A punctuation cell not yet shown is shown as found; false when it is no such cell.
     bool RevealPunctuation(int index);
-    // Keeps 40 units free between the title bubble and the work area for the counter (default
-    // view only): the work area loses the missing height and moves down by half of it.
+    // Keeps `counterRoom` free between the title bubble and the work area for the counter
+    // (default view only): the work area loses up to `boardRoom` of the missing height off its
+    // top; the rest comes off the top of the keyboard area below it, into which the work area
+    // moves down (or off the work area too, without such a keyboard area).
     void ExtendAreaForCounter(float diffAreas);
+    // The coloured keyboard's area reaches down to a padding above the navigation bar (default
+    // view only): on a landscape window the content's area ends far above it, and its keys would
+    // be too small to read.
+    void ExtendKeyboardAreaToBar();
 
     engine::Handle<TextByLetters> board;
     engine::RoutineHandle animationCoroutine;

@@ -158,17 +158,25 @@ void TaskMemorizeKeyVerseScript::CreateCounter()
     bestResult = engine::Handle<BestResult>(widget);
     engine::Object& obj = widget->GetObject();
     obj.SetParent(work ? work->Parent() : &GetObject(), false);
-    obj.SetLocalPosition({0.0f, 0.0f, -60.0f});
-    const engine::Vec3 at = obj.Position();
-    obj.SetPosition(
-        {at.x,
-         PelluviaController::ScreenHeight / 2.0f - bubbleAreaHeight - 3.0f * PelluviaController::padding,
-         at.z});
-    widget->SetBackColor(WordTiles::Or(
-        itemFontEffectColor, WordTiles::Or(verseColor, ColorUtils::pelluviaColors[PelluviaColors::Yellow])));
     obj.SetLocalScale(engine::Vec3(brScale));
     // At its resting scale the best result still reads at the widget's own best-result size.
     widget->SetBestResultFontSize(BestResult::brFontSize / brScale);
+    obj.SetLocalPosition({0.0f, 0.0f, -60.0f});
+    const engine::Vec3 at = obj.Position();
+    const float p = PelluviaController::padding;
+    float y = PelluviaController::ScreenHeight / 2.0f - bubbleAreaHeight - 3.0f * p;
+    if (bubbleBottomWorld)
+    {
+        // The counter hangs half a padding under the title, never over it, measured with its number
+        // and best result both shown (its tallest look at rest).
+        widget->SetFlags(BestResult::CounterDefault | BestResult::ShowBestResult);
+        const float halfHeight = widget->Size().y * brScale / 2.0f;
+        widget->SetFlags(BestResult::ShowBestResult);
+        y = std::min(y, *bubbleBottomWorld - p / 2.0f - halfHeight);
+    }
+    obj.SetPosition({at.x, y, at.z});
+    widget->SetBackColor(WordTiles::Or(
+        itemFontEffectColor, WordTiles::Or(verseColor, ColorUtils::pelluviaColors[PelluviaColors::Yellow])));
     std::uniform_int_distribution<int> tilt(-2, 1);
     obj.SetLocalEulerAngles({0.0f, 0.0f, static_cast<float>(tilt(TaskUtilsLetters::Rnd()))});
     const engine::Color counterColor =

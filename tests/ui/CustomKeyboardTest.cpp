@@ -18,6 +18,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Text.h"
+#include "engine/text/Utf.h"
 
 #include <gtest/gtest.h>
 
@@ -266,6 +267,51 @@ TEST_F(CustomKeyboardTest, WoodenKeysLettersReadOnTheirRim)
         EXPECT_NEAR(letter->GetColor().g, own.g, 1e-3f);
         ASSERT_TRUE(letter->settings.outline.enabled);
         EXPECT_GE(ColorUtils::ContrastRatio(letter->GetColor(), letter->settings.outline.color), 4.5f);
+    }
+}
+
+// On a wide, low area (a landscape task's keyboard strip) the grid wraps into rows: one row of
+// about twenty keys left each key too small to read. Every key stays inside the area.
+TEST_F(CustomKeyboardTest, AWideLowAreaWrapsTheKeysIntoRows)
+{
+    const struct Case
+    {
+        engine::Vec2 area;
+        std::u16string_view verse;
+    } cases[] = {
+        {{1000.0f, 200.0f}, u"wd"},
+        {{1100.0f, 180.0f}, u"abcdefghijklmnop"},
+        {{600.0f, 300.0f}, u"wd"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.area.x);
+        area->GetComponent<engine::BoxCollider>()->size = {c.area.x, c.area.y, 0.0f};
+        CustomKeyboard& keyboard = Grid(c.verse, false, CustomKeyboard::KeybType::ColoredCircle);
+        EXPECT_GE(Rows(keyboard), 2);
+        const engine::Object* key = keyboard.GetButtonsObjs().front();
+        const float side = key->GetComponent<engine::SpriteRenderer>()->size.x * key->LocalScale().x;
+        EXPECT_GE(side, 45.0f) << "a key is big enough to read its letter at once";
+        for (engine::Object* k : keyboard.GetButtonsObjs())
+            EXPECT_LE(std::abs(k->LocalPosition().x) + side / 2.0f, c.area.x / 2.0f + 1.0f);
+        driver.world.DestroyImmediate(keyboard.GetObject());
+    }
+}
+
+// A coloured key's letter is a solid deep shade of its colour that reads on the key's pale wash;
+// the palette colour itself (yellow, teal on their own pale tint) did not.
+TEST_F(CustomKeyboardTest, ColouredKeysLettersReadOnTheirKeys)
+{
+    CustomKeyboard& keyboard = Grid(u"abcdefgh", false, CustomKeyboard::KeybType::ColoredCircle);
+    ASSERT_FALSE(keyboard.GetButtonsObjs().empty());
+    for (engine::Object* key : keyboard.GetButtonsObjs())
+    {
+        const auto* renderer = key->GetComponent<engine::SpriteRenderer>();
+        const auto* letter = key->GetComponentInChildren<engine::Text>(true);
+        if (!renderer || !renderer->Enabled() || !letter) continue;
+        SCOPED_TRACE(engine::Utf::ToUtf8(key->GetComponent<ItemAnim>()->text));
+        EXPECT_GE(ColorUtils::ContrastRatio(letter->GetColor(), renderer->GetColor()), 4.5f);
+        EXPECT_FALSE(letter->settings.outline.enabled) << "a rim makes a small letter look hollow";
     }
 }
 

@@ -10,6 +10,7 @@
 #include "ui/widgets/ItemAnim.h"
 #include "ui/widgets/LetterZoom.h"
 #include "ui/widgets/PelSprite.h"
+#include "ui/drawing/CalcScaleIcon.h"
 #include "ui/drawing/TaskUtilsAreas.h"
 #include "ui/drawing/TaskUtilsLetters.h"
 #include "ui/text/UTextCreate.h"
@@ -59,8 +60,16 @@ void TintColoredKey(engine::Object& key)
     if (!anim || !renderer || anim->itemColor.a <= 0.0f) return;
     constexpr float wash = 0.35f;
     const engine::Color& c = anim->itemColor;
-    renderer->SetColor(
-        {1.0f - wash * (1.0f - c.r), 1.0f - wash * (1.0f - c.g), 1.0f - wash * (1.0f - c.b), 1.0f});
+    const engine::Color tint{1.0f - wash * (1.0f - c.r), 1.0f - wash * (1.0f - c.g),
+                             1.0f - wash * (1.0f - c.b), 1.0f};
+    renderer->SetColor(tint);
+    // The letter is a deep shade of the key's colour, solid and without a rim: the palette's own
+    // colours are too light on its pale wash, and a rim makes a small letter look hollow.
+    if (auto* letter = key.GetComponentInChildren<IPelText>(true))
+    {
+        letter->SetColor(ColorUtils::ReadableOn(ColorUtils::DarkOutlineOf(c, 0.45f), tint));
+        letter->SetOutline(unset);
+    }
 }
 
 } // namespace
@@ -141,6 +150,7 @@ bool CustomKeyboard::Prepare(KeybType keybType, engine::Vec2 boxColliderSize, bo
     areaRect = {0.0f, 0.0f, width, _size.y};
     if (btnsPadding == engine::Vec2(0.0f))
         btnsPadding = {PelluviaController::ScreenWidth * 0.03f, PelluviaController::ScreenHeight * 0.03f};
+    keyPaddings = btnsPadding;
     PelSprite* tile = nullptr;
     if (keybType == KeybType::WoodenSquare)
     {
@@ -322,16 +332,31 @@ std::u16string CustomKeyboard::FormatStringforColoredLetters(std::u16string_view
     strABC = letters;
     backspaceLetterCount = letters.size() < 13 ? 1 : 2;
     const float pad = PelluviaController::padding;
-    engine::Vec2 grid;
-    if (letters.size() > 12 || isFitExactly)
-    {
-        const int n = static_cast<int>(letters.size()) + backspaceLetterCount;
-        grid = isFitExactly ? TaskUtilsLetters::GetOptimalColRowCount(areaSize, {pad, pad}, n, false, true)
+    const int n =
+        letters.size() > 12 || isFitExactly ? static_cast<int>(letters.size()) + backspaceLetterCount : 15;
+    engine::Vec2 grid = isFitExactly
+                            ? TaskUtilsLetters::GetOptimalColRowCount(areaSize, {pad, pad}, n, false, true)
                             : TaskUtilsLetters::GetSimpleOptColRowCount(areaSize, n);
-    }
-    else
+    if (!isFitExactly && grid.y < 2.0f)
     {
-        grid = TaskUtilsLetters::GetSimpleOptColRowCount(areaSize, 15);
+        // On a wide, low area the simple grid is one long row of keys too small to read: when
+        // the rows that give the biggest keys make them a quarter bigger, the keys take those.
+        const auto keyScale = [this, areaSize](engine::Vec2 g)
+        {
+            return CalcScaleIcon::GetObjsScaleToFitArea(
+                tileSize, static_cast<int>(g.x), static_cast<int>(g.y), keyPaddings,
+                engine::Rect{0.0f, 0.0f, areaSize.x, areaSize.y}, 1.0f, false);
+        };
+        engine::Vec2 wrapped = grid;
+        for (int rows = 1; rows <= n; ++rows)
+        {
+            const engine::Vec2 candidate{std::ceil(static_cast<float>(n) / static_cast<float>(rows)),
+                                         static_cast<float>(rows)};
+            // The first row keeps its cells for the backspace key.
+            if (candidate.x < static_cast<float>(backspaceLetterCount) + 1.0f) break;
+            if (keyScale(candidate) > keyScale(wrapped)) wrapped = candidate;
+        }
+        if (keyScale(wrapped) > 1.25f * keyScale(grid)) grid = wrapped;
     }
     letterColumCount = static_cast<int>(grid.x);
     const int cells = static_cast<int>(grid.x) * static_cast<int>(grid.y);

@@ -145,6 +145,8 @@ private:
     engine::Vec4 areaRect{0.0f};
     engine::Handle<engine::Object> keyTemplate;
     engine::Vec2 tileSize{0.0f};
+    // The paddings the keys are laid out with (scene units), once the keyboard is prepared.
+    engine::Vec2 keyPaddings{0.0f};
     engine::Handle<engine::Object> oButtonBackSp;
     engine::Handle<ButtonS> backspaceButton;
     std::vector<engine::Handle<engine::Object>> coloredLettersObjs;

@@ -662,18 +662,24 @@ TEST_F(MarkAndMemorizeTest, ALetterTheBoardCompletesBurstsTheColourOfItsKey)
     model.verse = u"ABCDEFGHIJKLMN,OPQ.";
     model.missingLetters = u"OPQ";
     model.remainingLetters.clear();
-    // The keys' letters are drawn at random, and on some draws no P key is seen to burst (a
-    // tapped key's row and column draw new letters with an animation of their own): a fixed draw
-    // gives every run the same keyboard.
+    // The keys' letters are drawn at random; a fixed draw gives every run the same keyboard. The
+    // tapped key's row and column would draw new letters with an animation of their own, and the
+    // tapped key may itself draw P: it renews only itself here, and it is the last O key, so that
+    // a P key before it stays the first one to show P.
     TaskUtilsLetters::Rnd().seed(7);
     TaskMemorizeKeyVerseScript& screen = Start<TaskMemorizeKeyVerseScript>();
+    screen.Keyboard()->SetUpdateRowColumn(false);
+    engine::Object* lastO = nullptr;
+    for (engine::Object* key : screen.Keyboard()->GetButtonsObjs())
+        if (CustomKeyboard::KeyLetter(*key) == u"O") lastO = key;
+    ASSERT_NE(lastO, nullptr);
     // More than one key may show P: any of them may burst.
     std::vector<engine::Handle<engine::Object>> pKeys;
     for (engine::Object* key : screen.Keyboard()->GetButtonsObjs())
         if (CustomKeyboard::KeyLetter(*key) == u"P") pKeys.emplace_back(key);
     ASSERT_FALSE(pKeys.empty());
     const float rest = pKeys.front()->LocalScale().x;
-    Tap(screen.KeyFor(u"O")->Position());
+    Tap(lastO->Position());
     ASSERT_TRUE(screen.Board()->isAutoMarkWordInProgress());
     float smallest = rest;
     for (int step = 0; step < 200 && screen.Board()->isAutoMarkWordInProgress(); ++step)
