@@ -281,6 +281,7 @@ AR = {
     "Star path again": "طريق النجوم مرة أخرى",
     "Reach the star once more!": "اصل إلى النجمة مرة أخرى!",
     "Hill run again": "الجري على التلال مرة أخرى",
+    "Run over the hills once more!": "اجرِ فوق التلال مرة أخرى!",
     # 609
     "Web pages": "صفحات الويب",
     "Pages from the web": "صفحات من الويب",

@@ -398,7 +398,9 @@ def build_608(b):
     }, points=1, additional_data={"task_type": "mini_game", "game_name": "StarPath"}))
     tasks.append(task(8, "dummy", {
         "title": b.tr("Hill run again", "Бег по холмам ещё раз"),
-        "files": [{"type": "binary", "key": k, "binary_file_url": v} for k, v in sorted(p2.items())],
+        "files": [{"type": "text", "key": "game_text", "text": b.tr("Run over the hills once more!", "Беги по холмам ещё раз!")},
+                  {"type": "image", "key": "game_image", "image": "game_pic.png"}] +
+                 [{"type": "binary", "key": k, "binary_file_url": v} for k, v in sorted(p2.items())],
     }, points=0, additional_data={"task_type": "mini_game", "game_name": "HillRun"}))
     doc["tasks"] = tasks
     return doc, {"method": "zips"}
