@@ -361,8 +361,13 @@ void TaskAnimatedStoryScript::SetAreas(std::vector<Task::Area>& areas)
             if (task->isAnimatedStory)
             {
                 // The band's own colour, as the kit painted it, when the area gives none.
-                const auto* band = bubble->GetObject().GetComponentInChildren<engine::SpriteRenderer>();
+                auto* band = bubble->GetObject().GetComponentInChildren<engine::SpriteRenderer>();
                 if (ColorUtils::IsClear(bandColor) && band) bandColor = band->color;
+                // A faint band shows whatever scene lies behind it, light or dark: it is made
+                // the stories' warm dark band, on which the white caption always reads.
+                const engine::Color shown = BandFor(bandColor);
+                if (band && !(shown == bandColor)) band->color = shown;
+                bandColor = shown;
                 defaultTitleTextColor = CaptionColorOn(bandColor);
             }
             bubble->SetTextColor(defaultTitleTextColor);
@@ -372,6 +377,12 @@ void TaskAnimatedStoryScript::SetAreas(std::vector<Task::Area>& areas)
     else if (header)
         TaskUtils::DestroyTrf(header);
     InitObjs();
+}
+
+engine::Color TaskAnimatedStoryScript::BandFor(engine::Color bandColor)
+{
+    if (ColorUtils::IsClear(bandColor) || bandColor.a >= 0.6f) return bandColor;
+    return storyBandColor;
 }
 
 engine::Color TaskAnimatedStoryScript::CaptionColorOn(engine::Color bandColor)

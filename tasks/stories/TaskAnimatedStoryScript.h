@@ -133,6 +133,11 @@ public:
     // The caption colour that reads on a band of bandColor (clear: the kit's light band), taken
     // over the story's light page: white, or darkCaptionColor on a light band.
     static engine::Color CaptionColorOn(engine::Color bandColor);
+    // The band a story's caption stands on: a faint one (alpha below 0.6) becomes storyBandColor,
+    // any other stays.
+    static engine::Color BandFor(engine::Color bandColor);
+    static constexpr engine::Color storyBandColor{60.0f / 255.0f, 45.0f / 255.0f, 30.0f / 255.0f,
+                                                  200.0f / 255.0f};
     // Seconds the old caption takes to fade out before the next, at the end of the pause.
     static constexpr float captionFadeOutTime = 0.4f;
     static constexpr engine::Color darkCaptionColor{74.0f / 255.0f, 52.0f / 255.0f, 28.0f / 255.0f, 1.0f};

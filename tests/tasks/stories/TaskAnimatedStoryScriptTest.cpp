@@ -311,6 +311,28 @@ TEST_F(TaskAnimatedStoryScriptTest, TheCaptionTakesTheColourThatReadsOnItsBand)
         // A faint band shows the scene behind it more than its own colour.
         {{1.0f, 1.0f, 1.0f, 0.3f}, true},
     };
+    // A faint band, which shows the scene behind it (the kit's grey one over a pale page read
+    // at 1.5:1), becomes the stories' warm dark band; the others stay as they are.
+    struct Band
+    {
+        engine::Color band;
+        bool replaced;
+    };
+    const Band bands[] = {{{0.5f, 0.5f, 0.5f, 0.5f}, true},
+                          {{1.0f, 1.0f, 1.0f, 0.3f}, true},
+                          {{60.0f / 255.0f, 45.0f / 255.0f, 30.0f / 255.0f, 200.0f / 255.0f}, false},
+                          {{0.75f, 0.75f, 0.72f, 1.0f}, false},
+                          {{0.0f, 0.0f, 0.0f, 0.0f}, false}};
+    for (const Band& b : bands)
+    {
+        const engine::Color shown = TaskAnimatedStoryScript::BandFor(b.band);
+        EXPECT_TRUE(shown == (b.replaced ? TaskAnimatedStoryScript::storyBandColor : b.band))
+            << b.band.r << " " << b.band.a;
+        if (b.replaced)
+            EXPECT_GE(ColorUtils::ContrastRatio(TaskAnimatedStoryScript::CaptionColorOn(shown),
+                                                engine::Color{shown.r, shown.g, shown.b, 1.0f}),
+                      4.5f);
+    }
     for (const Case& c : cases)
     {
         const engine::Color caption = TaskAnimatedStoryScript::CaptionColorOn(c.band);
