@@ -6,6 +6,11 @@
 #include "platform/DesktopActivity.h"
 #include "platform/SoftKeyboard.h"
 
+#include "engine/core/World.h"
+
+#include <algorithm>
+#include <cmath>
+
 namespace pelluvia
 {
 
@@ -27,7 +32,17 @@ int AndroidPlugin::getKeyboardHeight()
 {
     SoftKeyboard* keyboard = keybObj();
     if (!keyboard) return 0;
-    return keyboard->getKeyboardHeight() + static_cast<int>(PelluviaController::padding);
+    int height = keyboard->getKeyboardHeight();
+    // The desktop stand-in's height is set for a window whose shorter side is 720 pixels: it
+    // scales with the window as the scene does, so a small window keeps room for the text line.
+    if (const engine::World* world = engine::World::Current(); world && height > 0)
+    {
+        const engine::Screen& screen = world->GetScreen();
+        const int shorter = std::min(screen.width, screen.height);
+        if (shorter > 0)
+            height = static_cast<int>(std::lround(static_cast<double>(height) * shorter / 720.0));
+    }
+    return height + static_cast<int>(PelluviaController::padding);
 }
 
 std::string AndroidPlugin::OpenKeyboard(bool hideInput, int fontColorARGB, int bgColorARGB, int iHeight_dp,

@@ -1,5 +1,7 @@
 #include "ui/widgets/TouchScreenKeyb.h"
 
+#include "app/AndroidPlugin.h"
+
 #include "app/ColorUtils.h"
 #include "app/PelluviaController.h"
 #include "app/PlatformAPIs.h"
@@ -149,10 +151,30 @@ TEST_F(TouchScreenKeybTest, TheTopEdgeFollowsTheReportedHeight)
     PlatformSettings::Instance().keyboardHeight = 300;
     TouchScreenKeyb::getPosY_top();
     EXPECT_TRUE(TouchScreenKeyb::visible());
-    EXPECT_EQ(TouchScreenKeyb::State().keybHeight, 300);
+    // The stand-in's 300 pixels are for a 720-pixel shorter side; this window's is 1280.
+    EXPECT_EQ(TouchScreenKeyb::State().keybHeight, 533);
     EXPECT_GT(TouchScreenKeyb::State()._PosY_top, -500.0f);
     EXPECT_EQ(OpenDefault(), "") << "already open";
     EXPECT_EQ(TouchScreenKeyb::State()._PosY_top, -500.0f) << "a new opening starts from the bottom edge";
+}
+
+// The desktop keyboard stand-in scales with the window's shorter side: a fixed 320 pixels
+// covered nearly all of a 360-pixel window.
+TEST_F(TouchScreenKeybTest, TheKeyboardStandInScalesWithTheWindow)
+{
+    PelluviaController::padding = 0.0f;
+    OpenDefault();
+    PlatformSettings::Instance().keyboardHeight = 320;
+    const struct Case
+    {
+        int width, height, expected;
+    } cases[] = {{1280, 720, 320}, {640, 360, 160}, {720, 1280, 320}, {2560, 1440, 640}};
+    for (const Case& c : cases)
+    {
+        driver.world.GetScreen().width = c.width;
+        driver.world.GetScreen().height = c.height;
+        EXPECT_EQ(AndroidPlugin::getKeyboardHeight(), c.expected) << c.width << "x" << c.height;
+    }
 }
 
 } // namespace
