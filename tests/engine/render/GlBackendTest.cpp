@@ -115,6 +115,47 @@ int WorstColourDifference(const engine::Texture& first, const engine::Texture& s
     return worst;
 }
 
+// A picture that keeps its pixels on the device alone still draws, and a lost device copy is
+// made again from its source.
+TEST_F(GlBackendTest, APictureWhosePixelsWentStillDrawsAndALostDeviceCopyIsMadeAgain)
+{
+    AddCamera({0, 0, 0, 1});
+    int made = 0;
+    // A 2 x 1 picture, red on the left and blue on the right, as its source makes it.
+    const engine::Texture::PixelSource source = [&made]
+    {
+        ++made;
+        auto picture = std::make_shared<engine::Texture>(2, 1);
+        picture->filterMode = engine::FilterMode::Point;
+        picture->SetPixel32(0, 0, red);
+        picture->SetPixel32(1, 0, blue);
+        picture->Apply();
+        return picture;
+    };
+    std::shared_ptr<engine::Texture> texture = source();
+    texture->ReleasePixelsOnUpload(source);
+    Sprite(texture, {80, 20}, {0, 0, 0});
+    // The left and right halves of the sprite on screen.
+    auto shown = [&]
+    {
+        const auto frame = Frame();
+        return frame ? std::pair{At(*frame, -20, 0), At(*frame, 20, 0)} : std::pair<Color32, Color32>{};
+    };
+
+    const std::pair<Color32, Color32> expected{red, blue};
+    EXPECT_EQ(shown(), expected);
+    EXPECT_FALSE(texture->HoldsPixels()) << "the device holds them";
+    EXPECT_EQ(shown(), expected) << "drawn again from the device copy alone";
+    EXPECT_FALSE(texture->HoldsPixels());
+    EXPECT_EQ(made, 1);
+
+    // The device copy is lost: the next draw makes it again from the source.
+    texture->SetGpu(nullptr);
+    EXPECT_EQ(shown(), expected);
+    EXPECT_EQ(made, 2);
+    EXPECT_FALSE(texture->HoldsPixels());
+}
+
 TEST_F(GlBackendTest, FixtureSceneHidesMaskedRowsSortsTheBubbleAndShowsTheTileBack)
 {
     test::FixtureScene scene(driver.world);
@@ -535,12 +576,12 @@ TEST_F(GlWindowTest, TheWindowShowsEverySmallAndLargeRedraw)
             const char* what;
             float x, y;
         };
-        const Point points[] = {{"the small sprite", step.at.x, step.at.y},
+        const Point probes[] = {{"the small sprite", step.at.x, step.at.y},
                                 {"where it was", was.x + 7, was.y + 7},
                                 {"the still sprite", -100, 60},
                                 {"the large sprite", 100, -80},
                                 {"the background", 140, 100}};
-        for (const Point& p : points)
+        for (const Point& p : probes)
             EXPECT_EQ(Shown(p.x, p.y), At(*frame, p.x, p.y)) << p.what;
         EXPECT_EQ(Shown(step.at.x, step.at.y), Color32::From(step.color)) << "the frame's own pixel";
         was = step.at;
