@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 namespace pelluvia::test
@@ -37,6 +38,27 @@ std::string ZippedText(const fs::path& file)
     if (!archive || archive->Entries().size() != 1) return "";
     const auto bytes = archive->ReadEntry(archive->Entries().front().index);
     return bytes ? std::string(bytes->begin(), bytes->end()) : "";
+}
+
+// Calls `visit` with each task of each lesson document of the three languages, and the folder
+// of the document's own pictures; a document that does not read fails the test.
+void ForEachTask(const std::function<void(const fs::path& document, const fs::path& vectors,
+                                          const engine::Json& task)>& visit)
+{
+    for (const std::string language : {"en", "ru", "ar"})
+        for (const fs::directory_entry& entry : fs::directory_iterator(LessonFolder(language)))
+        {
+            if (entry.path().extension() != ".json") continue;
+            const auto document =
+                engine::JsonUtil::Parse(engine::FileSystem::ReadText(entry.path()).value_or(""));
+            ASSERT_TRUE(document) << entry.path();
+            const fs::path vectors = LessonFolder(language).parent_path().parent_path() / "images" /
+                                     "vector" / entry.path().stem();
+            const engine::Json* tasks = engine::JsonUtil::GetArray(*document, "tasks");
+            ASSERT_NE(tasks, nullptr) << entry.path();
+            for (const engine::Json& task : *tasks)
+                visit(entry.path(), vectors, task);
+        }
 }
 
 class SecondCatalogueTest : public ContentTest
@@ -84,40 +106,29 @@ TEST_F(SecondCatalogueTest, EveryLessonReadsItsVersesFromItsArchive)
 TEST_F(SecondCatalogueTest, EveryDotToDotPictureHasDotsToJoin)
 {
     int pictures = 0;
-    for (const std::string language : {"en", "ru", "ar"})
-        for (const fs::directory_entry& entry : fs::directory_iterator(LessonFolder(language)))
+    ForEachTask(
+        [&](const fs::path& document, const fs::path& vectors, const engine::Json& task)
         {
-            if (entry.path().extension() != ".json") continue;
-            const auto document =
-                engine::JsonUtil::Parse(engine::FileSystem::ReadText(entry.path()).value_or(""));
-            ASSERT_TRUE(document) << entry.path();
-            const fs::path vectors = LessonFolder(language).parent_path().parent_path() / "images" /
-                                     "vector" / entry.path().stem();
-            const engine::Json* tasks = engine::JsonUtil::GetArray(*document, "tasks");
-            ASSERT_NE(tasks, nullptr);
-            for (const engine::Json& task : *tasks)
+            const engine::Json* data = engine::JsonUtil::GetObject(task, "data");
+            if (!data || engine::JsonUtil::GetString(*data, "view") != "draw_by_dots") return;
+            const engine::Json* images = engine::JsonUtil::GetArray(*data, "images");
+            ASSERT_NE(images, nullptr);
+            for (const engine::Json& image : *images)
             {
-                const engine::Json* data = engine::JsonUtil::GetObject(task, "data");
-                if (!data || engine::JsonUtil::GetString(*data, "view") != "draw_by_dots") continue;
-                const engine::Json* images = engine::JsonUtil::GetArray(*data, "images");
-                ASSERT_NE(images, nullptr);
-                for (const engine::Json& image : *images)
-                {
-                    const engine::Json* file = engine::JsonUtil::GetObject(image, "image");
-                    const std::string name = file ? engine::JsonUtil::GetString(*file, "vector") : "";
-                    SCOPED_TRACE(entry.path().string() + " " + name);
-                    std::string error;
-                    const auto picture =
-                        SvgDotReader::Read(engine::FileSystem::ReadText(vectors / name).value_or(""), error);
-                    ASSERT_TRUE(picture) << error;
-                    std::size_t dots = 0;
-                    for (const SvgDotReader::Path& path : picture->paths)
-                        dots += path.points.size();
-                    EXPECT_GE(dots, 3u);
-                    ++pictures;
-                }
+                const engine::Json* file = engine::JsonUtil::GetObject(image, "image");
+                const std::string name = file ? engine::JsonUtil::GetString(*file, "vector") : "";
+                SCOPED_TRACE(document.string() + " " + name);
+                std::string error;
+                const auto picture =
+                    SvgDotReader::Read(engine::FileSystem::ReadText(vectors / name).value_or(""), error);
+                ASSERT_TRUE(picture) << error;
+                std::size_t dots = 0;
+                for (const SvgDotReader::Path& path : picture->paths)
+                    dots += path.points.size();
+                EXPECT_GE(dots, 3u);
+                ++pictures;
             }
-        }
+        });
     EXPECT_GT(pictures, 0);
 }
 
@@ -128,27 +139,17 @@ TEST_F(SecondCatalogueTest, EveryDotToDotPictureHasDotsToJoin)
 TEST_F(SecondCatalogueTest, EveryTaskHasABehaviourToPlayIt)
 {
     int tasks = 0;
-    for (const std::string language : {"en", "ru", "ar"})
-        for (const fs::directory_entry& entry : fs::directory_iterator(LessonFolder(language)))
+    ForEachTask(
+        [&](const fs::path& document, const fs::path&, const engine::Json& task)
         {
-            if (entry.path().extension() != ".json") continue;
-            const auto document =
-                engine::JsonUtil::Parse(engine::FileSystem::ReadText(entry.path()).value_or(""));
-            ASSERT_TRUE(document) << entry.path();
-            const engine::Json* list = engine::JsonUtil::GetArray(*document, "tasks");
-            ASSERT_NE(list, nullptr);
-            for (const engine::Json& task : *list)
-            {
-                const std::string type = Task::ResolveType(task);
-                EXPECT_NE(type, "dummy")
-                    << entry.path().string() << " task " << engine::JsonUtil::GetInt(task, "id");
-                EXPECT_TRUE(TaskBehaviour::HasClass("Pelluvia.TaskBehaviours.Task" +
-                                                    TextUtils::ToCamelCase(type) + "Behaviour"))
-                    << entry.path().string() << " task " << engine::JsonUtil::GetInt(task, "id")
-                    << " of type " << type;
-                ++tasks;
-            }
-        }
+            const std::string type = Task::ResolveType(task);
+            EXPECT_NE(type, "dummy") << document.string() << " task " << engine::JsonUtil::GetInt(task, "id");
+            EXPECT_TRUE(TaskBehaviour::HasClass("Pelluvia.TaskBehaviours.Task" +
+                                                TextUtils::ToCamelCase(type) + "Behaviour"))
+                << document.string() << " task " << engine::JsonUtil::GetInt(task, "id") << " of type "
+                << type;
+            ++tasks;
+        });
     EXPECT_GT(tasks, 0);
 }
 
