@@ -54,6 +54,18 @@ void TaskInputTextScript::CreateScreen()
     SetTask();
 }
 
+namespace
+{
+
+// The field keeps two paddings from each window edge, so that its rounded box and its first
+// letters stand clear of the edges.
+float FieldWidth()
+{
+    return PelluviaController::ScreenWidth - 4.0f * PelluviaController::padding;
+}
+
+} // namespace
+
 void TaskInputTextScript::CreateInputTextView()
 {
     const float H = PelluviaController::ScreenHeight;
@@ -113,10 +125,10 @@ void TaskInputTextScript::CreateInputTextView()
 
     // The field under the header; it hangs below its position.
     const float fieldTop = headerAreaYPosDef - headerHeight;
-    pelInputText = PelInputText::CreateNewObj("PelInputText", &GetObject(),
-                                              {W, windowScrollAreaHeightDefault}, {0.0f, fieldTop, -1.0f},
-                                              // Upper left: texts count their alignment rows from the top.
-                                              0, true, 40.0f, PelInputText::Multiline);
+    pelInputText = PelInputText::CreateNewObj(
+        "PelInputText", &GetObject(), {FieldWidth(), windowScrollAreaHeightDefault}, {0.0f, fieldTop, -1.0f},
+        // Upper left: texts count their alignment rows from the top.
+        0, true, 40.0f, PelInputText::Multiline);
     if (pelInputText)
     {
         pelInputText->SubscribeOnAnimNextEvent(*this, [this] { sctInkpot->animNext(); });
@@ -228,10 +240,10 @@ void TaskInputTextScript::OnKeybStatus(float pos, bool isClose)
     // where it was and moves from there.
     engine::Object& field = pelInputText->GetObject();
     const engine::Vec3 place = field.LocalPosition();
-    pelInputText->SetSize({PelluviaController::ScreenWidth, fieldHeight});
+    pelInputText->SetSize({FieldWidth(), fieldHeight});
     field.SetLocalPosition(place);
     tweens.LocalMoveY(field, fieldTop, 0.3f);
-    pelInputText->UpdateMask({PelluviaController::ScreenWidth, fieldHeight});
+    pelInputText->UpdateMask({FieldWidth(), fieldHeight});
     if (isClose)
         pelInputText->AnimCursorToIdlePos();
     else

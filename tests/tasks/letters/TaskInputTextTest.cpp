@@ -158,6 +158,15 @@ TEST_F(TaskInputTextTest, AKeyboardOverTheHintRaisesTheFieldToTheScreensTopAndF5
     const float normalTop = top();
     EXPECT_NEAR(normalTop, H / 2.0f - screen.AnswerAreaHeight() - 0.2f * H, 0.5f) << "under the title band";
     EXPECT_NEAR(bottom(), normalTop - 0.29f * H, 0.5f);
+    // The field keeps two paddings from each side edge, resting and raised.
+    const float W = PelluviaController::ScreenWidth;
+    const float margin = 2.0f * PelluviaController::padding;
+    const auto keepsItsMargins = [&]
+    {
+        EXPECT_NEAR(field.LocalPosition().x + area->LocalRect().x, -W / 2.0f + margin, 0.5f);
+        EXPECT_NEAR(area->LocalRect().width, W - 2.0f * margin, 0.5f);
+    };
+    keepsItsMargins();
     const engine::Object* hint = screen.GetObject().FindDeep("HintText");
     ASSERT_NE(hint, nullptr);
     EXPECT_LE(hint->Position().y, bottom() + 0.5f) << "the hint stands below the field, not over it";
@@ -173,6 +182,7 @@ TEST_F(TaskInputTextTest, AKeyboardOverTheHintRaisesTheFieldToTheScreensTopAndF5
     // The band has left the screen: the field starts at its top and reaches down to the keyboard.
     EXPECT_NEAR(top(), H / 2.0f, 0.5f);
     EXPECT_NEAR(screen.pelInputText->Size().y, H / 2.0f - screen.AnswerAreaHeight() - 0.1f * H, 0.5f);
+    keepsItsMargins();
     driver.world.GetInput().InjectKey(engine::Key::F5, true);
     driver.Step(frame);
     driver.world.GetInput().InjectKey(engine::Key::F5, false);
