@@ -70,6 +70,23 @@ protected:
     // Lets the ring finish turning and the selection routine report.
     void Settle() { Run(2.0); }
 
+    // Each cloud's tap box as drawn, in world units.
+    static std::vector<engine::Rect> DrawnBoxes(const TaskChooseAnswersCarouselScript& screen)
+    {
+        std::vector<engine::Rect> drawn;
+        for (const engine::Object* cloud : screen.answerObjects)
+        {
+            const auto* box = cloud->GetComponent<engine::BoxCollider>();
+            EXPECT_NE(box, nullptr);
+            if (!box) continue;
+            const engine::Vec3 scale = cloud->LossyScale();
+            const engine::Vec3 centre = cloud->TransformPoint(box->center);
+            drawn.push_back({centre.x - 0.5f * box->size.x * scale.x, centre.y - 0.5f * box->size.y * scale.y,
+                             box->size.x * scale.x, box->size.y * scale.y});
+        }
+        return drawn;
+    }
+
     static int AngleOf(const engine::Object& cloud)
     {
         const CarouselItem* point = cloud.Parent() ? cloud.Parent()->GetComponent<CarouselItem>() : nullptr;
@@ -217,16 +234,7 @@ TEST_F(TaskChooseAnswersCarouselTest, FiveFlatCloudsStandClearOfOneAnother)
         auto& screen = StartCarousel("carousel", "single");
         Run(0.5);
         ASSERT_EQ(screen.answerObjects.size(), 5u);
-        std::vector<engine::Rect> drawn;
-        for (const engine::Object* cloud : screen.answerObjects)
-        {
-            const auto* box = cloud->GetComponent<engine::BoxCollider>();
-            ASSERT_NE(box, nullptr);
-            const engine::Vec3 scale = cloud->LossyScale();
-            const engine::Vec3 centre = cloud->TransformPoint(box->center);
-            drawn.push_back({centre.x - 0.5f * box->size.x * scale.x, centre.y - 0.5f * box->size.y * scale.y,
-                             box->size.x * scale.x, box->size.y * scale.y});
-        }
+        const std::vector<engine::Rect> drawn = DrawnBoxes(screen);
         for (std::size_t a = 0; a < drawn.size(); ++a)
             for (std::size_t b = a + 1; b < drawn.size(); ++b)
             {
@@ -255,15 +263,12 @@ TEST_F(TaskChooseAnswersCarouselTest, TheFlatRingFillsItsWorkArea)
         Run(0.5);
         ASSERT_EQ(screen.answerObjects.size(), 5u);
         float left = 1e9f, right = -1e9f, bottom = 1e9f, top = -1e9f;
-        for (const engine::Object* cloud : screen.answerObjects)
+        for (const engine::Rect& box : DrawnBoxes(screen))
         {
-            const auto* box = cloud->GetComponent<engine::BoxCollider>();
-            const engine::Vec3 scale = cloud->LossyScale();
-            const engine::Vec3 centre = cloud->TransformPoint(box->center);
-            left = std::min(left, centre.x - 0.5f * box->size.x * scale.x);
-            right = std::max(right, centre.x + 0.5f * box->size.x * scale.x);
-            bottom = std::min(bottom, centre.y - 0.5f * box->size.y * scale.y);
-            top = std::max(top, centre.y + 0.5f * box->size.y * scale.y);
+            left = std::min(left, box.x);
+            right = std::max(right, box.x + box.width);
+            bottom = std::min(bottom, box.y);
+            top = std::max(top, box.y + box.height);
         }
         const engine::Vec4 area = ::test::WorldBox(*screen.WorkArea());
         EXPECT_GE((right - left) / area.z, 0.75f) << "the ring spans most of the area's width";
