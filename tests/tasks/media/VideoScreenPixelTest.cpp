@@ -42,16 +42,30 @@ protected:
         return done();
     }
 
-    VideoScreen* PlaySample()
+    // The sample video playing on a screen of w x h units, fitted to its height.
+    static VideoScreen* PlaySample(float w = ::test::TestScreen::width, float h = ::test::TestScreen::height)
     {
         VideoScreen* screen =
-            VideoScreen::CreateVideoScreen(nullptr, ::test::TestScreen::width, ::test::TestScreen::height, 0,
-                                           0, -50, Fit::Height, true, true, false);
+            VideoScreen::CreateVideoScreen(nullptr, w, h, 0, 0, -50, Fit::Height, true, true, false);
         screen->SetIsLopping(false);
         const std::filesystem::path file =
             ::test::SourceDir() / "content-build/server/lessons/videos/140/en-1.mp4";
         screen->PlayVideoByUrl("file://" + file.string());
         return screen;
+    }
+
+    // The sample on a window of its own, played until its 20th frame is shown; nullptr when
+    // it never got there.
+    VideoScreen* PlaySampleOn(::test::PixelShot& sized, float w, float h)
+    {
+        ::test::TestScreen::UseWindow(sized);
+        VideoScreen* screen = PlaySample(w, h);
+        for (int i = 0; i < 600 && !(screen->Player() && screen->Player()->Frame() >= 20); ++i)
+        {
+            sized.Steps(1, 1.0 / 30.0);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return screen->Player() && screen->Player()->Frame() >= 20 ? screen : nullptr;
     }
 
     const engine::ScopedTempFolder folder{"pelluvia-video-pixels"};
@@ -77,20 +91,10 @@ TEST_F(VideoScreenPixelTest, TheWholeDecodedPictureStandsFramedOnAWideAndATallWi
         ASSERT_TRUE(Settings::OpenStore(folder / (std::string(size.name) + ".sqlite")));
         ::test::PixelShot sized;
         if (!sized.Open(size.width, size.height)) GTEST_SKIP() << sized.SkipReason();
-        ::test::TestScreen::UseWindow(sized);
         const float w = static_cast<float>(size.width);
         const float h = static_cast<float>(size.height);
-        VideoScreen* screen =
-            VideoScreen::CreateVideoScreen(nullptr, w, h, 0, 0, -50, Fit::Height, true, true, false);
-        screen->SetIsLopping(false);
-        screen->PlayVideoByUrl(
-            "file://" + (::test::SourceDir() / "content-build/server/lessons/videos/140/en-1.mp4").string());
-        for (int i = 0; i < 600 && !(screen->Player() && screen->Player()->Frame() >= 20); ++i)
-        {
-            sized.Steps(1, 1.0 / 30.0);
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        ASSERT_TRUE(screen->Player() && screen->Player()->Frame() >= 20);
+        VideoScreen* screen = PlaySampleOn(sized, w, h);
+        ASSERT_NE(screen, nullptr);
         sized.Steps(2, 1.0 / 30.0);
         sized.Save(size.name);
         const engine::Vec2 picture = screen->PictureSize();
@@ -155,20 +159,10 @@ TEST_F(VideoScreenPixelTest, ACaptionHangsInItsBandFromTheTopOnAWideAndATallWind
         ASSERT_TRUE(Settings::OpenStore(folder / (std::string(size.name) + ".sqlite")));
         ::test::PixelShot sized;
         if (!sized.Open(size.width, size.height)) GTEST_SKIP() << sized.SkipReason();
-        ::test::TestScreen::UseWindow(sized);
         const float w = static_cast<float>(size.width);
         const float h = static_cast<float>(size.height);
-        VideoScreen* screen =
-            VideoScreen::CreateVideoScreen(nullptr, w, h, 0, 0, -50, Fit::Height, true, true, false);
-        screen->SetIsLopping(false);
-        screen->PlayVideoByUrl(
-            "file://" + (::test::SourceDir() / "content-build/server/lessons/videos/140/en-1.mp4").string());
-        for (int i = 0; i < 600 && !(screen->Player() && screen->Player()->Frame() >= 20); ++i)
-        {
-            sized.Steps(1, 1.0 / 30.0);
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        ASSERT_TRUE(screen->Player() && screen->Player()->Frame() >= 20);
+        VideoScreen* screen = PlaySampleOn(sized, w, h);
+        ASSERT_NE(screen, nullptr);
         screen->Pause();
         const engine::Color32 before = sized.At({-0.3f * w, 0.5f * h - 10.0f});
         screen->EnableSubTitles(true);
