@@ -196,8 +196,8 @@ void SettingsScene::InitScene()
     for (IPelText* caption : ButtonTexts())
     {
         caption->FontSize(static_cast<float>(minFontSize));
-        if (engine::Object* owner = caption->Object().Parent())
-            if (auto* button = owner->GetComponent<ButtonS_UI>())
+        if (engine::Object* plate = caption->Object().Parent())
+            if (auto* button = plate->GetComponent<ButtonS_UI>())
                 button->SetButtonCaptionTextColor(PelluviaColors::DarkBlack);
     }
 

@@ -524,16 +524,16 @@ std::shared_ptr<Texture> Texture::Scaled(int newWidth, int newHeight) const
         };
         const auto taps = [this](int size, int newSize)
         {
-            std::vector<Tap> out(static_cast<std::size_t>(newSize));
+            std::vector<Tap> row(static_cast<std::size_t>(newSize));
             for (int i = 0; i < newSize; ++i)
             {
                 const float f = (i + 0.5f) / newSize * size - 0.5f;
                 const float f0 = std::floor(f);
                 const int i0 = static_cast<int>(f0);
-                out[static_cast<std::size_t>(i)] = {Wrap(i0, size, wrapMode), Wrap(i0 + 1, size, wrapMode),
+                row[static_cast<std::size_t>(i)] = {Wrap(i0, size, wrapMode), Wrap(i0 + 1, size, wrapMode),
                                                     f - f0};
             }
-            return out;
+            return row;
         };
         const std::vector<Tap> columns = taps(width, newWidth);
         const std::vector<Tap> rows = taps(height, newHeight);

@@ -570,7 +570,7 @@ TEST_F(ChatRoomTest, TheInputFieldAnswersTapsOverItsWholeRow)
 // settings button at the header's right end.
 TEST_F(ChatRoomTest, TheTitleKeepsClearOfTheSettingsButton)
 {
-    for (const std::string title :
+    for (const std::string& title :
          {std::string(
               "Fill in the blanks with the first letters of the names of all your friends and family"),
           std::string("املأ الفراغ، الحروف الأولى، كلماتك، أسماء أصدقائك")})

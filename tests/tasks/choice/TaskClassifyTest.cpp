@@ -537,7 +537,9 @@ TEST_F(TaskClassifyTest, AnUncroppedWideGroupPictureStaysInsideItsCell)
         DragCardTo(screen, *screen.Cells()[static_cast<std::size_t>(screen.answGroupIdx)]);
     for (const engine::Drawable* part : screen.Cells()[0]->GetComponentsInChildren<engine::Drawable>())
         if (part->GetObject().Name() != "backgroundImage" && part != plate)
+        {
             EXPECT_LT(part->GetObject().Position().z, picture->Position().z) << part->GetObject().Name();
+        }
 }
 
 TEST_F(TaskClassifyTest, TheAnswerBubblesStartFromEmptyPlacesAndShrinkAsAnswersComeIn)

@@ -170,7 +170,9 @@ TEST_F(ColouringScreenTest, OnATallScreenThePictureAndThePaletteStandInsideIt)
     ASSERT_NE(strip, nullptr);
     for (const auto& child : strip->Children())
         if (child->Name().starts_with("paint_") && child->ActiveSelf())
+        {
             EXPECT_LE(child->Position().x, W / 2.0f - 75.0f) << child->Name() << " peeks out round the plate";
+        }
     shot.Steps(2);
     EXPECT_FALSE(shot.Save("drawing-colouring-tall").empty());
 }

@@ -329,9 +329,11 @@ TEST_F(TaskAnimatedStoryScriptTest, TheCaptionTakesTheColourThatReadsOnItsBand)
         EXPECT_TRUE(shown == (b.replaced ? TaskAnimatedStoryScript::storyBandColor : b.band))
             << b.band.r << " " << b.band.a;
         if (b.replaced)
+        {
             EXPECT_GE(ColorUtils::ContrastRatio(TaskAnimatedStoryScript::CaptionColorOn(shown),
                                                 engine::Color{shown.r, shown.g, shown.b, 1.0f}),
                       4.5f);
+        }
     }
     for (const Case& c : cases)
     {
