@@ -373,8 +373,8 @@ engine::Routine TaskMemorizeKeyVersePhraseScript::EffectSetLetter()
     int moved = 0;
     while (!groupCells.empty())
     {
+        // The word stays queued while its letters fly, so that leaving meanwhile still sets it.
         const GroupCells entry = groupCells.front();
-        groupCells.pop_front();
         const VerseWord& verseWord = VerseWords()[static_cast<std::size_t>(entry.word)];
         if (TextByLetters* verseBoard = Board(); verseBoard && !verseWord.cells.empty())
             if (engine::Object* first = Cell(verseWord.cells.front()))
@@ -424,6 +424,7 @@ engine::Routine TaskMemorizeKeyVersePhraseScript::EffectSetLetter()
             waited += GetWorld().GetTime().deltaTime;
             co_await engine::NextFrame();
         }
+        groupCells.pop_front();
         SetWordLetters(entry.word);
         ++moved;
     }

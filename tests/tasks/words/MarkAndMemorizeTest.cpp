@@ -940,7 +940,9 @@ TEST_F(MarkAndMemorizeTest, AStrokeIsJudgedOnReleaseAndItsWordsLettersFlowIntoTh
     // Leaving while a word's letters still move sets them all at once.
     Stroke(path(1));
     Leave(screen);
-    EXPECT_EQ(screen.AdditionalPoints(), 10);
+    const auto* stored = dynamic_cast<const TaskMemorizeKeyVerseResult*>(LessonResult::GetTaskResult(task));
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->additionalPoints, 10);
 }
 
 // Going back over the stroke takes off every cell passed; a jump along a row takes the cells
@@ -1465,8 +1467,11 @@ TEST_F(LetterGridMemorizeTest, WhileLettersFlyTheWordAfterTheCurrentIsTakenAndOn
     EXPECT_TRUE(Sounded(ClickSound::XylophoneNote));
     // Leaving while a word's letters fly sets them at once.
     ASSERT_NO_FATAL_FAILURE(Trace(screen, 2));
+    ASSERT_TRUE(screen.IsMovingLetters());
     Leave(screen);
-    EXPECT_TRUE(screen.WordFound(2));
+    const auto* stored = dynamic_cast<const TaskMemorizeKeyVerseResult*>(LessonResult::GetTaskResult(task));
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->text.substr(0, 9), u"THELORDIS");
 }
 
 // The hand presses the word's first tile and slides through its corner (when it turns) to its
