@@ -138,6 +138,9 @@ private:
     float moveTreshold = 4000.0f;
     engine::Handle<ButtonS_UI> startButton;
     engine::Handle<engine::Object> buttonOverlay;
+    // The board's frame from the border's bottom to the grass's top, local to the grid.
+    engine::Vec2 frameSize{0.0f};
+    float frameCentreY = 0.0f;
     engine::Handle<CustomParticles> pEmitter;
     TaskChooseAnswersResult* storedResult = nullptr;
     engine::RoutineHandle autoPlayCo;
