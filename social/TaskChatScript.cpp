@@ -828,19 +828,35 @@ bool TaskChatScript::AnimHelper()
         }
     }
     if (!HandHelper::IsInAutoTest()) return true;
+    // The automatic test answers as a child who knows would, with each asked question's own
+    // word: its messages stay in the room and show on the child's side, in its shots as in later
+    // tasks of the lesson, so they must read as a child's answers, not as test input.
     if (chatType == ChatType::InputText && !questions.empty())
     {
-        // One message more than questions: the answer to the last one completes the task.
-        for (std::size_t i = 0; i <= questions.size(); ++i)
-            OnChatConfirmButton("1", u"Autotest_" + engine::Utf::ToUtf16(std::to_string(i)),
+        // Every send moves the wizard on by one question; the answer after the last one asked
+        // completes the task.
+        const int count = static_cast<int>(questions.size());
+        while (questionIdx <= count)
+            OnChatConfirmButton("1", AutoTestAnswer(std::clamp(questionIdx - 1, 0, count - 1)),
                                 ChatRoom::ConfirmMode::Send);
     }
     else
     {
-        OnChatConfirmButton("1", u"Autotest", ChatRoom::ConfirmMode::Send);
+        OnChatConfirmButton("1", AutoTestAnswer(0), ChatRoom::ConfirmMode::Send);
     }
     TaskScreenEvents::pointAtForwardRequested.Raise(0.0f, false);
     return true;
+}
+
+std::u16string TaskChatScript::AutoTestAnswer(int questionIndex) const
+{
+    if (questionIndex >= 0 && questionIndex < static_cast<int>(questions.size()))
+    {
+        const std::u16string word =
+            TextUtils::Trim(questions[static_cast<std::size_t>(questionIndex)].answerWord);
+        if (word.size() >= minAnswerLength) return word;
+    }
+    return u"OK";
 }
 
 void TaskChatScript::SaveResult()

@@ -81,7 +81,12 @@ public:
     void Start() override;
     void Update() override;
     void OnDestroy() override;
+    // During an automatic test the hand also answers: an input-text chat's questions with their
+    // own words, any other chat once.
     bool AnimHelper() override;
+    // What the automatic test sends for question `questionIndex`: its word, or "OK" when it has
+    // none (or the index is out of range).
+    std::u16string AutoTestAnswer(int questionIndex) const;
     // Find words: the first letters of the open words light up for a while.
     void StartTaskHintsEffect(float delay = 0.0f) override;
     void SaveResult() override;

@@ -20,6 +20,7 @@
 #include "tasks/words/WordTiles.h"
 #include "ui/scrolling/ScrollingHelper.h"
 #include "tasks/framework/BibleHintPanel.h"
+#include "tasks/framework/HandHelper.h"
 #include "ui/widgets/ButtonS.h"
 
 #include "engine/core/Input.h"
@@ -163,6 +164,25 @@ TEST_F(TaskChatScriptTest, TheWizardAsksOneQuestionAfterAnotherAndTheLastAnswerC
     EXPECT_EQ(Stored().back(), std::make_pair(uid, std::string("The dove")));
     // The bubbles follow the store through the live listener.
     EXPECT_EQ(chat.Room()->GetMessage(chat.Room()->MessagesCount() - 1)->Caption(), u"The dove");
+}
+
+// An automatic test's answers stay in the room and show on the child's side, in its shots and
+// in the lesson's later chat tasks: they are each question's own word, and they finish the task.
+TEST_F(TaskChatScriptTest, TheAutomaticTestAnswersEachQuestionWithItsWord)
+{
+    TaskChatScript& chat = Open(1, TaskChatScript::ChatType::InputText);
+    Run(1.0);
+    HandHelper* hand = HandHelper::Instance();
+    ASSERT_NE(hand, nullptr);
+    hand->OnceSetAutoTest();
+    ASSERT_TRUE(chat.AnimHelper());
+    Run(2.0);
+    std::vector<std::string> own;
+    for (const auto& [from, text] : Stored())
+        if (from == uid) own.push_back(text);
+    EXPECT_EQ(own, (std::vector<std::string>{"Noah", "dove"}));
+    EXPECT_EQ(chat.SelectedAnswCount(), 2);
+    EXPECT_EQ(chat.AutoTestAnswer(5), u"OK") << "no question there";
 }
 
 TEST_F(TaskChatScriptTest, TheKeyboardFitsTheBiblePanelAboveTheInputAreaAndClosingItGivesTheSizeBack)
