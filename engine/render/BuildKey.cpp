@@ -9,12 +9,6 @@
 namespace engine
 {
 
-void BuildKey::Append(const void* data, std::size_t size)
-{
-    const auto* from = static_cast<const std::byte*>(data);
-    bytes.insert(bytes.end(), from, from + size);
-}
-
 void BuildKey::AddColor(const Color& color)
 {
     Add(color.r);

@@ -3,6 +3,7 @@
 #include "engine/render/DrawList.h"
 
 #include <cstddef>
+#include <cstring>
 #include <memory>
 #include <span>
 #include <type_traits>
@@ -56,7 +57,13 @@ public:
     bool Matches(const BuildKey& kept) const;
 
 private:
-    void Append(const void* data, std::size_t size);
+    // Inline, with one copy: every frame writes the key of every keyed drawable.
+    void Append(const void* data, std::size_t size)
+    {
+        const std::size_t at = bytes.size();
+        bytes.resize(at + size);
+        std::memcpy(bytes.data() + at, data, size);
+    }
 
     std::vector<std::byte> bytes;
     std::vector<std::weak_ptr<Texture>> textures;

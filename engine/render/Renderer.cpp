@@ -856,52 +856,60 @@ void Renderer::BuildCamera(Camera& camera, RenderTexture* target, int cameraInde
         ++stats.drawn;
     }
 
-    struct Sorted
-    {
-        const Item* item;
-        float z;
-    };
-    std::vector<Sorted> sorted;
-    sorted.reserve(items.size());
     std::vector<float> groupZ(groups.size(), 0.0f);
     for (std::size_t g = 1; g < groups.size(); ++g)
         groupZ[g] = (view * Vec4(groups[g].canvas->Position(), 1.0f)).z;
+    sortInput.clear();
+    sortKeys.clear();
     for (const Item& item : items)
     {
         const Drawable& d = *item.drawable;
         if ((d.IsMask() && !InSceneOrder(d)) || !visibleLayer(d)) continue;
-        sorted.push_back({&item, (view * Vec4(d.GetObject().Position(), 1.0f)).z});
+        const Group& g = groups[item.group];
+        const float z = (view * Vec4(d.GetObject().Position(), 1.0f)).z;
+        sortInput.push_back(&item);
+        sortKeys.push_back({item.drawable, g.sortingOrder, g.order, item.group,
+                            g.overriding ? groupZ[item.group] : z, z, item.order, g.overriding, d.IsMask()});
     }
-    // Groups by sorting order. At one order the plain z order and the overriding canvases of that
-    // order (the plain z order counts only at 0) draw by depth, farther first: a plain renderer by
-    // its own z, a canvas group as one by its canvas's z; at equal depth the plain renderer first,
-    // then canvases by hierarchy. Inside a group, farther first, then hierarchy order.
-    const auto outerZ = [&](const Sorted& s)
-    { return groups[s.item->group].overriding ? groupZ[s.item->group] : s.z; };
-    std::sort(sorted.begin(), sorted.end(),
-              [&](const Sorted& a, const Sorted& b)
-              {
-                  const Group& ga = groups[a.item->group];
-                  const Group& gb = groups[b.item->group];
-                  if (ga.sortingOrder != gb.sortingOrder) return ga.sortingOrder < gb.sortingOrder;
-                  const float oa = outerZ(a), ob = outerZ(b);
-                  if (oa != ob) return oa > ob;
-                  if (ga.overriding != gb.overriding) return gb.overriding;
-                  if (a.item->group != b.item->group) return ga.order < gb.order;
-                  if (a.z != b.z) return a.z > b.z;
-                  const bool maskA = a.item->drawable->IsMask(), maskB = b.item->drawable->IsMask();
-                  if (maskA != maskB) return maskA;
-                  return a.item->order < b.item->order;
-              });
+    if (sortedOrders.size() <= static_cast<std::size_t>(cameraIndex)) sortedOrders.resize(cameraIndex + 1);
+    SortedOrder& sortedOrder = sortedOrders[cameraIndex];
+    // Frame after frame the renderers and their depths mostly stand: the order sorted for the
+    // same keys is taken again.
+    if (!reuseSortedOrder || sortKeys != sortedOrder.keys)
+    {
+        std::swap(sortedOrder.keys, sortKeys);
+        const std::vector<SortKey>& keys = sortedOrder.keys;
+        sortedOrder.order.resize(keys.size());
+        std::iota(sortedOrder.order.begin(), sortedOrder.order.end(), 0u);
+        // Groups by sorting order. At one order the plain z order and the overriding canvases of
+        // that order (the plain z order counts only at 0) draw by depth, farther first: a plain
+        // renderer by its own z, a canvas group as one by its canvas's z; at equal depth the plain
+        // renderer first, then canvases by hierarchy. Inside a group, farther first, then
+        // hierarchy order.
+        std::sort(sortedOrder.order.begin(), sortedOrder.order.end(),
+                  [&keys](std::uint32_t i, std::uint32_t j)
+                  {
+                      const SortKey& a = keys[i];
+                      const SortKey& b = keys[j];
+                      if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+                      if (a.outerZ != b.outerZ) return a.outerZ > b.outerZ;
+                      if (a.overriding != b.overriding) return b.overriding;
+                      if (a.group != b.group) return a.groupOrder < b.groupOrder;
+                      if (a.z != b.z) return a.z > b.z;
+                      if (a.mask != b.mask) return a.mask;
+                      return a.order < b.order;
+                  });
+    }
 
     out.items.clear();
     out.sceneMasks.clear();
     out.owners.clear();
     out.prints.clear();
     bool masksInOrder = false;
-    for (const Sorted& s : sorted)
+    for (const std::uint32_t position : sortedOrder.order)
     {
-        const Drawable& d = *s.item->drawable;
+        const Item& sortedItem = *sortInput[position];
+        const Drawable& d = *sortedItem.drawable;
         builder.BeginItem(false);
         const auto mark = builder.GetMark();
         const Mat4 localToWorld = d.GetObject().LocalToWorldMatrix();
@@ -954,7 +962,7 @@ void Renderer::BuildCamera(Camera& camera, RenderTexture* target, int cameraInde
                 addMask(mark, false);
                 out.sceneMasks.push_back({static_cast<std::uint32_t>(mark.indices),
                                           static_cast<std::uint32_t>(list.indices.size() - mark.indices)});
-                drawOrder.push_back({Handle<Drawable>(s.item->drawable), cameraIndex, true});
+                drawOrder.push_back({Handle<Drawable>(sortedItem.drawable), cameraIndex, true});
                 ++stats.drawn;
                 masksInOrder = true;
                 continue;
@@ -990,7 +998,7 @@ void Renderer::BuildCamera(Camera& camera, RenderTexture* target, int cameraInde
         // A kept build's print was taken when it was built: the command open at its mark may
         // have had another state then, which tells nothing of this drawable's own pixels.
         out.prints.push_back(kept ? kept->print : PrintSince(list, mark, false));
-        drawOrder.push_back({Handle<Drawable>(s.item->drawable), cameraIndex, false});
+        drawOrder.push_back({Handle<Drawable>(sortedItem.drawable), cameraIndex, false});
         ++stats.drawn;
     }
     // Masks among the colour commands order what follows them by their depth.

@@ -111,6 +111,9 @@ public:
         useBuildCache = on;
         builds.Clear();
     }
+    // Each camera's renderers are sorted again only when one of them, its depth or its group
+    // changed since the camera's last frame; off sorts every frame.
+    void SetReuseSortedOrder(bool on) { reuseSortedOrder = on; }
     // With a back end that keeps its frame, a frame in which only some renderers changed
     // redraws only the screen rectangle they covered before and cover now.
     void SetRedrawChangedRegion(bool on) { redrawChangedRegion = on; }
@@ -163,6 +166,28 @@ private:
         {
             return builtKept ? builtCommands : list.commands;
         }
+    };
+
+    // What the draw order of one renderer depends on (BuildCamera's sort).
+    struct SortKey
+    {
+        const Drawable* drawable = nullptr;
+        int sortingOrder = 0;
+        std::uint32_t groupOrder = 0;
+        int group = 0;
+        float outerZ = 0.0f; // the renderer's view z, or its overriding canvas's
+        float z = 0.0f;
+        std::uint32_t order = 0;
+        bool overriding = false;
+        bool mask = false;
+        friend bool operator==(const SortKey&, const SortKey&) = default;
+    };
+    // One camera's renderers as last sorted: their keys in hierarchy order, and the positions
+    // among them in drawing order.
+    struct SortedOrder
+    {
+        std::vector<SortKey> keys;
+        std::vector<std::uint32_t> order;
     };
 
     void Collect();
@@ -236,6 +261,11 @@ private:
     bool builtUnshown = false;
     std::vector<Item> items;
     std::vector<Group> groups;
+    // Per camera index; and the renderers to sort with their keys, reused from frame to frame.
+    std::vector<SortedOrder> sortedOrders;
+    std::vector<const Item*> sortInput;
+    std::vector<SortKey> sortKeys;
+    bool reuseSortedOrder = true;
     DrawBatcher batcher;
     DrawList partialList;
     FrameStats stats;

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -106,6 +107,70 @@ TEST_F(RendererTest, OverridingCanvasesOfOrderZeroSortAmongTheSceneByTheirCanvas
     driver.Step();
     EXPECT_EQ(Drawn(), (Names{"below", "plainCanvas", "answerChild", "answerText", "labelSprite", "labelText",
                               "popup", "topChild", "top"}));
+}
+
+// The order kept from the last frame is taken again only while nothing it depends on changed:
+// after each change the frame draws in the order a fresh sort gives.
+TEST_F(RendererTest, AKeptDrawOrderFollowsEveryChangeAFreshSortSees)
+{
+    AddCamera();
+    const auto canvas = [](Object& o, int order) -> engine::Canvas&
+    {
+        auto& c = o.AddComponent<engine::Canvas>();
+        c.overrideSorting = true;
+        c.sortingOrder = order;
+        return c;
+    };
+    Object& top = Quad("top", {0, 0, 50});
+    engine::Canvas& topCanvas = canvas(top, 2);
+    Quad("topChild", {0, 0, 60}, &top);
+    Object& below = Quad("below", {0, 0, -50});
+    engine::Canvas& belowCanvas = canvas(below, -1);
+    Object& answer = Quad("answer", {0, 0, 20});
+    canvas(answer, 0);
+    Object& far = Quad("far", {0, 0, 5});
+    Object& mover = Quad("mover", {0, 0, 1});
+    Quad("popup", {0, 0, -90});
+    driver.Step();
+    driver.Step();
+
+    struct Change
+    {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const std::vector<Change> changes = {
+        {"a renderer moves in front",
+         [&] {
+             far.SetLocalPosition({0, 0, -10});
+         }},
+        {"a canvas's sorting order", [&] { topCanvas.sortingOrder = -5; }},
+        {"a canvas stops overriding", [&] { belowCanvas.overrideSorting = false; }},
+        {"an overriding canvas moves",
+         [&] {
+             answer.SetLocalPosition({0, 0, -95});
+         }},
+        {"a renderer joins a canvas", [&] { mover.SetParent(&answer); }},
+        {"a renderer is added",
+         [&] {
+             Quad("added", {0, 0, 100});
+         }},
+        {"a renderer is disabled", [&] { far.GetComponent<engine::SpriteRenderer>()->SetEnabled(false); }},
+    };
+    for (const Change& change : changes)
+    {
+        SCOPED_TRACE(change.what);
+        const Names before = Drawn();
+        change.apply();
+        driver.Step();
+        const Names kept = Drawn();
+        renderer.SetReuseSortedOrder(false);
+        driver.Step();
+        const Names sorted = Drawn();
+        renderer.SetReuseSortedOrder(true);
+        EXPECT_NE(sorted, before);
+        EXPECT_EQ(kept, sorted);
+    }
 }
 
 TEST_F(RendererTest, DisabledInactiveAndCulledLayersAreNotDrawn)
