@@ -311,7 +311,9 @@ void TaskSeaBattleScript::CreateFooterArea()
         if (wheel) wheel->GetObject().SetLocalPosition(at);
         return wheel;
     };
-    const engine::Color drum = ColorUtils::HexToColor("24527A");
+    // A deep navy drum: the front point's orange and the light letters both read on it (on the
+    // mid blue before, the orange front label read at under 2:1).
+    const engine::Color drum = ColorUtils::HexToColor("0E2238");
     oWheelLetters = makeWheel("LettersAdj", {-170.0f * s, -80.0f, 0.0f}, {180.0f * s, 45.0f, 180.0f * s},
                               engine::Vec3(0.0f), true, false, drum);
     oWheelCoorV = makeWheel("CoorVAdj", {220.0f * s, -80.0f, 0.0f}, {90.0f, 40.0f * s, 90.0f},

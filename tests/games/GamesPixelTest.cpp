@@ -56,6 +56,21 @@ TEST_P(GamesPixel, SeaBattle)
     ASSERT_TRUE(screen.IsTaskSet());
     shot.Steps(60);
     EXPECT_FALSE(shot.Save(Name("seabattle")).empty());
+    // The front label of the letter, row and column drums reads on its drum beside it (3:1, as
+    // large text is read).
+    for (const WheelAiming* wheel : {screen.LetterWheel(), screen.RowWheel(), screen.ColumnWheel()})
+    {
+        ASSERT_NE(wheel, nullptr);
+        SCOPED_TRACE(wheel->GetObject().Name());
+        const engine::Object* front = wheel->Points()[static_cast<std::size_t>(wheel->SelectedPointIdx())];
+        IPelText* label = front->FindChild("Text")->GetComponent<IPelText>();
+        ASSERT_TRUE(label->Visible());
+        const engine::Vec3 at = label->Object().Position();
+        const float beside = 0.5f * label->RenderedWidth() * label->Object().LossyScale().x + 6.0f;
+        const engine::Color32 drum = shot.At({at.x - beside, at.y});
+        const engine::Color drumColour{drum.r / 255.0f, drum.g / 255.0f, drum.b / 255.0f, 1.0f};
+        EXPECT_GE(ColorUtils::ContrastRatio(label->Color(), drumColour), 3.0f);
+    }
 
     // A hit: the tile turns to its letter and the countdown comes down.
     const int tile = screen.AimedTile();
