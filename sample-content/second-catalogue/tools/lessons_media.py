@@ -367,14 +367,16 @@ def build_608(b):
         "title": b.tr("Dot by dot", "Точка за точкой"), "view": "draw_by_dots", "dot_by_dot": True,
         "images": [{"id": 7, "image": {"vector": "dots_star.svg"}}],
     }, points=1))
-    b.pic("game_pic.png", "", "landscape", (512, 256))
+    # each game's own scene, so that its screen shows what the game is before it starts
+    b.pic("starpath_pic.png", "", "star_path", (512, 256))
+    b.pic("hillrun_pic.png", "", "hill_run", (512, 256))
     p1 = bundle(b, "StarPath", False)
     p2 = bundle(b, "HillRun", True)
     tasks.append(task(5, "mini_game", {
         "title": b.tr("Star path", "Звёздная тропа"),
         "files": [{"type": "text", "key": "game_text", "text": b.tr("Help the lamb reach the star!", "Помоги ягнёнку дойти до звезды!")},
                   {"type": "text", "key": "game_text", "text": "second text is ignored"},
-                  {"type": "image", "key": "game_image", "image": "game_pic.png"}] +
+                  {"type": "image", "key": "game_image", "image": "starpath_pic.png"}] +
                  [{"type": "binary", "key": k, "binary_file_url": v} for k, v in sorted(p1.items())],
         "areas": [{"name": "bubble", "height": 12}, {"name": "work", "height": 25, "items_font_color": "#1B5E20",
                                                      "items_font_effect": "shadow", "items_font_effect_color": "#C8E6C9"},
@@ -382,7 +384,8 @@ def build_608(b):
     }, points=1, additional_data={"game_name": "StarPath"}))
     tasks.append(task(6, "mini_game", {
         "title": b.tr("Hill run", "Бег по холмам"),
-        "files": [{"type": "text", "key": "game_text", "text": b.tr("Run over the hills.", "Беги по холмам.")}] +
+        "files": [{"type": "text", "key": "game_text", "text": b.tr("Run over the hills.", "Беги по холмам.")},
+                  {"type": "image", "key": "game_image", "image": "hillrun_pic.png"}] +
                  [{"type": "binary", "key": k, "binary_file_url": v} for k, v in sorted(p2.items())],
     }, points=1, additional_data={"game_name": "HillRun"}))
     snd = b.melody("dummy_sound", 1.0, 523)
@@ -392,14 +395,14 @@ def build_608(b):
         "title": b.tr("Star path again", "Звёздная тропа ещё раз"),
         "files": [{"type": "text", "key": "game_text", "text": b.tr("Reach the star once more!", "Дойди до звезды ещё раз!")},
                   {"type": "audio", "key": "tune", "audio": snd["mp3"]},
-                  {"type": "image", "key": "game_image", "image": "game_pic.png"},
+                  {"type": "image", "key": "game_image", "image": "starpath_pic.png"},
                   {"type": "video", "key": "skipped"}, {"key": "no_type"}] +
                  [{"type": "binary", "key": k, "binary_file_url": v} for k, v in sorted(p1.items())],
     }, points=1, additional_data={"task_type": "mini_game", "game_name": "StarPath"}))
     tasks.append(task(8, "dummy", {
         "title": b.tr("Hill run again", "Бег по холмам ещё раз"),
         "files": [{"type": "text", "key": "game_text", "text": b.tr("Run over the hills once more!", "Беги по холмам ещё раз!")},
-                  {"type": "image", "key": "game_image", "image": "game_pic.png"}] +
+                  {"type": "image", "key": "game_image", "image": "hillrun_pic.png"}] +
                  [{"type": "binary", "key": k, "binary_file_url": v} for k, v in sorted(p2.items())],
     }, points=0, additional_data={"task_type": "mini_game", "game_name": "HillRun"}))
     doc["tasks"] = tasks

@@ -75,6 +75,10 @@ def picture(path, label, kind="circle", size=(512, 512), bg=(250, 244, 220), fg=
             d.line([(cx + r * 0.7 * math.cos(a), cy + r * 0.7 * math.sin(a)),
                     (cx + r * 1.1 * math.cos(a), cy + r * 1.1 * math.sin(a))], fill=(230, 150, 0), width=10)
         d.ellipse([cx - r // 2, cy - r // 2, cx + r // 2, cy + r // 2], fill=(255, 200, 0))
+    elif kind == "star_path":
+        _star_path(d, w, h)
+    elif kind == "hill_run":
+        _hill_run(d, w, h)
     elif kind == "landscape":
         d.rectangle([0, h * 2 // 3, w, h], fill=(90, 170, 80))
         d.ellipse([w - w // 4, h // 10, w - w // 10, h // 10 + w // 7], fill=(255, 210, 60))
@@ -86,6 +90,56 @@ def picture(path, label, kind="circle", size=(512, 512), bg=(250, 244, 220), fg=
         im.save(path, quality=80)
     else:
         im.save(path, optimize=True)
+
+
+def _sky(d, w, h, top=(150, 205, 240), bottom=(225, 242, 250)):
+    for y in range(h):
+        d.line([(0, y), (w, y)], fill=_mix(top, bottom, y / max(1, h - 1)))
+
+
+def _lamb(d, cx, cy, r):
+    """A white lamb facing right, its body a cloud of wool, centred at (cx, cy), r its half length."""
+    dark = (70, 60, 60)
+    for dx in (-r * 2 // 3, -r // 4, r // 4):
+        d.rectangle([cx + dx - r // 10, cy + r // 3, cx + dx + r // 10, cy + r], fill=dark)
+    for dx, dy in ((-r // 2, 0), (0, -r // 5), (r // 3, 0), (-r // 6, r // 4), (-r * 3 // 4, r // 6)):
+        d.ellipse([cx + dx - r // 2, cy + dy - r // 2, cx + dx + r // 2, cy + dy + r // 2], fill=(255, 255, 255),
+                  outline=(200, 200, 205), width=2)
+    hx, hy = cx + r * 3 // 4, cy - r // 3
+    d.ellipse([hx - r // 3, hy - r // 4, hx + r // 3, hy + r // 4], fill=dark)
+    d.ellipse([hx - r // 3, hy - r // 3, hx - r // 12, hy - r // 8], fill=dark)
+    d.ellipse([hx + r // 12, hy - r // 10, hx + r // 5, hy + r // 40], fill=(255, 255, 255))
+
+
+def _star_path(d, w, h):
+    """The star path game's scene: a lamb at the start of a path of stepping stones that winds up
+    over a meadow to a big golden star."""
+    _sky(d, w, h)
+    d.ellipse([-w // 4, h // 2, w * 5 // 4, h * 2], fill=(120, 190, 95))
+    stones = 7
+    for i in range(stones):
+        t = i / (stones - 1)
+        x = w * (0.22 + 0.56 * t)
+        y = h * (0.86 - 0.42 * t) + h * 0.06 * math.sin(t * math.pi * 2)
+        rx, ry = w * (0.05 - 0.02 * t), h * (0.045 - 0.015 * t)
+        d.ellipse([x - rx, y - ry, x + rx, y + ry], fill=(236, 222, 190), outline=(170, 150, 110), width=2)
+    sr = min(w, h) // 5
+    d.polygon(_star_points(w * 0.84, h * 0.26, sr), fill=(255, 200, 40), outline=(200, 130, 0))
+    _lamb(d, int(w * 0.12), int(h * 0.74), min(w, h) // 7)
+
+
+def _hill_run(d, w, h):
+    """The hill run game's scene: rolling green hills under the sun, a lamb running over the
+    first one, a red flag on the last."""
+    _sky(d, w, h)
+    d.ellipse([w * 11 // 20, h // 12, w * 11 // 20 + h // 4, h // 12 + h // 4], fill=(255, 210, 60))
+    for x0, top, colour in ((-w // 5, h // 2, (110, 180, 85)), (w // 4, h * 2 // 5, (95, 165, 75)),
+                            (w * 3 // 5, h // 2, (120, 190, 95))):
+        d.ellipse([x0, top, x0 + w * 3 // 5, top + h], fill=colour)
+    fx, fy = w * 3 // 5 + w * 3 // 10, h // 2
+    d.rectangle([fx - 2, fy - h // 4, fx + 2, fy], fill=(90, 60, 40))
+    d.polygon([(fx + 2, fy - h // 4), (fx + 2 + w // 12, fy - h // 5), (fx + 2, fy - h * 3 // 20)], fill=(220, 50, 40))
+    _lamb(d, w // 6, h // 2 - min(w, h) // 14, min(w, h) // 7)
 
 
 def _star_points(cx, cy, r):
