@@ -30,8 +30,10 @@ class CarouselController final : public PelluviaController
 {
 public:
     // How much smaller a perspective point is drawn half a turn from the front (a share of its
-    // front scale, CarouselItem::frontZoom), the flat look's likewise.
-    static constexpr float perspectiveScaleMin = 0.75f;
+    // front scale, CarouselItem::frontZoom), the flat look's likewise. A perspective back picture
+    // at a quarter of the front one read as a speck behind a giant: at half, the ring reads as
+    // one ring of like pictures with the front one the largest.
+    static constexpr float perspectiveScaleMin = 0.5f;
     static constexpr float flatScaleMin = 0.4f;
     // The brightness a perspective point loses half a turn from the front.
     static constexpr float perspectiveColorMin = 0.4f;

@@ -178,25 +178,67 @@ engine::Vec3 CarouselHelper::FlatRing() const
 
 float CarouselHelper::FitFlatRing(float& radius_x, float& radius_y) const
 {
-    // The flat ring's radii (at most 160 by 120) and its clouds are sized for a small screen:
-    // on any other they left most of the work area empty with pictures and captions a few
-    // pixels high. The whole ring is drawn larger about its centre, which the pointer's angle is
-    // taken round, until it spans most of the area's width or height, and its radius along the
-    // other side grows until it spans most of that too.
+    // The flat ring's radii (at most 160 by 120) and its clouds are sized for a small screen: on
+    // any other they left most of the work area empty with pictures and captions a few pixels
+    // high, and on a portrait screen, whose width held the ring back, the clouds stayed small
+    // however tall the area. The ring is drawn larger about its centre, which the pointer's angle
+    // is taken round, and its radii are refitted to span most of the area at that scale, down to
+    // a cloud's size; the scale grows while every cloud stays clear of the others.
     if (answerObjects.empty() || !answerObjects.front()) return 1.0f;
     const auto* box = answerObjects.front()->GetComponent<engine::BoxCollider>();
-    if (!box) return 1.0f;
-    const float front = CarouselItem::frontZoom;
-    const float back = front * (1.0f - CarouselController::flatScaleMin);
-    const float cloudWide = front * box->size.x;
-    const float cloudHigh = 0.5f * (front + back) * box->size.y;
-    const float wide = 2.0f * radius_x + cloudWide;
-    const float high = 2.0f * radius_y + cloudHigh;
-    if (wide <= 0.0f || high <= 0.0f) return 1.0f;
-    const float zoom =
-        std::max(1.0f, std::min(0.9f * parentAreaSize.x / wide, 0.9f * parentAreaSize.y / high));
-    radius_x = std::max(radius_x, std::floor(0.5f * (0.9f * parentAreaSize.x / zoom - cloudWide)));
-    radius_y = std::max(radius_y, std::floor(0.5f * (0.9f * parentAreaSize.y / zoom - cloudHigh)));
+    if (!box || box->size.x <= 0.0f || box->size.y <= 0.0f) return 1.0f;
+    const int points = static_cast<int>(answerObjects.size());
+    const float step = static_cast<float>(360 / std::max(points, 1));
+    const float degree = std::numbers::pi_v<float> / 180.0f;
+    const auto scaleAt = [](float angle)
+    {
+        return CarouselItem::frontZoom *
+               (1.0f - CarouselController::flatScaleMin * std::min(angle, 360.0f - angle) / 180.0f);
+    };
+    const float halfWide = 0.45f * parentAreaSize.x;
+    const float halfHigh = 0.45f * parentAreaSize.y;
+    // The largest radii at which every cloud stays inside the area's middle 90 %.
+    const auto radii = [&](float zoom)
+    {
+        float rx = 1e9f;
+        float ry = 1e9f;
+        for (int k = 0; k < points; ++k)
+        {
+            const float angle = step * static_cast<float>(k);
+            const float s = scaleAt(angle);
+            const float across = std::abs(std::sin(angle * degree));
+            const float up = std::abs(std::cos(angle * degree));
+            if (across > 1e-3f) rx = std::min(rx, (halfWide / zoom - 0.5f * s * box->size.x) / across);
+            if (up > 1e-3f) ry = std::min(ry, (halfHigh / zoom - 0.5f * s * box->size.y) / up);
+        }
+        return engine::Vec2(std::floor(rx), std::floor(ry));
+    };
+    const auto fits = [&](float zoom)
+    {
+        const engine::Vec2 r = radii(zoom);
+        if (r.x < 0.5f * box->size.x || r.y < 0.5f * box->size.y) return false;
+        for (int a = 0; a < points; ++a)
+            for (int b = a + 1; b < points; ++b)
+            {
+                const float one = step * static_cast<float>(a);
+                const float two = step * static_cast<float>(b);
+                const float wide = 0.5f * (scaleAt(one) + scaleAt(two)) * box->size.x;
+                const float high = 0.5f * (scaleAt(one) + scaleAt(two)) * box->size.y;
+                const float dx = r.x * std::abs(std::sin(one * degree) - std::sin(two * degree));
+                const float dy = r.y * std::abs(std::cos(one * degree) - std::cos(two * degree));
+                if (dx < wide && dy < high) return false;
+            }
+        return true;
+    };
+    float zoom = 1.0f;
+    if (!fits(zoom)) return zoom;
+    // Past two fifths of the area's width a cloud is a poster rather than a ring's cloud.
+    const float widest = 0.4f * parentAreaSize.x / (CarouselItem::frontZoom * box->size.x);
+    while (zoom * 1.04f <= widest && fits(zoom * 1.04f))
+        zoom *= 1.04f;
+    const engine::Vec2 r = radii(zoom);
+    radius_x = r.x;
+    radius_y = r.y;
     return zoom;
 }
 

@@ -63,8 +63,9 @@ public:
     // picture covers another and all stay inside the area and the screen's width.
     engine::Vec3 PerspectiveRing();
     engine::Vec3 FlatRing() const;
-    // The scale (never below 1) at which the flat carousel fills most of its area's width or
-    // height; the radii grow so that it fills most of the other too.
+    // The scale (never below 1) the flat carousel is drawn at, and its radii in its own units:
+    // the largest scale at which the ring, its radii fitted to span most of the area both ways,
+    // keeps every cloud clear of the others and inside the area.
     float FitFlatRing(float& radius_x, float& radius_y) const;
 
     std::vector<Answer> answers;

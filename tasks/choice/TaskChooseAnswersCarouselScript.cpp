@@ -7,6 +7,7 @@
 #include "storage/Storage.h"
 #include "tasks/choice/CarouselController.h"
 #include "tasks/choice/CarouselHelper.h"
+#include "tasks/framework/TaskAreasLayout.h"
 #include "tasks/framework/HandHelper.h"
 #include "ui/text/IPelText.h"
 #include "ui/widgets/BubbleUI_Script.h"
@@ -41,6 +42,9 @@ void TaskChooseAnswersCarouselScript::SetOnStart()
 void TaskChooseAnswersCarouselScript::SetAreas(std::vector<Task::Area>& areasData, engine::BoxCollider*)
 {
     if (areasData.empty() || !task) return;
+    // The ring has no use for a second work area: with the default areas it stood in the top
+    // third of the screen, its pictures a few units high, over an empty lower half.
+    TaskAreasLayout::MergeDefaultWorkAreas(task->areas, areasData);
     for (Task::Area& area : areasData)
     {
         auto* object = static_cast<engine::Object*>(area.oArea);

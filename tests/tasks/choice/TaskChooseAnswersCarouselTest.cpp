@@ -286,6 +286,69 @@ TEST_F(TaskChooseAnswersCarouselTest, TheFlatRingFillsItsWorkArea)
     }
 }
 
+// A task that names no areas gets the default ones, whose second work area this view has no use
+// for: the ring takes both, and its pictures are a good share of that height.
+TEST_F(TaskChooseAnswersCarouselTest, ARingWithTheDefaultAreasTakesBothWorkAreas)
+{
+    for (const RingCase& ring : {ringCases[0], ringCases[2]})
+    {
+        SCOPED_TRACE(ring.name);
+        PelluviaController::ScreenWidth = ring.width;
+        PelluviaController::ScreenHeight = ring.height;
+        UseTask(R"({"id": 1, "type": "choose_answers", "points": 1, "data": {"title": "Turn the carousel",
+            "view": "carousel_3d", "choice": "single", "carousel3d_height": 40, "carousel3d_pos_y": 45,
+            "carousel3d_radius_x": 30, "carousel3d_radius_y": 8, "answers": [
+            {"id": 1, "text": "Star", "is_correct": true, "image": "a.png"},
+            {"id": 2, "text": "Square", "image": "a.png"}, {"id": 3, "text": "Hill", "image": "a.png"}]}})");
+        WritePicture("/pictures/ring.png", ring.picture);
+        for (Answer& answer : choose->answers)
+            answer.imagePaths = {"/pictures/ring.png"};
+        auto& screen = Start<TaskChooseAnswersCarouselScript>();
+        Run(0.5);
+        ASSERT_EQ(screen.answerObjects.size(), 3u);
+        const engine::Vec4 area = ::test::WorldBox(*screen.WorkArea());
+        EXPECT_GE(area.w, 0.5f * ring.height) << "the work area reaches down to the navigation bar";
+        const std::vector<engine::Rect> drawn = DrawnBoxes(screen);
+        EXPECT_GE(std::max(drawn[0].width, drawn[0].height), 0.3f * area.w);
+        for (const engine::Rect& picture : drawn)
+        {
+            EXPECT_GE(picture.y, area.y - 1.0f);
+            EXPECT_LE(picture.y + picture.height, area.y + area.w + 1.0f);
+        }
+        driver.world.Destroy(screen.GetObject());
+        driver.Step();
+    }
+}
+
+// A far picture of the ring is still a picture beside the front one, not a speck behind it.
+TEST_F(TaskChooseAnswersCarouselTest, TheBackPictureIsHalfTheFrontOne)
+{
+    TaskChooseAnswersCarouselScript& screen = StartCarousel("carousel_3d", "single", 6);
+    ASSERT_EQ(screen.answerObjects.size(), 6u);
+    const std::vector<engine::Rect> drawn = DrawnBoxes(screen);
+    EXPECT_NEAR(drawn[3].height / drawn[0].height, 0.5f, 0.02f);
+    EXPECT_LT(drawn[1].height, drawn[0].height) << "the front picture is the largest";
+}
+
+// A portrait area's width held the flat ring back, so its clouds stayed small however tall the
+// area: the front cloud is a good share of the area's shorter side in either orientation.
+TEST_F(TaskChooseAnswersCarouselTest, TheFrontFlatCloudIsAShareOfTheArea)
+{
+    for (const RingCase& ring : {ringCases[0], ringCases[2]})
+    {
+        SCOPED_TRACE(ring.name);
+        PelluviaController::ScreenWidth = ring.width;
+        PelluviaController::ScreenHeight = ring.height;
+        auto& screen = StartCarousel("carousel", "single");
+        Run(0.5);
+        ASSERT_EQ(screen.answerObjects.size(), 5u);
+        const engine::Vec4 area = ::test::WorldBox(*screen.WorkArea());
+        EXPECT_GE(DrawnBoxes(screen)[0].width, 0.3f * std::min(area.z, area.w));
+        driver.world.Destroy(screen.GetObject());
+        driver.Step();
+    }
+}
+
 TEST_F(TaskChooseAnswersCarouselTest, TappingACloudTurnsItToTheFrontAndChoosesIt)
 {
     TaskChooseAnswersCarouselScript& screen = StartCarousel("carousel", "single");
