@@ -830,17 +830,38 @@ void TaskAnimatedStoryScript::ShowSubtitle(const std::u16string& text, float fad
     subtitleCo = StartRoutine(Text_FadeOut(fadeTime, phrText));
 }
 
+void TaskAnimatedStoryScript::SetCaptionAlpha(float alpha)
+{
+    if (BubbleUI_Script* bubble = phrTextObjBubble.Get())
+    {
+        engine::Color c = defaultTitleTextColor;
+        c.a = std::clamp(alpha, 0.0f, 1.0f);
+        bubble->SetTextColor(c);
+    }
+}
+
+void TaskAnimatedStoryScript::LayCaption(const std::u16string& text)
+{
+    BubbleUI_Script* bubble = phrTextObjBubble.Get();
+    if (!bubble) return;
+    // The task's own subtitle stands in brackets: the bubble's second line.
+    bubble->BubbleAllUpdate(task && !task->subtitle.empty() ? text + u"[" + task->subtitle + u"]" : text);
+    bubble->SetTextToCenter();
+}
+
+void TaskAnimatedStoryScript::ShowCaptionWhole()
+{
+    if (!subtitleCo.IsRunning()) return;
+    // A story that stops to wait for the child shows the caption it asked for in full at once: a
+    // frame end soon after a caption change (a short frame, frames rushed through) otherwise
+    // began the wait on a faint caption or a blank band.
+    subtitleCo.Stop();
+    LayCaption(phrText);
+    SetCaptionAlpha(1.0f);
+}
+
 engine::Routine TaskAnimatedStoryScript::Text_FadeOut(float ftime, std::u16string sText)
 {
-    const auto setAlpha = [this](float alpha)
-    {
-        if (BubbleUI_Script* bubble = phrTextObjBubble.Get())
-        {
-            engine::Color c = defaultTitleTextColor;
-            c.a = std::clamp(alpha, 0.0f, 1.0f);
-            bubble->SetTextColor(c);
-        }
-    };
     if (ftime >= 0.0f)
     {
         // The old caption stays readable through the pause and fades over its last moments
@@ -854,25 +875,20 @@ engine::Routine TaskAnimatedStoryScript::Text_FadeOut(float ftime, std::u16strin
         for (int i = 1; i <= steps; ++i)
         {
             co_await engine::WaitSeconds(0.1f);
-            setAlpha(1.0f - static_cast<float>(i) / static_cast<float>(steps));
+            SetCaptionAlpha(1.0f - static_cast<float>(i) / static_cast<float>(steps));
         }
     }
-    BubbleUI_Script* bubble = phrTextObjBubble.Get();
-    if (!bubble) co_return;
-    // The task's own subtitle stands in brackets: the bubble's second line.
-    const std::u16string shown =
-        task && !task->subtitle.empty() ? sText + u"[" + task->subtitle + u"]" : sText;
-    bubble->BubbleAllUpdate(shown);
-    bubble->SetTextToCenter();
+    if (!phrTextObjBubble.Get()) co_return;
+    LayCaption(sText);
     // Fading in over 0.3 s, in three steps.
     constexpr int count = 3;
-    setAlpha(0.0f);
+    SetCaptionAlpha(0.0f);
     for (int i = 1; i <= count; ++i)
     {
         co_await engine::WaitSeconds(0.1f);
-        setAlpha(static_cast<float>(i) / static_cast<float>(count));
+        SetCaptionAlpha(static_cast<float>(i) / static_cast<float>(count));
     }
-    setAlpha(1.0f);
+    SetCaptionAlpha(1.0f);
 }
 
 engine::Routine TaskAnimatedStoryScript::WaitTimeline(float until, bool first)
@@ -1375,6 +1391,7 @@ void TaskAnimatedStoryScript::DoPause(bool value, bool isExternalCall)
         if (engine::Object* s = skeleton.Get())
             if (auto* control = s->GetComponent<SpineAnimControl>()) control->SetPause(value);
     if (!isExternalCall) isInternalPause = value;
+    if (value && !isExternalCall) ShowCaptionWhole();
     _PauseMoving = value;
     SetForwardTimerPaused(value);
     if (VoiceOverDummy* timeline = voiceOverDummy.Get())

@@ -188,6 +188,12 @@ private:
     // new one fades in over 0.3 s.
     void ShowSubtitle(const std::u16string& text, float fadeTime);
     engine::Routine Text_FadeOut(float ftime, std::u16string sText);
+    // The caption's alpha (0..1) in the subtitle colour; nothing without a header.
+    void SetCaptionAlpha(float alpha);
+    // Lays text (and the task's bracketed subtitle) out in the header bubble.
+    void LayCaption(const std::u16string& text);
+    // Ends a caption fade still running: the caption asked for last stands laid out in full.
+    void ShowCaptionWhole();
     void SetTextByTime(float t);
     int GetMegaFrameIdxByFrIdx(int frIdx) const;
     int GetMegaFrameIndexByTime(float time, bool isDrag);

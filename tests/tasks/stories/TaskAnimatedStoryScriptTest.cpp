@@ -25,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -291,6 +292,32 @@ TEST_F(TaskAnimatedStoryScriptTest, ACaptionStaysReadableThroughALongPause)
     EXPECT_GT(screen.TitleBubble()->TextColor().a, 0.99f) << "the old caption, mid-pause";
     Run(2.0);
     EXPECT_GT(screen.TitleBubble()->TextColor().a, 0.99f) << "the new caption";
+}
+
+// A story that stops soon after a caption change waits with that caption whole from the stop: a
+// frame end within the caption's 0.3 s fade-in (a short frame, or frames rushed through) began
+// the wait on a faint caption or a blank band. A caption that changes in play still fades in.
+TEST_F(TaskAnimatedStoryScriptTest, AStoryThatStopsMidFadeWaitsWithItsCaptionWhole)
+{
+    story.FramesData = {Frame(0, 1, u"Noah builds"), Frame(1, 1.12f, u"a boat.")};
+    story.FramesData[1].pauseAtEnd = true;
+    TaskAnimatedStoryScript& screen = Start();
+    ASSERT_NE(screen.TitleBubble(), nullptr);
+    float faintest = 1.0f;
+    for (int step = 0; step < 150 && !screen.IsPausedMoving(); ++step)
+    {
+        Run(0.02);
+        if (screen.PhrText() == u"a boat.")
+            faintest = std::min(faintest, screen.TitleBubble()->TextColor().a);
+    }
+    ASSERT_TRUE(screen.IsPausedMoving());
+    EXPECT_LT(faintest, 0.5f) << "in play the caption fades in";
+    EXPECT_EQ(screen.TitleBubble()->GetTitleText(), u"a boat.");
+    EXPECT_GT(screen.TitleBubble()->TextColor().a, 0.99f) << "at the stop";
+    Run(1.0);
+    EXPECT_TRUE(screen.IsPausedMoving());
+    EXPECT_GT(screen.TitleBubble()->TextColor().a, 0.99f) << "through the wait";
+    EXPECT_EQ(screen.TitleBubble()->GetTitleText(), u"a boat.");
 }
 
 // A story's caption is white on a dark band and a deep warm brown on a light one (the kit's own
