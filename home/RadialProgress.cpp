@@ -20,8 +20,9 @@ namespace
 constexpr std::string_view fillProperty = "_FillAmount";
 constexpr std::string_view ringTexture = "Textures/stroke_128x128";
 // The ring's diameter against the card's side less one padding unit, and the dark disc behind
-// it against the ring's diameter (the texture's stroke runs along its edge).
-constexpr float ringShare = 0.55f;
+// it against the ring's diameter (the texture's stroke runs along its edge). A badge over a
+// third of the card darkened most of a big card's picture, read as a failed lesson.
+constexpr float ringShare = 0.34f;
 constexpr float badgeShare = 1.25f;
 constexpr engine::Color arcColor{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr engine::Color trackColor{1.0f, 1.0f, 1.0f, 0.3f};

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -129,8 +130,17 @@ TEST_F(HomeWidgetsPixelTest, IconsInEveryStateWithADownloadInProgress)
 
     // Points of the picture away from its middle, in the part a 45 % fill has reached: a
     // download leaves them as they were, so that the card reads as loading, not as broken.
+    // Beside the badge too: it keeps to the card's middle, not over a third of its picture.
     const engine::Vec3 centre = ring.GetObject().Position();
-    const engine::Vec2 aside[] = {{centre.x - 60.0f, centre.y + 30.0f}, {centre.x - 60.0f, centre.y - 10.0f}};
+    const engine::Object* card = ring.radialProgress->GetObject().Parent();
+    ASSERT_NE(card, nullptr);
+    const auto* cardBox = card->GetComponent<engine::BoxCollider>();
+    ASSERT_NE(cardBox, nullptr);
+    const float beside = 0.28f * std::min(cardBox->size.x, cardBox->size.y);
+    const engine::Vec2 aside[] = {{centre.x - 60.0f, centre.y + 30.0f},
+                                  {centre.x - 60.0f, centre.y - 10.0f},
+                                  {centre.x - beside, centre.y},
+                                  {centre.x + beside, centre.y}};
     shot->Steps(3);
     std::vector<engine::Color32> before;
     for (engine::Vec2 at : aside)
