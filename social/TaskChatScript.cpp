@@ -817,7 +817,11 @@ bool TaskChatScript::AnimHelper()
                 target = sprite;
         if (lastCorrect > 0 && target && hand)
         {
-            const engine::Vec3 at = target->GetObject().Position();
+            // The fingertip rests low on the chip, still on it for the tap: at its middle the hand
+            // hid the answer's words.
+            const engine::Vec3 centre = target->GetObject().Position();
+            const float low = chipFingerDrop * target->Size().y * target->GetObject().LossyScale().y;
+            const engine::Vec3 at{centre.x, centre.y - low, centre.z};
             hand->AnimHelper(at, at, at, "pause(0.2);move2(0.2);clr(0.9);call(done)", false,
                              [](const std::string&)
                              {

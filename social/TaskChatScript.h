@@ -62,6 +62,8 @@ public:
 
     static constexpr float nextQuestionDelay = 0.8f;
     static constexpr std::size_t minAnswerLength = 2;
+    // How far below an answer chip's middle the idle hand points, in chip heights.
+    static constexpr float chipFingerDrop = 0.35f;
     // Depth of the room view and the letter grid under the task's object.
     static constexpr float chatZ = -30.0f;
 

@@ -22,6 +22,7 @@
 #include "tasks/framework/BibleHintPanel.h"
 #include "tasks/framework/HandHelper.h"
 #include "ui/widgets/ButtonS.h"
+#include "ui/widgets/PelSprite.h"
 
 #include "engine/core/Input.h"
 #include "engine/core/Object.h"
@@ -331,6 +332,29 @@ TEST_F(TaskChatScriptTest, AWrongChoiceLeavesThePanelAndARightOneCompletes)
     ASSERT_GE(stored.size(), 5u);
     EXPECT_EQ(stored[stored.size() - 2], std::make_pair(uid, std::string("A rainbow")));
     EXPECT_EQ(stored.back().first, wizard);
+}
+
+// The idle hand points at the right chip low on it: the tap lands on the chip and the hand
+// leaves its words in sight.
+TEST_F(TaskChatScriptTest, TheHandPointsLowOnTheRightChip)
+{
+    TaskChatScript& chat = Open(2, TaskChatScript::ChatType::ChooseAnswer);
+    Run(1.0);
+    ASSERT_NE(chat.Room(), nullptr);
+    ASSERT_TRUE(chat.AnimHelper());
+    Run(1.0);
+    const HandHelper* hand = HandHelper::isGameObject();
+    ASSERT_NE(hand, nullptr);
+    const PelSprite* chip = nullptr;
+    for (PelSprite* sprite : chat.Room()->ChooseItems())
+        if (sprite && sprite->GetObject().GetComponent<ButtonS>()->Id() == 1) chip = sprite;
+    ASSERT_NE(chip, nullptr);
+    const engine::Vec3 centre = chip->GetObject().Position();
+    const engine::Vec2 size = chip->Size() * chip->GetObject().LossyScale().y;
+    const engine::Vec3 tip = hand->GetFingerPointPos();
+    EXPECT_NEAR(tip.x, centre.x, 1.0f);
+    EXPECT_LE(tip.y, centre.y - 0.3f * size.y) << "below the chip's words";
+    EXPECT_GT(tip.y, centre.y - 0.5f * size.y) << "still on the chip";
 }
 
 TEST_F(TaskChatScriptTest, FindWordsAcceptsOnlyTheFirstOpenWordTracedEitherWay)
