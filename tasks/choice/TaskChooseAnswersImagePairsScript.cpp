@@ -12,6 +12,7 @@
 #include "settings/Settings.h"
 #include "tasks/framework/BestResult.h"
 #include "tasks/framework/HandHelper.h"
+#include "tasks/framework/TaskAreasLayout.h"
 #include "tasks/toolkit/ToolkitTemplates.h"
 #include "ui/text/IPelText.h"
 #include "ui/widgets/BubbleUI_Script.h"
@@ -40,6 +41,15 @@ namespace pelluvia
 void TaskChooseAnswersImagePairsScript::SetOnStart()
 {
     if (task) task->SetAnswerStarsCount(static_cast<int>(answers.size() / 2));
+}
+
+void TaskChooseAnswersImagePairsScript::SetAreas(std::vector<Task::Area>& areasData,
+                                                 engine::BoxCollider* bkgCollider)
+{
+    // The cards fill a square of the work area's height: with the default areas that was the
+    // upper work area alone, a small grid over an empty second one.
+    if (task) TaskAreasLayout::MergeDefaultWorkAreas(task->areas, areasData);
+    TaskChooseAnswersScript::SetAreas(areasData, bkgCollider);
 }
 
 engine::Object* TaskChooseAnswersImagePairsScript::GetAreaPrefabs()

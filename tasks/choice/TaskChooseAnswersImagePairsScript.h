@@ -37,6 +37,7 @@ class TaskChooseAnswersImagePairsScript final : public TaskChooseAnswersScript
 public:
     void SaveResult() override;
     void SetOnStart() override;
+    void SetAreas(std::vector<Task::Area>& areasData, engine::BoxCollider* bkgCollider) override;
     void CreateAnswersButtons(engine::Object* prefObj, engine::Object& parentArea,
                               const std::vector<std::shared_ptr<engine::Texture>>& textures,
                               const std::vector<std::shared_ptr<engine::Texture>>* bgTextures) override;

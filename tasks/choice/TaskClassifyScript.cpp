@@ -249,6 +249,55 @@ void TaskClassifyScript::MergeDefaultWorkAreas(std::vector<Task::Area>& areasDat
     if (task) TaskAreasLayout::MergeDefaultWorkAreas(task->areas, areasData);
 }
 
+float TaskClassifyScript::ReserveQuestionRoom(int cols)
+{
+    // At rest in the middle of the work area the card lay where the places meet: over the
+    // pictures of two columns or across two strips. The places make room for it instead: an
+    // even number of columns leaves a lane down the middle when the card is narrow enough,
+    // otherwise the places give up a band at the top of the work area and the card rests there.
+    questionBandY.reset();
+    auto* box = workArea ? workArea->GetComponent<engine::BoxCollider>() : nullptr;
+    if (!box || task->questionAlignment != engine::Anchor::MiddleCenter) return 0.0f;
+    const float SH = PelluviaController::ScreenHeight;
+    const float cardWidth =
+        isImageQuestMode ? 0.25f * SH : bubbleWidthPercent / 100.0f * PelluviaController::ScreenWidth;
+    const float lane = cardWidth + 2.0f * distMin;
+    if (cols >= 2 && cols % 2 == 0 && lane <= 0.4f * box->size.x) return lane / 2.0f;
+    const float band = (isImageQuestMode ? 0.25f : 0.12f) * SH + 2.0f * distMin;
+    // A work area too low for a band and its places keeps the card in its middle.
+    if (box->size.y < 2.0f * band) return 0.0f;
+    const engine::Vec3 at = workArea->LocalPosition();
+    questionBandY = at.y + box->size.y / 2.0f - band / 2.0f;
+    workArea->SetLocalPosition({at.x, at.y - band / 2.0f, at.z});
+    box->size.y -= band;
+    workAreaData.rect.height = std::max(workAreaData.rect.height - band, 0.0f);
+    if (auto* sprite = workArea->GetComponent<engine::SlicedSprite>(); sprite && sprite->scale.y > 0.0f)
+        sprite->dimensions.y = std::max(sprite->dimensions.y - band / sprite->scale.y, 0.0f);
+    return 0.0f;
+}
+
+void TaskClassifyScript::KeepCellsOutOfTheLane(float halfLane)
+{
+    // The card rests at x = 0; a cell's side towards it moves out to the lane's edge.
+    for (engine::Object* cell : oGridCellAreas)
+    {
+        auto* box = cell->GetComponent<engine::BoxCollider>();
+        auto* sprite = cell->GetComponent<engine::SlicedSprite>();
+        if (!box || !sprite || sprite->scale.x <= 0.0f) continue;
+        const float x = cell->Position().x;
+        const float width = box->size.x;
+        const float left = x - width / 2.0f;
+        const float right = x + width / 2.0f;
+        float shift = 0.0f;
+        if (x < 0.0f && right > -halfLane) shift = (-halfLane - right) / 2.0f;
+        if (x > 0.0f && left < halfLane) shift = (halfLane - left) / 2.0f;
+        if (shift == 0.0f || width - 2.0f * std::abs(shift) < 0.5f * width) continue;
+        box->size.x = width - 2.0f * std::abs(shift);
+        sprite->dimensions.x = box->size.x / sprite->scale.x;
+        cell->Translate({shift, 0.0f, 0.0f});
+    }
+}
+
 void TaskClassifyScript::CreatePlaceholdersGrid()
 {
     engine::World& world = GetWorld();
@@ -267,6 +316,7 @@ void TaskClassifyScript::CreatePlaceholdersGrid()
     int rows = workAreaData.itemsGridRows;
     int cols = workAreaData.itemsGridCols;
     if (rows == 0 || cols == 0) rows = cols = 2;
+    const float halfLane = ReserveQuestionRoom(cols);
     const float unit = PelluviaController::ScreenHeight / 100.0f;
     engine::Vec2 spacing = workAreaData.itemsSpacing * unit;
     engine::Vec2 padding = workAreaData.itemsPadding * unit;
@@ -279,6 +329,7 @@ void TaskClassifyScript::CreatePlaceholdersGrid()
     oGridCellAreas =
         TaskUtils::CreateAreasGrid(rows, cols, *workArea, padding, spacing, fitEvenly,
                                    TaskChooseAnswers::ItemType::Rect, TaskUtils::colorZero, &cellTemplate);
+    if (halfLane > 0.0f) KeepCellsOutOfTheLane(halfLane);
     // One column: the cells share the height by their item counts. Strip cards stand side by
     // side, so a strip needs the same height whatever its count, and its cell then matches its
     // drop zone, which is an equal share of the work area.
@@ -618,7 +669,8 @@ void TaskClassifyScript::QuestHolderCreate()
     if (!trQuestArea->GetComponent<ItemAnim>()) trQuestArea->AddComponent<ItemAnim>();
     const float Hw = engine::BoxCollider::SizeXY(workArea).y;
     const float Hq = rectQuestArea.height;
-    float y = autoShiftQuestPosY + workArea->LocalPosition().y + Hw * task->questionOffset.y / 100.0f;
+    const float base = questionBandY ? *questionBandY : autoShiftQuestPosY + workArea->LocalPosition().y;
+    float y = base + Hw * task->questionOffset.y / 100.0f;
     if (task->questionAlignment == engine::Anchor::UpperCenter) y += distMin + Hw / 2.0f + Hq / 2.0f;
     if (task->questionAlignment == engine::Anchor::LowerCenter) y -= Hw / 2.0f + Hq / 2.0f + distMin;
     QuestionStartPosition = {-SW, y, -55.0f};
@@ -1020,9 +1072,14 @@ engine::Object* TaskClassifyScript::CreateTextCard(engine::Object* pTrfm, engine
         }
     if (auto* sprite = card->GetComponent<PelSprite>()) sprite->SetColor(cardColor);
     const engine::Color textColor = CardTextColor();
+    // An empty place names its group over a smaller plus: on the strips' short cards the name
+    // above a full-size plus was too small to read.
+    const bool namedPlace = caption.empty() && !title.empty();
+    const float iconSide = (namedPlace ? 0.42f : 0.55f) * size.y;
+    const float iconY = namedPlace ? -0.14f * size.y : 0.0f;
     if (caption.empty())
-        if (engine::Object* icon = TaskUtils::CreateCustomPanel(
-                card, {0.0f, 0.0f, -0.1f}, engine::Vec2(0.55f * size.y), "plusIcon", 1.0f))
+        if (engine::Object* icon = TaskUtils::CreateCustomPanel(card, {0.0f, iconY, -0.1f},
+                                                                engine::Vec2(iconSide), "plusIcon", 1.0f))
         {
             icon->SetName("icon");
             if (auto* box = icon->GetComponent<engine::BoxCollider>()) world.DestroyImmediate(*box);
@@ -1042,13 +1099,17 @@ engine::Object* TaskClassifyScript::CreateTextCard(engine::Object* pTrfm, engine
     if (!title.empty())
         if (IPelText* text = UTextCreate::CreateUiTextGO(card, "TitleText", true))
         {
-            text->SetTextContainerSize({0.95f * size.x, 0.18f * size.y});
+            // Never below the readable size of a group name: a long name takes more lines.
+            const engine::Vec2 box{0.95f * size.x, (namedPlace ? 0.3f : 0.18f) * size.y};
+            text->SetTextContainerSize(box);
             text->SetAlignment(static_cast<int>(TaskUtils::Anchor::MiddleLeft));
-            text->FontSize(28.0f, 12.0f);
+            text->FontSize(namedPlace ? 36.0f : 28.0f, minGroupNameFontSize);
             text->SetColor(textColor);
             text->SetText(title);
+            const float height = std::max(box.y, text->PreferredHeight());
+            if (height > box.y) text->SetTextContainerSize({box.x, height});
             if (auto* component = dynamic_cast<engine::Component*>(text))
-                component->GetObject().SetLocalPosition({0.0f, 0.38f * size.y, -0.1f});
+                component->GetObject().SetLocalPosition({0.0f, 0.47f * size.y - height / 2.0f, -0.1f});
         }
     return card;
 }

@@ -11,6 +11,7 @@
 #include "engine/core/RoutineHandle.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -129,6 +130,11 @@ private:
     void CreateScreen();
     // With the default areas, the work area grows down over the second one (which stays empty).
     void MergeDefaultWorkAreas(std::vector<Task::Area>& areasData) const;
+    // Room for the question card at rest, clear of the places: returns half the width of a lane
+    // down the middle that the cells must leave free, or 0 when the work area's top gave up a
+    // band for the card (questionBandY) or neither fits.
+    float ReserveQuestionRoom(int cols);
+    void KeepCellsOutOfTheLane(float halfLane);
     // Shrinks itemSize so that a strip card fits the smallest cell.
     void FitItemSizeToCells();
     void CreateStrips(int cols);
@@ -158,6 +164,8 @@ private:
 
     engine::Object* workArea = nullptr;
     Task::Area workAreaData;
+    // Middle of the question card's band (y in the work area's parent), when one was reserved.
+    std::optional<float> questionBandY;
     std::vector<engine::Object*> oGridCellAreas;
     std::vector<ScrollingHelper*> scrollHelpers;
     engine::Object* trQuestArea = nullptr;

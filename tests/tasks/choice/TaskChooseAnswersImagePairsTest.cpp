@@ -182,6 +182,31 @@ TEST_F(TaskChooseAnswersImagePairsTest, TheCounterKeepsClearOfTheTitleAndTheCard
     }
 }
 
+// A lesson without areas gets the default ones: the cards take both work areas, as tall as the
+// work area of a lesson that names one, instead of a small grid in the upper one.
+TEST_F(TaskChooseAnswersImagePairsTest, WithTheDefaultAreasTheCardsTakeBothWorkAreas)
+{
+    for (const bool texts : {true, false})
+    {
+        SCOPED_TRACE(texts ? "words" : "pictures");
+        TaskChooseAnswersImagePairsScript& screen = StartGame(6, texts);
+        ASSERT_FALSE(screen.answerObjects.empty());
+        float top = -1e9f;
+        float bottom = 1e9f;
+        for (const engine::Object* card : screen.answerObjects)
+        {
+            const engine::Bounds box = card->GetComponent<engine::BoxCollider>()->Bounds();
+            top = std::max(top, box.Max().y);
+            bottom = std::min(bottom, box.Min().y);
+        }
+        const float SH = PelluviaController::ScreenHeight;
+        EXPECT_GT(top - bottom, 0.35f * SH) << "the cards span " << bottom << " .. " << top;
+        EXPECT_GT(bottom, -SH / 2.0f + PelluviaController::NaviBarHeight()) << "above the navigation bar";
+        driver.world.Destroy(screen.GetObject());
+        Run(0.1);
+    }
+}
+
 TEST_F(TaskChooseAnswersImagePairsTest, ThePlayTimeFollowsLevelCardsModeAndServerScale)
 {
     struct Case

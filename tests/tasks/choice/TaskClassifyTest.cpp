@@ -225,8 +225,8 @@ TEST_F(TaskClassifyTest, GroupNamesStayReadable)
 }
 
 // The places are answer plates with edges drawn at a quarter of their sprite size, drawn as
-// large as their drop cells; with the default areas they take both work areas, leaving no empty
-// half screen under them.
+// large as their drop cells; with the default areas they take both work areas (under the question
+// card's band), leaving no empty half screen under them.
 TEST_F(TaskClassifyTest, ThePlacesArePlatesFillingTheDefaultWorkAreas)
 {
     TaskClassifyScript& screen = StartClassify(ClassifyTask());
@@ -240,7 +240,8 @@ TEST_F(TaskClassifyTest, ThePlacesArePlatesFillingTheDefaultWorkAreas)
         EXPECT_FLOAT_EQ(sprite->scale.x, 0.25f);
         EXPECT_FLOAT_EQ(sprite->scale.y, 0.25f);
         EXPECT_NEAR(sprite->dimensions.y * sprite->scale.y, box->size.y, 0.5f);
-        EXPECT_GT(box->size.y, 0.5f * PelluviaController::ScreenHeight) << "two default work areas tall";
+        // Both default work areas, less the band the question card rests in.
+        EXPECT_GT(box->size.y, 0.38f * PelluviaController::ScreenHeight) << "two default work areas tall";
     }
 }
 
@@ -470,6 +471,84 @@ TEST_F(TaskClassifyTest, TheForwardRingShowsFromTheStartWithoutACountdown)
 }
 
 // Sky's picture is four times as wide as it is high; the cells of "2we" stand upright.
+// The question card at rest stands clear of every place, inside the screen, and each place
+// still takes its cards: it lay where the places meet, over two columns' pictures (a card of a
+// picture between two baskets) or across two strips.
+TEST_F(TaskClassifyTest, TheQuestionCardRestsClearOfEveryPlace)
+{
+    struct Case
+    {
+        const char* name;
+        const char* layout;
+        const char* scroll;
+        bool pictures;
+    };
+    const Case cases[] = {{"text, two columns", "2we", "", false},
+                          {"pictures, two columns", "2we", "", true},
+                          {"pictures, two by two", "4", "", true},
+                          {"text strips, three rows", "3", R"("v_scroll": true,)", false},
+                          {"text, two rows", "2ns", "", false}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string layout = c.layout;
+        const int groupCount = layout == "4" ? 4 : layout == "3" ? 3 : 2;
+        // With pictures every item names one, and its file exists.
+        const auto itemJson = [&c](const std::string& text, const std::string& picture)
+        {
+            const std::string image = c.pictures ? R"(, "image": ")" + picture + "\"" : std::string();
+            return R"({"text": ")" + text + "\"" + image + "}";
+        };
+        std::string groups = R"({"title": "Sky", "items": [)" + itemJson("Sun", "a.png") + "," +
+                             itemJson("Moon", "b.png") + R"(]}, {"title": "Earth", "items": [)" +
+                             itemJson("Tree", "c.png") + "]}";
+        if (groupCount >= 3) groups += R"(, {"title": "Sea", "items": [)" + itemJson("Fish", "d.png") + "]}";
+        if (groupCount >= 4) groups += R"(, {"title": "Air", "items": [)" + itemJson("Bird", "e.png") + "]}";
+        const std::string json =
+            std::string(
+                R"({"id": 1, "type": "classify", "points": 5, "data": {"title": "Where?", "layout": ")") +
+            c.layout + R"(", "show_in_order": true, )" + c.scroll + R"( "groups": [)" + groups + "]}}";
+        engine::Json document = engine::Json::parse(Fixture("lesson-core.json"));
+        document["tasks"] = engine::Json::array({engine::Json::parse(json)});
+        ASSERT_TRUE(lesson->UpdateFromJson(document.dump(), Lesson::TaskParsing::FullTaskParsing));
+        const auto* model = dynamic_cast<const TaskClassify*>(lesson->tasks->front().get());
+        ASSERT_NE(model, nullptr);
+        if (c.pictures)
+        {
+            const std::vector<std::uint8_t> png = engine::ImageCodec::EncodePng(engine::Texture(64, 64));
+            for (const itemGroup& group : model->itemGroups)
+                for (const itemGroup::Items& item : group.items)
+                    WriteData(model->RasterPath(item.imagePath), std::string(png.begin(), png.end()));
+        }
+        PlayTask(1);
+        TaskClassifyScript& screen = Restart();
+        ASSERT_EQ(screen.isImageQuestMode, c.pictures);
+        ASSERT_NE(screen.Card(), nullptr);
+        const auto* cardBox = screen.Card()->GetComponent<engine::BoxCollider>();
+        ASSERT_NE(cardBox, nullptr);
+        const engine::Vec3 card = screen.Card()->Position();
+        const engine::Vec2 half{cardBox->size.x / 2.0f, cardBox->size.y / 2.0f};
+        EXPECT_LE(std::abs(card.x) + half.x, PelluviaController::ScreenWidth / 2.0f);
+        EXPECT_LE(std::abs(card.y) + half.y, PelluviaController::ScreenHeight / 2.0f);
+        for (std::size_t i = 0; i < screen.Cells().size(); ++i)
+        {
+            const engine::Object& cell = *screen.Cells()[i];
+            const engine::Vec2 size = engine::BoxCollider::SizeXY(&cell);
+            const engine::Vec3 at = cell.Position();
+            const bool apart = std::abs(at.x - card.x) >= size.x / 2.0f + half.x - 0.5f ||
+                               std::abs(at.y - card.y) >= size.y / 2.0f + half.y - 0.5f;
+            EXPECT_TRUE(apart) << "the card at (" << card.x << ", " << card.y << ") covers place " << i
+                               << " at (" << at.x << ", " << at.y << ")";
+        }
+        const int items = groupCount + 1;
+        for (int placed = 0; placed < items && screen.Card(); ++placed)
+            DragCardTo(screen, *screen.Cells()[static_cast<std::size_t>(screen.answGroupIdx)]);
+        EXPECT_EQ(Placed(screen), items) << "every place takes its cards";
+        driver.world.Destroy(screen.GetObject());
+        driver.Step(frame);
+    }
+}
+
 TEST_F(TaskClassifyTest, AWideGroupPictureIsCroppedToItsCellWhenAsked)
 {
     std::string json = ClassifyTask();
