@@ -14,7 +14,7 @@ namespace pelluvia
 {
 
 engine::Object* ScoreFly::Show(engine::Object* parentTrf, std::string_view text, engine::Vec3 pos,
-                               float height, engine::Color color, bool isCanvas)
+                               float height, engine::Color color, bool isCanvas, float rise)
 {
     engine::World* world = engine::World::Current();
     if (!world) return nullptr;
@@ -69,7 +69,8 @@ engine::Object* ScoreFly::Show(engine::Object* parentTrf, std::string_view text,
     }
 
     fly.SetPosition({pos.x, pos.y, PelluviaController::scoreFlyPosZ});
-    tweens.MoveY(fly, pos.y + PelluviaController::ScreenHeight * 0.6f, 1.9f).SetEase(engine::Ease::Linear);
+    if (rise < 0.0f) rise = PelluviaController::ScreenHeight * 0.6f;
+    tweens.MoveY(fly, pos.y + rise, 1.9f).SetEase(engine::Ease::Linear);
     return &fly;
 }
 

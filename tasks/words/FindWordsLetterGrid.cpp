@@ -51,6 +51,7 @@ bool FindWordsLetterGrid::Build(engine::Object& area, engine::Vec2 size, int row
     selectedWords.clear();
     selection.clear();
     cellSize = std::min(size.x / static_cast<float>(cols), size.y / static_cast<float>(rows));
+    boxHeight = size.y;
     gridObj = &area.GetWorld().CreateObject("GridArea", &area);
     gridObj->SetLocalPosition({0.0f, 0.0f, -1.0f});
     tiles.assign(letters.size(), nullptr);
@@ -184,7 +185,18 @@ void FindWordsLetterGrid::CreateMarkWithLetterZoom(int cell, int idMark)
     if (!tile || cell == lastScelectedCell || letters[static_cast<std::size_t>(cell)] == u'*') return;
     const engine::Vec3 at = tile->Position();
     LetterZoom::Activate();
-    LetterZoom::SetPosition({at.x, at.y + cellSize / 3.0f + LetterZoom::size().y / 2.0f, at.z - 200.0f});
+    const engine::Vec2 bubble = LetterZoom::size();
+    engine::Vec3 place{at.x, at.y + cellSize / 3.0f + bubble.y / 2.0f, at.z - 200.0f};
+    // Above the grid's box the bubble would cover the title: over a top row it stands beside the
+    // tile instead, on the side of the grid's middle.
+    const float top = gridObj->Position().y + boxHeight / 2.0f;
+    if (place.y + bubble.y / 2.0f > top)
+    {
+        const float side = at.x > gridObj->Position().x ? -1.0f : 1.0f;
+        place.x = at.x + side * (cellSize / 2.0f + bubble.x / 2.0f);
+        place.y = std::min(at.y, top - bubble.y / 2.0f);
+    }
+    LetterZoom::SetPosition(place);
     LetterZoom::SetText(CellText(cell));
     lastScelectedCell = cell;
 }

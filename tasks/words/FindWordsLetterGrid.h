@@ -28,7 +28,8 @@ class LetterMark;
 // (no tile shown) that takes no touch, though a straight line may cross it. The owner reads the
 // selected text on release and keeps or clears the selection. While the finger selects, the
 // enlarged-letter bubble (LetterZoom, when the owner made one) stands over the far end of the
-// selection, and hides when the finger is lifted. Search finds a word's tiles. Tile index =
+// selection (beside it where the bubble would rise above the grid's box), and hides when the
+// finger is lifted. Search finds a word's tiles. Tile index =
 // cols x row + col. Scene units; the tiles belong to the grid object.
 // Marks: every tile holds the ids of the selections it is part of (LetterMark). The pending
 // selection uses the id SelectedWordsNum(); the owner keeps it (StoreLastSelectionAsWord: it
@@ -162,6 +163,8 @@ private:
     bool angled = false;
     bool straightRuns = false;
     float cellSize = 0.0f;
+    // The height of the box the grid was built in (scene units).
+    float boxHeight = 0.0f;
     int matrixRows = 0;
     std::u16string letters;
     std::vector<std::u16string> cellTexts;

@@ -79,6 +79,7 @@ bool TaskMemorizeBaseScript::Build(std::vector<Task::Area>& areas)
         {
             bubbleBottom = bubble->LocalPosition().y - bubbleAreaHeight / 2.0f;
             bubbleBottomWorld = bubble->Position().y - bubbleAreaHeight / 2.0f;
+            flyCeiling = bubbleBottomWorld;
         }
     }
     ExtendAreaForCounter(bubbleBottom - (work->LocalPosition().y + SizeOf(work).y / 2.0f));
@@ -365,7 +366,9 @@ void TaskMemorizeBaseScript::ExtendAreaForCounter(float diffAreas)
 
 void TaskMemorizeBaseScript::ExtendKeyboardAreaToBar()
 {
-    if (!task || task->view != TaskMemorizeKeyVerse::View::Default || !work2) return;
+    // The coloured keyboard and the letter grid take the room down to the bar.
+    const bool keyboard = task && task->view == TaskMemorizeKeyVerse::View::Default;
+    if ((!keyboard && BoardView() != TextByLetters::viewPhrase) || !work2) return;
     auto* box = work2->GetComponent<engine::BoxCollider>();
     if (!box) return;
     const float barTop = -PelluviaController::ScreenHeight / 2.0f + PelluviaController::NaviBarHeight() +

@@ -12,6 +12,8 @@
 #include "engine/core/Camera.h"
 #include "engine/core/Object.h"
 
+#include <algorithm>
+
 namespace pelluvia
 {
 
@@ -91,7 +93,15 @@ void WordsTaskScript::Diamonds(int n, engine::Vec3 at, bool fly, engine::Color f
     AddTaskAdditionalScore(n);
     if (isLoadingResult) return;
     if (fly)
-        ScoreFly::Show(GetObject().Parent(), (n > 0 ? "+" : "") + std::to_string(n), at, -1.0f, flyColor);
+    {
+        // The text is 5 padding units high; it fades out under the title instead of over it.
+        float rise = -1.0f;
+        if (flyCeiling)
+            rise = std::clamp(*flyCeiling - 2.5f * PelluviaController::padding - at.y, 0.0f,
+                              PelluviaController::ScreenHeight * 0.6f);
+        ScoreFly::Show(GetObject().Parent(), (n > 0 ? "+" : "") + std::to_string(n), at, -1.0f, flyColor,
+                       true, rise);
+    }
     if (DiamondScorePanel::IsInstance()) DiamondScorePanel::Instance()->AddAdditionalScore(n);
 }
 

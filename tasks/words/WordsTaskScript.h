@@ -4,6 +4,7 @@
 
 #include "engine/core/Math.h"
 
+#include <optional>
 #include <vector>
 
 namespace engine
@@ -50,7 +51,7 @@ protected:
     // The answer stars are given and the done state is reported.
     void Finish(bool isResultLoading);
     // n diamonds fly from `at` (world) into the task's and the panel's count ("+n", or "-n");
-    // without `fly` they are counted with no flight.
+    // without `fly` they are counted with no flight. The "+n" rises no higher than flyCeiling.
     void Diamonds(int n, engine::Vec3 at, bool fly = true, engine::Color flyColor = {0.0f, 1.0f, 1.0f, 1.0f});
     // The diamonds of the current language, with those of this visit not yet stored.
     int LanguageDiamonds() const;
@@ -63,6 +64,8 @@ protected:
     engine::Object* work = nullptr;
     engine::Object* work2 = nullptr;
     bool isLoadingResult = false;
+    // World y the top of a rising "+n" stays under (the title's bottom edge); none: no limit.
+    std::optional<float> flyCeiling;
 
 private:
     void CreateScreen();

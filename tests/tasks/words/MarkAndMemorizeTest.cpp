@@ -44,6 +44,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
@@ -1068,6 +1069,45 @@ TEST_F(MarkAndMemorizeTest, AFoundWordShowsInItsColourWithThePunctuationAfterIt)
         << "on the first word's dark red white reads better than black";
     EXPECT_TRUE(cell(comma)->GetComponentInChildren<IPelText>(true)->Visible());
     EXPECT_TRUE(IsDone(screen));
+}
+
+// On a landscape window the content's grid area ends far above the navigation bar: the grid
+// takes the room down to the bar, and the "+1" of every letter found fades out under the title
+// (rising 0.6 screen heights from the tiles it crossed the title and the score bar).
+TEST_F(MarkAndMemorizeTest, TheKeyPhraseGridReachesTheBarAndItsDiamondsStayUnderTheTitle)
+{
+    OpenWordTask(11);
+    TaskMemorizeKeyVersePhraseScript& screen = Start<TaskMemorizeKeyVersePhraseScript>();
+    const FindWordsLetterGrid& grid = screen.LetterGrid();
+    ASSERT_GT(grid.Rows(), 0);
+    const float barTop = -PelluviaController::ScreenHeight / 2.0f + PelluviaController::NaviBarHeight() +
+                         PelluviaController::padding;
+    const float gridBottom = grid.CellPosition(grid.Rows() * grid.Cols() - 1).y - grid.CellSize() / 2.0f;
+    EXPECT_LT(gridBottom - barTop, grid.CellSize() / 2.0f) << "the grid stands down to the bar";
+    EXPECT_GE(gridBottom, barTop - 1.0f);
+
+    const engine::Object* header = screen.HeaderArea();
+    ASSERT_NE(header, nullptr);
+    const float titleBottom = header->Position().y - TaskUtils::AreaSize(*header).y / 2.0f;
+    std::vector<engine::Vec3> points;
+    for (int tile : screen.PlacedCells(0))
+        points.push_back(grid.CellPosition(tile));
+    ASSERT_FALSE(points.empty());
+    Stroke(points);
+    engine::Object* parent = screen.GetObject().Parent();
+    ASSERT_NE(parent, nullptr);
+    // Every flight lasts 2.5 s; the highest top any of them reached.
+    std::optional<float> highest;
+    for (int step = 0; step < 200; ++step)
+    {
+        for (const auto& child : parent->Children())
+            if (child->Name() == "oScoreFly")
+                highest = std::max(highest.value_or(child->Position().y),
+                                   child->Position().y + 2.5f * PelluviaController::padding);
+        driver.Step(frame);
+    }
+    ASSERT_TRUE(highest) << "the letters found fly their diamonds";
+    EXPECT_LE(*highest, titleBottom + 0.5f);
 }
 
 TEST(PhrasePlacementTest, AWordIsWrittenAsARunFromALinesFirstTileWithAtMostOneTurnOrForcedAfterAClear)

@@ -12,6 +12,7 @@
 #include "ui/widgets/InputS.h"
 #include "tasks/words/WordTiles.h"
 #include "ui/widgets/LetterZoom.h"
+#include "tasks/toolkit/TaskUtils.h"
 #include "tests/tasks/words/WordsFixture.h"
 
 #include "app/ColorUtils.h"
@@ -778,17 +779,47 @@ TEST_F(WordSearchTest, TheLetterBubbleFollowsTheFarEndOfTheSelectionAndHidesOnRe
         EXPECT_GT(LetterZoom::Position().y - LetterZoom::size().y / 2.0f, tile.y) << "above the tile";
         EXPECT_LT(LetterZoom::Position().z, tile.z) << "in front of the letters";
     };
-    Press(grid.CellPosition(0));
-    bubbleOver(0);
-    PointAt(grid.CellPosition(2));
+    // The bottom row has room above it inside the grid's box.
+    const int row = (grid.Rows() - 1) * grid.Cols();
+    Press(grid.CellPosition(row));
+    bubbleOver(row);
+    PointAt(grid.CellPosition(row + 2));
     driver.Step(frame);
-    bubbleOver(2);
+    bubbleOver(row + 2);
     // Back towards the start: the line shortens and the bubble goes with its end.
-    PointAt(grid.CellPosition(1));
+    PointAt(grid.CellPosition(row + 1));
     driver.Step(frame);
-    bubbleOver(1);
+    bubbleOver(row + 1);
     Release();
     EXPECT_FALSE(LetterZoom::IsActive());
+}
+
+// Over the top row the bubble rose above the grid onto the title: it stands beside the tile,
+// towards the grid's middle, its top no higher than the grid's box.
+TEST_F(WordSearchTest, OverTheTopRowTheLetterBubbleStandsBesideTheTileUnderTheTitle)
+{
+    OpenWordTask(3);
+    TaskFindWordsScript& screen = Start<TaskFindWordsScript>();
+    const FindWordsLetterGrid& grid = screen.LetterGrid();
+    const engine::Object* header = screen.HeaderArea();
+    ASSERT_NE(header, nullptr);
+    const float titleBottom = header->Position().y - TaskUtils::AreaSize(*header).y / 2.0f;
+    for (int cell : {0, grid.Cols() - 1})
+    {
+        SCOPED_TRACE("over cell " + std::to_string(cell));
+        Press(grid.CellPosition(cell));
+        ASSERT_TRUE(LetterZoom::IsActive());
+        const engine::Vec3 tile = grid.Tile(cell)->Position();
+        const engine::Vec3 bubble = LetterZoom::Position();
+        const engine::Vec2 size = LetterZoom::size();
+        EXPECT_LE(bubble.y + size.y / 2.0f, titleBottom) << "the title stays in sight";
+        EXPECT_GE(std::abs(bubble.x - tile.x), grid.CellSize() / 2.0f + size.x / 2.0f - 1e-3f)
+            << "the tile under the finger stays in sight";
+        EXPECT_LT(std::abs(bubble.x - grid.GridObject()->Position().x),
+                  std::abs(tile.x - grid.GridObject()->Position().x))
+            << "on the side of the grid's middle";
+        Release();
+    }
 }
 
 TEST_F(WordSearchTest, AFoundWordIsTypedIntoItsBoxesLetterByLetterAndCountsAtOnce)
