@@ -153,6 +153,7 @@ void Texture::SetGpu(std::unique_ptr<GpuResource> resource) const
     if (!gpu || !pixelSource || pixelsReleased || !dirty.Empty()) return;
     // What IsClear and IsOpaque read is kept, so that drawing never needs the pixels again.
     Survey();
+    SurveyAlpha();
     ReleasePixels();
     pixelsReleased = true;
 }
@@ -387,6 +388,8 @@ void Texture::ForgetCoverage()
     ++pixelRevision;
     inkKnown = false;
     opaqueKnown = false;
+    std::vector<std::uint64_t>().swap(clearBits);
+    std::vector<std::uint64_t>().swap(opaqueBits);
 }
 
 bool Texture::IsOpaque(const RectInt& block) const
@@ -412,12 +415,48 @@ int Texture::AlphaByte() const
 
 bool Texture::AlphaThroughout(const RectInt& area, std::uint8_t alpha) const
 {
+    if (pixelsReleased && (alpha == 0 || alpha == 255) && !clearBits.empty())
+    {
+        const std::vector<std::uint64_t>& bits = alpha == 0 ? clearBits : opaqueBits;
+        const std::size_t words = BitWordsPerRow();
+        for (int y = area.y; y < area.YMax(); ++y)
+            for (int x = area.x; x < area.XMax();)
+            {
+                const int bit = x % 64;
+                const int count = std::min(64 - bit, area.XMax() - x);
+                const std::uint64_t mask = (count == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << count) - 1)
+                                           << bit;
+                if ((bits[static_cast<std::size_t>(y) * words + static_cast<std::size_t>(x / 64)] & mask) !=
+                    mask)
+                    return false;
+                x += count;
+            }
+        return true;
+    }
     RestorePixels();
     const int alphaByte = AlphaByte();
     for (int y = area.y; y < area.YMax(); ++y)
         for (int x = area.x; x < area.XMax(); ++x)
             if (pixels[Offset(x, y) + alphaByte] != alpha) return false;
     return true;
+}
+
+void Texture::SurveyAlpha() const
+{
+    if (format == TextureFormat::RGB24 || pixels.empty()) return;
+    const std::size_t words = BitWordsPerRow();
+    clearBits.assign(words * static_cast<std::size_t>(height), 0);
+    opaqueBits.assign(words * static_cast<std::size_t>(height), 0);
+    const int alphaByte = AlphaByte();
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+        {
+            const std::uint8_t alpha = pixels[Offset(x, y) + alphaByte];
+            const std::size_t word = static_cast<std::size_t>(y) * words + static_cast<std::size_t>(x / 64);
+            const std::uint64_t bit = std::uint64_t{1} << (x % 64);
+            if (alpha == 0) clearBits[word] |= bit;
+            if (alpha == 255) opaqueBits[word] |= bit;
+        }
 }
 
 void Texture::Survey() const

@@ -187,6 +187,9 @@ private:
     int AlphaByte() const;
     // Whether every pixel of `area`, which lies inside the texture, has this alpha.
     bool AlphaThroughout(const RectInt& area, std::uint8_t alpha) const;
+    // Fills clearBits and opaqueBits from the pixels (not for RGB24).
+    void SurveyAlpha() const;
+    std::size_t BitWordsPerRow() const { return (static_cast<std::size_t>(width) + 63) / 64; }
     bool CheckBlock(const RectInt& block, std::size_t count, const char* what) const;
 
     int width;
@@ -208,6 +211,12 @@ private:
     // IsOpaque's answer for the whole texture, valid while opaqueKnown.
     mutable bool opaque = false;
     mutable bool opaqueKnown = false;
+    // While only the device holds the pixels: one bit per pixel (rows bottom-up, each row in
+    // whole 64-bit words) set where its alpha is 0 (clearBits) or 255 (opaqueBits), so that
+    // IsClear and IsOpaque of any block need no pixels; made as the pixels go (1/16 of an
+    // RGBA picture), freed with any write.
+    mutable std::vector<std::uint64_t> clearBits;
+    mutable std::vector<std::uint64_t> opaqueBits;
     std::uint64_t pixelRevision = 0;
     mutable std::unique_ptr<GpuResource> gpu;
 };

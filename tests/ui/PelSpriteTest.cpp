@@ -10,6 +10,7 @@
 #include "engine/core/Object.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/BoxCollider2D.h"
+#include "engine/render/GpuResource.h"
 #include "engine/render/ImageCodec.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -288,8 +289,13 @@ TEST_F(PelSpriteTest, AnEmptyCollectionNameIsTheDefaultCollection)
     EXPECT_EQ(fromDefault->PixelRect(), named->PixelRect());
 }
 
+struct FakeDeviceCopy final : engine::GpuResource
+{
+};
+
 // A collection decoded ahead on a worker is the one its first use would have loaded; asking
-// again once it is loaded changes nothing, and a missing one is still told at its use.
+// again once it is loaded changes nothing, and a missing one is still told at its use. Either
+// way the atlas's pixels leave memory once the device holds it and read the same after.
 TEST_F(PelSpriteTest, CollectionsDecodedAheadMatchTheirPictureFiles)
 {
     engine::World& world = *engine::World::Current();
@@ -299,20 +305,34 @@ TEST_F(PelSpriteTest, CollectionsDecodedAheadMatchTheirPictureFiles)
     const auto button = WidgetParts::CollectionSprite(world, "ButtonIconCollection", "circleR40",
                                                       engine::Anchor::MiddleCenter);
     const auto panel = WidgetParts::CollectionSprite(world, "", "wood-panel", engine::Anchor::MiddleCenter);
+    const auto frame = WidgetParts::CollectionSprite(world, "FrameCollection", "texture_stroke",
+                                                     engine::Anchor::MiddleCenter);
     ASSERT_NE(button, nullptr);
     ASSERT_NE(panel, nullptr);
     const auto& resources = world.GetOrAddSystem<engine::Resources>();
-    for (const auto& [sprite, file] : {std::pair{button, "Collections/ButtonIconCollection"},
-                                       std::pair{panel, "Collections/Icon1Collection"}})
+    for (const auto& [texture, file] :
+         {std::pair{button->GetTexture(), "Collections/ButtonIconCollection"},
+          std::pair{panel->GetTexture(), "Collections/Icon1Collection"},
+          std::pair{frame ? frame->GetTexture() : nullptr, "Collections/FrameCollection"}})
     {
         SCOPED_TRACE(file);
+        ASSERT_NE(texture, nullptr);
         const auto bytes = resources.LoadBytes(file, {".png"});
         ASSERT_TRUE(bytes);
         const auto decoded = engine::ImageCodec::Decode(*bytes);
         ASSERT_NE(decoded, nullptr);
-        const std::span<const std::uint8_t> expected = decoded->RawData(),
-                                            got = sprite->GetTexture()->RawData();
-        EXPECT_TRUE(std::equal(expected.begin(), expected.end(), got.begin(), got.end()));
+        const std::span<const std::uint8_t> expected = decoded->RawData();
+        for (const bool onDevice : {false, true})
+        {
+            if (onDevice)
+            {
+                texture->SetGpu(std::make_unique<FakeDeviceCopy>());
+                texture->TakePendingUpload();
+                EXPECT_FALSE(texture->HoldsPixels());
+            }
+            const std::span<const std::uint8_t> got = std::as_const(*texture).RawData();
+            EXPECT_TRUE(std::equal(expected.begin(), expected.end(), got.begin(), got.end())) << onDevice;
+        }
     }
     WidgetParts::PreloadCollections(world, {"ButtonIconCollection"});
     EXPECT_EQ(WidgetParts::CollectionSprite(world, "ButtonIconCollection", "circleR40",

@@ -21,6 +21,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace pelluvia
@@ -43,10 +44,10 @@ public:
         auto bytes = world.GetOrAddSystem<engine::Resources>().LoadBytes(PathOf(key), {".png"});
         if (!bytes) return;
         auto job = std::make_unique<Decoding>();
-        job->bytes = std::move(*bytes);
+        job->bytes = std::make_shared<const std::vector<std::uint8_t>>(std::move(*bytes));
         Decoding& started = *job;
         job->worker = std::make_unique<engine::Worker>(
-            [&started] { started.atlas = engine::ImageCodec::Decode(started.bytes); });
+            [&started] { started.atlas = engine::ImageCodec::Decode(*started.bytes); });
         decoding.emplace(key, std::move(job));
     }
 
@@ -57,34 +58,52 @@ public:
         std::shared_ptr<engine::SpriteCollection> collection;
         auto& resources = world.GetOrAddSystem<engine::Resources>();
         const auto json = resources.LoadText(PathOf(key));
-        std::shared_ptr<engine::Texture> atlas = TakeDecoded(key);
+        auto [atlas, bytes] = TakeDecoded(key);
         if (!atlas)
-            if (const auto bytes = resources.LoadBytes(PathOf(key), {".png"}))
+            if (auto loaded = resources.LoadBytes(PathOf(key), {".png"}))
+            {
+                bytes = std::make_shared<const std::vector<std::uint8_t>>(std::move(*loaded));
                 atlas = engine::ImageCodec::Decode(*bytes);
-        if (json && atlas) collection = engine::SpriteCollection::FromJson(*json, {std::move(atlas)});
+            }
+        if (json && atlas)
+        {
+            KeepOnDeviceOnly(*atlas, std::move(bytes));
+            collection = engine::SpriteCollection::FromJson(*json, {std::move(atlas)});
+        }
         if (!collection) engine::Log::Warning("WidgetParts: no sprite collection \"" + key + "\".");
         return (collections[key] = std::move(collection)).get();
     }
 
 private:
+    using Bytes = std::shared_ptr<const std::vector<std::uint8_t>>;
     struct Decoding
     {
-        std::vector<std::uint8_t> bytes;
+        Bytes bytes;
         std::shared_ptr<engine::Texture> atlas;
         std::unique_ptr<engine::Worker> worker;
     };
 
     static std::string PathOf(const std::string& key) { return "Collections/" + key; }
 
-    // The picture decoded ahead (null when none was asked for or it did not decode).
-    std::shared_ptr<engine::Texture> TakeDecoded(const std::string& key)
+    // The picture decoded ahead with its file's bytes (a null picture when none was asked for
+    // or it did not decode).
+    std::pair<std::shared_ptr<engine::Texture>, Bytes> TakeDecoded(const std::string& key)
     {
         const auto found = decoding.find(key);
-        if (found == decoding.end()) return nullptr;
+        if (found == decoding.end()) return {};
         found->second->worker->Join();
-        std::shared_ptr<engine::Texture> atlas = std::move(found->second->atlas);
+        std::pair<std::shared_ptr<engine::Texture>, Bytes> taken{std::move(found->second->atlas),
+                                                                 std::move(found->second->bytes)};
         decoding.erase(found);
-        return atlas;
+        return taken;
+    }
+
+    // An atlas is only drawn: once the device holds it, its decoded pixels (several MB) go, and
+    // whatever reads them later has them decoded again from the file's bytes (a few hundred KB).
+    static void KeepOnDeviceOnly(engine::Texture& atlas, Bytes bytes)
+    {
+        atlas.ReleasePixelsOnUpload([bytes = std::move(bytes)]
+                                    { return engine::ImageCodec::Decode(*bytes); });
     }
 
     engine::World& world;

@@ -396,10 +396,6 @@ TEST_F(DeviceOnlyPixelsTest, ThePixelsGoWithTheUploadAndEveryReadGetsThemBackAsT
              EXPECT_EQ(t.Cropped({3, 1, 1, 1})->GetPixel32(0, 0), (Color32{30, 10, 7, 255}));
          }},
         {"Scaled", [](const Texture& t) { EXPECT_EQ(t.Scaled(2, 2)->GetPixel32(1, 0).a, 255); }},
-        {"part of a cell",
-         [](const Texture& t) {
-             EXPECT_FALSE(t.IsClear({1, 0, 2, 1}));
-         }},
     };
     for (const auto& [name, read] : reads)
     {
@@ -421,11 +417,24 @@ TEST_F(DeviceOnlyPixelsTest, ThePixelsGoWithTheUploadAndEveryReadGetsThemBackAsT
     }
 }
 
+// Whether a block is clear or opaque, for the whole picture or any part of it (a sprite of an
+// atlas), is answered as the pixels would answer it, without bringing them back.
 TEST_F(DeviceOnlyPixelsTest, DrawingsQuestionsAreAnsweredWithoutThePixels)
 {
     const auto texture = Uploaded();
-    EXPECT_FALSE(texture->IsClear(texture->Bounds()));
-    EXPECT_FALSE(texture->IsOpaque(texture->Bounds()));
+    int unused = 0;
+    const std::shared_ptr<Texture> held = MadePicture(unused);
+    const std::vector<engine::RectInt> blocks{texture->Bounds(), {0, 0, 2, 4}, {1, 0, 2, 1},
+                                              {2, 1, 2, 3},      {3, 3, 1, 1}, {1, 2, 1, 2}};
+    for (const engine::RectInt& block : blocks)
+    {
+        SCOPED_TRACE(testing::Message()
+                     << block.x << "," << block.y << " " << block.width << "x" << block.height);
+        EXPECT_EQ(texture->IsClear(block), held->IsClear(block));
+        EXPECT_EQ(texture->IsOpaque(block), held->IsOpaque(block));
+    }
+    EXPECT_TRUE(texture->IsClear({0, 0, 2, 4})) << "the clear half";
+    EXPECT_TRUE(texture->IsOpaque({2, 0, 2, 4})) << "the drawn half";
     EXPECT_FALSE(texture->HoldsPixels());
     EXPECT_EQ(made, 0);
 }
