@@ -7,6 +7,7 @@
 #include "content/TaskUnjumbleResult.h"
 #include "content/tasks/TaskUnjumble.h"
 #include "tasks/framework/HandHelper.h"
+#include "tasks/framework/TaskAreasLayout.h"
 #include "tasks/letters/WordRowScript2.h"
 #include "tasks/toolkit/TaskUtils.h"
 #include "ui/widgets/ClickSounds.h"
@@ -21,6 +22,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace pelluvia
 {
@@ -142,6 +144,8 @@ void TaskUnjumbleLettersScript::LoadResult()
 
 void TaskUnjumbleLettersScript::SetAreas(std::vector<Task::Area>& areas)
 {
+    // The default areas split the screen under the title in two; the rows take both.
+    TaskAreasLayout::MergeDefaultWorkAreas(task->areas, areas);
     engine::Object* work = nullptr;
     for (Task::Area& area : areas)
         if (area.name == "work") work = static_cast<engine::Object*>(area.oArea);
@@ -152,44 +156,45 @@ void TaskUnjumbleLettersScript::SetAreas(std::vector<Task::Area>& areas)
         const float H = box ? box->size.y : PelluviaController::ScreenHeight * 0.6f;
         const float padX = PelluviaController::ScreenHeight / 100.0f * 0.5f;
         const float padY = PelluviaController::ScreenHeight / 100.0f * 3.0f;
-        std::size_t columns = 1;
-        for (const std::u16string& line : lines)
-            columns = std::max(columns, TextUtils::Trim(Without(line, u"{}")).size());
-        const float rows = static_cast<float>(lines.size());
         const float base = 8.4f * PelluviaController::padding;
         // The work area spans the window: the longest line keeps a clear margin from either
         // edge, so its end tiles do not read as running off the screen.
         const float margin = std::max(PelluviaController::padding, 0.06f * W);
         const float room = std::max(W - 2.0f * margin, 0.0f);
-        const float scale = std::min({2.0f, room / (static_cast<float>(columns) * (base + padX) + padX),
-                                      H / (rows * (base + padY) + padY)});
+        const RowLayout layout =
+            LayOutRows(wordsInfo, lines.size(), room, H, base, {padX, padY},
+                       0.075f * std::min(PelluviaController::ScreenWidth, PelluviaController::ScreenHeight));
+        const float scale = layout.scale;
         letterHeight = base * scale;
         const float sx = padX * scale;
         const float sy = padY * scale;
-        // Rows: each line's words side by side, a letter apart, the line centred. A word's row
-        // is its tiles with a letter spacing of margin on either side.
-        const float y0 = (rows - 1.0f) * (letterHeight + sy) / 2.0f;
+        const auto rows = static_cast<std::size_t>(layout.rows);
+        // Rows: each row's words side by side, a letter apart, the row centred. A word's row
+        // object is its tiles with a letter spacing of margin on either side.
+        const float y0 = (static_cast<float>(rows) - 1.0f) * (letterHeight + sy) / 2.0f;
         const auto rowWidth = [&](const WordInfo& info)
         { return sx + static_cast<float>(info.word.size()) * (letterHeight + sx); };
-        std::vector<float> lineWidth(lines.size(), 0.0f);
-        for (const WordInfo& info : wordsInfo)
+        std::vector<float> lineWidth(rows, 0.0f);
+        for (std::size_t k = 0; k < wordsInfo.size(); ++k)
         {
-            float& width = lineWidth[static_cast<std::size_t>(info.rowIdx)];
+            float& width = lineWidth[static_cast<std::size_t>(layout.rowOfWord[k])];
             if (width > 0.0f) width += letterHeight;
-            width += rowWidth(info);
+            width += rowWidth(wordsInfo[k]);
         }
-        // A line of a right-to-left script sets its words from its right end.
-        std::vector<float> lineX(lines.size(), 0.0f);
-        std::vector<float> lineSide(lines.size(), 1.0f);
-        for (std::size_t r = 0; r < lines.size(); ++r)
+        // A row of a right-to-left line sets its words from its right end.
+        std::vector<float> lineX(rows, 0.0f);
+        std::vector<float> lineSide(rows, 1.0f);
+        for (std::size_t k = 0; k < wordsInfo.size(); ++k)
         {
+            const auto r = static_cast<std::size_t>(layout.rowOfWord[k]);
             lineX[r] = -lineWidth[r] / 2.0f;
-            if (engine::TextDirection::IsRightToLeft(lines[r])) lineSide[r] = -1.0f;
+            if (engine::TextDirection::IsRightToLeft(lines[static_cast<std::size_t>(wordsInfo[k].rowIdx)]))
+                lineSide[r] = -1.0f;
         }
         for (std::size_t k = 0; k < wordsInfo.size(); ++k)
         {
             const WordInfo& info = wordsInfo[k];
-            const auto r = static_cast<std::size_t>(info.rowIdx);
+            const auto r = static_cast<std::size_t>(layout.rowOfWord[k]);
             const float width = rowWidth(info);
             engine::Object& rowObj = GetWorld().CreateObject("h_word_" + std::to_string(k), work);
             rowObj.SetTag("item");
@@ -204,6 +209,57 @@ void TaskUnjumbleLettersScript::SetAreas(std::vector<Task::Area>& areas)
         if (LessonResult::GetTaskResult(task)) CheckAllCorrect(true);
     }
     SetTask();
+}
+
+TaskUnjumbleLettersScript::RowLayout
+TaskUnjumbleLettersScript::LayOutRows(const std::vector<WordInfo>& infos, std::size_t lineCount, float width,
+                                      float height, float letter, engine::Vec2 spacing, float minLetter)
+{
+    // Wraps every line at its words so that no row holds more than `columns` characters (a
+    // word longer than that stands alone); the space between two words counts as one. Every
+    // line starts a row of its own.
+    const auto wrap = [&](std::size_t columns)
+    {
+        RowLayout layout;
+        layout.rowOfWord.assign(infos.size(), 0);
+        int row = -1;
+        for (std::size_t line = 0; line < std::max<std::size_t>(lineCount, 1); ++line)
+        {
+            ++row;
+            std::size_t used = 0;
+            for (std::size_t k = 0; k < infos.size(); ++k)
+            {
+                if (static_cast<std::size_t>(infos[k].rowIdx) != line) continue;
+                const std::size_t size = infos[k].word.size();
+                if (used > 0 && used + 1 + size > columns)
+                {
+                    ++row;
+                    used = 0;
+                }
+                used += (used > 0 ? 1 : 0) + size;
+                layout.columns = std::max(layout.columns, used);
+                layout.rowOfWord[k] = row;
+            }
+        }
+        layout.rows = row + 1;
+        layout.scale =
+            std::min({2.0f, width / (static_cast<float>(layout.columns) * (letter + spacing.x) + spacing.x),
+                      height / (static_cast<float>(layout.rows) * (letter + spacing.y) + spacing.y)});
+        return layout;
+    };
+    std::size_t longestWord = 1;
+    for (const WordInfo& info : infos)
+        longestWord = std::max(longestWord, info.word.size());
+    // Each line is one row while its letters stay legible; a line too long for that wraps at
+    // its words into the rows that give the biggest letters.
+    RowLayout best = wrap(std::numeric_limits<std::size_t>::max());
+    if (letter * best.scale >= minLetter) return best;
+    for (std::size_t columns = best.columns; columns-- > longestWord;)
+    {
+        RowLayout candidate = wrap(columns);
+        if (candidate.scale > best.scale) best = std::move(candidate);
+    }
+    return best;
 }
 
 // ---- pointer ----

@@ -4,6 +4,7 @@
 #include "tasks/letters/LetterTaskScreen.h"
 
 #include "engine/core/Handle.h"
+#include "engine/core/Math.h"
 #include "engine/core/RoutineHandle.h"
 
 #include <optional>
@@ -35,6 +36,22 @@ public:
     // The words of the lines: braces (which may span lines) give solved words, every other
     // space-separated piece a word to sort.
     static std::vector<WordInfo> ReadWords(const std::vector<std::u16string>& lines);
+
+    // Where the words stand: the row of each word (in `infos` order), the rows, the widest
+    // row's characters (a space between words counts as one) and the tile scale.
+    struct RowLayout
+    {
+        std::vector<int> rowOfWord;
+        int rows = 1;
+        std::size_t columns = 1;
+        float scale = 1.0f;
+    };
+    // Lays the words of `lineCount` lines out in `width` x `height` (scene units) for tiles of
+    // `letter` at scale 1 with `spacing` (x between tiles, y between rows); the scale is at most
+    // 2. Each line is one row while its tiles are at least `minLetter` high; a line too long for
+    // that wraps at its words into the rows that give the biggest tiles.
+    static RowLayout LayOutRows(const std::vector<WordInfo>& infos, std::size_t lineCount, float width,
+                                float height, float letter, engine::Vec2 spacing, float minLetter);
 
     void Update() override;
     bool AnimHelper() override;

@@ -8,6 +8,7 @@
 #include "content/tasks/TEventObjectSpine.h"
 #include "content/tasks/TaskUnjumble.h"
 #include "tasks/framework/HandHelper.h"
+#include "tasks/framework/TaskAreasLayout.h"
 #include "tasks/letters/WordRowScript2.h"
 #include "tasks/toolkit/FigurePlayer.h"
 #include "tasks/toolkit/SpineAnimControl.h"
@@ -110,6 +111,9 @@ void TaskUnjumbleLettersTrafficScript::SetAreas(std::vector<Task::Area>& areas)
         Refuse("TaskUnjumbleTraffic: no work area");
         return;
     }
+    // The default areas split the screen under the title in two; the bands and their lights
+    // take both, or the lower half stays empty and the lights shrink to half a band.
+    TaskAreasLayout::MergeDefaultWorkAreas(task->areas, areas);
     CreateUnjambleGroups(*work);
     LoadSpine();
 }
@@ -205,10 +209,9 @@ void TaskUnjumbleLettersTrafficScript::FitToBand(engine::Object& skeleton, const
     const engine::Vec3 scale = skeleton.LocalScale();
     const engine::Vec3 size = bounds.Size() * scale;
     if (bounds.empty || size.x <= 0.0f || size.y <= 0.0f) return;
-    const float fit = std::min({box->size.y / size.y, stripWidth / size.x, 1.0f});
-    if (fit >= 1.0f) return;
-    // The figure is drawn for a tall screen; on a wide one it is shrunk to its band and the
-    // strip, and stands centred on its band, so that no part of it leaves the window.
+    // The figure is drawn for a tall screen at a fixed size: on a wide one it would stand over
+    // its band and out of the window, on a tall one beside two bands' worth of empty room.
+    const float fit = bandFill * std::min(box->size.y / size.y, stripWidth / size.x);
     const engine::Vec3 scaled{scale.x * fit, scale.y * fit, scale.z};
     skeleton.SetLocalScale(scaled);
     const engine::Vec3 centre = bounds.Center() * scaled;

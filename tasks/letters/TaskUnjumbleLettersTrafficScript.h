@@ -49,6 +49,8 @@ public:
 
     // Strip of the skeletons: the screen's left 30 %; their scale there.
     static constexpr float spineScaleFactor = 0.7f;
+    // The share of its band's height (or of the strip's width) a figure fills.
+    static constexpr float bandFill = 0.8f;
 
     void Update() override;
     bool AnimHelper() override;
@@ -78,8 +80,9 @@ private:
     void LoadSpine();
     void SetSpineGO(std::vector<engine::Object*> objects);
     void SetPositionSpine(float stripWidth, float factor);
-    // Shrinks a figure taller than its band, or wider than the strip (stripWidth scene units),
-    // to fit them, centred on the band; a figure that fits stays as it is.
+    // Scales a figure to fill `bandFill` of its band's height or of the strip's width
+    // (stripWidth scene units), whichever comes first, centred on the band: a figure drawn for
+    // another screen neither leaves its band nor stands tiny beside it.
     static void FitToBand(engine::Object& skeleton, const engine::Object& band, float stripWidth);
     // Skeleton animation number `animation` of the skeleton group k's animation frame names,
     // once on track 0.

@@ -219,17 +219,19 @@ void WordRowScript2::Update()
 
 void WordRowScript2::MarkDone(bool animate)
 {
-    // The word's own colour may be dark or bright: the letters keep their colour and get a rim.
+    // The word's own colour may be dark or bright: on a dark face the letters turn white, and
+    // they get a rim either way.
     const bool ownColor = turnedColor != turnedFace;
+    const engine::Color text = ColorUtils::ReadableOn(turnedText, turnedColor);
     for (engine::Object* tile : letterObjects)
     {
         tile->SetName("lt_");
         if (IPelText* label = LetterTiles::Text(*tile); label && ownColor)
-            label->SetOutline(ColorUtils::RimOf(turnedText, turnedColor));
+            label->SetOutline(ColorUtils::RimOf(text, turnedColor));
         if (animate)
-            LetterTiles::Flip(*tile, turnedColor, turnedText, 0.5f);
+            LetterTiles::Flip(*tile, turnedColor, text, 0.5f);
         else
-            LetterTiles::Paint(*tile, turnedColor, turnedText);
+            LetterTiles::Paint(*tile, turnedColor, text);
     }
 }
 

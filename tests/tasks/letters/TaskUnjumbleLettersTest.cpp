@@ -65,6 +65,37 @@ TEST(TaskUnjumbleLettersWords, BracesGiveSolvedWordsAndTheRestAreWordsToSort)
     }
 }
 
+// Each line is one row while its tiles are big enough; a line too long for that wraps at its
+// words into the rows that give the biggest tiles, and a new line always starts a new row.
+TEST(TaskUnjumbleLettersWords, ALineTooLongForLegibleTilesWrapsAtItsWords)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<std::u16string> lines;
+        float width, height;
+        std::vector<int> rows;
+    };
+    // Tiles of 100 at scale 1 with no spacing; legible from 50.
+    const Case cases[] = {
+        {"fits as it is", {u"LOVE {ONE} ANOTHER"}, 1800.0f, 1000.0f, {0, 0, 0}},
+        {"too narrow: one word a row", {u"LOVE {ONE} ANOTHER"}, 600.0f, 1000.0f, {0, 1, 2}},
+        {"low: short words share a row", {u"GO TO SEA AND SAIL FAR"}, 900.0f, 300.0f, {0, 0, 0, 1, 1, 2}},
+        {"a new line starts a row", {u"GOOD IS", u"A"}, 300.0f, 1000.0f, {0, 1, 2}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::vector<Info> infos = TaskUnjumbleLettersScript::ReadWords(c.lines);
+        const auto layout = TaskUnjumbleLettersScript::LayOutRows(infos, c.lines.size(), c.width, c.height,
+                                                                  100.0f, {0.0f, 0.0f}, 50.0f);
+        EXPECT_EQ(layout.rowOfWord, c.rows);
+        EXPECT_EQ(layout.rows, c.rows.back() + 1);
+        EXPECT_GE(100.0f * layout.scale, 50.0f);
+        EXPECT_LE(static_cast<float>(layout.columns) * 100.0f * layout.scale, c.width + 0.01f);
+    }
+}
+
 TEST(TaskUnjumbleLettersWords, AShuffledWordDiffersUnlessItsLettersAreAllAlike)
 {
     for (int round = 0; round < 30; ++round)
@@ -160,6 +191,41 @@ TEST_F(TaskUnjumbleLettersTest, AnArabicLineAndItsWordsRunRightToLeft)
     EXPECT_TRUE(first.isCorrect);
     EXPECT_EQ(first.Arrangement(), light);
     EXPECT_GT(TileAt(first, 0).Position().x, TileAt(first, 2).Position().x);
+}
+
+// A tall window: the second sample's one Arabic line of three words (the middle one given
+// solved) is too long for one row of legible tiles. It wraps, first word on top and each row
+// set from the right, and every tile stays inside the window.
+TEST_F(TaskUnjumbleLettersTest, AnArabicLineTooLongForATallWindowWrapsIntoLegibleRows)
+{
+    PelluviaController::ScreenWidth = 720.0f;
+    PelluviaController::ScreenHeight = 1280.0f;
+    PelluviaController::padding = 16.0f;
+    PelluviaController::safeAspect = 720.0f / 1280.0f;
+    const std::u16string love = u"\u0623\u062d\u0628\u0648\u0627";
+    const std::u16string others = u"\u0628\u0639\u0636\u0643\u0645";
+    const std::u16string eachOther = u"\u0628\u0639\u0636\u0627";
+    UseTask(R"({"id": 1, "type": "unjumble", "points": 2, "data": {"title": "t", "unjumble": "letters",
+        "text": ")" +
+            engine::Utf::ToUtf8(love + u" {" + others + u"} " + eachOther) + R"("}})");
+    auto& screen = Start<TaskUnjumbleLettersScript>();
+    ASSERT_TRUE(screen.IsTaskSet());
+    ASSERT_EQ(screen.wordObjs.size(), 3u);
+    EXPECT_GE(screen.letterHeight, 0.075f * 720.0f) << "tiles a child can read and grab";
+    for (std::size_t k = 1; k < screen.wordObjs.size(); ++k)
+        EXPECT_LT(screen.wordObjs[k]->GetObject().Position().y,
+                  screen.wordObjs[k - 1]->GetObject().Position().y)
+            << "word " << k << " stands below the one before it";
+    const WordRowScript2& given = *screen.wordObjs[1];
+    EXPECT_EQ(given.Arrangement(), others);
+    EXPECT_GT(TileAt(given, 0).Position().x, TileAt(given, 4).Position().x) << "read from the right";
+    const float edge = PelluviaController::ScreenWidth / 2.0f;
+    for (const WordRowScript2* row : screen.wordObjs)
+        for (const engine::Object* tile : row->letterObjects)
+        {
+            EXPECT_LE(tile->Position().x + screen.letterHeight / 2.0f, edge);
+            EXPECT_GE(tile->Position().x - screen.letterHeight / 2.0f, -edge);
+        }
 }
 
 // A letter shaped for its word stands alone on its tile: the medial nun of a shaped word shows

@@ -10,6 +10,7 @@
 #include "tasks/letters/WordRowScript2.h"
 #include "tasks/toolkit/FigurePlayer.h"
 #include "tests/tasks/letters/LettersFixture.h"
+#include "ui/text/IPelText.h"
 #include "ui/widgets/ItemAnim.h"
 
 #include "content/tasks/TEventObjectSpine.h"
@@ -134,6 +135,22 @@ TEST_F(TaskUnjumbleLettersTrafficTest, BandsOnTheRightLightsOnTheLeftAndOneLette
     EXPECT_FLOAT_EQ(first.rows[0]->letterObjects[0]->LossyScale().x, 1.0f) << "the scale is applied once";
 }
 
+// A task without areas of its own gets the default title and two work areas: the bands take
+// both, so the lower half of the screen is not left empty and the lights grow with their bands.
+TEST_F(TaskUnjumbleLettersTrafficTest, WithTheDefaultAreasTheBandsFillTheScreenUnderTheTitle)
+{
+    task->areas.clear();
+    auto& screen = Start<TrafficScreen>();
+    ASSERT_TRUE(screen.IsTaskSet());
+    const engine::Object* work2 = screen.WorkArea2();
+    ASSERT_NE(work2, nullptr);
+    EXPECT_FALSE(work2->ActiveSelf());
+    const float bottom = work2->Position().y - work2->GetComponent<engine::BoxCollider>()->size.y / 2.0f;
+    const engine::Object& last = *screen.groups.back().band;
+    EXPECT_NEAR(last.Position().y - last.GetComponent<engine::BoxCollider>()->size.y / 2.0f, bottom,
+                0.01f * PelluviaController::ScreenHeight + 0.01f);
+}
+
 TEST_F(TaskUnjumbleLettersTrafficTest, TheLightTurnsGreenWhenTheWholeGroupIsRight)
 {
     auto& screen = Start<TrafficScreen>();
@@ -200,6 +217,15 @@ TEST_F(TaskUnjumbleLettersTrafficTest, TheGroupsColourIsTheTurnedFaceAndItsLette
         }
     EXPECT_EQ(face(*screen.groups[1].rows[0]->letterObjects[0]), ItemAnim::GetColorPalette8(0))
         << "a group without colours turns to the palette's first";
+    // That colour is a deep one: its letters turn light to read on it.
+    for (const engine::Object* tile : screen.groups[1].rows[0]->letterObjects)
+    {
+        const IPelText* label = LetterTiles::Text(*tile);
+        ASSERT_NE(label, nullptr);
+        const auto* text = label->Object().GetComponent<engine::Text>();
+        ASSERT_NE(text, nullptr);
+        EXPECT_GE(ColorUtils::ContrastRatio(text->settings.color, face(*tile)), 4.5f);
+    }
 }
 
 TEST_F(TaskUnjumbleLettersTrafficTest, AStoredGroupComesBackAndOneThatDoesNotFitStaysJumbled)
@@ -336,6 +362,35 @@ TEST_F(TaskUnjumbleLettersTrafficTest, ATallFigureFitsItsBandOnAWideWindow)
     }
 }
 
+// On a tall window the light drawn for it would stand a finger high beside a band six times
+// taller: it grows to fill most of its band, and stays inside the strip left of the bands.
+TEST_F(TaskUnjumbleLettersTrafficTest, OnATallWindowEachLightFillsMostOfItsBand)
+{
+    PelluviaController::ScreenWidth = 720.0f;
+    PelluviaController::ScreenHeight = 1280.0f;
+    PelluviaController::padding = 16.0f;
+    PelluviaController::safeAspect = 720.0f / 1280.0f;
+    task->areas.clear();
+    auto& screen = Start<TrafficScreen>();
+    ASSERT_TRUE(screen.IsTaskSet());
+    for (const TrafficScreen::Group& group : screen.groups)
+    {
+        ASSERT_NE(group.light, nullptr);
+        const auto* figure = group.light->GetComponent<FigurePlayer>();
+        ASSERT_NE(figure, nullptr);
+        const engine::Aabb bounds = figure->MeshBounds();
+        const engine::Vec3 scale = group.light->LossyScale();
+        const engine::Vec3 at = group.light->Position();
+        const float band = group.band->GetComponent<engine::BoxCollider>()->size.y;
+        EXPECT_GT((bounds.max.y - bounds.min.y) * scale.y, 0.6f * band);
+        EXPECT_LE(at.y + bounds.max.y * scale.y, group.band->Position().y + band / 2.0f + 0.5f);
+        EXPECT_GE(at.x + bounds.min.x * scale.x, -PelluviaController::ScreenWidth / 2.0f);
+        const float bandLeft =
+            group.band->Position().x - group.band->GetComponent<engine::BoxCollider>()->size.x / 2.0f;
+        EXPECT_LE(at.x + bounds.max.x * scale.x, bandLeft) << "left of the bands";
+    }
+}
+
 // Two lines of three short words that need two rows in each of two tall bands: the rows stand in
 // the middle of their band, the last line's too, on the screen.
 TEST_F(TaskUnjumbleLettersTrafficTest, RowsThatNeedTwoLinesStayInTheirBands)
@@ -402,8 +457,17 @@ TEST_F(TaskUnjumbleLettersTrafficTest, AnArabicTaskReadsFromTheRightAndTheHandSo
     ASSERT_EQ(screen.groups.size(), 2u);
     const auto& rows = screen.groups[0].rows;
     ASSERT_EQ(rows.size(), 3u);
-    EXPECT_GT(rows[0]->GetObject().Position().x, rows[1]->GetObject().Position().x);
-    EXPECT_GT(rows[1]->GetObject().Position().x, rows[2]->GetObject().Position().x);
+    // In reading order each word stands left of the one before it, or starts a lower line.
+    for (std::size_t w = 1; w < rows.size(); ++w)
+    {
+        const engine::Vec3 before = rows[w - 1]->GetObject().Position();
+        const engine::Vec3 at = rows[w]->GetObject().Position();
+        if (std::abs(at.y - before.y) < 0.5f)
+            EXPECT_LT(at.x, before.x) << w;
+        else
+            EXPECT_LT(at.y, before.y) << w;
+    }
+    EXPECT_GT(rows[0]->GetObject().Position().x, 0.0f) << "the first word at the band's right end";
     SolveByHand(screen, 90.0);
     EXPECT_TRUE(IsDone(screen));
     EXPECT_TRUE(Green(screen.groups[0]));
