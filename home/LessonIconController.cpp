@@ -68,10 +68,12 @@ LessonIconController* IconAt(engine::InstanceSlot slot)
     return dynamic_cast<LessonIconController*>(engine::Instance::Resolve(slot));
 }
 
+// A deep shade of the theme's brown: the card's small caption must read on its pale plate (a warm
+// grey read faintly there).
 engine::Color LabelTextColor()
 {
-    const engine::Color warm = ColorUtils::Theme(PelluviaController::PelluviaColors::WarmGray);
-    return {warm.r * 0.8f, warm.g * 0.8f, warm.b * 0.8f, warm.a};
+    const engine::Color brown = ColorUtils::Theme(PelluviaController::PelluviaColors::Brown);
+    return {brown.r * 0.6f, brown.g * 0.6f, brown.b * 0.6f, brown.a};
 }
 
 engine::SlicedSprite* SlicedOf(engine::Object* object)

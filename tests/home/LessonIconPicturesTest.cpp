@@ -1,5 +1,6 @@
 #include "tests/home/IconWorld.h"
 
+#include "app/ColorUtils.h"
 #include "storage/Storage.h"
 #include "ui/text/IPelText.h"
 #include "ui/text/TextLinkBase.h"
@@ -556,6 +557,22 @@ TEST_F(LessonIconPicturesTest, ALongTitleIsShortenedWithAnEllipsisAndNullShowsNo
     EXPECT_LE(title->PreferredHeight(), LessonIconController::lessonNameMaxHeight);
     ASSERT_NE(blank.LessonNameText(), nullptr);
     EXPECT_TRUE(blank.LessonNameText()->Text().empty());
+}
+
+// The caption under a card stands on its pale plate: it must read there for a parent, at
+// the 7:1 the small text of a card needs (a light warm grey read at about 3:1).
+TEST_F(LessonIconPicturesTest, TheTitleReadsOnItsPlate)
+{
+    auto lesson = Stub(72);
+    lesson->iconTitle = u"Noah and the big boat";
+    PutOnDevice(LessonIconController::GetIconPathForLesson(*lesson), test::Png8x8());
+    LessonIconController& icon = MakeIcon(lesson, false, false, true);
+    ASSERT_TRUE(Loaded(icon));
+    pelluvia::IPelText* title = icon.LessonNameText();
+    ASSERT_NE(title, nullptr);
+    ASSERT_NE(title->Object().FindDeep("LessonNamePlate"), nullptr);
+    const engine::Color plate = pelluvia::ColorUtils::Theme(PelluviaController::PelluviaColors::ShadeWhite);
+    EXPECT_GE(pelluvia::ColorUtils::ContrastRatio(title->Color(), plate), 7.0f);
 }
 
 // The titled icon's title may take two full lines: its box must stay clear of the status badge
