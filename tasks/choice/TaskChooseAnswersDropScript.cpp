@@ -106,6 +106,20 @@ engine::Object* TaskChooseAnswersDropScript::SetupPlaceHolder(std::shared_ptr<en
     const float fitted = std::max(size.x, size.y) / 2.0f;
     trigger.radius = fitted >= 100.0f ? fitted + PelluviaController::padding : 100.0f;
 
+    // Without a picture the target is shown as a soft disc where it catches: an invisible one
+    // left the child nowhere to bring the words.
+    if (!target->GetComponent<PelSprite>())
+    {
+        const float side = verticalLayout ? std::min(2.0f * trigger.radius, band) : 2.0f * trigger.radius;
+        if (engine::Object* disc =
+                TaskUtils::CreateSpriteQuadRounded(TaskUtils::CreateTexture2x2({1.0f, 1.0f, 1.0f, 0.55f}),
+                                                   engine::Vec2(side), nullptr, {}, 1.0f))
+        {
+            disc->SetName("dropMark");
+            disc->SetParent(target, false);
+            disc->SetLocalPosition({0.0f, 0.0f, 0.0f});
+        }
+    }
     if (verticalLayout)
         target->SetLocalPosition({0.0f, bottom - band / 2.0f, -1.0f});
     else

@@ -13,6 +13,8 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/tween/TweenManager.h"
 
@@ -418,6 +420,38 @@ TEST_F(TaskChooseAnswersDropTest, TheTargetFitsThePictureInTheBandOrTheSide)
             EXPECT_NEAR(target->LocalPosition().y, bottom - 200.0f, 0.01f) << "centred in the band";
         else
             EXPECT_FLOAT_EQ(target->LocalPosition().x, 320.0f);
+        driver.world.DestroyImmediate(*target);
+    }
+}
+
+// Without a picture the target still shows where it catches, as a disc no wider than its
+// catching circle, in the band above the navigation bar in portrait.
+TEST_F(TaskChooseAnswersDropTest, ATargetWithoutAPictureShowsWhereItCatches)
+{
+    UseTask(DropJson({}));
+    TaskChooseAnswersDropScript& screen = Start<TaskChooseAnswersDropScript>();
+    engine::Object& work = *screen.WorkArea();
+    const float boxH = work.GetComponent<engine::BoxCollider>()->size.y;
+    // The band between the navigation bar and the work area: 150 units, less than the circle.
+    const float bottom = PelluviaController::NaviBarHeight() - 360.0f + 150.0f;
+    const engine::Vec3 at = work.Position();
+    work.SetPosition({at.x, bottom + boxH / 2.0f, at.z});
+    for (const bool vertical : {false, true})
+    {
+        SCOPED_TRACE(vertical ? "portrait" : "landscape");
+        screen.verticalLayout = vertical;
+        engine::Object* target = screen.SetupPlaceHolder(nullptr);
+        ASSERT_NE(target, nullptr);
+        const engine::Object* mark = target->FindChild("dropMark");
+        ASSERT_NE(mark, nullptr) << "the target shows";
+        const auto* renderer = mark->GetComponentInChildren<engine::MeshRenderer>();
+        ASSERT_TRUE(renderer && renderer->mesh);
+        const engine::Vec3 size = renderer->mesh->GetBounds().Size();
+        const float radius = target->GetComponent<engine::CircleCollider2D>()->radius;
+        EXPECT_NEAR(size.x, vertical ? 150.0f : 2.0f * radius, 0.5f);
+        EXPECT_NEAR(size.x, size.y, 0.5f) << "a disc";
+        EXPECT_NEAR(mark->Position().x, target->Position().x, 0.01f);
+        EXPECT_NEAR(mark->Position().y, target->Position().y, 0.01f);
         driver.world.DestroyImmediate(*target);
     }
 }
