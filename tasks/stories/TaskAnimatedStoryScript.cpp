@@ -372,6 +372,8 @@ void TaskAnimatedStoryScript::SetAreas(std::vector<Task::Area>& areas)
             }
             bubble->SetTextColor(defaultTitleTextColor);
             bubble->SetTextToCenter();
+            // The band shows with the first caption.
+            ShowCaptionBand(!bubble->GetTitleText().empty());
         }
     }
     else if (header)
@@ -845,8 +847,20 @@ void TaskAnimatedStoryScript::LayCaption(const std::u16string& text)
     BubbleUI_Script* bubble = phrTextObjBubble.Get();
     if (!bubble) return;
     // The task's own subtitle stands in brackets: the bubble's second line.
-    bubble->BubbleAllUpdate(task && !task->subtitle.empty() ? text + u"[" + task->subtitle + u"]" : text);
+    const std::u16string shown = task && !task->subtitle.empty() ? text + u"[" + task->subtitle + u"]" : text;
+    bubble->BubbleAllUpdate(shown);
     bubble->SetTextToCenter();
+    ShowCaptionBand(!shown.empty());
+}
+
+void TaskAnimatedStoryScript::ShowCaptionBand(bool value)
+{
+    BubbleUI_Script* bubble = phrTextObjBubble.Get();
+    if (!bubble) return;
+    // A frame with nothing to say hides the band too: an empty band read as a broken panel.
+    for (engine::SpriteRenderer* band :
+         bubble->GetObject().GetComponentsInChildren<engine::SpriteRenderer>(true))
+        band->SetEnabled(value);
 }
 
 void TaskAnimatedStoryScript::ShowCaptionWhole()

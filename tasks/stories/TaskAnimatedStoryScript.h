@@ -194,6 +194,8 @@ private:
     void LayCaption(const std::u16string& text);
     // Ends a caption fade still running: the caption asked for last stands laid out in full.
     void ShowCaptionWhole();
+    // Shows or hides the header bubble's band (its sprites); the text is left as it is.
+    void ShowCaptionBand(bool value);
     void SetTextByTime(float t);
     int GetMegaFrameIdxByFrIdx(int frIdx) const;
     int GetMegaFrameIndexByTime(float time, bool isDrag);

@@ -20,6 +20,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Object.h"
 #include "engine/render/DepthMask.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/render/Text.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 
@@ -318,6 +319,39 @@ TEST_F(TaskAnimatedStoryScriptTest, AStoryThatStopsMidFadeWaitsWithItsCaptionWho
     EXPECT_TRUE(screen.IsPausedMoving());
     EXPECT_GT(screen.TitleBubble()->TextColor().a, 0.99f) << "through the wait";
     EXPECT_EQ(screen.TitleBubble()->GetTitleText(), u"a boat.");
+}
+
+// A frame without a phrase hides the caption band with its text (an empty band read as a broken
+// panel); the next phrase brings it back.
+TEST_F(TaskAnimatedStoryScriptTest, AFrameWithNothingToSayHidesTheCaptionBand)
+{
+    story.FramesData = {Frame(0, 1, u"Noah builds"), Frame(1, 2, u""), Frame(2, 3, u"a boat.")};
+    TaskAnimatedStoryScript& screen = Start();
+    ASSERT_NE(screen.TitleBubble(), nullptr);
+    const auto bandShown = [&screen]
+    {
+        const auto bands =
+            screen.TitleBubble()->GetObject().GetComponentsInChildren<engine::SpriteRenderer>(true);
+        EXPECT_FALSE(bands.empty());
+        return std::all_of(bands.begin(), bands.end(),
+                           [](const engine::SpriteRenderer* b) { return b->Enabled(); });
+    };
+    struct Step
+    {
+        double at;
+        std::u16string text;
+        bool band;
+    };
+    double now = 0.0;
+    for (const Step& step :
+         {Step{0.6, u"Noah builds", true}, Step{1.6, u"", false}, Step{2.6, u"a boat.", true}})
+    {
+        SCOPED_TRACE(step.at);
+        Run(step.at - now);
+        now = step.at;
+        EXPECT_EQ(screen.TitleBubble()->GetTitleText(), step.text);
+        EXPECT_EQ(bandShown(), step.band);
+    }
 }
 
 // A story's caption is white on a dark band and a deep warm brown on a light one (the kit's own
