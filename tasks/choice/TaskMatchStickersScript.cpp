@@ -535,15 +535,19 @@ void TaskMatchStickersScript::AddStickerTray(engine::Vec2 low, engine::Vec2 high
 {
     if (low.x > high.x || low.y > high.y) return;
     // A pale rounded tray under the stickers' home places, so that the loose stickers stand
-    // apart from the task's picture behind them; it stays inside the sticker area.
+    // apart from the task's picture behind them; it stays inside the sticker area. It runs the
+    // area's whole width, a shelf in front of the lesson's picture: a tray only as wide as the
+    // stickers lay over part of a picture (a boat's hull, its sail beside the tray).
     const float p = PelluviaController::padding;
     const engine::Vec2 area = engine::BoxCollider::SizeXY(work2);
     low = glm::max(low - engine::Vec2(p), area * -0.5f);
     high = glm::min(high + engine::Vec2(p), area * 0.5f);
+    low.x = std::min(low.x, -0.5f * area.x + 0.5f * p);
+    high.x = std::max(high.x, 0.5f * area.x - 0.5f * p);
     engine::Object& tray = GetWorld().CreateObject("StickerTray", work2);
     tray.SetLocalPosition({0.5f * (low.x + high.x), 0.5f * (low.y + high.y), -0.5f});
     ToolkitSprites::AddFace(tray, "ButtonIconCollection", "circleR40", high - low,
-                            {1.0f, 0.98f, 0.93f, 0.9f});
+                            {1.0f, 0.98f, 0.93f, 0.97f});
 }
 
 // ---- play ----

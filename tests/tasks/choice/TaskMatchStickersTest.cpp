@@ -235,6 +235,9 @@ TEST_F(TaskMatchStickersTest, FlatStickersStandApartOnATray)
         EXPECT_LE(under.XMax(), areaSize.x / 2.0f + 0.5f);
         EXPECT_GE(under.y, -areaSize.y / 2.0f - 0.5f);
         EXPECT_LE(under.YMax(), areaSize.y / 2.0f + 0.5f);
+        EXPECT_GE(under.width, areaSize.x - 1.5f * PelluviaController::padding)
+            << "a shelf across the area, not a patch over part of the picture behind it";
+        EXPECT_GE(tray->GetComponent<engine::SlicedSprite>()->color.a, 0.95f);
         const float gap = PelluviaController::padding - 0.5f;
         const std::vector<engine::Object*>& stickers = screen.Stickers();
         for (std::size_t a = 0; a < stickers.size(); ++a)
