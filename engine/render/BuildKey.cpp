@@ -5,6 +5,7 @@
 #include "engine/render/Texture.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace engine
 {
@@ -64,14 +65,15 @@ void BuildKey::AddTexture(const std::shared_ptr<Texture>& texture)
 
 void BuildKey::Clear()
 {
-    bytes.clear();
+    used = 0;
     textures.clear();
 }
 
 bool BuildKey::Matches(const BuildKey& kept) const
 {
-    return bytes == kept.bytes && std::none_of(kept.textures.begin(), kept.textures.end(),
-                                               [](const std::weak_ptr<Texture>& t) { return t.expired(); });
+    return used == kept.used && (used == 0 || std::memcmp(bytes.data(), kept.bytes.data(), used) == 0) &&
+           std::none_of(kept.textures.begin(), kept.textures.end(),
+                        [](const std::weak_ptr<Texture>& t) { return t.expired(); });
 }
 
 } // namespace engine

@@ -2,6 +2,7 @@
 
 #include "engine/render/DrawList.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <memory>
@@ -57,15 +58,18 @@ public:
     bool Matches(const BuildKey& kept) const;
 
 private:
-    // Inline, with one copy: every frame writes the key of every keyed drawable.
+    // Inline, one copy into room kept from earlier keys: every frame writes the key of every
+    // keyed drawable.
     void Append(const void* data, std::size_t size)
     {
-        const std::size_t at = bytes.size();
-        bytes.resize(at + size);
-        std::memcpy(bytes.data() + at, data, size);
+        if (bytes.size() < used + size) bytes.resize(std::max(2 * bytes.size(), used + size));
+        std::memcpy(bytes.data() + used, data, size);
+        used += size;
     }
 
+    // The key is the first `used` bytes; the rest is room.
     std::vector<std::byte> bytes;
+    std::size_t used = 0;
     std::vector<std::weak_ptr<Texture>> textures;
 };
 

@@ -468,3 +468,42 @@ TEST(BuildCacheTest, EveryInputOfAClippedSpriteShowsInTheNextFrame)
 }
 
 } // namespace
+
+// A key is reused frame after frame, its room kept from longer keys: only what was written since
+// the last Clear counts.
+TEST(BuildKeyTest, OnlyTheBytesWrittenSinceClearCount)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<int> kept;
+        std::vector<int> now;
+        bool matches;
+    };
+    const std::vector<Case> cases = {
+        {"the same values", {1, 2, 3}, {1, 2, 3}, true},
+        {"a shorter key over longer room", {1, 2}, {1, 2, 3}, false},
+        {"a longer key", {1, 2, 3, 4}, {1, 2, 3}, false},
+        {"one value differs", {1, 2, 3}, {1, 5, 3}, false},
+        {"both empty", {}, {}, true},
+    };
+    engine::BuildKey kept;
+    engine::BuildKey now;
+    // Room left from a longer key written before.
+    for (int i = 0; i < 64; ++i)
+    {
+        kept.Add(i);
+        now.Add(i);
+    }
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        kept.Clear();
+        now.Clear();
+        for (int v : c.kept)
+            kept.Add(v);
+        for (int v : c.now)
+            now.Add(v);
+        EXPECT_EQ(now.Matches(kept), c.matches);
+    }
+}
