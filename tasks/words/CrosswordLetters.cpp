@@ -90,7 +90,20 @@ void CrosswordLetters::Build(engine::Object& area, engine::Vec2 areaSize, const 
         const float y = (static_cast<float>(rows - 1) / 2.0f - static_cast<float>(at / cols)) * cellSize;
         letter->SetLocalPosition({x, y, -1.0f});
         letters[static_cast<std::size_t>(at)] = engine::Handle<engine::Object>(letter);
-        if (!rotating) continue;
+        if (!rotating)
+        {
+            // A lesson's cell colour may be as pale as the picture behind it: each cell stands
+            // on a rim of its colour's deep shade.
+            const float rim = cellSize * rimShare;
+            if (PelSprite* frame = PelSprite::CreateSpriteFromCollection(
+                    "cellRim", letter, {tile + 2.0f * rim, tile + 2.0f * rim}, "FrameCollection",
+                    "texture_stroke", false, false, 0.5f))
+            {
+                frame->SetColor(ColorUtils::DarkOutlineOf(colors.tile, rimKeep));
+                frame->GetObject().SetLocalPosition({0.0f, 0.0f, 0.5f});
+            }
+            continue;
+        }
         // Turned -90 degrees about x with its tile, the back face comes to face the child.
         if (engine::Object* back = WordTiles::Tile(*letter, "letterSprC", {tile, tile},
                                                    LetterForms::Isolated(grid.At(at).letter), colors.correct,

@@ -35,6 +35,10 @@ public:
         engine::Color cursor{0.0f, 1.0f, 1.0f, 1.0f};
     };
     static constexpr float tileShare = 0.92f;
+    // The rim under a cell of the lesson's own colour: its width as a share of the cell, and
+    // how much of the colour's channels its deep shade keeps.
+    static constexpr float rimShare = 0.03f;
+    static constexpr float rimKeep = 0.6f;
     static constexpr float blinkSeconds = 0.3f;
     static constexpr int blinkLoops = 1000;
 

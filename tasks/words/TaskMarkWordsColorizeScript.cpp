@@ -66,7 +66,9 @@ void TaskMarkWordsColorizeScript::ShowLetter(int piece)
     engine::Object* text = tile->FindChild("letterT");
     IPelText* label = text ? text->GetComponent<IPelText>() : nullptr;
     if (!label) return;
-    label->SetOutline(verseTextColor);
+    // A letter still to paint is an empty shape in the text's colour: with the template's thin
+    // rim a white letter on a pale picture almost vanished.
+    label->SetOutline(verseTextColor, letterRimShare);
     label->SetColor(p.marked ? p.ink : UnpaintedColor());
 }
 

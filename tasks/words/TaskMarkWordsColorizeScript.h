@@ -17,6 +17,8 @@ class TaskMarkWordsColorizeScript final : public TaskMarkWordsScript
 {
 public:
     static constexpr int diamondsPerAnswer = 10;
+    // The outline of an answer's letters in the text's colour, as a share of the em.
+    static constexpr float letterRimShare = 0.05f;
 
     bool TapPiece(int piece) override;
     // The colour hand is not held back by the framework's hint rules (done, all correct, the

@@ -21,6 +21,7 @@
 #include "engine/render/Text.h"
 
 #include "ui/text/IPelText.h"
+#include "ui/widgets/PelSprite.h"
 
 #include "engine/physics/BoxCollider.h"
 
@@ -226,6 +227,34 @@ TEST_F(CrosswordScreenTest, TheTilesComeFromTheWorkAreaAndRotatingTilesTurnAtThe
     ASSERT_TRUE(IsDone(screen));
     Run(1.2);
     EXPECT_NEAR(turnX(*letter), 0.0f, 0.01f) << "simple tiles do not turn";
+}
+
+// A lesson's cream cells on its cream picture were barely visible: every cell of the area's own
+// colour stands on a larger rim of that colour's deep shade, drawn behind it.
+TEST_F(CrosswordScreenTest, CellsOfTheLessonsOwnColourStandOnADeepRim)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenWordTask(1));
+    const engine::Color cream{1.0f, 0.97f, 0.88f, 1.0f};
+    for (Task::Area& area : task->areas)
+        if (area.name == "work") area.itemsBgColor = cream;
+    TaskCrosswordScript& screen = Start<TaskCrosswordScript>();
+    int cells = 0;
+    for (int at = 0; at < static_cast<int>(screen.Grid().Cells().size()); ++at)
+    {
+        engine::Object* letter = screen.LetterObj(at);
+        if (!letter) continue;
+        ++cells;
+        SCOPED_TRACE("cell " + std::to_string(at));
+        const engine::Object* rim = letter->FindChild("cellRim");
+        ASSERT_NE(rim, nullptr);
+        const auto* rimSprite = rim->GetComponent<PelSprite>();
+        const auto* cellSprite = letter->GetComponent<PelSprite>();
+        ASSERT_TRUE(rimSprite && cellSprite);
+        EXPECT_GT(rimSprite->Size().x, cellSprite->Size().x);
+        EXPECT_GT(rim->LocalPosition().z, 0.0f) << "behind the cell";
+        EXPECT_GE(ColorUtils::ContrastRatio(rimSprite->Color(), cream), 2.5f);
+    }
+    EXPECT_GT(cells, 0);
 }
 
 TEST_F(CrosswordScreenTest, TheChildTypesOnBothKeyboardsInEnglishAndRussian)

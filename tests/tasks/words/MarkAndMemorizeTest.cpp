@@ -39,6 +39,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/render/ParticleEmitter.h"
+#include "engine/render/Text.h"
 
 #include <gtest/gtest.h>
 
@@ -351,6 +352,28 @@ TEST_F(MarkAndMemorizeTest, TheColourHandPaintsAnArabicVerseLetterAfterLetter)
 }
 
 // Task 7: "Let us [love] one [another]."
+// A letter still to paint is white on a pale picture: it reads by a thick outline in the text's
+// colour (the template's thin rim left it almost invisible), painted or not.
+TEST_F(MarkAndMemorizeTest, TheLettersToColourAreOutlinedThickInTheTextsColour)
+{
+    OpenWordTask(7);
+    TaskMarkWordsColorizeScript& screen = Start<TaskMarkWordsColorizeScript>();
+    int letters = 0;
+    for (int i = 0; i < static_cast<int>(screen.Pieces().size()); ++i)
+    {
+        if (screen.Pieces()[static_cast<std::size_t>(i)].kind != 1) continue;
+        if (letters == 0) Tap(screen.PieceObj(i)->Position());
+        ++letters;
+        SCOPED_TRACE("letter " + std::to_string(i));
+        const auto* text = screen.PieceObj(i)->GetComponentInChildren<engine::Text>(true);
+        ASSERT_NE(text, nullptr);
+        EXPECT_TRUE(text->settings.outline.enabled);
+        EXPECT_GE(text->settings.outline.distance.x, 0.045f * text->settings.fontSize);
+        EXPECT_GE(ColorUtils::ContrastRatio(text->settings.outline.color, screen.UnpaintedColor()), 4.5f);
+    }
+    EXPECT_GT(letters, 0);
+}
+
 TEST_F(MarkAndMemorizeTest, EachPaintedAnswerEarnsTenDiamondsOnce)
 {
     OpenWordTask(7);
