@@ -191,7 +191,17 @@ void TaskSnakeScript::SetAreas(std::vector<Task::Area>& areas)
             // the title, the record and the lesson's scene as well.
             buttonOverlay = TaskUtils::CreatePanel(grid.Get(), {0.0f, frameCentreY, -49.0f}, frameSize, 0.6f,
                                                    PelluviaColors::BlackTransp);
-            if (engine::Object* overlay = buttonOverlay.Get()) overlay->SetName("buttonOverlay");
+            if (engine::Object* overlay = buttonOverlay.Get())
+            {
+                overlay->SetName("buttonOverlay");
+                // Light enough that the stones' letters still read through it.
+                if (PelSprite* sprite = overlay->GetComponent<PelSprite>())
+                {
+                    engine::Color c = sprite->Color();
+                    c.a = veilAlpha;
+                    sprite->SetColor(c);
+                }
+            }
             built = true;
         }
     }

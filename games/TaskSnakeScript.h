@@ -47,6 +47,8 @@ public:
     // shrinks rather than breaks), and its largest font.
     static constexpr engine::Vec2 playCaptionBox{70.0f, 36.0f};
     static constexpr float playCaptionMaxFont = 30.0f;
+    // The opacity of the veil on the board while it waits for "Play".
+    static constexpr float veilAlpha = 0.2f;
     // The record's caption beside the diamond counter.
     static constexpr float bestResultFontSize = 24.0f;
 

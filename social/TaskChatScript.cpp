@@ -838,11 +838,10 @@ bool TaskChatScript::AnimHelper()
     if (chatType == ChatType::InputText && !questions.empty())
     {
         // Every send moves the wizard on by one question; the answer after the last one asked
-        // completes the task.
+        // completes the task. Sent before the first question shows, it answers the title.
         const int count = static_cast<int>(questions.size());
         while (questionIdx <= count)
-            OnChatConfirmButton("1", AutoTestAnswer(std::clamp(questionIdx - 1, 0, count - 1)),
-                                ChatRoom::ConfirmMode::Send);
+            OnChatConfirmButton("1", AutoTestAnswer(questionIdx - 1), ChatRoom::ConfirmMode::Send);
     }
     else
     {
