@@ -316,19 +316,10 @@ std::optional<AchievementsIds> AchievementsHandler::ListeningAchievement(bool is
 
 void AchievementsHandler::Update()
 {
-    if (!popupQueue.empty() && !popupIsShown && !PopupsHeld() && !PelluviaController::IsMovieMode)
-        ShowAchievementPopup();
+    if (!popupQueue.empty() && !popupIsShown && !PelluviaController::IsMovieMode) ShowAchievementPopup();
     if (popupIsShown && popupAnimSeq.IsPlaying() && PopupTapped())
         popupAnimSeq.Goto(popupShownigTime + 0.3f, true);
     if (table) table->Step();
-}
-
-void AchievementsHandler::HoldPopupsWhile(engine::Object& screen)
-{
-    popupHolder = &screen;
-    // One already on its way out goes on; a second jump would start its way out again.
-    if (popupIsShown && popupAnimSeq.IsPlaying() && popupAnimSeq.Elapsed() < popupShownigTime + 0.3f)
-        popupAnimSeq.Goto(popupShownigTime + 0.3f, true);
 }
 
 bool AchievementsHandler::PopupTapped() const

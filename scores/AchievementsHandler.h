@@ -89,12 +89,6 @@ public:
     std::size_t QueuedPopups() const { return popupQueue.size(); }
     // The popup on screen, or null.
     engine::Object* Popup() const { return popupPanelObj.Get(); }
-    // A task screen's title sits where the popup would rest, from its first look on: while
-    // `screen` lives, queued popups wait (for the lesson's result screen or the home), and one
-    // still on screen leaves at once, as a tap sends it. The hold ends when `screen` is
-    // destroyed; a later call moves it to the new screen.
-    void HoldPopupsWhile(engine::Object& screen);
-    bool PopupsHeld() const { return popupHolder.Get() != nullptr; }
 
     // The achievements table screen (the home screen's achievement button): opens it over the
     // list; nothing while one exists or is closing.
@@ -130,7 +124,6 @@ private:
     std::deque<Achievement> popupQueue;
     bool popupIsShown = false;
     engine::Handle<engine::Object> popupPanelObj;
-    engine::Handle<engine::Object> popupHolder;
     engine::SequenceHandle popupAnimSeq;
     AchievementsTable* table = nullptr;
 };

@@ -14,7 +14,6 @@
 #include "content/LessonResult.h"
 #include "content/TaskBehaviour.h"
 #include "content/TaskResult.h"
-#include "scores/AchievementsHandler.h"
 #include "scores/DiamondScorePanel.h"
 #include "scores/PlayGamesScript.h"
 #include "audio/AudioSoundControl.h"
@@ -153,10 +152,6 @@ Task* TaskScript::InitCurrentTask()
     currentTask->SetVisibilityAnswerItems();
     InitTaskHints();
     SetScorePanels(false);
-    // The achievement popups would rest over this screen's title: they wait until it is gone.
-    if (AchievementsHandler* achievements = PelluviaController::achievementHandler.Get();
-        achievements && !IsSystemLesson())
-        achievements->HoldPopupsWhile(GetObject());
     if (newDoneButtonStyle) answerAreaHeight = 1.3f * PelluviaController::padding;
     return currentTask;
 }

@@ -160,37 +160,6 @@ TEST_F(AchievementsHandlerTest, TheRestingPopupCoversOnlyTheTopBarsBand)
     }
 }
 
-// A task screen holds the popups: they would rest over its title. They wait while it lives and
-// show, with their rewards, once it is gone; one on screen when the hold begins leaves at once.
-TEST_F(AchievementsHandlerTest, PopupsWaitWhileATaskScreenHoldsThem)
-{
-    AchievementsHandler& handler = Handler();
-    handler.UnlockAchievement(Ids::ShareApp, false);
-    driver.Step();
-    ASSERT_TRUE(handler.PopupIsShown());
-    StepSeconds(1.0);
-
-    engine::Object& screen = driver.world.CreateObject("TaskScreen");
-    handler.HoldPopupsWhile(screen);
-    EXPECT_TRUE(handler.PopupsHeld());
-    StepSeconds(0.5);
-    EXPECT_FALSE(handler.PopupIsShown()) << "the shown popup stayed over the new screen";
-    EXPECT_EQ(Scores::RewardScores(), 20) << "its reward is added as it leaves";
-
-    handler.UnlockAchievement(Ids::Painter, false);
-    StepSeconds(6.0);
-    EXPECT_FALSE(handler.PopupIsShown());
-    EXPECT_EQ(handler.QueuedPopups(), 1u);
-    EXPECT_EQ(Scores::RewardScores(), 20);
-
-    driver.world.Destroy(screen);
-    StepSeconds(0.2);
-    EXPECT_FALSE(handler.PopupsHeld());
-    EXPECT_TRUE(handler.PopupIsShown());
-    StepSeconds(4.0);
-    EXPECT_EQ(Scores::RewardScores(), 30);
-}
-
 TEST_F(AchievementsHandlerTest, NoPopupInMovieModeUntilItEnds)
 {
     AchievementsHandler& handler = Handler();
