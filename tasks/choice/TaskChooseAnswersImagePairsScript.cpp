@@ -1,5 +1,6 @@
 #include "tasks/choice/TaskChooseAnswersImagePairsScript.h"
 
+#include "app/ColorUtils.h"
 #include "app/Dbg.h"
 #include "app/PelluviaController.h"
 #include "audio/AudioSoundControl.h"
@@ -163,8 +164,10 @@ void TaskChooseAnswersImagePairsScript::CreateAnswersButtons(
                          best < 1 ? std::string() : BestResultText(best), BestResult::ShowBestResult);
     if (bestResult)
     {
+        // The counter stands over the lesson's pale scene, where white did not read: a lesson
+        // that names no colour gets the theme's text colour.
         bestResult->SetCounterColor(itemFontColorDef == TaskUtils::colorZero
-                                        ? engine::Color(1.0f, 1.0f, 1.0f, 1.0f)
+                                        ? ColorUtils::Theme(PelluviaColors::TextDefault)
                                         : itemFontColorDef);
         engine::Object& widget = bestResult->GetObject();
         widget.SetParent(&parentArea, false);

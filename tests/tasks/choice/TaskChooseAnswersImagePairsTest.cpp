@@ -1,6 +1,7 @@
 #include "tasks/choice/TaskChooseAnswersImagePairsScript.h"
 
 #include "app/AppConfig.h"
+#include "app/ColorUtils.h"
 #include "settings/Features.h"
 #include "settings/Localization.h"
 #include "tasks/framework/BestResult.h"
@@ -205,6 +206,26 @@ TEST_F(TaskChooseAnswersImagePairsTest, WithTheDefaultAreasTheCardsTakeBothWorkA
         driver.world.Destroy(screen.GetObject());
         Run(0.1);
     }
+}
+
+// The clock stands over the lesson's pale scene: without a colour of the lesson's it reads
+// there, and a colour the lesson names is kept.
+TEST_F(TaskChooseAnswersImagePairsTest, TheClockReadsOnThePaleScene)
+{
+    const engine::Color paleSky{0.89f, 0.945f, 0.965f, 1.0f};
+    TaskChooseAnswersImagePairsScript& screen = StartGame(4, true);
+    ASSERT_NE(screen.bestResult, nullptr);
+    ASSERT_NE(screen.bestResult->Counter(), nullptr);
+    EXPECT_GE(ColorUtils::ContrastRatio(screen.bestResult->Counter()->Color(), paleSky), 4.5f);
+    driver.world.Destroy(screen.GetObject());
+    Run(0.1);
+    std::string json = PairsJsonInAreas(4, 14, 70);
+    const std::string work = R"("name": "work")";
+    json.replace(json.find(work), work.size(), work + R"(, "items_font_color": "200,30,30,255")");
+    UseTask(json);
+    TaskChooseAnswersImagePairsScript& named = Start<TaskChooseAnswersImagePairsScript>();
+    ASSERT_NE(named.bestResult, nullptr);
+    EXPECT_NEAR(named.bestResult->Counter()->Color().r, 200.0f / 255.0f, 0.01f) << "the lesson's colour";
 }
 
 TEST_F(TaskChooseAnswersImagePairsTest, ThePlayTimeFollowsLevelCardsModeAndServerScale)
