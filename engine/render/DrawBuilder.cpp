@@ -1,8 +1,6 @@
 #include "engine/render/DrawBuilder.h"
 
 #include <algorithm>
-#include <cstring>
-#include <type_traits>
 
 namespace engine
 {
@@ -66,10 +64,7 @@ void DrawBuilder::Replay(std::span<const DrawVertex> vertices, std::span<const s
                          std::span<const Run> runs, const DrawState& endState)
 {
     const auto first = static_cast<std::uint32_t>(list.vertices.size());
-    // Sized, then copied as bytes: a vertex's default values make the vector copy one by one.
-    static_assert(std::is_trivially_copyable_v<DrawVertex>);
-    list.vertices.resize(first + vertices.size());
-    if (!vertices.empty()) std::memcpy(list.vertices.data() + first, vertices.data(), vertices.size_bytes());
+    list.vertices.insert(list.vertices.end(), vertices.data(), vertices.data() + vertices.size());
     std::size_t at = 0;
     for (const Run& run : runs)
     {
