@@ -817,11 +817,7 @@ bool TaskChatScript::AnimHelper()
                 target = sprite;
         if (lastCorrect > 0 && target && hand)
         {
-            // The fingertip rests low on the chip, still on it for the tap: at its middle the hand
-            // hid the answer's words.
-            const engine::Vec3 centre = target->GetObject().Position();
-            const float low = chipFingerDrop * target->Size().y * target->GetObject().LossyScale().y;
-            const engine::Vec3 at{centre.x, centre.y - low, centre.z};
+            const engine::Vec3 at = target->GetObject().Position();
             hand->AnimHelper(at, at, at, "pause(0.2);move2(0.2);clr(0.9);call(done)", false,
                              [](const std::string&)
                              {
@@ -832,34 +828,19 @@ bool TaskChatScript::AnimHelper()
         }
     }
     if (!HandHelper::IsInAutoTest()) return true;
-    // The automatic test answers as a child who knows would, with each asked question's own
-    // word: its messages stay in the room and show on the child's side, in its shots as in later
-    // tasks of the lesson, so they must read as a child's answers, not as test input.
     if (chatType == ChatType::InputText && !questions.empty())
     {
-        // Every send moves the wizard on by one question; the answer after the last one asked
-        // completes the task. Sent before the first question shows, it answers the title.
-        const int count = static_cast<int>(questions.size());
-        while (questionIdx <= count)
-            OnChatConfirmButton("1", AutoTestAnswer(questionIdx - 1), ChatRoom::ConfirmMode::Send);
+        // One message more than questions: the answer to the last one completes the task.
+        for (std::size_t i = 0; i <= questions.size(); ++i)
+            OnChatConfirmButton("1", u"Autotest_" + engine::Utf::ToUtf16(std::to_string(i)),
+                                ChatRoom::ConfirmMode::Send);
     }
     else
     {
-        OnChatConfirmButton("1", AutoTestAnswer(0), ChatRoom::ConfirmMode::Send);
+        OnChatConfirmButton("1", u"Autotest", ChatRoom::ConfirmMode::Send);
     }
     TaskScreenEvents::pointAtForwardRequested.Raise(0.0f, false);
     return true;
-}
-
-std::u16string TaskChatScript::AutoTestAnswer(int questionIndex) const
-{
-    if (questionIndex >= 0 && questionIndex < static_cast<int>(questions.size()))
-    {
-        const std::u16string word =
-            TextUtils::Trim(questions[static_cast<std::size_t>(questionIndex)].answerWord);
-        if (word.size() >= minAnswerLength) return word;
-    }
-    return u"OK";
 }
 
 void TaskChatScript::SaveResult()

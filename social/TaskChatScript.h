@@ -62,8 +62,6 @@ public:
 
     static constexpr float nextQuestionDelay = 0.8f;
     static constexpr std::size_t minAnswerLength = 2;
-    // How far below an answer chip's middle the idle hand points, in chip heights.
-    static constexpr float chipFingerDrop = 0.35f;
     // Depth of the room view and the letter grid under the task's object.
     static constexpr float chatZ = -30.0f;
 
@@ -83,12 +81,7 @@ public:
     void Start() override;
     void Update() override;
     void OnDestroy() override;
-    // During an automatic test the hand also answers: an input-text chat's questions with their
-    // own words, any other chat once.
     bool AnimHelper() override;
-    // What the automatic test sends for question `questionIndex`: its word, or "OK" when it has
-    // none (or the index is out of range).
-    std::u16string AutoTestAnswer(int questionIndex) const;
     // Find words: the first letters of the open words light up for a while.
     void StartTaskHintsEffect(float delay = 0.0f) override;
     void SaveResult() override;

@@ -20,9 +20,7 @@
 #include "tasks/words/WordTiles.h"
 #include "ui/scrolling/ScrollingHelper.h"
 #include "tasks/framework/BibleHintPanel.h"
-#include "tasks/framework/HandHelper.h"
 #include "ui/widgets/ButtonS.h"
-#include "ui/widgets/PelSprite.h"
 
 #include "engine/core/Input.h"
 #include "engine/core/Object.h"
@@ -165,25 +163,6 @@ TEST_F(TaskChatScriptTest, TheWizardAsksOneQuestionAfterAnotherAndTheLastAnswerC
     EXPECT_EQ(Stored().back(), std::make_pair(uid, std::string("The dove")));
     // The bubbles follow the store through the live listener.
     EXPECT_EQ(chat.Room()->GetMessage(chat.Room()->MessagesCount() - 1)->Caption(), u"The dove");
-}
-
-// An automatic test's answers stay in the room and show on the child's side, in its shots and
-// in the lesson's later chat tasks: they are each question's own word, and they finish the task.
-TEST_F(TaskChatScriptTest, TheAutomaticTestAnswersEachQuestionWithItsWord)
-{
-    TaskChatScript& chat = Open(1, TaskChatScript::ChatType::InputText);
-    Run(1.0);
-    HandHelper* hand = HandHelper::Instance();
-    ASSERT_NE(hand, nullptr);
-    hand->OnceSetAutoTest();
-    ASSERT_TRUE(chat.AnimHelper());
-    Run(2.0);
-    std::vector<std::string> own;
-    for (const auto& [from, text] : Stored())
-        if (from == uid) own.push_back(text);
-    EXPECT_EQ(own, (std::vector<std::string>{"Noah", "dove"}));
-    EXPECT_EQ(chat.SelectedAnswCount(), 2);
-    EXPECT_EQ(chat.AutoTestAnswer(5), u"OK") << "no question there";
 }
 
 TEST_F(TaskChatScriptTest, TheKeyboardFitsTheBiblePanelAboveTheInputAreaAndClosingItGivesTheSizeBack)
@@ -332,29 +311,6 @@ TEST_F(TaskChatScriptTest, AWrongChoiceLeavesThePanelAndARightOneCompletes)
     ASSERT_GE(stored.size(), 5u);
     EXPECT_EQ(stored[stored.size() - 2], std::make_pair(uid, std::string("A rainbow")));
     EXPECT_EQ(stored.back().first, wizard);
-}
-
-// The idle hand points at the right chip low on it: the tap lands on the chip and the hand
-// leaves its words in sight.
-TEST_F(TaskChatScriptTest, TheHandPointsLowOnTheRightChip)
-{
-    TaskChatScript& chat = Open(2, TaskChatScript::ChatType::ChooseAnswer);
-    Run(1.0);
-    ASSERT_NE(chat.Room(), nullptr);
-    ASSERT_TRUE(chat.AnimHelper());
-    Run(1.0);
-    const HandHelper* hand = HandHelper::isGameObject();
-    ASSERT_NE(hand, nullptr);
-    const PelSprite* chip = nullptr;
-    for (PelSprite* sprite : chat.Room()->ChooseItems())
-        if (sprite && sprite->GetObject().GetComponent<ButtonS>()->Id() == 1) chip = sprite;
-    ASSERT_NE(chip, nullptr);
-    const engine::Vec3 centre = chip->GetObject().Position();
-    const engine::Vec2 size = chip->Size() * chip->GetObject().LossyScale().y;
-    const engine::Vec3 tip = hand->GetFingerPointPos();
-    EXPECT_NEAR(tip.x, centre.x, 1.0f);
-    EXPECT_LE(tip.y, centre.y - 0.3f * size.y) << "below the chip's words";
-    EXPECT_GT(tip.y, centre.y - 0.5f * size.y) << "still on the chip";
 }
 
 TEST_F(TaskChatScriptTest, FindWordsAcceptsOnlyTheFirstOpenWordTracedEitherWay)
