@@ -253,8 +253,9 @@ float TaskClassifyScript::ReserveQuestionRoom(int cols)
 {
     // At rest in the middle of the work area the card lay where the places meet: over the
     // pictures of two columns or across two strips. The places make room for it instead: an
-    // even number of columns leaves a lane down the middle when the card is narrow enough,
-    // otherwise the places give up a band at the top of the work area and the card rests there.
+    // even number of columns in a wide work area leaves a lane down the middle when the card is
+    // narrow enough, otherwise the places give up a band at the top of the work area and the
+    // card rests there.
     questionBandY.reset();
     auto* box = workArea ? workArea->GetComponent<engine::BoxCollider>() : nullptr;
     if (!box || task->questionAlignment != engine::Anchor::MiddleCenter) return 0.0f;
@@ -262,7 +263,9 @@ float TaskClassifyScript::ReserveQuestionRoom(int cols)
     const float cardWidth =
         isImageQuestMode ? 0.25f * SH : bubbleWidthPercent / 100.0f * PelluviaController::ScreenWidth;
     const float lane = cardWidth + 2.0f * distMin;
-    if (cols >= 2 && cols % 2 == 0 && lane <= 0.4f * box->size.x) return lane / 2.0f;
+    // A tall work area has height to spare for a band; a wide one keeps its places tall.
+    if (cols >= 2 && cols % 2 == 0 && lane <= 0.4f * box->size.x && box->size.x >= box->size.y)
+        return lane / 2.0f;
     const float band = (isImageQuestMode ? 0.25f : 0.12f) * SH + 2.0f * distMin;
     // A work area too low for a band and its places keeps the card in its middle.
     if (box->size.y < 2.0f * band) return 0.0f;
