@@ -343,7 +343,7 @@ TEST_F(TaskChooseAnswersCarouselTest, TheFrontFlatCloudIsAShareOfTheArea)
         Run(0.5);
         ASSERT_EQ(screen.answerObjects.size(), 5u);
         const engine::Vec4 area = ::test::WorldBox(*screen.WorkArea());
-        EXPECT_GE(DrawnBoxes(screen)[0].width, 0.3f * std::min(area.z, area.w));
+        EXPECT_GE(DrawnBoxes(screen)[0].width, 0.35f * std::min(area.z, area.w));
         driver.world.Destroy(screen.GetObject());
         driver.Step();
     }
