@@ -187,21 +187,11 @@ void TaskSnakeScript::SetAreas(std::vector<Task::Area>& areas)
                     caption->SetTextContainerSize(playCaptionBox);
                     caption->FontSize(playCaptionMaxFont, 18.0f);
                 }
-            // The veil under "Play" dims the board alone: spread over the whole window it greyed
-            // the title, the record and the lesson's scene as well.
-            buttonOverlay = TaskUtils::CreatePanel(grid.Get(), {0.0f, frameCentreY, -49.0f}, frameSize, 0.6f,
-                                                   PelluviaColors::BlackTransp);
-            if (engine::Object* overlay = buttonOverlay.Get())
-            {
-                overlay->SetName("buttonOverlay");
-                // Light enough that the stones' letters still read through it.
-                if (PelSprite* sprite = overlay->GetComponent<PelSprite>())
-                {
-                    engine::Color c = sprite->Color();
-                    c.a = veilAlpha;
-                    sprite->SetColor(c);
-                }
-            }
+            buttonOverlay = TaskUtils::CreatePanel(
+                object, {0.0f, 0.0f, -49.0f},
+                {1.1f * PelluviaController::ScreenWidth, 2.0f * PelluviaController::ScreenHeight}, 1.0f,
+                PelluviaColors::BlackTransp);
+            if (engine::Object* overlay = buttonOverlay.Get()) overlay->SetName("buttonOverlay");
             built = true;
         }
     }
@@ -276,10 +266,6 @@ void TaskSnakeScript::CreateGrid(int columns, int rows, engine::Object& parent, 
     GameShapes::Panel(board_, "border", {0.0f, 26.0f, 0.0f}, border, ColorUtils::HexToColor("7A4A2A"), 0.6f);
     GameShapes::Panel(board_, "grass", {0.0f, border.y / 2.0f + 1.65f * p, -5.5f}, {border.x, 6.0f * p},
                       ColorUtils::HexToColor("6BA539"), 0.6f);
-    const float frameBottom = 26.0f - border.y / 2.0f;
-    const float frameTop = border.y / 2.0f + 4.65f * p;
-    frameSize = {border.x, frameTop - frameBottom};
-    frameCentreY = (frameTop + frameBottom) / 2.0f;
     if (engine::Object* frame = GameShapes::Panel(board_, "wordBorder", {0.0f, border.y / 2.0f, -6.0f},
                                                   {200.0f, 60.0f}, ColorUtils::HexToColor("5B3727"), 0.8f))
     {

@@ -47,8 +47,6 @@ public:
     // shrinks rather than breaks), and its largest font.
     static constexpr engine::Vec2 playCaptionBox{70.0f, 36.0f};
     static constexpr float playCaptionMaxFont = 30.0f;
-    // The opacity of the veil on the board while it waits for "Play".
-    static constexpr float veilAlpha = 0.2f;
     // The record's caption beside the diamond counter.
     static constexpr float bestResultFontSize = 24.0f;
 
@@ -140,9 +138,6 @@ private:
     float moveTreshold = 4000.0f;
     engine::Handle<ButtonS_UI> startButton;
     engine::Handle<engine::Object> buttonOverlay;
-    // The board's frame from the border's bottom to the grass's top, local to the grid.
-    engine::Vec2 frameSize{0.0f};
-    float frameCentreY = 0.0f;
     engine::Handle<CustomParticles> pEmitter;
     TaskChooseAnswersResult* storedResult = nullptr;
     engine::RoutineHandle autoPlayCo;

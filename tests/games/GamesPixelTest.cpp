@@ -137,10 +137,6 @@ TEST_P(GamesPixel, Snake)
     const engine::Color plateColour{plate.r / 255.0f, plate.g / 255.0f, plate.b / 255.0f, 1.0f};
     EXPECT_GE(ColorUtils::ContrastRatio(record->BestResultColor(), plateColour), 4.5f);
     ExpectBoardInsideTheWindow(screen);
-    // The veil under "Play" lies on the board alone: the window beside the board already shows
-    // as it will in play.
-    const engine::Vec2 beside{-0.45f * PelluviaController::ScreenWidth, screen.GridObject()->Position().y};
-    const engine::Color32 besideWaiting = shot.At(beside);
 
     // Playing: the overlay is gone, the word shows and the snake has grown by a letter.
     screen.StartPlay();
@@ -156,10 +152,6 @@ TEST_P(GamesPixel, Snake)
     shot.Steps(150);
     EXPECT_GE(screen.DiamondsReward(), 1);
     EXPECT_GE(screen.SegmentCount(), 1);
-    const engine::Color32 besidePlaying = shot.At(beside);
-    EXPECT_NEAR(besideWaiting.r, besidePlaying.r, 6);
-    EXPECT_NEAR(besideWaiting.g, besidePlaying.g, 6);
-    EXPECT_NEAR(besideWaiting.b, besidePlaying.b, 6);
     EXPECT_FALSE(shot.Save(Name("snake-play")).empty());
 }
 
