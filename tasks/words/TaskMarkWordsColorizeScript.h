@@ -17,7 +17,8 @@ class TaskMarkWordsColorizeScript final : public TaskMarkWordsScript
 {
 public:
     static constexpr int diamondsPerAnswer = 10;
-    // The outline of an answer's letters in the text's colour, as a share of the em.
+    // The outline of an answer's letters in the text's colour, as a share of the em (a wider
+    // one turns the light letters into dark blots).
     static constexpr float letterRimShare = 0.05f;
 
     bool TapPiece(int piece) override;
