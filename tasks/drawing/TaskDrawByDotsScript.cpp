@@ -14,6 +14,7 @@
 #include "tasks/drawing/PinchZoom.h"
 #include "tasks/drawing/TaskColorizeImageScript.h"
 #include "tasks/framework/HandHelper.h"
+#include "tasks/framework/TaskAreasLayout.h"
 #include "tasks/framework/HintsPanelView.h"
 #include "tasks/framework/TaskScreenEvents.h"
 #include "tasks/toolkit/TaskUtils.h"
@@ -100,6 +101,9 @@ void TaskDrawByDotsScript::SetTaskArea(std::vector<Task::Area>& areas)
         Quit();
         return;
     }
+    // The default areas split the screen under the title into two work areas; a picture has
+    // no use for the second, so it takes both.
+    TaskAreasLayout::MergeDefaultWorkAreas(task->areas, areas);
     workAreaSize = DrawingSlides::BoxSize(*work);
     bgWorkAreas = DrawingSlides::Build(GetObject(), *work, task->images.size(), bgDragArea);
     selectedSlide = 0;
@@ -225,6 +229,7 @@ bool TaskDrawByDotsScript::BuildPicture(int i, const std::string& svgText)
             AddDotNumber(*dot, s);
             if (dotByDot) dot->GetObject().SetLocalScale(PelluviaController::nearZeroVector);
         }
+    PlaceDotNumbers(image, s);
     for (Path& path : image.paths)
         for (auto& dot : path.points)
             if (DrawingDot* placed = dot.Get()) placed->ShowGuide();
@@ -265,6 +270,69 @@ void TaskDrawByDotsScript::AddDotNumber(DrawingDot& dot, float pictureScale)
     const engine::Vec3 own = object.LocalScale();
     object.SetLocalScale({own.x / pictureScale, own.y / pictureScale, own.z});
     object.SetLocalPosition({offset / pictureScale, offset / pictureScale * 0.6f, -0.5f});
+}
+
+void TaskDrawByDotsScript::PlaceDotNumbers(SVGImage& image, float pictureScale)
+{
+    // On screen units: the dots' centres, the lines between them and the numbers placed so far.
+    std::vector<engine::Vec2> dots;
+    std::vector<std::pair<engine::Vec2, engine::Vec2>> lines;
+    for (const Path& path : image.paths)
+    {
+        const std::size_t first = dots.size();
+        for (const auto& handle : path.points)
+            if (const DrawingDot* dot = handle.Get())
+                dots.push_back(engine::Vec2(dot->GetObject().LocalPosition()) * pictureScale);
+        for (std::size_t k = first; k + 1 < dots.size(); ++k)
+            lines.emplace_back(dots[k], dots[k + 1]);
+        if (path.closed && dots.size() > first + 2) lines.emplace_back(dots.back(), dots[first]);
+    }
+    const float dotRadius = DrawingTemplates::dotSpriteSide * 0.14f / 2.0f;
+    const float labelRadius = dotNumberFontSize * 0.6f;
+    const float offset = DrawingTemplates::dotSpriteSide * 0.14f * 0.8f + dotNumberFontSize / 2.0f;
+    // Up and right first, as on a paper dot-to-dot.
+    const engine::Vec2 sides[] = {{1.0f, 0.6f}, {-1.0f, 0.6f}, {1.0f, -0.6f}, {-1.0f, -0.6f},
+                                  {0.0f, 1.1f}, {0.0f, -1.1f}, {1.2f, 0.0f},  {-1.2f, 0.0f}};
+    const auto toSegment = [](engine::Vec2 p, engine::Vec2 a, engine::Vec2 b)
+    {
+        const engine::Vec2 ab = b - a;
+        const float length = glm::dot(ab, ab);
+        const float t = length > 0.0f ? std::clamp(glm::dot(p - a, ab) / length, 0.0f, 1.0f) : 0.0f;
+        return glm::length(p - (a + ab * t));
+    };
+    std::vector<engine::Vec2> labels;
+    std::size_t index = 0;
+    for (const Path& path : image.paths)
+        for (const auto& handle : path.points)
+        {
+            DrawingDot* dot = handle.Get();
+            if (!dot) continue;
+            const engine::Vec2 centre = dots[index];
+            engine::Vec2 best = sides[0] * offset;
+            float bestClear = -std::numeric_limits<float>::max();
+            for (const engine::Vec2 side : sides)
+            {
+                const engine::Vec2 at = centre + side * offset;
+                float clear = std::numeric_limits<float>::max();
+                for (std::size_t j = 0; j < dots.size(); ++j)
+                    if (j != index) clear = std::min(clear, glm::length(at - dots[j]) - dotRadius);
+                for (const auto& [a, b] : lines)
+                    clear = std::min(clear, toSegment(at, a, b));
+                for (const engine::Vec2 other : labels)
+                    clear = std::min(clear, glm::length(at - other) - labelRadius);
+                // Clear enough is as good as clearer: the first side that is wins.
+                clear = std::min(clear, labelRadius + 4.0f);
+                if (clear > bestClear)
+                {
+                    bestClear = clear;
+                    best = side * offset;
+                }
+            }
+            labels.push_back(centre + best);
+            if (engine::Object* number = dot->GetObject().FindChild("number"))
+                number->SetLocalPosition({best.x / pictureScale, best.y / pictureScale, -0.5f});
+            ++index;
+        }
 }
 
 PinchZoom* TaskDrawByDotsScript::ZoomOf(int slide) const
@@ -323,7 +391,12 @@ DrawingDot* TaskDrawByDotsScript::GetNextStartDot()
             if (DrawingDot* dot = handle.Get(); dot && !dot->Connected())
             {
                 dot->SetSelected(false);
-                if (dotByDot) dot->ShowPoint(true);
+                if (dotByDot)
+                {
+                    dot->ShowPoint(true);
+                    // The dot to join it to shows with it: a lone dot gives no way to go.
+                    if (DrawingDot* next = dot->nextPoint.Get(); next && !dot->last) next->ShowPoint(true);
+                }
                 return dot;
             }
     return nullptr;

@@ -285,14 +285,17 @@ void DrawPanel::ShowMorePaintsCue()
     engine::Object* more = Child("Mask/morePaints");
     const bool beyond = MorePaintsBeyond();
     if (more && more->ActiveSelf() != beyond) more->SetActive(beyond);
-    // A paint under the plate's round end would peek out round it: it waits, hidden, until the
-    // strip brings it out.
-    const float plateRound = PelluviaController::ScreenWidth - 75.0f;
+    // A paint reaching under the plate would show cut in half by it: it waits, hidden, until
+    // the strip brings it out whole.
+    const auto* plate = more ? more->GetComponent<engine::SlicedSprite>() : nullptr;
+    const float plateLeft = PelluviaController::ScreenWidth - (plate ? plate->dimensions.x : 0.0f);
     for (const auto& button : paintBtns)
         if (engine::Object* paint = button.Get())
         {
-            const bool shown =
-                !beyond || paint->Position().x + PelluviaController::ScreenWidth / 2.0f <= plateRound;
+            const auto* box = paint->GetComponent<engine::BoxCollider>();
+            const float right = paint->Position().x + PelluviaController::ScreenWidth / 2.0f +
+                                (box ? box->size.x / 2.0f : 0.0f);
+            const bool shown = !beyond || right <= plateLeft;
             if (paint->ActiveSelf() != shown) paint->SetActive(shown);
         }
 }

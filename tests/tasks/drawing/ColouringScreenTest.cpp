@@ -23,6 +23,7 @@
 #include "tests/support/app/RecordingWebView.h"
 
 #include "engine/core/Object.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/ImageCodec.h"
 #include "engine/resources/Templates.h"
@@ -168,11 +169,18 @@ TEST_F(ColouringScreenTest, OnATallScreenThePictureAndThePaletteStandInsideIt)
     ASSERT_TRUE(more->ActiveSelf());
     const engine::Object* strip = panel.GetObject().Find("Paints");
     ASSERT_NE(strip, nullptr);
+    // No paint shows cut by the plate: every one in view ends left of the plate's left end.
+    const float plateLeft = more->Position().x - more->GetComponent<engine::SlicedSprite>()->dimensions.x;
+    int inView = 0;
     for (const auto& child : strip->Children())
         if (child->Name().starts_with("paint_") && child->ActiveSelf())
         {
-            EXPECT_LE(child->Position().x, W / 2.0f - 75.0f) << child->Name() << " peeks out round the plate";
+            ++inView;
+            EXPECT_LE(child->Position().x + child->GetComponent<engine::BoxCollider>()->size.x / 2.0f,
+                      plateLeft)
+                << child->Name() << " runs under the plate";
         }
+    EXPECT_GE(inView, 5) << "the magic paint and the first four or more stay in view";
     shot.Steps(2);
     EXPECT_FALSE(shot.Save("drawing-colouring-tall").empty());
 }

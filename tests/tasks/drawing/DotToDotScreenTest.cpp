@@ -1,6 +1,7 @@
 #include "app/PelluviaController.h"
 #include "content/LessonResult.h"
 #include "content/TaskColorizeImageResult.h"
+#include "content/tasks/TaskColorizeImage.h"
 #include "tasks/drawing/DrawingDot.h"
 #include "tasks/drawing/DrawingSlides.h"
 #include "tasks/drawing/DrawingTemplates.h"
@@ -14,6 +15,7 @@
 #include "ui/widgets/BubbleUI_Script.h"
 
 #include "engine/core/Object.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/SlicedSprite.h"
 #include "engine/resources/Templates.h"
@@ -340,6 +342,84 @@ TEST_F(DotToDotScreenTest, TheFigureFitsTheWorkAreaAndItsDotsAreNumbered)
             const auto* text = number->GetComponent<IPelText>();
             ASSERT_NE(text, nullptr);
             EXPECT_EQ(engine::Utf::ToUtf8(text->Text()), std::to_string(dot->imageIdx + 1));
+        }
+}
+
+// A task without areas of its own gets the default title and two work areas: the figure takes
+// both, as tall as the two together, instead of sitting small under the title over an empty
+// half of the screen.
+TEST_F(DotToDotScreenTest, WithTheDefaultAreasTheFigureFillsBothWorkAreas)
+{
+    task->areas.clear();
+    TaskDrawByDotsScript& screen = Open();
+    ASSERT_TRUE(screen.picturesReady);
+    ASSERT_NE(screen.WorkArea2(), nullptr);
+    EXPECT_FALSE(screen.WorkArea2()->ActiveSelf());
+    EXPECT_GT(screen.workAreaSize.y, 0.55f * PelluviaController::ScreenHeight);
+    float top = -1e9f, bottom = 1e9f;
+    for (const auto& path : screen.svgImages.front().paths)
+        for (const auto& handle : path.points)
+        {
+            top = std::max(top, handle->GetObject().Position().y);
+            bottom = std::min(bottom, handle->GetObject().Position().y);
+        }
+    EXPECT_GT(top - bottom, 0.45f * PelluviaController::ScreenHeight) << "the figure is drawn large";
+    const engine::Object* title = screen.HeaderArea();
+    ASSERT_NE(title, nullptr);
+    EXPECT_LT(top, title->Position().y - title->GetComponent<engine::BoxCollider>()->size.y / 2.0f)
+        << "every dot under the title";
+}
+
+// Dot by dot, the dots come one after another; at the start the first dot shows with the dot
+// to join it to, so the child sees where the line goes, and the dots after stay hidden.
+TEST_F(DotToDotScreenTest, DotByDotTheStartShowsWithTheDotToJoinItTo)
+{
+    auto* colouring = dynamic_cast<TaskColorizeImage*>(task);
+    ASSERT_NE(colouring, nullptr);
+    colouring->drawingOnly = true;
+    TaskDrawByDotsScript& screen = Open();
+    ASSERT_TRUE(screen.picturesReady);
+    ASSERT_TRUE(screen.dotByDot);
+    Run(0.5);
+    const auto shown = [&](int k) { return Dot(screen, 0, k).GetObject().LocalScale().x > 0.5f; };
+    EXPECT_TRUE(shown(0));
+    EXPECT_TRUE(shown(1)) << "the dot to join the first to";
+    for (int k = 2; k < 10; ++k)
+        EXPECT_FALSE(shown(k)) << k;
+    Drag(screen, 0, 0, {1});
+    Run(0.5);
+    EXPECT_TRUE(Dot(screen, 0, 0).Connected());
+    EXPECT_TRUE(shown(2)) << "joined, the next dot comes";
+}
+
+// The star's inner corners and the heart inside it stand close: a number put up and right of
+// every dot sat on a neighbouring dot or on another number. Each number now stands clear of
+// every other dot and every other number, on screen.
+TEST_F(DotToDotScreenTest, EveryNumberStandsClearOfTheOtherDotsAndNumbers)
+{
+    TaskDrawByDotsScript& screen = Open();
+    ASSERT_TRUE(screen.picturesReady);
+    std::vector<engine::Vec2> dots;
+    std::vector<engine::Vec2> numbers;
+    for (const auto& path : screen.svgImages.front().paths)
+        for (const auto& handle : path.points)
+        {
+            const DrawingDot* dot = handle.Get();
+            ASSERT_NE(dot, nullptr);
+            const engine::Object* number = dot->GetObject().FindChild("number");
+            ASSERT_NE(number, nullptr);
+            dots.emplace_back(dot->GetObject().Position());
+            numbers.emplace_back(number->Position());
+        }
+    ASSERT_GT(dots.size(), 10u);
+    const float dotRadius = DrawingTemplates::dotSpriteSide * 0.14f / 2.0f;
+    const float half = TaskDrawByDotsScript::dotNumberFontSize / 2.0f;
+    for (std::size_t k = 0; k < numbers.size(); ++k)
+        for (std::size_t j = 0; j < dots.size(); ++j)
+        {
+            if (j == k) continue;
+            EXPECT_GT(glm::length(numbers[k] - dots[j]), dotRadius + half) << k + 1 << " on dot " << j + 1;
+            EXPECT_GT(glm::length(numbers[k] - numbers[j]), 2.0f * half) << k + 1 << " on number " << j + 1;
         }
 }
 
