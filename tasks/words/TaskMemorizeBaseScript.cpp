@@ -366,9 +366,7 @@ void TaskMemorizeBaseScript::ExtendAreaForCounter(float diffAreas)
 
 void TaskMemorizeBaseScript::ExtendKeyboardAreaToBar()
 {
-    // The coloured keyboard and the letter grid take the room down to the bar.
-    const bool keyboard = task && task->view == TaskMemorizeKeyVerse::View::Default;
-    if ((!keyboard && BoardView() != TextByLetters::viewPhrase) || !work2) return;
+    if (!task || task->view != TaskMemorizeKeyVerse::View::Default || !work2) return;
     auto* box = work2->GetComponent<engine::BoxCollider>();
     if (!box) return;
     const float barTop = -PelluviaController::ScreenHeight / 2.0f + PelluviaController::NaviBarHeight() +
