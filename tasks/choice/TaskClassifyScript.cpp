@@ -606,8 +606,9 @@ int TaskClassifyScript::CreateGroupName(int i)
     const engine::Color black{0.0f, 0.0f, 0.0f, 1.0f};
     engine::Color colour = ColorUtils::IsClear(task->groupNameFontColor) ? black : task->groupNameFontColor;
     // A lesson's colour as pale (or as dark) as the place behind the name gives way to black or
-    // white, whichever reads there; on a picture the lesson's colour stays.
-    if (!isImageMode) colour = ColorUtils::ReadableOn(colour, PlaceholderColor(i));
+    // white, whichever reads there: the name stands on its place beside the group's picture in
+    // both modes.
+    colour = ColorUtils::ReadableOn(colour, PlaceholderColor(i));
     text->SetColor(colour);
     text->SetText(std::u16string_view(answerGroups[i].groupName));
     if (const float needed = text->PreferredHeight(); needed > container.y)

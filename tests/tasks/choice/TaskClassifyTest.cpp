@@ -187,7 +187,8 @@ TEST_F(TaskClassifyTest, PlacesShowAndTheirNamesKeepOffTheEdges)
 
 // A group name stays readable whatever size and colour the lesson gives it and however long it
 // is: a tiny size, or a long name squeezed into a half-width cell, is not drawn below a child's
-// reading size, and a colour as pale as its place gives way to one that reads on it.
+// reading size, and a colour as pale as its place gives way to one that reads on it, whether the
+// items are texts or pictures.
 TEST_F(TaskClassifyTest, GroupNamesStayReadable)
 {
     struct Case
@@ -201,27 +202,33 @@ TEST_F(TaskClassifyTest, GroupNamesStayReadable)
                           {R"({})", longName.c_str()},
                           {R"({"font_color": "#FFEB3B"})", "Sky"},
                           {R"({"font_color": "#D5E8F9"})", longName.c_str()}};
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(std::string(c.properties) + " " + c.title);
-        std::string json = ClassifyTask();
-        const std::string sky = R"("title": "Sky")";
-        json.replace(json.find(sky), sky.size(), std::string(R"("title": ")") + c.title + "\"");
-        json.insert(json.size() - 1,
-                    std::string(R"(, "additional_data": {"group_name_properties": )") + c.properties + "}");
-        TaskClassifyScript& screen = StartClassify(json);
-        ASSERT_EQ(screen.Cells().size(), 2u);
-        engine::Object* name = screen.Cells()[0]->FindChild("GroupName");
-        ASSERT_NE(name, nullptr);
-        auto* text = name->GetComponent<IPelText>();
-        ASSERT_NE(text, nullptr);
-        EXPECT_GE(text->GetFontSize(), TaskClassifyScript::minGroupNameFontSize);
-        EXPECT_LE(text->PreferredHeight(), text->TextContainerSize().y + 1.0f) << "the name fits its box";
-        EXPECT_GE(ColorUtils::ContrastRatio(text->Color(), screen.PlaceholderColor(0)), 4.5f)
-            << "the name reads on its place";
-        driver.world.Destroy(screen.GetObject());
-        driver.Step(frame);
-    }
+    for (const bool pictures : {false, true})
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(std::string(pictures ? "pictures " : "texts ") + c.properties + " " + c.title);
+            std::string json = ClassifyTask();
+            // Items without texts are pictures: the names stand on the same places.
+            if (pictures)
+                for (const std::string word : {"Sun", "Moon", "Tree", "House"})
+                    json.replace(json.find("\"" + word + "\""), word.size() + 2, "\"\"");
+            const std::string sky = R"("title": "Sky")";
+            json.replace(json.find(sky), sky.size(), std::string(R"("title": ")") + c.title + "\"");
+            json.insert(json.size() - 1, std::string(R"(, "additional_data": {"group_name_properties": )") +
+                                             c.properties + "}");
+            TaskClassifyScript& screen = StartClassify(json);
+            ASSERT_EQ(screen.isImageMode, pictures);
+            ASSERT_EQ(screen.Cells().size(), 2u);
+            engine::Object* name = screen.Cells()[0]->FindChild("GroupName");
+            ASSERT_NE(name, nullptr);
+            auto* text = name->GetComponent<IPelText>();
+            ASSERT_NE(text, nullptr);
+            EXPECT_GE(text->GetFontSize(), TaskClassifyScript::minGroupNameFontSize);
+            EXPECT_LE(text->PreferredHeight(), text->TextContainerSize().y + 1.0f) << "the name fits its box";
+            EXPECT_GE(ColorUtils::ContrastRatio(text->Color(), screen.PlaceholderColor(0)), 4.5f)
+                << "the name reads on its place";
+            driver.world.Destroy(screen.GetObject());
+            driver.Step(frame);
+        }
 }
 
 // The places are answer plates with edges drawn at a quarter of their sprite size, drawn as
