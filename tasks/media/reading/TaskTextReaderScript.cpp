@@ -25,8 +25,6 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/DepthMask.h"
-#include "engine/render/Mesh.h"
-#include "engine/render/MeshRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/text/Culture.h"
 #include "engine/text/Regex.h"
@@ -219,6 +217,9 @@ void TaskTextReaderScript::CreateTextViewer()
     // behind it would show through it and between its buttons.
     const float stripHeight = contentBottomExtend - 25.0f + p / 2.0f - naviBar;
     ClipTextAbove(hasVoiceover ? naviBar + std::max(0.0f, stripHeight) : naviBar);
+    const engine::Object* page = textViewer->GetObject().FindDeep("tr_background");
+    const PelSprite* pageSprite = page ? page->GetComponent<PelSprite>() : nullptr;
+    if (pageSprite) AddCutLineCover(Opaque(pageSprite->Color()));
     CollectWords();
 
     const TaskResult* stored = LessonResult::GetTaskResult(task);
@@ -238,8 +239,6 @@ void TaskTextReaderScript::CreateTextViewer()
         // navigation bar's top (the bar, drawn below the strip's sorting group, stays in sight):
         // the text scrolls under the strip instead of running behind the button, and its end
         // still scrolls clear of it (the content's extra height below).
-        const engine::Object* page = textViewer->GetObject().FindDeep("tr_background");
-        const PelSprite* pageSprite = page ? page->GetComponent<PelSprite>() : nullptr;
         if (pageSprite && stripHeight > 0.0f)
             if (engine::Object* strip = TaskUtils::CreateSpriteQuad(
                     TaskUtils::CreateTexture2x2(Opaque(pageSprite->Color())), {W, stripHeight}))
@@ -254,7 +253,6 @@ void TaskTextReaderScript::CreateTextViewer()
                 auto& canvas = strip->AddComponent<engine::Canvas>();
                 canvas.overrideSorting = true;
                 canvas.sortingOrder = 1;
-                AddFadeAbove(*strip, Opaque(pageSprite->Color()), stripHeight);
             }
         ButtonS_UI* button =
             ButtonS_UI::CreateButtonS(&GetObject(), {0.0f, contentBottomExtend - H / 2.0f - 50.0f, -100.0f},
@@ -273,24 +271,6 @@ void TaskTextReaderScript::CreateTextViewer()
     }
 }
 
-void TaskTextReaderScript::AddFadeAbove(engine::Object& strip, const engine::Color& page, float stripHeight)
-{
-    // A line cut by the strip's top edge fades into the page instead, which reads as "more below".
-    const float fadeHeight = 4.0f * PelluviaController::padding;
-    engine::Object* fade = TaskUtils::CreateSpriteQuad(TaskUtils::CreateTexture2x2({1.0f, 1.0f, 1.0f, 1.0f}),
-                                                       {PelluviaController::ScreenWidth, fadeHeight});
-    if (!fade) return;
-    fade->SetName("voButtonStripFade");
-    fade->SetParent(&strip, false);
-    fade->SetLocalPosition({0.0f, stripHeight / 2.0f + fadeHeight / 2.0f, 0.0f});
-    if (auto* renderer = fade->GetComponent<engine::MeshRenderer>(); renderer && renderer->mesh)
-    {
-        // The quad's corners run lower left, upper left, lower right, upper right.
-        const engine::Color clear{page.r, page.g, page.b, 0.0f};
-        renderer->mesh->colors = {page, clear, page, clear};
-    }
-}
-
 void TaskTextReaderScript::ClipTextAbove(float band)
 {
     ScrollingHelper* helper = textViewer ? textViewer->Scroller() : nullptr;
@@ -302,6 +282,64 @@ void TaskTextReaderScript::ClipTextAbove(float band)
     at.y += band;
     object.SetLocalPosition(at);
     mask->size.y += band;
+    clipHeight = mask->size.y;
+}
+
+void TaskTextReaderScript::AddCutLineCover(const engine::Color& page)
+{
+    // One scene unit tall; HideCutLine stretches it.
+    engine::Object* cover = TaskUtils::CreateSpriteQuad(TaskUtils::CreateTexture2x2(page),
+                                                        {PelluviaController::ScreenWidth, 1.0f});
+    if (!cover) return;
+    cover->SetName("cutLineCover");
+    cover->SetParent(&GetObject(), false);
+    cover->SetLocalPosition({0.0f, 0.0f, -99.0f});
+    // Drawn above the viewer's sorting group, like the button's strip.
+    auto& canvas = cover->AddComponent<engine::Canvas>();
+    canvas.overrideSorting = true;
+    canvas.sortingOrder = 1;
+    cover->SetActive(false);
+    cutLineCover = *cover;
+}
+
+void TaskTextReaderScript::HideCutLine()
+{
+    ScrollingHelper* helper = textViewer ? textViewer->Scroller() : nullptr;
+    const engine::DepthMask* mask = helper ? helper->BottomMask() : nullptr;
+    engine::Object* cover = cutLineCover.Get();
+    if (!mask || !cover || clipHeight <= 0.0f) return;
+    // The clip hangs from its top edge.
+    const float base = mask->GetObject().Position().y;
+    // Boxes of adjacent lines may touch.
+    constexpr float slack = 0.5f;
+    float edge = base;
+    // Covering a cut line up to its top may reach into the line above when lines overlap.
+    for (int pass = 0; pass < 4; ++pass)
+    {
+        float raised = edge;
+        for (const TextViewer::Paragraph& paragraph : textViewer->ParagraphsList())
+        {
+            const engine::Object* text =
+                paragraph.type == TextViewer::ParagraphType::Text ? paragraph.obj.Get() : nullptr;
+            const engine::Object* parent = text ? text->Parent() : nullptr;
+            if (!parent) continue;
+            for (const TextViewer::ParagraphWord& word : paragraph.words)
+                for (const engine::Bounds& box : word.boundsList)
+                {
+                    const float top = parent->TransformPoint({0.0f, box.Max().y, 0.0f}).y;
+                    const float bottom = parent->TransformPoint({0.0f, box.Min().y, 0.0f}).y;
+                    if (bottom < edge - slack && top > edge + slack) raised = std::max(raised, top);
+                }
+        }
+        if (raised == edge) break;
+        edge = raised;
+    }
+    cover->SetActive(edge > base);
+    if (edge <= base) return;
+    engine::Vec3 at = cover->Position();
+    at.y = (base + edge) / 2.0f;
+    cover->SetPosition(at);
+    cover->SetLocalScale({1.0f, edge - base, 1.0f});
 }
 
 void TaskTextReaderScript::CollectWords()
@@ -362,6 +400,11 @@ void TaskTextReaderScript::Update()
     // voice-over that plays is heard out instead.
     if (Settings::AutoTest()) UpdateHelper(!hasVoiceover);
     textViewer->UpdateTextViewer();
+}
+
+void TaskTextReaderScript::LateUpdate()
+{
+    if (textViewer) HideCutLine();
 }
 
 void TaskTextReaderScript::UpdateVoiceover(StreamingAudioSourceInterop& source)

@@ -68,6 +68,8 @@ public:
 
     void Start() override;
     void Update() override;
+    // After the scroll's tweens: keeps the line cut by the bottom clip hidden whole.
+    void LateUpdate() override;
     void RunTask(bool isRunPlayVoiceover = true) override;
     void SaveResult() override;
     // The automatic test's hand: it scrolls to the end of the text (as a child reading does),
@@ -120,6 +122,9 @@ public:
     ParagraphWords highlightStampPw;
     bool voIsPlaying = false;
     bool voIsPausing = false;
+    // The bottom clip's height as ClipTextAbove set it (scene units); 0 while there is no clip.
+    float clipHeight = 0.0f;
+    engine::Handle<engine::Object> cutLineCover;
 
 private:
     void SetAreas(std::vector<Task::Area>& areas);
@@ -127,8 +132,12 @@ private:
     void CreateTextViewer();
     // Hides the scrolled text in the bottom `band` of the screen (scene units).
     void ClipTextAbove(float band);
-    // A band above the voice-over button's strip that fades from clear to the page's colour.
-    void AddFadeAbove(engine::Object& strip, const engine::Color& page, float stripHeight);
+    // A quad of the page's colour, above the text, that HideCutLine places; hidden at first.
+    void AddCutLineCover(const engine::Color& page);
+    // Covers, up to its top, a text line that the bottom clip's edge would cut, so that no line
+    // shows cut in half: the page follows the voice word by word, so no fixed edge falls
+    // between lines.
+    void HideCutLine();
     void CollectWords();
     void UpdateVoiceover(StreamingAudioSourceInterop& source);
     void DrawTrail(int pIdx, int toWord);

@@ -12,16 +12,20 @@
 #include "tasks/media/reading/TaskTextReaderScript.h"
 #include "tasks/reading/TextViewer.h"
 #include "tests/support/SourceDir.h"
+#include "ui/scrolling/ScrollingHelper.h"
 #include "ui/widgets/ButtonS_UI.h"
 #include "ui/widgets/PelSprite.h"
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Object.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Bounds.h"
 #include "engine/render/Canvas.h"
+#include "engine/render/DepthMask.h"
 #include "engine/text/Regex.h"
 #include "engine/text/Utf.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -549,6 +553,71 @@ TEST_F(TaskTextReaderTest, APictureFitsTheTextWidthAndPartOfTheScreenHeight)
     PelluviaController::safeAspect = 1280.0f / 720.0f;
     EXPECT_NEAR(TaskTextReaderScript::PictureSize(624.0f, 768.0f).y,
                 TaskTextReaderScript::PictureSize(312.0f, 384.0f).y, 0.5f);
+}
+
+// The page follows the voice and centres each spoken word, so its lines stop anywhere against
+// the bottom clip (the voice button's strip, or the navigation bar): a line the clip's edge
+// would cut in half is covered whole in the page's colour instead, and the lines above it stay
+// in sight.
+TEST_F(TaskTextReaderTest, NoLineShowsCutByTheBottomClip)
+{
+    // The app's window is safe to its edges; the bottom clip reaches the screen's bottom.
+    const float unsafe = PelluviaController::ScreenHeightUnSafe;
+    PelluviaController::ScreenHeightUnSafe = PelluviaController::ScreenHeight;
+    for (const bool withVoice : {true, false})
+    {
+        SCOPED_TRACE(withVoice ? "voice button strip" : "navigation bar");
+        if (withVoice) AddVoice();
+        std::string text = "God made the sea.";
+        for (int i = 0; i < 40; ++i)
+            text += "\nAnd the dry land, and all the animals that live on it, great and small.";
+        TaskTextReaderScript& screen = Start(text, {{"God", 0.0f, 1.0f}}, withVoice);
+        ASSERT_NE(screen.textViewer, nullptr);
+        ScrollingHelper* helper = screen.textViewer->Scroller();
+        ASSERT_NE(helper, nullptr);
+        const engine::DepthMask* mask = helper->BottomMask();
+        ASSERT_NE(mask, nullptr);
+        // The clip hangs from its top edge.
+        const float clipTop = mask->GetObject().Position().y;
+        bool covered = false;
+        for (int step = 0; step < 24; ++step)
+        {
+            const float at = 100.0f + 9.0f * static_cast<float>(step);
+            screen.textViewer->SetScrollPos(at);
+            Run(0.05);
+            // Where the text stops showing: the clip's top, or the top of the cover above it.
+            float edge = clipTop;
+            if (const engine::Object* cover = screen.GetObject().FindChild("cutLineCover");
+                cover && cover->ActiveInHierarchy())
+            {
+                EXPECT_NEAR(cover->Position().y - cover->LocalScale().y / 2.0f, clipTop, 0.5f)
+                    << "the cover stands on the clip";
+                edge = cover->Position().y + cover->LocalScale().y / 2.0f;
+                covered = true;
+            }
+            float lineHeight = 0.0f;
+            for (const TextViewer::Paragraph& paragraph : Paragraphs(screen))
+            {
+                const engine::Object* obj = paragraph.obj.Get();
+                if (paragraph.type != TextViewer::ParagraphType::Text || !obj || !obj->Parent()) continue;
+                for (const TextViewer::ParagraphWord& word : paragraph.words)
+                    for (const engine::Bounds& box : word.boundsList)
+                    {
+                        const float top = obj->Parent()->TransformPoint({0.0f, box.Max().y, 0.0f}).y;
+                        const float bottom = obj->Parent()->TransformPoint({0.0f, box.Min().y, 0.0f}).y;
+                        lineHeight = std::max(lineHeight, top - bottom);
+                        EXPECT_FALSE(bottom < edge - 1.0f && top > edge + 1.0f)
+                            << "a line from " << bottom << " to " << top << " cut at " << edge
+                            << " at scroll position " << at;
+                    }
+            }
+            EXPECT_LE(edge, clipTop + lineHeight + 1.0f) << "only the cut line is covered";
+        }
+        EXPECT_TRUE(covered) << "some scroll position stops a line at the clip";
+        driver.world.Destroy(screen.GetObject());
+        Run(0.1);
+    }
+    PelluviaController::ScreenHeightUnSafe = unsafe;
 }
 
 } // namespace
