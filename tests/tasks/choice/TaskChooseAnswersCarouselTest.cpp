@@ -223,8 +223,10 @@ TEST_F(TaskChooseAnswersCarouselTest, ThePicturesOfTheRingDoNotHideOneAnother)
 }
 
 // The flat ring's radii are small (160 by 120 at most): its five clouds are narrow enough that
-// none covers another, in landscape and in portrait.
-TEST_F(TaskChooseAnswersCarouselTest, FiveFlatCloudsStandClearOfOneAnother)
+// none covers another, in landscape and in portrait. A portrait area's width held the ring back,
+// so its clouds stayed small however tall the area: the front cloud is a good share of the area's
+// shorter side in either orientation.
+TEST_F(TaskChooseAnswersCarouselTest, FiveFlatCloudsStandClearOfOneAnotherTheFrontAShareOfTheArea)
 {
     for (const RingCase& ring : {ringCases[0], ringCases[2]})
     {
@@ -244,6 +246,8 @@ TEST_F(TaskChooseAnswersCarouselTest, FiveFlatCloudsStandClearOfOneAnother)
                                  std::max(drawn[a].y, drawn[b].y);
                 EXPECT_TRUE(across <= 1.0f || up <= 1.0f) << a << " and " << b;
             }
+        const engine::Vec4 area = ::test::WorldBox(*screen.WorkArea());
+        EXPECT_GE(drawn[0].width, 0.35f * std::min(area.z, area.w));
         driver.world.Destroy(screen.GetObject());
         driver.Step();
     }
@@ -328,25 +332,6 @@ TEST_F(TaskChooseAnswersCarouselTest, TheBackPictureIsHalfTheFrontOne)
     const std::vector<engine::Rect> drawn = DrawnBoxes(screen);
     EXPECT_NEAR(drawn[3].height / drawn[0].height, 0.5f, 0.02f);
     EXPECT_LT(drawn[1].height, drawn[0].height) << "the front picture is the largest";
-}
-
-// A portrait area's width held the flat ring back, so its clouds stayed small however tall the
-// area: the front cloud is a good share of the area's shorter side in either orientation.
-TEST_F(TaskChooseAnswersCarouselTest, TheFrontFlatCloudIsAShareOfTheArea)
-{
-    for (const RingCase& ring : {ringCases[0], ringCases[2]})
-    {
-        SCOPED_TRACE(ring.name);
-        PelluviaController::ScreenWidth = ring.width;
-        PelluviaController::ScreenHeight = ring.height;
-        auto& screen = StartCarousel("carousel", "single");
-        Run(0.5);
-        ASSERT_EQ(screen.answerObjects.size(), 5u);
-        const engine::Vec4 area = ::test::WorldBox(*screen.WorkArea());
-        EXPECT_GE(DrawnBoxes(screen)[0].width, 0.35f * std::min(area.z, area.w));
-        driver.world.Destroy(screen.GetObject());
-        driver.Step();
-    }
 }
 
 TEST_F(TaskChooseAnswersCarouselTest, TappingACloudTurnsItToTheFrontAndChoosesIt)
