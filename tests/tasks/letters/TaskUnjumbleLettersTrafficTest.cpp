@@ -95,6 +95,19 @@ protected:
         return entry && entry->GetAnimation().name == "1_green";
     }
 
+    // The world box a group's light figure is drawn in (min and max corners); a failure when it
+    // has none.
+    static std::pair<engine::Vec3, engine::Vec3> LightBox(const TrafficScreen::Group& group)
+    {
+        const auto* figure = group.light ? group.light->GetComponent<FigurePlayer>() : nullptr;
+        EXPECT_NE(figure, nullptr);
+        if (!figure) return {};
+        const engine::Aabb bounds = figure->MeshBounds();
+        const engine::Vec3 scale = group.light->LossyScale();
+        const engine::Vec3 at = group.light->Position();
+        return {at + bounds.min * scale, at + bounds.max * scale};
+    }
+
     void Move(WordRowScript2& row, int from, int to)
     {
         Drag(row.SortedLetters()[static_cast<std::size_t>(from)]->Position(),
@@ -346,19 +359,12 @@ TEST_F(TaskUnjumbleLettersTrafficTest, ATallFigureFitsItsBandOnAWideWindow)
     ASSERT_TRUE(screen.IsTaskSet());
     for (const TrafficScreen::Group& group : screen.groups)
     {
-        ASSERT_NE(group.light, nullptr);
-        const auto* figure = group.light->GetComponent<FigurePlayer>();
-        ASSERT_NE(figure, nullptr);
-        const engine::Aabb bounds = figure->MeshBounds();
-        const engine::Vec3 scale = group.light->LossyScale();
-        const float top = group.light->Position().y + bounds.max.y * scale.y;
-        const float bottom = group.light->Position().y + bounds.min.y * scale.y;
+        const auto [low, high] = LightBox(group);
         const float half = group.band->GetComponent<engine::BoxCollider>()->size.y / 2.0f;
-        EXPECT_LE(top, group.band->Position().y + half + 0.5f);
-        EXPECT_GE(bottom, group.band->Position().y - half - 0.5f);
-        EXPECT_GT(top - bottom, half) << "the figure still fills most of its band";
-        EXPECT_GE(group.light->Position().x + bounds.min.x * scale.x,
-                  -PelluviaController::ScreenWidth / 2.0f);
+        EXPECT_LE(high.y, group.band->Position().y + half + 0.5f);
+        EXPECT_GE(low.y, group.band->Position().y - half - 0.5f);
+        EXPECT_GT(high.y - low.y, half) << "the figure still fills most of its band";
+        EXPECT_GE(low.x, -PelluviaController::ScreenWidth / 2.0f);
     }
 }
 
@@ -375,19 +381,14 @@ TEST_F(TaskUnjumbleLettersTrafficTest, OnATallWindowEachLightFillsMostOfItsBand)
     ASSERT_TRUE(screen.IsTaskSet());
     for (const TrafficScreen::Group& group : screen.groups)
     {
-        ASSERT_NE(group.light, nullptr);
-        const auto* figure = group.light->GetComponent<FigurePlayer>();
-        ASSERT_NE(figure, nullptr);
-        const engine::Aabb bounds = figure->MeshBounds();
-        const engine::Vec3 scale = group.light->LossyScale();
-        const engine::Vec3 at = group.light->Position();
+        const auto [low, high] = LightBox(group);
         const float band = group.band->GetComponent<engine::BoxCollider>()->size.y;
-        EXPECT_GT((bounds.max.y - bounds.min.y) * scale.y, 0.6f * band);
-        EXPECT_LE(at.y + bounds.max.y * scale.y, group.band->Position().y + band / 2.0f + 0.5f);
-        EXPECT_GE(at.x + bounds.min.x * scale.x, -PelluviaController::ScreenWidth / 2.0f);
+        EXPECT_GT(high.y - low.y, 0.6f * band);
+        EXPECT_LE(high.y, group.band->Position().y + band / 2.0f + 0.5f);
+        EXPECT_GE(low.x, -PelluviaController::ScreenWidth / 2.0f);
         const float bandLeft =
             group.band->Position().x - group.band->GetComponent<engine::BoxCollider>()->size.x / 2.0f;
-        EXPECT_LE(at.x + bounds.max.x * scale.x, bandLeft) << "left of the bands";
+        EXPECT_LE(high.x, bandLeft) << "left of the bands";
     }
 }
 
