@@ -9,6 +9,7 @@
 #include "settings/LangFlagsEvents.h"
 #include "settings/Localization.h"
 #include "settings/Settings.h"
+#include "tasks/toolkit/SpriteWithMask.h"
 #include "tasks/toolkit/TaskUtils.h"
 #include "ui/widgets/ButtonS.h"
 #include "ui/widgets/ButtonS_UI.h"
@@ -21,9 +22,7 @@
 
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/render/ImageCodec.h"
 #include "engine/render/Texture.h"
-#include "engine/resources/Resources.h"
 #include "engine/tween/TweenManager.h"
 
 #include <algorithm>
@@ -148,9 +147,7 @@ void LangSelectionScene::InitScene(engine::Vec2 area, bool isRefresh)
     {
         if (!border)
         {
-            const auto bytes =
-                world.GetOrAddSystem<engine::Resources>().LoadBytes("Textures/fon", {".png", ".jpg"});
-            if (auto texture = bytes ? engine::ImageCodec::Decode(*bytes, "Textures/fon") : nullptr)
+            if (auto texture = SpriteWithMask::LoadTexture("Textures/fon"))
                 TaskUtils::CreateSpriteInScreen(&GetObject(), texture,
                                                 static_cast<int>(engine::Anchor::MiddleCenter));
         }

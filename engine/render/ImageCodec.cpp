@@ -328,6 +328,17 @@ std::shared_ptr<Texture> ImageCodec::Decode(std::span<const std::uint8_t> bytes,
     return texture;
 }
 
+std::shared_ptr<Texture> ImageCodec::DecodeDrawnOnly(std::shared_ptr<const std::vector<std::uint8_t>> bytes,
+                                                     std::string_view source)
+{
+    if (!bytes) return nullptr;
+    std::shared_ptr<Texture> texture = Decode(*bytes, source);
+    if (texture)
+        texture->ReleasePixelsOnUpload([bytes = std::move(bytes), name = std::string(source)]
+                                       { return Decode(*bytes, name); });
+    return texture;
+}
+
 bool ImageCodec::DecodeInto(std::span<const std::uint8_t> bytes, Texture& into, std::string_view source)
 {
     Decoded d;

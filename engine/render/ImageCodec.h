@@ -31,6 +31,12 @@ public:
 
     // A new texture of the file's size: RGBA32 for PNG, RGB24 for JPEG, named by `source`.
     static std::shared_ptr<Texture> Decode(std::span<const std::uint8_t> bytes, std::string_view source = {});
+    // For a picture that is only drawn: once the device holds it its pixels leave memory, and
+    // whatever reads them later has them decoded again from `bytes`, which the texture keeps (a
+    // compressed file is a small share of its pixels; see Texture::ReleasePixelsOnUpload).
+    // nullptr, as Decode, when the file does not decode.
+    static std::shared_ptr<Texture> DecodeDrawnOnly(std::shared_ptr<const std::vector<std::uint8_t>> bytes,
+                                                    std::string_view source = {});
     // Decodes into an existing texture, which takes the file's size and keeps its format,
     // filter and name. On failure the texture is left as it was.
     static bool DecodeInto(std::span<const std::uint8_t> bytes, Texture& into, std::string_view source = {});

@@ -57,9 +57,10 @@ std::shared_ptr<engine::Texture> SpriteWithMask::LoadTexture(std::string_view te
 {
     engine::World* world = engine::World::Current();
     if (!world) return nullptr;
-    const auto bytes =
-        world->GetOrAddSystem<engine::Resources>().LoadBytes(textureResurcePath, {".png", ".jpg"});
-    return bytes ? engine::ImageCodec::Decode(*bytes) : nullptr;
+    auto bytes = world->GetOrAddSystem<engine::Resources>().LoadBytes(textureResurcePath, {".png", ".jpg"});
+    if (!bytes) return nullptr;
+    return engine::ImageCodec::DecodeDrawnOnly(
+        std::make_shared<const std::vector<std::uint8_t>>(std::move(*bytes)), textureResurcePath);
 }
 
 void SpriteWithMask::SetTexture(std::string_view textureResurcePath)

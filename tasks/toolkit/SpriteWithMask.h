@@ -55,7 +55,8 @@ public:
     void SetTexture(std::shared_ptr<engine::Texture> texture);
     // The same from a texture resource path.
     void SetTexture(std::string_view textureResurcePath);
-    // A texture resource by path, or none.
+    // A texture resource by path, or none. Meant to be drawn: its pixels leave memory once the
+    // device holds it and are decoded again from the file's bytes if anything reads them.
     static std::shared_ptr<engine::Texture> LoadTexture(std::string_view textureResurcePath);
     engine::Vec2 Size() const { return size; }
     std::shared_ptr<engine::Material> Material() const;

@@ -21,7 +21,6 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace pelluvia
@@ -47,7 +46,7 @@ public:
         job->bytes = std::make_shared<const std::vector<std::uint8_t>>(std::move(*bytes));
         Decoding& started = *job;
         job->worker = std::make_unique<engine::Worker>(
-            [&started] { started.atlas = engine::ImageCodec::Decode(*started.bytes); });
+            [&started] { started.atlas = engine::ImageCodec::DecodeDrawnOnly(started.bytes); });
         decoding.emplace(key, std::move(job));
     }
 
@@ -58,52 +57,36 @@ public:
         std::shared_ptr<engine::SpriteCollection> collection;
         auto& resources = world.GetOrAddSystem<engine::Resources>();
         const auto json = resources.LoadText(PathOf(key));
-        auto [atlas, bytes] = TakeDecoded(key);
+        // An atlas is only drawn: its pixels leave memory once on the device.
+        std::shared_ptr<engine::Texture> atlas = TakeDecoded(key);
         if (!atlas)
             if (auto loaded = resources.LoadBytes(PathOf(key), {".png"}))
-            {
-                bytes = std::make_shared<const std::vector<std::uint8_t>>(std::move(*loaded));
-                atlas = engine::ImageCodec::Decode(*bytes);
-            }
-        if (json && atlas)
-        {
-            KeepOnDeviceOnly(*atlas, std::move(bytes));
-            collection = engine::SpriteCollection::FromJson(*json, {std::move(atlas)});
-        }
+                atlas = engine::ImageCodec::DecodeDrawnOnly(
+                    std::make_shared<const std::vector<std::uint8_t>>(std::move(*loaded)));
+        if (json && atlas) collection = engine::SpriteCollection::FromJson(*json, {std::move(atlas)});
         if (!collection) engine::Log::Warning("WidgetParts: no sprite collection \"" + key + "\".");
         return (collections[key] = std::move(collection)).get();
     }
 
 private:
-    using Bytes = std::shared_ptr<const std::vector<std::uint8_t>>;
     struct Decoding
     {
-        Bytes bytes;
+        std::shared_ptr<const std::vector<std::uint8_t>> bytes;
         std::shared_ptr<engine::Texture> atlas;
         std::unique_ptr<engine::Worker> worker;
     };
 
     static std::string PathOf(const std::string& key) { return "Collections/" + key; }
 
-    // The picture decoded ahead with its file's bytes (a null picture when none was asked for
-    // or it did not decode).
-    std::pair<std::shared_ptr<engine::Texture>, Bytes> TakeDecoded(const std::string& key)
+    // The picture decoded ahead (null when none was asked for or it did not decode).
+    std::shared_ptr<engine::Texture> TakeDecoded(const std::string& key)
     {
         const auto found = decoding.find(key);
-        if (found == decoding.end()) return {};
+        if (found == decoding.end()) return nullptr;
         found->second->worker->Join();
-        std::pair<std::shared_ptr<engine::Texture>, Bytes> taken{std::move(found->second->atlas),
-                                                                 std::move(found->second->bytes)};
+        std::shared_ptr<engine::Texture> atlas = std::move(found->second->atlas);
         decoding.erase(found);
-        return taken;
-    }
-
-    // An atlas is only drawn: once the device holds it, its decoded pixels (several MB) go, and
-    // whatever reads them later has them decoded again from the file's bytes (a few hundred KB).
-    static void KeepOnDeviceOnly(engine::Texture& atlas, Bytes bytes)
-    {
-        atlas.ReleasePixelsOnUpload([bytes = std::move(bytes)]
-                                    { return engine::ImageCodec::Decode(*bytes); });
+        return atlas;
     }
 
     engine::World& world;

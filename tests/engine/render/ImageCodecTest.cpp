@@ -1,4 +1,5 @@
 #include "engine/core/Log.h"
+#include "engine/render/GpuResource.h"
 #include "engine/render/ImageCodec.h"
 
 #include <gtest/gtest.h>
@@ -46,6 +47,27 @@ TEST_F(ImageCodecTest, PngRoundTripKeepsPixelsAndRowOrder)
     ASSERT_NE(decoded, nullptr);
     EXPECT_EQ(decoded->Format(), engine::TextureFormat::RGBA32);
     EXPECT_EQ(decoded->GetPixels32(), picture.GetPixels32());
+}
+
+struct DeviceCopy final : engine::GpuResource
+{
+};
+
+// A picture decoded to be drawn lets its pixels go once the device holds it, and reads them back
+// from the file's bytes as they were; a file that does not decode gives none.
+TEST_F(ImageCodecTest, APictureDecodedToBeDrawnKeepsItsPixelsOnTheDeviceAlone)
+{
+    auto bytes = std::make_shared<const std::vector<std::uint8_t>>(ImageCodec::EncodePng(picture));
+    const auto decoded = ImageCodec::DecodeDrawnOnly(bytes, "picture.png");
+    ASSERT_NE(decoded, nullptr);
+    EXPECT_EQ(decoded->name, "picture.png");
+    EXPECT_TRUE(decoded->HoldsPixels()) << "until the device holds a copy";
+    decoded->SetGpu(std::make_unique<DeviceCopy>());
+    decoded->TakePendingUpload();
+    EXPECT_FALSE(decoded->HoldsPixels());
+    EXPECT_EQ(decoded->GetPixels32(), picture.GetPixels32());
+    EXPECT_EQ(ImageCodec::DecodeDrawnOnly(std::make_shared<const std::vector<std::uint8_t>>()), nullptr);
+    EXPECT_EQ(ImageCodec::DecodeDrawnOnly(nullptr), nullptr);
 }
 
 // Rows copied whole (RGBA, RGB) and pixels read one by one (the other layouts) come out alike.
