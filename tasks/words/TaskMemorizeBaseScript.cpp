@@ -366,7 +366,12 @@ void TaskMemorizeBaseScript::ExtendAreaForCounter(float diffAreas)
 
 void TaskMemorizeBaseScript::ExtendKeyboardAreaToBar()
 {
-    if (!task || task->view != TaskMemorizeKeyVerse::View::Default || !work2) return;
+    // The coloured keyboard and, with the new navigation, whose done panel lies on the bar, the
+    // letter grid take the room down to the bar; the older done panel stands higher and would
+    // cover the grid's lowest rows.
+    const bool keyboard = task && task->view == TaskMemorizeKeyVerse::View::Default;
+    const bool grid = PelluviaController::IsNewNavi && BoardView() == TextByLetters::viewPhrase;
+    if ((!keyboard && !grid) || !work2) return;
     auto* box = work2->GetComponent<engine::BoxCollider>();
     if (!box) return;
     const float barTop = -PelluviaController::ScreenHeight / 2.0f + PelluviaController::NaviBarHeight() +

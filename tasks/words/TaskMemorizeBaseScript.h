@@ -151,9 +151,9 @@ private:
     // top; the rest comes off the top of the keyboard area below it, into which the work area
     // moves down (or off the work area too, without such a keyboard area).
     void ExtendAreaForCounter(float diffAreas);
-    // The coloured keyboard's area reaches down to a padding above the navigation bar (default
-    // view only): on a landscape window the content's area ends far above it, and its keys would
-    // be too small to read. The letter grid keeps the content's area, above the done panel.
+    // The coloured keyboard's area (default view), and the letter grid's (phrase view) under the
+    // new navigation, reach down to a padding above the navigation bar: on a landscape window the
+    // content's area ends far above it, and its keys or tiles would be too small to read.
     void ExtendKeyboardAreaToBar();
 
     engine::Handle<TextByLetters> board;

@@ -1097,8 +1097,27 @@ TEST_F(MarkAndMemorizeTest, AFoundWordShowsInItsColourWithThePunctuationAfterIt)
 // On a landscape window the content's grid area ends far above the navigation bar: the grid
 // takes the room down to the bar, and the "+1" of every letter found fades out under the title
 // (rising 0.6 screen heights from the tiles it crossed the title and the score bar).
-TEST_F(MarkAndMemorizeTest, TheKeyPhraseDiamondsStayUnderTheTitle)
+// With the new navigation the letter grid stands down to the bar; the older navigation's done
+// panel stands higher, and the grid keeps the lesson's own area above it.
+TEST_F(MarkAndMemorizeTest, TheKeyPhraseGridReachesTheBarUnderTheNewNavigationAndItsDiamondsStayUnderTheTitle)
 {
+    const float barTop = -PelluviaController::ScreenHeight / 2.0f + PelluviaController::NaviBarHeight() +
+                         PelluviaController::padding;
+    for (const bool newNavi : {false, true})
+    {
+        SCOPED_TRACE(newNavi ? "new navigation" : "old navigation");
+        PelluviaController::IsNewNavi = newNavi;
+        OpenWordTask(11);
+        TaskMemorizeKeyVersePhraseScript& old = Start<TaskMemorizeKeyVersePhraseScript>();
+        const FindWordsLetterGrid& cells = old.LetterGrid();
+        ASSERT_GT(cells.Rows(), 0);
+        const float bottom = cells.CellPosition(cells.Rows() * cells.Cols() - 1).y - cells.CellSize() / 2.0f;
+        EXPECT_GE(bottom, barTop - 1.0f);
+        EXPECT_EQ(bottom - barTop < cells.CellSize() / 2.0f, newNavi) << "down to the bar";
+        driver.world.Destroy(old.GetObject());
+        driver.Step(frame);
+    }
+    PelluviaController::IsNewNavi = true;
     OpenWordTask(11);
     TaskMemorizeKeyVersePhraseScript& screen = Start<TaskMemorizeKeyVersePhraseScript>();
     const FindWordsLetterGrid& grid = screen.LetterGrid();
