@@ -310,6 +310,11 @@ void TaskTextReaderScript::HideCutLine()
     if (!mask || !cover || clipHeight <= 0.0f) return;
     // The clip hangs from its top edge.
     const float base = mask->GetObject().Position().y;
+    // The lines move only with the scroll (or a new layout): a still page keeps its cover.
+    const engine::Object* content = helper->ContentObject();
+    const engine::Vec3 placed{content ? content->Position().y : 0.0f, base, helper->ContentHeight()};
+    if (cutLineCheckedAt == placed) return;
+    cutLineCheckedAt = placed;
     // Boxes of adjacent lines may touch.
     constexpr float slack = 0.5f;
     float edge = base;

@@ -5,6 +5,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -125,6 +126,9 @@ public:
     // The bottom clip's height as ClipTextAbove set it (scene units); 0 while there is no clip.
     float clipHeight = 0.0f;
     engine::Handle<engine::Object> cutLineCover;
+    // The scrolled content's world y, the clip's and the content's height when the cover was
+    // last placed.
+    std::optional<engine::Vec3> cutLineCheckedAt;
 
 private:
     void SetAreas(std::vector<Task::Area>& areas);
