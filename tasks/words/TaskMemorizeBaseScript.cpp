@@ -84,6 +84,12 @@ bool TaskMemorizeBaseScript::Build(std::vector<Task::Area>& areas)
     }
     ExtendAreaForCounter(bubbleBottom - (work->LocalPosition().y + SizeOf(work).y / 2.0f));
     ExtendKeyboardAreaToBar();
+    // A "+n" rises from the play area and fades out inside it, off the verse board and the title.
+    if (work2)
+    {
+        const float playTop = work2->Position().y + SizeOf(work2).y / 2.0f;
+        flyCeiling = flyCeiling ? std::min(*flyCeiling, playTop) : playTop;
+    }
     if (const Task::Area* area = FindArea(areas, "work2"))
     {
         playAreaElementColor = WordTiles::Or(area->itemsBgColor, playAreaElementColor);
@@ -315,7 +321,8 @@ void TaskMemorizeBaseScript::MarkWordFound(int word, bool withDiamonds)
     }
 }
 
-bool TaskMemorizeBaseScript::MarkWordLetter(int word, std::size_t k, bool fly)
+bool TaskMemorizeBaseScript::MarkWordLetter(int word, std::size_t k, bool fly,
+                                            std::optional<engine::Vec3> flyFrom)
 {
     if (k >= WordLength(word)) return false;
     engine::Object* object = Cell(verseWords[static_cast<std::size_t>(word)].cells[k]);
@@ -326,7 +333,7 @@ bool TaskMemorizeBaseScript::MarkWordLetter(int word, std::size_t k, bool fly)
     if (fresh && !isLoadingResult)
     {
         ++additionalPoints;
-        Diamonds(1, object->Position(), fly);
+        Diamonds(1, flyFrom.value_or(object->Position()), fly);
     }
     return true;
 }

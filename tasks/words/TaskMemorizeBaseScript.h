@@ -109,9 +109,10 @@ protected:
     // Marks every cell of the word found (shown, verse colour), diamonds per letter when asked;
     // the task is done when every word is.
     void MarkWordFound(int word, bool withDiamonds);
-    // Marks letter k of the word found; a letter new to it earns one diamond, from its cell
-    // (with a "+1" flight when `fly`). False when there is no such letter.
-    bool MarkWordLetter(int word, std::size_t k, bool fly);
+    // Marks letter k of the word found; a letter new to it earns one diamond, from `flyFrom`
+    // (world; its verse cell without one) with a "+1" flight when `fly`. False when there is no
+    // such letter.
+    bool MarkWordLetter(int word, std::size_t k, bool fly, std::optional<engine::Vec3> flyFrom = {});
     // The number of verse cells of the word.
     std::size_t WordLength(int word) const;
     // Counts the answers (words found) and reports them; the task is done when every word is.

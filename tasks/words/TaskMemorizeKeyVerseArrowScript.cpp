@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace pelluvia
 {
@@ -185,9 +186,13 @@ engine::Routine TaskMemorizeKeyVerseArrowScript::EffectSetLetter()
     while (!pendingWords.empty())
     {
         const int word = pendingWords.front();
+        const std::vector<int> cells = WordCells(word);
         for (; pendingLetter < WordLength(word); ++pendingLetter)
         {
-            MarkWordLetter(word, pendingLetter, true);
+            // The "+1" rises from the letter's grid cell.
+            std::optional<engine::Vec3> from;
+            if (pendingLetter < cells.size()) from = grid.CellPosition(cells[pendingLetter]);
+            MarkWordLetter(word, pendingLetter, true, from);
             co_await engine::WaitSeconds(letterSeconds);
         }
         FinishWord();

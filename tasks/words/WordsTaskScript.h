@@ -64,7 +64,8 @@ protected:
     engine::Object* work = nullptr;
     engine::Object* work2 = nullptr;
     bool isLoadingResult = false;
-    // World y the top of a rising "+n" stays under (the title's bottom edge); none: no limit.
+    // World y the top of a rising "+n" stays under (the title's bottom edge, or the top of the play
+    // area below a verse board); none: no limit.
     std::optional<float> flyCeiling;
 
 private:

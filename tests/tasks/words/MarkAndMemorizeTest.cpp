@@ -1147,6 +1147,68 @@ TEST_F(MarkAndMemorizeTest, TheKeyPhraseGridReachesTheBarUnderTheNewNavigationAn
     EXPECT_LE(*highest, titleBottom + 0.5f);
 }
 
+// The "+1" of each letter found rises from the letter's tile in the play area and fades out
+// inside it: it never crosses the verse board above, whose next word the child reads, nor the
+// title (in the gems and key-phrase grids and the arrows' grid alike).
+TEST_F(MarkAndMemorizeTest, AFoundWordsDiamondsRiseAndFadeInsideThePlayAreaOffTheVerseBoard)
+{
+    struct Case
+    {
+        int taskId;
+        bool arrows;
+    };
+    for (const Case c : {Case{10, false}, Case{11, false}, Case{9, true}})
+    {
+        SCOPED_TRACE(c.taskId);
+        OpenWordTask(c.taskId);
+        TaskMemorizeBaseScript* screen = nullptr;
+        std::vector<engine::Vec3> points;
+        if (c.arrows)
+        {
+            auto& arrows = Start<TaskMemorizeKeyVerseArrowScript>();
+            for (int cell : arrows.WordCells(0))
+                points.push_back(arrows.LetterGrid().CellPosition(cell));
+            screen = &arrows;
+        }
+        else
+        {
+            auto& grid = Start<TaskMemorizeKeyVersePhraseScript>();
+            for (int cell : grid.PlacedCells(0))
+                points.push_back(grid.LetterGrid().CellPosition(cell));
+            screen = &grid;
+        }
+        ASSERT_FALSE(points.empty());
+        const engine::Object* board = screen->Work();
+        const engine::Object* play = screen->Work2();
+        ASSERT_NE(board, nullptr);
+        ASSERT_NE(play, nullptr);
+        const float boardBottom = board->Position().y - TaskUtils::AreaSize(*board).y / 2.0f;
+        const float playTop = play->Position().y + TaskUtils::AreaSize(*play).y / 2.0f;
+        ASSERT_LE(playTop, boardBottom + 0.5f) << "the play area lies under the board";
+        Stroke(points);
+        engine::Object* parent = screen->GetObject().Parent();
+        ASSERT_NE(parent, nullptr);
+        // Every flight lasts 2.5 s; the highest top any of them reached.
+        std::optional<float> highest;
+        int flights = 0;
+        for (int step = 0; step < 200; ++step)
+        {
+            for (const auto& child : parent->Children())
+                if (child->Name() == "oScoreFly")
+                {
+                    ++flights;
+                    highest = std::max(highest.value_or(child->Position().y),
+                                       child->Position().y + 2.5f * PelluviaController::padding);
+                }
+            driver.Step(frame);
+        }
+        ASSERT_GT(flights, 0) << "the letters found fly their diamonds";
+        EXPECT_LE(*highest, playTop + 0.5f);
+        driver.world.Destroy(screen->GetObject());
+        driver.Step(frame);
+    }
+}
+
 TEST(PhrasePlacementTest, AWordIsWrittenAsARunFromALinesFirstTileWithAtMostOneTurnOrForcedAfterAClear)
 {
     std::mt19937 random(7);
