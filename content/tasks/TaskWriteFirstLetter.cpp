@@ -23,26 +23,31 @@ bool TaskWriteFirstLetter::UpdateFromJson(const engine::Json& node)
     return true;
 }
 
-std::pair<std::size_t, std::size_t> TaskWriteFirstLetter::FirstLetterSpan() const
+std::pair<std::size_t, std::size_t> TaskWriteFirstLetter::FirstLetterSpan(std::u16string_view text)
 {
-    // The first letter of the word, past any leading space or mark.
-    for (std::size_t i = 0; i < word.size();)
+    // The first letter of the text, past any leading space or mark.
+    for (std::size_t i = 0; i < text.size();)
     {
         const std::size_t at = i;
-        if (engine::CharInfo::IsLetter(engine::Utf::NextCodePoint(word, i))) return {at, i};
+        if (engine::CharInfo::IsLetter(engine::Utf::NextCodePoint(text, i))) return {at, i};
     }
-    return {word.size(), word.size()};
+    return {text.size(), text.size()};
+}
+
+std::u16string TaskWriteFirstLetter::FirstLetterOf(std::u16string_view text)
+{
+    const auto [from, to] = FirstLetterSpan(text);
+    return engine::Culture::ToUpper(text.substr(from, to - from));
 }
 
 std::u16string TaskWriteFirstLetter::FirstLetter() const
 {
-    const auto [from, to] = FirstLetterSpan();
-    return engine::Culture::ToUpper(std::u16string_view(word).substr(from, to - from));
+    return FirstLetterOf(word);
 }
 
 std::u16string TaskWriteFirstLetter::AfterFirstLetter() const
 {
-    return word.substr(FirstLetterSpan().second);
+    return word.substr(FirstLetterSpan(word).second);
 }
 
 } // namespace pelluvia

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace pelluvia
@@ -21,12 +22,15 @@ public:
     std::u16string FirstLetter() const;
     // What follows that letter in the word ("ove" for "dove").
     std::u16string AfterFirstLetter() const;
+    // The first letter of any text in capitals, past leading spaces and marks; empty without
+    // a letter.
+    static std::u16string FirstLetterOf(std::u16string_view text);
 
     std::u16string word;
 
 private:
-    // Where the first letter starts and ends in word; both word's size without one.
-    std::pair<std::size_t, std::size_t> FirstLetterSpan() const;
+    // Where the first letter starts and ends in text; both text's size without one.
+    static std::pair<std::size_t, std::size_t> FirstLetterSpan(std::u16string_view text);
 };
 
 } // namespace pelluvia

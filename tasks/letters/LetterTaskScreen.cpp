@@ -6,6 +6,10 @@
 #include "content/CurrentTask.h"
 #include "scores/DiamondScorePanel.h"
 #include "scores/ScoreFly.h"
+#include "settings/Settings.h"
+#include "storage/Alphabet.h"
+#include "storage/DownloadScript.h"
+#include "storage/Storage.h"
 #include "ui/widgets/InputS.h"
 
 #include "engine/core/Camera.h"
@@ -14,6 +18,7 @@
 #include "engine/physics/Physics.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace pelluvia
 {
@@ -83,6 +88,31 @@ bool LetterTaskScreen::IsAnagram(std::u16string a, std::u16string b)
     std::sort(a.begin(), a.end());
     std::sort(b.begin(), b.end());
     return a == b;
+}
+
+void LetterTaskScreen::WithAlphabet(const std::string& language, bool reportFailure,
+                                    std::function<void()> then)
+{
+    if (Alphabet::GetByLanguage(Settings::Language()).UpdatedFromJson())
+    {
+        then();
+        return;
+    }
+    const engine::Handle<LetterTaskScreen> self(this);
+    Storage::GetStringWithTs(Storage::GetAlphabetJsonPath(language), Alphabet::remoteTs,
+                             [self, reportFailure, then = std::move(then)](std::optional<std::string> json)
+                             {
+                                 if (!self.Get()) return;
+                                 if (!json || json->empty())
+                                 {
+                                     if (reportFailure)
+                                         DownloadScript::DownloadFailedCheckNetworkMessage(
+                                             "no alphabets json", false);
+                                 }
+                                 else
+                                     Alphabet::GetByLanguage(Settings::Language()).UpdateFromJson(*json);
+                                 then();
+                             });
 }
 
 } // namespace pelluvia

@@ -2,6 +2,7 @@
 
 #include "tasks/framework/TaskScript.h"
 
+#include <functional>
 #include <string>
 
 namespace engine
@@ -46,6 +47,11 @@ protected:
     // Whether `a` and `b` hold the same letters, each as often (a stored word still fits its
     // jumble).
     static bool IsAnagram(std::u16string a, std::u16string b);
+    // Runs `then` once the alphabet of the app language is read: at once when it is, else when
+    // the alphabet document of `language` (the lesson's back-end language) has arrived or
+    // failed to, which leaves the alphabet without letters and, when `reportFailure`, shows the
+    // download message. Never after the screen is gone.
+    void WithAlphabet(const std::string& language, bool reportFailure, std::function<void()> then);
 
 private:
 };

@@ -9,7 +9,6 @@
 #include "content/tasks/TaskFirstLetter.h"
 #include "settings/Settings.h"
 #include "storage/Alphabet.h"
-#include "storage/DownloadScript.h"
 #include "storage/Storage.h"
 #include "tasks/framework/HandHelper.h"
 #include "tasks/letters/LetterTiles.h"
@@ -75,27 +74,9 @@ void TaskFirstLetterScript::CreateScreen()
     {
         if (PrepareWords()) SetAreas(list);
     };
-    Alphabet& alphabet = Alphabet::GetByLanguage(Settings::Language());
-    if (alphabet.UpdatedFromJson())
-    {
-        LoadTaskAreas(areas);
-        return;
-    }
     const std::shared_ptr<Lesson> lesson = task->lesson.lock();
-    const std::string language = lesson ? lesson->language : Settings::Language();
-    const engine::Handle<TaskFirstLetterScript> self(this);
-    Storage::GetStringWithTs(Storage::GetAlphabetJsonPath(language), Alphabet::remoteTs,
-                             [self, areas](std::optional<std::string> json)
-                             {
-                                 TaskFirstLetterScript* screen = self.Get();
-                                 if (!screen) return;
-                                 if (!json || json->empty())
-                                     DownloadScript::DownloadFailedCheckNetworkMessage("no alphabets json",
-                                                                                       false);
-                                 else
-                                     Alphabet::GetByLanguage(Settings::Language()).UpdateFromJson(*json);
-                                 screen->LoadTaskAreas(areas);
-                             });
+    WithAlphabet(lesson ? lesson->language : Settings::Language(), true,
+                 [this, areas] { LoadTaskAreas(areas); });
 }
 
 bool TaskFirstLetterScript::PrepareWords()

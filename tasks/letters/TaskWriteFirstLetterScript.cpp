@@ -3,7 +3,10 @@
 #include "app/ColorUtils.h"
 #include "app/Dbg.h"
 #include "app/PelluviaController.h"
+#include "content/Lesson.h"
 #include "content/tasks/TaskWriteFirstLetter.h"
+#include "settings/Settings.h"
+#include "storage/Alphabet.h"
 #include "storage/Storage.h"
 #include "tasks/framework/HandHelper.h"
 #include "tasks/letters/LetterTiles.h"
@@ -22,6 +25,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace pelluvia
 {
@@ -53,16 +57,63 @@ void TaskWriteFirstLetterScript::CreateScreen()
     auto* model = dynamic_cast<TaskWriteFirstLetter*>(InitCurrentTask());
     if (!model) return;
     guide = model->FirstLetter();
-    if (model->imagePath.empty() || guide.empty())
+    if (!guide.empty())
+    {
+        rest = model->AfterFirstLetter();
+        LoadPicture(model->imagePath);
+        return;
+    }
+    const std::shared_ptr<Lesson> lesson = model->lesson.lock();
+    // Without an alphabet the title still gives a letter: no download message.
+    WithAlphabet(lesson ? lesson->language : Settings::Language(), false,
+                 [this]
+                 {
+                     const auto* task = dynamic_cast<const TaskWriteFirstLetter*>(CurrentTask());
+                     if (!task) return;
+                     LoadPicture(ChooseAlphabetLetter(*task));
+                 });
+}
+
+std::string TaskWriteFirstLetterScript::ChooseAlphabetLetter(const TaskWriteFirstLetter& model)
+{
+    // Without a word the task still asks for a letter: one of the alphabet's, shown with its
+    // picture as the first-letter screens show it. The task's id picks it, so two such tasks of
+    // a lesson ask for different letters and a replay for the same one.
+    const Alphabet& alphabet = Alphabet::GetByLanguage(Settings::Language());
+    std::vector<const alphabets::Letter*> pictured;
+    std::vector<const alphabets::Letter*> any;
+    for (const auto& letter : alphabet.letters)
+    {
+        if (TaskWriteFirstLetter::FirstLetterOf(engine::Utf::ToUtf16(letter->letter)).empty()) continue;
+        any.push_back(letter.get());
+        if (letter->FirstImage()) pictured.push_back(letter.get());
+    }
+    const std::vector<const alphabets::Letter*>& from = pictured.empty() ? any : pictured;
+    if (from.empty())
+    {
+        // No alphabet either: the first letter of the title the child sees.
+        guide = TaskWriteFirstLetter::FirstLetterOf(model.title);
+        return {};
+    }
+    const auto pick = static_cast<std::size_t>(std::max(model.taskId, 0)) % from.size();
+    const alphabets::Letter& chosen = *from[pick];
+    guide = TaskWriteFirstLetter::FirstLetterOf(engine::Utf::ToUtf16(chosen.letter));
+    const alphabets::Image* image = chosen.FirstImage();
+    return image ? image->imagePath : std::string();
+}
+
+void TaskWriteFirstLetterScript::LoadPicture(const std::string& path)
+{
+    if (path.empty() || guide.empty())
     {
         Build(nullptr);
         return;
     }
     const engine::Handle<TaskWriteFirstLetterScript> self(this);
-    Storage::GetTexture(model->imagePath,
+    Storage::GetTexture(path,
                         [self](std::shared_ptr<engine::Texture> picture)
                         {
-                            // A picture that did not load still leaves the word to write.
+                            // A picture that did not load still leaves the letter to write.
                             if (TaskWriteFirstLetterScript* screen = self.Get()) screen->Build(picture);
                         });
 }
@@ -81,8 +132,7 @@ void TaskWriteFirstLetterScript::Build(const std::shared_ptr<engine::Texture>& p
             const float bottom = -H / 2.0f + bottomShare * H;
             const float room = top - bottom;
             const float middle = (top + bottom) / 2.0f;
-            const auto* model = dynamic_cast<const TaskWriteFirstLetter*>(CurrentTask());
-            if (guide.empty() || !model)
+            if (guide.empty())
             {
                 BuildSlate(GetObject(), engine::Vec2(std::min(0.9f * room, 0.9f * W)));
                 if (engine::Object* board = slate.Get())
@@ -96,7 +146,7 @@ void TaskWriteFirstLetterScript::Build(const std::shared_ptr<engine::Texture>& p
                 // Side by side: the card at the left, the slate at the right, the pair centred.
                 const float side = std::min(0.9f * room, 0.5f * (W - gap) - 2.0f * p);
                 const engine::Vec2 card{std::min(0.8f * side, W - side - gap - 4.0f * p), side};
-                BuildWordCard(GetObject(), card, picture, model->AfterFirstLetter());
+                BuildWordCard(GetObject(), card, picture, rest);
                 BuildSlate(GetObject(), engine::Vec2(side));
                 const float left = -(card.x + gap + side) / 2.0f;
                 if (engine::Object* shown = wordCard.Get())
@@ -110,7 +160,7 @@ void TaskWriteFirstLetterScript::Build(const std::shared_ptr<engine::Texture>& p
                 const float cardHeight = std::min(0.3f * room, 0.45f * W);
                 const float side = std::min(0.9f * W, room - cardHeight - gap - 2.0f * p);
                 const engine::Vec2 card{std::min(0.9f * W, side), cardHeight};
-                BuildWordCard(GetObject(), card, picture, model->AfterFirstLetter());
+                BuildWordCard(GetObject(), card, picture, rest);
                 BuildSlate(GetObject(), engine::Vec2(side));
                 const float upper = middle + (cardHeight + gap + side) / 2.0f;
                 if (engine::Object* shown = wordCard.Get())

@@ -16,6 +16,8 @@ class Texture;
 namespace pelluvia
 {
 
+class TaskWriteFirstLetter;
+
 // The screen of write_first_letter tasks: the title asks for a letter; between the title and the
 // navigation bar a card shows the model's word with its picture (left of the slate in a wide
 // window, above it in a tall one) and its first letter in colour, and a white slate holds that
@@ -23,8 +25,10 @@ namespace pelluvia
 // leaves round dots of ink along the finger, in front of the guide, no more than maxDots in
 // all; once the ink of all strokes together is doneLength padding units long the task is done.
 // Nothing judges the letter. The idle hand writes a stroke over the guide. Without a word the
-// slate stands alone and blank; a picture that does not load leaves the card with the word only.
-// Sizes are scene units.
+// letter is one of the app language's alphabet, chosen by the task's id, with that letter's first
+// picture; without an alphabet, the first letter of the title. A picture that does not load
+// leaves the card with the word or letter only; the slate stands blank only when nothing gives
+// a letter. Sizes are scene units.
 class TaskWriteFirstLetterScript final : public LetterTaskScreen
 {
 public:
@@ -35,9 +39,9 @@ public:
     bool AnimHelper() override;
 
     engine::Object* Slate() const { return slate.Get(); }
-    // The card with the word and its picture; null without a word.
+    // The card with the word (or letter) and its picture; null without a letter.
     engine::Object* WordCard() const { return wordCard.Get(); }
-    // The guide letter on the slate; empty without a word.
+    // The guide letter on the slate; empty only when nothing gives a letter.
     const std::u16string& GuideLetter() const { return guide; }
     int Dots() const { return dots; }
     // The ink drawn so far, in scene units.
@@ -47,6 +51,11 @@ protected:
     void CreateScreen() override;
 
 private:
+    // Sets guide to an alphabet letter (or the title's first letter); returns its picture's
+    // path, empty without one.
+    std::string ChooseAlphabetLetter(const TaskWriteFirstLetter& model);
+    // Builds the screen once the picture at `path` has loaded or failed; at once without one.
+    void LoadPicture(const std::string& path);
     void Build(const std::shared_ptr<engine::Texture>& picture);
     void BuildSlate(engine::Object& parent, engine::Vec2 size);
     void BuildWordCard(engine::Object& parent, engine::Vec2 size,
@@ -57,6 +66,8 @@ private:
     engine::Handle<engine::Object> slate;
     engine::Handle<engine::Object> wordCard;
     std::u16string guide;
+    // What follows the guide letter in the word; empty without a word.
+    std::u16string rest;
     engine::Vec2 slateSize{0.0f};
     bool writing = false;
     engine::Vec3 lastPoint{0.0f};

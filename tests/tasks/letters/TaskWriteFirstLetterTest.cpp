@@ -1,11 +1,19 @@
 #include "tasks/letters/TaskWriteFirstLetterScript.h"
 
 #include "app/PelluviaController.h"
+#include "content/tasks/TaskWriteFirstLetter.h"
+#include "settings/Settings.h"
+#include "storage/Alphabet.h"
 #include "tests/tasks/letters/LettersFixture.h"
 
 #include "engine/core/Object.h"
+#include "engine/render/ImageCodec.h"
+#include "engine/render/Texture.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace pelluvia::test
 {
@@ -23,9 +31,83 @@ protected:
     void SetUp() override
     {
         LettersTest::SetUp();
+        // An alphabet read without letters: the task's own title gives the letter.
+        UseAlphabet(u"", false);
         UseTask(writeTask);
     }
+
+    void TearDown() override
+    {
+        Alphabet::ResetForTests();
+        LettersTest::TearDown();
+    }
+
+    // An alphabet of these letters (ids 1, 2, ...), each with one picture in the data folder
+    // when `pictured`.
+    void UseAlphabet(std::u16string_view letters, bool pictured)
+    {
+        Alphabet& alphabet = Alphabet::GetByLanguage(Settings::Language());
+        engine::Json list = engine::Json::array();
+        int id = 1;
+        for (char16_t letter : letters)
+        {
+            const std::string text(1, static_cast<char>(letter));
+            engine::Json entry = {{"id", id}, {"letter", text}};
+            if (pictured)
+            {
+                engine::Texture picture(16, 16);
+                picture.Fill(engine::Color{0.2f, 0.5f, 0.8f, 1.0f});
+                const std::vector<std::uint8_t> png = engine::ImageCodec::EncodePng(picture);
+                WriteData(alphabet.imagesPath + text + ".png", std::string(png.begin(), png.end()));
+                entry["images"] = engine::Json::array({{{"id", id}, {"image", {{"raster", text + ".png"}}}}});
+            }
+            list.push_back(entry);
+            ++id;
+        }
+        ASSERT_TRUE(alphabet.UpdateFromJson(engine::Json{{"letters", list}}.dump()));
+    }
 };
+
+// A task that names no word still asks for a letter and shows it, never a blank slate: a
+// letter of the alphabet with its picture, picked by the task's id (so two such tasks of a
+// lesson differ), or the title's first letter when the alphabet has none.
+TEST_F(TaskWriteFirstLetterTest, WithoutAWordTheTaskStillGivesALetterToTrace)
+{
+    struct Case
+    {
+        const char* name;
+        std::u16string alphabet;
+        bool pictured;
+        int taskId;
+        std::u16string title;
+        std::u16string letter;
+        bool card;
+        bool picture;
+    };
+    const Case cases[] = {
+        {"an alphabet letter with its picture", u"abc", true, 1, u"Write", u"B", true, true},
+        {"another task, another letter", u"abc", true, 2, u"Write", u"C", true, true},
+        {"letters without pictures", u"xy", false, 3, u"Write", u"Y", true, false},
+        {"no alphabet: the title's first letter", u"", false, 1, u"\u00ab1 write\u00bb", u"W", true, false},
+        {"nothing gives a letter", u"", false, 1, u"1 2 3", u"", false, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Alphabet::ResetForTests();
+        ASSERT_NO_FATAL_FAILURE(UseAlphabet(c.alphabet, c.pictured));
+        task->taskId = c.taskId;
+        task->title = c.title;
+        auto& screen = Start<WriteScreen>();
+        ASSERT_TRUE(screen.IsTaskSet());
+        EXPECT_EQ(screen.GuideLetter(), c.letter);
+        ASSERT_NE(screen.Slate(), nullptr);
+        EXPECT_EQ(screen.WordCard() != nullptr, c.card);
+        if (screen.WordCard())
+            EXPECT_EQ(screen.WordCard()->FindDeep("picture") != nullptr, c.picture) << "the letter's picture";
+        Leave(screen);
+    }
+}
 
 TEST_F(TaskWriteFirstLetterTest, ShowingTheSlateIsNotYetDoneAStrokeOnItIs)
 {
