@@ -20,7 +20,6 @@
 #include "storage/Storage.h"
 #include "tasks/toolkit/TaskUtils.h"
 #include "tasks/toolkit/ToolkitSprites.h"
-#include "ui/drawing/TaskUtilsQuads.h"
 #include "ui/widgets/ButtonS.h"
 #include "ui/dialogs/DialogM.h"
 #include "ui/text/IPelText.h"
@@ -693,11 +692,7 @@ void LessonIconController::ApplyTexture(std::shared_ptr<engine::Texture> tex, bo
     if (quad)
     {
         if (auto* renderer = quad->GetComponent<engine::MeshRenderer>(); renderer && renderer->material)
-        {
             renderer->material->mainTexture = tex;
-            if (!renderer->mesh)
-                renderer->mesh = TaskUtilsQuads::BuildSpriteQuadMesh(spriteSize, pictureRoundness);
-        }
     }
     else
     {
@@ -794,9 +789,10 @@ void LessonIconController::RemoveTexture()
     if (!quad) return;
     loadingStarted = false;
     TaskUtils::RemoveTexture(*quad);
-    // The quad keeps its material (and so its shader) for the next picture, but not its
-    // vertices: ApplyTexture builds them again.
-    if (auto* renderer = quad->GetComponent<engine::MeshRenderer>()) renderer->mesh.reset();
+    // The quad goes with its picture (object, renderer, material and vertices), and ApplyTexture
+    // makes it again for the next one: an icon scrolled far past keeps none of them, so a long
+    // catalogue scrolled end to end holds no more than a short one.
+    DestroyHeld(iconTr);
     currentTexture.reset();
     ReleaseTexts();
     ReleaseTemplate();

@@ -25,6 +25,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace
@@ -219,25 +220,33 @@ TEST_F(LessonIconPicturesTest, APictureThatFailedIsNotLoadedAgain)
     EXPECT_EQ(server->Count(path), asked);
 }
 
-TEST_F(LessonIconPicturesTest, ReleasingAPictureLetsItLoadAgainIntoTheSameQuad)
+// The quad (object, renderer, material) goes with the released picture, so that icons scrolled
+// far past hold nothing of it; the next load makes it again.
+TEST_F(LessonIconPicturesTest, ReleasingAPictureTakesItsQuadAndLetsItLoadAgain)
 {
     auto lesson = Stub(66);
     PutOnDevice(LessonIconController::GetIconPathForLesson(*lesson), test::Png8x8());
     LessonIconController& icon = MakeIcon(lesson);
     ASSERT_TRUE(Loaded(icon));
-    engine::Object* quad = icon.IconTr();
+    const engine::Handle<engine::Object> quad = icon.IconTr();
+    ASSERT_TRUE(quad.IsAlive());
     icon.TryToRenderLessonIcon();
     EXPECT_FALSE(icon.updating) << "a started load is not started again";
     icon.RemoveTexture();
     EXPECT_FALSE(icon.loadingStarted);
+    EXPECT_EQ(icon.IconTr(), nullptr);
+    driver->Step();
+    EXPECT_FALSE(quad.IsAlive()) << "the released quad is destroyed, not kept";
     icon.TryToRenderLessonIcon();
     ASSERT_TRUE(Loaded(icon));
-    EXPECT_EQ(icon.IconTr(), quad);
+    ASSERT_NE(icon.IconTr(), nullptr);
+    ASSERT_NE(Material(icon), nullptr);
+    EXPECT_NE(Material(icon)->mainTexture, nullptr);
 }
 
-// A picture released far from the view takes its title (text, layouts and plate) and the quad's
-// vertices with it; loaded again, the icon shows the same title in the same place on its plate,
-// and the picture in the same quad with the same shape and shader.
+// A picture released far from the view takes its title (text, layouts and plate) and its quad
+// with it; loaded again, the icon shows the same title in the same place on its plate, and the
+// picture in one quad of the same shape and shader.
 TEST_F(LessonIconPicturesTest, AReleasedPictureGivesBackItsTitleAndVerticesAndShowsThemAgain)
 {
     auto lesson = Stub(72);
@@ -273,28 +282,30 @@ TEST_F(LessonIconPicturesTest, AReleasedPictureGivesBackItsTitleAndVerticesAndSh
     ASSERT_TRUE(before.active);
     ASSERT_TRUE(before.plate);
     ASSERT_FALSE(before.vertices.empty());
-    engine::Object* quad = icon.IconTr();
-    const auto material = Material(icon);
+    ASSERT_NE(Material(icon), nullptr);
+    const engine::ShaderKind shader = Material(icon)->shader;
 
     icon.RemoveTexture();
     EXPECT_EQ(icon.LessonNameText(), nullptr);
     EXPECT_TRUE(shown().vertices.empty());
     driver->Step();
-    const auto titles = [&]
+    const auto named = [&](std::string_view name)
     {
         int count = 0;
         for (const auto& child : icon.GetObject().Children())
-            count += child->Name() == "LessonName" ? 1 : 0;
+            count += child->Name() == name ? 1 : 0;
         return count;
     };
-    EXPECT_EQ(titles(), 0) << "the released title is gone, not hidden";
+    EXPECT_EQ(named("LessonName"), 0) << "the released title is gone, not hidden";
+    EXPECT_EQ(named("IconPicture"), 0) << "the released quad is gone, not hidden";
 
     icon.TryToRenderLessonIcon();
     ASSERT_TRUE(Loaded(icon));
     EXPECT_EQ(shown(), before);
-    EXPECT_EQ(titles(), 1);
-    EXPECT_EQ(icon.IconTr(), quad);
-    EXPECT_EQ(Material(icon), material);
+    EXPECT_EQ(named("LessonName"), 1);
+    EXPECT_EQ(named("IconPicture"), 1);
+    ASSERT_NE(Material(icon), nullptr);
+    EXPECT_EQ(Material(icon)->shader, shader);
     ASSERT_NE(Material(icon)->mainTexture, nullptr);
     EXPECT_FALSE(Material(icon)->mainTexture->IsDestroyed());
 }
