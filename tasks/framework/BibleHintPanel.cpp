@@ -453,15 +453,20 @@ void BibleHintPanel::CreateTitle(std::u16string_view caption, const std::string&
     row.SetLocalPosition({0, (size.y - titleHeight) / 2, -10});
     titleRow = row;
     IPelText* text = UTextCreate::CreateUiTextGO(&row, "TitleText", false);
+    // The close button sits in the top right corner: a right-aligned (Arabic) or long title
+    // keeps clear of it, and a centred one stays centred.
+    const float closeReach = 0.913f * 2.5f * p - p / 2;
+    const float left = withIcon ? iconSide + 4 * p - tw / 2 : closeReach - tw / 2;
+    const float right = tw / 2 - closeReach;
     if (text)
     {
-        text->SetTextContainerSize({withIcon ? tw - iconSide - 4 * p : tw, titleHeight});
+        text->SetTextContainerSize({right - left, titleHeight});
         text->FontSize(35, 26);
         const auto color = ColorUtils::pelluviaColors.find(PelluviaColors::TextDefault);
         if (color != ColorUtils::pelluviaColors.end()) text->SetColor(color->second);
         // 3 middle left beside the icon, 4 middle centre alone.
         text->SetAlignment(withIcon ? 3 : 4);
-        text->Object().SetLocalPosition({withIcon ? iconSide / 2 + 2 * p : 0.0f, -0.25f * p, -1});
+        text->Object().SetLocalPosition({(left + right) / 2, -0.25f * p, -1});
         text->SetText(caption);
     }
     if (!withIcon) return;

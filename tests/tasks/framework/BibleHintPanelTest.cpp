@@ -259,17 +259,30 @@ TEST_F(BibleHintPanelTest, TheTitleMakesRoomForTheLessonIcon)
     {
         std::string iconPath;
         int alignment;
-        float widthLess;
+        float leftEdge; // from the panel's left edge
     };
     const float p = PelluviaController::padding;
-    for (const Case& c : {Case{"", 4, 0.0f}, Case{"/lessons/icons/12.png", 3, 63.0f + 4 * p}})
+    for (const Case& c : {Case{"", 4, 0.0f}, Case{"/lessons/icons/12.png", 3, p + 63.0f + 4 * p}})
     {
         SCOPED_TRACE(c.iconPath);
         BibleHintPanel& panel = Build(BibleHintPanel::LessonTitle, c.iconPath);
         IPelText* title = TextNamed(panel, "TitleText");
         ASSERT_NE(title, nullptr);
         EXPECT_EQ(title->Alignment(), c.alignment);
-        EXPECT_FLOAT_EQ(title->TextContainerSize().x, panel.Size().x - 2 * p - c.widthLess);
+        // In the title row's frame (centred on the panel): the title's box ends before the close
+        // button in the top right corner, so a right-aligned title never runs into it; a centred
+        // one stays centred on the panel.
+        ButtonS_UI* close = panel.CloseButton();
+        ASSERT_NE(close, nullptr);
+        const float x = title->Object().LocalPosition().x;
+        const float boxRight = x + title->TextContainerSize().x / 2;
+        const float boxLeft = x - title->TextContainerSize().x / 2;
+        const float closeLeft = close->GetObject().LocalPosition().x - close->ButtonWidth() / 2;
+        EXPECT_LT(boxRight, closeLeft);
+        if (c.leftEdge > 0.0f)
+            EXPECT_NEAR(boxLeft, c.leftEdge - panel.Size().x / 2, 0.01f);
+        else
+            EXPECT_NEAR(boxLeft + boxRight, 0.0f, 0.01f);
         BibleHintPanel::DestroyInstance();
         driver.Step(frame);
     }
