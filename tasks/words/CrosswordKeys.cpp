@@ -1,10 +1,14 @@
 #include "tasks/words/CrosswordKeys.h"
 
+#include "app/ColorUtils.h"
 #include "app/PelluviaController.h"
+#include "ui/text/IPelText.h"
+#include "ui/widgets/PelSprite.h"
 #include "ui/widgets/CustomKeyboard.h"
 #include "ui/widgets/InputS.h"
 
 #include "engine/core/Object.h"
+#include "engine/physics/BoxCollider.h"
 
 namespace pelluvia
 {
@@ -19,6 +23,18 @@ engine::Object* CrosswordKeys::Create(engine::Object& parent, int keyStyle, std:
         &parent, static_cast<CustomKeyboard::KeybType>(keyStyle), keys, size,
         CustomKeyboard::BackSpcPos::Default, true, {p, 0.7f * p}, {0.01f * p, 0.01f * p}, colorIdx);
     if (!keyboard) return nullptr;
+    // A key's letter takes the deep shade of its palette colour where that colour alone reads
+    // poorly on the pale key.
+    for (engine::Object* key : keyboard->GetButtonsObjs())
+    {
+        const auto* box = key ? key->GetComponent<engine::BoxCollider>() : nullptr;
+        const auto* tile = key ? key->GetComponent<PelSprite>() : nullptr;
+        IPelText* letter = key ? key->GetComponentInChildren<IPelText>(true) : nullptr;
+        if (!box || !box->Enabled() || !tile || !letter) continue;
+        if (ColorUtils::ContrastRatio(letter->Color(), tile->Color()) >= minKeyContrast) continue;
+        letter->SetColor(ColorUtils::ReadableOn(ColorUtils::DarkOutlineOf(letter->Color(), 0.45f),
+                                                tile->Color(), minKeyContrast));
+    }
     keyboard->SupscribeOnInputEvents(owner, {}, std::move(onBackspace),
                                      [onLetter = std::move(onLetter)](const std::u16string& letter, int)
                                      { onLetter(letter); });

@@ -23,8 +23,12 @@ class CrosswordKeys final
 public:
     CrosswordKeys() = delete;
 
+    // The least contrast of a key's letter on its key.
+    static constexpr float minKeyContrast = 4.5f;
+
     // A keyboard in the current language's rows with `keys` as keys, under parent, in `size`;
-    // null when none can be built. The callbacks live while `owner` does.
+    // null when none can be built. A key's letter reads on it at minKeyContrast. The callbacks
+    // live while `owner` does.
     static engine::Object* Create(engine::Object& parent, int keyStyle, std::u16string_view keys,
                                   engine::Vec2 size, int colorIdx, const engine::Instance& owner,
                                   std::function<void()> onBackspace,

@@ -87,7 +87,9 @@ bool TaskCrosswordScript::Build(std::vector<Task::Area>& areas)
     if (isCustomKeyboard)
     {
         descrHiddenPozY = -(h / 2.0f + 3.5f * p + p / 2.0f);
-        customKeybHeight = portrait ? h * 0.20f : h * 0.15f;
+        // A landscape keyboard of 0.15 H gives three rows of keys of about 31 units, too small
+        // for a child's finger: it takes 0.21 H, keys of 44 units or more.
+        customKeybHeight = portrait ? h * 0.20f : h * landscapeKeyboardShare;
         // The work area reaches from the title's lower edge down to the top of the shown
         // keyboard, centred between the title and the navigation bar.
         const engine::Object* title = HeaderArea();

@@ -79,6 +79,8 @@ public:
     // The panel of the clue and the find button, active while the typing layout is in place.
     engine::Object* DescriptionPanel() const { return descriptionPanel.Get(); }
     static constexpr float moveDuration = 0.3f;
+    // The on-screen keyboard's height in a landscape window, a share of the screen's height.
+    static constexpr float landscapeKeyboardShare = 0.21f;
     static constexpr engine::Color customKeybBgColor{0.3f, 0.3f, 0.3f, 0.7f};
     const std::u16string& ClueShown() const { return clueShown; }
     // The cell whose tile blinks as the cursor, or -1.

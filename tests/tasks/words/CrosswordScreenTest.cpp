@@ -353,12 +353,15 @@ TEST_F(CrosswordScreenTest, ASelectionBringsTheTypingLayoutAndATapBesideTheLette
         EXPECT_NEAR(workTop.low, panelHigh + (onScreen ? 0.0f : p), 0.01f);
         if (onScreen)
         {
-            const float keybTop = keyboard->Position().y + h * 0.15f / 2.0f;
-            EXPECT_NEAR(keyboard->Position().y - h * 0.15f / 2.0f, naviTop, 0.01f)
+            const float keybTop =
+                keyboard->Position().y + h * TaskCrosswordScript::landscapeKeyboardShare / 2.0f;
+            EXPECT_NEAR(keyboard->Position().y - h * TaskCrosswordScript::landscapeKeyboardShare / 2.0f,
+                        naviTop, 0.01f)
                 << "the keyboard rests on the navigation bar";
             EXPECT_NEAR(panelLow, keybTop, 0.01f) << "the panel rests on the keyboard";
             EXPECT_NEAR(workTop.high - workTop.low, workDef.high - workDef.low - 7.0f * p, 0.01f);
-            EXPECT_NEAR(workTop.high, workDef.high + h * 0.15f / 2.0f, 0.01f)
+            EXPECT_NEAR(workTop.high, workDef.high + h * TaskCrosswordScript::landscapeKeyboardShare / 2.0f,
+                        0.01f)
                 << "the work area's upper edge at the title's former lower edge";
         }
         else
@@ -606,6 +609,49 @@ TEST_F(CrosswordScreenTest, TheKeyboardsRowLabelsAreReadable)
             << engine::Utf::ToUtf8(text->Text());
     }
     EXPECT_GT(labels, 0) << "the rows show letters that are no keys";
+}
+
+// The keys of the word's letters are big enough for a child's finger (44 units at a height of
+// 720, a row apart) and their letters read on them at 4.5:1, in both languages.
+TEST_F(CrosswordScreenTest, TheKeysAreFingerSizedAndTheirLettersRead)
+{
+    for (const char* language : {"en", "ru"})
+    {
+        SCOPED_TRACE(language);
+        TaskCrosswordScript& screen = Open(1, language);
+        ASSERT_NE(screen.KeyboardObject(), nullptr);
+        const auto check = [&](const char* when)
+        {
+            SCOPED_TRACE(when);
+            int keys = 0;
+            for (engine::Object* key : CrosswordKeys::Keys(*screen.KeyboardObject()))
+            {
+                const auto* box = key ? key->GetComponent<engine::BoxCollider>() : nullptr;
+                const IPelText* text = key ? key->GetComponentInChildren<IPelText>(true) : nullptr;
+                if (!box || !box->Enabled() || !text) continue;
+                ++keys;
+                const std::string letter = engine::Utf::ToUtf8(text->Text());
+                EXPECT_GE(box->size.y * key->LossyScale().y, 44.0f) << letter;
+                const auto* sprite = key->GetComponent<PelSprite>();
+                ASSERT_NE(sprite, nullptr);
+                EXPECT_GE(ColorUtils::ContrastRatio(text->Color(), sprite->Color()), 4.5f) << letter;
+            }
+            EXPECT_GE(keys, 8) << "a key for each letter of the words";
+        };
+        check("at rest");
+        // Every key pressed once, the keyboard shown on a selected word.
+        Tap(CellOf(screen, 0, 0));
+        Run(0.5);
+        for (engine::Object* key : CrosswordKeys::Keys(*screen.KeyboardObject()))
+            if (const auto* box = key ? key->GetComponent<engine::BoxCollider>() : nullptr;
+                box && box->Enabled())
+            {
+                Tap(key->Position());
+                Run(0.7);
+            }
+        check("after the presses");
+        Leave(screen);
+    }
 }
 
 // A word's number takes the letters' colour, which its tile's right colour may nearly match: it
