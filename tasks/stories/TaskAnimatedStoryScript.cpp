@@ -483,6 +483,7 @@ void TaskAnimatedStoryScript::TexturesLoaded(std::vector<std::shared_ptr<engine:
                 if (image.isVisible)
                     if (IPelText* text = UTextCreate::CreateUiTextGO(quad, "TextField", false))
                     {
+                        AddTextPlate(*quad, image);
                         text->SetColor(ColorUtils::HexToColor(image.textColorHex, "story text"));
                         text->SetAlignment(static_cast<int>(engine::TextAlignment::MiddleCenter));
                         text->Object().SetLocalPosition({0.0f, 0.0f, -1.0f});
@@ -1693,6 +1694,21 @@ bool TaskAnimatedStoryScript::NaviBarVisible()
     TaskScreenEvents::Scene scene;
     TaskScreenEvents::sceneAsked.Raise(scene);
     return scene.naviBarVisible;
+}
+
+// A story text of a bubble colour stands on a rounded plate of that colour over its whole box,
+// so that it reads as a caption card rather than letters loose on the scene. A clear bubble
+// colour (the default) leaves the text bare.
+void TaskAnimatedStoryScript::AddTextPlate(engine::Object& quad, const storyImage& image)
+{
+    const engine::Color colour = ColorUtils::HexToColor(image.textBubbleColorHex, "story text plate");
+    if (colour.a <= 0.0f || image.size.x <= 0.0f || image.size.y <= 0.0f) return;
+    const float round = 0.3f;
+    PelSprite* plate = PelSprite::CreateSpriteFromTexture("TextPlate", &quad, {image.size.x, image.size.y},
+                                                          nullptr, false, false, round);
+    if (!plate) return;
+    plate->SetColor(colour);
+    plate->GetObject().SetLocalPosition({0.0f, 0.0f, -0.5f});
 }
 
 // ---- subtitles ----

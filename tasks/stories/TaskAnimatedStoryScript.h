@@ -171,6 +171,9 @@ private:
     void SetAreas(std::vector<Task::Area>& areas);
     void InitObjs();
     void TexturesLoaded(std::vector<std::shared_ptr<engine::Texture>> textures);
+    // Under a story text quad, a plate of the text's bubble colour the size of its box (canvas
+    // units); nothing for a clear colour.
+    static void AddTextPlate(engine::Object& quad, const storyImage& image);
     void SetSpineGO(std::vector<engine::Object*> objects);
     void PreSetTask();
     std::vector<int> GetFramesWithClickAnim();

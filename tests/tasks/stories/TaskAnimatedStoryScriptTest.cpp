@@ -14,6 +14,7 @@
 #include "tasks/toolkit/SpineAnimControl.h"
 #include "tests/support/SourceDir.h"
 #include "ui/widgets/BubbleUI_Script.h"
+#include "ui/widgets/PelSprite.h"
 #include "tests/tasks/framework/FrameworkFixture.h"
 #include "ui/text/IPelText.h"
 
@@ -351,6 +352,51 @@ TEST_F(TaskAnimatedStoryScriptTest, AFrameWithNothingToSayHidesTheCaptionBand)
         now = step.at;
         EXPECT_EQ(screen.TitleBubble()->GetTitleText(), step.text);
         EXPECT_EQ(bandShown(), step.band);
+    }
+}
+
+// A story text with a bubble colour stands on a plate of that colour over its whole box, behind
+// its letters; a clear bubble colour (the default) leaves the text bare on the scene.
+TEST_F(TaskAnimatedStoryScriptTest, AStoryTextStandsOnAPlateOfItsBubbleColour)
+{
+    struct Case
+    {
+        const char* bubble;
+        bool plate;
+    };
+    for (const Case& c : {Case{"#FFFFFFCC", true}, Case{"#ffffff00", false}})
+    {
+        SCOPED_TRACE(c.bubble);
+        storyImage words;
+        words.id = "txt";
+        words.size = {400.0f, 100.0f};
+        words.position = {300.0f, 50.0f, 1.0f};
+        words.textContent = u"God keeps His promise";
+        words.textColorHex = "#1A237EFF";
+        words.textBubbleColorHex = c.bubble;
+        story.storyImages.resize(1);
+        story.storyImages.push_back(words);
+        story.FramesData = {Frame(0, 4, u"Look at the sky.")};
+        TaskAnimatedStoryScript& screen = Start();
+        Run(0.5);
+        engine::Object* quad = screen.GetObject().FindDeep("img_1");
+        ASSERT_NE(quad, nullptr);
+        engine::Object* text = quad->FindChild("TextField");
+        ASSERT_NE(text, nullptr);
+        engine::Object* plate = quad->FindChild("TextPlate");
+        ASSERT_EQ(plate != nullptr, c.plate);
+        if (plate)
+        {
+            const auto* sprite = plate->GetComponent<PelSprite>();
+            ASSERT_NE(sprite, nullptr);
+            EXPECT_EQ(sprite->Color(), ColorUtils::HexToColor(c.bubble, "test"));
+            EXPECT_NEAR(sprite->Size().x, words.size.x, 1e-3f);
+            EXPECT_NEAR(sprite->Size().y, words.size.y, 1e-3f);
+            EXPECT_GT(plate->LocalPosition().z, text->LocalPosition().z) << "behind the letters";
+            EXPECT_LT(plate->LocalPosition().z, 0.0f) << "in front of the quad";
+        }
+        driver.world.Destroy(screen.GetObject());
+        Run(0.1);
     }
 }
 
