@@ -16,6 +16,7 @@
 #include "tasks/framework/HandHelper.h"
 #include "tasks/toolkit/AnimStoryProgress.h"
 #include "tasks/toolkit/TaskUtils.h"
+#include "ui/text/IPelText.h"
 #include "ui/widgets/BubbleUI_Script.h"
 #include "ui/widgets/InputS.h"
 #include "ui/widgets/PelSprite.h"
@@ -231,11 +232,15 @@ void TaskSlideshowScript::FillHolder(engine::Object* holder, int slide,
     engine::Object* background = holder->Find("Background");
     if (!background) return;
     const float p = PelluviaController::padding;
+    const Slide& shown = task->slides[static_cast<std::size_t>(slide)];
+    // A slide without a text keeps no room for one: its picture may take the whole slide.
+    const bool captioned = !shown.text.empty();
     float w = slideImageMaxWidth;
     float h = 0.0f;
     if (texture && texture->Width() > 0)
         h = w / static_cast<float>(texture->Width()) * static_cast<float>(texture->Height());
-    const float limit = backgroundSizeY - p / 2.0f - textAreaMinHeight;
+    const float limit =
+        captioned ? backgroundSizeY - p / 2.0f - textAreaMinHeight : backgroundSizeY - 2.0f * p;
     if (h > limit && h > 0.0f)
     {
         w = w * limit / h;
@@ -254,19 +259,33 @@ void TaskSlideshowScript::FillHolder(engine::Object* holder, int slide,
         image->SetSize({w, h});
     }
     image->GetObject().SetActive(h > 0.0f);
-    image->GetObject().SetLocalPosition({0.0f, backgroundSizeY / 2.0f - p - h / 2.0f, -0.1f * p});
+    image->GetObject().SetLocalPosition(
+        {0.0f, captioned ? backgroundSizeY / 2.0f - p - h / 2.0f : 0.0f, -0.1f * p});
     if (bubble)
     {
         const float t = backgroundSizeY - p - h;
-        const Slide& shown = task->slides[static_cast<std::size_t>(slide)];
         bubble->SetIsCanvas(true);
         bubble->linkColorStr = bibleLinkColorStr;
         bubble->NotBoxColliderForAllTextOnTextLink = true;
         bubble->fitMode = shown.fitMode;
-        bubble->BubbleUpdateFitText(shown.text, {w, t});
-        // Centred in the space under the picture.
+        // The text spans the slide, not only a narrow picture above it, so that it can be set
+        // large in a few long lines instead of small in a column.
+        bubble->BubbleUpdateFitText(shown.text, {slideImageMaxWidth, t});
+        // Centred in the space under the picture. A text narrower than its box keeps its
+        // alignment line to line, but the block stands in the middle, under the picture,
+        // rather than in a corner of the slide.
+        float shift = 0.0f;
+        if (IPelText* words = bubble->TitleTextMesh())
+        {
+            words->ForceMeshUpdate();
+            const float spare = std::max(0.0f, words->TextContainerSize().x - words->RenderedWidth());
+            // A right-to-left text set to its start (left) runs from the right edge.
+            int column = words->Alignment() % 3;
+            if (column == 0 && words->IsRightToLeftAt(0)) column = 2;
+            shift = column == 0 ? spare / 2.0f : column == 2 ? -spare / 2.0f : 0.0f;
+        }
         bubble->GetObject().SetLocalPosition(
-            {0.0f, backgroundSizeY / 2.0f - p - h - t / 2.0f, slideTextDefPosZ});
+            {shift, backgroundSizeY / 2.0f - p - h - t / 2.0f, slideTextDefPosZ});
     }
 }
 

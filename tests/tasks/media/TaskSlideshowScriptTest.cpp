@@ -20,6 +20,7 @@
 #include "engine/render/ImageCodec.h"
 #include "engine/render/Texture.h"
 #include "engine/resources/Templates.h"
+#include "engine/text/Utf.h"
 
 namespace pelluvia::test
 {
@@ -308,7 +309,9 @@ TEST_F(TaskSlideshowScriptTest, TheWorkAreaDressesEverySlide)
 }
 
 // A picture fills the slide's width and keeps its proportions unless it would leave less than
-// the kept height for the text; the text fills the rest of the slide under it.
+// the kept height for the text; the text fills the rest of the slide under it, across the slide's
+// width however narrow the picture. A slide without a text keeps no room for one: its picture
+// may fill the slide and stands in its middle.
 TEST_F(TaskSlideshowScriptTest, APictureTakesTheSlidesTopAndItsTextTheRestUnderIt)
 {
     struct Case
@@ -316,14 +319,21 @@ TEST_F(TaskSlideshowScriptTest, APictureTakesTheSlidesTopAndItsTextTheRestUnderI
         int width;
         int height;
         bool limited;
+        const char* text;
     };
-    const Case cases[] = {{400, 100, false}, {100, 400, true}};
+    const Case cases[] = {{400, 100, false, "In the beginning"},
+                          {100, 400, true, "In the beginning"},
+                          {100, 400, true, ""},
+                          {400, 100, false, "\u0627\u0644\u0646\u0648\u0631"}};
     const float p = PelluviaController::padding;
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height) + " \"" + c.text + "\"");
+        const bool captioned = *c.text != '\0';
         UseTask(R"({"id": 1, "type": "slideshow", "data": {"title": "Story", "slides": [
-                    {"text": "In the beginning", "image": {"raster": "a.png"}}],
+                    {"text": )" +
+                (captioned ? "\"" + std::string(c.text) + "\"" : std::string("null")) +
+                R"(, "image": {"raster": "a.png"}}],
                     "areas": [{"name": "bubble", "height": 14}, {"name": "work", "height": 76}]}})");
         WriteData(dynamic_cast<TaskSlideshow*>(task)->slides[0].imagePath, Png(c.width, c.height));
         TaskSlideshowScript& screen = Launch();
@@ -334,25 +344,41 @@ TEST_F(TaskSlideshowScriptTest, APictureTakesTheSlidesTopAndItsTextTheRestUnderI
         ASSERT_NE(imageObject, nullptr);
         const engine::Vec2 image = imageObject->GetComponent<PelSprite>()->Size();
         const float maxWidth = PelluviaController::ScreenWidth - 4.0f * p;
-        const float maxHeight = size - p / 2.0f - TaskSlideshowScript::textAreaMinHeight;
+        const float maxHeight =
+            captioned ? size - p / 2.0f - TaskSlideshowScript::textAreaMinHeight : size - 2.0f * p;
         EXPECT_NEAR(image.x / image.y, static_cast<float>(c.width) / static_cast<float>(c.height), 1e-3f);
         if (c.limited)
             EXPECT_NEAR(image.y, maxHeight, 1e-3f);
         else
             EXPECT_NEAR(image.x, maxWidth, 1e-3f);
         EXPECT_LE(image.y, maxHeight + 1e-3f);
-        EXPECT_NEAR(imageObject->LocalPosition().y, size / 2.0f - p - image.y / 2.0f, 1e-3f);
+        EXPECT_NEAR(imageObject->LocalPosition().y, captioned ? size / 2.0f - p - image.y / 2.0f : 0.0f,
+                    1e-3f);
+        if (!captioned)
+        {
+            driver.world.DestroyImmediate(screen.GetObject());
+            continue;
+        }
 
         BubbleUI_Script* bubble = Bubble(screen, 1);
         ASSERT_NE(bubble, nullptr);
         ASSERT_NE(bubble->TitleTextMesh(), nullptr);
         const float textHeight = size - p - image.y;
         // The text's box is the bubble's fit size less its padding all round.
-        EXPECT_NEAR(bubble->TitleTextMesh()->TextContainerSize().x, image.x - 2.0f * p, 1e-3f);
+        EXPECT_NEAR(bubble->TitleTextMesh()->TextContainerSize().x, maxWidth - 2.0f * p, 1e-3f);
         EXPECT_NEAR(bubble->TitleTextMesh()->TextContainerSize().y, textHeight - 2.0f * p, 1e-3f);
         EXPECT_NEAR(bubble->GetObject().LocalPosition().y, size / 2.0f - p - image.y - textHeight / 2.0f,
                     1e-3f);
-        EXPECT_EQ(bubble->GetTitleText(), u"In the beginning");
+        // The short line, left-aligned (from the right edge in Arabic), stands in the middle of
+        // the slide, not at one of its edges.
+        IPelText& words = *bubble->TitleTextMesh();
+        ASSERT_LT(words.RenderedWidth(), 0.5f * words.TextContainerSize().x);
+        const float boxLeft = bubble->GetObject().LocalPosition().x - words.TextContainerSize().x / 2.0f;
+        const float boxRight = boxLeft + words.TextContainerSize().x;
+        const float centre = words.IsRightToLeftAt(0) ? boxRight - words.RenderedWidth() / 2.0f
+                                                      : boxLeft + words.RenderedWidth() / 2.0f;
+        EXPECT_NEAR(centre, 0.0f, 1.0f);
+        EXPECT_EQ(engine::Utf::ToUtf8(bubble->GetTitleText()), c.text);
         EXPECT_TRUE(bubble->NotBoxColliderForAllTextOnTextLink);
         driver.world.DestroyImmediate(screen.GetObject());
     }
