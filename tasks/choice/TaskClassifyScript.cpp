@@ -613,9 +613,14 @@ int TaskClassifyScript::CreateGroupName(int i)
     text->SetText(std::u16string_view(answerGroups[i].groupName));
     if (const float needed = text->PreferredHeight(); needed > container.y)
         text->SetTextContainerSize({container.x, needed});
+    // On a text place the name lies within the place's answer bubble, which is drawn in the
+    // place's own colour: behind it the name was veiled to a ghost. It stands in front.
+    float z = -0.1f;
+    if (const engine::Object* bubble = cell.FindChild("BubblePlaceholder_" + std::to_string(i)))
+        z = std::min(z, bubble->LocalPosition().z - 1.0f);
     if (auto* component = dynamic_cast<engine::Component*>(text))
         component->GetObject().SetLocalPosition(
-            {0.0f, baseY + task->groupNameOffset * container.y / 100.0f, -0.1f});
+            {0.0f, baseY + task->groupNameOffset * container.y / 100.0f, z});
     return static_cast<int>(text->GetFontSize());
 }
 
@@ -1103,10 +1108,15 @@ engine::Object* TaskClassifyScript::CreateTextCard(engine::Object* pTrfm, engine
     if (!title.empty())
         if (IPelText* text = UTextCreate::CreateUiTextGO(card, "TitleText", true))
         {
-            // Never below the readable size of a group name: a long name takes more lines.
-            const engine::Vec2 box{0.95f * size.x, (namedPlace ? 0.3f : 0.18f) * size.y};
+            // Never below the readable size of a group name: a long name takes more lines. A
+            // padding unit in from each side, so that its first letter clears the rounded corner;
+            // alone on an empty place the name is the card's heading and stands in its middle.
+            const float p = PelluviaController::padding;
+            const engine::Vec2 box{std::max(0.95f * size.x - 2.0f * p, 0.5f * size.x),
+                                   (namedPlace ? 0.3f : 0.18f) * size.y};
             text->SetTextContainerSize(box);
-            text->SetAlignment(static_cast<int>(TaskUtils::Anchor::MiddleLeft));
+            text->SetAlignment(static_cast<int>(namedPlace ? TaskUtils::Anchor::MiddleCenter
+                                                           : TaskUtils::Anchor::MiddleLeft));
             text->FontSize(namedPlace ? 36.0f : 28.0f, minGroupNameFontSize);
             text->SetColor(textColor);
             text->SetText(title);

@@ -231,6 +231,54 @@ TEST_F(TaskClassifyTest, GroupNamesStayReadable)
         }
 }
 
+// On a text place the group name lies inside the place's answer bubble, which is painted in the
+// place's own colour: the name must be drawn in front of it, not veiled behind it.
+TEST_F(TaskClassifyTest, AGroupNameIsDrawnInFrontOfItsPlacesBubble)
+{
+    TaskClassifyScript& screen = StartClassify(ClassifyTask());
+    ASSERT_EQ(screen.Cells().size(), 2u);
+    for (int i = 0; i < 2; ++i)
+    {
+        SCOPED_TRACE(i);
+        engine::Object& cell = *screen.Cells()[static_cast<std::size_t>(i)];
+        const engine::Object* name = cell.FindChild("GroupName");
+        const engine::Object* bubble = cell.FindDeep("BubblePlaceholder_" + std::to_string(i));
+        ASSERT_NE(name, nullptr);
+        ASSERT_NE(bubble, nullptr);
+        EXPECT_LT(name->Position().z, bubble->Position().z);
+        for (const auto* renderer : bubble->GetComponentsInChildren<engine::MeshRenderer>(true))
+            EXPECT_LT(name->Position().z, renderer->GetObject().Position().z);
+    }
+}
+
+// An empty strip place names its group as the card's heading: the name keeps a padding unit off
+// each side of the card, so no letter lies in the rounded corner or past the card's edge.
+TEST_F(TaskClassifyTest, AStripPlaceNamesItsGroupClearOfTheCardsEdges)
+{
+    TaskClassifyScript& screen = StartClassify(
+        R"({"id": 1, "type": "classify", "points": 3, "data": {"title": "Land, water, sky", "layout": "3",
+        "v_scroll": true, "groups": [
+        {"title": "Land", "items": [{"text": "tree"}]},
+        {"title": "Water", "items": [{"text": "fish"}]},
+        {"title": "Sky", "items": [{"text": "bird"}]}]}})");
+    ASSERT_EQ(screen.ScrollHelpers().size(), 3u);
+    const float p = PelluviaController::padding;
+    for (std::size_t i = 0; i < 3; ++i)
+    {
+        SCOPED_TRACE(i);
+        engine::Object* card = screen.ScrollHelpers()[i]->ContentObject()->FindChild("cardPlaceholder");
+        ASSERT_NE(card, nullptr);
+        engine::Object* title = card->FindChild("TitleText");
+        ASSERT_NE(title, nullptr);
+        auto* text = title->GetComponent<IPelText>();
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->Alignment(), static_cast<int>(TaskUtils::Anchor::MiddleCenter));
+        const float half = std::min(text->TextContainerSize().x, text->PreferredWidth()) / 2.0f;
+        EXPECT_LE(title->Position().x + half, card->Position().x + screen.itemSize.x / 2.0f - p + 0.5f);
+        EXPECT_GE(title->Position().x - half, card->Position().x - screen.itemSize.x / 2.0f + p - 0.5f);
+    }
+}
+
 // The places are answer plates with edges drawn at a quarter of their sprite size, drawn as
 // large as their drop cells; with the default areas they take both work areas (under the question
 // card's band), leaving no empty half screen under them.
