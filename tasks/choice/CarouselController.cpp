@@ -101,8 +101,8 @@ void CarouselController::SetRadiusAndPositions(const std::vector<PelItemBase*>& 
             point.ItemInit(newItems[k]);
         }
         const float scaleMin = carousel3D ? perspectiveScaleMin : flatScaleMin;
-        // Far perspective pictures dim to at most 0.6 of their brightness: darker, they read as
-        // black shapes rather than as the animals behind the front one.
+        // Far perspective pictures dim to at most 0.75 of their brightness: darker, they read as
+        // grey shapes rather than as the animals behind the front one.
         const float colorMin = carousel3D ? perspectiveColorMin : -1.0f;
         point.isPerspective = carousel3D;
         point.setCircleMotion(ClampAngle(anglePoints * (k - pointCount)), {0.0f, 0.0f}, radius_x, radius_y,

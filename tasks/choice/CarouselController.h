@@ -31,12 +31,13 @@ class CarouselController final : public PelluviaController
 public:
     // How much smaller a perspective point is drawn half a turn from the front (a share of its
     // front scale, CarouselItem::frontZoom), the flat look's likewise. A perspective back picture
-    // at a quarter of the front one read as a speck behind a giant: at half, the ring reads as
-    // one ring of like pictures with the front one the largest.
-    static constexpr float perspectiveScaleMin = 0.5f;
+    // at a quarter or a half of the front one read as a speck behind a giant: at 0.7, the ring
+    // reads as one ring of like animals with the front one the largest.
+    static constexpr float perspectiveScaleMin = 0.3f;
     static constexpr float flatScaleMin = 0.4f;
-    // The brightness a perspective point loses half a turn from the front.
-    static constexpr float perspectiveColorMin = 0.4f;
+    // The brightness a perspective point loses half a turn from the front: the back animal
+    // still reads as an animal, not a grey shape.
+    static constexpr float perspectiveColorMin = 0.25f;
 
     // A new object "CarouselCircle" under parent at local (0, 0, -1) with a carousel on it.
     static CarouselController& CreateNewObj(engine::Object& parent);

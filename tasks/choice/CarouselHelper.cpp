@@ -60,7 +60,7 @@ CarouselController* CarouselHelper::CreateTaskCarousel(
 
     if (textures)
     {
-        const engine::Vec3 ring = isCarousel3d ? PerspectiveRing() : FlatRing();
+        const engine::Vec3 ring = isCarousel3d ? PerspectiveRing(*textures) : FlatRing();
         SetCarousel(*textures,
                     isCarousel3d && hlTextures ? *hlTextures
                                                : std::vector<std::shared_ptr<engine::Texture>>{},
@@ -87,11 +87,12 @@ CarouselController* CarouselHelper::CreateTaskCarousel(
     return &carousel;
 }
 
-engine::Vec3 CarouselHelper::PerspectiveRing()
+engine::Vec3 CarouselHelper::PerspectiveRing(const std::vector<std::shared_ptr<engine::Texture>>& textures)
 {
     // The requested radii are the least the ring takes; it grows to the room it has. Each
-    // picture fits a square of itemHeight times its point's scale and stands on its point, whose
-    // offset across shrinks with that scale (CarouselItem::isPerspective). The ring spreads as
+    // picture fits a box as high as itemHeight times its point's scale, and as wide as the widest
+    // of the pictures is drawn at that height, and stands on its point, whose offset across
+    // shrinks towards the back (CarouselItem::isPerspective). The ring spreads as
     // wide as the screen's sides allow and as deep as the area's top and bottom edges allow; when
     // a picture would then still cover another, or the ring and its pictures would pass the
     // area, the pictures shrink until none does. The clamps to half the screen's width and half
@@ -99,9 +100,18 @@ engine::Vec3 CarouselHelper::PerspectiveRing()
     const int points = static_cast<int>(std::max<std::size_t>(answers.size(), 3));
     const float step = static_cast<float>(360 / points);
     const float front = CarouselItem::frontZoom;
+    float wide = 1.0f;
+    for (const auto& texture : textures)
+        if (texture && texture->Height() > 0)
+            wide = std::max(wide, TaskUtils::PerspectivePictureSize(static_cast<float>(texture->Width()) /
+                                                                        static_cast<float>(texture->Height()),
+                                                                    1.0f)
+                                      .x);
     const float degree = std::numbers::pi_v<float> / 180.0f;
     const auto across = [](float angle)
     { return 1.0f - CarouselController::perspectiveScaleMin * std::min(angle, 360.0f - angle) / 180.0f; };
+    const auto inward = [](float angle)
+    { return 1.0f - CarouselItem::perspectiveDrawIn * std::min(angle, 360.0f - angle) / 180.0f; };
     const engine::Object* carousel = clouds.Get();
     const float centreY = carousel ? carousel->LocalPosition().y : 0.0f;
     const float margin = PelluviaController::padding;
@@ -116,15 +126,18 @@ engine::Vec3 CarouselHelper::PerspectiveRing()
         for (int k = 1; k < points; ++k)
         {
             const float angle = step * static_cast<float>(k);
-            const float out = std::abs(std::sin(angle * degree)) * across(angle);
-            if (out > 1e-3f) widest = std::min(widest, (room - 0.5f * front * across(angle) * height) / out);
+            const float out = std::abs(std::sin(angle * degree)) * inward(angle);
+            if (out > 1e-3f)
+                widest = std::min(widest, (room - 0.5f * wide * front * across(angle) * height) / out);
         }
         return std::clamp(std::floor(std::max(leastX, widest)), 30.0f, std::max(30.0f, screenWidth * 0.5f));
     };
     const auto radiusY = [&](float height)
     {
-        // A ring seen from above is wider than deep, even on a tall screen.
-        float deepest = std::min(below, 0.8f * radiusX(height));
+        // A ring seen from above is wider than deep; on a tall area, whose width holds the
+        // pictures small, it is seen from higher up, as deep as wide.
+        const float depth = parentAreaSize.y > parentAreaSize.x ? 1.0f : 0.8f;
+        float deepest = std::min(below, depth * radiusX(height));
         for (int k = 0; k < points; ++k)
         {
             const float angle = step * static_cast<float>(k);
@@ -134,13 +147,13 @@ engine::Vec3 CarouselHelper::PerspectiveRing()
         return std::clamp(std::floor(std::max(leastY, deepest)), 30.0f,
                           std::max(30.0f, parentAreaSize.y * 0.5f));
     };
-    // Picture k's square: left, bottom, side.
+    // Picture k's box: left, bottom, height (its width `wide` times its height).
     const auto square = [&](int k, float height, float rx, float ry)
     {
         const float angle = step * static_cast<float>(k);
         const float side = front * across(angle) * height;
-        const float x = rx * std::sin(angle * degree) * across(angle);
-        return engine::Vec3{x - 0.5f * side, -ry * std::cos(angle * degree), side};
+        const float x = rx * std::sin(angle * degree) * inward(angle);
+        return engine::Vec3{x - 0.5f * wide * side, -ry * std::cos(angle * degree), side};
     };
     const auto fits = [&](float height)
     {
@@ -150,13 +163,14 @@ engine::Vec3 CarouselHelper::PerspectiveRing()
         {
             const engine::Vec3 one = square(a, height, rx, ry);
             if (one.y < -below - 1.0f || one.y + one.z > above + 1.0f) return false;
-            if (one.x < -room - 1.0f || one.x + one.z > room + 1.0f) return false;
+            if (one.x < -room - 1.0f || one.x + wide * one.z > room + 1.0f) return false;
             for (int b = a + 1; b < points; ++b)
             {
                 const engine::Vec3 two = square(b, height, rx, ry);
-                const float wide = std::min(one.x + one.z, two.x + two.z) - std::max(one.x, two.x);
-                const float high = std::min(one.y + one.z, two.y + two.z) - std::max(one.y, two.y);
-                if (wide > 1.0f && high > 1.0f) return false;
+                const float overlapX =
+                    std::min(one.x + wide * one.z, two.x + wide * two.z) - std::max(one.x, two.x);
+                const float overlapY = std::min(one.y + one.z, two.y + two.z) - std::max(one.y, two.y);
+                if (overlapX > 1.0f && overlapY > 1.0f) return false;
             }
         }
         return true;
@@ -263,7 +277,7 @@ void CarouselHelper::ItemsTexturesLoaded(std::vector<std::shared_ptr<engine::Tex
             if (!helper) return;
             const bool any = std::any_of(highlights.begin(), highlights.end(),
                                          [](const auto& texture) { return texture != nullptr; });
-            const engine::Vec3 ring = helper->PerspectiveRing();
+            const engine::Vec3 ring = helper->PerspectiveRing(textures);
             helper->SetCarousel(textures, any ? highlights : std::vector<std::shared_ptr<engine::Texture>>{},
                                 0.0f, ring.x, ring.y, ring.z, std::move(callback));
         });

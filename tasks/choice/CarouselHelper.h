@@ -59,9 +59,10 @@ public:
     }
 
     // The ring of each look: (drag centre shift y, radius x, radius y). The perspective ring
-    // is sized for pictures fitted to squares of itemHeight and may lower itemHeight so that no
-    // picture covers another and all stay inside the area and the screen's width.
-    engine::Vec3 PerspectiveRing();
+    // is sized for the pictures of `textures` at itemHeight (TaskUtils::PerspectivePictureSize)
+    // and may lower itemHeight so that no picture covers another and all stay inside the area
+    // and the screen's width.
+    engine::Vec3 PerspectiveRing(const std::vector<std::shared_ptr<engine::Texture>>& textures);
     engine::Vec3 FlatRing() const;
     // The scale (never below 1) the flat carousel is drawn at, and its radii in its own units:
     // the largest scale at which the ring, its radii fitted to span most of the area both ways,

@@ -45,7 +45,7 @@ engine::Vec2 CarouselItem::getPosByAngle(int value) const
 {
     const double radians = (value - shift) * std::numbers::pi / 180.0;
     const int d = Distance((value % 360 + 360) % 360);
-    const float across = isPerspective ? 1.0f - fScaleShiftAnle * static_cast<float>(d) : 1.0f;
+    const float across = isPerspective ? 1.0f - perspectiveDrawIn * static_cast<float>(d) / 180.0f : 1.0f;
     return {static_cast<float>(x_radius * across * std::cos(radians)),
             static_cast<float>(y_radius * std::sin(radians))};
 }

@@ -86,10 +86,12 @@ public:
     bool isColorEffect = false;
     bool isFadeEffect = false;
     float depthStepCoef = 0.5f;
-    // Perspective: a point's offset across the ring shrinks with its scale, as the picture does,
-    // so that the two points on one side of the ring do not stand in one column and the far
-    // ones draw in towards the middle. Set before setCircleMotion.
+    // Perspective: a point's offset across the ring shrinks with its distance from the front, by
+    // perspectiveDrawIn of it half a turn away, so that the two points on one side of the ring do
+    // not stand in one column and the far ones draw in towards the middle. Set before
+    // setCircleMotion.
     bool isPerspective = false;
+    static constexpr float perspectiveDrawIn = 0.6f;
 
 protected:
     void LateUpdate() override;

@@ -1338,6 +1338,13 @@ std::vector<engine::Object*> TaskUtils::CreateTk2dImageObjsFromTextures(
     return objs;
 }
 
+engine::Vec2 TaskUtils::PerspectivePictureSize(float aspect, float side)
+{
+    if (aspect <= 1.0f) return {side * std::max(aspect, 0.0f), side};
+    const float width = side * std::min(std::sqrt(aspect), perspectiveWidest);
+    return {width, width / aspect};
+}
+
 std::vector<PelItemBase*>
 TaskUtils::CreateCloudsObjs(engine::Object& parentTrf, const std::vector<std::string>& shortTexts,
                             const std::vector<std::string>& cloudsText,
@@ -1412,10 +1419,7 @@ TaskUtils::CreateCloudsObjs(engine::Object& parentTrf, const std::vector<std::st
             const float aspect = texture && texture->Height() > 0 ? static_cast<float>(texture->Width()) /
                                                                         static_cast<float>(texture->Height())
                                                                   : 1.0f;
-            // Each picture fits a square of the item height, so that a wide one (a whale) is
-            // not twice as wide as its neighbours on the ring.
-            sizes.push_back(aspect > 1.0f ? engine::Vec2(picture.y, picture.y / aspect)
-                                          : engine::Vec2(picture.y * aspect, picture.y));
+            sizes.push_back(PerspectivePictureSize(aspect, picture.y));
         }
         // The cloud is hit where its picture is drawn.
         for (std::size_t k = 0; k < n && k < sizes.size(); ++k)

@@ -461,11 +461,17 @@ public:
                                     const std::vector<engine::Vec2>& sizesTex,
                                     const std::vector<std::shared_ptr<engine::Texture>>& textures,
                                     bool isSlisedSprite = false, std::string_view collectionName = "");
+    // The size a 3D cloud's picture of aspect (width / height) is drawn at for an item height
+    // `side`: a tall or square picture is `side` high; a wide one keeps about the area of the
+    // square, up to perspectiveWidest times `side` wide, so that a whale or a dolphin reads as
+    // large as the sheep beside it rather than as a thin strip.
+    static constexpr float perspectiveWidest = 1.4f;
+    static engine::Vec2 PerspectivePictureSize(float aspect, float side);
     // The carousel's answer clouds "Cloud_k" ("CloudPersp_k" with isCarousel3D) under parentTrf
     // at local z PosZ, one per cloudsText entry, each with a CloudItem (itemId k) whose text is
     // shortTexts[k] (2D; cloudsText[k] when empty) or the invisible cloudsText[k] (3D). A
     // picture texture k (null: the text moves into the picture box) shows on the cloud, in 3D at
-    // height itemHeight (the cloud's height when not above 0) keeping its proportions, with the
+    // PerspectivePictureSize for itemHeight (the cloud's height when not above 0), with the
     // optional highlight sprites from textureHighlighting as selection contours.
     static std::vector<PelItemBase*>
     CreateCloudsObjs(engine::Object& parentTrf, const std::vector<std::string>& shortTexts,

@@ -2,6 +2,7 @@
 
 #include "tasks/choice/CarouselController.h"
 #include "tasks/choice/CarouselItem.h"
+#include "tasks/framework/HandHelper.h"
 #include "tests/support/WorldBox.h"
 #include "tests/tasks/choice/ChoiceViewFixture.h"
 #include "ui/text/IPelText.h"
@@ -324,14 +325,38 @@ TEST_F(TaskChooseAnswersCarouselTest, ARingWithTheDefaultAreasTakesBothWorkAreas
     }
 }
 
-// A far picture of the ring is still a picture beside the front one, not a speck behind it.
-TEST_F(TaskChooseAnswersCarouselTest, TheBackPictureIsHalfTheFrontOne)
+// A far picture of the ring is still a picture beside the front one, not a speck behind it: the
+// ring reads as one ring of like animals, the front one the largest (two points away, 0.8 of
+// it), and a wide picture (a whale, a dolphin) keeps about the area of a square one instead of
+// shrinking to a strip across it. Square and wide pictures alternate round the ring, in both
+// orientations.
+TEST_F(TaskChooseAnswersCarouselTest, TheRingsAnimalsAreEvenlySized)
 {
-    TaskChooseAnswersCarouselScript& screen = StartCarousel("carousel_3d", "single", 6);
-    ASSERT_EQ(screen.answerObjects.size(), 6u);
-    const std::vector<engine::Rect> drawn = DrawnBoxes(screen);
-    EXPECT_NEAR(drawn[3].height / drawn[0].height, 0.5f, 0.02f);
-    EXPECT_LT(drawn[1].height, drawn[0].height) << "the front picture is the largest";
+    for (const RingCase& ring : {ringCases[0], ringCases[2]})
+    {
+        SCOPED_TRACE(ring.name);
+        PelluviaController::ScreenWidth = ring.width;
+        PelluviaController::ScreenHeight = ring.height;
+        UseTask(CarouselTask("carousel_3d", "single", 6, "Who built the boat?",
+                             R"(, "carousel3d_height": 45, "carousel3d_pos_y": 40)"));
+        WritePicture("/pictures/square.png", "resources/Textures/emojiIcon.png");
+        WritePicture("/pictures/wide.png", "resources/Textures/bg-option.png");
+        for (std::size_t k = 0; k < choose->answers.size(); ++k)
+            choose->answers[k].imagePaths = {k % 2 ? "/pictures/wide.png" : "/pictures/square.png"};
+        auto& screen = Start<TaskChooseAnswersCarouselScript>();
+        ASSERT_EQ(screen.answerObjects.size(), 6u);
+        const std::vector<engine::Rect> drawn = DrawnBoxes(screen);
+        // Square pictures two points from the front (at 120 and 240 degrees): 0.8 of the front.
+        EXPECT_NEAR(drawn[2].height / drawn[0].height, 0.8f, 0.02f);
+        EXPECT_NEAR(drawn[4].height / drawn[0].height, 0.8f, 0.02f);
+        const float front = drawn[0].width * drawn[0].height;
+        for (int k = 1; k < 6; ++k)
+            EXPECT_GE(drawn[k].width * drawn[k].height, 0.45f * front) << k;
+        const engine::Rect& wide = drawn[1];
+        EXPECT_NEAR(wide.width / wide.height, 2.0f, 0.05f) << "a wide picture keeps its proportions";
+        driver.world.Destroy(screen.GetObject());
+        driver.Step();
+    }
 }
 
 TEST_F(TaskChooseAnswersCarouselTest, TappingACloudTurnsItToTheFrontAndChoosesIt)
@@ -620,6 +645,34 @@ TEST_F(TaskChooseAnswersCarouselTest, TheHandSolvesATaskWhoseAnswerStartsAtTheFr
         EXPECT_TRUE(screen.isCorrectAllAnswers);
         Leave(screen);
         StoreResult({}, TaskResult::Status::Opened);
+    }
+}
+
+// The hint's hand hangs below and right of its fingertip. Over a perspective picture it taps the
+// picture low on its right, so that the animal stays in view under it (at the picture's middle
+// the hand covered its lower right quarter), and the tap still lands on the picture.
+TEST_F(TaskChooseAnswersCarouselTest, TheHandLeavesTheFrontPictureInView)
+{
+    for (const char* choice : {"single", "multiple"})
+    {
+        SCOPED_TRACE(choice);
+        TaskChooseAnswersCarouselScript& screen = StartCarousel("carousel_3d", choice, 6);
+        ASSERT_EQ(screen.answerObjects.size(), 6u);
+        ASSERT_TRUE(screen.AnimHelperT(0));
+        Run(1.2);
+        HandHelper* hand = HandHelper::Instance();
+        ASSERT_NE(hand, nullptr);
+        const engine::Vec3 tip = hand->GetFingerPointPos();
+        const engine::Vec2 size = HandHelper::Size();
+        ASSERT_GT(size.x, 0.0f);
+        const engine::Rect picture = DrawnBoxes(screen)[0];
+        EXPECT_TRUE(picture.Contains({tip.x, tip.y})) << "the tap lands on the picture";
+        const float across = std::min(picture.XMax(), tip.x + size.x) - std::max(picture.x, tip.x);
+        const float down = std::min(picture.YMax(), tip.y) - std::max(picture.y, tip.y - size.y);
+        const float covered = std::max(across, 0.0f) * std::max(down, 0.0f);
+        EXPECT_LT(covered, 0.12f * picture.width * picture.height);
+        hand->AnimHelperStop(true);
+        Leave(screen);
     }
 }
 

@@ -99,9 +99,10 @@ TEST_F(CloudsTest, PerspectiveCloudsHideTheirTextAndKeepThePicturesProportions)
     EXPECT_EQ(text->Color().a, 0.0f);
     engine::Object* image = cloud.FindChild("image");
     ASSERT_NE(image, nullptr);
-    // A wide picture fits the square of the item height, standing on the cloud's point.
-    EXPECT_EQ(image->GetComponent<engine::SlicedSprite>()->dimensions, engine::Vec2(100, 50));
-    EXPECT_EQ(image->LocalPosition(), engine::Vec3(0, 25, -1));
+    // A wide picture keeps its proportions and about the area of the item height's square (at
+    // most 1.4 times as wide), standing on the cloud's point.
+    EXPECT_EQ(image->GetComponent<engine::SlicedSprite>()->dimensions, engine::Vec2(140, 70));
+    EXPECT_EQ(image->LocalPosition(), engine::Vec3(0, 35, -1));
 }
 
 TEST_F(CloudsTest, RotatingLetterTileHasAFrontAndABackLetterBehindTheScene)
