@@ -554,6 +554,9 @@ int LessonScene::DoneTasksCount(int& allCount) const
     const std::vector<int> counted =
         Task::GetTaskHasStarIdxs(&*lesson->tasks, lesson->showCantReadHiddenTasks);
     allCount = static_cast<int>(counted.size());
+    // Without a current result (a new child before the first task) no task is done; asking for
+    // each task's result would warn for every one of them on every frame that counts.
+    if (!LessonResult::currentLessonResult) return 0;
     int done = 0;
     for (int idx : counted)
     {

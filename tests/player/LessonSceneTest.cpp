@@ -13,6 +13,7 @@
 #include "engine/audio/AudioClip.h"
 
 #include <cmath>
+#include <memory>
 
 namespace pelluvia::test
 {
@@ -88,6 +89,29 @@ TEST_F(LessonSceneTest, PlaysEveryTaskAndEndsOnTheResultScreenWithStarsInTheTota
     EXPECT_EQ(StatusOf(1), "Done");
     EXPECT_EQ(StatusOf(2), "Done");
     EXPECT_TRUE(std::filesystem::exists(root / "data" / "results"));
+}
+
+// The information screen counts the done tasks on every frame. A new child has no current
+// result yet: none is done, every counted task still counts, and no task's result is asked for
+// (each ask would warn, on every frame).
+TEST_F(LessonSceneTest, DoneTasksAreCountedAndWithoutACurrentResultNoneIsAskedFor)
+{
+    UseLesson(Tasks({ProbeTask(1), ProbeTask(2), ProbeTask(3)}));
+    OpenOnInfo();
+    ForwardUntilRunning(0);
+    Probe()->currStatus = Status::Done;
+    ForwardUntilRunning(1);
+    int all = -1;
+    EXPECT_EQ(scene->DoneTasksCount(all), 1);
+    EXPECT_EQ(all, 3);
+
+    std::unique_ptr<LessonResult> kept = std::move(LessonResult::currentLessonResult);
+    const std::size_t warned = log.Containing("GetTaskResult").size();
+    all = -1;
+    EXPECT_EQ(scene->DoneTasksCount(all), 0);
+    EXPECT_EQ(all, 3);
+    EXPECT_EQ(log.Containing("GetTaskResult").size(), warned);
+    LessonResult::currentLessonResult = std::move(kept);
 }
 
 TEST_F(LessonSceneTest, LeavingTheLessonForgetsWhereToResumeAndAnyPendingLink)
