@@ -441,10 +441,14 @@ float DisplayLessonScreen::ShowLessonScoreStars()
         const float h = 0.2f * H;
         const float y =
             0.5f * h + (PelluviaController::NaviBarHeight() - 0.5f * H + PelluviaController::padding);
+        // The hand rests on the forward button in the bar's corner and reaches up over the row:
+        // a long row keeps that corner free on both sides, so it stays centred.
+        const float corner = std::max(0.1f * W, HandHelper::Size().x + PelluviaController::padding);
         if (!lessonScoreStars)
-            lessonScoreStars = LessonScoreStars::CreateInstance(
-                &GetObject(), !isResultScreen, false,
-                Features::showBonusPanel && lesson && lesson->isOptionalTasks, {W, h}, {0.0f, y, -1.0f});
+            lessonScoreStars = LessonScoreStars::CreateInstance(&GetObject(), !isResultScreen, false,
+                                                                Features::showBonusPanel && lesson &&
+                                                                    lesson->isOptionalTasks,
+                                                                {W - 2.0f * corner, h}, {0.0f, y, -1.0f});
         return y + 0.5f * h;
     }
 

@@ -1,4 +1,5 @@
 #include "player/DisplayLessonScreen.h"
+
 #include "scores/ScorePanel.h"
 #include "scores/DiamondScorePanel.h"
 #include "scores/StarScorePanel.h"
@@ -12,6 +13,7 @@
 #include "settings/Localization.h"
 #include "storage/ServerHosts.h"
 #include "tasks/framework/BibleHintPanel.h"
+#include "tasks/framework/HandHelper.h"
 #include "tasks/toolkit/BackgroundImageScript.h"
 #include "tests/player/LessonScreensFixture.h"
 #include "tests/support/LogCapture.h"
@@ -547,6 +549,36 @@ TEST_F(DisplayLessonScreenTest, OldStyleStarFillsFromItsOwnRowThenPointsHome)
     EXPECT_NEAR(star->LocalScale().x, 1.0f - 0.25f * 0.2f, 0.02f);
     // No next lesson: the hand points home.
     EXPECT_TRUE(Called("pointHome"));
+}
+
+// An old-style information screen with a dozen starred tasks: the row keeps clear of the hand
+// that rests on the forward button in the bar's right corner, and stays centred.
+TEST_F(DisplayLessonScreenTest, ALongOldStyleRowLeavesTheHandsCornerFree)
+{
+    PelluviaController::IsNewNavi = false;
+    LessonScoreStars::starsWoScoresStyle = false;
+    MakeLesson(std::vector<FixtureTask>(12, FixtureTask{1}));
+    DisplayLessonScreen* screen = Open(false);
+    ASSERT_NE(screen, nullptr);
+    LessonScoreStars* row = screen->GetLessonScoreStars();
+    ASSERT_NE(row, nullptr);
+    const float W = PelluviaController::ScreenWidth;
+    const float reach = std::max(0.1f * W, HandHelper::Size().x);
+    float left = W;
+    float right = -W;
+    int stars = 0;
+    for (engine::Object* marker : row->Markers())
+    {
+        if (!marker) continue;
+        const auto* box = marker->GetComponent<engine::BoxCollider>();
+        const float half = box ? 0.5f * box->size.x * std::abs(marker->LossyScale().x) : 0.0f;
+        left = std::min(left, marker->Position().x - half);
+        right = std::max(right, marker->Position().x + half);
+        ++stars;
+    }
+    EXPECT_EQ(stars, 12);
+    EXPECT_LE(right, W / 2 - reach);
+    EXPECT_NEAR(left + right, 0.0f, 0.05f * W);
 }
 
 // The hand after the old style's star: home, unless the next lesson is ready or on its way.
