@@ -161,9 +161,9 @@ void TaskUnjumbleLettersScript::SetAreas(std::vector<Task::Area>& areas)
         // edge, so its end tiles do not read as running off the screen.
         const float margin = std::max(PelluviaController::padding, 0.06f * W);
         const float room = std::max(W - 2.0f * margin, 0.0f);
-        const RowLayout layout =
-            LayOutRows(wordsInfo, lines.size(), room, H, base, {padX, padY},
-                       0.075f * std::min(PelluviaController::ScreenWidth, PelluviaController::ScreenHeight));
+        const RowLayout layout = LayOutRows(
+            wordsInfo, lines.size(), room, H, base, {padX, padY},
+            minTileShare * std::min(PelluviaController::ScreenWidth, PelluviaController::ScreenHeight));
         const float scale = layout.scale;
         letterHeight = base * scale;
         const float sx = padX * scale;

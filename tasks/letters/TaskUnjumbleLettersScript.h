@@ -50,6 +50,9 @@ public:
     // `letter` at scale 1 with `spacing` (x between tiles, y between rows); the scale is at most
     // 2. Each line is one row while its tiles are at least `minLetter` high; a line too long for
     // that wraps at its words into the rows that give the biggest tiles.
+    // The least tile height of a line kept in one row, as a share of the window's shorter
+    // side: smaller tiles read as a strip of beads across a wide window, so such a line wraps.
+    static constexpr float minTileShare = 0.11f;
     static RowLayout LayOutRows(const std::vector<WordInfo>& infos, std::size_t lineCount, float width,
                                 float height, float letter, engine::Vec2 spacing, float minLetter);
 

@@ -8,6 +8,7 @@
 #include "content/tasks/TaskUnjumble.h"
 #include "settings/Features.h"
 #include "tasks/framework/HandHelper.h"
+#include "tasks/framework/TaskAreasLayout.h"
 #include "tasks/letters/LetterTiles.h"
 #include "tasks/letters/WordScript.h"
 #include "tasks/toolkit/TaskUtils.h"
@@ -143,10 +144,14 @@ void TaskUnjumbleWordsScript::CreateScreen()
     LoadTaskAreas(
         [this](std::vector<Task::Area>& areas, engine::BoxCollider*)
         {
+            // A task that names no areas gets the defaults, two work areas under the title with
+            // no alignment of their own: the tiles take both and stand in their middle.
+            const bool defaults = TaskAreasLayout::MergeDefaultWorkAreas(task->areas, areas);
             for (Task::Area& area : areas)
             {
                 if (area.name != "work" || !area.oArea) continue;
-                itemsAlignment = area.itemsAlignment;
+                itemsAlignment =
+                    defaults ? static_cast<int>(CalcScaleIcon::Anchor::MiddleCenter) : area.itemsAlignment;
                 workAreaType = area.typeNum;
                 CreateUnjamble(*static_cast<engine::Object*>(area.oArea));
                 return;

@@ -228,6 +228,32 @@ TEST_F(TaskUnjumbleLettersTest, AnArabicLineTooLongForATallWindowWrapsIntoLegibl
         }
 }
 
+// A wide window: the second sample's "Love one {another}" fits one row only as a strip of
+// small tiles from edge to edge. It wraps at its words into rows of big tiles, first word on
+// top, the rows inside the window.
+TEST_F(TaskUnjumbleLettersTest, ALineOfSmallTilesAcrossAWideWindowWrapsIntoBiggerRows)
+{
+    PelluviaController::ScreenWidth = 1280.0f;
+    PelluviaController::ScreenHeight = 720.0f;
+    PelluviaController::padding = 9.0f;
+    PelluviaController::safeAspect = 1280.0f / 720.0f;
+    UseTask(R"({"id": 1, "type": "unjumble", "points": 2, "data": {"title": "t", "unjumble": "letters",
+        "view": "words", "text": "Love one {another}"}})");
+    auto& screen = Start<TaskUnjumbleLettersScript>();
+    ASSERT_TRUE(screen.IsTaskSet());
+    ASSERT_EQ(screen.wordObjs.size(), 3u);
+    EXPECT_GE(screen.letterHeight, 0.1f * 720.0f) << "tiles a tenth of the window height at least";
+    const float top = screen.wordObjs[0]->GetObject().Position().y;
+    EXPECT_LT(screen.wordObjs[2]->GetObject().Position().y, top) << "the last word on a row below";
+    const float edge = PelluviaController::ScreenWidth / 2.0f;
+    for (const WordRowScript2* row : screen.wordObjs)
+        for (const engine::Object* tile : row->letterObjects)
+        {
+            EXPECT_LE(tile->Position().x + screen.letterHeight / 2.0f, edge);
+            EXPECT_GE(tile->Position().x - screen.letterHeight / 2.0f, -edge);
+        }
+}
+
 // A letter shaped for its word stands alone on its tile: the medial nun of a shaped word shows
 // as the isolated nun, and the tile still holds the unit the word is compared by.
 TEST_F(TaskUnjumbleLettersTest, ATileShowsItsArabicLetterStandingAlone)

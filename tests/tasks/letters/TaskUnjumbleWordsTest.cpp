@@ -130,6 +130,38 @@ TEST_F(TaskUnjumbleWordsTest, TheTilesStartMixedWithTheFixedOnesInPlace)
     EXPECT_EQ(label->Text(), u"Gen 1:1") << "the reference shows without its brackets";
 }
 
+// A task that names no areas (as another author writes it) gets both default work areas, and
+// its few tiles stand in their middle rather than in a line along the upper area's left edge.
+TEST_F(TaskUnjumbleWordsTest, ATaskWithoutAreasCentresItsTilesUnderTheTitle)
+{
+    UseTask(R"({"id": 1, "type": "unjumble", "points": 1, "data": {"title": "Put the words in order",
+        "unjumble": "words", "text": "The Lord is my shepherd"}})");
+    auto& screen = Start<TaskUnjumbleWordsScript>();
+    ASSERT_TRUE(screen.IsTaskSet());
+    ASSERT_NE(screen.TileAt(0), nullptr);
+    const engine::Object* area = screen.TileAt(0)->Parent();
+    ASSERT_NE(area, nullptr);
+    const auto* box = area->GetComponent<engine::BoxCollider>();
+    ASSERT_NE(box, nullptr);
+    const float H = PelluviaController::ScreenHeight;
+    EXPECT_GE(box->size.y, 0.55f * H) << "both default work areas";
+    float left = 1e9f, right = -1e9f, low = 1e9f, high = -1e9f;
+    for (std::size_t i = 0; i < screen.Shown().size(); ++i)
+    {
+        // The tiles' edges: words differ in width, and the shuffle may put any word at a row's end.
+        const engine::Object& tile = *screen.TileAt(i);
+        const engine::Vec3 at = tile.Position();
+        const engine::Vec2 half = LetterTiles::FaceSize(tile) * tile.LossyScale().x / 2.0f;
+        left = std::min(left, at.x - half.x);
+        right = std::max(right, at.x + half.x);
+        low = std::min(low, at.y - half.y);
+        high = std::max(high, at.y + half.y);
+    }
+    const engine::Vec3 middle = area->Position() + box->center;
+    EXPECT_NEAR((left + right) / 2.0f, middle.x, 0.03f * PelluviaController::ScreenWidth);
+    EXPECT_NEAR((low + high) / 2.0f, middle.y, 0.05f * H);
+}
+
 TEST_F(TaskUnjumbleWordsTest, AHeldTileRisesByMoreThanHalfItsHeight)
 {
     auto& screen = Start<TaskUnjumbleWordsScript>();
