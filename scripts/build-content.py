@@ -176,7 +176,8 @@ def lesson_scene(source_name, side):
     """JPEG bytes of "scene:<kind>:<picture>,...", side pixels square."""
     _, kind, names = source_name.split(":")
     # The pictures are drawn larger than they stand, so scaling them down keeps them sharp.
-    drawings = [package_picture(n, max(64, side // 2)) for n in names.split(",")]
+    # "scene:<kind>:" with no names is the kind's sky and ground alone.
+    drawings = [package_picture(n, max(64, side // 2)) for n in names.split(",") if n]
     return content_art.scene(kind, drawings, side)
 
 
