@@ -13,6 +13,7 @@
 #include "scores/DiamondScorePanel.h"
 #include "scores/ScoreFly.h"
 #include "tasks/framework/HandHelper.h"
+#include "tasks/framework/TaskAreasLayout.h"
 #include "tasks/toolkit/CustomParticles.h"
 #include "tasks/toolkit/TaskUtils.h"
 #include "ui/widgets/ButtonS_UI.h"
@@ -129,7 +130,28 @@ void TaskSeaBattleScript::CreateScreen()
         Quit();
         return;
     }
+    if (task->areas.empty() || (task->areas.size() == 1 && task->areas.front().name == "bubble"))
+        task->areas = DefaultAreas(*task, PelluviaController::safeAspect);
     LoadTaskAreas([this](std::vector<Task::Area>& areas, engine::BoxCollider*) { SetAreas(areas); });
+}
+
+std::vector<Task::Area> TaskSeaBattleScript::DefaultAreas(const Task& model, float safeAspect)
+{
+    // The framework's defaults give the title bubble (the task's own, when it names one) and
+    // the colours of the work areas; only the heights are the sea battle's.
+    std::vector<Task::Area> areas = TaskAreasLayout::WithDefaults(model, safeAspect);
+    if (areas.size() < 2) return areas;
+    Task::Area work = areas[1];
+    Task::Area footer = areas.size() > 2 ? areas[2] : work;
+    footer.name = "work2";
+    const float bubble = areas.front().rect.height;
+    // Percent of the screen height the areas may fill above the navigation bar, as the lesson
+    // documents' own sea battles lay them out, and the footer's share of it.
+    constexpr float filled = 88.0f;
+    constexpr float footerShare = 37.0f;
+    footer.rect.height = footerShare;
+    work.rect.height = std::max(filled - bubble - footerShare, 20.0f);
+    return {areas.front(), work, footer};
 }
 
 void TaskSeaBattleScript::SetAreas(std::vector<Task::Area>& areas)
@@ -204,6 +226,21 @@ void TaskSeaBattleScript::CreateGrid(engine::Object& work)
     GetWorld().DestroyImmediate(tileTemplate);
 }
 
+void TaskSeaBattleScript::CreateFooterPlate(engine::Object& footer, float s)
+{
+    const engine::Camera* camera = GetWorld().MainCamera();
+    if (!camera) return;
+    const float p = PelluviaController::padding;
+    // Around the laid-out controls: the letter and row wheels reach 260 s to either side, the
+    // fire button's foot lies at -80 - 60 s and the hint wheel's frame top at 105 + p / 2.
+    const float halfWidth = 260.0f * s + 1.5f * p;
+    const float bottom = -80.0f - 60.0f * s - p;
+    const float top = 105.0f + 1.5f * p;
+    // Behind the wheels' frames and drums (z 0 and nearer), in front of the lesson's picture.
+    GameShapes::Panel(footer, "footerPlate", {0.0f, (top + bottom) / 2.0f, 5.0f},
+                      {2.0f * halfWidth, top - bottom}, camera->backgroundColor, 0.3f);
+}
+
 // A plain red key says nothing to a child: it carries the aim's ring and cross in white, so
 // that it reads as "shoot at the aimed tile".
 void TaskSeaBattleScript::CreateFireIcon(engine::Object& button, float side)
@@ -249,6 +286,7 @@ void TaskSeaBattleScript::CreateFooterArea()
                         : 1.0f;
     verseStringP = SeaBattleBoard::VerseStringP(verseString);
     const std::u16string letters = TextUtils::GetSortedNotDuplicateLetter(verseStringP);
+    CreateFooterPlate(*footer, s);
 
     // The splash: a ring of spray that grows and fades where a shell falls into the sea.
     engine::Object& splash = world.CreateObject("WaterSplash", footer);

@@ -84,6 +84,11 @@ public:
     void AimAt(int tile);
     // Fires the letter wheel's letter at the aimed tile, as the fire button does.
     void Fire();
+    // The areas of a task that names none, or only its title bubble: the title, a sea as tall
+    // as the free height leaves beside the footer, and a footer as tall as its wheels are laid
+    // out for (percent of the screen height, as in a task document). The framework's general
+    // defaults would leave a short sea of small tiles above an empty band.
+    static std::vector<Task::Area> DefaultAreas(const Task& model, float safeAspect);
     // The opponent's shot, as when the countdown shows "00:00".
     void BotFire();
 
@@ -92,6 +97,9 @@ private:
     void SetAreas(std::vector<Task::Area>& areas);
     void CreateGrid(engine::Object& work);
     void CreateFooterArea();
+    // The plate the wheels stand on: in the colour of their frames, so the frames' filled
+    // corners melt into it instead of showing as loose white rectangles on the lesson's picture.
+    void CreateFooterPlate(engine::Object& footer, float s);
     // The white target drawn on the fire button of `side` units, in front of its face.
     void CreateFireIcon(engine::Object& button, float side);
     void LoadResult();

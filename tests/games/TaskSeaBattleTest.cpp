@@ -185,6 +185,69 @@ TEST_F(TaskSeaBattleTest, TheFooterStandsInItsAreaAboveTheBar)
     }
 }
 
+// The wheels' frames are in the screen's paper colour, their corners hiding the drums' square
+// ends: they stand on one plate of that colour, so no loose pale rectangle shows on the lesson's
+// picture around a drum.
+TEST_F(TaskSeaBattleTest, TheWheelFramesStandOnAPlateOfTheirColour)
+{
+    TaskSeaBattleScript& screen = Open();
+    const engine::Object* footer = screen.FireButtonObject()->Parent();
+    const engine::Object* plate = footer->FindDeep("footerPlate");
+    ASSERT_NE(plate, nullptr) << "the frames stand loose on the picture";
+    const auto* plateSprite = plate->GetComponent<PelSprite>();
+    ASSERT_NE(plateSprite, nullptr);
+    const float scale = plate->LossyScale().x;
+    const engine::Vec2 half = plateSprite->Size() * scale / 2.0f;
+    const engine::Vec3 at = plate->Position();
+    for (WheelAiming* wheel :
+         {screen.LetterWheel(), screen.RowWheel(), screen.ColumnWheel(), screen.HintWheel()})
+    {
+        SCOPED_TRACE(wheel->GetObject().Name());
+        const engine::Object* wheelFrame = wheel->GetObject().FindDeep("wheelFrame");
+        ASSERT_NE(wheelFrame, nullptr);
+        const auto* sprite = wheelFrame->GetComponent<PelSprite>();
+        EXPECT_EQ(sprite->Color(), plateSprite->Color());
+        // The frame's extent on the screen, turned with the row wheel's tilt.
+        engine::Vec2 size = sprite->Size() * wheelFrame->LossyScale().x / 2.0f;
+        if (wheel == screen.RowWheel()) size = {size.y, size.x};
+        const engine::Vec3 centre = wheelFrame->Position();
+        EXPECT_GE(centre.x - size.x, at.x - half.x - 0.5f);
+        EXPECT_LE(centre.x + size.x, at.x + half.x + 0.5f);
+        EXPECT_GE(centre.y - size.y, at.y - half.y - 0.5f);
+        EXPECT_LE(centre.y + size.y, at.y + half.y + 0.5f);
+        EXPECT_LT(centre.z, at.z) << "the frame in front of the plate";
+    }
+    const engine::Object* fire = screen.FireButtonObject();
+    EXPECT_GE(fire->Position().y - 60.0f * fire->LossyScale().y, at.y - half.y - 0.5f);
+    EXPECT_LT(fire->Position().z, at.z);
+}
+
+// A sea battle that names no areas (or only its title) takes the free height: its footer keeps
+// the wheels' full size above the bar and the sea grows past the framework's 30 % work area.
+TEST_F(TaskSeaBattleTest, ATaskWithoutAreasSpreadsOverTheFreeHeight)
+{
+    const char* const cases[] = {R"("areas": [])", R"("areas": [{"name": "bubble", "height": 12}])"};
+    for (const char* areas : cases)
+    {
+        SCOPED_TRACE(areas);
+        ASSERT_NO_FATAL_FAILURE(UseTask(std::string(R"({"id": 1, "type": "memorize_key_verse", "data": {
+            "title": "Sea battle", "view": "sea_battle", "verse": "Love [is] kind.", )") +
+                                        areas + "}}"));
+        TaskSeaBattleScript& screen = Open();
+        ASSERT_FALSE(screen.LettersGrid().empty());
+        const engine::Object* fire = screen.FireButtonObject();
+        ASSERT_NE(fire, nullptr);
+        const engine::Object* footer = fire->Parent();
+        EXPECT_NEAR(footer->LossyScale().y, 1.0f, 1e-3f) << "the footer shrunk";
+        EXPECT_GE(fire->Position().y - 60.0f, PelluviaController::NaviBarTopYPos() - 0.5f);
+        const engine::Object* sea = screen.LettersGrid().front()->Parent();
+        const float seaHeight = sea->GetComponent<engine::BoxCollider>()->size.y;
+        EXPECT_GT(seaHeight, 0.33f * PelluviaController::ScreenHeight);
+        driver.world.Destroy(screen.GetObject());
+        driver.Step(frame);
+    }
+}
+
 TEST_F(TaskSeaBattleTest, AimingTurnsTheRowAndColumnWheels)
 {
     TaskSeaBattleScript& screen = Open();
