@@ -132,8 +132,8 @@ void TaskSnakeScript::SetAreas(std::vector<Task::Area>& areas)
                 counter->SetBackColor(ColorUtils::HexToColor("5B3727"));
                 // Light letters, the record as large as a line of text: on the dark plate the
                 // default grey and a 20-unit two-line caption hardly read.
-                counter->SetCounterColor(ColorUtils::Theme(PelluviaColors::ShadeWhite));
-                counter->SetBestResultColor(ColorUtils::Theme(PelluviaColors::ShadeWhite));
+                counter->SetCounterColor(ColorUtils::Theme(PelluviaColors::White));
+                counter->SetBestResultColor(ColorUtils::Theme(PelluviaColors::White));
                 counter->SetBestResultFontSize(bestResultFontSize);
                 // In front of the board's grass and word frame, which reach up into a short
                 // work area: the record shown at the end stays readable.
@@ -176,17 +176,7 @@ void TaskSnakeScript::SetAreas(std::vector<Task::Area>& areas)
             for (int i = 0; i < 4; ++i)
                 first.push_back(board->RandomLetter());
             UpdateGridContent(first);
-            startButton =
-                ButtonS_UI::CreateButtonS(object, {0.0f, 0.0f, -50.0f}, ButtonTypes::NoIcon, {100.0f, 100.0f},
-                                          ButtonColors::Red, Localization::Translate("Play"), 15.0f, 45);
-            if (ButtonS_UI* button = startButton.Get())
-                if (IPelText* caption = button->ButtonTextObj())
-                {
-                    // The caption keeps a margin inside the button's rounded body: a word
-                    // fitted to a box as wide as the body touched its edges.
-                    caption->SetTextContainerSize(playCaptionBox);
-                    caption->FontSize(playCaptionMaxFont, 18.0f);
-                }
+            CreatePlayButton(*object);
             buttonOverlay = TaskUtils::CreatePanel(
                 object, {0.0f, 0.0f, -49.0f},
                 {1.1f * PelluviaController::ScreenWidth, 2.0f * PelluviaController::ScreenHeight}, 1.0f,
@@ -337,6 +327,37 @@ void TaskSnakeScript::CreateSnake()
     bombObj.SetLocalScale(AppConstants::nearZeroVector);
     bombObj.SetActive(false);
     bomb = &bombObj;
+}
+
+void TaskSnakeScript::CreatePlayButton(engine::Object& area)
+{
+    const std::string caption = Localization::Translate("Play");
+    const auto make = [&](float width)
+    {
+        startButton = ButtonS_UI::CreateButtonS(&area, {0.0f, 0.0f, -50.0f}, ButtonTypes::NoIcon,
+                                                {width, 100.0f}, ButtonColors::Red, caption, 15.0f, 45);
+        return startButton.Get();
+    };
+    ButtonS_UI* button = make(100.0f);
+    IPelText* text = button ? button->ButtonTextObj() : nullptr;
+    if (!text) return;
+    // The caption keeps its size and a margin inside the button's rounded body: a word fitted
+    // to a box as wide as the body touched its edges, and a long one shrank to a size hard to
+    // read. A word too wide for the 100-unit button gets a wider one, its white rim drawn round
+    // the wider body (a little slack: the fit steps down at the very width of the word).
+    text->SetTextContainerSize({playButtonMaxWidth, 2.0f * playCaptionFont});
+    text->FontSize(playCaptionFont);
+    const float width =
+        std::clamp(text->PreferredWidth() + 2.0f + 2.0f * playCaptionMargin, 100.0f, playButtonMaxWidth);
+    if (width > 100.0f)
+    {
+        GetWorld().DestroyImmediate(button->GetObject());
+        button = make(width);
+        text = button ? button->ButtonTextObj() : nullptr;
+        if (!text) return;
+    }
+    text->SetTextContainerSize({width - 2.0f * playCaptionMargin, 1.6f * playCaptionFont});
+    text->FontSize(playCaptionFont, playCaptionMinFont);
 }
 
 void TaskSnakeScript::PlaySound(engine::AudioClip* clip) const

@@ -43,12 +43,16 @@ class TaskSnakeScript final : public TaskScript
 public:
     using Direction = SnakeBoard::Direction;
 
-    // The "Play" caption's box inside the 100-unit button's body, one line high (a long word
-    // shrinks rather than breaks), and its largest font.
-    static constexpr engine::Vec2 playCaptionBox{70.0f, 36.0f};
-    static constexpr float playCaptionMaxFont = 30.0f;
+    // The "Play" caption's font, and the margin it keeps from the button's rounded sides: the
+    // 100-unit button grows wider for a word that would not fit so (a long word still shrinks,
+    // down to playCaptionMinFont, rather than break).
+    static constexpr float playCaptionFont = 36.0f;
+    static constexpr float playCaptionMinFont = 24.0f;
+    static constexpr float playCaptionMargin = 20.0f;
+    // The widest the button grows, in units.
+    static constexpr float playButtonMaxWidth = 260.0f;
     // The record's caption beside the diamond counter.
-    static constexpr float bestResultFontSize = 24.0f;
+    static constexpr float bestResultFontSize = 30.0f;
 
     void InitOnAwake() override;
     void Start() override;
@@ -84,6 +88,8 @@ public:
 private:
     void CreateScreen();
     void SetAreas(std::vector<Task::Area>& areas);
+    // The "Play" button in `area`: 100 x 100, wider when its caption needs it.
+    void CreatePlayButton(engine::Object& area);
     void CreateGrid(int columns, int rows, engine::Object& parent, engine::Vec2 size);
     void CreateSnake();
     void UpdateGridContent(std::u16string_view lettersToShow);

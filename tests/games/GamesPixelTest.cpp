@@ -123,7 +123,8 @@ TEST_P(GamesPixel, Snake)
     ASSERT_NE(play, nullptr);
     IPelText* caption = play->GetComponent<ButtonS_UI>()->ButtonTextObj();
     ASSERT_NE(caption, nullptr);
-    EXPECT_LE(caption->PreferredWidth() * caption->Object().LossyScale().x, 70.0f);
+    EXPECT_LE(caption->PreferredWidth() * caption->Object().LossyScale().x,
+              play->GetComponent<ButtonS_UI>()->Size().x - 1.5f * TaskSnakeScript::playCaptionMargin);
     EXPECT_LT(caption->PreferredHeight(), 1.6f * caption->GetFontSize()) << "one line, no word broken";
     const BestResult* record = screen.Record();
     ASSERT_NE(record, nullptr);

@@ -123,7 +123,8 @@ TEST_F(TaskSnakeTest, TheBoardWaitsForPlay)
     EXPECT_FALSE(screen.UserCanPlay());
 }
 
-// "Play" stands inside its button clear of the rounded edges, in either language.
+// "Play" stands inside its button clear of the rounded edges at a size a child reads, in either
+// language: the button grows wider for the longer word instead of shrinking it.
 TEST_F(TaskSnakeTest, PlayFitsInsideItsButton)
 {
     for (const char* language : {"en", "ru"})
@@ -140,8 +141,13 @@ TEST_F(TaskSnakeTest, PlayFitsInsideItsButton)
         IPelText* caption = button->GetComponent<ButtonS_UI>()->ButtonTextObj();
         ASSERT_NE(caption, nullptr);
         EXPECT_FALSE(caption->Text().empty());
-        EXPECT_LE(caption->RenderedWidth(), 80.0f) << "a tenth of the 100-unit button free at each side";
+        const float width = button->GetComponent<ButtonS_UI>()->Size().x;
+        EXPECT_GE(width, 100.0f);
+        EXPECT_LE(caption->PreferredWidth(), width - 1.5f * TaskSnakeScript::playCaptionMargin)
+            << "clear of the rounded sides";
         EXPECT_LE(caption->RenderedHeight(), 100.0f);
+        EXPECT_GE(caption->GetFontSize(), TaskSnakeScript::playCaptionFont - 0.5f)
+            << "the word shrunk to fit a narrow button";
         driver.world.Destroy(screen.GetObject());
         Run(0.1);
     }
