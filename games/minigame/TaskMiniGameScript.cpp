@@ -149,6 +149,20 @@ void TaskMiniGameScript::SetAreas(std::vector<Task::Area>& areas)
             hasWork2 = true;
         }
     }
+    // The last area before the navigation bar takes the free band under it: the picture of
+    // the game's scene grows into it instead of leaving the screen's lower part empty.
+    if (hasWork2)
+        if (const auto* area2 = static_cast<engine::Object*>(work2.oArea))
+        {
+            const float bottom = area2->Position().y - AreaSize(work2).y * area2->LossyScale().y / 2.0f;
+            bool lowest = true;
+            for (const Task::Area& area : areas)
+                if (const auto* object = static_cast<engine::Object*>(area.oArea);
+                    object && object != area2 && object->Position().y < area2->Position().y)
+                    lowest = false;
+            const float barTop = PelluviaController::NaviBarTopYPos() + PelluviaController::padding;
+            if (lowest && barTop < bottom) work2Reach = (bottom - barTop) / area2->LossyScale().y;
+        }
     SetGameScreenObjs();
     SetTask();
 }
@@ -182,8 +196,11 @@ void TaskMiniGameScript::SetGameScreenObjs()
     if (!area2) return;
     const float H = PelluviaController::ScreenHeight;
     const engine::Vec2 size2 = AreaSize(work2);
+    // The area's edges in its own units, its bottom reaching down over the free band.
+    const float top2 = size2.y / 2.0f;
+    const float bottom2 = -size2.y / 2.0f - work2Reach;
     const float buttonHeight = 0.07f * H;
-    const float buttonBottom = -size2.y / 2.0f + 2.0f * p;
+    const float buttonBottom = bottom2 + 2.0f * p;
     ButtonS_UI* button = ButtonS_UI::CreateButtonS(
         area2, {0.0f, buttonBottom + buttonHeight / 2.0f, -1.0f}, ButtonTypes::NoIcon,
         {0.4f * H, buttonHeight}, ButtonColors::Blue, Localization::Translate("Старт"), 4.0f, 45);
@@ -200,18 +217,19 @@ void TaskMiniGameScript::SetGameScreenObjs()
     const engine::Handle<TaskMiniGameScript> self(this);
     Storage::GetTexture(
         task->RasterPath(image),
-        [self, size2, buttonTop, p](std::shared_ptr<engine::Texture> texture)
+        [self, size2, top2, buttonTop, p](std::shared_ptr<engine::Texture> texture)
         {
             TaskMiniGameScript* screen = self.Get();
             auto* area = screen ? static_cast<engine::Object*>(screen->work2.oArea) : nullptr;
             if (!area || !texture || texture->Height() <= 0) return;
-            const float height = size2.y / 2.0f - 3.0f * p - buttonTop;
+            const float aspect = static_cast<float>(texture->Width()) / static_cast<float>(texture->Height());
+            // A wide picture in a tall area keeps a padding from the area's sides.
+            const float height = std::min(top2 - 3.0f * p - buttonTop, (size2.x - 2.0f * p) / aspect);
             if (height <= 0.0f) return;
-            const float width =
-                height * static_cast<float>(texture->Width()) / static_cast<float>(texture->Height());
+            const float width = height * aspect;
             if (PelSprite* sprite =
                     PelSprite::CreateSpriteFromTexture("gameSpr", area, {width, height}, texture))
-                sprite->GetObject().SetLocalPosition({0.0f, size2.y / 2.0f - p - height / 2.0f, -1.0f});
+                sprite->GetObject().SetLocalPosition({0.0f, top2 - p - height / 2.0f, -1.0f});
         });
 }
 

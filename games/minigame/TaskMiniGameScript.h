@@ -23,7 +23,8 @@ class ButtonS_UI;
 class TaskMiniGame;
 
 // The mini-game task screen ("mini_game"): the game's description in the work area and, in the
-// work2 area, an optional picture and a start button. The button loads the level bundle the task
+// work2 area (reaching down to the navigation bar when it is the lowest), an optional picture
+// of the game's scene and a start button. The button loads the level bundle the task
 // names for this platform ("linux", else "win") through the mini-game controller, hides the
 // lesson screen while the game runs and turns the game's exit into the answer: a finished level
 // is all correct. The child may start the game as often as it likes; each exit reports anew. A
@@ -105,6 +106,9 @@ private:
     Task::Area work2;
     bool hasWork = false;
     bool hasWork2 = false;
+    // How far below work2's own bottom its picture and button may reach (its units): the free
+    // band above the navigation bar when work2 is the lowest area, else 0.
+    float work2Reach = 0.0f;
     engine::Handle<engine::Object> startBtn;
     bool isAllCorrect = false;
     bool gameRunning = false;

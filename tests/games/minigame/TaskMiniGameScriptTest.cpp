@@ -21,6 +21,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Text.h"
 #include "engine/resources/Templates.h"
@@ -153,6 +154,47 @@ TEST_F(TaskMiniGameScriptTest, TheDescriptionReadsOnItsOwnRimOrTheLessonsShadow)
         {
             EXPECT_GE(ColorUtils::ContrastRatio(text->Color(), rim), 4.5f);
         }
+        Leave(screen);
+    }
+}
+
+// The start button stands two paddings above the lowest edge its area reaches: the navigation
+// bar's top (plus a padding) when the lowest area ends above it, so the free band under a short
+// lesson's areas holds the picture and button; the area's own bottom when the area reaches
+// under the bar, or when another area lies below it.
+TEST_F(TaskMiniGameScriptTest, TheStartButtonStandsOnTheLowestFreeEdge)
+{
+    struct Case
+    {
+        const char* areas;
+        bool downToTheBar;
+    };
+    const Case cases[] = {
+        {R"([{"name": "work", "height": 30}, {"name": "work2", "height": 40}])", true},
+        {R"([{"name": "work", "height": 30}, {"name": "work2", "height": 66}])", false},
+        {R"([{"name": "work", "height": 30}, {"name": "work2", "height": 30}, {"name": "work", "height": 20}])",
+         false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.areas);
+        ASSERT_NO_FATAL_FAILURE(UseTask(std::string(
+                                            R"({"id": 1, "type": "mini_game", "data": {"title": "Play",
+            "areas": )") + c.areas + R"(}, "additional_data": {"game_name": "lost_sheep"}})"));
+        TaskMiniGameScript& screen = Start<TaskMiniGameScript>();
+        ButtonS_UI* start = screen.StartButton();
+        ASSERT_NE(start, nullptr);
+        const engine::Object& area = *start->GetObject().Parent();
+        const float p = PelluviaController::padding;
+        const float areaBottom =
+            area.Position().y - area.GetComponent<engine::BoxCollider>()->size.y * area.LossyScale().y / 2.0f;
+        const float edge = c.downToTheBar ? PelluviaController::NaviBarTopYPos() + p : areaBottom;
+        if (c.downToTheBar)
+        {
+            ASSERT_LT(edge, areaBottom - p) << "the case leaves no band";
+        }
+        const float buttonBottom = start->GetObject().Position().y - start->Size().y / 2.0f;
+        EXPECT_NEAR(buttonBottom, edge + 2.0f * p, 0.5f);
         Leave(screen);
     }
 }
