@@ -582,7 +582,7 @@ void BibleHintPanel::OnStateChanged(StateOfShow value)
         if (icon)
         {
             tweens.Kill(icon->GetObject());
-            tweens.LocalMove(icon->GetObject(), {-size.x / 2, size.y / 2 - bibleIconSize / 2 - p, -5}, 0.3f);
+            tweens.LocalMove(icon->GetObject(), {ShownIconX(), size.y / 2 - bibleIconSize / 2 - p, -5}, 0.3f);
         }
         pageFlip();
         break;
@@ -661,6 +661,13 @@ void BibleHintPanel::EnableBibleIcon(bool enable)
     dofadeCo = GetWorld().GetOrAddSystem<engine::TweenManager>().To<engine::Color>(
         *icon, [icon] { return icon->Color(); }, [icon](engine::Color value) { icon->SetColor(value); },
         engine::Color{color.r, color.g, color.b, 1.0f}, 0.5f);
+}
+
+float BibleHintPanel::ShownIconX() const
+{
+    // On the open panel's left edge; a panel about as wide as the screen keeps the (turned)
+    // icon whole inside the screen's left edge.
+    return std::max(-size.x / 2, 0.65f * bibleIconSize - PelluviaController::ScreenWidth / 2);
 }
 
 engine::Vec3 BibleHintPanel::BibleIconPos() const

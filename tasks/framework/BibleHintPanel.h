@@ -206,6 +206,8 @@ public:
     float VoListenTime() const { return _voListenTime; }
     // The size the text view is (to be) built and resized with.
     engine::Vec2 TextViewSize() const;
+    // The Bible icon's x on the open panel (panel units; the panel stands at the screen's middle).
+    float ShownIconX() const;
     TextViewer* GetTextViewer() const { return textViewer.Get(); }
     ButtonS_UI* PlayButton() const { return playBtn.Get(); }
     ButtonS_UI* PrevButton() const { return prevBtn.Get(); }

@@ -1208,7 +1208,10 @@ TEST_F(BibleHintPanelTest, ShowingAndHidingSwitchTheContentAndMoveTheIcon)
     EXPECT_TRUE(body->ActiveSelf());
     EXPECT_EQ(shown, 1);
     EXPECT_FLOAT_EQ(panel.GetObject().LocalPosition().x, 0.0f);
-    EXPECT_EQ(icon->LocalPosition(), engine::Vec3(-w / 2, height / 2 - s / 2 - p, -5));
+    // On the panel's left edge, unless that would put part of the (turned) icon off the window.
+    const float inside = 0.65f * s - PelluviaController::ScreenWidth / 2;
+    EXPECT_EQ(icon->LocalPosition(), engine::Vec3(std::max(-w / 2, inside), height / 2 - s / 2 - p, -5));
+    EXPECT_GE(icon->LocalPosition().x - 0.65f * s, -PelluviaController::ScreenWidth / 2 - 1e-3f);
 
     panel.ResizePanel(BibleHintPanel::SizeState::Extend);
     panel.openReasonTag = "auto";
