@@ -1,5 +1,6 @@
 #include "social/ChatMessage.h"
 
+#include "app/AppCamera.h"
 #include "app/ColorUtils.h"
 #include "app/EngineExtension.h"
 #include "platform/TimeUtils.h"
@@ -210,10 +211,21 @@ std::u16string ChatMessage::DateLine(const DBMessage& message, const ChatDates::
     return engine::Utf::ToUtf16(line);
 }
 
+float ChatMessage::FontForWindow(float units, float floorPixels, float pixelsPerUnit)
+{
+    return pixelsPerUnit > 0.0f ? std::max(units, floorPixels / pixelsPerUnit) : units;
+}
+
 void ChatMessage::LayoutString(std::u16string_view value)
 {
     engine::Object& row = GetObject();
     const float p = PelluviaController::padding;
+    const engine::Screen& screen = GetWorld().GetScreen();
+    const float pixelsPerUnit =
+        static_cast<float>(std::min(screen.width, screen.height)) / AppCamera::shorterSideUnits;
+    const float messageFont =
+        FontForWindow(static_cast<float>(messageFontSize), messageFloorPixels, pixelsPerUnit);
+    const float dateFont = FontForWindow(static_cast<float>(dateFontSize), dateFloorPixels, pixelsPerUnit);
     IPelText* text = TextObj();
     if (!text)
     {
@@ -222,7 +234,7 @@ void ChatMessage::LayoutString(std::u16string_view value)
         t = text->Object();
     }
     text->SetTextContainerSize({messageMaxWidth, 60.0f});
-    text->FontSize(static_cast<float>(messageFontSize));
+    text->FontSize(messageFont);
     text->SetAlignment(IPelText::alignMiddleLeft);
     text->SetNotBoxColliderForAllTextOnTextLink(true);
     if (_dbm) _dbm->text = engine::Utf::ToUtf8(value);
@@ -245,7 +257,7 @@ void ChatMessage::LayoutString(std::u16string_view value)
         {
             name->SetTextContainerSize({messageMaxWidth, 40.0f});
             name->SetAlignment(IPelText::alignMiddleLeft);
-            name->FontSize(static_cast<float>(dateFontSize + 4));
+            name->FontSize(dateFont + 4.0f);
             name->SetColor(WithAlpha(textColor, 0.7f));
             name->SetText(from);
             nameBox = {name->PreferredWidth(), name->PreferredHeight()};
@@ -273,7 +285,7 @@ void ChatMessage::LayoutString(std::u16string_view value)
         {
             date->SetTextContainerSize({textBox.x, 40.0f});
             date->SetAlignment(IPelText::alignLowerRight);
-            date->FontSize(static_cast<float>(dateFontSize));
+            date->FontSize(dateFont);
             date->SetText(DateLine(*_dbm, UpdatedAt()));
             const float dateWidth = date->PreferredWidth();
             float lastRight = 0.0f;

@@ -60,6 +60,16 @@ public:
     // at a glance on a screen 720 units high.
     static constexpr int dateFontSize = 15;
     static constexpr float minBubbleHeight = 45.0f;
+    // The fewest pixels a message's letters and its time are drawn with. The scene is 720 units
+    // across the window's shorter side at every window size, so a window of fewer pixels (640 x
+    // 360 shows half a pixel per unit) drew the 20-unit text at 10 pixels: there the fonts grow
+    // to these floors. At 720 pixels and more the sizes above stand.
+    static constexpr float messageFloorPixels = 14.0f;
+    static constexpr float dateFloorPixels = 11.0f;
+
+    // A font of `units` scene units raised so that it is drawn with at least `floorPixels` at
+    // `pixelsPerUnit` (none when that is not above 0).
+    static float FontForWindow(float units, float floorPixels, float pixelsPerUnit);
 
     // Builds a row under no parent (the room parents it). A null record gets an empty one of
     // the current room. The callback gets the message id on a tap. Null for a null sprite or

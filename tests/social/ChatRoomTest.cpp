@@ -311,6 +311,45 @@ TEST_F(ChatRoomTest, MessageTextsReadOnEveryBubbleColour)
     EXPECT_GE(ColorUtils::ContrastRatio(dayText->Color(), seen), 4.5f);
 }
 
+// The scene is 720 units across the window's shorter side at every size: a window of fewer
+// pixels draws each unit smaller. There a message's letters and its time grow to what reads at
+// that window (14 and 11 pixels); at 720 pixels and more they keep their own sizes.
+TEST_F(ChatRoomTest, MessagesReadOnSmallWindowsAndKeepTheirSizesOnLargerOnes)
+{
+    struct Case
+    {
+        int width;
+        int height;
+        float message;
+        float date;
+    };
+    const Case cases[] = {
+        {1280, 720, ChatMessage::messageFontSize, ChatMessage::dateFontSize},
+        {720, 1280, ChatMessage::messageFontSize, ChatMessage::dateFontSize},
+        {2560, 1440, ChatMessage::messageFontSize, ChatMessage::dateFontSize},
+        {640, 360, 28.0f, 22.0f},
+        {360, 640, 28.0f, 22.0f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        driver.world.GetScreen().width = c.width;
+        driver.world.GetScreen().height = c.height;
+        ChatRoom& chat = Open(ChatRoom::ChatRoomType::Public);
+        chat.AddMember("ann", u"Ann Lee");
+        chat.OnNewDBMessageHandler(Message("in", "ann", noon, "Who built the ark?"));
+        const ChatMessage* row = chat.GetMessage(std::string_view("in"));
+        ASSERT_NE(row, nullptr);
+        ASSERT_NE(row->DateText(), nullptr);
+        EXPECT_NEAR(DrawnFontSize(*row->TextObj()), c.message, 0.5f);
+        EXPECT_NEAR(DrawnFontSize(*row->DateText()), c.date, 0.5f);
+        // The bubble still holds its grown text.
+        EXPECT_GE(row->Size().y, row->TextObj()->PreferredHeight());
+        driver.world.DestroyImmediate(chat.GetObject());
+        ChatView::ResetForTests();
+    }
+}
+
 TEST_F(ChatRoomTest, AnOlderPageKeepsTheRowsInViewWhereTheyAre)
 {
     ChatRoom& chat = Open();
