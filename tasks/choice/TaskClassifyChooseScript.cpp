@@ -430,13 +430,24 @@ void TaskClassifyChooseScript::AddBubblePlaceholders()
         engine::Object* figure = n < skeletonObjs.size() ? skeletonObjs[n].Get() : nullptr;
         if (!figure || skeletonObjs.size() != oGridCellAreas.size()) continue;
         figure->SetParent(&cell, false);
-        const engine::Vec3 scale = figure->LocalScale() * 0.4f;
-        figure->SetLocalScale({scale.x, scale.y, 1.0f});
+        engine::Vec3 scale = figure->LocalScale() * 0.4f;
         const float free = cellHeight - bubbleHeight - pictureHeight;
-        // The figure's drawing, not its root (at its feet), sits in the middle of the space left.
-        engine::Vec2 centre(0.0f);
         if (auto* animation = figure->GetComponent<engine::SkeletonAnimation>()) animation->Advance(0.0f);
-        if (const auto* player = figure->GetComponent<FigurePlayer>())
+        // A skeleton drawn small in its own units left its answer cards a few pixels wide in
+        // an empty cell: the figure grows (never shrinks), its tap areas included, to fill most
+        // of the space left under the picture.
+        const engine::Aabb extent = FigureExtent(*figure);
+        if (const engine::Vec3 drawn = extent.Size(); !extent.empty && drawn.x > 0.0f && drawn.y > 0.0f)
+            if (const float fit = std::min(0.8f * free / drawn.y, 0.9f * W / drawn.x);
+                fit > std::abs(scale.y) && std::abs(scale.y) > 0.0f)
+                scale *= fit / std::abs(scale.y);
+        figure->SetLocalScale({scale.x, scale.y, 1.0f});
+        // The figure, not its root (at its feet), sits in the middle of the space left: its
+        // tap areas with its drawing, so that grown it keeps inside its cell.
+        engine::Vec2 centre(0.0f);
+        if (!extent.empty)
+            centre = engine::Vec2(extent.Center().x * scale.x, extent.Center().y * scale.y);
+        else if (const auto* player = figure->GetComponent<FigurePlayer>())
             if (const engine::Aabb bounds = player->MeshBounds(); !bounds.empty)
                 centre = engine::Vec2(bounds.Center().x * scale.x, bounds.Center().y * scale.y);
         figure->SetLocalPosition(
@@ -452,6 +463,23 @@ void TaskClassifyChooseScript::AddBubblePlaceholders()
         bubble->SetTextToCenter();
     }
     imageTextures.clear();
+}
+
+engine::Aabb TaskClassifyChooseScript::FigureExtent(const engine::Object& figure)
+{
+    engine::Aabb extent;
+    const auto* animation = figure.GetComponent<engine::SkeletonAnimation>();
+    if (!animation || !animation->GetSkeleton()) return extent;
+    const engine::Skeleton& skeleton = *animation->GetSkeleton();
+    std::vector<engine::Vec2> points;
+    for (std::size_t s = 0; s < skeleton.slots.size(); ++s)
+        if (const engine::Attachment* attachment = skeleton.slots[s].attachment)
+        {
+            skeleton.ComputeWorldVertices(static_cast<int>(s), *attachment, points);
+            for (const engine::Vec2 p : points)
+                extent.Encapsulate({p, 0.0f});
+        }
+    return extent;
 }
 
 float TaskClassifyChooseScript::ReadableFontSize(const engine::Object& figure)

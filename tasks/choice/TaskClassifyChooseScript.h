@@ -8,6 +8,7 @@
 #include "tasks/toolkit/SpineLoader.h"
 
 #include "engine/core/Handle.h"
+#include "engine/render/Aabb.h"
 
 #include <memory>
 #include <string>
@@ -73,6 +74,9 @@ public:
     // The font size, in the figure's units, that shows 15 px of a 720 px high screen (the
     // shorter side) at the figure's current scale.
     static float ReadableFontSize(const engine::Object& figure);
+    // The box, in the figure's own units, of everything its skeleton holds in its current pose:
+    // pictures and tap areas. Empty without a skeleton.
+    static engine::Aabb FigureExtent(const engine::Object& figure);
     // Names a label "answerLabel_" followed by its box's name.
     static constexpr std::string_view labelPrefix = "answerLabel_";
     void LoadResult();

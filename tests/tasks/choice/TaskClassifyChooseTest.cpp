@@ -9,6 +9,7 @@
 #include "ui/text/IPelText.h"
 
 #include "engine/core/Object.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/PolygonCollider2D.h"
 #include "engine/render/SlicedSprite.h"
@@ -74,8 +75,9 @@ protected:
 
     // The task given, its figure's files and question picture in the data folder.
     // `bareBoxes` takes the answer cards' pictures out of the figure, leaving its answer boxes
-    // with nothing drawn over them.
-    void UseTask(const std::string& json, bool bareBoxes = false)
+    // with nothing drawn over them; `smallFigure` draws the whole figure at a quarter of its size
+    // in its own units.
+    void UseTask(const std::string& json, bool bareBoxes = false, bool smallFigure = false)
     {
         engine::Json document = engine::Json::parse(Fixture("lesson-core.json"));
         document["tasks"] = engine::Json::array({engine::Json::parse(json)});
@@ -102,6 +104,11 @@ protected:
                         slot.erase("attachment");
                 for (const char* card : {"easy", "hard", "cant"})
                     skeleton["skins"][0]["attachments"].erase(card);
+            }
+            if (smallFigure)
+            {
+                skeleton["bones"][0]["scaleX"] = 0.25;
+                skeleton["bones"][0]["scaleY"] = 0.25;
             }
             WriteData(group.storySpine->jsonPath, skeleton.dump());
         }
@@ -442,6 +449,47 @@ TEST_F(TaskClassifyChooseTest, EveryCellShowsItsOwnBackgroundWhenEveryGroupHasOn
         const auto* sprite = screen.Cells()[i]->GetComponent<engine::SlicedSprite>();
         ASSERT_TRUE(sprite && sprite->GetSprite()) << i;
         EXPECT_EQ(sprite->GetSprite()->name, "bgimage_" + std::to_string(i));
+    }
+}
+
+// A figure drawn small in its skeleton's units fills most of the room its cell leaves under the
+// question (and under the picture, when there is one), tap areas included, and stays inside its
+// cell: its answer cards are large enough to read and to tap.
+TEST_F(TaskClassifyChooseTest, AFigureFillsTheRoomLeftInItsCell)
+{
+    for (const bool picture : {false, true})
+    {
+        SCOPED_TRACE(picture ? "with a picture" : "without a picture");
+        ASSERT_NO_FATAL_FAILURE(
+            UseTask(ChooseTask("2we", {Group(oneItem, picture), Group(oneItem, picture)}), false, true));
+        TaskClassifyChooseScript& screen = Start();
+        ASSERT_TRUE(screen.IsTaskSet());
+        ASSERT_EQ(screen.Cells().size(), 2u);
+        for (int g = 0; g < 2; ++g)
+        {
+            SCOPED_TRACE(g);
+            const engine::Object& cell = *screen.Cells()[static_cast<std::size_t>(g)];
+            ASSERT_NE(screen.Figure(g), nullptr);
+            const engine::Object& figure = screen.Figure(g)->GetObject();
+            const engine::Aabb extent = TaskClassifyChooseScript::FigureExtent(figure);
+            ASSERT_FALSE(extent.empty);
+            const engine::Vec3 lo = figure.TransformPoint(extent.min);
+            const engine::Vec3 hi = figure.TransformPoint(extent.max);
+            const engine::Vec2 size = engine::BoxCollider::SizeXY(&cell);
+            const engine::Vec3 at = cell.Position();
+            EXPECT_GE(std::min(lo.x, hi.x), at.x - size.x / 2.0f - 0.5f);
+            EXPECT_LE(std::max(lo.x, hi.x), at.x + size.x / 2.0f + 0.5f);
+            EXPECT_GE(std::min(lo.y, hi.y), at.y - size.y / 2.0f - 0.5f);
+            EXPECT_LE(std::max(lo.y, hi.y), at.y + size.y / 2.0f + 0.5f);
+            const float width = std::abs(hi.x - lo.x);
+            const float height = std::abs(hi.y - lo.y);
+            const float room = (picture ? 0.25f : 0.75f) * size.y;
+            EXPECT_TRUE(width >= 0.8f * size.x || height >= 0.7f * room)
+                << "the figure is " << width << " x " << height << " in a cell of " << size.x << " x "
+                << size.y;
+        }
+        driver.world.Destroy(screen.GetObject());
+        driver.Step(frame);
     }
 }
 
