@@ -25,6 +25,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/SlicedSprite.h"
 #include "engine/render/Texture.h"
 #include "engine/text/Utf.h"
@@ -537,7 +538,8 @@ void TaskMatchStickersScript::AddStickerTray(engine::Vec2 low, engine::Vec2 high
     // A pale rounded tray under the stickers' home places, so that the loose stickers stand
     // apart from the task's picture behind them; it stays inside the sticker area. It runs the
     // area's whole width, a shelf in front of the lesson's picture: a tray only as wide as the
-    // stickers lay over part of a picture (a boat's hull, its sail beside the tray).
+    // stickers lay over part of a picture (a boat's hull, its sail beside the tray). It is
+    // frosted, not opaque, so that the picture's subject under it (a boat at sea) still shows.
     const float p = PelluviaController::padding;
     const engine::Vec2 area = engine::BoxCollider::SizeXY(work2);
     low = glm::max(low - engine::Vec2(p), area * -0.5f);
@@ -547,7 +549,7 @@ void TaskMatchStickersScript::AddStickerTray(engine::Vec2 low, engine::Vec2 high
     engine::Object& tray = GetWorld().CreateObject("StickerTray", work2);
     tray.SetLocalPosition({0.5f * (low.x + high.x), 0.5f * (low.y + high.y), -0.5f});
     ToolkitSprites::AddFace(tray, "ButtonIconCollection", "circleR40", high - low,
-                            {1.0f, 0.98f, 0.93f, 0.97f});
+                            {1.0f, 0.98f, 0.93f, trayAlpha});
 }
 
 // ---- play ----
@@ -592,6 +594,15 @@ void TaskMatchStickersScript::SetSticker(StickerPhScript& placeholder, ItemAnim&
     placeholder.stickerSticked = {sticker.idMark, sticker.text};
     placeholder.itemId = sticker.itemId;
     if (isPuzzleView) SetCollider(sticker.GetObject(), false);
+}
+
+void TaskMatchStickersScript::ShowPlacement(const StickerPhScript& placeholder, bool wrong)
+{
+    if (isPuzzleView) return;
+    engine::Object& picture = placeholder.GetObject();
+    engine::Object* frame = isImagesView ? picture.FindChild("StickerFrame") : &picture;
+    if (auto* shown = frame ? frame->GetComponent<engine::MeshRenderer>() : nullptr)
+        shown->SetColor(wrong ? wrongFrameTint : engine::Color{1.0f, 1.0f, 1.0f, 1.0f});
 }
 
 void TaskMatchStickersScript::SendHome(ItemAnim& sticker, bool toDefaultScale)
@@ -669,6 +680,8 @@ void TaskMatchStickersScript::Update()
         if (object)
         {
             tweens.Kill(*object);
+            // Upright again, should a wrong drop's shake have been cut short.
+            if (!isPuzzleView) object->SetLocalRotation(engine::Quat(1.0f, 0.0f, 0.0f, 0.0f));
             dragObj = object;
             itemScrt = object->GetComponent<ItemAnim>();
             if (itemScrt) SetStickerScale(*itemScrt);
@@ -684,6 +697,7 @@ void TaskMatchStickersScript::Update()
                 {
                     StickerPhScript* from = phScripts[itemScrt->selItem()];
                     from->itemId = -1;
+                    ShowPlacement(*from, false);
                     if (isImagesView) tweens.LocalMoveX(from->GetObject(), 0.0f, 0.1f);
                 }
             }
@@ -707,12 +721,20 @@ void TaskMatchStickersScript::Update()
         {
             SetSticker(*target, sticker);
             ChoiceSupport::PlayOnce(&AudioSoundControl::buttonClickUp);
-            if (sticker.text == target->stickerName)
+            const bool right = sticker.text == target->stickerName;
+            if (right)
             {
                 sticker.isMarked = true;
                 StopHintHelper();
                 if (isPuzzleView) StartRoutine(StarsEffect(target->GetObject().Position()));
             }
+            else if (!isPuzzleView)
+            {
+                // A sticker of another pair stays where it was dropped, as placements do, but
+                // shakes its head and its frame turns red, so the child sees it does not belong.
+                tweens.PunchRotation(sticker.GetObject(), {0.0f, 0.0f, 14.0f}, 0.5f, 8);
+            }
+            ShowPlacement(*target, !right);
             if (occupant && occupant != &sticker) SendHome(*occupant, false);
             const bool full = std::all_of(phScripts.begin(), phScripts.end(),
                                           [](const StickerPhScript* record) { return record->itemId != -1; });
@@ -841,6 +863,7 @@ void TaskMatchStickersScript::LoadResult()
             {
                 SetSticker(*record, *sticker);
                 if (sticker->text == record->stickerName) sticker->isMarked = true;
+                ShowPlacement(*record, !sticker->isMarked);
             }
         ShowBlank(sticker->itemId, true);
     }

@@ -60,6 +60,11 @@ public:
     const std::vector<engine::Object*>& Blanks() const { return stickerBlank; }
     bool IsPuzzleView() const { return isPuzzleView; }
 
+    // The opacity of the flat views' sticker tray.
+    static constexpr float trayAlpha = 0.55f;
+    // The tint of a flat view's frame while it holds a sticker of another pair.
+    static constexpr engine::Color wrongFrameTint{1.0f, 0.55f, 0.5f, 1.0f};
+
     TaskMatch* task = nullptr;
     TaskMatchResult* matchResult = nullptr;
     float placeholderHeight = 0.0f;
@@ -89,6 +94,10 @@ private:
     void AddStickerTray(engine::Vec2 low, engine::Vec2 high);
     void CreateStickers(const std::vector<std::shared_ptr<engine::Texture>>& textures);
     void SendHome(ItemAnim& sticker, bool toDefaultScale);
+    // The frame where a flat view's placeholder takes its sticker (the images view's frame beside
+    // the picture, the stickers view's placeholder itself): tinted wrongFrameTint while `wrong`,
+    // its own colour otherwise. Nothing in the puzzle view, which refuses wrong pieces.
+    void ShowPlacement(const StickerPhScript& placeholder, bool wrong);
     void ShowBlank(int itemId, bool show);
     engine::Routine StarsEffect(engine::Vec3 pos);
     StickerPhScript* TargetUnder(engine::Vec3 at, const ItemAnim& dragged) const;

@@ -5,13 +5,16 @@
 #include "tasks/choice/TaskClassifyScript.h"
 #include "tasks/choice/TaskImageScript.h"
 #include "tasks/choice/TaskMatchStickersScript.h"
+#include "tests/support/app/TestScreen.h"
 #include "tests/tasks/choice/SamplePixelFixture.h"
 #include "ui/widgets/ItemAnim.h"
+#include "ui/widgets/InputS.h"
 #include "ui/scrolling/ScrollingHelper.h"
 #include "content/tasks/TaskClassify.h"
 #include "tasks/framework/TaskAreasLayout.h"
 
 #include "engine/core/Object.h"
+#include "engine/physics/BoxCollider.h"
 
 #include <gtest/gtest.h>
 
@@ -150,6 +153,44 @@ TEST_F(ChoiceMoreScreensPixelTest, TheMatchViews)
         driver.world.Destroy(screen.GetObject());
         shot.Steps(2);
     }
+}
+
+// A sticker of another pair dropped beside a picture stays there, and the frame behind it shows
+// red round it, so the child sees it does not belong.
+TEST_F(ChoiceMoreScreensPixelTest, TheImagesViewShowsAWrongDrop)
+{
+    ::test::PixelShot shot(driver);
+    if (!OpenShot(shot)) GTEST_SKIP() << shot.SkipReason();
+    driver.world.CreateObject("Input").AddComponent<InputS>();
+    OpenSampleTask(2, 102);
+    auto& screen = Start<TaskMatchStickersScript>(shot);
+    ASSERT_TRUE(screen.IsTaskSet());
+    StickerPhScript* place = screen.Placeholders().front();
+    engine::Object* wrong = nullptr;
+    for (engine::Object* sticker : screen.Stickers())
+        if (sticker->GetComponent<ItemAnim>()->text != place->stickerName) wrong = sticker;
+    ASSERT_NE(wrong, nullptr);
+    const engine::Object* frameObject = place->GetObject().FindChild("StickerFrame");
+    ASSERT_NE(frameObject, nullptr);
+    auto& input = driver.world.GetInput();
+    const engine::Vec3 from = wrong->Position();
+    const engine::Vec3 to = frameObject->Position();
+    for (int k = 0; k <= 10; ++k)
+    {
+        const engine::Vec3 at = from + (to - from) * (static_cast<float>(k) / 10.0f);
+        input.InjectMouseMove(::test::TestScreen::Pixel({at.x, at.y}));
+        if (k == 0) input.InjectMouseButton(0, true);
+        shot.Steps(1);
+    }
+    input.InjectMouseButton(0, false);
+    shot.Steps(60);
+    EXPECT_EQ(wrong->GetComponent<ItemAnim>()->selItem(), place->id);
+    // The frame's rim above the sticker, which stands no higher than the frame.
+    const engine::Vec3 frameAt = frameObject->Position();
+    const float side = engine::BoxCollider::SizeXY(frameObject).y * frameObject->LossyScale().y;
+    const engine::Color32 rim = shot.At({frameAt.x, frameAt.y + 0.5f * side - 3.0f});
+    EXPECT_GT(rim.r, rim.g + 40) << "red, not the frame's tan";
+    EXPECT_FALSE(shot.Save("choice-match-images-wrong").empty());
 }
 
 // Where two pieces of the jigsaw frame meet, the notch of one shows the other's tab, not the

@@ -237,7 +237,11 @@ TEST_F(TaskMatchStickersTest, FlatStickersStandApartOnATray)
         EXPECT_LE(under.YMax(), areaSize.y / 2.0f + 0.5f);
         EXPECT_GE(under.width, areaSize.x - 1.5f * PelluviaController::padding)
             << "a shelf across the area, not a patch over part of the picture behind it";
-        EXPECT_GE(tray->GetComponent<engine::SlicedSprite>()->color.a, 0.95f);
+        // Frosted: the subject of the lesson's picture under the shelf (a boat at sea) shows
+        // through it, while the stickers still stand apart on it.
+        const float alpha = tray->GetComponent<engine::SlicedSprite>()->color.a;
+        EXPECT_GE(alpha, 0.4f);
+        EXPECT_LE(alpha, 0.7f);
         const float gap = PelluviaController::padding - 0.5f;
         const std::vector<engine::Object*>& stickers = screen.Stickers();
         for (std::size_t a = 0; a < stickers.size(); ++a)
@@ -284,6 +288,54 @@ TEST_F(TaskMatchStickersTest, AWrongPieceFliesHomeAndAStickerOnAFullPlaceSwaps)
     EXPECT_EQ(first->GetComponent<ItemAnim>()->selItem(), -1);
     Run(0.5);
     EXPECT_NEAR(first->LocalPosition().x, first->GetComponent<ItemAnim>()->startPosition.x, 0.5f);
+}
+
+// In the flat views a sticker of another pair stays where it is dropped, as a placement does,
+// but its frame turns red while it holds it; the pair's own sticker dropped there instead (a
+// swap), or the wrong one picked up again, gives the frame back its own colour.
+TEST_F(TaskMatchStickersTest, AFrameShowsItHoldsAStickerOfAnotherPair)
+{
+    for (const char* view : {"images", "stickers"})
+    {
+        SCOPED_TRACE(view);
+        TaskMatchStickersScript& screen = StartMatch(view);
+        StickerPhScript* place = screen.Placeholders()[0];
+        engine::Object& picture = place->GetObject();
+        engine::Object* frameObject =
+            std::string(view) == "images" ? picture.FindChild("StickerFrame") : &picture;
+        ASSERT_NE(frameObject, nullptr);
+        const auto tint = [&] { return frameObject->GetComponent<engine::MeshRenderer>()->GetColor(); };
+        const engine::Color own{1.0f, 1.0f, 1.0f, 1.0f};
+        EXPECT_EQ(tint(), own);
+        engine::Object* wrong = StickerOf(screen, u"rainbow");
+        engine::Object* right = StickerOf(screen, place->stickerName);
+        ASSERT_NE(wrong, nullptr);
+        ASSERT_NE(right, nullptr);
+        ASSERT_NE(wrong, right);
+        Drag(*wrong, place->GetObject());
+        EXPECT_EQ(wrong->GetComponent<ItemAnim>()->selItem(), place->id) << "the sticker stays";
+        EXPECT_EQ(tint(), TaskMatchStickersScript::wrongFrameTint);
+        Run(0.5);
+        EXPECT_NEAR(engine::EulerFromQuat(wrong->LocalRotation()).z, 0.0f, 0.5f) << "upright after its shake";
+        // Taken back home: the frame is free.
+        Drag(*wrong, *screen.Blanks()[static_cast<std::size_t>(wrong->GetComponent<ItemAnim>()->itemId)]);
+        EXPECT_EQ(wrong->GetComponent<ItemAnim>()->selItem(), -1);
+        EXPECT_EQ(tint(), own);
+        Drag(*wrong, place->GetObject());
+        EXPECT_EQ(tint(), TaskMatchStickersScript::wrongFrameTint);
+        Drag(*right, place->GetObject());
+        EXPECT_EQ(right->GetComponent<ItemAnim>()->selItem(), place->id);
+        EXPECT_EQ(wrong->GetComponent<ItemAnim>()->selItem(), -1) << "swapped";
+        for (const StickerPhScript* other : screen.Placeholders())
+        {
+            engine::Object* shown = std::string(view) == "images"
+                                        ? other->GetObject().FindChild("StickerFrame")
+                                        : &other->GetObject();
+            EXPECT_EQ(shown->GetComponent<engine::MeshRenderer>()->GetColor(), own) << other->id;
+        }
+        Leave(screen);
+        Forget();
+    }
 }
 
 TEST_F(TaskMatchStickersTest, TheHandSolvesEveryView)
