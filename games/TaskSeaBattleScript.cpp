@@ -131,27 +131,12 @@ void TaskSeaBattleScript::CreateScreen()
         return;
     }
     if (task->areas.empty() || (task->areas.size() == 1 && task->areas.front().name == "bubble"))
-        task->areas = DefaultAreas(*task, PelluviaController::safeAspect);
+        // As the lesson documents' own sea battles lay it out: a sea as tall as the free height
+        // leaves beside a footer as tall as its wheels are laid out for (the general defaults
+        // would leave a short sea of small tiles above an empty band).
+        task->areas = TaskAreasLayout::WithDefaultSplit(*task, PelluviaController::safeAspect, 88.0f,
+                                                        88.0f - 14.0f - footerShare);
     LoadTaskAreas([this](std::vector<Task::Area>& areas, engine::BoxCollider*) { SetAreas(areas); });
-}
-
-std::vector<Task::Area> TaskSeaBattleScript::DefaultAreas(const Task& model, float safeAspect)
-{
-    // The framework's defaults give the title bubble (the task's own, when it names one) and
-    // the colours of the work areas; only the heights are the sea battle's.
-    std::vector<Task::Area> areas = TaskAreasLayout::WithDefaults(model, safeAspect);
-    if (areas.size() < 2) return areas;
-    Task::Area work = areas[1];
-    Task::Area footer = areas.size() > 2 ? areas[2] : work;
-    footer.name = "work2";
-    const float bubble = areas.front().rect.height;
-    // Percent of the screen height the areas may fill above the navigation bar, as the lesson
-    // documents' own sea battles lay them out, and the footer's share of it.
-    constexpr float filled = 88.0f;
-    constexpr float footerShare = 37.0f;
-    footer.rect.height = footerShare;
-    work.rect.height = std::max(filled - bubble - footerShare, 20.0f);
-    return {areas.front(), work, footer};
 }
 
 void TaskSeaBattleScript::SetAreas(std::vector<Task::Area>& areas)

@@ -66,6 +66,10 @@ public:
     // Shows a tile: white face, black letter at 0.7 alpha, turned face up in 1 s.
     void MarkLetterAsCorrect(int index);
 
+    // Percent of the screen height a task without areas of its own gives the footer: as tall
+    // as the wheels are laid out for.
+    static constexpr float footerShare = 37.0f;
+
     // ---- read by tests ----
     const SeaBattleBoard* Board() const { return board.get(); }
     const std::vector<engine::Object*>& LettersGrid() const { return lettersGrid; }
@@ -84,11 +88,6 @@ public:
     void AimAt(int tile);
     // Fires the letter wheel's letter at the aimed tile, as the fire button does.
     void Fire();
-    // The areas of a task that names none, or only its title bubble: the title, a sea as tall
-    // as the free height leaves beside the footer, and a footer as tall as its wheels are laid
-    // out for (percent of the screen height, as in a task document). The framework's general
-    // defaults would leave a short sea of small tiles above an empty band.
-    static std::vector<Task::Area> DefaultAreas(const Task& model, float safeAspect);
     // The opponent's shot, as when the countdown shows "00:00".
     void BotFire();
 

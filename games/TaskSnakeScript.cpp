@@ -16,6 +16,7 @@
 #include "settings/Localization.h"
 #include "settings/Settings.h"
 #include "tasks/framework/BestResult.h"
+#include "tasks/framework/TaskAreasLayout.h"
 #include "tasks/framework/HandHelper.h"
 #include "tasks/framework/TaskScreenEvents.h"
 #include "tasks/toolkit/CustomParticles.h"
@@ -101,6 +102,12 @@ void TaskSnakeScript::CreateScreen()
         smoke->PresetSmoke();
         smoke->SetColors(ColorUtils::HexToColor("F5CA6B35"), ColorUtils::HexToColor("F4AB3700"));
     }
+    // A task without areas of its own gives the record the strip it needs and the board the
+    // rest, as the lesson documents' own snakes do (the general defaults' even halves left a
+    // small board of tiny stones between empty bands).
+    if (task->areas.empty() || (task->areas.size() == 1 && task->areas.front().name == "bubble"))
+        task->areas =
+            TaskAreasLayout::WithDefaultSplit(*task, PelluviaController::safeAspect, 88.0f, recordShare);
     LoadTaskAreas([this](std::vector<Task::Area>& areas, engine::BoxCollider*) { SetAreas(areas); });
 }
 

@@ -53,6 +53,8 @@ public:
     static constexpr float playButtonMaxWidth = 260.0f;
     // The record's caption beside the diamond counter.
     static constexpr float bestResultFontSize = 30.0f;
+    // Percent of the screen height a task without areas of its own gives the record's strip.
+    static constexpr float recordShare = 16.0f;
 
     void InitOnAwake() override;
     void Start() override;

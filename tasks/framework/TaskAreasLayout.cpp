@@ -5,6 +5,7 @@
 #include "engine/core/Object.h"
 #include "engine/physics/BoxCollider.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace pelluvia
@@ -50,6 +51,19 @@ std::vector<Task::Area> TaskAreasLayout::WithDefaults(const Task& task, float sa
             MakeArea(Task::AreaType::Work, "work", 90.0f - areas[0].rect.height, engine::Color{1, 1, 1, 0}));
     }
     return areas;
+}
+
+std::vector<Task::Area> TaskAreasLayout::WithDefaultSplit(const Task& task, float safeAspect,
+                                                          float filledPercent, float workPercent)
+{
+    std::vector<Task::Area> areas = WithDefaults(task, safeAspect);
+    if (areas.size() < 2) return areas;
+    Task::Area work = areas[1];
+    Task::Area work2 = areas.size() > 2 ? areas[2] : work;
+    work2.name = "work2";
+    work.rect.height = workPercent;
+    work2.rect.height = std::max(filledPercent - areas.front().rect.height - workPercent, 10.0f);
+    return {areas.front(), work, work2};
 }
 
 bool TaskAreasLayout::AreDefaults(const std::vector<Task::Area>& areas)

@@ -66,6 +66,12 @@ public:
     // The task's areas, or the defaults when it has none (or only a "bubble"); heights in
     // percent of the screen height as in the task document.
     static std::vector<Task::Area> WithDefaults(const Task& task, float safeAspect);
+    // For a screen that splits a task without areas of its own (or with only a "bubble") in
+    // its own way: the defaults' title bubble (the task's own when it names one) and work
+    // colours, with "work" `workPercent` and "work2" the rest of `filledPercent` of the screen
+    // height below the bubble (at least 10).
+    static std::vector<Task::Area> WithDefaultSplit(const Task& task, float safeAspect, float filledPercent,
+                                                    float workPercent);
     // Whether the areas are the defaults of a task that is not an animated story (a bubble and
     // two work areas, as WithDefaults writes them into a task without areas).
     static bool AreDefaults(const std::vector<Task::Area>& areas);

@@ -154,6 +154,33 @@ TEST_F(TaskSnakeTest, PlayFitsInsideItsButton)
     Settings::SetLanguage("en");
 }
 
+// A snake that names no areas (or only its title) gives the board all but the record's strip:
+// its stones grow past those of the general defaults' even halves, and the board stays inside
+// the window above the bar.
+TEST_F(TaskSnakeTest, ATaskWithoutAreasGivesTheBoardTheFreeHeight)
+{
+    const char* const cases[] = {R"("areas": [])", R"("areas": [{"name": "bubble", "height": 12}])"};
+    for (const char* areas : cases)
+    {
+        SCOPED_TRACE(areas);
+        ASSERT_NO_FATAL_FAILURE(UseTask(std::string(R"({"id": 1, "type": "choose_answers", "data": {
+            "title": "Snake", "view": "snake", "geometry_width": 20, "geometry_height": 3,
+            "alphabet": "ABCDEFGHIJKLMNOPQRSTUVWXYZ", "answers": [{"id": 1, "text": "LOVE", "is_correct": true}], )") +
+                                        areas + "}}"));
+        TaskSnakeScript& screen = Open();
+        ASSERT_NE(screen.Board(), nullptr);
+        const engine::Object* button = screen.StartButtonObject();
+        ASSERT_NE(button, nullptr);
+        const engine::Object* area = button->Parent();
+        const float boardHeight = area->GetComponent<engine::BoxCollider>()->size.y;
+        EXPECT_GT(boardHeight, 0.45f * PelluviaController::ScreenHeight)
+            << "the board area kept the even half";
+        EXPECT_GE(area->Position().y - boardHeight / 2.0f, PelluviaController::NaviBarTopYPos() - 0.5f);
+        driver.world.Destroy(screen.GetObject());
+        Run(0.1);
+    }
+}
+
 TEST_F(TaskSnakeTest, PlayStartsTheStepsAtTheDifficultysPace)
 {
     Settings::SetLevelOfDifficulty(2);
