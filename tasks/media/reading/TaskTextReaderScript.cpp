@@ -204,11 +204,40 @@ void TaskTextReaderScript::CreateTextViewer()
     // paragraph at each real line feed.
     std::u16string markup = task->text;
     TextUtils::ReplaceAll(markup, u"\\n", u"\n");
-    textViewer =
-        TextViewer::Create(&GetObject(), {0.0f, -top / 2.0f, 0.0f}, {W, H - top}, engine::Utf::ToUtf8(markup),
-                           ContentWidth(), &textViewerItems, {0.0f, contentBottomExtend}, flags,
-                           task->fontSizeMultiplyer, bgColor, fontColor, true, additionalData);
+    const auto build = [&](float multiplier)
+    {
+        return TextViewer::Create(&GetObject(), {0.0f, -top / 2.0f, 0.0f}, {W, H - top},
+                                  engine::Utf::ToUtf8(markup), ContentWidth(), &textViewerItems,
+                                  {0.0f, contentBottomExtend}, flags, multiplier, bgColor, fontColor, true,
+                                  additionalData);
+    };
+    textViewer = build(task->fontSizeMultiplyer);
     if (!textViewer) return;
+    // A short text would stand as a line or two at the top of an empty page: it is set larger,
+    // up to the viewer's largest size, while it keeps to three quarters of the room above the
+    // bottom band, so it still never scrolls. Pictures and figures are laid into the first
+    // viewer, so a page that has them keeps the lesson's size.
+    if (textViewerItems.empty())
+    {
+        const float room = H - top - contentBottomExtend;
+        const auto textHeight = [this](const TextViewer& viewer)
+        { return viewer.ContenSize().y - contentBottomExtend; };
+        const float asked = std::clamp(task->fontSizeMultiplyer, 0.5f, 2.0f);
+        if (textHeight(*textViewer) < 0.5f * room)
+            for (const float grown : {2.0f, 1.75f, 1.5f, 1.25f})
+            {
+                if (grown <= asked) break;
+                TextViewer* larger = build(grown);
+                if (!larger) break;
+                if (textHeight(*larger) <= 0.75f * room)
+                {
+                    GetWorld().DestroyImmediate(textViewer->GetObject());
+                    textViewer = larger;
+                    break;
+                }
+                GetWorld().DestroyImmediate(larger->GetObject());
+            }
+    }
     const float viewHeight = textViewer->ViewSize().y;
     textViewer->SetSliderConstraints({naviBar - viewHeight + p, -p});
     textViewer->SetMarkColor(markerColor);

@@ -13,6 +13,7 @@
 #include "tasks/reading/TextViewer.h"
 #include "tests/support/SourceDir.h"
 #include "ui/scrolling/ScrollingHelper.h"
+#include "ui/text/IPelText.h"
 #include "ui/widgets/ButtonS_UI.h"
 #include "ui/widgets/PelSprite.h"
 
@@ -57,10 +58,11 @@ protected:
     }
 
     TaskTextReaderScript& Start(const std::string& text, const std::vector<Stamp>& stamps = {},
-                                bool withVoice = false, const std::string& title = {})
+                                bool withVoice = false, const std::string& title = {}, float fontScale = 0.0f)
     {
         engine::Json data = {{"text", text}};
         if (!title.empty()) data["title"] = title;
+        if (fontScale > 0.0f) data["font_size_scale"] = fontScale;
         engine::Json words = engine::Json::array();
         for (const Stamp& s : stamps)
             words.push_back({{"word", s.word}, {"start_time", s.start}, {"end_time", s.end}});
@@ -134,6 +136,61 @@ TEST_F(TaskTextReaderTest, ThePageStartsBelowTheTitle)
     const engine::Object* line = Paragraphs(screen).front().obj.Get();
     ASSERT_NE(line, nullptr);
     EXPECT_LT(line->Position().y, headerBottom);
+}
+
+// A short text is set larger than the lesson asks, up to the viewer's largest size, as long as
+// it stays within three quarters of the room above the bottom band (it never needs scrolling);
+// a text that fills the page keeps the lesson's size.
+TEST_F(TaskTextReaderTest, AShortTextGrowsIntoThePageAndALongOneKeepsItsSize)
+{
+    // The app's own padding and aspect at 1280 x 720, which give the reading column its width.
+    PelluviaController::padding = 9.0f;
+    PelluviaController::safeAspect = 1280.0f / 720.0f;
+    std::string tall = "God made the sea.";
+    for (int i = 0; i < 40; ++i)
+        tall += "\nAnd the dry land, and all that lives on it.";
+    struct Case
+    {
+        const char* name;
+        std::string text;
+        float scale;
+        bool grows;
+    };
+    const Case cases[] = {
+        {"three lines",
+         "Noah and his family went into the ark.\nThe animals came two by two.\nGod kept them safe.", 0.0f,
+         true},
+        {"one small line", "God put a rainbow in the sky as a promise.", 0.8f, true},
+        {"a full page", tall, 0.0f, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TaskTextReaderScript& screen = Start(c.text, {}, false, "Read the story", c.scale);
+        ASSERT_NE(screen.textViewer, nullptr);
+        const float asked = 26.0f * (c.scale > 0.0f ? c.scale : 1.0f);
+        IPelText* first = IPelText::Of(Paragraphs(screen).front().obj.Get());
+        ASSERT_NE(first, nullptr);
+        const float room = screen.textViewer->ViewSize().y - screen.contentBottomExtend;
+        const float textHeight = screen.textViewer->ContenSize().y - screen.contentBottomExtend;
+        if (c.grows)
+        {
+            EXPECT_GE(first->GetFontSize(), 1.25f * 26.0f);
+            EXPECT_LE(first->GetFontSize(), 2.0f * 26.0f);
+            EXPECT_LE(textHeight, 0.75f * room) << "it still fits the page";
+        }
+        else
+        {
+            EXPECT_FLOAT_EQ(first->GetFontSize(), asked);
+        }
+        // One viewer only: the smaller tries are gone.
+        int viewers = 0;
+        for (const auto& child : screen.GetObject().Children())
+            if (child->GetComponent<TextViewer>()) ++viewers;
+        EXPECT_EQ(viewers, 1);
+        driver.world.Destroy(screen.GetObject());
+        Run(0.1);
+    }
 }
 
 // A line break the lesson writes escaped starts a paragraph, as a real one does, and never
