@@ -376,6 +376,18 @@ void TaskClassifyChooseScript::AddBubblePlaceholders()
     const float p = PelluviaController::padding;
     const float cellHeight = H;
     std::vector<BubbleUI_Script*> bubbles;
+    // A question picture fits into the cell's width and half its height, keeping its shape.
+    const auto pictureSize = [W, H](const engine::Texture& texture)
+    {
+        const float pw = static_cast<float>(texture.Width());
+        const float ph = static_cast<float>(texture.Height());
+        const float v = H / 2.0f * pw / ph;
+        return W < v ? engine::Vec2(W, W * ph / pw) : engine::Vec2(v, H / 2.0f);
+    };
+    // The figures grow alike: by the room the tallest picture leaves.
+    float tallestPicture = 0.0f;
+    for (std::size_t n = 0; n < oGridCellAreas.size() && n < imageTextures.size(); ++n)
+        if (imageTextures[n]) tallestPicture = std::max(tallestPicture, pictureSize(*imageTextures[n]).y);
     for (std::size_t n = 0; n < oGridCellAreas.size(); ++n)
     {
         engine::Object& cell = *oGridCellAreas[n];
@@ -413,10 +425,7 @@ void TaskClassifyChooseScript::AddBubblePlaceholders()
         float pictureHeight = 0.0f;
         if (texture)
         {
-            const float pw = static_cast<float>(texture->Width());
-            const float ph = static_cast<float>(texture->Height());
-            const float v = H / 2.0f * pw / ph;
-            const engine::Vec2 shown = W < v ? engine::Vec2(W, W * ph / pw) : engine::Vec2(v, H / 2.0f);
+            const engine::Vec2 shown = pictureSize(*texture);
             picture = TaskUtils::CreateSpriteQuadRounded(texture, shown, nullptr, {}, 0.15f);
             if (picture) picture->AddComponent<engine::BoxCollider>().size = {shown.x, shown.y, 0.0f};
             pictureHeight = picture ? shown.y : 0.0f;
@@ -435,10 +444,11 @@ void TaskClassifyChooseScript::AddBubblePlaceholders()
         if (auto* animation = figure->GetComponent<engine::SkeletonAnimation>()) animation->Advance(0.0f);
         // A skeleton drawn small in its own units left its answer cards a few pixels wide in
         // an empty cell: the figure grows (never shrinks), its tap areas included, to fill most
-        // of the space left under the picture.
+        // of the space left under the pictures.
         const engine::Aabb extent = FigureExtent(*figure);
         if (const engine::Vec3 drawn = extent.Size(); !extent.empty && drawn.x > 0.0f && drawn.y > 0.0f)
-            if (const float fit = std::min(0.8f * free / drawn.y, 0.9f * W / drawn.x);
+            if (const float fit = std::min(0.8f * (cellHeight - bubbleHeight - tallestPicture) / drawn.y,
+                                           0.9f * W / drawn.x);
                 fit > std::abs(scale.y) && std::abs(scale.y) > 0.0f)
                 scale *= fit / std::abs(scale.y);
         figure->SetLocalScale({scale.x, scale.y, 1.0f});

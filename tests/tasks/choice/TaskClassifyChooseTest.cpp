@@ -453,24 +453,35 @@ TEST_F(TaskClassifyChooseTest, EveryCellShowsItsOwnBackgroundWhenEveryGroupHasOn
 }
 
 // A figure drawn small in its skeleton's units fills most of the room its cell leaves under the
-// question (and under the picture, when there is one), tap areas included, and stays inside its
-// cell: its answer cards are large enough to read and to tap.
+// question (and under the pictures, when there are any), tap areas included, and stays inside its
+// cell: its answer cards are large enough to read and to tap. Figures grow alike, whatever
+// picture stands above each.
 TEST_F(TaskClassifyChooseTest, AFigureFillsTheRoomLeftInItsCell)
 {
-    for (const bool picture : {false, true})
+    struct Case
     {
-        SCOPED_TRACE(picture ? "with a picture" : "without a picture");
+        const char* name;
+        bool firstPicture;
+        bool secondPicture;
+    };
+    for (const Case& c : {Case{"without pictures", false, false}, Case{"with pictures", true, true},
+                          Case{"one picture", true, false}})
+    {
+        SCOPED_TRACE(c.name);
         ASSERT_NO_FATAL_FAILURE(
-            UseTask(ChooseTask("2we", {Group(oneItem, picture), Group(oneItem, picture)}), false, true));
+            UseTask(ChooseTask("2we", {Group(oneItem, c.firstPicture), Group(oneItem, c.secondPicture)}),
+                    false, true));
         TaskClassifyChooseScript& screen = Start();
         ASSERT_TRUE(screen.IsTaskSet());
         ASSERT_EQ(screen.Cells().size(), 2u);
+        std::vector<float> scales;
         for (int g = 0; g < 2; ++g)
         {
             SCOPED_TRACE(g);
             const engine::Object& cell = *screen.Cells()[static_cast<std::size_t>(g)];
             ASSERT_NE(screen.Figure(g), nullptr);
             const engine::Object& figure = screen.Figure(g)->GetObject();
+            scales.push_back(figure.LossyScale().y);
             const engine::Aabb extent = TaskClassifyChooseScript::FigureExtent(figure);
             ASSERT_FALSE(extent.empty);
             const engine::Vec3 lo = figure.TransformPoint(extent.min);
@@ -483,11 +494,12 @@ TEST_F(TaskClassifyChooseTest, AFigureFillsTheRoomLeftInItsCell)
             EXPECT_LE(std::max(lo.y, hi.y), at.y + size.y / 2.0f + 0.5f);
             const float width = std::abs(hi.x - lo.x);
             const float height = std::abs(hi.y - lo.y);
-            const float room = (picture ? 0.25f : 0.75f) * size.y;
+            const float room = (c.firstPicture || c.secondPicture ? 0.25f : 0.75f) * size.y;
             EXPECT_TRUE(width >= 0.8f * size.x || height >= 0.7f * room)
                 << "the figure is " << width << " x " << height << " in a cell of " << size.x << " x "
                 << size.y;
         }
+        EXPECT_NEAR(scales[0], scales[1], 1e-4f) << "the figures are drawn alike";
         driver.world.Destroy(screen.GetObject());
         driver.Step(frame);
     }
