@@ -54,7 +54,7 @@ public:
     // The record's caption beside the diamond counter.
     static constexpr float bestResultFontSize = 30.0f;
     // Percent of the screen height a task without areas of its own gives the record's strip.
-    static constexpr float recordShare = 16.0f;
+    static constexpr float recordShare = 22.0f;
 
     void InitOnAwake() override;
     void Start() override;

@@ -176,6 +176,19 @@ TEST_F(TaskSnakeTest, ATaskWithoutAreasGivesTheBoardTheFreeHeight)
         EXPECT_GT(boardHeight, 0.45f * PelluviaController::ScreenHeight)
             << "the board area kept the even half";
         EXPECT_GE(area->Position().y - boardHeight / 2.0f, PelluviaController::NaviBarTopYPos() - 0.5f);
+        // The record stands clear above the board's border and its grass, which reach up out
+        // of the board's area: the word frame on the grass stays in sight.
+        const BestResult* record = screen.Record();
+        ASSERT_NE(record, nullptr);
+        for (const char* part : {"border", "grass"})
+        {
+            SCOPED_TRACE(part);
+            const engine::Object* shape = screen.GridObject()->FindChild(part);
+            ASSERT_NE(shape, nullptr);
+            const float top = shape->Position().y +
+                              0.5f * shape->GetComponent<PelSprite>()->Size().y * shape->LossyScale().y;
+            EXPECT_GE(record->GetObject().Position().y - record->Size().y / 2.0f, top - 0.5f);
+        }
         driver.world.Destroy(screen.GetObject());
         Run(0.1);
     }
