@@ -423,6 +423,48 @@ TEST_F(DotToDotScreenTest, EveryNumberStandsClearOfTheOtherDotsAndNumbers)
         }
 }
 
+// A number is as wide as its digits: "13" put beside "8" as if it were one digit wide crowded
+// it. Every number's box, its digits side by side, keeps a gap from the other numbers' boxes and
+// stays off the other dots' rings.
+TEST_F(DotToDotScreenTest, EveryNumberKeepsItsWholeWidthClearOfTheOthers)
+{
+    TaskDrawByDotsScript& screen = Open();
+    ASSERT_TRUE(screen.picturesReady);
+    struct Box
+    {
+        engine::Vec2 centre;
+        engine::Vec2 half;
+    };
+    std::vector<engine::Vec2> dots;
+    std::vector<Box> numbers;
+    const float font = TaskDrawByDotsScript::dotNumberFontSize;
+    for (const auto& path : screen.svgImages.front().paths)
+        for (const auto& handle : path.points)
+        {
+            const DrawingDot* dot = handle.Get();
+            ASSERT_NE(dot, nullptr);
+            const engine::Object* number = dot->GetObject().FindChild("number");
+            ASSERT_NE(number, nullptr);
+            dots.emplace_back(dot->GetObject().Position());
+            const auto digits = static_cast<float>(std::to_string(dot->imageIdx + 1).size());
+            numbers.push_back({engine::Vec2(number->Position()), {0.28f * font * digits, 0.4f * font}});
+        }
+    ASSERT_GT(numbers.size(), 12u) << "two-digit numbers";
+    const float dotRadius = DrawingTemplates::dotSpriteSide * 0.14f / 2.0f;
+    for (std::size_t k = 0; k < numbers.size(); ++k)
+        for (std::size_t j = 0; j < numbers.size(); ++j)
+        {
+            if (j == k) continue;
+            const engine::Vec2 apart = glm::abs(numbers[k].centre - numbers[j].centre);
+            // A gap the eye sees between the two.
+            const engine::Vec2 room = numbers[k].half + numbers[j].half + engine::Vec2(0.2f * font);
+            EXPECT_TRUE(apart.x >= room.x || apart.y >= room.y) << k + 1 << " crowds " << j + 1;
+            const engine::Vec2 off =
+                glm::max(glm::abs(dots[j] - numbers[k].centre) - numbers[k].half, engine::Vec2{0.0f});
+            EXPECT_GE(glm::length(off), dotRadius) << k + 1 << " on dot " << j + 1;
+        }
+}
+
 TEST_F(DotToDotScreenTest, APictureWithoutDotsIsCompleteAsSoonAsTheTaskIsLoaded)
 {
     // The first id sits on the star's path itself, which has no children to read.
