@@ -54,6 +54,41 @@ TEST(TaskAreasLayoutTest, DefaultAreas)
     EXPECT_FLOAT_EQ(areas[1].rect.height, 70.0f);
 }
 
+// A screen's own split of a task without areas keeps the defaults' bubble (or the task's own
+// lone bubble) and gives "work" its share and "work2" the rest of the filled height, never
+// less than 10 %.
+TEST(TaskAreasLayoutTest, ADefaultSplitKeepsTheBubbleAndSharesTheRest)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<Task::Area> own;
+        float work;
+        std::vector<float> heights;
+    };
+    const Case cases[] = {
+        {"no areas", {}, 22.0f, {14, 22, 52}},
+        {"a lone bubble", {Area(Task::AreaType::Unknown, "bubble", 12)}, 37.0f, {12, 37, 39}},
+        {"a share leaving little", {}, 70.0f, {14, 70, 10}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Task task;
+        task.areas = c.own;
+        const auto areas = TaskAreasLayout::WithDefaultSplit(task, 16.0f / 9.0f, 88.0f, c.work);
+        ASSERT_EQ(areas.size(), 3u);
+        std::vector<float> heights;
+        for (const auto& area : areas)
+            heights.push_back(area.rect.height);
+        EXPECT_EQ(heights, c.heights);
+        EXPECT_EQ(areas[0].areaType, Task::AreaType::Title);
+        EXPECT_EQ(areas[1].name, "work");
+        EXPECT_EQ(areas[2].name, "work2");
+        EXPECT_EQ(areas[2].areaType, Task::AreaType::Work);
+    }
+}
+
 TEST(TaskAreasLayoutTest, AreasStackFromTheTopWithNamedWorkAreas)
 {
     std::vector<Task::Area> areas{Area(Task::AreaType::Title, "bubble", 14),
