@@ -525,6 +525,13 @@ TaskMatchStickersScript::CreateFlatStickers(const std::vector<std::shared_ptr<en
             if (own.x > 0.0f && own.y > 0.0f)
                 shown->dimensions = own * std::min(place.x / own.x, place.y / own.y);
             const engine::Vec3 at = sticker->LocalPosition();
+            // A light card at the sticker's home, in front of the frosted tray: the sticker
+            // stands on it clear of whatever the lesson's picture shows there.
+            engine::Object& home = GetWorld().CreateObject("StickerHome", work2);
+            home.SetLocalPosition({at.x, at.y, -0.7f});
+            ToolkitSprites::AddFace(home, "ButtonIconCollection", "circleR40",
+                                    shown->dimensions + engine::Vec2(0.5f * inset),
+                                    {1.0f, 1.0f, 1.0f, 0.85f});
             low = glm::min(low, engine::Vec2(at.x, at.y) - shown->dimensions * 0.5f);
             high = glm::max(high, engine::Vec2(at.x, at.y) + shown->dimensions * 0.5f);
         }

@@ -61,7 +61,7 @@ public:
     bool IsPuzzleView() const { return isPuzzleView; }
 
     // The opacity of the flat views' sticker tray.
-    static constexpr float trayAlpha = 0.55f;
+    static constexpr float trayAlpha = 0.5f;
     // The tint of a flat view's frame while it holds a sticker of another pair.
     static constexpr engine::Color wrongFrameTint{1.0f, 0.55f, 0.5f, 1.0f};
 

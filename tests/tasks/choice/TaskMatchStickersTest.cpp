@@ -211,8 +211,9 @@ TEST_F(TaskMatchStickersTest, TheImagesViewShowsWhereEachStickerGoes)
     EXPECT_EQ(place->itemId, sticker->GetComponent<ItemAnim>()->itemId);
 }
 
-// The loose stickers of both flat views stand a padding apart on a tray of their own, so that
-// they read as separate stickers and not as part of the task's picture behind them.
+// The loose stickers of both flat views stand a padding apart on a tray of their own, each on a
+// light card, so that they read as separate stickers and not as part of the task's picture
+// behind them, which shows through the frosted tray between them.
 TEST_F(TaskMatchStickersTest, FlatStickersStandApartOnATray)
 {
     for (const char* view : {"images", "stickers"})
@@ -244,6 +245,27 @@ TEST_F(TaskMatchStickersTest, FlatStickersStandApartOnATray)
         EXPECT_LE(alpha, 0.7f);
         const float gap = PelluviaController::padding - 0.5f;
         const std::vector<engine::Object*>& stickers = screen.Stickers();
+        // Over the frosted tray each sticker stands on a light card of its own at its home.
+        std::vector<engine::Rect> cards;
+        for (std::size_t k = 0; k < area.ChildCount(); ++k)
+            if (const engine::Object* card = area.GetChild(k); card->Name() == "StickerHome")
+            {
+                EXPECT_GE(card->GetComponent<engine::SlicedSprite>()->color.a, 0.8f);
+                EXPECT_LT(card->LocalPosition().z, tray->LocalPosition().z) << "in front of the tray";
+                cards.push_back(drawn(*card));
+            }
+        ASSERT_EQ(cards.size(), stickers.size());
+        for (const engine::Object* sticker : stickers)
+        {
+            const engine::Rect one = drawn(*sticker);
+            EXPECT_TRUE(std::any_of(
+                cards.begin(), cards.end(),
+                [&](const engine::Rect& card) {
+                    return card.Contains({one.x, one.y}) && card.Contains({one.XMax(), one.YMax()});
+                }))
+                << "a card under each sticker";
+            EXPECT_LT(sticker->LocalPosition().z, -0.7f) << "the sticker in front of its card";
+        }
         for (std::size_t a = 0; a < stickers.size(); ++a)
         {
             const engine::Rect one = drawn(*stickers[a]);
