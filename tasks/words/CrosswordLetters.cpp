@@ -35,6 +35,17 @@ void RimNumbers(engine::Object& letter, const engine::Color& tile)
 
 } // namespace
 
+engine::Color CrosswordLetters::RimColor(const engine::Color& tile)
+{
+    constexpr float minContrast = 3.0f;
+    const engine::Color dark = ColorUtils::DarkOutlineOf(tile, rimKeep);
+    if (ColorUtils::ContrastRatio(dark, tile) >= minContrast) return dark;
+    constexpr float towardWhite = 0.7f;
+    const engine::Color light{tile.r + (1.0f - tile.r) * towardWhite, tile.g + (1.0f - tile.g) * towardWhite,
+                              tile.b + (1.0f - tile.b) * towardWhite, 1.0f};
+    return ColorUtils::ContrastRatio(light, tile) > ColorUtils::ContrastRatio(dark, tile) ? light : dark;
+}
+
 void CrosswordLetters::UseAreaColors(const engine::Color& itemsBg, const engine::Color& itemsFont,
                                      const engine::Color& selectedBg, const engine::Color& selectedFont)
 {
@@ -90,20 +101,18 @@ void CrosswordLetters::Build(engine::Object& area, engine::Vec2 areaSize, const 
         const float y = (static_cast<float>(rows - 1) / 2.0f - static_cast<float>(at / cols)) * cellSize;
         letter->SetLocalPosition({x, y, -1.0f});
         letters[static_cast<std::size_t>(at)] = engine::Handle<engine::Object>(letter);
-        if (!rotating)
+        // A cell's colour may be as pale as the picture behind it, or of its lightness: each
+        // cell stands on a rim of its colour's deep shade, so the empty grid reads as boxes to
+        // fill.
+        const float rim = cellSize * rimShare;
+        if (PelSprite* frame = PelSprite::CreateSpriteFromCollection(
+                "cellRim", letter, {tile + 2.0f * rim, tile + 2.0f * rim}, "FrameCollection",
+                "texture_stroke", false, false, 0.5f))
         {
-            // A lesson's cell colour may be as pale as the picture behind it: each cell stands
-            // on a rim of its colour's deep shade.
-            const float rim = cellSize * rimShare;
-            if (PelSprite* frame = PelSprite::CreateSpriteFromCollection(
-                    "cellRim", letter, {tile + 2.0f * rim, tile + 2.0f * rim}, "FrameCollection",
-                    "texture_stroke", false, false, 0.5f))
-            {
-                frame->SetColor(ColorUtils::DarkOutlineOf(colors.tile, rimKeep));
-                frame->GetObject().SetLocalPosition({0.0f, 0.0f, 0.5f});
-            }
-            continue;
+            frame->SetColor(RimColor(colors.tile));
+            frame->GetObject().SetLocalPosition({0.0f, 0.0f, 0.5f});
         }
+        if (!rotating) continue;
         // Turned -90 degrees about x with its tile, the back face comes to face the child.
         if (engine::Object* back = WordTiles::Tile(*letter, "letterSprC", {tile, tile},
                                                    LetterForms::Isolated(grid.At(at).letter), colors.correct,
@@ -121,11 +130,13 @@ void CrosswordLetters::Build(engine::Object& area, engine::Vec2 areaSize, const 
         const bool second = !word.across && grid.At(word.cells.front()).word2 == number.word;
         IPelText* label = UTextCreate::CreateUiTextGO(letter, "numLetterMesh", false);
         if (!label) continue;
-        label->SetTextContainerSize({tile * 0.36f, tile * 0.36f});
-        label->FontSize(30.0f, 5.0f);
+        // Larger than a corner mark, so that "1" reads as where to begin.
+        label->SetTextContainerSize({tile * numberShare, tile * numberShare});
+        label->FontSize(40.0f, 5.0f);
         label->SetColor(colors.letter);
         label->SetText(std::to_string(number.number));
-        label->Object().SetLocalPosition({(second ? 1.0f : -1.0f) * tile * 0.32f, tile * 0.32f, -2.0f});
+        label->Object().SetLocalPosition(
+            {(second ? 1.0f : -1.0f) * tile * numberOffset, tile * numberOffset, -2.0f});
         RimNumbers(*letter, colors.tile);
     }
 }

@@ -35,12 +35,20 @@ public:
         engine::Color cursor{0.0f, 1.0f, 1.0f, 1.0f};
     };
     static constexpr float tileShare = 0.92f;
-    // The rim under a cell of the lesson's own colour: its width as a share of the cell, and
-    // how much of the colour's channels its deep shade keeps.
-    static constexpr float rimShare = 0.03f;
-    static constexpr float rimKeep = 0.6f;
+    // The rim under every cell: its width as a share of the cell, and how much of the cell
+    // colour's channels its deep shade keeps (a dark cell's rim is a light shade instead).
+    static constexpr float rimShare = 0.05f;
+    static constexpr float rimKeep = 0.45f;
+    // A word's number: its text box as a share of the tile, and its centre's distance from the
+    // tile's centre along x and y, as a share of the tile.
+    static constexpr float numberShare = 0.44f;
+    static constexpr float numberOffset = 0.28f;
     static constexpr float blinkSeconds = 0.3f;
     static constexpr int blinkLoops = 1000;
+
+    // The rim under a cell of that colour: its deep shade, or a light shade for a colour so
+    // dark that the deep one reads on it below 3:1; opaque.
+    static engine::Color RimColor(const engine::Color& tile);
 
     // The colours and the tile kind a work area gives: an area whose items background is clear
     // (0, 0, 0, 0) gets the rotating tiles in the default letter and tile colours, and its

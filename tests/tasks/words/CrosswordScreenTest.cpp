@@ -257,6 +257,60 @@ TEST_F(CrosswordScreenTest, CellsOfTheLessonsOwnColourStandOnADeepRim)
     EXPECT_GT(cells, 0);
 }
 
+// Before any tap the grid shows its empty cells and the words' numbers: every cell, of the
+// default pink or of a lesson's colour as pale as its picture, stands on a rim that reads on its
+// colour at 3:1 and at least 3 units wide, and a number is a third of its cell high.
+TEST_F(CrosswordScreenTest, OnFirstLookEveryCellStandsOnAClearRimAndTheNumbersAreLarge)
+{
+    const struct Case
+    {
+        const char* name;
+        engine::Color itemsBg;
+    } cases[] = {{"default tiles", {0.0f, 0.0f, 0.0f, 0.0f}}, {"cream tiles", {1.0f, 0.97f, 0.88f, 1.0f}}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(OpenWordTask(1));
+        for (Task::Area& area : task->areas)
+            if (area.name == "work")
+            {
+                area.itemsBgColor = c.itemsBg;
+                area.itemsFontColor = {0.3f, 0.2f, 0.18f, 1.0f};
+            }
+        TaskCrosswordScript& screen = Start<TaskCrosswordScript>();
+        int cells = 0;
+        int numbers = 0;
+        for (int at = 0; at < static_cast<int>(screen.Grid().Cells().size()); ++at)
+        {
+            engine::Object* letter = screen.LetterObj(at);
+            if (!letter) continue;
+            ++cells;
+            SCOPED_TRACE("cell " + std::to_string(at));
+            const engine::Object* rim = letter->FindChild("cellRim");
+            ASSERT_NE(rim, nullptr);
+            const auto* rimSprite = rim->GetComponent<PelSprite>();
+            const auto* cellSprite = letter->GetComponent<PelSprite>();
+            ASSERT_TRUE(rimSprite && cellSprite);
+            const float scale = letter->LossyScale().x;
+            EXPECT_GE((rimSprite->Size().x - cellSprite->Size().x) / 2.0f * scale, 3.0f);
+            EXPECT_GE(ColorUtils::ContrastRatio(rimSprite->Color(), cellSprite->Color()), 3.0f);
+            for (const auto& child : letter->Children())
+                if (child->Name() == "numLetterMesh")
+                    if (const IPelText* label = child->GetComponent<IPelText>())
+                    {
+                        ++numbers;
+                        // The text's own scale carries its size: the letter's scale draws it.
+                        EXPECT_GE(label->GetFontSize() * letter->LossyScale().y,
+                                  0.33f * cellSprite->Size().y * scale)
+                            << label->GetFontSize();
+                    }
+        }
+        EXPECT_GT(cells, 0);
+        EXPECT_GE(numbers, 4);
+        Leave(screen);
+    }
+}
+
 TEST_F(CrosswordScreenTest, TheChildTypesOnBothKeyboardsInEnglishAndRussian)
 {
     const struct Case
