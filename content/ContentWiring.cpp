@@ -45,6 +45,17 @@ void ContentWiring::Connect(const engine::Instance& owner)
 {
     Settings::languageSwitched.Subscribe(owner,
                                          [](std::string_view, bool) { EncourageData::ResetAudioData(); });
+    // The first start unpacked the preloaded lessons in the language of that moment: a language
+    // chosen later (the wizard's) gets its own pictures and voice-overs from the app as well,
+    // instead of downloading lessons the app carries.
+    Settings::languageSwitched.Subscribe(owner,
+                                         [](std::string_view, bool)
+                                         {
+                                             if (!Settings::PreloadedAssetsUnpacked()) return;
+                                             Lesson::InitAssetsDownloadedForLessonList();
+                                             Storage::UnpackPreloadedLanguage(
+                                                 Lesson::catalogue.assetsDownloadedForLessonList);
+                                         });
     Settings::downloadedAssetsInfoClearing.Subscribe(
         owner, [] { Lesson::catalogue.assetsDownloadedForLessonList.clear(); });
     Storage::preloadedLessonsUnpacked.Subscribe(owner, MarkPreloadedLessons);

@@ -858,56 +858,85 @@ bool Storage::UnpackPreloadedJsonAndIcons()
     return result;
 }
 
+std::optional<bool> Storage::UnpackPreloadedLesson(const PreloadedLesson& lesson, bool shared)
+{
+    const std::string res = Settings::BestResolution();
+    const std::string full = Settings::LanguageFullCode();
+    bool complete = lesson.complete;
+    const std::string n = std::to_string(lesson.number);
+    const std::string base = "Preloaded/lesson-" + n;
+    // Without shared, the pictures without language came with the first start's unpack; the
+    // lesson's files are checked on disk before it opens anyway.
+    if (shared)
+    {
+        if (const auto images = BuiltInBytes(base + "-images-" + res))
+        {
+            Dbg::Log("Unzipping non-localized images for lesson #" + n + ", resolution: " + res + ".");
+            if (!UnpackBytes(*images)) return std::nullopt;
+        }
+        else
+            complete = false;
+    }
+    if (const auto images = BuiltInBytes(base + "-images-" + res + "-" + full))
+    {
+        Dbg::Log("Unzipping localized (" + full + ") images for lesson #" + n + ", resolution: " + res + ".");
+        if (!UnpackBytes(*images)) return std::nullopt;
+    }
+    if (const auto audios = shared ? BuiltInBytes(base + "-audios") : std::nullopt)
+    {
+        Dbg::Log("Unzipping non-localized audios for lesson #" + n + ".");
+        if (!UnpackBytes(*audios)) return std::nullopt;
+    }
+    if (const auto audios = BuiltInBytes(base + "-audios-" + full))
+    {
+        Dbg::Log("Unzipping localized (" + full + ") audios for lesson #" + n + ".");
+        if (!UnpackBytes(*audios)) return std::nullopt;
+    }
+    else
+        complete = false;
+    return complete;
+}
+
 void Storage::UnpackPreloaded()
 {
     Dbg::Log("UnpackPreloaded: started.");
     const double started = TimeUtils::RealtimeSinceStartup();
     if (!UnpackPreloadedJsonAndIcons()) return Dbg::LogWarning("UnpackPreloaded: failed.");
-    const std::string res = Settings::BestResolution();
-    const std::string full = Settings::LanguageFullCode();
     std::vector<int> unpacked;
-    auto fail = [&unpacked]
-    {
-        // What was unpacked whole so far still counts as downloaded.
-        preloadedLessonsUnpacked.Raise(unpacked, false);
-        Dbg::LogWarning("UnpackPreloaded: failed.");
-    };
     for (const PreloadedLesson& lesson : preloadedLessons)
     {
-        bool complete = lesson.complete;
-        const std::string n = std::to_string(lesson.number);
-        const std::string base = "Preloaded/lesson-" + n;
-        if (const auto images = BuiltInBytes(base + "-images-" + res))
+        const std::optional<bool> complete = UnpackPreloadedLesson(lesson, true);
+        if (!complete)
         {
-            Dbg::Log("Unzipping non-localized images for lesson #" + n + ", resolution: " + res + ".");
-            if (!UnpackBytes(*images)) return fail();
+            // What was unpacked whole so far still counts as downloaded.
+            preloadedLessonsUnpacked.Raise(unpacked, false);
+            return Dbg::LogWarning("UnpackPreloaded: failed.");
         }
-        else
-            complete = false;
-        if (const auto images = BuiltInBytes(base + "-images-" + res + "-" + full))
-        {
-            Dbg::Log("Unzipping localized (" + full + ") images for lesson #" + n + ", resolution: " + res +
-                     ".");
-            if (!UnpackBytes(*images)) return fail();
-        }
-        if (const auto audios = BuiltInBytes(base + "-audios"))
-        {
-            Dbg::Log("Unzipping non-localized audios for lesson #" + n + ".");
-            if (!UnpackBytes(*audios)) return fail();
-        }
-        if (const auto audios = BuiltInBytes(base + "-audios-" + full))
-        {
-            Dbg::Log("Unzipping localized (" + full + ") audios for lesson #" + n + ".");
-            if (!UnpackBytes(*audios)) return fail();
-        }
-        else
-            complete = false;
-        if (complete) unpacked.push_back(lesson.number);
+        if (*complete) unpacked.push_back(lesson.number);
     }
     preloadedLessonsUnpacked.Raise(unpacked, true);
     Settings::SetPreloadedAssetsUnpacked(true);
     const auto ms = static_cast<long long>((TimeUtils::RealtimeSinceStartup() - started) * 1000.0);
     Dbg::Log("UnpackPreloaded: finished, it took " + std::to_string(ms) + "ms.");
+}
+
+void Storage::UnpackPreloadedLanguage(const std::vector<int>& present)
+{
+    std::vector<int> unpacked;
+    bool whole = true;
+    for (const PreloadedLesson& lesson : preloadedLessons)
+    {
+        if (std::find(present.begin(), present.end(), lesson.number) != present.end()) continue;
+        const std::optional<bool> complete = UnpackPreloadedLesson(lesson, false);
+        if (!complete)
+        {
+            whole = false;
+            Dbg::LogWarning("UnpackPreloadedLanguage: failed.");
+            break;
+        }
+        if (*complete) unpacked.push_back(lesson.number);
+    }
+    if (!unpacked.empty() || !whole) preloadedLessonsUnpacked.Raise(unpacked, whole);
 }
 
 bool Storage::UnpackPreloadedLanguagesDataAndFlags()

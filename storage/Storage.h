@@ -230,6 +230,10 @@ public:
     // (in the current language), and whether the unpack went to the end (false: an archive
     // failed after those lessons). The lesson lists mark them downloaded.
     static inline engine::Signal<const std::vector<int>&, bool> preloadedLessonsUnpacked;
+    // The preloaded lessons' media of the app's language (its pictures and voice-overs), for a
+    // language chosen after the first start's unpack; lessons listed in present are left alone.
+    // Raises preloadedLessonsUnpacked with the lessons now whole in that language.
+    static void UnpackPreloadedLanguage(const std::vector<int>& present);
     // Unpacks the built-in catalogue archive, then the built-in icon archive that
     // preloadedIconArchiveAsked names; false when an archive fails to unpack.
     static bool UnpackPreloadedJsonAndIcons();
@@ -249,6 +253,12 @@ public:
     // The build's preloaded lessons, unpacked at the first start.
     static std::vector<PreloadedLesson>& preloadedLessons;
 
+private:
+    // One preloaded lesson's archives in the app's language (and, with shared, those without
+    // language): whether all its media are now on disk; nullopt when an archive failed.
+    static std::optional<bool> UnpackPreloadedLesson(const PreloadedLesson& lesson, bool shared);
+
+public:
     // ==== textures and sounds ====
 
     // The picture a failed decode leaves (8 x 8), learned by GetFailTexture; empty until then.

@@ -4,6 +4,8 @@
 
 #include "content/Lesson.h"
 
+#include <algorithm>
+
 namespace pelluvia::test
 {
 namespace
@@ -35,6 +37,34 @@ TEST_F(StartupSequenceTest, AFirstStartWithoutNetworkHasThePreloadedLessonsToPla
             << "document, pictures and voice-over on disk, at the listed version";
     }
     EXPECT_FALSE(Localization::Translate("NoInternet").empty());
+}
+
+// The first start unpacks in the language of that moment; a child who then picks another one
+// (the wizard's language step) finds the same lessons ready in it, not downloading.
+TEST_F(StartupSequenceTest, ALanguageChosenAfterTheFirstStartGetsThePreloadedLessonsToo)
+{
+    ASSERT_TRUE(StartApp());
+    ASSERT_EQ(Settings::Language(), "en");
+    log.Clear();
+    Settings::switchToLanguage("ru", true);
+    ASSERT_EQ(Settings::Language(), "ru");
+    EXPECT_EQ(log.Count(engine::LogLevel::Log, "Unzipping localized (ru-ru) audios for lesson #101."), 1);
+    EXPECT_TRUE(Storage::FileExists("/lessons/audios/101/ru-101-1.ogg"));
+    const auto stored = Storage::DeSerealizeObj("AssetsDownloadedList", "ru");
+    ASSERT_TRUE(stored);
+    for (int number : ::test::PreloadedSampleLessonNumbers())
+    {
+        SCOPED_TRACE(number);
+        EXPECT_NE(std::find(stored->begin(), stored->end(), number), stored->end())
+            << "marked downloaded in Russian";
+        EXPECT_TRUE(Settings::SavedVersionForLesson(number).has_value())
+            << "at the Russian catalogue's version";
+    }
+    // Switching back and forth unpacks nothing again.
+    log.Clear();
+    Settings::switchToLanguage("en", true);
+    Settings::switchToLanguage("ru", true);
+    EXPECT_EQ(log.Count(engine::LogLevel::Log, "Unzipping localized"), 0);
 }
 
 TEST_F(StartupSequenceTest, TheSecondStartDoesNotUnpackAgain)
