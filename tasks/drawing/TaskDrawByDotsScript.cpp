@@ -316,7 +316,7 @@ void TaskDrawByDotsScript::PlaceDotNumbers(SVGImage& image, float pictureScale)
         return gap;
     };
     // Clear enough is as good as clearer: the first side that is wins.
-    const float enough = 0.3f * dotNumberFontSize;
+    const float enough = 0.5f * dotNumberFontSize;
     const float oneDigit = halfOf(1).x;
     std::vector<std::pair<engine::Vec2, engine::Vec2>> labels;
     std::size_t index = 0;
