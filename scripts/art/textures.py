@@ -215,9 +215,10 @@ def achievements_cup(ctx, w, h):
 
 
 def helper(ctx, w, h):
-    """A pointing hand whose fingertip is the top-left corner."""
+    """A pointing hand whose fingertip stands 8 px (of 160) down and right of the top-left
+    corner, so that its round end is drawn whole; the hand's sprite is moved back by as much."""
     ctx.save()
-    ctx.translate(4, 4)
+    ctx.translate(12 * w / 160.0, 12 * w / 160.0)
     ctx.rotate(-math.pi / 4)
     s = w / 160.0
 
@@ -481,7 +482,7 @@ TEXTURES = [
     *_stars_set("", False),
     *_stars_set("2", True),
     Picture("achievements_cup", 256, 256, achievements_cup, "gold cup of the achievements table"),
-    Picture("helper", 160, 160, helper, "pointing hand; the fingertip is the top-left corner"),
+    Picture("helper", 160, 160, helper, "pointing hand; the fingertip 8 px in from the top-left corner"),
     Picture("hand-circles", 128, 128, hand_circles, "tap ripple rings under the hand", tinted=True),
     Picture("starsForAchievements", 192, 96, stars_row, "three gold stars: the reward mark"),
     Picture("button-tick", 128, 128, button_tick, "green round badge with a tick"),

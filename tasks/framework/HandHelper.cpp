@@ -84,13 +84,16 @@ void HandHelper::Build()
                                 static_cast<float>(handTexture->Height())};
     engine::Object& spriteObj = world.CreateObject("HelperSprite", &root);
     auto& renderer = spriteObj.AddComponent<engine::SpriteRenderer>();
-    // Pivot at the top-left corner: the fingertip of the picture.
+    // Pivot at the top-left corner; the picture's fingertip lies a little inside it.
     renderer.SetSprite(engine::Sprite::Create(handTexture, {0.0f, 1.0f}));
     renderer.drawMode = engine::SpriteDrawMode::Sliced;
     renderer.size = handSize;
     renderer.color = engine::Color{1, 1, 1, 0};
     shared.size = handSize;
-    spriteObj.SetLocalPosition({-handSize.x / 2, handSize.y / 2, 0});
+    // The picture is moved up and left by the fingertip's inset (8 px of its 160), so that the
+    // tip, drawn whole with its round end, stands where the corner stood.
+    const float inset = 8.0f / 160.0f * handSize.x;
+    spriteObj.SetLocalPosition({-handSize.x / 2 - inset, handSize.y / 2 + inset, 0});
     helperSpriteObj = &spriteObj;
     image = &renderer;
 

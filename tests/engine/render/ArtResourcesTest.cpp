@@ -245,4 +245,23 @@ TEST_F(ArtResourcesTest, TexturesTheAppLoadsDecode)
     }
 }
 
+// The pointing hand's fingertip was drawn running off the picture's corner, so the hand showed a
+// fingertip cut square. The whole hand lies inside its picture: no pixel on any edge shows.
+TEST_F(ArtResourcesTest, TheHandIsDrawnWholeInsideItsPicture)
+{
+    const auto hand = LoadPng(ResourceRoot() / "Textures" / "helper.png");
+    ASSERT_TRUE(hand);
+    const int w = hand->Width();
+    const int h = hand->Height();
+    EXPECT_FALSE(HasVisiblePixel(*hand, engine::Rect{0.0f, 0.0f, static_cast<float>(w), 1.0f})) << "top edge";
+    EXPECT_FALSE(HasVisiblePixel(*hand, engine::Rect{0.0f, 0.0f, 1.0f, static_cast<float>(h)}))
+        << "left edge";
+    EXPECT_FALSE(
+        HasVisiblePixel(*hand, engine::Rect{static_cast<float>(w - 1), 0.0f, 1.0f, static_cast<float>(h)}))
+        << "right edge";
+    EXPECT_FALSE(
+        HasVisiblePixel(*hand, engine::Rect{0.0f, static_cast<float>(h - 1), static_cast<float>(w), 1.0f}))
+        << "bottom edge";
+}
+
 } // namespace
