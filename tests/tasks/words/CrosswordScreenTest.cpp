@@ -21,6 +21,7 @@
 #include "engine/render/Text.h"
 
 #include "ui/text/IPelText.h"
+#include "ui/widgets/LetterZoom.h"
 #include "ui/widgets/PelSprite.h"
 
 #include "engine/physics/BoxCollider.h"
@@ -704,6 +705,45 @@ TEST_F(CrosswordScreenTest, TheKeysAreFingerSizedAndTheirLettersRead)
                 Run(0.7);
             }
         check("after the presses");
+        Leave(screen);
+    }
+}
+
+// A key's enlarged letter shows only while the key is held: after a tap, also one pressed and
+// released within a frame and one that completes its word, nothing stays over the clue.
+TEST_F(CrosswordScreenTest, AKeysPreviewLeavesWithTheFinger)
+{
+    for (const bool oneFrame : {false, true})
+    {
+        SCOPED_TRACE(oneFrame ? "pressed and released in one frame" : "released a frame later");
+        TaskCrosswordScript& screen = Open(1);
+        Tap(CellOf(screen, 0, 0));
+        Run(TaskCrosswordScript::moveDuration + 0.1);
+        const std::u16string word = screen.Grid().Words()[0].text;
+        for (std::size_t k = 0; k < word.size(); ++k)
+        {
+            engine::Object* key = Key(screen, std::u16string(1, word[k]));
+            ASSERT_NE(key, nullptr);
+            if (oneFrame)
+            {
+                PointAt(key->Position());
+                driver.world.GetInput().InjectMouseButton(0, true);
+                driver.world.GetInput().InjectMouseButton(0, false);
+                driver.Step(frame);
+            }
+            else
+            {
+                Press(key->Position());
+                EXPECT_TRUE(LetterZoom::IsActive()) << "while the key is held";
+                Release();
+            }
+            EXPECT_FALSE(LetterZoom::IsActive()) << k;
+            Run(0.1);
+            EXPECT_FALSE(LetterZoom::IsActive()) << k;
+        }
+        EXPECT_TRUE(screen.Grid().WordCorrect(0)) << "every key was typed";
+        Run(1.5);
+        EXPECT_FALSE(LetterZoom::IsActive());
         Leave(screen);
     }
 }
