@@ -8,6 +8,7 @@
 #include "tasks/framework/HandHelper.h"
 #include "tasks/toolkit/CircleSprite.h"
 #include "tasks/toolkit/TaskUtils.h"
+#include "tasks/toolkit/ToolkitSprites.h"
 #include "ui/widgets/ItemAnim.h"
 #include "ui/widgets/PelItemBase.h"
 
@@ -322,6 +323,23 @@ void CarouselHelper::SetCarousel(const std::vector<std::shared_ptr<engine::Textu
     const float zoom = isCarousel3d ? 1.0f : FitFlatRing(radius_x, radius_y);
     carousel->SetRadiusAndPositions(items, dragCentreShift_x, dragCentreShift_y, radius_x, radius_y,
                                     choiceSingle, 150.0f, isCarousel3d, isCarousel3d, false, 0, 0);
+    if (isCarousel3d)
+    {
+        // A soft light spot on the ground of the front place, where the chosen picture stands,
+        // behind the front picture and in front of the others: the front one reads as the one
+        // in hand whatever the lesson's picture behind the ring.
+        engine::Object& stage = GetWorld().CreateObject("FrontStage", carouselObject);
+        stage.SetLocalPosition({0.0f, -radius_y, 1.5f});
+        ToolkitSprites::AddFace(stage, "ButtonIconCollection", "128x128_circle", {128.0f, 128.0f},
+                                {1.0f, 1.0f, 1.0f, 0.55f});
+        // As wide as the widest picture at the front, and a little more.
+        float widest = 0.0f;
+        for (const engine::Object* cloud : answerObjects)
+            if (const auto* box = cloud ? cloud->GetComponent<engine::BoxCollider>() : nullptr)
+                widest = std::max(widest, box->size.x);
+        const float wide = 1.1f * CarouselItem::frontZoom * widest;
+        stage.SetLocalScale({wide / 128.0f, 0.22f * wide / 128.0f, 1.0f});
+    }
     SetCloudsZPos(cloudsZpos);
     carouselObject->SetLocalScale({zoom, zoom, 1.0f});
     if (callback) callback(answerObjects);

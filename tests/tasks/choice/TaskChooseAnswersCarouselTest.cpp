@@ -648,6 +648,36 @@ TEST_F(TaskChooseAnswersCarouselTest, TheHandSolvesATaskWhoseAnswerStartsAtTheFr
     }
 }
 
+// The front place of a perspective ring stands on a light spot, under the front picture's foot,
+// behind it and in front of every other picture; the flat ring has none.
+TEST_F(TaskChooseAnswersCarouselTest, TheFrontPlaceStandsOnALightSpot)
+{
+    for (const char* view : {"carousel_3d", "carousel"})
+    {
+        SCOPED_TRACE(view);
+        TaskChooseAnswersCarouselScript& screen = StartCarousel(view, "single", 6);
+        ASSERT_EQ(screen.answerObjects.size(), 6u);
+        const engine::Object* ring = screen.answerObjects[0]->Parent()->Parent();
+        const engine::Object* stage = ring->FindChild("FrontStage");
+        if (std::string(view) == "carousel")
+        {
+            EXPECT_EQ(stage, nullptr);
+            Leave(screen);
+            continue;
+        }
+        ASSERT_NE(stage, nullptr);
+        const std::vector<engine::Rect> drawn = DrawnBoxes(screen);
+        const engine::Vec3 at = stage->Position();
+        EXPECT_NEAR(at.x, drawn[0].x + 0.5f * drawn[0].width, 1.0f);
+        EXPECT_NEAR(at.y, drawn[0].y, 2.0f) << "at the front picture's foot";
+        EXPECT_GE(stage->LossyScale().x * 128.0f, drawn[0].width);
+        EXPECT_GT(at.z, screen.answerObjects[0]->Position().z) << "behind the front picture";
+        for (int k = 1; k < 6; ++k)
+            EXPECT_LT(at.z, screen.answerObjects[static_cast<std::size_t>(k)]->Position().z) << k;
+        Leave(screen);
+    }
+}
+
 // The hint's hand hangs below and right of its fingertip. Over a perspective picture it taps the
 // picture low on its right, so that the animal stays in view under it (at the picture's middle
 // the hand covered its lower right quarter), and the tap still lands on the picture.
