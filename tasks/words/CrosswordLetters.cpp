@@ -24,13 +24,17 @@ namespace
 {
 
 // A word's number stands on its first letter's tile in the letters' colour, which the tile's
-// right and selected colours may match: it reads on its own rim.
-void RimNumbers(engine::Object& letter, const engine::Color& tile)
+// right and selected colours may match: it turns black or white where that colour reads poorly
+// on the tile, and reads on its own rim.
+void RimNumbers(engine::Object& letter, const engine::Color& text, const engine::Color& tile)
 {
     for (const auto& child : letter.Children())
         if (child->Name() == "numLetterMesh")
             if (IPelText* label = child->GetComponent<IPelText>())
+            {
+                label->SetColor(ColorUtils::ReadableOn(text, tile));
                 label->SetOutline(ColorUtils::RimOf(label->Color(), tile));
+            }
 }
 
 } // namespace
@@ -137,7 +141,7 @@ void CrosswordLetters::Build(engine::Object& area, engine::Vec2 areaSize, const 
         label->SetText(std::to_string(number.number));
         label->Object().SetLocalPosition(
             {(second ? 1.0f : -1.0f) * tile * numberOffset, tile * numberOffset, -2.0f});
-        RimNumbers(*letter, colors.tile);
+        RimNumbers(*letter, colors.letter, colors.tile);
     }
 }
 
@@ -170,7 +174,9 @@ void CrosswordLetters::Paint(const CrosswordGrid& grid, int word, int selectedWo
                               : word == selectedWord ? colors.selected
                                                      : colors.tile;
         WordTiles::SetColor(*letter, color);
-        RimNumbers(*letter, color);
+        // A lesson's right colour may be as dark as its letters' colour.
+        WordTiles::SetTextColor(*letter, ColorUtils::ReadableOn(colors.letter, color));
+        RimNumbers(*letter, colors.letter, color);
         if (word != selectedWord || static_cast<int>(k) != cursorPlace || cell.right) continue;
         if (auto* sprite = letter->GetComponent<PelSprite>())
         {

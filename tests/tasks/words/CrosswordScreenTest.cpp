@@ -748,6 +748,40 @@ TEST_F(CrosswordScreenTest, AKeysPreviewLeavesWithTheFinger)
     }
 }
 
+// A lesson whose right colour is as dark as its letters (a deep green under dark brown): the
+// letters and the number of a right word turn to whichever of black or white reads on it.
+TEST_F(CrosswordScreenTest, ARightWordsLettersReadOnADarkRightColour)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenWordTask(1));
+    const engine::Color green{0.18f, 0.49f, 0.2f, 1.0f};
+    for (Task::Area& area : task->areas)
+        if (area.name == "work")
+        {
+            area.itemsBgColor = {1.0f, 0.97f, 0.88f, 1.0f};
+            area.itemsFontColor = {0.31f, 0.2f, 0.18f, 1.0f};
+            area.selectedItemsBgColor = {0.7f, 0.9f, 0.99f, 1.0f};
+            area.selectedItemsFontColor = green;
+        }
+    TaskCrosswordScript& screen = Start<TaskCrosswordScript>();
+    const CrosswordGrid::Word& first = screen.Grid().Words()[0];
+    screen.TapCell(first.cells.front(), 0);
+    for (char16_t c : first.text)
+        screen.TypeKey(c);
+    Run(1.2);
+    ASSERT_TRUE(screen.Grid().WordCorrect(0));
+    for (int cell : first.cells)
+    {
+        SCOPED_TRACE(cell);
+        engine::Object* letter = screen.LetterObj(cell);
+        ASSERT_NE(letter, nullptr);
+        EXPECT_EQ(WordTiles::Color(*letter), green);
+        EXPECT_GE(ColorUtils::ContrastRatio(WordTiles::TextColor(*letter), green), 4.5f);
+        for (const auto& child : letter->Children())
+            if (child->Name() == "numLetterMesh")
+                EXPECT_GE(ColorUtils::ContrastRatio(child->GetComponent<IPelText>()->Color(), green), 4.5f);
+    }
+}
+
 // A word's number takes the letters' colour, which its tile's right colour may nearly match: it
 // reads on its own rim on the tile in every colour the tile takes.
 TEST_F(CrosswordScreenTest, AWordsNumberReadsOnItsTileInEveryColour)
