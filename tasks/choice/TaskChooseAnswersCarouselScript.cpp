@@ -274,17 +274,7 @@ bool TaskChooseAnswersCarouselScript::AnimHelperT(int targetAnswerIdx)
         const auto* box = cloud.GetComponent<engine::BoxCollider>();
         return box ? cloud.TransformPoint(box->center) : cloud.Position();
     };
-    // A perspective picture is tapped low on its right, so that the hand, which hangs below and
-    // right of its fingertip, leaves the animal itself in view.
-    const auto tapPoint = [&](const engine::Object& cloud)
-    {
-        const engine::Vec3 at = middle(cloud);
-        if (!task->isCarousel3d) return at;
-        const engine::Vec2 box = BoxSize(cloud);
-        const engine::Vec3 scale = cloud.LossyScale();
-        return engine::Vec3{at.x + 0.25f * box.x * scale.x, at.y - 0.3f * box.y * scale.y, at.z};
-    };
-    const engine::Vec3 target = tapPoint(*answerObjects[targetAnswerIdx]);
+    const engine::Vec3 target = middle(*answerObjects[targetAnswerIdx]);
     // At the front already, a tap on it sets the choice again; in multiple choice a flat cloud
     // is tapped where it stands, while a perspective one is first turned to the front, since
     // the near pictures hide the far ones.
