@@ -295,9 +295,21 @@ def bodo():
     return _reward("bodo", False)
 
 
+def _canvas(rig):
+    """The box "canvas" on the root: the rig's width and height standing on the root bone, over
+    the whole figure. A story fits the figure to its picture's box by it (without one the figure
+    keeps its own size, a fraction of the box) and centres it there. Its slot comes first, so its
+    area lies behind the figure's tap areas and never takes their taps."""
+    rig.slots.insert(0, {"name": "canvas", "bone": "root", "attachment": "canvas"})
+    half = rig.width / 2
+    rig.box("canvas", "canvas", [(-half, 0), (half, 0), (half, rig.height), (-half, rig.height)])
+
+
 def shepherd():
-    """The sample story's shepherd with his staff: idle, walk and talk."""
+    """The sample story's shepherd with his staff: idle, walk and talk; "canvas" is his whole
+    figure."""
     rig = person("shepherd", d.INK, d.WOOD, d.BARK, girl=False, prop="staff")
+    _canvas(rig)
     _breathe(rig, "idle", arms={"R": 20})
     _walk(rig, "walk")
     rig.animation("talk", bones={
@@ -331,9 +343,9 @@ def _sheep_head(ctx, w, h):
         ctx.fill()
 
 
-def sheep():
-    """The sample story's sheep: idle and jump; "area_sheep" is its tap area and "almaz_sheep"
-    the place of its crystal."""
+def sheep(canvas=True):
+    """The sample story's sheep: idle and jump; "area_sheep" is its tap area, "almaz_sheep"
+    the place of its crystal and, with `canvas`, "canvas" its whole figure."""
     rig = Rig("sheep", 150, 110)
     rig.picture("wool", 120, 80, _wool)
     rig.picture("sheep_head", 46, 50, _sheep_head)
@@ -354,6 +366,8 @@ def sheep():
     rig.box("area_sheep", "area_sheep", [(-62, -50), (80, -50), (80, 45), (-62, 45)])
     rig.slot("almaz_sheep", "body", "almaz_sheep")
     rig.box("almaz_sheep", "almaz_sheep", [(-14, 44), (14, 44), (14, 70), (-14, 70)])
+    if canvas:
+        _canvas(rig)
     rig.animation("idle", bones={
         "head": {"rotate": [(0, 0, EASE), (1.0, 8, EASE), (2.0, 0)]},
         "body": {"scale": [(0, 1, 1, EASE), (1.0, 1.02, 0.98, EASE), (2.0, 1, 1)]},
@@ -752,8 +766,9 @@ def mood():
 def meadow():
     """The sample image task's figure: the sheep drawn for a picture 2048 pixels high (the
     image task's scale), three times as big and standing on the ground under the elephant's
-    belly, between its front and hind legs, clear of them when it jumps."""
-    rig = sheep()
+    belly, between its front and hind legs, clear of them when it jumps. The image task places
+    it by its root, so it has no "canvas" box to take the taps of the elephant's areas."""
+    rig = sheep(canvas=False)
     rig.name = "meadow"
     rig.bones[0].update({"x": 320, "y": -980, "scaleX": 3, "scaleY": 3})
     return rig

@@ -13,10 +13,16 @@
 
 #include "engine/core/Object.h"
 #include "engine/io/FileSystem.h"
+#include "engine/physics/BoxCollider2D.h"
 #include "engine/render/ImageCodec.h"
 #include "engine/render/Texture.h"
+#include "engine/skeleton/SkeletonAnimation.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <limits>
+#include <vector>
 
 namespace pelluvia::test
 {
@@ -123,6 +129,62 @@ TEST_F(TaskAnimatedStoryPixelTest, TheSkeletonStoryShowsItsFiguresAndPausesOnThe
     shot.Steps(60 * 2);
     EXPECT_FALSE(screen.IsPausedMoving());
     EXPECT_GT(screen.CurFrameIdx(), 1);
+}
+
+// The lost sheep's figures are fitted to their story boxes: each skeleton, as it is drawn
+// (its pictures' corners, in the story box's units), fills most of its box along one side and
+// keeps inside it along both, centred on it. A figure fitted by nothing stays at its own size,
+// a small part of its box.
+TEST_F(TaskAnimatedStoryPixelTest, TheSkeletonFiguresFillTheirStoryBoxes)
+{
+    ::test::PixelShot shot(driver);
+    if (!OpenShot(shot)) GTEST_SKIP() << shot.SkipReason();
+    ASSERT_NO_FATAL_FAILURE(OpenSampleTask(1, 190));
+    auto& screen = StartAfter<TaskAnimatedStoryScript>(shot, "TaskAnimatedStory", 90);
+    UntilTheCameraRuns(shot, screen);
+    ASSERT_EQ(screen.SkeletonObjs().size(), 2u);
+    for (const auto& handle : screen.SkeletonObjs())
+    {
+        const engine::Object* figure = handle.Get();
+        ASSERT_NE(figure, nullptr);
+        SCOPED_TRACE(figure->Name());
+        const engine::Object* picture = figure->Parent();
+        ASSERT_NE(picture, nullptr);
+        const auto* box = picture->GetComponent<engine::BoxCollider2D>();
+        ASSERT_NE(box, nullptr);
+        const auto* animation = figure->GetComponent<engine::SkeletonAnimation>();
+        ASSERT_TRUE(animation && animation->IsValid());
+        const engine::Skeleton& skeleton = *animation->GetSkeleton();
+        engine::Vec2 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+        std::vector<engine::Vec2> corners;
+        for (std::size_t slot = 0; slot < skeleton.slots.size(); ++slot)
+        {
+            const engine::Attachment* attachment = skeleton.slots[slot].attachment;
+            if (!attachment || attachment->kind == engine::AttachmentKind::BoundingBox) continue;
+            skeleton.ComputeWorldVertices(static_cast<int>(slot), *attachment, corners);
+            for (const engine::Vec2 c : corners)
+            {
+                lo = glm::min(lo, c);
+                hi = glm::max(hi, c);
+            }
+        }
+        ASSERT_LT(lo.x, hi.x);
+        // The figure's drawing in the picture's units (the box's centre is the picture's origin).
+        const engine::Vec3 at = figure->LocalPosition();
+        const engine::Vec3 scale = figure->LocalScale();
+        const engine::Vec2 from{at.x + scale.x * lo.x, at.y + scale.y * lo.y};
+        const engine::Vec2 to{at.x + scale.x * hi.x, at.y + scale.y * hi.y};
+        const engine::Vec2 half = box->size / 2.0f;
+        const engine::Vec2 fill = (to - from) / box->size;
+        EXPECT_GE(std::max(fill.x, fill.y), 0.8f) << "drawn " << to.x - from.x << " x " << to.y - from.y
+                                                  << " in a box of " << box->size.x << " x " << box->size.y;
+        // Within the box, but for the corners of a turning head's picture.
+        const engine::Vec2 slack = 0.05f * box->size;
+        EXPECT_GE(from.x, -half.x - slack.x);
+        EXPECT_LE(to.x, half.x + slack.x);
+        EXPECT_GE(from.y, -half.y - slack.y);
+        EXPECT_LE(to.y, half.y + slack.y);
+    }
 }
 
 // A slideshow's timeline in the thumbnail style: four slide pictures on round backings at
