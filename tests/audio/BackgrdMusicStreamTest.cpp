@@ -175,7 +175,9 @@ TEST_F(BackgrdMusicStreamTest, ATrackThatDoesNotDecodeEndsWithItsFinalProgressAn
     EXPECT_TRUE(hints.empty());
     // Started before its decoder gave up, it had no known rate: that is warned about too.
     if (Count("play stream"))
+    {
         EXPECT_EQ(log.Containing("!!!! PlayNewMusic frequency = 0  audioPath = " + path).size(), 1u);
+    }
     EXPECT_FALSE(Music().IsPlaying());
     EXPECT_TRUE(Controller().lastDownloadedBytes.empty());
     EXPECT_FALSE(Storage::FileExists(path));

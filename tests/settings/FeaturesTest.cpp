@@ -95,12 +95,12 @@ TEST_F(FeaturesTest, LevelAgesAndHintCostsAreFilledToTheLevelCount)
 
 TEST_F(FeaturesTest, EachDocumentIsSummedUpInOneLogLine)
 {
-    engine::LogCapture log;
+    engine::LogCapture capture;
     ASSERT_TRUE(Features::UpdateFromJson(Document(
         R"("show_bonus_panel":true,"must_update_app_ver":"2.0.1","current_app_ver":"2.0.500",)"
         R"("current_dev_ver":"2.0.600","level_max_age":[5,8],"hints_cost":{"hand":[3],"first_letter":[4]},)"
         R"("flags":["unloadAssetsAfterInit"],"numbers":{"minTimeToEngage":30})")));
-    const auto lines = log.Containing("Got features: ");
+    const auto lines = capture.Containing("Got features: ");
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_TRUE(lines[0].ends_with("Got features: bonusPan=True; mustVer=2.0.1; cVer2.0.500; dVer2.0.600; "
                                    "ages=5 8 hints[0]=3 4; flags unloadAssetsAfterInit:True; "
@@ -109,9 +109,9 @@ TEST_F(FeaturesTest, EachDocumentIsSummedUpInOneLogLine)
 
     // Without ages and hint costs those parts are left out; a missing number reads 0.
     Features::ResetForTests();
-    log.Clear();
+    capture.Clear();
     ASSERT_TRUE(Features::UpdateFromJson(Document(R"("hints_cost":{"hand":[3]})")));
-    const auto plain = log.Containing("Got features: ");
+    const auto plain = capture.Containing("Got features: ");
     ASSERT_EQ(plain.size(), 1u);
     EXPECT_TRUE(plain[0].ends_with("Got features: bonusPan=False; mustVer=; cVer; dVer;flags "
                                    "unloadAssetsAfterInit:False; nums minTimeToEngage:0; "))
