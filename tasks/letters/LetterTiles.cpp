@@ -13,6 +13,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/SlicedSprite.h"
 #include "engine/render/Texture.h"
+#include "engine/text/TextDirection.h"
 #include "engine/tween/TweenManager.h"
 
 #include <algorithm>
@@ -173,6 +174,11 @@ void LetterTiles::Flip(engine::Object& tile, const engine::Color& face, const en
                 if (engine::Object* f = shown->FindChild("faceSpr"))
                     f->GetWorld().GetOrAddSystem<engine::TweenManager>().Scale(*f, scale, seconds / 2.0f);
             });
+}
+
+float LetterTiles::ReadingSide(std::u16string_view text)
+{
+    return engine::TextDirection::IsRightToLeft(text) ? -1.0f : 1.0f;
 }
 
 } // namespace pelluvia

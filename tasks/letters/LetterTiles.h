@@ -59,6 +59,9 @@ public:
     // and unfolds.
     static void Flip(engine::Object& tile, const engine::Color& face, const engine::Color& text,
                      float seconds);
+    // The x sign of a row of tiles that reads as `text`: 1 where the text runs left to right,
+    // -1 where it runs right to left (Arabic), so the row's first tile stands rightmost.
+    static float ReadingSide(std::u16string_view text);
 };
 
 } // namespace pelluvia

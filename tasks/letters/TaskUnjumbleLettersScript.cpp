@@ -8,6 +8,7 @@
 #include "content/tasks/TaskUnjumble.h"
 #include "tasks/framework/HandHelper.h"
 #include "tasks/framework/TaskAreasLayout.h"
+#include "tasks/letters/LetterTiles.h"
 #include "tasks/letters/WordRowScript2.h"
 #include "tasks/toolkit/TaskUtils.h"
 #include "ui/widgets/ClickSounds.h"
@@ -17,7 +18,6 @@
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/text/TextDirection.h"
 #include "engine/text/Utf.h"
 
 #include <algorithm>
@@ -188,8 +188,7 @@ void TaskUnjumbleLettersScript::SetAreas(std::vector<Task::Area>& areas)
         {
             const auto r = static_cast<std::size_t>(layout.rowOfWord[k]);
             lineX[r] = -lineWidth[r] / 2.0f;
-            if (engine::TextDirection::IsRightToLeft(lines[static_cast<std::size_t>(wordsInfo[k].rowIdx)]))
-                lineSide[r] = -1.0f;
+            lineSide[r] = LetterTiles::ReadingSide(lines[static_cast<std::size_t>(wordsInfo[k].rowIdx)]);
         }
         for (std::size_t k = 0; k < wordsInfo.size(); ++k)
         {

@@ -263,6 +263,10 @@ void TaskUnjumbleWordsScript::Layout(bool firstTime, bool glide)
     currentDefScale = CalcScaleIcon::GetObjsScaleToFitArea(
         sizes, unit, engine::Rect{0.0f, 0.0f, area.x, area.y}, centres, unit, scaleMax,
         static_cast<CalcScaleIcon::Anchor>(itemsAlignment));
+    // A right-to-left verse fills its rows from the right: the first word stands rightmost.
+    const float side = LetterTiles::ReadingSide(verseText);
+    for (engine::Vec2& centre : centres)
+        centre.x *= side;
     wordHeight = currentDefScale * sizes.front().y * 0.5f;
     const float top = centres.front().y + wordHeight;
     if (dragObj && !hitToStaticWord)
@@ -385,8 +389,10 @@ std::pair<int, int> TaskUnjumbleWordsScript::Neighbours(engine::Vec3 from, int s
         if (!script || script->iMarkGroup != stretch) return;
         index = script->inxWord;
     };
-    cast(1.0f, found.second);
-    cast(-1.0f, found.first);
+    // first is the word before in reading order, second the word after.
+    const float side = LetterTiles::ReadingSide(verseText);
+    cast(side, found.second);
+    cast(-side, found.first);
     return found;
 }
 
@@ -579,12 +585,16 @@ bool TaskUnjumbleWordsScript::AnimHelper()
     engine::Object& right = *TileAt(j);
     const float wrongWidth = LetterTiles::FaceSize(wrong).x * wrong.LossyScale().x;
     const float rightWidth = LetterTiles::FaceSize(right).x * right.LossyScale().x;
+    // The tile is dropped on the wrong tile's reading start, its left side or, right to left,
+    // its right side.
+    const float side = LetterTiles::ReadingSide(verseText);
     const engine::Vec3 move1 = right.Position();
     engine::Vec3 move2 = wrong.Position();
-    move2.x -= wrongWidth > rightWidth ? 0.45f * wrongWidth
-                                       : LetterTiles::FaceSize(right).y * right.LossyScale().y / 3.0f;
+    move2.x -=
+        side * (wrongWidth > rightWidth ? 0.45f * wrongWidth
+                                        : LetterTiles::FaceSize(right).y * right.LossyScale().y / 3.0f);
     const engine::Vec3 move3 = IsAutoTestingByHelper()
-                                   ? engine::Vec3{move2.x + 20.0f, move2.y, move2.z}
+                                   ? engine::Vec3{move2.x + side * 20.0f, move2.y, move2.z}
                                    : engine::Vec3{move1.x, move1.y - HandHelper::Size().y / 2.0f, move1.z};
     const engine::Handle<TaskUnjumbleWordsScript> self(this);
     hand->AnimHelper(move1, move2, move3,

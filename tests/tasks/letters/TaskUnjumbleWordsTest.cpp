@@ -162,6 +162,64 @@ TEST_F(TaskUnjumbleWordsTest, ATaskWithoutAreasCentresItsTilesUnderTheTitle)
     EXPECT_NEAR((low + high) / 2.0f, middle.y, 0.05f * H);
 }
 
+// An Arabic verse reads from the right: its rows fill from the area's right edge, even where
+// the area aligns its items left, the first word rightmost; a drag and the hand reorder it by
+// that order.
+TEST_F(TaskUnjumbleWordsTest, AnArabicVerseStandsAndReordersFromTheRight)
+{
+    UseTask(R"({"id": 1, "type": "unjumble", "points": 1, "data": {"title": "رتب الكلمات",
+        "unjumble": "words", "text": "{في} البدء خلق الله",
+        "areas": [{"name": "bubble", "height": 14},
+                  {"name": "work", "height": 70, "items_alignment": "left,top"}]}})");
+    const Words right{u"في", u"البدء", u"خلق", u"الله"};
+    const auto rowOrder = [](const TaskUnjumbleWordsScript& screen)
+    {
+        const engine::Object& area = *screen.TileAt(0)->Parent();
+        const float areaRight = area.Position().x + area.GetComponent<engine::BoxCollider>()->size.x / 2.0f;
+        const engine::Object& first = *screen.TileAt(0);
+        const float firstRight =
+            first.Position().x + LetterTiles::FaceSize(first).x * first.LossyScale().x / 2.0f;
+        EXPECT_GT(firstRight, areaRight - 0.1f * PelluviaController::ScreenWidth)
+            << "the row starts at the right";
+        for (std::size_t i = 1; i < screen.Shown().size(); ++i)
+            EXPECT_LT(screen.TileAt(i)->Position().x, screen.TileAt(i - 1)->Position().x)
+                << "word " << i << " stands left of the word before it";
+    };
+    const struct
+    {
+        const char* name;
+        std::u16string stored;
+        std::size_t from;
+        std::size_t to;
+    } drags[] = {
+        {"a word dragged back over two", u"{في} خلق الله البدء", 3, 1},
+        {"a word dragged forward over two", u"{في} الله البدء خلق", 1, 3},
+    };
+    for (const auto& c : drags)
+    {
+        SCOPED_TRACE(c.name);
+        LessonResult::CreateNewLessonResult(12, nullptr, nullptr, u"");
+        StoreVerse(c.stored);
+        auto& screen = Start<TaskUnjumbleWordsScript>();
+        rowOrder(screen);
+        Move(screen, c.from, c.to);
+        EXPECT_EQ(screen.Shown(), right);
+        EXPECT_TRUE(IsDone(screen));
+        rowOrder(screen);
+        driver.world.Destroy(screen.GetObject());
+        driver.Step(frame);
+    }
+    {
+        SCOPED_TRACE("the hand");
+        LessonResult::CreateNewLessonResult(12, nullptr, nullptr, u"");
+        StoreVerse(u"{في} الله خلق البدء");
+        auto& screen = Start<TaskUnjumbleWordsScript>();
+        SolveByHand(screen, 40.0);
+        EXPECT_EQ(screen.Shown(), right);
+        EXPECT_TRUE(IsDone(screen));
+    }
+}
+
 TEST_F(TaskUnjumbleWordsTest, AHeldTileRisesByMoreThanHalfItsHeight)
 {
     auto& screen = Start<TaskUnjumbleWordsScript>();
