@@ -483,10 +483,12 @@ void TaskFillBlanksScript::BuildItems(engine::Object& area,
     const float scale = CalcScaleIcon::GetObjsScaleToFitArea(
         sizes, spacing, engine::Rect{0.0f, 0.0f, box.x, box.y}, centres, padding, 1.4f,
         static_cast<CalcScaleIcon::Anchor>(itemsAlignment));
+    // Under a right-to-left text the rows of items fill from the right.
+    const float side = LetterTiles::ReadingSide(task->text);
     for (std::size_t k = 0; k < oIcons.size(); ++k)
     {
         ItemAnim& anim = *oIcons[k]->GetComponent<ItemAnim>();
-        anim.startPosition = {centres[k].x, centres[k].y, itemPosZ};
+        anim.startPosition = {side * centres[k].x, centres[k].y, itemPosZ};
         anim.defaultScale = scale;
         oIcons[k]->SetLocalScale(engine::Vec3(scale));
         oIcons[k]->SetLocalPosition(anim.startPosition);

@@ -862,27 +862,41 @@ TEST_F(TaskFillBlanksTest, ACarriedItemGlowsWarmWhileOverAnOpenBlank)
 
 // The items stand in their area as it asks: at its alignment (lower left when it gives none),
 // its padding (a percent of the screen unless it gives its own) from the edge, or centred.
+// The items' rows start at the area's padding on the side the text reads from: the left, or
+// the right under an Arabic text.
 TEST_F(TaskFillBlanksTest, TheItemsStandInTheirAreaAsItAligns)
 {
+    constexpr const char* english =
+        R"("text": "God is [love].", "images": [{"word": "love"}, {"word": "joy"}])";
+    constexpr const char* arabic = R"("text": "الله [محبة].", "images": [{"word": "محبة"}, {"word": "فرح"}])";
+    enum class Edge
+    {
+        left,
+        centre,
+        right
+    };
     const struct
     {
         const char* name;
+        const char* textAndImages;
         const char* workKeys;
-        bool centred;
+        Edge start;
         float paddingPercent;
     } cases[] = {
-        {"no alignment: from the left", "", false, 1.0f},
-        {"centre, middle", R"(, "items_alignment": "center,middle")", true, 1.0f},
-        {"its own padding", R"(, "items_padding": "5,5")", false, 5.0f},
+        {"no alignment: from the left", english, "", Edge::left, 1.0f},
+        {"centre, middle", english, R"(, "items_alignment": "center,middle")", Edge::centre, 1.0f},
+        {"its own padding", english, R"(, "items_padding": "5,5")", Edge::left, 5.0f},
+        {"an Arabic text: from the right", arabic, "", Edge::right, 1.0f},
+        {"an Arabic text aligned left: from the right", arabic, R"(, "items_alignment": "left,top")",
+         Edge::right, 1.0f},
+        {"an Arabic text, centred", arabic, R"(, "items_alignment": "center,middle")", Edge::centre, 1.0f},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
-        UseTask(
-            std::string(R"({"id": 1, "type": "fill_blanks", "data": {"title": "t", "text": "God is [love].",
-            "images": [{"word": "love"}, {"word": "joy"}], "areas": [{"name": "bubble", "height": 14},
-            {"name": "work", "height": 30)") +
-            c.workKeys + R"(}, {"name": "work", "height": 40}]}})");
+        UseTask(std::string(R"({"id": 1, "type": "fill_blanks", "data": {"title": "t", )") + c.textAndImages +
+                R"(, "areas": [{"name": "bubble", "height": 14}, {"name": "work", "height": 30)" +
+                c.workKeys + R"(}, {"name": "work", "height": 40}]}})");
         LessonResult::CreateNewLessonResult(12, nullptr, nullptr, u"");
         auto& screen = Start<FillBlanksScreen>();
         ASSERT_EQ(screen.oIcons.size(), 2u);
@@ -897,10 +911,15 @@ TEST_F(TaskFillBlanksTest, TheItemsStandInTheirAreaAsItAligns)
             right = std::max(right, icon->LocalPosition().x + half);
         }
         const float padding = c.paddingPercent * PelluviaController::ScreenWidth / 100.0f;
-        if (c.centred)
+        if (c.start == Edge::centre)
             EXPECT_NEAR(left + right, 0.0f, 1.0f);
-        else
+        else if (c.start == Edge::left)
             EXPECT_NEAR(left, -area.x / 2.0f + padding, 1.0f);
+        else
+            EXPECT_NEAR(right, area.x / 2.0f - padding, 1.0f);
+        // Each item rests where the layout put it, so a word sent back returns there.
+        for (const engine::Object* icon : screen.oIcons)
+            EXPECT_NEAR(icon->LocalPosition().x, icon->GetComponent<ItemAnim>()->startPosition.x, 1e-3f);
         Leave(screen);
     }
 }
