@@ -214,9 +214,11 @@ void TaskFirstLetterScript::CreateDraggableLetters(engine::Object& area)
     const float scale = std::min({1.2f, size.x / (static_cast<float>(columns) * (side + gap)),
                                   size.y / (static_cast<float>(rows) * (side + gap))});
     const float step = (side + gap) * scale;
+    // Right-to-left letters fill each row from the right.
+    const float reading = LetterTiles::ReadingSide(sLetters);
     for (int i = 0; i < n; ++i)
     {
-        // From the area's top, row by row from the same left column: the last row is not centred.
+        // From the area's top, row by row from the same first column: the last row is not centred.
         const int row = i / columns;
         const int col = i % columns;
         engine::Object& tile = LetterTiles::Create(area, "letter_" + std::to_string(i),
@@ -226,8 +228,9 @@ void TaskFirstLetterScript::CreateDraggableLetters(engine::Object& area)
         ItemAnim& anim = *tile.GetComponent<ItemAnim>();
         anim.itemId = i;
         anim.defaultScale = scale;
-        anim.startPosition = {(static_cast<float>(col) - (static_cast<float>(columns) - 1.0f) / 2.0f) * step,
-                              size.y / 2.0f - step / 2.0f - static_cast<float>(row) * step, pictureRowZ};
+        anim.startPosition = {
+            reading * (static_cast<float>(col) - (static_cast<float>(columns) - 1.0f) / 2.0f) * step,
+            size.y / 2.0f - step / 2.0f - static_cast<float>(row) * step, pictureRowZ};
         tile.SetLocalScale(engine::Vec3(scale));
         tile.SetLocalPosition(anim.startPosition);
         lettersDrag.push_back(&tile);

@@ -56,13 +56,13 @@ protected:
         int id = 1;
         for (char16_t letter : letters)
         {
-            const std::string name = std::string(1, static_cast<char>(letter)) + ".png";
+            const std::string name = std::to_string(id) + ".png";
             engine::Texture picture(16, 16);
             picture.Fill(engine::Color{0.2f, 0.5f, 0.8f, 1.0f});
             const std::vector<std::uint8_t> png = engine::ImageCodec::EncodePng(picture);
             WriteData(alphabet.imagesPath + name, std::string(png.begin(), png.end()));
             list.push_back({{"id", id},
-                            {"letter", std::string(1, static_cast<char>(letter))},
+                            {"letter", engine::Utf::ToUtf8(std::u16string(1, letter))},
                             {"images", engine::Json::array({{{"id", id}, {"image", {{"raster", name}}}}})}});
             ++id;
         }
@@ -318,6 +318,48 @@ TEST_F(TaskFirstLetterTest, TheTilesHangFromTheAreasTop)
                        first.GetComponent<ItemAnim>()->startPosition.x;
     EXPECT_NEAR(first.GetComponent<ItemAnim>()->startPosition.y + step / 2.0f, area->size.y / 2.0f, 0.5f);
     EXPECT_GT(step, 2.0f * half - 0.5f);
+}
+
+// The tiles fill their rows from the side their letters read from: the first tile stands in
+// the leftmost column, or in Arabic the rightmost, and the next one beside it onwards.
+TEST_F(TaskFirstLetterTest, TheTilesFillTheirRowsFromTheSideTheLettersReadFrom)
+{
+    const struct
+    {
+        const char* name;
+        std::u16string alphabet;
+        const char* chars;
+        float reading;
+    } cases[] = {
+        {"left to right", u"ADGOC", nullptr, 1.0f},
+        {"Arabic", u"نورسلام",
+         R"([{"id": 1, "letter": "ن"}, {"id": 2, "letter": "و"}, {"id": 3, "letter": "ر"},
+             {"id": 4, "kind": "space"}, {"id": 5, "letter": "س"}, {"id": 6, "letter": "ل"},
+             {"id": 7, "letter": "ا"}, {"id": 8, "letter": "م"}])",
+         -1.0f},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        UseAlphabet(c.alphabet);
+        if (c.chars)
+            UseTask(
+                std::string(
+                    R"({"id": 1, "type": "first_letter", "points": 2, "data": {"title": "t", "chars": )") +
+                c.chars + "}}");
+        LessonResult::CreateNewLessonResult(12, nullptr, nullptr, u"");
+        auto& screen = Start<FirstLetterScreen>();
+        ASSERT_TRUE(screen.IsTaskSet());
+        ASSERT_GE(screen.lettersDrag.size(), 2u);
+        const engine::Vec3 first = screen.lettersDrag[0]->GetComponent<ItemAnim>()->startPosition;
+        const engine::Vec3 second = screen.lettersDrag[1]->GetComponent<ItemAnim>()->startPosition;
+        for (const engine::Object* tile : screen.lettersDrag)
+            EXPECT_GE(c.reading * (tile->GetComponent<ItemAnim>()->startPosition.x - first.x), -0.5f)
+                << "no tile before the first column";
+        ASSERT_NEAR(second.y, first.y, 0.5f) << "the second tile in the first row";
+        EXPECT_GT(c.reading * (second.x - first.x), 0.0f);
+        Leave(screen);
+    }
 }
 
 TEST_F(TaskFirstLetterTest, APressHeldWhenTheHoppingLooksRestsItForTwentySeconds)
