@@ -1,6 +1,7 @@
 #include "tasks/letters/CodeLock.h"
 
 #include "app/ColorUtils.h"
+#include "tasks/letters/LetterTiles.h"
 #include "tasks/toolkit/ToolkitSprites.h"
 #include "ui/text/IPelText.h"
 #include "ui/widgets/ItemAnim.h"
@@ -13,7 +14,6 @@
 #include "engine/render/Material.h"
 #include "engine/render/SlicedSprite.h"
 #include "engine/resources/Resources.h"
-#include "engine/text/TextDirection.h"
 
 #include <algorithm>
 #include <cmath>
@@ -105,7 +105,7 @@ void CodeLock::CreateObj(const std::vector<std::vector<ItemPoint>>& itemPoints,
     for (const std::vector<ItemPoint>& wheelItems : itemPoints)
         for (const ItemPoint& item : wheelItems)
             allTexts += item.text + u' ';
-    const float side = !_verticalMode && engine::TextDirection::IsRightToLeft(allTexts) ? -1.0f : 1.0f;
+    const float side = _verticalMode ? 1.0f : LetterTiles::ReadingSide(allTexts);
 
     for (int j = 0; j < n; ++j)
     {

@@ -9,6 +9,7 @@
 #include "content/tasks/TaskUnjumble.h"
 #include "tasks/framework/HandHelper.h"
 #include "tasks/framework/TaskAreasLayout.h"
+#include "tasks/letters/LetterTiles.h"
 #include "tasks/letters/WordRowScript2.h"
 #include "tasks/toolkit/FigurePlayer.h"
 #include "tasks/toolkit/SpineAnimControl.h"
@@ -22,7 +23,6 @@
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/SlicedSprite.h"
-#include "engine/text/TextDirection.h"
 
 #include <algorithm>
 #include <charconv>
@@ -274,9 +274,9 @@ void TaskUnjumbleLettersTrafficScript::CreateUnjambleGroups(engine::Object& work
         std::u16string line;
         for (const std::u16string& word : group.words)
             line += word + u' ';
-        if (engine::TextDirection::IsRightToLeft(line))
-            for (engine::Vec2& centre : centres)
-                centre.x = -centre.x;
+        const float side = LetterTiles::ReadingSide(line);
+        for (engine::Vec2& centre : centres)
+            centre.x *= side;
         for (std::size_t w = 0; w < group.words.size(); ++w)
         {
             engine::Object& rowObj = GetWorld().CreateObject("h_word_" + std::to_string(w), group.band);
