@@ -19,6 +19,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
+#include "engine/text/TextDirection.h"
 #include "engine/tween/TweenManager.h"
 
 #include <algorithm>
@@ -28,14 +29,15 @@
 namespace pelluvia
 {
 
-std::vector<int> TaskMemorizeKeyVerseArrowScript::SnakePath(int length, int cols, int rows)
+std::vector<int> TaskMemorizeKeyVerseArrowScript::SnakePath(int length, int cols, int rows, bool rightToLeft)
 {
     std::vector<int> path(static_cast<std::size_t>(cols * rows), -1);
     for (int k = 0; k < length && k < cols * rows; ++k)
     {
         const int c = k / rows;
         const int s = k % rows;
-        path[static_cast<std::size_t>(k)] = c + cols * (c % 2 == 0 ? s : rows - 1 - s);
+        path[static_cast<std::size_t>(k)] =
+            (rightToLeft ? cols - 1 - c : c) + cols * (c % 2 == 0 ? s : rows - 1 - s);
     }
     return path;
 }
@@ -74,7 +76,8 @@ void TaskMemorizeKeyVerseArrowScript::OnCreateVerseLetters()
     }
     const int rows = bestRows;
     const int cols = (n + rows - 1) / rows;
-    arrowIndxs = SnakePath(n, cols, rows);
+    // An Arabic verse runs from the right, so its path starts in the rightmost column.
+    arrowIndxs = SnakePath(n, cols, rows, engine::TextDirection::IsRightToLeft(path));
     std::u16string letters(static_cast<std::size_t>(rows * cols), u' ');
     for (int k = 0; k < static_cast<int>(path.size()); ++k)
         letters[static_cast<std::size_t>(arrowIndxs[static_cast<std::size_t>(k)])] =

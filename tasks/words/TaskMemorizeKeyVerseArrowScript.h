@@ -42,8 +42,9 @@ public:
     const std::vector<int>& ArrowIndexes() const { return arrowIndxs; }
     // The grid cells of verse word w along the path.
     std::vector<int> WordCells(int word) const;
-    // The snake mapping of a path of `length` letters on cols x rows (-1 beyond the path).
-    static std::vector<int> SnakePath(int length, int cols, int rows);
+    // The snake mapping of a path of `length` letters on cols x rows (-1 beyond the path); a
+    // right-to-left path starts in the rightmost column.
+    static std::vector<int> SnakePath(int length, int cols, int rows, bool rightToLeft = false);
 
 protected:
     int BoardView() const override { return 2; }

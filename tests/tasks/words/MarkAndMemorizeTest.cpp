@@ -879,6 +879,11 @@ TEST(ArrowPathTest, TheSnakeRunsDownTheFirstColumnAndUpTheSecond)
     // 7 letters on 3 columns of 3 rows: cells 0, 3, 6 down, 7, 4, 1 up, then 2.
     EXPECT_EQ(TaskMemorizeKeyVerseArrowScript::SnakePath(7, 3, 3),
               (std::vector<int>{0, 3, 6, 7, 4, 1, 2, -1, -1}));
+    // Right to left the first column is the rightmost: 2, 5, 8 down, 7, 4, 1 up, then 0; one
+    // row runs from its right end.
+    EXPECT_EQ(TaskMemorizeKeyVerseArrowScript::SnakePath(7, 3, 3, true),
+              (std::vector<int>{2, 5, 8, 7, 4, 1, 0, -1, -1}));
+    EXPECT_EQ(TaskMemorizeKeyVerseArrowScript::SnakePath(4, 4, 1, true), (std::vector<int>{3, 2, 1, 0}));
 }
 
 // Task 9: "Jesus loves me." along the snake.
