@@ -666,6 +666,32 @@ TEST_F(CrosswordScreenTest, TheKeyboardsRowLabelsAreReadable)
     EXPECT_GT(labels, 0) << "the rows show letters that are no keys";
 }
 
+// The keyboard shows the rows of the lesson's language, the words' letters among them in their
+// places: no letter of the words is left over at the end of the rows.
+TEST_F(CrosswordScreenTest, TheKeyboardShowsTheRowsOfTheLessonsLanguage)
+{
+    const struct Case
+    {
+        const char* language;
+        std::u16string_view layout;
+    } cases[] = {{"en", u"QWERTYUIOPASDFGHJKLZXCVBNM"}, {"ru", u"ЙЦУКЕНГШЩЗХЪФЫВАПРОЛДЖЭЯЧСМИТЬБЮ"}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.language);
+        TaskCrosswordScript& screen = Open(1, c.language);
+        ASSERT_NE(screen.KeyboardObject(), nullptr);
+        std::u16string shown;
+        for (engine::Object* key : CrosswordKeys::Keys(*screen.KeyboardObject()))
+            if (const std::u16string letter = key ? CrosswordKeys::KeyLetter(*key) : u""; letter != u"\b")
+                shown += letter;
+        EXPECT_EQ(engine::Utf::ToUtf8(shown), engine::Utf::ToUtf8(c.layout));
+        for (const CrosswordGrid::Word& word : screen.Grid().Words())
+            for (char16_t letter : word.text)
+                EXPECT_NE(Key(screen, std::u16string(1, letter)), nullptr) << engine::Utf::ToUtf8(word.text);
+        Leave(screen);
+    }
+}
+
 // The keys of the word's letters are big enough for a child's finger (44 units at a height of
 // 720, a row apart) and their letters read on them at 4.5:1, in both languages.
 TEST_F(CrosswordScreenTest, TheKeysAreFingerSizedAndTheirLettersRead)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "settings/Localization.h"
 #include "settings/Settings.h"
 #include "tasks/words/WordsWiring.h"
 #include "tests/support/app/PixelShot.h"
@@ -38,7 +39,11 @@ protected:
     // Task `taskId` of lesson `number` in "en" or "ru", the current one, without hints or hand.
     void OpenWordTask(int taskId, const std::string& language = "en", int number = 110)
     {
+        // The app's languages, so that the app language is the lesson's, as in the app.
+        Localization::availableLangShortCodes = {"en", "ru"};
+        Localization::availableLangFullCodes = {"en-us", "ru-ru"};
         Settings::SetLanguage(language);
+        ASSERT_EQ(Settings::Language(), language);
         const std::string full = language == "ru" ? "ru-ru" : "en-us";
         ASSERT_NO_FATAL_FAILURE(OpenSampleLesson(number, root / "data", lesson, full));
         ASSERT_NO_FATAL_FAILURE(PlayTask(taskId));
