@@ -67,6 +67,29 @@ TEST_F(StartupSequenceTest, ALanguageChosenAfterTheFirstStartGetsThePreloadedLes
     EXPECT_EQ(log.Count(engine::LogLevel::Log, "Unzipping localized"), 0);
 }
 
+// The lessons a language switch unpacked stay ready when the app is started again. The next
+// process finds this version on record, so it is no fresh install and keeps the results folder.
+TEST_F(StartupSequenceTest, TheLessonsALanguageSwitchUnpackedAreStillReadyAfterARestart)
+{
+    ASSERT_TRUE(StartApp());
+    Settings::switchToLanguage("ru", true);
+    ASSERT_EQ(Settings::GetString("app_version", ""), Settings::APP_VERSION());
+    main->isFreshAppInstall = false;
+    Lesson::Clear();
+    log.Clear();
+    ASSERT_TRUE(StartApp());
+    ASSERT_EQ(Settings::Language(), "ru");
+    EXPECT_EQ(log.Count(engine::LogLevel::Log, "Unzipping"), 0);
+    for (int number : ::test::PreloadedSampleLessonNumbers())
+    {
+        SCOPED_TRACE(number);
+        const auto lesson = Lesson::GetLessonByNumber(number);
+        ASSERT_TRUE(lesson);
+        EXPECT_EQ(lesson->language, "ru");
+        EXPECT_TRUE(lesson->IsDownloaded()) << "still marked downloaded, at the listed version";
+    }
+}
+
 TEST_F(StartupSequenceTest, TheSecondStartDoesNotUnpackAgain)
 {
     ASSERT_TRUE(StartApp());
