@@ -14,7 +14,6 @@
 #include "content/LessonResult.h"
 #include "content/TaskBehaviour.h"
 #include "content/TaskResult.h"
-#include "scores/AchievementsHandler.h"
 #include "scores/DiamondScorePanel.h"
 #include "scores/PlayGamesScript.h"
 #include "audio/AudioSoundControl.h"
@@ -2043,7 +2042,7 @@ void TaskScript::CreateTaskAreas(std::vector<Task::Area>& areasData,
             oHeaderArea = obj;
             if (sTitle.empty()) sTitle.assign(1, u' ');
             bubleAreaSize = layout.bubleAreaSize;
-            BuildTitleBubble(*obj, area, color, place.top);
+            BuildTitleBubble(*obj, area, color);
         }
         if (picture)
         {
@@ -2077,19 +2076,7 @@ void TaskScript::CreateTaskAreas(std::vector<Task::Area>& areasData,
                            "TaskScript.CreateTaskAreas", false);
 }
 
-float TaskScript::TitleTopPadding(float bubbleTop, float bubbleHeight)
-{
-    const float p = PelluviaController::padding;
-    // The achievement popup and the counter bar rest over the window's top band: the title's
-    // letters stand below it, while the bubble behind them may reach up under it. A low bubble
-    // keeps at least 40 % of its height for its letters.
-    const float underBand =
-        AchievementsHandler::PopupBandHeight() - (PelluviaController::ScreenHeight / 2.0f - bubbleTop);
-    return std::clamp(underBand + p / 3.0f, p, std::max(p, 0.6f * bubbleHeight - p / 3.0f));
-}
-
-void TaskScript::BuildTitleBubble(engine::Object& header, const Task::Area& area, const engine::Color& color,
-                                  float top)
+void TaskScript::BuildTitleBubble(engine::Object& header, const Task::Area& area, const engine::Color& color)
 {
     const float p = PelluviaController::padding;
     const auto clear = [](const engine::Color& c) { return c.r == 0 && c.g == 0 && c.b == 0 && c.a == 0; };
@@ -2110,10 +2097,10 @@ void TaskScript::BuildTitleBubble(engine::Object& header, const Task::Area& area
         shadow = PelluviaController::defaultBlackColor;
         sprite = "Textures/primitiv_9s_white";
     }
-    engine::Object* bubble = TaskUtils::CreateBubble(
-        engine::Utf::ToUtf8(sTitle), bubleAreaSize, "BubbleUI", &header, -10.0f, false, 0.0f, 0.0f,
-        {p, TitleTopPadding(top, bubleAreaSize.y), p, p / 3.0f}, textColor, highlight, sprite, color, shadow,
-        false, static_cast<int>(TaskUtils::Anchor::UpperCenter));
+    engine::Object* bubble =
+        TaskUtils::CreateBubble(engine::Utf::ToUtf8(sTitle), bubleAreaSize, "BubbleUI", &header, -10.0f,
+                                false, 0.0f, 0.0f, {p, p, p, p / 3.0f}, textColor, highlight, sprite, color,
+                                shadow, false, static_cast<int>(TaskUtils::Anchor::UpperCenter));
     titleBubbleScript = bubble ? bubble->GetComponent<BubbleUI_Script>() : nullptr;
 }
 

@@ -313,9 +313,6 @@ public:
     BubbleUI_Script* TitleBubble() const;
     // Strip kept free above the areas for the answer stars (scene units).
     float AnswerAreaHeight() const { return answerAreaHeight; }
-    // Top padding of the title bubble's letters (screen units) for a bubble whose top edge is at
-    // bubbleTop (the window's top edge is ScreenHeight / 2) and which is bubbleHeight high.
-    static float TitleTopPadding(float bubbleTop, float bubbleHeight);
 
     // ---- fields task types set and the lesson player reads ----
     int DELAY_TILL_DEFAULT_TASK = DELAY_TILL_FWD_SHORT;
@@ -396,9 +393,7 @@ private:
     void CancelWaitingToSetHintsPanelDoneDelayed();
     void ShowReplayDialog();
     void GrantOneTimeDiamonds();
-    // top: the bubble's top edge in screen units (the window's top edge is ScreenHeight / 2).
-    void BuildTitleBubble(engine::Object& header, const Task::Area& area, const engine::Color& color,
-                          float top);
+    void BuildTitleBubble(engine::Object& header, const Task::Area& area, const engine::Color& color);
     void StoreUnloadedResult(std::unique_ptr<TaskResult> quitResult);
     static void AddToLanguageDiamonds(int value);
     // The task has a background picture that is still loading.

@@ -2,7 +2,6 @@
 
 #include "app/AppRoot.h"
 #include "app/BackController.h"
-#include "scores/AchievementsHandler.h"
 #include "scores/DiamondScorePanel.h"
 #include "scores/StarScorePanel.h"
 #include "tasks/toolkit/AnswerItems.h"
@@ -744,7 +743,6 @@ TEST_P(TaskScriptTopBarTest, TheBarMovesAwayFromTheAreas)
     // The counters exist before the task, as the home screen made them.
     ASSERT_NE(StarScorePanel::Instance(), nullptr);
     ASSERT_NE(DiamondScorePanel::Instance(), nullptr);
-    task->title = u"Find the words";
     ProbeTaskScript& probe = AddProbe(0.0f);
     driver.Step(frame);
     bool built = false;
@@ -773,16 +771,6 @@ TEST_P(TaskScriptTopBarTest, TheBarMovesAwayFromTheAreas)
     const float bubbleTop = bubble->Position().y + collider->center.y + collider->size.y / 2;
     EXPECT_NEAR(bubbleTop, h / 2 - 1.3f * p, 0.01f);
     EXPECT_NEAR(probe.WorkAreaTopYpos(), bubbleTop - collider->size.y, 0.01f);
-
-    // The title's letters stand below the band where the bar and the achievement popup rest,
-    // at a size a child reads.
-    BubbleUI_Script* title = probe.TitleBubble();
-    ASSERT_NE(title, nullptr);
-    IPelText* letters = title->TitleTextMesh();
-    ASSERT_NE(letters, nullptr);
-    const float lettersTop = letters->Object().Position().y + letters->TextContainerSize().y / 2;
-    EXPECT_LE(lettersTop, h / 2 - AchievementsHandler::PopupBandHeight() + 0.01f);
-    EXPECT_GE(letters->GetFontSize(), 20.0f);
 
     // The answer stars ride in the bar, one star per answer star of the task.
     AnswerItems* row = probe.AnswerItemsRow();
