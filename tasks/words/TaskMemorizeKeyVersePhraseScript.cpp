@@ -17,6 +17,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
+#include "engine/text/TextDirection.h"
 #include "engine/tween/TweenManager.h"
 
 #include <algorithm>
@@ -30,11 +31,38 @@ std::vector<engine::Object*> TaskMemorizeKeyVersePhraseScript::SetColoredButtonA
     return {};
 }
 
+namespace
+{
+
+// The cell in the same row at the other end: the grid mirrored left to right.
+int MirroredCell(int cell, int cols)
+{
+    return cell - cell % cols + cols - 1 - cell % cols;
+}
+
+std::vector<int> MirroredCells(std::vector<int> cells, int cols)
+{
+    for (int& cell : cells)
+        cell = MirroredCell(cell, cols);
+    return cells;
+}
+
+} // namespace
+
 std::vector<int> TaskMemorizeKeyVersePhraseScript::FindPlacement(int length, int cols, int rows,
                                                                  const std::vector<bool>& free,
-                                                                 bool& isRowCheck, std::mt19937& random)
+                                                                 bool& isRowCheck, std::mt19937& random,
+                                                                 bool rightToLeft)
 {
     if (length < 1 || cols < 1 || rows < 1 || free.size() < static_cast<std::size_t>(cols * rows)) return {};
+    if (rightToLeft)
+    {
+        std::vector<bool> mirrored(free.size());
+        for (int cell = 0; cell < cols * rows; ++cell)
+            mirrored[static_cast<std::size_t>(cell)] =
+                free[static_cast<std::size_t>(MirroredCell(cell, cols))];
+        return MirroredCells(FindPlacement(length, cols, rows, mirrored, isRowCheck, random), cols);
+    }
     const auto isFree = [&](int r, int c)
     { return r >= 0 && c >= 0 && r < rows && c < cols && free[static_cast<std::size_t>(r * cols + c)]; };
     // Line `line` along rows (alongRow) or columns, from its first tile; with `turn`, a run
@@ -92,8 +120,10 @@ std::vector<int> TaskMemorizeKeyVersePhraseScript::FindPlacement(int length, int
     return {};
 }
 
-std::vector<int> TaskMemorizeKeyVersePhraseScript::ForcedPlacement(int length, int cols, int rows)
+std::vector<int> TaskMemorizeKeyVersePhraseScript::ForcedPlacement(int length, int cols, int rows,
+                                                                   bool rightToLeft)
 {
+    if (rightToLeft && cols > 0) return MirroredCells(ForcedPlacement(length, cols, rows), cols);
     std::vector<int> cells;
     for (int k = 0; k < length && k < cols * rows; ++k)
     {
@@ -249,7 +279,9 @@ void TaskMemorizeKeyVersePhraseScript::WriteWord(int w, bool forced)
     for (std::size_t cell = 0; cell < free.size(); ++cell)
         free[cell] = placedWord[cell] < 0;
     const int length = static_cast<int>(text.size());
-    std::vector<int> cells = FindPlacement(length, cols, rows, free, isRowCheck, random);
+    // An Arabic word runs along its row from the right.
+    const bool rightToLeft = engine::TextDirection::IsRightToLeft(text);
+    std::vector<int> cells = FindPlacement(length, cols, rows, free, isRowCheck, random, rightToLeft);
     if (cells.empty())
     {
         Dbg::LogDebug("Don't find path for fill word!!!");
@@ -269,8 +301,8 @@ void TaskMemorizeKeyVersePhraseScript::WriteWord(int w, bool forced)
         for (int cell = 0; cell < rows * cols; ++cell)
             grid.SetLetter(cell, RandomLetter());
         std::fill(free.begin(), free.end(), true);
-        cells = FindPlacement(length, cols, rows, free, isRowCheck, random);
-        if (cells.empty()) cells = ForcedPlacement(length, cols, rows);
+        cells = FindPlacement(length, cols, rows, free, isRowCheck, random, rightToLeft);
+        if (cells.empty()) cells = ForcedPlacement(length, cols, rows, rightToLeft);
     }
     Place(w, cells);
     if (!forced) ++idxFillWord;

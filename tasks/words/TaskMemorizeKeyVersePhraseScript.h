@@ -83,15 +83,18 @@ public:
     // turning runs in the first direction, each round from a random line on; up to cols + rows
     // + 1 searches. isRowCheck then names the direction across the found word's line, or is
     // switched when nothing was found (empty).
+    // A right-to-left word (rightToLeft) is placed the same way on the grid mirrored left to
+    // right: its rows run from their rightmost tile.
     static std::vector<int> FindPlacement(int length, int cols, int rows, const std::vector<bool>& free,
-                                          bool& isRowCheck, std::mt19937& random);
+                                          bool& isRowCheck, std::mt19937& random, bool rightToLeft = false);
     // Columns and rows (x, y) of the grid: 5 rows and as many columns as the longest piece of the
     // verse has characters (5 to 8), both grown by one until that piece fits down a column and
     // along a row (columns + rows at least wordLengthMax + 2) or a side reaches maxGridSide (a
     // longer word is written after the grid is cleared).
     static engine::Vec2 GridSize(int wordLengthMax);
-    // Every tile free, the word along the rows back and forth from the top left.
-    static std::vector<int> ForcedPlacement(int length, int cols, int rows);
+    // Every tile free, the word along the rows back and forth from the top left (top right for
+    // a right-to-left word).
+    static std::vector<int> ForcedPlacement(int length, int cols, int rows, bool rightToLeft = false);
 
 protected:
     int BoardView() const override { return 3; }

@@ -1250,6 +1250,49 @@ TEST(PhrasePlacementTest, AWordIsWrittenAsARunFromALinesFirstTileWithAtMostOneTu
               (std::vector<int>{0, 1, 2, 3, 4, 9, 8}));
 }
 
+// A right-to-left word is placed as a left-to-right one on the grid mirrored left to right: a
+// run along a row starts at its rightmost tile and runs leftwards.
+TEST(PhrasePlacementTest, ARightToLeftWordRunsFromTheRightOfItsRow)
+{
+    const int cols = 5;
+    const int rows = 4;
+    const auto mirrored = [](std::vector<int> cells)
+    {
+        for (int& cell : cells)
+            cell = cell - cell % cols + cols - 1 - cell % cols;
+        return cells;
+    };
+    for (int length = 2; length <= 7; ++length)
+    {
+        SCOPED_TRACE(length);
+        // One tile of the top row's right end taken, which the mirrored grid has at its left.
+        std::vector<bool> free(static_cast<std::size_t>(cols * rows), true);
+        std::vector<bool> freeMirrored = free;
+        free[cols - 1] = false;
+        freeMirrored[0] = false;
+        std::mt19937 random(11);
+        std::mt19937 sameRandom(11);
+        bool isRowCheck = true;
+        bool sameRowCheck = true;
+        const std::vector<int> leftToRight = TaskMemorizeKeyVersePhraseScript::FindPlacement(
+            length, cols, rows, freeMirrored, sameRowCheck, sameRandom);
+        const std::vector<int> rightToLeft = TaskMemorizeKeyVersePhraseScript::FindPlacement(
+            length, cols, rows, free, isRowCheck, random, true);
+        ASSERT_EQ(rightToLeft.size(), static_cast<std::size_t>(length));
+        EXPECT_EQ(rightToLeft, mirrored(leftToRight));
+        EXPECT_EQ(isRowCheck, sameRowCheck);
+        for (int cell : rightToLeft)
+            EXPECT_TRUE(free[static_cast<std::size_t>(cell)]) << cell;
+        if (rightToLeft[1] - rightToLeft[0] == -1 || rightToLeft[1] - rightToLeft[0] == 1)
+        {
+            EXPECT_EQ(rightToLeft[1] - rightToLeft[0], -1) << "along its row leftwards";
+            EXPECT_EQ(rightToLeft[0] % cols, cols - 1) << "from the row's rightmost tile";
+        }
+    }
+    EXPECT_EQ(TaskMemorizeKeyVersePhraseScript::ForcedPlacement(7, cols, rows, true),
+              (std::vector<int>{4, 3, 2, 1, 0, 5, 6}));
+}
+
 TEST(PhrasePlacementTest, TheRoundsTryRowsThenColumnsStraightThenWithATurn)
 {
     for (std::uint32_t seed = 1; seed <= 5; ++seed)
