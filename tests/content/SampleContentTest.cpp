@@ -345,6 +345,10 @@ TEST_F(SampleContentTest, EveryLessonDocumentReadsWithAllItsTasks)
             EXPECT_EQ(lesson->tasks->size(), (*document)["tasks"].size());
             for (const auto& task : *lesson->tasks)
                 EXPECT_NE(task->type, "error") << "task " << task->taskId;
+            // A verse read with the translation a new child's settings name shows its text.
+            for (const auto* verses : {&lesson->keyVerses, &lesson->bibleTexts})
+                for (const BibleVerse& verse : *verses)
+                    EXPECT_FALSE(verse.text.empty()) << "verse " << verse.id;
             EXPECT_FALSE(lesson->title.empty());
             EXPECT_EQ(lesson->audiosPath, "/lessons/audios/" + std::to_string(number) + "/");
             EXPECT_TRUE(capture.Containing("Error while parsing").empty());
