@@ -148,10 +148,12 @@ void CodeLock::CreateObj(const std::vector<std::vector<ItemPoint>>& itemPoints,
             if (_verticalMode)
                 label->SetTextContainerSize(
                     engine::Vec2{4.0f * across / (static_cast<float>(wheel.items.size()) + 1.0f), 2.0f * g});
+            // The first and last wheels lean towards their neighbours: right and left in a row
+            // read from the left, mirrored in a row read from the right.
             else if (!singleCharacters && j == 0)
-                label->SetAlignment(5);
+                label->SetAlignment(side < 0.0f ? 3 : 5);
             else if (!singleCharacters && j == n - 1)
-                label->SetAlignment(3);
+                label->SetAlignment(side < 0.0f ? 5 : 3);
             label->SetColor(text);
             label->FontSize(60.0f, 18.0f);
             wheel.texts.push_back(label);

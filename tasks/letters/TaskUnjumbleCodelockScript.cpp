@@ -11,6 +11,7 @@
 #include "content/tasks/TaskUnjumble.h"
 #include "tasks/framework/BestResult.h"
 #include "tasks/framework/HandHelper.h"
+#include "tasks/letters/LetterTiles.h"
 #include "tasks/toolkit/TaskUtils.h"
 #include "ui/widgets/BubbleUI_Script.h"
 #include "ui/text/IPelText.h"
@@ -162,10 +163,12 @@ void TaskUnjumbleCodelockScript::CreateAnswersTextContainer(engine::Object& area
     if (!answersTextContainer) return;
     const engine::Color shown =
         ColorUtils::IsClear(color) ? ColorUtils::pelluviaColors[PelluviaColors::TextDefault] : color;
-    // The upper row of the area's alignment column.
+    // The upper row of the area's alignment column, mirrored where the answers read right to left
+    // so that the numbered lines start from the right.
+    const int column = LetterTiles::ReadingSide(task->text) < 0.0f ? 2 - alignment % 3 : alignment % 3;
     answersTextContainer->Init({width, size.y},
                                fontSize > 0.0f ? static_cast<float>(static_cast<int>(fontSize)) : 30.0f,
-                               shown, u"", alignment % 3, {0.5f, 0.5f});
+                               shown, u"", column, {0.5f, 0.5f});
     answersTextContainer->SetVerticalOverflow(1);
     // The list stands on the lesson's own picture, light or dark: a rim of its own reads there.
     answersTextContainer->SetOutline(ColorUtils::RimOf(shown, ColorUtils::white));

@@ -225,6 +225,14 @@ TEST_F(TaskUnjumbleCodelockTest, WordWheelsLeanTogetherAndSingleCharactersStayCe
     ASSERT_FALSE(middle.empty());
     EXPECT_NE(middle.front(), 3);
     EXPECT_NE(middle.front(), 5);
+    // A row read from the right stands mirrored: its first wheel, rightmost, leans left.
+    const std::vector<CodeLock::ItemPoint> arabic{
+        {u"\u0645\u062D", 0}, {u"\u0641\u0631", 1}, {u"\u0628\u063A", 2}};
+    CodeLock* mirrored = CodeLock::Create(parent, engine::Vec3(0.0f), {arabic, arabic, arabic},
+                                          {900.0f, 200.0f}, {}, {}, false);
+    ASSERT_NE(mirrored, nullptr);
+    EXPECT_EQ(alignments(*mirrored, 0), (std::vector<int>{3, 3, 3})) << "middle left, towards wheel 1";
+    EXPECT_EQ(alignments(*mirrored, 2), (std::vector<int>{5, 5, 5})) << "middle right, towards wheel 1";
     const std::vector<CodeLock::ItemPoint> letters{{u"A", 0}, {u"B", 1}, {u"C", 2}};
     CodeLock* single =
         CodeLock::Create(parent, engine::Vec3(0.0f), {letters, letters}, {900.0f, 200.0f}, {}, {}, false);
@@ -378,6 +386,40 @@ TEST_F(TaskUnjumbleCodelockTest, TheAnswersListReadsOnItsOwnRim)
         ASSERT_NE(text, nullptr);
         ASSERT_TRUE(text->settings.outline.enabled);
         EXPECT_GE(ColorUtils::ContrastRatio(text->GetColor(), text->settings.outline.color), 4.5f);
+        driver.world.Destroy(screen.GetObject());
+        driver.Step(frame);
+    }
+}
+
+// The numbered answers start from the side the answers are read from: the left of a Latin list,
+// the right of an Arabic one, whatever column the lesson gives.
+TEST_F(TaskUnjumbleCodelockTest, TheAnswersListStartsWhereItsAnswersAreRead)
+{
+    const struct Case
+    {
+        const char* what;
+        const char* text;
+        const char* alignment;
+        int expected;
+    } cases[] = {
+        {"Latin, left", "[God] [is] [love]\\n[Jesus] [wept] [much]", "left,middle", 0},
+        {"Latin, right", "[God] [is] [love]\\n[Jesus] [wept] [much]", "right,middle", 2},
+        {"Arabic, left", "[\u0645\u062D][\u0628\u0629]\\n[\u0641\u0631][\u062D]", "left,middle", 2},
+        {"Arabic, centre", "[\u0645\u062D][\u0628\u0629]\\n[\u0641\u0631][\u062D]", "center,middle", 1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        UseTask(
+            std::string(
+                R"({"id": 1, "type": "unjumble", "points": 2, "data": {"title": "t", "unjumble": "codelock",
+            "text": ")") +
+            c.text + R"(", "areas": [{"name": "bubble", "height": 14}, {"name": "work", "height": 30,
+            "items_alignment": ")" +
+            c.alignment + R"("}, {"name": "work2", "height": 40}]}})");
+        auto& screen = Start<CodelockScreen>();
+        ASSERT_NE(screen.answersTextContainer, nullptr);
+        EXPECT_EQ(screen.answersTextContainer->Alignment(), c.expected);
         driver.world.Destroy(screen.GetObject());
         driver.Step(frame);
     }
