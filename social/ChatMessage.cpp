@@ -509,17 +509,26 @@ void ChatMessage::OutlineTexts(const engine::Color& bubbleColour)
     if (!(textColor == ColorUtils::Theme(PelluviaColors::White))) return;
     const engine::Color outline = ColorUtils::DarkOutlineOf(bubbleColour);
     const engine::Color noRim{0.0f, 0.0f, 0.0f, 0.0f};
-    // A text that reads on the bubble as it is keeps its letters clear of a rim, which would
-    // fill the small date line's; else a rim it reads by, at least 2 units wide.
-    for (IPelText* label : {TextObj(), DateText(), FromText()})
+    const auto reads = [&bubbleColour](const engine::Color& c)
     {
-        if (!label) continue;
-        const engine::Color c = label->Color();
         const engine::Color seen{c.r * c.a + bubbleColour.r * (1.0f - c.a),
                                  c.g * c.a + bubbleColour.g * (1.0f - c.a),
                                  c.b * c.a + bubbleColour.b * (1.0f - c.a), 1.0f};
-        const bool reads = ColorUtils::ContrastRatio(seen, bubbleColour) >= 4.5f;
-        label->SetOutline(reads ? noRim : outline, IPelText::ReadableRimShare(label->GetFontSize()));
+        return ColorUtils::ContrastRatio(seen, bubbleColour) >= 4.5f;
+    };
+    // A faded time or name that would not read on the bubble is drawn in the full text colour
+    // where that reads. A text that reads on the bubble keeps its letters clear of a rim, which
+    // would fill the small date line's; else a rim it reads by, at least 2 units wide.
+    for (IPelText* label : {TextObj(), DateText(), FromText()})
+    {
+        if (!label) continue;
+        engine::Color c = label->Color();
+        if (!reads(c) && c.a < textColor.a && reads(engine::Color{c.r, c.g, c.b, textColor.a}))
+        {
+            c.a = textColor.a;
+            label->SetColor(c);
+        }
+        label->SetOutline(reads(c) ? noRim : outline, IPelText::ReadableRimShare(label->GetFontSize()));
     }
 }
 

@@ -856,6 +856,79 @@ TEST_F(ChatRoomTest, TheDateMovesUpOnlyBesideALeftToRightLastLine)
     }
 }
 
+// A message's lines line up on the edge its script starts from: a short last line of Latin at
+// the left of the long one above it, of Arabic at the right.
+TEST_F(ChatRoomTest, EachMessageLinesUpItsLinesOnTheEdgeItsScriptStartsFrom)
+{
+    const struct
+    {
+        const char* id;
+        std::u16string text;
+        bool fromTheRight;
+    } cases[] = {
+        {"latin", u"Noah built a very large ark of wood\nyes", false},
+        {"arabic",
+         u"\u0628\u0646\u0649 \u0646\u0648\u062D \u0633\u0641\u064A\u0646\u0629 "
+         u"\u0643\u0628\u064A\u0631\u0629 \u062C\u062F\u0627 \u0645\u0646 "
+         u"\u0627\u0644\u062E\u0634\u0628\n\u0646\u0639\u0645",
+         true},
+    };
+    ChatRoom& chat = Open();
+    for (const auto& row : cases)
+    {
+        SCOPED_TRACE(row.id);
+        chat.OnNewDBMessageHandler(Message(row.id, "me", noon, engine::Utf::ToUtf8(row.text)));
+        ChatMessage* message = chat.GetMessage(std::string_view(row.id));
+        ASSERT_NE(message, nullptr);
+        IPelText* text = message->TextObj();
+        ASSERT_NE(text, nullptr);
+        const int breakAt = static_cast<int>(row.text.find(u'\n'));
+        const int last = static_cast<int>(row.text.size()) - 1;
+        const TextBox longLine = text->GetPhraseBounds(0, breakAt - 1);
+        const TextBox shortLine = text->GetPhraseBounds(breakAt + 1, last);
+        ASSERT_FALSE(longLine.IsEmpty());
+        ASSERT_FALSE(shortLine.IsEmpty());
+        const float longLeft = longLine.center.x - longLine.size.x / 2.0f;
+        const float longRight = longLine.center.x + longLine.size.x / 2.0f;
+        const float shortLeft = shortLine.center.x - shortLine.size.x / 2.0f;
+        const float shortRight = shortLine.center.x + shortLine.size.x / 2.0f;
+        if (row.fromTheRight)
+        {
+            EXPECT_NEAR(shortRight, longRight, 1.0f);
+            EXPECT_GT(shortLeft, longLeft + 20.0f);
+        }
+        else
+        {
+            EXPECT_NEAR(shortLeft, longLeft, 1.0f);
+            EXPECT_LT(shortRight, longRight - 20.0f);
+        }
+    }
+}
+
+// A task colours its questions; a time too faded to read on that colour is drawn in
+// the full white of the message, which reads there without a rim crowding its small letters.
+TEST_F(ChatRoomTest, TheTimeOnAQuestionsColourReadsWithoutARim)
+{
+    ChatRoom& chat = Open();
+    chat.OnNewDBMessageHandler(Message("in", "ann", noon));
+    ChatMessage* question = chat.GetMessage(std::string_view("in"));
+    ASSERT_NE(question, nullptr);
+    const engine::Color purple{0.616f, 0.318f, 0.533f, 1.0f};
+    question->SetMessageColor(purple);
+    for (const IPelText* label : {question->TextObj(), question->DateText()})
+    {
+        ASSERT_NE(label, nullptr);
+        EXPECT_GE(ColorUtils::ContrastRatio(Seen(label->Color(), purple), purple), 4.5f);
+        EXPECT_TRUE(Rimless(*label));
+    }
+    // Back on the dark bubble of an ordinary message the time keeps its softer shade.
+    chat.OnNewDBMessageHandler(Message("plain", "ann", noon + minute));
+    const ChatMessage* plain = chat.GetMessage(std::string_view("plain"));
+    ASSERT_NE(plain, nullptr);
+    ASSERT_NE(plain->DateText(), nullptr);
+    EXPECT_LT(plain->DateText()->Color().a, 1.0f);
+}
+
 TEST_F(ChatRoomTest, ACaptionEditCountsOnlyWhenTheTextChangesAndThenSaysSo)
 {
     driver.clock.SetUtcMilliseconds(noon);
