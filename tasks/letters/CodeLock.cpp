@@ -165,12 +165,16 @@ void CodeLock::CreateObj(const std::vector<std::vector<ItemPoint>>& itemPoints,
     // The frame round the wheels, and its shadow beside it.
     const engine::Vec2 frameSize{_size.x + 2.8f * p, _size.y + 4.0f * p};
     engine::Object& shadow = world.CreateObject("codelockFrameShadow", &GetObject());
-    shadow.SetLocalPosition({1.05f * p, -1.3f * p, 0.0f});
+    // Like the ground, the shadow stands just behind the drums' centres, so the drums cover it.
+    shadow.SetLocalPosition({1.05f * p, -1.3f * p, 0.05f});
     ToolkitSprites::AddFace(shadow, "FrameCollection", "codelockFrame", frameSize,
                             {0.1f * frame.r, 0.1f * frame.g, 0.1f * frame.b, 0.52f});
     engine::Object& frameObj = world.CreateObject("codelockFrame", &GetObject());
     frameObj.SetLocalPosition({0.3f * p, -0.3f * p, -across / 2.0f});
-    ToolkitSprites::AddFace(frameObj, "FrameCollection", "codelockFrame", frameSize, frame);
+    // The frame is drawn opaque, as its ground and shadow are: an area's faint tint would leave
+    // only the shadow showing, set off to the lower right of the wheels.
+    ToolkitSprites::AddFace(frameObj, "FrameCollection", "codelockFrame", frameSize,
+                            {frame.r, frame.g, frame.b, 1.0f});
     SubscribeOnSelection(onSelection);
 }
 

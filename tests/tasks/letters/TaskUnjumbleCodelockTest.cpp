@@ -8,6 +8,7 @@
 #include "engine/core/Object.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/SlicedSprite.h"
 #include "engine/render/Text.h"
 
 #include "app/ColorUtils.h"
@@ -93,6 +94,45 @@ TEST_F(TaskUnjumbleCodelockTest, TheLocksFrameAndShadowStayOnTheScreen)
     const float half = screen.codeLock->Size().x / 2.0f + 1.4f * p;
     EXPECT_LE(x + half + 0.75f * p, PelluviaController::ScreenWidth / 2.0f);
     EXPECT_GE(x - half, -PelluviaController::ScreenWidth / 2.0f);
+}
+
+// The frame takes the lock area's colour, drawn opaque over its darker shadow, and the drums cover
+// the shadow, so that the rim round the wheels is the frame and not the shadow set off from it.
+TEST_F(TaskUnjumbleCodelockTest, TheFrameIsOpaqueInTheAreasColour)
+{
+    const struct Case
+    {
+        const char* what;
+        std::string areas;
+        engine::Color expected;
+    } cases[] = {
+        {"the default faint area", "", {1.0f, 1.0f, 1.0f, 1.0f}},
+        {"the lesson's half-clear brown",
+         R"(, "areas": [{"name": "bubble", "height": 14}, {"name": "work", "height": 30},
+            {"name": "work2", "height": 40, "bg_color": "#8B5A3C80"}])",
+         ColorUtils::HexToColor("#8B5A3CFF")},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        UseTask(LockTask(c.areas));
+        auto& screen = Start<CodelockScreen>();
+        ASSERT_NE(screen.codeLock, nullptr);
+        const engine::Object* frameObj = screen.codeLock->GetObject().FindChild("codelockFrame");
+        const engine::Object* shadow = screen.codeLock->GetObject().FindChild("codelockFrameShadow");
+        ASSERT_NE(frameObj, nullptr);
+        ASSERT_NE(shadow, nullptr);
+        const engine::Color face = frameObj->GetComponent<engine::SlicedSprite>()->GetColor();
+        EXPECT_NEAR(face.r, c.expected.r, 0.01f);
+        EXPECT_NEAR(face.g, c.expected.g, 0.01f);
+        EXPECT_NEAR(face.b, c.expected.b, 0.01f);
+        EXPECT_FLOAT_EQ(face.a, 1.0f);
+        EXPECT_LT(frameObj->Position().z, shadow->Position().z) << "the frame covers its shadow";
+        EXPECT_GT(shadow->Position().z, screen.codeLock->WheelObject(0)->Position().z)
+            << "the drums cover the shadow";
+        driver.world.Destroy(screen.GetObject());
+        driver.Step(frame);
+    }
 }
 
 TEST_F(TaskUnjumbleCodelockTest, TheLockKeepsToSixDrumsAndJoinsTheirFrontItems)
