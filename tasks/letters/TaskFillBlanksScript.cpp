@@ -335,8 +335,10 @@ void TaskFillBlanksScript::BuildText(engine::Object& area)
     taskTextMesh->SetAlignment(textAlignment);
     taskTextMesh->SetRichText(true);
     taskTextMesh->Object().SetLocalPosition({0.0f, 0.0f, -2.0f});
+    // Three paddings clear of the area's sides: a line that starts or ends at a window's edge
+    // stands off it.
     taskTextMesh->SetTextContainerSize(
-        {std::trunc(std::max(0.0f, size.x - 2.0f * p)), std::trunc(std::max(0.0f, size.y - 2.0f * p))});
+        {std::trunc(std::max(0.0f, size.x - 6.0f * p)), std::trunc(std::max(0.0f, size.y - 2.0f * p))});
     for (Blank& blank : blanks)
     {
         engine::Object& box = GetWorld().CreateObject("HideBox", &area);

@@ -137,8 +137,8 @@ private:
     // The items' area, with its spacing, padding (percent of the screen) and alignment.
     void SetWordArea(const Task::Area& area);
     void Build(std::vector<std::shared_ptr<engine::Texture>> textures);
-    // The text object "textWithBlanks" fitted into the area less its padding, and one box
-    // "HideBox" per blank under the area, placed by UpdateText.
+    // The text object "textWithBlanks" fitted into the area less its padding (three at the
+    // sides), and one box "HideBox" per blank under the area, placed by UpdateText.
     void BuildText(engine::Object& area);
     // The empty blank as the text shows it: its revealed letters in blankTextColor, the rest
     // transparent so that they keep their room in the line.

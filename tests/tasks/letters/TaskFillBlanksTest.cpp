@@ -1154,6 +1154,47 @@ TEST_F(TaskFillBlanksTest, TheTextFlowsAroundWhatEachBlankHolds)
         << "its box is off the screen";
 }
 
+// A sentence in an area as wide as the window stands three paddings clear of the side it starts
+// from, in both scripts, so that it never runs along the window's edge.
+TEST_F(TaskFillBlanksTest, TheSentenceStandsClearOfTheWindowsSides)
+{
+    const struct
+    {
+        const char* name;
+        const char* textAndImages;
+        std::u16string_view firstWord;
+        bool rightToLeft;
+    } cases[] = {
+        {"English", R"("text": "God is [love].", "images": [{"word": "love"}, {"word": "joy"}])", u"God",
+         false},
+        {"Arabic", R"("text": "الله [محبة].", "images": [{"word": "محبة"}, {"word": "فرح"}])", u"الله", true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        UseTask(std::string(R"({"id": 1, "type": "fill_blanks", "data": {"title": "t", )") + c.textAndImages +
+                "}}");
+        LessonResult::CreateNewLessonResult(12, nullptr, nullptr, u"");
+        auto& screen = Start<FillBlanksScreen>();
+        const float p = PelluviaController::padding;
+        const engine::Vec2 area = engine::BoxCollider::SizeXY(screen.blanks[0].box->Parent());
+        EXPECT_NEAR(area.x, PelluviaController::ScreenWidth, 0.5f) << "the text's area spans the window";
+        const Span first = SpanOf(Glyphs(*screen.taskTextMesh, c.firstWord));
+        if (c.rightToLeft)
+            EXPECT_LE(first.right, area.x / 2.0f - 3.0f * p + 0.5f);
+        else
+            EXPECT_GE(first.left, -area.x / 2.0f + 3.0f * p - 0.5f);
+        // Every blank's box inside the text's own rim too.
+        for (const auto& blank : screen.blanks)
+        {
+            const Span box = SpanOf(*blank.box);
+            EXPECT_GE(box.left, -area.x / 2.0f + 2.0f * p);
+            EXPECT_LE(box.right, area.x / 2.0f - 2.0f * p);
+        }
+        Leave(screen);
+    }
+}
+
 // Where wrong answers are allowed a wrong word can be taken out of its blank by its box again:
 // the blank shows its room once more and the word goes back to its place when let go.
 TEST_F(TaskFillBlanksTest, AWrongWordIsTakenOutOfItsBlankByItsBox)
