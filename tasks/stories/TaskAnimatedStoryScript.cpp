@@ -503,6 +503,7 @@ void TaskAnimatedStoryScript::TexturesLoaded(std::vector<std::shared_ptr<engine:
             isCamClickable = true;
         }
     }
+    AddBackdropEdges(canvas, *task, textures);
     if (task->FramesData.empty())
     {
         Dbg::LogWarning("No taskFramesData!, quiting");
@@ -529,6 +530,66 @@ void TaskAnimatedStoryScript::TexturesLoaded(std::vector<std::shared_ptr<engine:
         {
             if (TaskAnimatedStoryScript* screen = self.Get()) screen->SetSpineGO(std::move(objects));
         });
+}
+
+void TaskAnimatedStoryScript::AddBackdropEdges(engine::Object& canvas, const TaskAnimatedStory& story,
+                                               const std::vector<std::shared_ptr<engine::Texture>>& textures)
+{
+    const engine::Vec2 bg = story.bg_size;
+    // Within a hundredth of the canvas counts as covering it (pictures placed in whole units).
+    const float slackX = 0.01f * bg.x;
+    const float slackY = 0.01f * bg.y;
+    int backdrop = -1;
+    for (std::size_t i = 0; i < story.storyImages.size() && i < textures.size(); ++i)
+    {
+        const storyImage& image = story.storyImages[i];
+        const std::shared_ptr<engine::Texture>& texture = textures[i];
+        if (!texture || texture->Width() <= 1 || texture->Height() <= 1 || image.storySpine ||
+            !image.textContent.empty() || !image.isVisible)
+            continue;
+        const bool covers = image.position.x <= slackX && image.position.y <= slackY &&
+                            image.position.x + image.size.x >= bg.x - slackX &&
+                            image.position.y + image.size.y >= bg.y - slackY;
+        if (covers && (backdrop < 0 ||
+                       image.position.z < story.storyImages[static_cast<std::size_t>(backdrop)].position.z))
+            backdrop = static_cast<int>(i);
+    }
+    if (backdrop < 0) return;
+    const storyImage& image = story.storyImages[static_cast<std::size_t>(backdrop)];
+    const std::shared_ptr<engine::Texture>& texture = textures[static_cast<std::size_t>(backdrop)];
+    const float tw = static_cast<float>(texture->Width());
+    const float th = static_cast<float>(texture->Height());
+    // The picture's rectangle on the canvas, from the canvas's centre, y up.
+    const float left = image.position.x - bg.x / 2;
+    const float right = left + image.size.x;
+    const float top = bg.y / 2 - image.position.y;
+    const float bottom = top - image.size.y;
+    // Far enough for a window several times as tall (or wide) as the canvas is shown.
+    const float reach = 4.0f * std::max(bg.x, bg.y);
+    // Nearer than the masks (z 10 of the task object, the canvas at 30), behind the controls.
+    const float depth = viewportMaskZ - 1.0f - canvas.LocalPosition().z;
+    struct Edge
+    {
+        engine::Rect pixels;
+        engine::Vec2 centre;
+        engine::Vec2 size;
+    };
+    const Edge edges[4] = {
+        {{0.0f, th - 1.0f, tw, 1.0f}, {(left + right) / 2, top + reach / 2}, {image.size.x, reach}},
+        {{0.0f, 0.0f, tw, 1.0f}, {(left + right) / 2, bottom - reach / 2}, {image.size.x, reach}},
+        {{0.0f, 0.0f, 1.0f, th}, {left - reach / 2, (top + bottom) / 2}, {reach, image.size.y}},
+        {{tw - 1.0f, 0.0f, 1.0f, th}, {right + reach / 2, (top + bottom) / 2}, {reach, image.size.y}},
+    };
+    engine::World& world = canvas.GetWorld();
+    for (const Edge& edge : edges)
+    {
+        engine::Object& strip = world.CreateObject("BackdropEdge", &canvas);
+        auto& renderer = strip.AddComponent<engine::SpriteRenderer>();
+        renderer.SetSprite(std::make_shared<engine::Sprite>(texture, edge.pixels));
+        renderer.drawMode = engine::SpriteDrawMode::Sliced;
+        renderer.size = edge.size;
+        strip.SetLocalPosition({edge.centre.x, edge.centre.y, depth});
+    }
 }
 
 void TaskAnimatedStoryScript::SetSpineGO(std::vector<engine::Object*> objects)

@@ -174,6 +174,14 @@ private:
     // Under a story text quad, a plate of the text's bubble colour the size of its box (canvas
     // units); nothing for a clear colour.
     static void AddTextPlate(engine::Object& quad, const storyImage& image);
+    // The canvas's backdrop (its farthest picture that covers the whole canvas) goes on past the
+    // canvas's four edges, each edge row or column of its pixels stretched outward, so that where
+    // a window of another shape than the viewport leaves bands beside the canvas (a wide story on
+    // a tall window) the scene, not the bare page, reaches the window's edges. The strips lie
+    // nearer than the viewport masks (they hide what stands beyond the canvas just as well) and
+    // behind the story's controls. Nothing without such a picture.
+    static void AddBackdropEdges(engine::Object& canvas, const TaskAnimatedStory& story,
+                                 const std::vector<std::shared_ptr<engine::Texture>>& textures);
     void SetSpineGO(std::vector<engine::Object*> objects);
     void PreSetTask();
     std::vector<int> GetFramesWithClickAnim();

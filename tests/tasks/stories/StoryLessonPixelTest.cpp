@@ -140,6 +140,25 @@ TEST_F(StoryLessonPixelTest, AStoryPlacedFromTheTopLeftIsDrawnAndPlaysToItsEnd)
     EXPECT_FALSE(shot.Save("stories-lesson-story-end").empty());
 }
 
+// On a tall window the wide first viewport fills the width and leaves bands above and below
+// the canvas: the field goes on into them up to the header and the progress bar, and the
+// canvas's middle is the field as before.
+TEST_F(StoryLessonPixelTest, OnATallWindowTheScenesBackdropFillsTheBandsBesideTheCanvas)
+{
+    ::test::PixelShot shot(driver);
+    if (!OpenShot(shot, 720, 1280)) GTEST_SKIP() << shot.SkipReason();
+    ASSERT_NO_FATAL_FAILURE(OpenLesson(1));
+    auto& screen = Start<TaskAnimatedStoryScript>(shot, "TaskAnimatedStory");
+    shot.Steps(30);
+    ASSERT_EQ(screen.CurFrameIdx(), 0);
+    // The whole 2000 x 1000 canvas across 720 units: 360 high, so its edges at y +-180.
+    for (const engine::Vec2 at :
+         {engine::Vec2{0.0f, 0.0f}, engine::Vec2{0.0f, 420.0f}, engine::Vec2{-340.0f, 300.0f},
+          engine::Vec2{340.0f, -300.0f}, engine::Vec2{0.0f, -420.0f}})
+        EXPECT_TRUE(Near(shot.At(at), field)) << "the field at " << at.x << ", " << at.y;
+    EXPECT_FALSE(shot.Save("stories-lesson-story-tall").empty());
+}
+
 // The tap object names its figure's skeleton by the skeleton's id or by its place among the
 // story's skeletons: either way the figure's box "area_body" stands for it.
 TEST_F(StoryLessonPixelTest, ABoundingBoxObjectFindsItsFigureByIdOrByPlace)
