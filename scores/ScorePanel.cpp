@@ -498,6 +498,18 @@ void ScorePanel::HidePanel()
 void ScorePanel::ForceHidePanel()
 {
     HidePanel();
+    if (!isTopBar)
+    {
+        // Each classic counter leaves by itself: at once just above the screen's top edge, so a
+        // screen does not open on a counter caught sliding out through that edge.
+        panelVisiblePosY = 0.0f;
+        prevPanelVisiblePosY = 0.0f;
+        if (shared.yShownPosition == -1.0f) return;
+        engine::Object& object = GetObject();
+        const engine::Vec3 at = object.LocalPosition();
+        object.SetLocalPosition({at.x, ScreenHeight - shared.yShownPosition + padding, at.z});
+        return;
+    }
     shared.topbarVisiblePosY = 0.0f;
     if (engine::Object* bar = shared.topbarObj.Get())
     {

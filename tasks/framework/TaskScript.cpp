@@ -170,7 +170,14 @@ void TaskScript::SetScorePanels(bool isForceHide)
         diamonds->SetBarShownPosition(PelluviaController::ScreenHeight / 2);
         stars->SetBarShownPosition(PelluviaController::ScreenHeight / 2);
     }
-    if (!newDoneButtonStyle) return;
+    if (!newDoneButtonStyle)
+    {
+        // The classic counters go at once, as the bar does below, unless still counting.
+        if (PelluviaController::IsMovieMode || IsSystemLesson()) return;
+        for (ScorePanel* panel : {static_cast<ScorePanel*>(diamonds), static_cast<ScorePanel*>(stars)})
+            if (panel->ScoreShownInScorePanel() == panel->ActualScore()) panel->ForceHidePanel();
+        return;
+    }
     // Half hidden, the bar's lower half stays on screen: a tap on it brings the counters back.
     stars->SetFullHiddenMode(IsSystemLesson() ||
                              (currentTask && (isForceHide || currentTask->isAnswerItemsHidden)));

@@ -790,5 +790,62 @@ INSTANTIATE_TEST_SUITE_P(Cases, TaskScriptTopBarTest,
                                            TopBarCase{"AnswerStarsHidden", 1, true}),
                          [](const ::testing::TestParamInfo<TopBarCase>& param) { return param.param.name; });
 
+// In the classic navigation each counter hangs under the screen's top edge by itself. The home
+// screen leaves both shown; a task screen puts an idle one just above the edge at once, so the
+// screen does not open on counters cut in half while they slide out, and a new score still
+// brings them back.
+class TaskScriptClassicCountersTest : public FrameworkTest
+{
+protected:
+    void SetUp() override
+    {
+        FrameworkTest::SetUp();
+        ScorePanel::ResetForTests();
+        ScorePanel::isTopBar = false;
+        TaskScript::newDoneButtonStyle = false;
+    }
+
+    void TearDown() override
+    {
+        StarScorePanel::DestroyInstance();
+        DiamondScorePanel::DestroyInstance();
+        ScorePanel::ResetForTests();
+        FrameworkTest::TearDown();
+    }
+
+    static float Bottom(ScorePanel& panel) { return panel.GetObject().Position().y - panel.Size().y / 2; }
+};
+
+TEST_F(TaskScriptClassicCountersTest, AnIdleCounterIsAboveTheTopEdgeFromTheTasksFirstFrame)
+{
+    const float h = PelluviaController::ScreenHeight;
+    ScorePanel* panels[] = {StarScorePanel::Instance(), DiamondScorePanel::Instance()};
+    for (ScorePanel* panel : panels)
+    {
+        ASSERT_NE(panel, nullptr);
+        panel->SetScoreText(12, false);
+        panel->SetBarShownPosition(h / 2);
+        panel->SetVisibilityMode(ScorePanel::ALWAYS_VISIBLE);
+    }
+    Run(3.0);
+    for (ScorePanel* panel : panels)
+        ASSERT_LT(Bottom(*panel), h / 2) << "the home screen shows the counters";
+
+    ProbeTaskScript& probe = AddProbe(0.0f);
+    driver.Step(frame);
+    probe.LoadTaskAreas([](std::vector<Task::Area>&, engine::BoxCollider*) {});
+    driver.Step(frame);
+    for (ScorePanel* panel : panels)
+    {
+        EXPECT_GE(Bottom(*panel), h / 2) << panel->GetObject().Name();
+        Run(0.3);
+        EXPECT_GE(Bottom(*panel), h / 2) << panel->GetObject().Name() << " stays away while idle";
+    }
+
+    StarScorePanel::Instance()->AddAdditionalScore(3);
+    Run(1.0);
+    EXPECT_LT(Bottom(*StarScorePanel::Instance()), h / 2) << "a new score shows the counter again";
+}
+
 } // namespace
 } // namespace pelluvia::test
