@@ -40,7 +40,7 @@ struct TextLayout
         float x = 0.0f;
         float width = 0.0f;
         // The line's paragraph starts with a right-to-left character (see TextDirection): a
-        // left alignment places it at the right.
+        // left alignment places it at the right (unless TextSettings::leftIsStart is false).
         bool rightToLeft = false;
     };
 

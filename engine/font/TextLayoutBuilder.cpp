@@ -19,11 +19,12 @@ constexpr float fitTolerance = 1e-3f;
 // Horizontal shift per unit of height of the synthetic italic.
 constexpr float italicSlant = 0.2f;
 
-// A right-to-left paragraph starts at the right: left alignment (its start) places it there.
-float AlignX(TextAlignment alignment, bool rightToLeft)
+// A right-to-left paragraph starts at the right: left alignment (its start) places it there,
+// unless the settings keep left at the left.
+float AlignX(const TextSettings& settings, bool rightToLeft)
 {
-    int column = static_cast<int>(alignment) % 3;
-    if (rightToLeft && column == 0) column = 2;
+    int column = static_cast<int>(settings.alignment) % 3;
+    if (rightToLeft && settings.leftIsStart && column == 0) column = 2;
     return static_cast<float>(column) * 0.5f;
 }
 
@@ -312,7 +313,7 @@ void TextLayoutBuilder::Place(std::u16string_view text, const TextSettings& sett
         const std::uint8_t paragraphLevel =
             paragraphCluster >= 0 ? clusters[static_cast<std::size_t>(paragraphCluster)].paragraphLevel : 0;
         line.rightToLeft = (paragraphLevel & 1) != 0;
-        line.x = out.rect.x + (settings.width - span.width) * AlignX(settings.alignment, line.rightToLeft);
+        line.x = out.rect.x + (settings.width - span.width) * AlignX(settings, line.rightToLeft);
         line.firstCharacter =
             span.first < span.end
                 ? current.rich.visibleToSource[static_cast<std::size_t>(clusters[span.first].start)]

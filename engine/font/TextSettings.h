@@ -67,6 +67,9 @@ struct TextSettings
     float height = 0.0f;
     Vec2 pivot{0.5f, 0.5f};
     TextAlignment alignment = TextAlignment::UpperLeft;
+    // A left alignment means each paragraph's start: the right side of a right-to-left one.
+    // False keeps it at the left in every direction (a text that leans towards a neighbour).
+    bool leftIsStart = true;
     HorizontalOverflow horizontalOverflow = HorizontalOverflow::Wrap;
     VerticalOverflow verticalOverflow = VerticalOverflow::Truncate;
     // Multiplies the distance from one line's baseline to the next.

@@ -149,11 +149,15 @@ void CodeLock::CreateObj(const std::vector<std::vector<ItemPoint>>& itemPoints,
                 label->SetTextContainerSize(
                     engine::Vec2{4.0f * across / (static_cast<float>(wheel.items.size()) + 1.0f), 2.0f * g});
             // The first and last wheels lean towards their neighbours: right and left in a row
-            // read from the left, mirrored in a row read from the right.
-            else if (!singleCharacters && j == 0)
-                label->SetAlignment(side < 0.0f ? 3 : 5);
-            else if (!singleCharacters && j == n - 1)
-                label->SetAlignment(side < 0.0f ? 5 : 3);
+            // read from the left, mirrored in a row read from the right. The sides are the box's
+            // in either script, and the box keeps the words a little clear of the divider.
+            else if (!singleCharacters && (j == 0 || j == n - 1))
+            {
+                const bool leansRight = (j == 0) == (side > 0.0f);
+                label->SetSideAlignment(leansRight ? 5 : 3);
+                const engine::Vec2 box = label->TextContainerSize();
+                label->SetTextContainerSize({std::max(box.x - 3.0f * p, 0.5f * box.x), box.y});
+            }
             label->SetColor(text);
             label->FontSize(60.0f, 18.0f);
             wheel.texts.push_back(label);

@@ -518,6 +518,78 @@ TEST_F(UiTextTest, PhraseBoundsOfRightToLeftTextSpanItsLettersBoxes)
     EXPECT_FALSE(text.IsRightToLeftAt(99));
 }
 
+TEST_F(UiTextTest, AlignmentPlacesTheInkOfEitherScriptInItsBox)
+{
+    // A 300 wide box from -150 to 150; the letters of a three-letter word (Latin, or Hebrew
+    // drawn as the test font's missing-glyph boxes) stand centred in it, or at a side.
+    // SetAlignment's left is the script's start; SetSideAlignment's left is the left.
+    enum class Place
+    {
+        Left,
+        Centre,
+        Right
+    };
+    const struct
+    {
+        const char* name;
+        std::u16string word;
+        bool side;
+        int alignment;
+        Place place;
+    } cases[] = {
+        {"latin centre", u"ABC", false, 4, Place::Centre},
+        {"latin left", u"ABC", false, 3, Place::Left},
+        {"latin side left", u"ABC", true, 3, Place::Left},
+        {"latin right", u"ABC", true, 5, Place::Right},
+        {"hebrew centre", u"\u05D0\u05D1\u05D2", false, 4, Place::Centre},
+        {"hebrew side centre", u"\u05D0\u05D1\u05D2", true, 4, Place::Centre},
+        {"hebrew start", u"\u05D0\u05D1\u05D2", false, 3, Place::Right},
+        {"hebrew side left", u"\u05D0\u05D1\u05D2", true, 3, Place::Left},
+        {"hebrew side right", u"\u05D0\u05D1\u05D2", true, 5, Place::Right},
+        {"hebrew upper side left", u"\u05D0\u05D1\u05D2", true, 0, Place::Left},
+    };
+    for (const auto& row : cases)
+    {
+        SCOPED_TRACE(row.name);
+        UiText& text = MakeText();
+        text.FontSize(60.0f);
+        text.SetTextContainerSize({300.0f, 100.0f});
+        if (row.side)
+            text.SetSideAlignment(row.alignment);
+        else
+            text.SetAlignment(row.alignment);
+        text.SetText(row.word);
+        const pelluvia::TextBox word = text.GetPhraseBounds(0, 2);
+        const float left = word.center.x - word.size.x / 2.0f;
+        const float right = word.center.x + word.size.x / 2.0f;
+        EXPECT_GT(word.size.x, 30.0f);
+        EXPECT_LT(word.size.x, 150.0f);
+        switch (row.place)
+        {
+        case Place::Left:
+            EXPECT_NEAR(left, -150.0f, 0.01f);
+            break;
+        case Place::Centre:
+            EXPECT_NEAR(word.center.x, 0.0f, 0.01f);
+            break;
+        case Place::Right:
+            EXPECT_NEAR(right, 150.0f, 0.01f);
+            break;
+        }
+    }
+
+    // Alignment set the ordinary way again starts a right-to-left word at the right.
+    UiText& text = MakeText();
+    text.FontSize(60.0f);
+    text.SetTextContainerSize({300.0f, 100.0f});
+    text.SetText(std::u16string(u"\u05D0\u05D1\u05D2"));
+    text.SetSideAlignment(3);
+    const float leaning = text.GetPhraseBounds(0, 2).center.x;
+    text.SetAlignment(3);
+    EXPECT_LT(leaning, 0.0f);
+    EXPECT_GT(text.GetPhraseBounds(0, 2).center.x, 0.0f);
+}
+
 TEST_F(UiTextTest, PhraseBoundsOutOfRangeWarnAndGiveTheEmptyBox)
 {
     UiText& text = MakeText();

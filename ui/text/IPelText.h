@@ -56,7 +56,13 @@ public:
     static constexpr int alignLowerCenter = 7;
     static constexpr int alignLowerRight = 8;
     virtual int Alignment() const = 0;
+    // A left alignment is the start of the text's script: the right side of a right-to-left
+    // paragraph (centre and right stay where they are).
     virtual void SetAlignment(int alignment) = 0;
+    // The same alignments taken as sides of the box in every script: left stays at the left in
+    // a right-to-left paragraph too (a text that leans towards a neighbour). SetAlignment goes
+    // back to the script's start.
+    virtual void SetSideAlignment(int alignment) = 0;
     virtual bool AlignByGeometry() const = 0;
     virtual void SetAlignByGeometry(bool value) = 0;
     // 0 wrap, 1 overflow.

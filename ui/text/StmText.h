@@ -30,6 +30,7 @@ public:
     void SetColor(const engine::Color&) override {}
     int Alignment() const override { return 4; }
     void SetAlignment(int) override {}
+    void SetSideAlignment(int) override {}
     bool AlignByGeometry() const override { return false; }
     void SetAlignByGeometry(bool) override {}
     int HorizontalOverflow() const override { return 1; }

@@ -192,7 +192,19 @@ int UiText::Alignment() const
 void UiText::SetAlignment(int alignment)
 {
     if (engine::Text* text = TextUI())
+    {
         text->settings.alignment = static_cast<engine::TextAlignment>(std::clamp(alignment, 0, 8));
+        text->settings.leftIsStart = true;
+    }
+}
+
+void UiText::SetSideAlignment(int alignment)
+{
+    if (engine::Text* text = TextUI())
+    {
+        text->settings.alignment = static_cast<engine::TextAlignment>(std::clamp(alignment, 0, 8));
+        text->settings.leftIsStart = false;
+    }
 }
 
 int UiText::HorizontalOverflow() const

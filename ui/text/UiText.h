@@ -56,6 +56,7 @@ public:
     void SetColor(const engine::Color& color) override;
     int Alignment() const override;
     void SetAlignment(int alignment) override;
+    void SetSideAlignment(int alignment) override;
     bool AlignByGeometry() const override { return alignByGeometry; }
     void SetAlignByGeometry(bool value) override { alignByGeometry = value; }
     int HorizontalOverflow() const override;

@@ -13,6 +13,7 @@
 
 #include "app/ColorUtils.h"
 #include "app/PelluviaColors.h"
+#include "app/PelluviaController.h"
 #include "tasks/framework/BestResult.h"
 #include "ui/text/IPelText.h"
 #include "ui/widgets/ItemAnim.h"
@@ -22,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -286,6 +288,63 @@ TEST_F(TaskUnjumbleCodelockTest, WordWheelsLeanTogetherAndSingleCharactersStayCe
     single->SelectItemPointByNum(1, 3);
     Run(0.5);
     EXPECT_EQ(single->GetItemSelectedText(1), u"C") << "no item 3: the wheel stays";
+}
+
+// The end wheels' words stand on their wheel's half towards the middle wheel, in either reading
+// direction, and keep clear of the divider there; a middle wheel's word stands in its middle.
+TEST_F(TaskUnjumbleCodelockTest, LeaningWordsStandTowardsTheMiddleAndClearOfTheDividers)
+{
+    engine::Object& parent = driver.world.CreateObject("LockParent");
+    const std::vector<CodeLock::ItemPoint> latin{{u"God", 0}, {u"is", 1}, {u"love", 2}};
+    const std::vector<CodeLock::ItemPoint> arabic{
+        {u"\u0645\u062D", 0}, {u"\u0641\u0631", 1}, {u"\u0628\u063A", 2}};
+    const float p = PelluviaController::padding;
+    for (const auto& words : {latin, arabic})
+    {
+        CodeLock* lock = CodeLock::Create(parent, engine::Vec3(0.0f), {words, words, words},
+                                          {1200.0f, 200.0f}, {}, {}, false);
+        ASSERT_NE(lock, nullptr);
+        Run(0.5);
+        const float middle = lock->WheelObject(1)->Position().x;
+        // Half a wheel's width: half the distance between neighbouring centres, less the gap.
+        const float half = std::fabs(lock->WheelObject(0)->Position().x - middle) / 2.0f - 0.2f * p;
+        for (int j = 0; j < 3; ++j)
+        {
+            const float centre = lock->WheelObject(j)->Position().x;
+            for (engine::Object* point : lock->Wheel(j)->Points())
+            {
+                auto* text = point->GetComponentInChildren<engine::Text>(true);
+                ASSERT_NE(text, nullptr);
+                const engine::TextLayout& layout = text->Layout();
+                float left = 1e9f;
+                float right = -1e9f;
+                for (std::size_t i = 0; i < text->GetText().size() && i < layout.characters.size(); ++i)
+                {
+                    const auto& character = layout.characters[i];
+                    for (const float x : {character.cursor.x, character.cursor.x + character.advance})
+                    {
+                        const float world = text->GetObject().TransformPoint({x, 0.0f, 0.0f}).x;
+                        left = std::min(left, world);
+                        right = std::max(right, world);
+                    }
+                }
+                SCOPED_TRACE(std::to_string(j) + " " + std::to_string(left) + ".." + std::to_string(right) +
+                             " on " + std::to_string(centre - half) + ".." + std::to_string(centre + half));
+                ASSERT_LT(left, right);
+                if (j == 1)
+                {
+                    EXPECT_NEAR((left + right) / 2.0f, centre, 0.05f * half);
+                    continue;
+                }
+                const float towards = middle > centre ? 1.0f : -1.0f;
+                const float nearEnd = towards > 0.0f ? right : left;
+                const float farEnd = towards > 0.0f ? left : right;
+                EXPECT_GT(towards * (farEnd - centre), 0.0f) << "on the half towards the middle";
+                EXPECT_GT(towards * (centre + towards * half - nearEnd), 2.0f * p) << "clear of the divider";
+            }
+        }
+        driver.world.DestroyImmediate(lock->GetObject());
+    }
 }
 
 TEST_F(TaskUnjumbleCodelockTest, ItemTextsAreReplacedOnAWheelWhenTheListIsLongEnough)
