@@ -30,6 +30,14 @@ HiddenBoxDot* HiddenBoxDot::Add(engine::Object& box, bool mustBeOn, AnimationTyp
     panel->SetLocalScale({DotScale, DotScale, 1.0f});
     panel->SetActive(mustBeOn);
     dot.mark = engine::Handle<engine::Object>(panel);
+    // A ring of the dot's colour just behind it, so a dot blinking white still reads on a
+    // light box.
+    if (engine::Object* rim = TaskUtils::CreatePanel(panel, {0.0f, 0.0f, 0.5f}, {100.0f, 100.0f}, 1.0f))
+    {
+        rim->SetName("rim");
+        dot.rim = engine::Handle<engine::Object>(rim);
+    }
+    dot.rimColor = dotColor;
     dot.SetDotColor(dotColor);
     return &dot;
 }
@@ -90,6 +98,16 @@ void HiddenBoxDot::SetDotColor(const engine::Color& color)
 {
     engine::Object* dot = mark.Get();
     if (auto* sprite = dot ? dot->GetComponent<PelSprite>() : nullptr) sprite->SetColor(color);
+    engine::Object* ring = rim.Get();
+    if (auto* sprite = ring ? ring->GetComponent<PelSprite>() : nullptr)
+        sprite->SetColor({rimColor.r, rimColor.g, rimColor.b, rimColor.a * color.a});
+}
+
+engine::Color HiddenBoxDot::RimColor() const
+{
+    const engine::Object* ring = rim.Get();
+    const auto* sprite = ring ? ring->GetComponent<PelSprite>() : nullptr;
+    return sprite ? sprite->Color() : engine::Color{0.0f, 0.0f, 0.0f, 0.0f};
 }
 
 } // namespace pelluvia

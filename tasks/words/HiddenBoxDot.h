@@ -15,7 +15,8 @@ namespace pelluvia
 {
 
 // The dot of a reveal-text box that belongs to the hidden text: a round panel "mark" under the
-// box, shown only when the box must be lit. An animated dot shows white and blinks: fully for
+// box, shown only when the box must be lit, ringed by its colour ("rim", fading with the dot).
+// An animated dot shows white and blinks: fully for
 // its first 2 s (again after ResetTime), then by its animation: a wave running over the grid, a
 // smooth noise, or a snake of columns lit five at a time; a static dot keeps its colour. Sizes
 // are the box's local units, times seconds of the world's clock; the box owns the dot.
@@ -44,14 +45,17 @@ public:
     engine::Object* Mark() const { return mark.Get(); }
     AnimationType Animation() const { return animation; }
     float Time() const { return time; }
-    // The dot's current colour.
+    // The dot's current colour, and its ring's.
     engine::Color DotColor() const;
+    engine::Color RimColor() const;
 
 private:
     void SetDotColor(const engine::Color& color);
 
     bool mustBeOn = false;
     engine::Handle<engine::Object> mark;
+    engine::Handle<engine::Object> rim;
+    engine::Color rimColor{0.0f, 0.0f, 0.0f, 0.0f};
     float time = 0.0f;
     AnimationType animation = AnimationType::Static;
     int IndexX = 0;

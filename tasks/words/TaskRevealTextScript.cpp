@@ -218,6 +218,11 @@ void TaskRevealTextScript::CreateMinimap(engine::Object& area, bool posToCenter)
         if (!tile) continue;
         // Only the minimap's own collider takes touches.
         if (auto* collider = tile->GetComponent<engine::BoxCollider>()) collider->SetEnabled(false);
+        // The minimap shows the text's dots as the grid does, steady, so it previews the figure.
+        const HiddenBoxDot* dot = HiddenBoxDot::Add(
+            *tile, IsDotted(box), HiddenBoxController::AnimationType::Static, box % cols, dotColor);
+        if (engine::Object* mark = dot ? dot->Mark() : nullptr)
+            mark->SetLocalScale({HiddenBoxDot::DotScale * mapScale, HiddenBoxDot::DotScale * mapScale, 1.0f});
         const float x = (static_cast<float>(box % cols) - static_cast<float>(cols - 1) / 2.0f) * mapCell;
         const float y = (static_cast<float>(rows - 1) / 2.0f - static_cast<float>(box / cols)) * mapCell;
         tile->SetLocalPosition({x, y, 1.0f});

@@ -50,6 +50,8 @@ public:
     static constexpr float darkenSeconds = 1.0f;
     // A box sprite's side; a cell is 5 more.
     static constexpr float boxSide = 80.0f;
+    // The opacity of the dark boxes when their area sets no colour.
+    static constexpr float unsetDarkAlpha = 0.3f;
     // The object that holds the boxes ("Grid"), the minimap ("map"), its twin of `box`
     // ("mapLetter_") and the frame of the part in view ("mask").
     engine::Object* Grid() const { return gridObj; }
@@ -131,7 +133,9 @@ private:
     engine::Vec3 previousMousePosition{0.0f};
     engine::Color minimapColor{0.0f, 0.0f, 0.0f, 0.0f};
     // "#303030" dark and "#FF4500" lit unless the area sets them; the dots take the lit colour.
-    engine::Color boxColor{0x30 / 255.0f, 0x30 / 255.0f, 0x30 / 255.0f, 1.0f};
+    // The unset dark is a light veil of that grey, so the page under it stays bright and the
+    // dots of the text stand out; an area's own colour is drawn as it is.
+    engine::Color boxColor{0x30 / 255.0f, 0x30 / 255.0f, 0x30 / 255.0f, unsetDarkAlpha};
     engine::Color dotColor{1.0f, 0x45 / 255.0f, 0.0f, 1.0f};
     engine::Color litColor{1.0f, 0x45 / 255.0f, 0.0f, 1.0f};
 };

@@ -1045,6 +1045,11 @@ TEST_F(WordSearchTest, RandomDotsFollowTheLevelAndAnimatedDotsBlinkWhiteAfterThe
         driver.Step(0.05);
         const engine::Color color = screen.Dot(3)->DotColor();
         EXPECT_EQ((engine::Vec3{color.r, color.g, color.b}), engine::Vec3(1.0f));
+        // Ringed in the lit colour, which fades with it, so the white reads on a light box.
+        const engine::Color ring = screen.Dot(3)->RimColor();
+        EXPECT_NEAR(ring.r, 1.0f, 0.01f);
+        EXPECT_NEAR(ring.g, 0x45 / 255.0f, 0.01f);
+        EXPECT_FLOAT_EQ(ring.a, color.a);
         low = std::min(low, color.a);
         high = std::max(high, color.a);
     }

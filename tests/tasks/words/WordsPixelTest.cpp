@@ -1,3 +1,4 @@
+#include "app/AppCamera.h"
 #include "tasks/words/TaskCrosswordScript.h"
 #include "tasks/words/TaskFindWordsScript.h"
 #include "tasks/words/TaskMarkWordsColorizeScript.h"
@@ -27,6 +28,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace pelluvia::test
@@ -39,11 +41,16 @@ namespace
 class WordsPixelTest : public WordsTest
 {
 protected:
-    bool OpenShot(::test::PixelShot& shot)
+    // A window of width x height pixels, its scene's shorter side 720 units as in the app.
+    bool OpenShot(::test::PixelShot& shot, int width = ::test::PixelShot::designWidth,
+                  int height = ::test::PixelShot::designHeight)
     {
         if (engine::Object* camera = driver.world.Find("MainCamera")) driver.world.DestroyImmediate(*camera);
-        if (!shot.Open()) return false;
+        if (!shot.Open(width, height)) return false;
         PelluviaController::mainCamera = &shot.Camera();
+        PelluviaController::ScreenHeight = AppCamera::SceneHeight(width, height);
+        PelluviaController::ScreenWidth =
+            PelluviaController::ScreenHeight * static_cast<float>(width) / static_cast<float>(height);
         PelluviaController::ScreenHeightUnSafe = PelluviaController::ScreenHeight;
         ColorUtils::UpdateColorTheme();
         ::test::LoadSampleAppTexts();
@@ -184,6 +191,92 @@ TEST_F(WordsPixelTest, RevealText)
                                     // The middle row painted.
                                     Stroke({screen.Box(14)->Position(), screen.Box(20)->Position()});
                                 });
+}
+
+// The page stays light under the grid of an area without colours: the boxes are a faint veil
+// over it, each dot of the text a clear orange on its box. The minimap above shows the same
+// figure, dot for dot, in both window shapes.
+TEST_F(WordsPixelTest, TheRevealedTextsBoxesAreLightAndItsMinimapShowsTheGridsDots)
+{
+    const auto luma = [](engine::Color32 p) { return 0.3f * p.r + 0.59f * p.g + 0.11f * p.b; };
+    const auto orange = [](engine::Color32 p) { return p.r > 200 && p.r > p.g + 90 && p.r > p.b + 120; };
+    for (const engine::Vec2 size : {engine::Vec2{1280.0f, 720.0f}, engine::Vec2{720.0f, 1280.0f}})
+    {
+        const std::string name = "words-reveal-first-look-" + std::to_string(static_cast<int>(size.x)) + "x" +
+                                 std::to_string(static_cast<int>(size.y));
+        SCOPED_TRACE(name);
+        ::test::PixelShot shot(driver);
+        if (!OpenShot(shot, static_cast<int>(size.x), static_cast<int>(size.y)))
+            GTEST_SKIP() << shot.SkipReason();
+        Settings::SetLevelOfDifficulty(0);
+        ASSERT_NO_FATAL_FAILURE(OpenWordTask(5));
+        auto& screen = StartIn<TaskRevealTextScript>(shot);
+        ASSERT_TRUE(screen.IsTaskSet());
+        shot.Steps(20);
+        EXPECT_FALSE(shot.Save(name).empty());
+        // A cross: box 3 (top row, middle column) is dotted, box 0 (top left) is not.
+        ASSERT_TRUE(screen.IsDotted(3));
+        ASSERT_FALSE(screen.IsDotted(0));
+        const auto centre = [](const engine::Object* box)
+        {
+            const engine::Vec3 at = box->Position();
+            return engine::Vec2{at.x, at.y};
+        };
+        // Off the dot, inside its box: a quarter box from the centre, on the diagonal.
+        const float off = TaskRevealTextScript::boxSide * 0.3f * screen.Grid()->LocalScale().x;
+        const engine::Color32 plain = shot.At(centre(screen.Box(0)));
+        const engine::Color32 dottedRim = shot.At(centre(screen.Box(3)) + engine::Vec2{off, off});
+        EXPECT_GT(luma(plain), 120.0f) << "an unlit box is light, not near black";
+        EXPECT_GT(luma(dottedRim), 120.0f);
+        EXPECT_TRUE(orange(shot.At(centre(screen.Box(3))))) << "the dot reads orange on its box";
+        for (int box = 0; box < 49; ++box)
+        {
+            SCOPED_TRACE(box);
+            ASSERT_NE(screen.MapBox(box), nullptr);
+            EXPECT_EQ(orange(shot.At(centre(screen.MapBox(box)))), screen.IsDotted(box))
+                << "the minimap shows the grid's figure";
+        }
+        driver.world.Destroy(screen.GetObject());
+        shot.Steps(2);
+    }
+}
+
+// On a tall window the key phrase's grid stands in the middle of its play area, with room
+// above it: a found letter's "+1" still fades out at the tiles' top row, not over that room.
+TEST_F(WordsPixelTest, OnATallWindowTheKeyPhrasesDiamondsFadeAtTheGridsTop)
+{
+    ::test::PixelShot shot(driver);
+    if (!OpenShot(shot, 720, 1280)) GTEST_SKIP() << shot.SkipReason();
+    ASSERT_NO_FATAL_FAILURE(OpenWordTask(11));
+    auto& screen = StartIn<TaskMemorizeKeyVersePhraseScript>(shot);
+    ASSERT_TRUE(screen.IsTaskSet());
+    const FindWordsLetterGrid& grid = screen.LetterGrid();
+    ASSERT_GT(grid.Rows(), 0);
+    const float tilesTop = grid.CellPosition(0).y + grid.CellSize() / 2.0f;
+    const engine::Object* play = screen.Work2();
+    ASSERT_NE(play, nullptr);
+    ASSERT_GT(play->Position().y + TaskUtils::AreaSize(*play).y / 2.0f, tilesTop + grid.CellSize())
+        << "the play area reaches well above the grid";
+    std::vector<engine::Vec3> points;
+    for (int tile : screen.PlacedCells(0))
+        points.push_back(grid.CellPosition(tile));
+    ASSERT_FALSE(points.empty());
+    Stroke(points);
+    engine::Object* parent = screen.GetObject().Parent();
+    ASSERT_NE(parent, nullptr);
+    // Every flight lasts 2.5 s; the highest top any of them reached.
+    std::optional<float> highest;
+    for (int step = 0; step < 160; ++step)
+    {
+        for (const auto& child : parent->Children())
+            if (child->Name() == "oScoreFly")
+                highest = std::max(highest.value_or(child->Position().y),
+                                   child->Position().y + 2.5f * PelluviaController::padding);
+        driver.Step(frame);
+    }
+    ASSERT_TRUE(highest) << "the letters found fly their diamonds";
+    EXPECT_LE(*highest, tilesTop + 0.5f);
+    EXPECT_FALSE(shot.Save("words-key-phrase-720x1280").empty());
 }
 
 // The dots of a wave mid-blink: some bright, some faded, in white.
