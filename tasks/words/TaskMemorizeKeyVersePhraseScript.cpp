@@ -195,6 +195,13 @@ void TaskMemorizeKeyVersePhraseScript::OnCreateVerseLetters()
     // A trace runs along rows and columns; sliding back over it undoes it.
     grid.SetStraightRuns(true);
     grid.SetDragThreshold(4.0f);
+    // A grid narrower than its area stands in its middle: the "+1"s fade out at the tiles' top
+    // row, not in the room above it.
+    if (grid.Rows() > 0)
+    {
+        const float tilesTop = grid.CellPosition(0).y + grid.CellSize() / 2.0f;
+        flyCeiling = flyCeiling ? std::min(*flyCeiling, tilesTop) : tilesTop;
+    }
     // The enlarged-letter bubble over the tile the finger reached.
     LetterZoom::CreateGObj(&GetObject());
     placedWord.assign(letters.size(), -1);
