@@ -72,6 +72,9 @@ void DrawingDot::SetSelected(bool value)
     if (!next) return;
     if (next->last && !next->lastClosed) next->GetObject().SetLayer(value ? 0 : ignoreRaysLayer);
     if (highlightMode == Mode::Scale && !last) ShowNextPoint(value || _connected);
+    // A next dot already pulsing (dot by dot it beckons with the start) settles first, so that
+    // its pulse starts afresh rather than twice over.
+    if (value && next->isPingPong) next->SetPingPong(false);
     next->isPingPong = !value;
     next->SetPingPong(value);
     SetPingPong(!value && !_connected);

@@ -417,8 +417,13 @@ DrawingDot* TaskDrawByDotsScript::GetNextStartDot()
                 if (dotByDot)
                 {
                     dot->ShowPoint(true);
-                    // The dot to join it to shows with it: a lone dot gives no way to go.
-                    if (DrawingDot* next = dot->nextPoint.Get(); next && !dot->last) next->ShowPoint(true);
+                    // The dot to join it to shows with it, pulsing as the start does: a lone dot
+                    // gives no way to go, and a small one under the start's pulse is missed.
+                    if (DrawingDot* next = dot->nextPoint.Get(); next && !dot->last)
+                    {
+                        next->ShowPoint(true);
+                        if (!next->Connected()) next->SetPingPong(true);
+                    }
                 }
                 return dot;
             }

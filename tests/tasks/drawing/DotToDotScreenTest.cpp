@@ -384,6 +384,8 @@ TEST_F(DotToDotScreenTest, DotByDotTheStartShowsWithTheDotToJoinItTo)
     const auto shown = [&](int k) { return Dot(screen, 0, k).GetObject().LocalScale().x > 0.5f; };
     EXPECT_TRUE(shown(0));
     EXPECT_TRUE(shown(1)) << "the dot to join the first to";
+    EXPECT_TRUE(Dot(screen, 0, 0).IsPingPong());
+    EXPECT_TRUE(Dot(screen, 0, 1).IsPingPong()) << "it pulses with the start, as large";
     for (int k = 2; k < 10; ++k)
         EXPECT_FALSE(shown(k)) << k;
     Drag(screen, 0, 0, {1});
