@@ -1,5 +1,7 @@
 #include "engine/physics/SphereCollider.h"
 
+#include "engine/physics/PickKey.h"
+
 #include "engine/core/Object.h"
 #include "engine/physics/AffineFrame.h"
 
@@ -7,6 +9,13 @@
 
 namespace engine
 {
+
+bool SphereCollider::WriteShapeKey(PickKey& key) const
+{
+    key.Add(radius);
+    key.Add(center);
+    return true;
+}
 
 engine::Bounds SphereCollider::Bounds() const
 {

@@ -4,6 +4,10 @@
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/physics/PickKey.h"
+#include "engine/physics/PolygonCollider2D.h"
 #include "engine/physics/SphereCollider.h"
 
 #include "tests/engine/physics/MessageRecorder.h"
@@ -12,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -48,7 +53,12 @@ protected:
     Journal Frame(Vec2 worldPoint, bool down = false, bool up = false)
     {
         const Vec3 pixel = camera->WorldToScreenPoint({worldPoint, 0.0f});
-        world.GetInput().InjectMouseMove({pixel.x, pixel.y});
+        return FrameAt({pixel.x, pixel.y}, down, up);
+    }
+    // The same with the mouse at `pixel`.
+    Journal FrameAt(Vec2 pixel, bool down = false, bool up = false)
+    {
+        world.GetInput().InjectMouseMove(pixel);
         if (down) world.GetInput().InjectMouseButton(0, true);
         if (up) world.GetInput().InjectMouseButton(0, false);
         driver.Step();
@@ -202,6 +212,245 @@ TEST_F(PointerDispatchTest, NothingIsUnderThePointerWithoutAMainCamera)
     world.GetInput().InjectMouseMove({-50.0f, 10.0f}); // outside the screen
     driver.Step();
     EXPECT_EQ(world.GetSystem<engine::PointerDispatch>()->Hovered(), nullptr);
+}
+
+TEST_F(PointerDispatchTest, ScreenChangesUnderAStillPointerEnterAndExit)
+{
+    // Each change is made before a frame with the mouse where it was; the hover messages of that
+    // frame follow.
+    struct Step
+    {
+        std::function<void()> change;
+        Journal expected;
+    };
+    struct Case
+    {
+        const char* name;
+        std::function<std::vector<Step>()> build; // makes the scene, returns its steps
+    };
+    const auto still = [] {};
+    const auto plainBox = [this](const char* name, Vec3 at) -> Object&
+    {
+        Object& object = world.CreateObject(name);
+        object.SetPosition(at);
+        object.AddComponent<test::MessageRecorder>(journal);
+        return object;
+    };
+    const Case cases[] = {
+        {"a 3D box slides under the pointer and away",
+         [&]
+         {
+             Object& a = Button("a", {-10, 0, 0});
+             return std::vector<Step>{{still, {}},
+                                      {[&a] {
+                                           a.SetPosition({-3, 0, 0});
+                                       },
+                                       {"a:enter", "a:over"}},
+                                      {still, {"a:over"}},
+                                      {[&a] {
+                                           a.SetPosition({10, 0, 0});
+                                       },
+                                       {"a:exit"}},
+                                      {still, {}}};
+         }},
+        {"its parent carries a 3D box in",
+         [&]
+         {
+             Object& parent = world.CreateObject("parent");
+             parent.SetPosition({-10, 0, 0});
+             Button("a", {-10, 0, 0}).SetParent(&parent);
+             return std::vector<Step>{{still, {}},
+                                      {[&parent] {
+                                           parent.SetPosition({-3, 0, 0});
+                                       },
+                                       {"a:enter", "a:over"}},
+                                      {[&parent] {
+                                           parent.SetLocalScale({0.1f, 0.1f, 1});
+                                       },
+                                       {"a:exit"}}};
+         }},
+        {"a 3D box grows, moves its centre and shrinks",
+         [&]
+         {
+             auto* collider = Button("a", {0, 0, 0}).GetComponent<engine::BoxCollider>();
+             auto& box = collider->size;
+             auto& centre = collider->center;
+             return std::vector<Step>{{still, {}},
+                                      {[&box] {
+                                           box = {7, 2, 0};
+                                       },
+                                       {"a:enter", "a:over"}},
+                                      {[&box] {
+                                           box = {2, 2, 0};
+                                       },
+                                       {"a:exit"}},
+                                      {[&centre] {
+                                           centre = {-3, 0, 0};
+                                       },
+                                       {"a:enter", "a:over"}}};
+         }},
+        {"a sphere swells",
+         [&]
+         {
+             auto& sphere = plainBox("s", {0, 0, 0}).AddComponent<engine::SphereCollider>();
+             sphere.radius = 1.0f;
+             return std::vector<Step>{{still, {}},
+                                      {[&sphere] { sphere.radius = 4.0f; }, {"s:enter", "s:over"}}};
+         }},
+        {"a 2D box grows, then its offset takes it away",
+         [&]
+         {
+             auto& box = plainBox("b", {0, 0, 0}).AddComponent<engine::BoxCollider2D>();
+             return std::vector<Step>{{still, {}},
+                                      {[&box] {
+                                           box.size = {8, 2};
+                                       },
+                                       {"b:enter", "b:over"}},
+                                      {[&box] {
+                                           box.offset = {5, 0};
+                                       },
+                                       {"b:exit"}}};
+         }},
+        {"a polygon gets a corner under the pointer",
+         [&]
+         {
+             auto& shape = plainBox("p", {0, 0, 0}).AddComponent<engine::PolygonCollider2D>();
+             shape.points = {{0, 0}, {1, 0}, {0, 1}};
+             return std::vector<Step>{{still, {}},
+                                      {[&shape]
+                                       {
+                                           shape.points[1] = {-6, 0};
+                                           shape.points[2] = {-6, 2};
+                                       },
+                                       {"p:enter", "p:over"}}};
+         }},
+        {"a collider switched off and on, its object deactivated and activated",
+         [&]
+         {
+             Object& a = Button("a", {-3, 0, 0});
+             auto* box = a.GetComponent<engine::BoxCollider>();
+             return std::vector<Step>{{still, {"a:enter", "a:over"}},
+                                      {[box] { box->SetEnabled(false); }, {"a:exit"}},
+                                      {[box] { box->SetEnabled(true); }, {"a:enter", "a:over"}},
+                                      {[&a] { a.SetActive(false); }, {}},
+                                      {[&a] { a.SetActive(true); }, {"a:enter", "a:over"}}};
+         }},
+        {"a layer the camera does not see, a trigger the rays skip",
+         [&]
+         {
+             Object& a = Button("a", {-3, 0, 0});
+             auto* box = a.GetComponent<engine::BoxCollider>();
+             return std::vector<Step>{
+                 {still, {"a:enter", "a:over"}},
+                 {[&a] { a.SetLayer(5); }, {"a:over"}},
+                 {[this] { camera->cullingMask = ~(1u << 5); }, {"a:exit"}},
+                 {[this] { camera->cullingMask = ~0u; }, {"a:enter", "a:over"}},
+                 {[box] { box->isTrigger = true; }, {"a:over"}},
+                 {[this] { world.GetSystem<engine::Physics>()->queriesHitTriggers = false; }, {"a:exit"}}};
+         }},
+        {"an overlay comes in front and goes",
+         [&]
+         {
+             Button("a", {-3, 0, 0});
+             return std::vector<Step>{
+                 {still, {"a:enter", "a:over"}},
+                 {[&]
+                  {
+                      Object& overlay = world.CreateObject("overlay");
+                      overlay.SetPosition({0, 0, -1});
+                      overlay.AddComponent<engine::BoxCollider2D>().size = {20, 20};
+                  },
+                  {"a:exit"}},
+                 {[&] { world.DestroyImmediate(*world.Find("overlay")); }, {"a:enter", "a:over"}}};
+         }},
+        {"the camera moves past a still box",
+         [&]
+         {
+             Button("a", {-3, 0, 0});
+             return std::vector<Step>{{still, {"a:enter", "a:over"}},
+                                      {[this] {
+                                           camera->GetObject().SetPosition({5, 0, -10});
+                                       },
+                                       {"a:exit"}}};
+         }},
+        {"the hovered object is destroyed and another takes its place",
+         [&]
+         {
+             Button("a", {-3, 0, 0});
+             return std::vector<Step>{{still, {"a:enter", "a:over"}},
+                                      {[&]
+                                       {
+                                           world.DestroyImmediate(*world.Find("a"));
+                                           Button("c", {-3, 0, 0});
+                                       },
+                                       {"c:enter", "c:over"}}};
+         }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const Vec3 pixel = camera->WorldToScreenPoint({OverA, 0.0f});
+        const std::vector<Step> steps = c.build();
+        for (std::size_t i = 0; i < steps.size(); ++i)
+        {
+            steps[i].change();
+            EXPECT_EQ(FrameAt({pixel.x, pixel.y}), steps[i].expected) << "step " << i;
+        }
+        // A fresh scene for the next case.
+        std::vector<Object*> roots;
+        for (const auto& root : world.Roots())
+            if (root.get() != &camera->GetObject()) roots.push_back(root.get());
+        for (Object* root : roots)
+            world.DestroyImmediate(*root);
+        camera->GetObject().SetPosition({0, 0, -10});
+        camera->cullingMask = ~0u;
+        world.GetSystem<engine::Physics>()->queriesHitTriggers = true;
+        Frame(OverA);
+    }
+}
+
+// A box collider that counts the rays cast at it and may not tell its shape.
+class CountingBox final : public engine::Collider
+{
+public:
+    CountingBox(int& rays, bool keyed) : casts(&rays), tellsShape(keyed) {}
+    engine::Bounds Bounds() const override { return {GetObject().Position(), Vec3(2, 2, 0)}; }
+    bool WriteShapeKey(engine::PickKey& key) const override
+    {
+        key.Add(tellsShape);
+        return tellsShape;
+    }
+
+private:
+    std::optional<engine::RaycastHit> RaycastShape(const engine::Ray& ray, float maxDistance) const override
+    {
+        ++*casts;
+        (void)ray;
+        (void)maxDistance;
+        return std::nullopt;
+    }
+    int* casts;
+    bool tellsShape;
+};
+
+TEST_F(PointerDispatchTest, AStillPointerOverAStillScreenCastsNoRays)
+{
+    for (const bool keyed : {true, false})
+    {
+        SCOPED_TRACE(keyed ? "the shape is told" : "the shape is not told");
+        int rays = 0;
+        Object& object = world.CreateObject("counting");
+        object.AddComponent<CountingBox>(rays, keyed);
+        for (int i = 0; i < 3; ++i)
+            Frame(OverA);
+        EXPECT_EQ(rays, keyed ? 1 : 3) << "three frames with the pointer and the box still";
+        Frame(OverB);
+        EXPECT_EQ(rays, keyed ? 2 : 4) << "the pointer moved";
+        object.SetPosition({0, 1, 0});
+        Frame(OverB);
+        EXPECT_EQ(rays, keyed ? 3 : 5) << "the box moved";
+        world.DestroyImmediate(object);
+    }
 }
 
 } // namespace
