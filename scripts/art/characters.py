@@ -128,12 +128,17 @@ def _phone(ctx, w, h):
 
 
 def _staff(ctx, w, h):
+    """A crook: the shaft at 0.3 of the width, its hook curling over to the right, away from
+    a holder's head when it is held in the right hand."""
     d.rgba(ctx, d.BARK)
-    ctx.set_line_width(w * 0.35)
+    ctx.set_line_width(7)
     ctx.set_line_cap(1)
-    ctx.move_to(w / 2, h - 4)
-    ctx.line_to(w / 2, w)
-    ctx.arc_negative(w / 2 - w * 0.3, w, w * 0.3, 0, math.pi)
+    x, r = w * 0.3, w * 0.28
+    top = r + 5
+    ctx.move_to(x, h - 4)
+    ctx.line_to(x, top)
+    ctx.arc(x + r, top, r, math.pi, 2 * math.pi)
+    ctx.line_to(x + 2 * r, top + r)
     ctx.stroke()
 
 
@@ -152,7 +157,7 @@ def person(name, hair, shirt, trousers, girl, prop=None, holding=True):
     if prop == "phone":
         rig.picture("phone", 22, 36, _phone)
     if prop == "staff":
-        rig.picture("staff", 20, 150, _staff)
+        rig.picture("staff", 30, 150, _staff)
     rig.bone("root")
     rig.bone("hip", "root", y=68)
     rig.bone("chest", "hip", y=46)
@@ -181,7 +186,9 @@ def person(name, hair, shirt, trousers, girl, prop=None, holding=True):
     if prop == "phone":
         rig.region("prop", "phone", x=-6, y=2)
     if prop == "staff":
-        rig.region("prop", "staff", x=6, y=30)
+        # Upright beside the figure with the arm held out at 20 degrees (the idle and talk
+        # poses), its shaft in the hand and clear of the head.
+        rig.region("prop", "staff", x=23, y=30, rotation=-20)
     rig.box("area_body", "area_body", [(-50, 0), (50, 0), (50, 215), (-50, 215)])
     return rig
 
@@ -353,6 +360,9 @@ def sheep(canvas=True):
     rig.bone("root")
     rig.bone("body", "root", y=50)
     rig.bone("head", "body", x=52, y=16)
+    # The crystal stands on its slot's bone: above the wool, so that it reads as a gem over the
+    # sheep's back and not as a patch of it.
+    rig.bone("gem", "body", y=60)
     for i, x in enumerate((-36, -14, 14, 36)):
         rig.bone("leg%d" % i, "body", x=x, y=-20)
     for i in range(4):
@@ -364,8 +374,8 @@ def sheep(canvas=True):
     rig.region("head", "sheep_head")
     rig.slot("area_sheep", "body", "area_sheep")
     rig.box("area_sheep", "area_sheep", [(-62, -50), (80, -50), (80, 45), (-62, 45)])
-    rig.slot("almaz_sheep", "body", "almaz_sheep")
-    rig.box("almaz_sheep", "almaz_sheep", [(-14, 44), (14, 44), (14, 70), (-14, 70)])
+    rig.slot("almaz_sheep", "gem", "almaz_sheep")
+    rig.box("almaz_sheep", "almaz_sheep", [(-14, -12), (14, -12), (14, 16), (-14, 16)])
     if canvas:
         _canvas(rig)
     rig.animation("idle", bones={

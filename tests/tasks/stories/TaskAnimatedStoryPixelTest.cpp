@@ -121,6 +121,22 @@ TEST_F(TaskAnimatedStoryPixelTest, TheSkeletonStoryShowsItsFiguresAndPausesOnThe
         const float parentScale = gem.LossyScale().y / gem.LocalScale().y;
         EXPECT_NEAR(gem.Position().y - gem.LossyScale().y * half,
                     gem.Parent()->Position().y - parentScale * diamond->defaultScale * half, 0.5f);
+        // It floats above the sheep's wool, a gem to pick rather than a patch on its back.
+        const engine::Object* figure = gem.Parent();
+        while (figure && !figure->GetComponent<engine::SkeletonAnimation>())
+            figure = figure->Parent();
+        ASSERT_NE(figure, nullptr);
+        const engine::Skeleton& skeleton = *figure->GetComponent<engine::SkeletonAnimation>()->GetSkeleton();
+        const int wool = skeleton.FindSlot("wool");
+        ASSERT_GE(wool, 0) << "the diamond is the sheep's";
+        std::vector<engine::Vec2> corners;
+        skeleton.ComputeWorldVertices(wool, *skeleton.slots[static_cast<std::size_t>(wool)].attachment,
+                                      corners);
+        float woolTop = std::numeric_limits<float>::lowest();
+        for (const engine::Vec2 c : corners)
+            woolTop = std::max(woolTop, c.y);
+        EXPECT_GT(gem.Position().y - gem.LossyScale().y * half,
+                  figure->Position().y + figure->LossyScale().y * woolTop);
     }
     EXPECT_TRUE(HandHelper::isAnimation()) << "the hand shows the diamond";
     EXPECT_FALSE(shot.Save("stories-lost-sheep-crystal").empty());
@@ -169,6 +185,30 @@ TEST_F(TaskAnimatedStoryPixelTest, TheSkeletonFiguresFillTheirStoryBoxes)
             }
         }
         ASSERT_LT(lo.x, hi.x);
+        // A held staff stands beside the head, clear of the face (the head's disc, the middle
+        // 0.72 of its picture).
+        if (const int prop = skeleton.FindSlot("prop");
+            prop >= 0 && skeleton.slots[static_cast<std::size_t>(prop)].attachment)
+        {
+            const int head = skeleton.FindSlot("head");
+            ASSERT_GE(head, 0);
+            std::vector<engine::Vec2> staff, face;
+            skeleton.ComputeWorldVertices(prop, *skeleton.slots[static_cast<std::size_t>(prop)].attachment,
+                                          staff);
+            skeleton.ComputeWorldVertices(head, *skeleton.slots[static_cast<std::size_t>(head)].attachment,
+                                          face);
+            float staffLeft = std::numeric_limits<float>::max();
+            for (const engine::Vec2 c : staff)
+                staffLeft = std::min(staffLeft, c.x);
+            float faceLo = std::numeric_limits<float>::max(), faceHi = std::numeric_limits<float>::lowest();
+            for (const engine::Vec2 c : face)
+            {
+                faceLo = std::min(faceLo, c.x);
+                faceHi = std::max(faceHi, c.x);
+            }
+            EXPECT_GE(staffLeft, (faceLo + faceHi) / 2.0f + 0.36f * (faceHi - faceLo))
+                << "the staff across the face";
+        }
         // The figure's drawing in the picture's units (the box's centre is the picture's origin).
         const engine::Vec3 at = figure->LocalPosition();
         const engine::Vec3 scale = figure->LocalScale();
