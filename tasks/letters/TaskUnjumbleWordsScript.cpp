@@ -260,8 +260,11 @@ void TaskUnjumbleWordsScript::Layout(bool firstTime, bool glide)
     if (sizes.empty()) return;
     std::vector<engine::Vec2> centres(sizes.size());
     const engine::Vec2 unit(PelluviaController::padding);
+    // The rows keep another padding unit clear of each side, so a row in an area as wide as
+    // the window wraps before its tiles reach the window's edges.
+    const float width = std::max(area.x - 2.0f * PelluviaController::padding, 0.5f * area.x);
     currentDefScale = CalcScaleIcon::GetObjsScaleToFitArea(
-        sizes, unit, engine::Rect{0.0f, 0.0f, area.x, area.y}, centres, unit, scaleMax,
+        sizes, unit, engine::Rect{0.0f, 0.0f, width, area.y}, centres, unit, scaleMax,
         static_cast<CalcScaleIcon::Anchor>(itemsAlignment));
     // A right-to-left verse fills its rows from the right: the first word stands rightmost.
     const float side = LetterTiles::ReadingSide(verseText);

@@ -162,6 +162,43 @@ TEST_F(TaskUnjumbleWordsTest, ATaskWithoutAreasCentresItsTilesUnderTheTitle)
     EXPECT_NEAR((low + high) / 2.0f, middle.y, 0.05f * H);
 }
 
+// A verse that would fill a row as wide as the window wraps instead: its tiles keep clear of
+// the window's sides, in either script, and still stand in the middle.
+TEST_F(TaskUnjumbleWordsTest, ALongVerseKeepsClearOfTheWindowsSides)
+{
+    const char* verses[] = {
+        "{In} the beginning God made the world <Genesis 1:1>",
+        "\u0641\u064A \u0627\u0644\u0628\u062F\u0621 \u062E\u0644\u0642 \u0627\u0644\u0644\u0647 "
+        "\u0627\u0644\u0633\u0645\u0627\u0648\u0627\u062A \u0648\u0627\u0644\u0623\u0631\u0636 "
+        "\u0643\u0644\u0647\u0627 \u0645\u0639\u0627",
+    };
+    for (const char* verse : verses)
+    {
+        SCOPED_TRACE(verse);
+        UseTask(std::string(
+                    R"({"id": 1, "type": "unjumble", "points": 1, "data": {"title": "Put the words in order",
+            "unjumble": "words", "text": ")") +
+                verse + R"(", "areas": [{"name": "bubble", "height": 14}, {"name": "work", "height": 60,
+            "items_alignment": "center,middle"}]}})");
+        auto& screen = Start<TaskUnjumbleWordsScript>();
+        ASSERT_TRUE(screen.IsTaskSet());
+        float left = 1e9f, right = -1e9f;
+        for (std::size_t i = 0; i < screen.Shown().size(); ++i)
+        {
+            const engine::Object& tile = *screen.TileAt(i);
+            const float half = LetterTiles::FaceSize(tile).x * tile.LossyScale().x / 2.0f;
+            left = std::min(left, tile.Position().x - half);
+            right = std::max(right, tile.Position().x + half);
+        }
+        const float edge = PelluviaController::ScreenWidth / 2.0f;
+        const float clear = 2.5f * PelluviaController::padding;
+        EXPECT_GT(left, -edge + clear);
+        EXPECT_LT(right, edge - clear);
+        EXPECT_NEAR(left + right, 0.0f, 0.06f * PelluviaController::ScreenWidth);
+        Leave(screen);
+    }
+}
+
 // An Arabic verse reads from the right: its rows fill from the area's right edge, even where
 // the area aligns its items left, the first word rightmost; a drag and the hand reorder it by
 // that order.
