@@ -263,14 +263,18 @@ void TaskSlideshowScript::FillHolder(engine::Object* holder, int slide,
         {0.0f, captioned ? backgroundSizeY / 2.0f - p - h / 2.0f : 0.0f, -0.1f * p});
     if (bubble)
     {
-        const float t = backgroundSizeY - p - h;
+        // The text spans the slide, not only a narrow picture above it, so that it can be set
+        // large in a few long lines instead of small in a column; its box keeps clear of the
+        // hand that rests on the forward button.
+        const float centreY = background->Position().y;
+        const float textTop = centreY + backgroundSizeY / 2.0f - p - h;
+        const CaptionBox box = ClearOfTheHand(slideImageMaxWidth, textTop, centreY - backgroundSizeY / 2.0f);
+        const float t = textTop - box.bottom;
         bubble->SetIsCanvas(true);
         bubble->linkColorStr = bibleLinkColorStr;
         bubble->NotBoxColliderForAllTextOnTextLink = true;
         bubble->fitMode = shown.fitMode;
-        // The text spans the slide, not only a narrow picture above it, so that it can be set
-        // large in a few long lines instead of small in a column.
-        bubble->BubbleUpdateFitText(shown.text, {slideImageMaxWidth, t});
+        bubble->BubbleUpdateFitText(shown.text, {box.width, t});
         // Centred in the space under the picture. A text narrower than its box keeps its
         // alignment line to line, but the block stands in the middle, under the picture,
         // rather than in a corner of the slide.
@@ -287,6 +291,25 @@ void TaskSlideshowScript::FillHolder(engine::Object* holder, int slide,
         bubble->GetObject().SetLocalPosition(
             {shift, backgroundSizeY / 2.0f - p - h - t / 2.0f, slideTextDefPosZ});
     }
+}
+
+TaskSlideshowScript::CaptionBox TaskSlideshowScript::ClearOfTheHand(float width, float top, float bottom)
+{
+    const float W = PelluviaController::ScreenWidth;
+    const float H = PelluviaController::ScreenHeight;
+    const float p = PelluviaController::padding;
+    const engine::Vec2 hand = HandHelper::Instance() ? HandHelper::Size() : engine::Vec2{0.0f};
+    // The hand presses the forward button at the bar's outer corner and reaches a hand's size
+    // up and in from it, then rests a little further in.
+    const float cornerTop = -H / 2.0f + PelluviaController::NaviBarHeight() / 2.0f + hand.y;
+    const float cornerInner = W / 2.0f - std::max(0.1f * W, 1.3f * hand.x + p);
+    if (hand.y <= 0.0f || bottom >= cornerTop) return {width, bottom};
+    // Either the box ends above the hand, or it narrows on both sides (so that it stays centred)
+    // to end beside it, whichever leaves the text more room.
+    const float narrow = std::min(width, 2.0f * (cornerInner - p));
+    const float lifted = std::max(0.0f, top - cornerTop);
+    if (lifted * width >= narrow * (top - bottom)) return {width, cornerTop};
+    return {std::max(0.0f, narrow), bottom};
 }
 
 void TaskSlideshowScript::FirstTextureLoaded(std::shared_ptr<engine::Texture> texture)

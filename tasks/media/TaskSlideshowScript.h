@@ -71,6 +71,18 @@ public:
     // The slide index a holder shows, -1 when none.
     int SlideIn(int side) const;
 
+    // A slide text's box: its width and the y of its lower edge, in the screen's units.
+    struct CaptionBox
+    {
+        float width = 0.0f;
+        float bottom = 0.0f;
+    };
+    // The centred box of `width` from `top` down to `bottom` (screen y), made to keep out of the
+    // window's lower corners where the pointing hand rests on the forward button: it ends above
+    // the hand or narrows beside it, whichever leaves the larger box. Builds the hand when it
+    // is missing, to know its size.
+    static CaptionBox ClearOfTheHand(float width, float top, float bottom);
+
 private:
     void SetAreas(std::vector<Task::Area>& areas);
     void AdjustBackgrounds();

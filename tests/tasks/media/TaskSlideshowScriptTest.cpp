@@ -8,6 +8,7 @@
 #include "content/tasks/TaskSlideshow.h"
 #include "settings/Settings.h"
 #include "tasks/framework/CrystalScrt.h"
+#include "tasks/framework/HandHelper.h"
 #include "tasks/media/TaskSlideshowScript.h"
 #include "tasks/toolkit/AnimStoryProgress.h"
 #include "ui/text/IPelText.h"
@@ -363,9 +364,15 @@ TEST_F(TaskSlideshowScriptTest, APictureTakesTheSlidesTopAndItsTextTheRestUnderI
         BubbleUI_Script* bubble = Bubble(screen, 1);
         ASSERT_NE(bubble, nullptr);
         ASSERT_NE(bubble->TitleTextMesh(), nullptr);
-        const float textHeight = size - p - image.y;
-        // The text's box is the bubble's fit size less its padding all round.
-        EXPECT_NEAR(bubble->TitleTextMesh()->TextContainerSize().x, maxWidth - 2.0f * p, 1e-3f);
+        // The text's box is the room under the picture, less what the hand on the forward
+        // button takes (tested below), as the bubble's fit size less its padding all round.
+        const float backgroundY = background->Position().y;
+        const float textTop = backgroundY + size / 2.0f - p - image.y;
+        const TaskSlideshowScript::CaptionBox room =
+            TaskSlideshowScript::ClearOfTheHand(maxWidth, textTop, backgroundY - size / 2.0f);
+        const float textHeight = textTop - room.bottom;
+        EXPECT_GT(textHeight, 0.5f * (size - p - image.y));
+        EXPECT_NEAR(bubble->TitleTextMesh()->TextContainerSize().x, room.width - 2.0f * p, 1e-3f);
         EXPECT_NEAR(bubble->TitleTextMesh()->TextContainerSize().y, textHeight - 2.0f * p, 1e-3f);
         EXPECT_NEAR(bubble->GetObject().LocalPosition().y, size / 2.0f - p - image.y - textHeight / 2.0f,
                     1e-3f);
@@ -380,6 +387,47 @@ TEST_F(TaskSlideshowScriptTest, APictureTakesTheSlidesTopAndItsTextTheRestUnderI
         EXPECT_NEAR(centre, 0.0f, 1.0f);
         EXPECT_EQ(engine::Utf::ToUtf8(bubble->GetTitleText()), c.text);
         EXPECT_TRUE(bubble->NotBoxColliderForAllTextOnTextLink);
+        driver.world.DestroyImmediate(screen.GetObject());
+    }
+}
+
+// The pointing hand presses the forward button at the bar's outer corner and covers the window's
+// lower corner up to about its own height above the window's edge and 1.25 of its width in. A
+// long caption on a square picture in the default areas, in a landscape and a portrait window,
+// keeps its words out of that corner (narrowed beside it or ending above it) and is still set
+// large.
+TEST_F(TaskSlideshowScriptTest, ALongCaptionKeepsClearOfTheHandOnTheForwardButton)
+{
+    struct Case
+    {
+        float width;
+        float height;
+    };
+    for (const Case c : {Case{1280.0f, 720.0f}, Case{720.0f, 1280.0f}})
+    {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        PelluviaController::ScreenWidth = c.width;
+        PelluviaController::ScreenHeight = c.height;
+        PelluviaController::padding = 0.0125f * std::min(c.width, c.height);
+        UseTask(R"({"id": 1, "type": "slideshow", "data": {"title": "Story", "slides": [
+                    {"text": "First God made light. The dark night and the bright day began.",
+                     "image": {"raster": "a.png"}}]}})");
+        WriteData(dynamic_cast<TaskSlideshow*>(task)->slides[0].imagePath, Png(400, 400));
+        TaskSlideshowScript& screen = Launch();
+        ASSERT_TRUE(screen.IsTaskSet());
+        const engine::Vec2 hand = HandHelper::Size();
+        ASSERT_GT(hand.y, 0.0f);
+        BubbleUI_Script* bubble = Bubble(screen, 1);
+        ASSERT_NE(bubble, nullptr);
+        IPelText& words = *bubble->TitleTextMesh();
+        // The words stand inside the text's box.
+        const engine::Vec3 at = bubble->GetObject().Position();
+        const float right = at.x + words.TextContainerSize().x / 2.0f;
+        const float bottom = at.y - words.TextContainerSize().y / 2.0f;
+        const bool beside = right <= c.width / 2.0f - 1.25f * hand.x;
+        const bool above = bottom >= -c.height / 2.0f + hand.y;
+        EXPECT_TRUE(beside || above) << "box right " << right << ", bottom " << bottom;
+        EXPECT_GE(words.FontSizeUsedForBestFit(), 30.0f);
         driver.world.DestroyImmediate(screen.GetObject());
     }
 }
