@@ -32,9 +32,31 @@ namespace pelluvia
 namespace
 {
 
-// A warm brown round the picture, which stands on a light rim, instead of black bands.
-constexpr engine::Color backdropColor{0.52f, 0.40f, 0.31f, 1.0f};
+// A warm brown round the picture, which stands on a light rim, instead of black bands: lighter
+// behind the picture and deeper towards the window's edges, so that the room a tall window
+// leaves above and below the picture reads as a lit stage rather than an empty field.
+constexpr engine::Color backdropLight{0.60f, 0.47f, 0.37f, 1.0f};
+constexpr engine::Color backdropDeep{0.36f, 0.27f, 0.20f, 1.0f};
 constexpr engine::Color frameColor{1.0f, 0.94f, 0.89f, 1.0f};
+
+// The backdrop's picture: the light middle fading to the deep edge over an ellipse that the
+// quad stretches to its own proportions. 64 x 64, bilinear.
+std::shared_ptr<engine::Texture> BackdropTexture()
+{
+    constexpr int side = 64;
+    auto texture = std::make_shared<engine::Texture>(side, side);
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x)
+        {
+            const float u = (static_cast<float>(x) + 0.5f) / side * 2.0f - 1.0f;
+            const float v = (static_cast<float>(y) + 0.5f) / side * 2.0f - 1.0f;
+            const float t = std::clamp((std::sqrt(u * u + v * v) - 0.3f) / 0.7f, 0.0f, 1.0f);
+            const float k = t * t * (3.0f - 2.0f * t);
+            texture->SetPixel(x, y, engine::Color::Lerp(backdropLight, backdropDeep, k));
+        }
+    texture->Apply();
+    return texture;
+}
 
 engine::Vec2 CameraScreen()
 {
@@ -112,8 +134,7 @@ void VideoScreen::BuildBackdrop()
     }
     else
     {
-        engine::Object* back =
-            TaskUtils::CreateSpriteQuad(TaskUtils::CreateTexture2x2(backdropColor), backdrop);
+        engine::Object* back = TaskUtils::CreateSpriteQuad(BackdropTexture(), backdrop);
         back->SetName("VideoBackdrop");
         back->SetParent(&GetObject(), false);
         back->SetLocalPosition({0.0f, 0.0f, 0.5f});

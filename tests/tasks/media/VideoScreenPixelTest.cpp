@@ -74,7 +74,8 @@ protected:
 
 // The sample's 4:3 picture, fitted to the height, stands whole on a wide and a tall window: its
 // paper in the middle, a light rim round it, and the warm backdrop at the sides and between the
-// picture and the progress strip (a tall window once showed only a cropped middle of it).
+// picture and the progress strip (a tall window once showed only a cropped middle of it), lit
+// behind the picture.
 TEST_F(VideoScreenPixelTest, TheWholeDecodedPictureStandsFramedOnAWideAndATallWindow)
 {
     struct Size
@@ -119,6 +120,16 @@ TEST_F(VideoScreenPixelTest, TheWholeDecodedPictureStandsFramedOnAWideAndATallWi
             EXPECT_GT(back.r, 100);
             EXPECT_LT(back.r, 170);
             EXPECT_GT(back.r, back.b + 30);
+        }
+        // A tall window's room above the picture is no flat field: the backdrop is lit behind
+        // the picture and deepens towards the window's top.
+        if (h > w)
+        {
+            const float above = centreY + picture.y / 2.0f + 2.0f * PelluviaController::padding;
+            const engine::Color32 near = sized.At({0.0f, above + 4.0f});
+            const engine::Color32 top = sized.At({0.0f, h / 2.0f - 4.0f});
+            EXPECT_GT(near.r, top.r + 25);
+            EXPECT_GT(top.r, top.b + 20);
         }
         sized.World().DestroyImmediate(screen->GetObject());
     }
@@ -171,7 +182,8 @@ TEST_F(VideoScreenPixelTest, ACaptionHangsInItsBandFromTheTopOnAWideAndATallWind
         sized.Save(size.name);
         EXPECT_TRUE(screen->SubtitlesShown());
         const engine::Color32 banded = sized.At({-0.3f * w, 0.5f * h - 10.0f});
-        EXPECT_LT(banded.r + banded.g + banded.b, before.r + before.g + before.b - 120);
+        // The band's black at 0.4 over the backdrop, which deepens towards the top edge.
+        EXPECT_LT(banded.r + banded.g + banded.b, 0.7f * static_cast<float>(before.r + before.g + before.b));
         sized.World().DestroyImmediate(screen->GetObject());
     }
 }
