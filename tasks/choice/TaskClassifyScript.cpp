@@ -384,6 +384,7 @@ void TaskClassifyScript::CreatePlaceholdersGrid()
         }
         if (engine::Object* quad = TaskUtils::CreateSpriteQuad(shown, {width, height}))
         {
+            answerGroups[i].groupBgSize = {width, height};
             quad->SetName("backgroundImage");
             quad->SetParent(&cell, false);
             // In front of the cell's plate (its place colour), behind its name and bubble: behind
@@ -495,9 +496,14 @@ void TaskClassifyScript::AddItemsToPlaceholders()
             itemsParent = scrollHelpers[n]->ContentObject();
             engine::Color faint = answerBgColor;
             faint.a *= 0.3f;
+            // The empty place spans its strip: a card-sized place alone in a strip as wide as the
+            // screen read as a stray card, not as where the group's cards go.
+            const engine::Vec2 placeSize{std::max(itemSize.x, engine::BoxCollider::SizeXY(&cell).x -
+                                                                  2.0f * PelluviaController::padding),
+                                         itemSize.y};
             if (itemsParent)
                 if (engine::Object* placeholder = CreateTextCard(
-                        itemsParent, engine::Vec2(0.0f), itemSize, u"",
+                        itemsParent, engine::Vec2(0.0f), placeSize, u"",
                         answerGroups[n].groupBgImage ? u"" : std::u16string_view(answerGroups[n].groupName),
                         ColorUtils::IsClear(answerPlaceholderColor) ? faint : answerPlaceholderColor))
                     placeholder->SetName("cardPlaceholder");
@@ -619,9 +625,44 @@ int TaskClassifyScript::CreateGroupName(int i)
     if (const engine::Object* bubble = cell.FindChild("BubblePlaceholder_" + std::to_string(i)))
         z = std::min(z, bubble->LocalPosition().z - 1.0f);
     if (auto* component = dynamic_cast<engine::Component*>(text))
-        component->GetObject().SetLocalPosition(
-            {0.0f, baseY + task->groupNameOffset * container.y / 100.0f, z});
+    {
+        engine::Object& name = component->GetObject();
+        name.SetLocalPosition({0.0f, baseY + task->groupNameOffset * container.y / 100.0f, z});
+        KeepNameClearOfPicture(i, name, *text);
+    }
     return static_cast<int>(text->GetFontSize());
+}
+
+void TaskClassifyScript::KeepNameClearOfPicture(int i, engine::Object& name, IPelText& text)
+{
+    // A name written over its group's picture (a picture cropped to fill a narrow cell) could
+    // not be read against it: the name moves to a band along the cell's top, and a picture
+    // reaching into that band shrinks to the height left, still standing on the cell's floor.
+    engine::Object& cell = *oGridCellAreas[i];
+    engine::Object* picture = cell.FindChild("backgroundImage");
+    const engine::Vec2 shown = answerGroups[i].groupBgSize;
+    if (!picture || shown.x <= 0.0f || shown.y <= 0.0f) return;
+    const engine::Vec2 size = engine::BoxCollider::SizeXY(&cell);
+    const engine::Vec2 box = text.TextContainerSize();
+    const float width = std::min(text.PreferredWidth(), box.x);
+    const int alignment = text.Alignment();
+    const float left = alignment == static_cast<int>(TaskUtils::Anchor::MiddleLeft)    ? -box.x / 2.0f
+                       : alignment == static_cast<int>(TaskUtils::Anchor::MiddleRight) ? box.x / 2.0f - width
+                                                                                       : -width / 2.0f;
+    const engine::Vec3 at = name.LocalPosition();
+    const float bottom = -size.y / 2.0f;
+    const bool across = left < shown.x / 2.0f && left + width > -shown.x / 2.0f;
+    const bool within = at.y - box.y / 2.0f < bottom + shown.y && at.y + box.y / 2.0f > bottom;
+    if (!across || !within) return;
+    const float band = box.y + PelluviaController::padding;
+    if (size.y <= 2.0f * band) return;
+    const float scale = std::min(1.0f, (size.y - band) / shown.y);
+    const engine::Vec3 z = picture->LocalPosition();
+    picture->SetLocalScale({scale, scale, 1.0f});
+    picture->SetLocalPosition({z.x, bottom + shown.y * scale / 2.0f, z.z});
+    answerGroups[i].groupBgSize = shown * scale;
+    text.SetAlignment(static_cast<int>(TaskUtils::Anchor::MiddleCenter));
+    name.SetLocalPosition({0.0f, size.y / 2.0f - band / 2.0f, at.z});
 }
 
 int TaskClassifyScript::GetMinFontSize()
@@ -1084,8 +1125,10 @@ engine::Object* TaskClassifyScript::CreateTextCard(engine::Object* pTrfm, engine
     // An empty place names its group over a smaller plus: on the strips' short cards the name
     // above a full-size plus was too small to read.
     const bool namedPlace = caption.empty() && !title.empty();
-    const float iconSide = (namedPlace ? 0.42f : 0.55f) * size.y;
-    const float iconY = namedPlace ? -0.14f * size.y : 0.0f;
+    // A place spanning its strip has width to spare: its name takes more of its height.
+    const bool widePlace = namedPlace && size.x > 3.0f * size.y;
+    const float iconSide = (widePlace ? 0.34f : namedPlace ? 0.42f : 0.55f) * size.y;
+    const float iconY = widePlace ? -0.24f * size.y : namedPlace ? -0.14f * size.y : 0.0f;
     if (caption.empty())
         if (engine::Object* icon = TaskUtils::CreateCustomPanel(card, {0.0f, iconY, -0.1f},
                                                                 engine::Vec2(iconSide), "plusIcon", 1.0f))
@@ -1113,7 +1156,10 @@ engine::Object* TaskClassifyScript::CreateTextCard(engine::Object* pTrfm, engine
             // alone on an empty place the name is the card's heading and stands in its middle.
             const float p = PelluviaController::padding;
             const engine::Vec2 box{std::max(0.95f * size.x - 2.0f * p, 0.5f * size.x),
-                                   (namedPlace ? 0.3f : 0.18f) * size.y};
+                                   (widePlace    ? 0.44f
+                                    : namedPlace ? 0.3f
+                                                 : 0.18f) *
+                                       size.y};
             text->SetTextContainerSize(box);
             text->SetAlignment(static_cast<int>(namedPlace ? TaskUtils::Anchor::MiddleCenter
                                                            : TaskUtils::Anchor::MiddleLeft));

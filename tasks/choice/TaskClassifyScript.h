@@ -24,6 +24,7 @@ class Texture;
 namespace pelluvia
 {
 
+class IPelText;
 class ItemAnim;
 class ScrollingHelper;
 
@@ -50,6 +51,8 @@ public:
         std::u16string groupName;
         std::string groupBgImagePath;
         std::shared_ptr<engine::Texture> groupBgImage;
+        // Size the group picture is drawn at in its cell (scene units); zero without one.
+        engine::Vec2 groupBgSize{0.0f};
         // Width and height of the pictures laid into the group's strip so far.
         engine::Vec2 contentSize{0.0f};
         // Cards or pictures in the group's strip.
@@ -145,6 +148,10 @@ private:
     void AddItemsToPlaceholders();
     void AddDropZone(int i);
     int CreateGroupName(int i);
+    // Moves a name that lies over its group's picture into a band along the cell's top, the
+    // picture shrinking below it where it reaches into the band; leaves a name clear of the
+    // picture where it is.
+    void KeepNameClearOfPicture(int i, engine::Object& name, IPelText& text);
     int GetMinFontSize();
     engine::Object* CreatePlaceholderBubble(int i);
     void QuestHolderCreate();

@@ -7,6 +7,7 @@
 #include "tests/tasks/choice/ChoiceViewFixture.h"
 #include "ui/text/IPelText.h"
 #include "ui/widgets/ItemAnim.h"
+#include "ui/widgets/PelSprite.h"
 #include "ui/scrolling/ScrollingHelper.h"
 
 #include "engine/core/Object.h"
@@ -274,8 +275,55 @@ TEST_F(TaskClassifyTest, AStripPlaceNamesItsGroupClearOfTheCardsEdges)
         ASSERT_NE(text, nullptr);
         EXPECT_EQ(text->Alignment(), static_cast<int>(TaskUtils::Anchor::MiddleCenter));
         const float half = std::min(text->TextContainerSize().x, text->PreferredWidth()) / 2.0f;
-        EXPECT_LE(title->Position().x + half, card->Position().x + screen.itemSize.x / 2.0f - p + 0.5f);
-        EXPECT_GE(title->Position().x - half, card->Position().x - screen.itemSize.x / 2.0f + p - 0.5f);
+        const auto* plate = card->GetComponent<PelSprite>();
+        ASSERT_NE(plate, nullptr);
+        const float width = plate->Size().x;
+        EXPECT_LE(title->Position().x + half, card->Position().x + width / 2.0f - p + 0.5f);
+        EXPECT_GE(title->Position().x - half, card->Position().x - width / 2.0f + p - 0.5f);
+    }
+}
+
+// An empty strip place spans its strip, a padding unit in from the cell's sides, whether the
+// strips run across the screen or down two columns: a card-sized place in a screen-wide strip
+// read as a stray card.
+TEST_F(TaskClassifyTest, AnEmptyStripPlaceSpansItsStrip)
+{
+    struct Case
+    {
+        const char* layout;
+        const char* scroll;
+        std::size_t strips;
+    };
+    const std::string three = R"({"title": "Land", "items": [{"text": "tree"}]},
+        {"title": "Water", "items": [{"text": "fish"}]}, {"title": "Sky", "items": [{"text": "bird"}]})";
+    const std::string two = R"({"title": "Land", "items": [{"text": "tree"}]},
+        {"title": "Sky", "items": [{"text": "bird"}]})";
+    const float p = PelluviaController::padding;
+    for (const Case& c : {Case{"3", "v_scroll", 3}, Case{"2ns", "h_scroll", 2}, Case{"2we", "v_scroll", 2}})
+    {
+        SCOPED_TRACE(c.layout);
+        TaskClassifyScript& screen = StartClassify(
+            R"({"id": 1, "type": "classify", "points": 3, "data": {"title": "Where?", "layout": ")" +
+            std::string(c.layout) + R"(", ")" + c.scroll + R"(": true, "groups": [)" +
+            (c.strips == 3 ? three : two) + "]}}");
+        ASSERT_EQ(screen.ScrollHelpers().size(), c.strips);
+        for (std::size_t i = 0; i < c.strips; ++i)
+        {
+            SCOPED_TRACE(i);
+            const engine::Object& cell = *screen.Cells()[i];
+            engine::Object* card = screen.ScrollHelpers()[i]->ContentObject()->FindChild("cardPlaceholder");
+            ASSERT_NE(card, nullptr);
+            const auto* plate = card->GetComponent<PelSprite>();
+            ASSERT_NE(plate, nullptr);
+            const float cellWidth = engine::BoxCollider::SizeXY(&cell).x;
+            EXPECT_GE(plate->Size().x, cellWidth - 2.0f * p - 0.5f) << "the place spans its strip";
+            EXPECT_LE(card->Position().x + plate->Size().x / 2.0f,
+                      cell.Position().x + cellWidth / 2.0f + 0.5f);
+            EXPECT_GE(card->Position().x - plate->Size().x / 2.0f,
+                      cell.Position().x - cellWidth / 2.0f - 0.5f);
+        }
+        driver.world.Destroy(screen.GetObject());
+        driver.Step(frame);
     }
 }
 
@@ -632,6 +680,80 @@ TEST_F(TaskClassifyTest, AWideGroupPictureIsCroppedToItsCellWhenAsked)
     EXPECT_NEAR(static_cast<float>(shown.Width()) / static_cast<float>(shown.Height()),
                 cellBox->size.x / cellBox->size.y, 0.05f);
     EXPECT_LT(shown.Width(), 400);
+}
+
+// A group's name stands clear of its picture, and the picture stands on its cell's floor: a
+// picture cropped to fill its cell gives up a band along the cell's top for the name and still
+// fills most of the cell's height; a low picture leaves that band free as it is, and a picture
+// that leaves the name's side free keeps its size and the name its place.
+TEST_F(TaskClassifyTest, AGroupNameStandsClearOfItsPicture)
+{
+    struct Case
+    {
+        const char* name;
+        int width, height;
+        bool crop;
+        bool shrinks;
+    };
+    for (const Case& c :
+         {Case{"cropped to the cell", 400, 100, true, true}, Case{"low and wide", 400, 100, false, false},
+          Case{"square in a wide cell", 100, 100, false, false}})
+    {
+        SCOPED_TRACE(c.name);
+        std::string json = ClassifyTask();
+        json.replace(json.find(R"({"title": "Sky")"), std::string(R"({"title": "Sky")").size(),
+                     R"({"title": "Sky", "image": {"raster": "wide.png"})");
+        if (c.crop)
+            json.replace(json.find(R"("type": "classify")"), std::string(R"("type": "classify")").size(),
+                         R"("type": "classify", "additional_data": {"crop_group_background_image": true})");
+        engine::Json document = engine::Json::parse(Fixture("lesson-core.json"));
+        document["tasks"] = engine::Json::array({engine::Json::parse(json)});
+        ASSERT_TRUE(lesson->UpdateFromJson(document.dump(), Lesson::TaskParsing::FullTaskParsing));
+        const auto* model = dynamic_cast<const TaskClassify*>(lesson->tasks->front().get());
+        ASSERT_NE(model, nullptr);
+        const std::vector<std::uint8_t> png =
+            engine::ImageCodec::EncodePng(engine::Texture(c.width, c.height));
+        WriteData(model->itemGroups[0].imagePath, std::string(png.begin(), png.end()));
+        PlayTask(1);
+        TaskClassifyScript& screen = Restart();
+        ASSERT_EQ(screen.Cells().size(), 2u);
+        const engine::Object& cell = *screen.Cells()[0];
+        const engine::Object* picture = cell.FindChild("backgroundImage");
+        const engine::Object* name = cell.FindChild("GroupName");
+        ASSERT_NE(picture, nullptr);
+        ASSERT_NE(name, nullptr);
+        const auto* renderer = picture->GetComponentInChildren<engine::MeshRenderer>();
+        ASSERT_TRUE(renderer && renderer->mesh);
+        const engine::Vec3 drawn = renderer->mesh->GetBounds().Size() * picture->LossyScale();
+        const engine::Vec3 at = picture->Position();
+        auto* text = name->GetComponent<IPelText>();
+        ASSERT_NE(text, nullptr);
+        const engine::Vec2 box = text->TextContainerSize();
+        const float width = std::min(text->PreferredWidth(), box.x);
+        const float x = name->Position().x;
+        const int alignment = text->Alignment();
+        const float left = alignment == static_cast<int>(TaskUtils::Anchor::MiddleLeft) ? x - box.x / 2.0f
+                           : alignment == static_cast<int>(TaskUtils::Anchor::MiddleRight)
+                               ? x + box.x / 2.0f - width
+                               : x - width / 2.0f;
+        const float y = name->Position().y;
+        const bool apart = left + width <= at.x - drawn.x / 2.0f + 0.5f ||
+                           left >= at.x + drawn.x / 2.0f - 0.5f ||
+                           y + box.y / 2.0f <= at.y - drawn.y / 2.0f + 0.5f ||
+                           y - box.y / 2.0f >= at.y + drawn.y / 2.0f - 0.5f;
+        EXPECT_TRUE(apart) << "the name spans x " << left << " .. " << left + width << ", the picture "
+                           << at.x - drawn.x / 2.0f << " .. " << at.x + drawn.x / 2.0f;
+        const engine::Vec2 size = engine::BoxCollider::SizeXY(&cell);
+        EXPECT_GE(y - box.y / 2.0f, cell.Position().y - size.y / 2.0f - 0.5f) << "the name stays in its cell";
+        EXPECT_NEAR(at.y - drawn.y / 2.0f, cell.Position().y - size.y / 2.0f, 0.5f) << "on the floor";
+        EXPECT_LE(at.y + drawn.y / 2.0f, cell.Position().y + size.y / 2.0f + 0.5f);
+        if (c.shrinks)
+            EXPECT_GE(drawn.y, 0.7f * size.y) << "the picture still fills most of its cell";
+        else
+            EXPECT_FLOAT_EQ(picture->LocalScale().y, 1.0f) << "a picture clear of the band keeps its size";
+        driver.world.Destroy(screen.GetObject());
+        driver.Step(frame);
+    }
 }
 
 // Without the crop a wide group picture shrinks into its own cell, standing on its floor.
