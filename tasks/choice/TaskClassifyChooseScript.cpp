@@ -8,6 +8,7 @@
 #include "storage/SpriteCollectionUtils.h"
 #include "storage/Storage.h"
 #include "tasks/framework/HandHelper.h"
+#include "tasks/framework/TaskAreasLayout.h"
 #include "tasks/framework/TaskScreenEvents.h"
 #include "tasks/toolkit/FigurePlayer.h"
 #include "tasks/toolkit/SpineAnimControl.h"
@@ -165,6 +166,9 @@ void TaskClassifyChooseScript::CreateScreen()
 
 void TaskClassifyChooseScript::SetAreas(std::vector<Task::Area>& areasData)
 {
+    // The figures stand in one work area: with the default areas they stood small in the upper
+    // one over an empty lower half of the screen.
+    if (task) TaskAreasLayout::MergeDefaultWorkAreas(task->areas, areasData);
     for (Task::Area& area : areasData)
     {
         if (area.name != "work" || !area.oArea) continue;
@@ -500,6 +504,18 @@ float TaskClassifyChooseScript::ReadableFontSize(const engine::Object& figure)
     return scale > 0.0f ? least / scale : least;
 }
 
+float TaskClassifyChooseScript::RoomOutwards(const engine::Object& figure, const engine::Aabb& area,
+                                             float outwards)
+{
+    // From the box's inner edge to the side of the figure's cell, in the figure's units.
+    const engine::Object* cell = figure.Parent();
+    const float scale = std::abs(figure.LocalScale().x);
+    if (!cell || scale <= 0.0f) return 0.0f;
+    const float half = BoxOrChildBox(*cell).x / 2.0f;
+    const float x = figure.LocalPosition().x;
+    return outwards > 0.0f ? (half - x) / scale - area.min.x : area.max.x - (-half - x) / scale;
+}
+
 void TaskClassifyChooseScript::LabelBareAnswerBoxes(engine::Object& figure)
 {
     const auto* control = figure.GetComponent<SpineAnimControl>();
@@ -561,13 +577,32 @@ void TaskClassifyChooseScript::LabelBareAnswerBoxes(engine::Object& figure)
         // However small the figure is drawn, its caption reads at 15 px of a 720 px high screen at
         // the least, in words that are not broken: a box narrower than its caption at that size
         // gets a label as wide as the caption.
-        const float least = ReadableFontSize(figure);
+        float least = ReadableFontSize(figure);
         caption->SetHorizontalOverflow(1);
         caption->FontSize(least);
         caption->SetText(TextUtils::GetLongestWordFromString(text));
-        const float word = caption->PreferredWidth();
+        float word = caption->PreferredWidth();
         caption->SetText(text);
-        const engine::Vec2 labelSize{std::max(size.x, caption->PreferredWidth() / 0.9f), size.y};
+        // Where the cell leaves room beside the figure, the label widens outwards so that its
+        // caption reads at a child's size (24 px of a 720 px high screen) rather than the least.
+        const engine::Vec3 centre = area.Center();
+        const float outwards = centre.x < middle ? -1.0f : 1.0f;
+        const float room = RoomOutwards(figure, area, outwards);
+        if (const float wanted = least * 24.0f / 15.0f; word > 0.0f && room > size.x)
+        {
+            const float fits = least * 0.85f * 0.95f * room / std::max(word, caption->PreferredWidth());
+            const float line = caption->PreferredHeight();
+            const float fitsHeight = line > 0.0f ? least * 0.8f * size.y / line : least;
+            if (const float larger = std::min({wanted, fits, fitsHeight}); larger > least)
+            {
+                word *= larger / least;
+                least = larger;
+                caption->FontSize(least);
+            }
+        }
+        // A little wider than the caption, so that its line does not break at the container's
+        // exact width.
+        const engine::Vec2 labelSize{std::max(size.x, caption->PreferredWidth() / 0.85f), size.y};
         caption->SetHorizontalOverflow(0);
         caption->SetTextContainerSize({0.9f * labelSize.x, 0.9f * labelSize.y});
         caption->SetAlignment(static_cast<int>(TaskUtils::Anchor::MiddleCenter));
@@ -581,8 +616,6 @@ void TaskClassifyChooseScript::LabelBareAnswerBoxes(engine::Object& figure)
         caption->SetText(text);
         // The label is where a tap answers: its own tap area answers as the box does. Wider than
         // its box, it keeps the box's inner edge and grows outwards, off the figure's body.
-        const engine::Vec3 centre = area.Center();
-        const float outwards = centre.x < middle ? -1.0f : 1.0f;
         const engine::Vec3 at{centre.x + outwards * 0.5f * (labelSize.x - size.x), centre.y, centre.z};
         engine::Object* label = TaskUtils::CreatePanel(&figure, {at.x, at.y, -1.0f}, labelSize, 0.3f,
                                                        PelluviaColors::White, 2, PelluviaColors::WarmGray);

@@ -71,6 +71,9 @@ public:
     // away from the figure. A label takes taps for its box. The labels are children of the figure and die
     // with it.
     void LabelBareAnswerBoxes(engine::Object& figure);
+    // Room from the inner edge of a tap area (figure units) to the side of the figure's cell in
+    // the direction outwards (+1 right, -1 left), in the figure's units; 0 without a cell.
+    static float RoomOutwards(const engine::Object& figure, const engine::Aabb& area, float outwards);
     // The font size, in the figure's units, that shows 15 px of a 720 px high screen (the
     // shorter side) at the figure's current scale.
     static float ReadableFontSize(const engine::Object& figure);

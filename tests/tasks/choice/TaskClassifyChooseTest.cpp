@@ -276,7 +276,10 @@ TEST_F(TaskClassifyChooseTest, BareAnswerBoxesShowTheirTextsWhereATapAnswers)
             const engine::Object* label = screen.Figure(1)->GetObject().FindChild("answerLabel_hard1_box");
             ASSERT_NE(label, nullptr);
             const engine::Vec3 area = AreaOf(screen, 1, "hard1_box");
-            EXPECT_NEAR(label->Position().x, area.x, 1.0f);
+            // A label wider than its box, for a larger caption, still covers the box's middle.
+            const float half =
+                label->GetComponent<engine::BoxCollider2D>()->size.x * label->LossyScale().x / 2.0f;
+            EXPECT_LE(std::abs(label->Position().x - area.x), half);
             EXPECT_NEAR(label->Position().y, area.y, 1.0f);
             TapAt(label->Position());
             Run(0.5);
@@ -500,6 +503,47 @@ TEST_F(TaskClassifyChooseTest, AFigureFillsTheRoomLeftInItsCell)
                 << size.y;
         }
         EXPECT_NEAR(scales[0], scales[1], 1e-4f) << "the figures are drawn alike";
+        driver.world.Destroy(screen.GetObject());
+        driver.Step(frame);
+    }
+}
+
+// A task without areas of its own gives its figures both default work areas: standing in the
+// upper one alone, the figures and their answer cards were drawn small over an empty lower half
+// of the screen. Each answer's tap area is then a child's fingertip wide and tall.
+TEST_F(TaskClassifyChooseTest, FiguresTakeBothDefaultWorkAreasAndTheirAnswersAreEasyToTap)
+{
+    const float least = 40.0f * PelluviaController::ScreenHeight / 720.0f;
+    for (const char* layout : {"2we", "1"})
+    {
+        SCOPED_TRACE(layout);
+        const std::vector<std::string> groups =
+            std::string(layout) == "1"
+                ? std::vector<std::string>{Group(oneItem, false)}
+                : std::vector<std::string>{Group(oneItem, false), Group(oneItem, false)};
+        ASSERT_NO_FATAL_FAILURE(UseTask(ChooseTask(layout, groups), true, true));
+        TaskClassifyChooseScript& screen = Start();
+        ASSERT_TRUE(screen.IsTaskSet());
+        ASSERT_EQ(screen.Cells().size(), groups.size());
+        for (std::size_t g = 0; g < groups.size(); ++g)
+        {
+            SCOPED_TRACE(g);
+            const engine::Vec2 cell = engine::BoxCollider::SizeXY(screen.Cells()[g]);
+            EXPECT_GE(cell.y, 0.5f * PelluviaController::ScreenHeight) << "both work areas under the title";
+            for (const char* box : {"easy1_box", "hard1_box", "cant1_box"})
+            {
+                SCOPED_TRACE(box);
+                const engine::Object* label = screen.Figure(static_cast<int>(g))
+                                                  ->GetObject()
+                                                  .FindChild(std::string("answerLabel_") + box);
+                ASSERT_NE(label, nullptr);
+                const auto* hit = label->GetComponent<engine::BoxCollider2D>();
+                ASSERT_NE(hit, nullptr);
+                const engine::Vec3 scale = label->LossyScale();
+                EXPECT_GE(std::abs(hit->size.x * scale.x), least);
+                EXPECT_GE(std::abs(hit->size.y * scale.y), least);
+            }
+        }
         driver.world.Destroy(screen.GetObject());
         driver.Step(frame);
     }
