@@ -116,6 +116,7 @@ void TaskChooseAnswersPositionedButtonsScript::SetButtonPositions()
         if (!answer.buttonPosition.empty()) shown.push_back(answer);
     answers = std::move(shown);
     answerObjects.assign(answers.size(), nullptr);
+    plateWidths.assign(answers.size(), 0.0f);
 
     for (std::size_t i = 0; i < answers.size(); ++i)
     {
@@ -188,6 +189,7 @@ void TaskChooseAnswersPositionedButtonsScript::SetButtonPositions()
         aw->Uncheck();
         // A pulled-out button's background still reaches past the screen edge.
         if (sprite) sprite->dimensions.x += W / 3.0f;
+        plateWidths[i] = sprite ? sprite->dimensions.x : 0.0f;
 
         if (chooseResult && chooseResult->answerIds)
             for (const std::int32_t stored : *chooseResult->answerIds)
@@ -208,10 +210,34 @@ void TaskChooseAnswersPositionedButtonsScript::SetButtonPositions()
     }
     TaskUtils::DestroyTrf(leftTemplate);
     TaskUtils::DestroyTrf(rightTemplate);
+    FitPlatesToEdges();
+}
+
+void TaskChooseAnswersPositionedButtonsScript::FitPlatesToEdges()
+{
+    // A plate reaching past the edge at rest was cut square by the window beside the knob. It
+    // ends at the edge at rest and grows past it twice as fast as the button comes out, so that
+    // a pulled-out button's background still reaches past the edge.
+    const float W = PelluviaController::ScreenWidth;
+    for (std::size_t i = 0; i < answerObjects.size() && i < plateWidths.size(); ++i)
+    {
+        engine::Object* button = answerObjects[i];
+        auto* sprite = button ? button->GetComponent<engine::SlicedSprite>() : nullptr;
+        const AwButtonAnim* aw = button ? button->GetComponent<AwButtonAnim>() : nullptr;
+        const ItemAnim* anim = button ? button->GetComponent<ItemAnim>() : nullptr;
+        const float k = button ? std::abs(button->LocalScale().x) : 0.0f;
+        if (!sprite || !aw || !anim || k <= 0.0f) continue;
+        const bool right = anim->text == u"right";
+        const float x = button->LocalPosition().x;
+        const float toEdge = (right ? W / 2.0f - x : x + W / 2.0f) / k;
+        const float knob = aw->buttonWidth / k;
+        sprite->dimensions.x = std::clamp(2.0f * toEdge - knob, knob, std::max(knob, plateWidths[i]));
+    }
 }
 
 void TaskChooseAnswersPositionedButtonsScript::UpdateThis()
 {
+    FitPlatesToEdges();
     if (IsPaused() || !IsLoaded()) return;
     UpdateHelper(iscanAnimHelper);
     if (AnswerButtonsInput* input = answerButtonsScript.Get())

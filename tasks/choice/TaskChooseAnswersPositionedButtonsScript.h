@@ -54,8 +54,14 @@ public:
     engine::RoutineHandle RunAnimOnStartCo;
     bool iscanAnimHelper = true;
 
+    // Fits each button's plate to the screen edge it comes from: at rest the plate is a whole
+    // rounded pill round the knob, ending at the edge; pulled out it reaches past the edge.
+    void FitPlatesToEdges();
+
 private:
     engine::Routine RunAnimOnStartIe();
+    // Each button's plate width pulled out (its own units), by the button's place in answerObjects.
+    std::vector<float> plateWidths;
 };
 
 } // namespace pelluvia

@@ -7,10 +7,13 @@
 #include "ui/widgets/ItemAnim.h"
 
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/SlicedSprite.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 
 namespace pelluvia::test
 {
@@ -116,6 +119,55 @@ TEST_F(PositionedButtonsTest, AButtonIsItsKnobAndItsTextsWidthWide)
         const float a = Knob(*button).GetComponent<engine::BoxCollider>()->size.y + 10.0f;
         const float c = button->FindChild("Text")->GetComponent<IPelText>()->TextContainerSize().x;
         EXPECT_FLOAT_EQ(button->GetComponent<engine::BoxCollider>()->size.x, a + c + 2.0f * u);
+    }
+}
+
+// A button at rest is a whole rounded plate round its knob on the screen, ending at the edge it
+// comes from (reaching past it, the window cut it square beside the knob); pulled out, its plate
+// still reaches past that edge behind its text.
+TEST_F(PositionedButtonsTest, APlateIsWholeOnScreenAtRestAndReachesPastTheEdgePulledOut)
+{
+    TaskChooseAnswersPositionedButtonsScript& screen = StartButtons("multiple");
+    const float W = PelluviaController::ScreenWidth;
+    const auto plate = [](engine::Object& button)
+    {
+        const auto* sprite = button.GetComponent<engine::SlicedSprite>();
+        const engine::Rect local = sprite->LocalRect();
+        const engine::Vec3 a = button.TransformPoint({local.x, 0.0f, 0.0f});
+        const engine::Vec3 b = button.TransformPoint({local.XMax(), 0.0f, 0.0f});
+        return std::pair{std::min(a.x, b.x), std::max(a.x, b.x)};
+    };
+    ASSERT_EQ(screen.answerObjects.size(), 4u);
+    for (std::size_t i = 0; i < 4; ++i)
+    {
+        SCOPED_TRACE(i);
+        engine::Object& button = *screen.answerObjects[i];
+        const auto [left, right] = plate(button);
+        EXPECT_GE(left, -W / 2.0f - 0.5f);
+        EXPECT_LE(right, W / 2.0f + 0.5f);
+        const bool fromRight = Anim(button).text == u"right";
+        EXPECT_NEAR(fromRight ? right : left, fromRight ? W / 2.0f : -W / 2.0f, 0.5f)
+            << "it ends at its edge";
+        const engine::Vec3 knob = Knob(button).Position();
+        const float half =
+            Knob(button).GetComponent<engine::BoxCollider>()->size.x * button.LossyScale().x / 2.0f;
+        EXPECT_LE(left, knob.x - half);
+        EXPECT_GE(right, knob.x + half) << "the knob stands on its plate";
+    }
+    for (const std::size_t i : {std::size_t{0}, std::size_t{1}})
+    {
+        SCOPED_TRACE(i);
+        engine::Object& button = *screen.answerObjects[i];
+        TapKnob(button);
+        ASSERT_NEAR(button.LocalPosition().x, Anim(button).targetPosition.x, 0.5f);
+        const auto [left, right] = plate(button);
+        if (Anim(button).text == u"right")
+            EXPECT_GT(right, W / 2.0f + 1.0f);
+        else
+            EXPECT_LT(left, -W / 2.0f - 1.0f);
+        const engine::Vec3 text = button.FindChild("Text")->Position();
+        EXPECT_GT(text.x, left);
+        EXPECT_LT(text.x, right) << "the text stands on the plate";
     }
 }
 
