@@ -205,11 +205,16 @@ void LangSelectionScene::BuildCells(float visibleHeight)
     const engine::Vec2 gridArea{classState.areaSize.x,
                                 layout.areaHeight > 0.0f ? layout.areaHeight : visibleHeight};
     std::vector<engine::Vec2> positions;
-    const std::vector<engine::Vec2> sizes(static_cast<std::size_t>(n), cell);
-    const float s =
-        TaskUtils::SetGridFitInArea(sizes, gridArea, n, layout.columns, 0, positions, layout.padding * w,
-                                    layout.spacing * w, static_cast<int>(engine::Anchor::UpperCenter), true,
-                                    false, nullptr, static_cast<int>(engine::Anchor::MiddleCenter));
+    // The grid routine grows cells at most twofold, which leaves a few languages small in the
+    // middle of an empty page; where the grid does not scroll it is given cells half as large
+    // again, and spacings with them so the name plates (wider than a cell) stay apart, while the
+    // page's paddings stay as they are: a few cells grow to fill the page.
+    const float grow = layout.areaHeight > 0.0f ? 1.0f : 1.5f;
+    const std::vector<engine::Vec2> sizes(static_cast<std::size_t>(n), cell * grow);
+    const float s = grow * TaskUtils::SetGridFitInArea(
+                               sizes, gridArea, n, layout.columns, 0, positions, layout.padding * w,
+                               layout.spacing * w * grow, static_cast<int>(engine::Anchor::UpperCenter), true,
+                               false, nullptr, static_cast<int>(engine::Anchor::MiddleCenter));
 
     const std::shared_ptr<engine::Texture> defaultFlag =
         TaskUtils::GetLangFlagTexture(Localization::DefaultLanguage);

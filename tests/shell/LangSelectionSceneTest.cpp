@@ -246,6 +246,63 @@ TEST_F(LangSelectionSceneTest, ArrivingFlagsRebuildTheGrid)
     EXPECT_EQ(scene->imageForSelect->GetObject().Parent()->Name(), "en");
 }
 
+// Two languages are the usual first-run page: their cells grow until the row or the column
+// fills the page between the title and the OK button, in either screen shape, stay on it and
+// keep their name plates apart.
+TEST_F(LangSelectionSceneTest, TwoLanguagesFillThePageBetweenTitleAndOk)
+{
+    struct Shape
+    {
+        float width, height;
+        float minSpan; // of the screen's longer side that the two cells cover together
+    };
+    const Shape shapes[] = {{1280.0f, 720.0f, 0.35f}, {720.0f, 1280.0f, 0.6f}};
+    using Kind = Language::Availability;
+    Localization::InstallLanguages({Language("en-us", "en", "English", "en.png", Kind::Normal),
+                                    Language("ru-ru", "ru", "Русский", "ru.png", Kind::Normal)},
+                                   false);
+    for (const Shape& shape : shapes)
+    {
+        SCOPED_TRACE(std::to_string(static_cast<int>(shape.width)) + "x" +
+                     std::to_string(static_cast<int>(shape.height)));
+        PelluviaController::ScreenWidth = shape.width;
+        PelluviaController::ScreenHeight = PelluviaController::ScreenHeightUnSafe = shape.height;
+        PelluviaController::padding = shape.height * 0.5f * 0.025f;
+        PelluviaController::safeAspect = shape.width / shape.height;
+        LangSelectionScene::ResetForTests();
+        Open();
+        ASSERT_EQ(scene->flagObjs.size(), 2u);
+        const engine::Vec3 origin = scene->GetObject().Position();
+        const float top = origin.y + scene->titleBottomYPos;
+        const float bottom = origin.y + scene->bottomAreaTopYPos;
+        float low = 1e9f, high = -1e9f;
+        const bool landscape = shape.width > shape.height;
+        for (const auto& cell : scene->flagObjs)
+        {
+            ASSERT_TRUE(cell);
+            const auto* box = cell->GetComponent<engine::BoxCollider>();
+            ASSERT_NE(box, nullptr);
+            const engine::Vec3 at = cell->Position();
+            const engine::Vec3 scale = cell->LossyScale();
+            const float halfW = 0.5f * box->size.x * scale.x;
+            const float halfH = 0.5f * box->size.y * scale.y;
+            EXPECT_LE(at.y + halfH, top + 0.5f);
+            EXPECT_GE(at.y - halfH, bottom - 0.5f);
+            EXPECT_GE(at.x - halfW, -0.5f * shape.width);
+            EXPECT_LE(at.x + halfW, 0.5f * shape.width);
+            // Name plates are 1.3 cells wide: cells side by side stand far enough apart.
+            for (const auto& other : scene->flagObjs)
+                if (other.Get() != cell.Get() && std::fabs(other->Position().y - at.y) < 1.0f)
+                    EXPECT_GE(std::fabs(other->Position().x - at.x), 1.3f * 2.0f * halfW);
+            low = std::min(low, landscape ? at.x - halfW : at.y - halfH);
+            high = std::max(high, landscape ? at.x + halfW : at.y + halfH);
+        }
+        EXPECT_GE(high - low, shape.minSpan * std::max(shape.width, shape.height));
+        engine::World::Current()->Destroy(*screen);
+        Wait(0.1);
+    }
+}
+
 TEST(LangSelectionSceneLayoutTest, TheGridFollowsTheCountAndTheScreenShape)
 {
     struct Case
