@@ -214,11 +214,23 @@ def picture(name, side):
         else:
             image = package_picture(name, side)
         # A palette keeps the archives small; the alpha channel survives quantising.
-        image = image.quantize(colors=255, method=Image.FASTOCTREE)
+        image = palette_picture(image)
         out = io.BytesIO()
         image.save(out, "PNG", optimize=True)
         picture_cache[key] = out.getvalue()
     return picture_cache[key]
+
+
+def palette_picture(image):
+    """The RGBA image on a palette of 255 colours whose last entry is fully clear and holds its
+    clear pixels (alpha under 8): quantising alone gave them an entry of alpha 2 or so, which
+    drew a faint box behind the picture over the whole of its canvas."""
+    palette = image.quantize(colors=254, method=Image.FASTOCTREE)
+    palette.paste(254, mask=image.getchannel("A").point(lambda a: 255 if a < 8 else 0))
+    entries = (palette.getpalette("RGBA") + [0] * 1024)[:1020]
+    entries[254 * 4:] = [0, 0, 0, 0]
+    palette.putpalette(entries, "RGBA")
+    return palette
 
 
 def picture_side(resolution):
