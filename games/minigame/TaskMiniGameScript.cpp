@@ -167,6 +167,11 @@ void TaskMiniGameScript::SetAreas(std::vector<Task::Area>& areas)
     SetTask();
 }
 
+float TaskMiniGameScript::ShorterSide()
+{
+    return std::min(PelluviaController::ScreenWidth, PelluviaController::ScreenHeight);
+}
+
 void TaskMiniGameScript::SetGameScreenObjs()
 {
     const float p = PelluviaController::padding;
@@ -176,7 +181,7 @@ void TaskMiniGameScript::SetGameScreenObjs()
             {
                 engine::Color color = work.itemsFontColor;
                 if (ColorUtils::IsClear(color)) color = ColorUtils::HexToColor(textColorHex);
-                text->Init(AreaSize(work), p, 3.0f * p, color,
+                text->Init(AreaSize(work), p, std::max(3.0f * p, 0.0625f * ShorterSide()), color,
                            engine::Utf::ToUtf16(task->GetFileByKey(TaskDummy::FileTypes::text, "game_text")));
                 text->SetAlignment(4);
                 text->SetPivot({0.5f, 0.5f});
@@ -199,7 +204,7 @@ void TaskMiniGameScript::SetGameScreenObjs()
     // The area's edges in its own units, its bottom reaching down over the free band.
     const float top2 = size2.y / 2.0f;
     const float bottom2 = -size2.y / 2.0f - work2Reach;
-    const float buttonHeight = 0.07f * H;
+    const float buttonHeight = std::max(0.07f * H, 0.1f * ShorterSide());
     const float buttonBottom = bottom2 + 2.0f * p;
     ButtonS_UI* button = ButtonS_UI::CreateButtonS(
         area2, {0.0f, buttonBottom + buttonHeight / 2.0f, -1.0f}, ButtonTypes::NoIcon,

@@ -91,6 +91,11 @@ public:
 private:
     void SetAreas(std::vector<Task::Area>& areas);
     void SetGameScreenObjs();
+    // The screen's shorter side, scene units. The start card is read and pressed by a child: its
+    // description may grow to 0.0625 of it (45 units on the 720-unit side, the button caption's
+    // largest size) and its button is at least a tenth of it high, where the sizes tied to the
+    // screen's height alone leave a landscape card in small print with a thin button.
+    static float ShorterSide();
     engine::Routine LaodGameIe();
     engine::Routine AutoTestKeys();
     void SetLessonSceneActive(bool active);

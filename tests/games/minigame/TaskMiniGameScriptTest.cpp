@@ -199,6 +199,44 @@ TEST_F(TaskMiniGameScriptTest, TheStartButtonStandsOnTheLowestFreeEdge)
     }
 }
 
+// The start card is read and pressed by a child: a short description is set at least 40 units
+// high on a wide and a tall screen, and the start button is at least a tenth of the shorter side
+// high (a tall screen keeps its height's 0.07), its caption at least 36 units.
+TEST_F(TaskMiniGameScriptTest, TheStartCardIsSetLargeEnoughForAChild)
+{
+    struct Case
+    {
+        float width;
+        float height;
+        float buttonHeight;
+    };
+    for (const Case c : {Case{1280.0f, 720.0f, 72.0f}, Case{720.0f, 1280.0f, 0.07f * 1280.0f}})
+    {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        PelluviaController::ScreenWidth = c.width;
+        PelluviaController::ScreenHeight = c.height;
+        PelluviaController::padding = 0.0125f * c.height;
+        ASSERT_NO_FATAL_FAILURE(UseTask(R"({"id": 1, "type": "mini_game", "data": {"title": "Play",
+            "files": [{"type": "text", "key": "game_text", "text": "Help the lamb reach the star!"}],
+            "areas": [{"name": "work", "height": 30}, {"name": "work2", "height": 50}]},
+            "additional_data": {"game_name": "lost_sheep"}})"));
+        TaskMiniGameScript& screen = Start<TaskMiniGameScript>();
+        engine::Object* description = driver.world.Find("descripText");
+        ASSERT_NE(description, nullptr);
+        auto* text = description->GetComponent<IPelText>();
+        ASSERT_NE(text, nullptr);
+        text->ForceMeshUpdate();
+        EXPECT_GE(text->FontSizeUsedForBestFit(), 40.0f);
+        ButtonS_UI* start = screen.StartButton();
+        ASSERT_NE(start, nullptr);
+        EXPECT_NEAR(start->Size().y, c.buttonHeight, 0.5f);
+        ASSERT_NE(start->ButtonTextObj(), nullptr);
+        start->ButtonTextObj()->ForceMeshUpdate();
+        EXPECT_GE(start->ButtonTextObj()->FontSizeUsedForBestFit(), 36.0f);
+        Leave(screen);
+    }
+}
+
 // The task's bundle on a loopback content server, which answers as each case scripts it.
 class TaskMiniGameServerTest : public TaskMiniGameScriptTest
 {
