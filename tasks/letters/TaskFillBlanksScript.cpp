@@ -12,6 +12,7 @@
 #include "settings/Settings.h"
 #include "storage/Storage.h"
 #include "tasks/framework/HandHelper.h"
+#include "tasks/framework/TaskAreasLayout.h"
 #include "app/TextUtils.h"
 #include "tasks/letters/AnswerItem.h"
 #include "tasks/letters/LetterTiles.h"
@@ -282,6 +283,13 @@ void TaskFillBlanksScript::SetAreas(std::vector<Task::Area>& areas)
     blankTextColorTag = open + ColorUtils::ColorToHex(engine::Color32::From(blankTextColor), true) + ">";
     clearColorTag = open + "#00ff0000>";
     if (!textArea) std::swap(textArea, itemsArea);
+    // A task that names no areas gets the default two, with no alignment of their own: the
+    // items and the text then stand in the middle of theirs, one centred block under the title.
+    if (TaskAreasLayout::AreDefaults(task->areas))
+    {
+        itemsAlignment = static_cast<int>(CalcScaleIcon::Anchor::MiddleCenter);
+        textAlignment = IPelText::alignMiddleCenter;
+    }
     if (!textArea)
     {
         Refuse("TaskFillBlanks: no work area");

@@ -924,6 +924,43 @@ TEST_F(TaskFillBlanksTest, TheItemsStandInTheirAreaAsItAligns)
     }
 }
 
+// A task that names no areas (as another author writes it) stands its items and its sentence
+// in the middle of the default areas, one centred block in either script.
+TEST_F(TaskFillBlanksTest, ATaskWithoutAreasCentresItsItemsAndItsSentence)
+{
+    const char* tasks[] = {
+        R"("text": "God is [love].", "images": [{"word": "love"}, {"word": "joy"}, {"word": "hope"}])",
+        R"("text": "الله [محبة].", "images": [{"word": "محبة"}, {"word": "فرح"}])",
+    };
+    for (const char* textAndImages : tasks)
+    {
+        SCOPED_TRACE(textAndImages);
+        UseTask(std::string(R"({"id": 1, "type": "fill_blanks", "data": {"title": "t", )") + textAndImages +
+                "}}");
+        LessonResult::CreateNewLessonResult(12, nullptr, nullptr, u"");
+        auto& screen = Start<FillBlanksScreen>();
+        ASSERT_GE(screen.oIcons.size(), 2u);
+        float left = 1e9f, right = -1e9f, low = 1e9f, high = -1e9f;
+        for (const engine::Object* icon : screen.oIcons)
+        {
+            const engine::Vec2 half = LetterTiles::FaceSize(*icon) * icon->LocalScale().x / 2.0f;
+            left = std::min(left, icon->LocalPosition().x - half.x);
+            right = std::max(right, icon->LocalPosition().x + half.x);
+            low = std::min(low, icon->LocalPosition().y - half.y);
+            high = std::max(high, icon->LocalPosition().y + half.y);
+        }
+        const engine::Vec2 area = engine::BoxCollider::SizeXY(screen.oIcons[0]->Parent());
+        EXPECT_NEAR(left + right, 0.0f, 1.0f) << "the items' rows in the middle";
+        EXPECT_NEAR(low + high, 0.0f, 0.1f * area.y) << "and halfway down their area";
+        ASSERT_NE(screen.taskTextMesh, nullptr);
+        const std::u16string shown = screen.taskTextMesh->Text();
+        const TextBox line = screen.taskTextMesh->GetPhraseBounds(0, static_cast<int>(shown.size()) - 1);
+        EXPECT_GT(line.size.x, 0.0f);
+        EXPECT_NEAR(line.center.x, 0.0f, 2.0f) << "the sentence in the middle";
+        Leave(screen);
+    }
+}
+
 TEST_F(TaskFillBlanksTest, TheAreasGiveTheTextItsPlaceAndColours)
 {
     const struct
