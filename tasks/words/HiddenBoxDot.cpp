@@ -32,7 +32,7 @@ HiddenBoxDot* HiddenBoxDot::Add(engine::Object& box, bool mustBeOn, AnimationTyp
     dot.mark = engine::Handle<engine::Object>(panel);
     // A ring of the dot's colour just behind it, so a dot blinking white still reads on a
     // light box.
-    if (engine::Object* rim = TaskUtils::CreatePanel(panel, {0.0f, 0.0f, 0.5f}, {100.0f, 100.0f}, 1.0f))
+    if (engine::Object* rim = TaskUtils::CreatePanel(panel, {0.0f, 0.0f, 0.5f}, {88.0f, 88.0f}, 1.0f))
     {
         rim->SetName("rim");
         dot.rim = engine::Handle<engine::Object>(rim);
