@@ -54,7 +54,9 @@ struct GlTexture final : GpuResource
     }
 };
 
-// A render texture's framebuffers: with its depth buffer, and of its colour alone.
+// A render texture's framebuffers: with its depth buffer, and of its colour alone. The depth
+// buffer (0 until then) is made by the first pass that tests against it: the software renderer
+// fills a buffer's memory when it is made, and most targets are drawn without one.
 struct GlTarget final : GpuResource
 {
     GLuint framebuffer = 0;
@@ -66,7 +68,7 @@ struct GlTarget final : GpuResource
         if (owner.expired()) return;
         glDeleteFramebuffers(1, &framebuffer);
         glDeleteFramebuffers(1, &colorFramebuffer);
-        glDeleteRenderbuffers(1, &depth);
+        if (depth) glDeleteRenderbuffers(1, &depth);
     }
 };
 
@@ -461,25 +463,32 @@ unsigned GlBackend::TargetFramebuffer(const RenderTexture& target, bool depth)
 {
     const GLuint color = TextureId(*target.ColorTexture());
     auto* gpu = dynamic_cast<GlTarget*>(target.Gpu());
-    if (gpu && gpu->owner.lock() == alive) return depth ? gpu->framebuffer : gpu->colorFramebuffer;
-    auto fresh = std::make_unique<GlTarget>();
-    fresh->owner = alive;
-    glGenFramebuffers(1, &fresh->framebuffer);
-    glGenFramebuffers(1, &fresh->colorFramebuffer);
-    glGenRenderbuffers(1, &fresh->depth);
-    glBindRenderbuffer(GL_RENDERBUFFER, fresh->depth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, target.Width(), target.Height());
-    glBindFramebuffer(GL_FRAMEBUFFER, fresh->colorFramebuffer);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
-    const bool colorComplete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    glBindFramebuffer(GL_FRAMEBUFFER, fresh->framebuffer);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, fresh->depth);
-    if (!colorComplete || glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-        Log::Error("A render texture's framebuffer is incomplete");
-    const GLuint framebuffer = depth ? fresh->framebuffer : fresh->colorFramebuffer;
-    target.SetGpu(std::move(fresh));
-    return framebuffer;
+    if (!gpu || gpu->owner.lock() != alive)
+    {
+        auto fresh = std::make_unique<GlTarget>();
+        fresh->owner = alive;
+        glGenFramebuffers(1, &fresh->framebuffer);
+        glGenFramebuffers(1, &fresh->colorFramebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, fresh->colorFramebuffer);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+            Log::Error("A render texture's framebuffer is incomplete");
+        gpu = fresh.get();
+        target.SetGpu(std::move(fresh));
+    }
+    if (!depth) return gpu->colorFramebuffer;
+    if (!gpu->depth)
+    {
+        glGenRenderbuffers(1, &gpu->depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, gpu->depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, target.Width(), target.Height());
+        glBindFramebuffer(GL_FRAMEBUFFER, gpu->framebuffer);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, gpu->depth);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+            Log::Error("A render texture's framebuffer is incomplete with its depth buffer");
+    }
+    return gpu->framebuffer;
 }
 
 void GlBackend::DrawCamera(const CameraPass& pass, const DrawList& list)
@@ -714,7 +723,7 @@ bool GlBackend::ReadPixels(const RenderTexture* source, const RectInt& block, Te
 {
     if (!FitsReadPixels(source, screenWidth, screenHeight, block, into, destX, destY)) return false;
     const RectInt dest{destX, destY, block.width, block.height};
-    const GLuint framebuffer = source ? TargetFramebuffer(*source) : screenFramebuffer;
+    const GLuint framebuffer = source ? TargetFramebuffer(*source, false) : screenFramebuffer;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
     std::vector<Color32> pixels(static_cast<std::size_t>(block.width) * block.height);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);

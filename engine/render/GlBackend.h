@@ -77,8 +77,8 @@ private:
     // (default shader, not additive, an opaque texture and alpha 1 at every vertex), so that
     // blending would give its own colour.
     bool DrawsOpaque(const DrawCommand& command, const DrawList& list);
-    // The target's framebuffer with its depth buffer, or of its colour alone.
-    unsigned TargetFramebuffer(const RenderTexture& target, bool depth = true);
+    // The target's framebuffer with its depth buffer (made on first use), or of its colour alone.
+    unsigned TargetFramebuffer(const RenderTexture& target, bool depth);
     // The program of `variant`, compiled on first use; the default one when that one fails
     // to compile (logged once).
     const GlProgram& Program(int variant);

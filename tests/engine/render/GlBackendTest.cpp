@@ -28,6 +28,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -632,6 +633,54 @@ TEST_F(GlBackendTest, AMaskInSceneOrderHidesInARegionRedrawAsInAWholeOne)
         ASSERT_NE(full, nullptr);
         EXPECT_EQ(WorstColourDifference(*partial[i], *full), 0);
     }
+}
+
+// A render texture's depth buffer is made only once a pass with a mask draws into it: a mask
+// that comes to a target drawn for frames without one hides what it covers at once, and again
+// after it went and came back, as it does on the screen.
+TEST_F(GlBackendTest, AMaskComingToATargetDrawnWithoutOneHidesWhatItCovers)
+{
+    AddCamera({0.1f, 0.1f, 0.1f, 1.0f});
+    auto target =
+        std::make_shared<engine::RenderTexture>(test::FixtureScene::width, test::FixtureScene::height);
+    engine::Object& o = driver.world.CreateObject("OffscreenCamera");
+    o.SetLocalPosition({0, 0, -100});
+    auto& offscreen = o.AddComponent<engine::Camera>();
+    offscreen.orthographicSize = test::FixtureScene::height / 2.0f;
+    offscreen.backgroundColor = {0.1f, 0.1f, 0.1f, 1.0f};
+    o.AddComponent<engine::CameraTarget>().target = target;
+    engine::SpriteRenderer& band = Sprite(engine::Texture::Solid(2, 2, {1, 1, 1, 1}), {200, 40}, {0, 0, 5});
+    band.color = {0, 1, 0, 1};
+    auto& group = band.GetObject().AddComponent<engine::Canvas>();
+    group.overrideSorting = true;
+    group.sortingOrder = 1;
+    const auto addMask = [this]
+    {
+        engine::Object& m = driver.world.CreateObject("mask");
+        m.SetLocalPosition({50, 0, 0});
+        auto& mask = m.AddComponent<engine::DepthMask>();
+        mask.size = {100, 60};
+        mask.inSceneOrder = true;
+        return &m;
+    };
+    // The masked and the open part of the band, on the screen and in the target.
+    const auto shown = [&]
+    {
+        const auto frame = Frame();
+        engine::Texture copy(test::FixtureScene::width, test::FixtureScene::height);
+        EXPECT_TRUE(renderer->ReadPixels(*target, copy, {0, 0, copy.Width(), copy.Height()}));
+        return std::vector<Color32>{At(*frame, 20, 0), At(*frame, -90, 0), At(copy, 20, 0), At(copy, -90, 0)};
+    };
+    const std::vector<Color32> open{green, green, green, green};
+    const std::vector<Color32> masked{background, green, background, green};
+    driver.Steps(2);
+    EXPECT_EQ(shown(), open) << "no mask yet";
+    engine::Object* mask = addMask();
+    EXPECT_EQ(shown(), masked) << "hidden by the new mask";
+    driver.world.DestroyImmediate(*mask);
+    EXPECT_EQ(shown(), open) << "the mask went";
+    mask = addMask();
+    EXPECT_EQ(shown(), masked) << "the mask came back";
 }
 
 // Two small sprites moving at once at opposite sides redraw the rectangle holding both, and the
