@@ -19,7 +19,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
-#include <optional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -28,20 +28,32 @@ namespace pelluvia
 namespace
 {
 
-std::optional<std::vector<std::uint8_t>> SplashBytes(engine::World& world)
+constexpr std::string_view splashPath = "Textures/splash";
+
+std::shared_ptr<const std::vector<std::uint8_t>> SplashBytes(engine::World& world)
 {
-    return world.GetOrAddSystem<engine::Resources>().LoadBytes("Textures/splash", {".png", ".jpg", ".jpeg"});
+    auto bytes = world.GetOrAddSystem<engine::Resources>().LoadBytes(splashPath, {".png", ".jpg", ".jpeg"});
+    if (!bytes) return nullptr;
+    return std::make_shared<const std::vector<std::uint8_t>>(std::move(*bytes));
+}
+
+// The splash is only drawn: its pixels stay on the device alone once it is drawn, so that the
+// first screen, made while the splash shows, does not find a screen's worth of them in memory.
+std::shared_ptr<engine::Texture> DecodeSplash(std::shared_ptr<const std::vector<std::uint8_t>> bytes)
+{
+    std::shared_ptr<engine::Texture> picture =
+        engine::ImageCodec::DecodeDrawnOnly(std::move(bytes), splashPath);
+    if (picture) picture->Survey();
+    return picture;
 }
 
 // The splash picture being decoded on a worker, until the splash takes it.
 class SplashAhead final : public engine::FrameSystem
 {
 public:
-    explicit SplashAhead(std::optional<std::vector<std::uint8_t>> file) : bytes(std::move(file))
+    explicit SplashAhead(std::shared_ptr<const std::vector<std::uint8_t>> file) : bytes(std::move(file))
     {
-        if (bytes)
-            worker =
-                std::make_unique<engine::Worker>([this] { picture = engine::ImageCodec::Decode(*bytes); });
+        if (bytes) worker = std::make_unique<engine::Worker>([this] { picture = DecodeSplash(bytes); });
     }
 
     // The decoded picture (null when there was no file or it did not decode).
@@ -49,6 +61,7 @@ public:
     {
         if (worker) worker->Join();
         taken = true;
+        bytes = nullptr;
         return std::move(picture);
     }
     // A show after the first (once a hide freed the picture) decodes it again.
@@ -56,7 +69,7 @@ public:
 
 private:
     bool taken = false;
-    std::optional<std::vector<std::uint8_t>> bytes;
+    std::shared_ptr<const std::vector<std::uint8_t>> bytes;
     std::shared_ptr<engine::Texture> picture;
     // Last: destroyed first, joining the worker before the bytes and picture it writes go.
     std::unique_ptr<engine::Worker> worker;
@@ -65,8 +78,7 @@ private:
 std::shared_ptr<engine::Texture> LoadSplashPicture(engine::World& world)
 {
     if (SplashAhead* ahead = world.GetSystem<SplashAhead>(); ahead && !ahead->Taken()) return ahead->Take();
-    if (const auto bytes = SplashBytes(world)) return engine::ImageCodec::Decode(*bytes);
-    return nullptr;
+    return DecodeSplash(SplashBytes(world));
 }
 
 } // namespace

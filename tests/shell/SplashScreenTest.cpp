@@ -7,7 +7,12 @@
 #include "shell/LoadingProgress.h"
 
 #include "engine/core/Object.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Texture.h"
 #include "engine/resources/Templates.h"
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -76,6 +81,33 @@ TEST_F(SplashScreenTest, AHiddenSplashFreesItsPictureAndTheNextShowBringsItBack)
     shot.Steps(3);
     ASSERT_TRUE(splash.Background());
     EXPECT_NE(shot.At({-600.0f, 340.0f}), uncovered) << "the picture covers the screen again";
+}
+
+// The splash is only drawn: once drawn, its picture's pixels stay on the device alone, whether it
+// was decoded ahead or at a later show, and the corners still show it.
+TEST_F(SplashScreenTest, TheSplashPictureKeepsItsPixelsOnTheDeviceOnceDrawn)
+{
+    LoadingProgress::DecodeSplashAhead(shot.World());
+    LoadingProgress& splash = LoadingProgress::Instance();
+    shot.Steps(1);
+    const Color32 empty = shot.At({-600.0f, 340.0f});
+    for (const char* show : {"decoded ahead", "decoded again after a hide"})
+    {
+        SCOPED_TRACE(show);
+        splash.Show(false, false, AppConfig::loadingIndicatorPosY);
+        shot.Steps(2);
+        ASSERT_TRUE(splash.Background());
+        const auto* renderer = splash.Background()->GetComponent<engine::MeshRenderer>();
+        ASSERT_TRUE(renderer && renderer->material && renderer->material->mainTexture);
+        const std::shared_ptr<engine::Texture> picture = renderer->material->mainTexture;
+        EXPECT_NE(shot.At({-600.0f, 340.0f}), empty) << "the picture reaches the corners";
+        EXPECT_FALSE(picture->HoldsPixels()) << "the device holds them once drawn";
+        shot.Steps(1);
+        EXPECT_NE(shot.At({600.0f, -340.0f}), empty) << "drawn again from the device copy";
+        EXPECT_FALSE(picture->HoldsPixels());
+        splash.Hide();
+        shot.Steps(1);
+    }
 }
 
 } // namespace
