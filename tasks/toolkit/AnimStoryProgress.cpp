@@ -43,6 +43,14 @@ constexpr float brightItem = 0.6f;
 // How far the new navigation bar's rounded top reaches over the raised bar's strip.
 constexpr float newNaviOverlap = 4.0f;
 
+// How far above its top edge the classic navigation bar's done row reaches: it enlarges its
+// buttons (0.8 of the bar's height) 1.3 times and lifts them by 10, plus a hair of clearance.
+float ClassicDoneRowReach()
+{
+    const float h = PelluviaController::NaviBarHeight();
+    return 1.3f * 0.4f * h - 0.5f * h + 10.0f + 2.0f;
+}
+
 // A number as the app writes it by default: the shortest text that reads back to the same
 // float ("12.5", "20", "33.333332").
 std::string DefaultNumber(float value)
@@ -64,7 +72,7 @@ PelSprite* Quad(std::string name, engine::Object* parent, engine::Vec2 size, std
 // most the strip's height.
 float CaptionSide(float visibleHeight)
 {
-    return std::min(0.075f * PelluviaController::ScreenHeight, 1.125f * visibleHeight);
+    return std::min(0.075f * PelluviaController::ScreenHeight, visibleHeight);
 }
 
 float SpeakerSide(float visibleHeight)
@@ -267,8 +275,15 @@ void AnimStoryProgress::Layout(bool withSpeaker)
         panel->GetObject().SetLocalPosition({0.0f, -panelHeightShare * ScreenHeight / 2.0f, 0.0f});
     }
     // Raised over the new navigation bar, the button rises by the overlap: its lower edge would
-    // lie under the bar's top, out of reach of a tap.
-    const float captionY = StripY() + (state == ShowMode::up && IsNewNavi ? newNaviOverlap : 0.0f);
+    // lie under the bar's top, out of reach of a tap. Over the classic bar it rises just enough
+    // to stand clear of the done row's enlarged forward button below it.
+    float captionY = StripY();
+    if (state == ShowMode::up && IsNewNavi) captionY += newNaviOverlap;
+    if (state == ShowMode::up && !IsNewNavi)
+    {
+        const float bottom = RestingY(state) + captionY - 0.4f * ccBtnSide - NaviBarTopYPos();
+        captionY += std::max(0.0f, ClassicDoneRowReach() - bottom);
+    }
     if (ButtonS* button = ownCCBtn.Get())
         button->GetObject().SetLocalPosition({area / 2.0f - ccBtnSide / 2.0f, captionY, -0.1f * p});
     engine::Object* track = indBorder.Get();

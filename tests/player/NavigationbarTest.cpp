@@ -6,6 +6,7 @@
 #include "player/LessonNavigation.h"
 #include "player/PauseMenuScript.h"
 #include "settings/Settings.h"
+#include "tasks/toolkit/AnimStoryProgress.h"
 #include "tests/player/PlayerNaviFixture.h"
 #include "ui/widgets/ButtonS_UI.h"
 #include "ui/widgets/CircleTimerScript.h"
@@ -345,6 +346,48 @@ TEST_F(NavigationbarTest, TheDonePanelModeEnlargesBackPauseAndForward)
         EXPECT_FLOAT_EQ(bar->Button(i)->GetObject().LocalPosition().x, bar->DefaultLocalPos(i).x);
         EXPECT_FLOAT_EQ(bar->Button(i)->GetObject().LocalPosition().y, bar->DefaultLocalPos(i).y);
     }
+}
+
+// The done row's enlarged forward button stands under the right end of a story bar raised over
+// the bar: in a wide and in a tall window it stays below the bar's caption button, so a tap on
+// either button reaches that button.
+TEST_F(NavigationbarTest, TheDoneRowStaysBelowARaisedStoryBarsCaptionButton)
+{
+    const float width = PelluviaController::ScreenWidth;
+    const float height = PelluviaController::ScreenHeight;
+    const bool wide = PelluviaController::landscape;
+    for (const engine::Vec2 screen : {engine::Vec2{1280.0f, 720.0f}, engine::Vec2{720.0f, 1280.0f}})
+    {
+        SCOPED_TRACE(screen.x);
+        PelluviaController::ScreenWidth = screen.x;
+        PelluviaController::ScreenHeight = screen.y;
+        PelluviaController::landscape = screen.x > screen.y;
+        Navigationbar::DestroyInstance();
+        BuildBar();
+        bar->SetVisible(true);
+        bar->SetTaskMode();
+        bar->SetDonePanelMode(true);
+        const engine::Object& forward = bar->Button(4)->GetObject();
+        const float forwardTop = forward.Position().y + forward.GetComponent<engine::BoxCollider>()->size.y *
+                                                            forward.LocalScale().y / 2.0f;
+
+        AnimStoryProgress* story = AnimStoryProgress::CreateInstance(lessonScene->GetObject(), false);
+        ASSERT_NE(story, nullptr);
+        story->Show(AnimStoryProgress::ShowMode::up);
+        const engine::Object* caption = story->GetObject().FindChild("CCButton");
+        ASSERT_NE(caption, nullptr);
+        const float captionBottom =
+            lessonScene->GetObject().Position().y + story->RestingY(AnimStoryProgress::ShowMode::up) +
+            caption->LocalPosition().y - caption->GetComponent<engine::BoxCollider>()->size.y / 2.0f;
+        EXPECT_GT(captionBottom, forwardTop);
+        // The button stays within a hair of the bar's visible strip.
+        EXPECT_LT(caption->LocalPosition().y + caption->GetComponent<engine::BoxCollider>()->size.y / 2.0f,
+                  0.1f * AnimStoryProgress::VisibleHeight());
+        story->DestroyGO();
+    }
+    PelluviaController::ScreenWidth = width;
+    PelluviaController::ScreenHeight = height;
+    PelluviaController::landscape = wide;
 }
 
 struct NavigationbarTap
