@@ -112,6 +112,7 @@ void TaskSlideshowScript::SetAreas(std::vector<Task::Area>& areas)
     const float W = PelluviaController::ScreenWidth;
     const float H = PelluviaController::ScreenHeight;
     const float p = PelluviaController::padding;
+    const float bottom = -H / 2.0f + PelluviaController::GetNaviBarHeight() + animProgressAreaHeight + p;
     for (Task::Area& area : areas)
     {
         auto* object = static_cast<engine::Object*>(area.oArea);
@@ -129,6 +130,14 @@ void TaskSlideshowScript::SetAreas(std::vector<Task::Area>& areas)
                 backgroundSizeY = area.rect.height - animProgressAreaHeight;
                 backgroundPosY = (object ? object->LocalPosition().y : 0.0f) + animProgressAreaHeight / 2.0f;
                 backgroundUpperPosY = backgroundPosY + backgroundSizeY / 2.0f;
+                // The slides end above the progress bar and the navigation: a work area that
+                // reaches under them (one as high as the screen) would put a picture's foot or
+                // a text's last line under the bar.
+                if (backgroundPosY - backgroundSizeY / 2.0f < bottom)
+                {
+                    backgroundSizeY = backgroundUpperPosY - bottom;
+                    backgroundPosY = backgroundUpperPosY - backgroundSizeY / 2.0f;
+                }
             }
             backgrdColor = area.itemsBgColor;
             fontColor = area.itemsFontColor;
@@ -147,7 +156,6 @@ void TaskSlideshowScript::SetAreas(std::vector<Task::Area>& areas)
     if (backgroundSizeY < 0.5f * H)
     {
         backgroundUpperPosY = H / 2.0f - (task->title.empty() ? AnswerAreaHeight() + p : 0.16f * H);
-        const float bottom = -H / 2.0f + PelluviaController::GetNaviBarHeight() + animProgressAreaHeight + p;
         backgroundSizeY = backgroundUpperPosY - bottom;
         backgroundPosY = backgroundUpperPosY - backgroundSizeY / 2.0f;
     }
@@ -259,8 +267,9 @@ void TaskSlideshowScript::FillHolder(engine::Object* holder, int slide,
         image->SetSize({w, h});
     }
     image->GetObject().SetActive(h > 0.0f);
-    image->GetObject().SetLocalPosition(
-        {0.0f, captioned ? backgroundSizeY / 2.0f - p - h / 2.0f : 0.0f, -0.1f * p});
+    const float imageY = captioned ? backgroundSizeY / 2.0f - p - h / 2.0f : 0.0f;
+    image->GetObject().SetLocalPosition({0.0f, imageY, -0.1f * p});
+    FrameOpaquePicture(*background, texture, {w, h}, imageY);
     if (bubble)
     {
         // The text spans the slide, not only a narrow picture above it, so that it can be set
@@ -291,6 +300,36 @@ void TaskSlideshowScript::FillHolder(engine::Object* holder, int slide,
         bubble->GetObject().SetLocalPosition(
             {shift, backgroundSizeY / 2.0f - p - h - t / 2.0f, slideTextDefPosZ});
     }
+}
+
+void TaskSlideshowScript::FrameOpaquePicture(engine::Object& background,
+                                             const std::shared_ptr<engine::Texture>& texture,
+                                             engine::Vec2 size, float y)
+{
+    // A picture that brings its own background (no see-through pixel) stands as a square of
+    // another colour on the slide; a rounded rim of the slide's deeper shade frames it as a
+    // picture on a card instead of leaving bands of two near colours beside it.
+    const bool framed = texture && size.x > 0.0f && size.y > 0.0f && texture->IsOpaque(texture->Bounds());
+    engine::Object* existing = background.Find("ImageRim");
+    PelSprite* rim = existing ? existing->GetComponent<PelSprite>() : nullptr;
+    if (!framed)
+    {
+        if (rim) rim->GetObject().SetActive(false);
+        return;
+    }
+    const float r = 0.6f * PelluviaController::padding;
+    const engine::Vec2 outer{size.x + 2.0f * r, size.y + 2.0f * r};
+    if (!rim)
+    {
+        const float round = std::min(1.0f, 4.0f * r / std::min(outer.x, outer.y));
+        rim =
+            PelSprite::CreateSpriteFromTexture("ImageRim", &background, outer, nullptr, false, false, round);
+        if (!rim) return;
+    }
+    rim->SetSize(outer);
+    rim->SetColor(ColorUtils::DarkOutlineOf(backgrdColor, 0.85f));
+    rim->GetObject().SetActive(true);
+    rim->GetObject().SetLocalPosition({0.0f, y, -0.05f * PelluviaController::padding});
 }
 
 TaskSlideshowScript::CaptionBox TaskSlideshowScript::ClearOfTheHand(float width, float top, float bottom)

@@ -87,6 +87,10 @@ private:
     void SetAreas(std::vector<Task::Area>& areas);
     void AdjustBackgrounds();
     void FillHolder(engine::Object* holder, int slide, const std::shared_ptr<engine::Texture>& texture);
+    // Shows the rim "ImageRim" round a fully opaque picture of `size` at local y under the slide's
+    // background, or hides it for any other picture.
+    void FrameOpaquePicture(engine::Object& background, const std::shared_ptr<engine::Texture>& texture,
+                            engine::Vec2 size, float y);
     void RequestPicture(int slide, std::function<void(std::shared_ptr<engine::Texture>)> done);
     void FirstTextureLoaded(std::shared_ptr<engine::Texture> texture);
     void OnScrollEnd(bool forward, bool jumped);

@@ -61,11 +61,12 @@ protected:
         return *screen;
     }
 
-    // A PNG picture of width x height pixels.
-    static std::string Png(int width, int height)
+    // A PNG picture of width x height pixels, opaque, or with a see-through corner pixel.
+    static std::string Png(int width, int height, bool seeThroughCorner = false)
     {
         engine::Texture picture(width, height);
         picture.Fill(engine::Color{0.8f, 0.3f, 0.2f, 1.0f});
+        if (seeThroughCorner) picture.SetPixel(0, 0, engine::Color{0.0f, 0.0f, 0.0f, 0.0f});
         const std::vector<std::uint8_t> bytes = engine::ImageCodec::EncodePng(picture);
         return std::string(bytes.begin(), bytes.end());
     }
@@ -322,10 +323,10 @@ TEST_F(TaskSlideshowScriptTest, APictureTakesTheSlidesTopAndItsTextTheRestUnderI
         bool limited;
         const char* text;
     };
-    const Case cases[] = {{400, 100, false, "In the beginning"},
+    const Case cases[] = {{400, 80, false, "In the beginning"},
                           {100, 400, true, "In the beginning"},
                           {100, 400, true, ""},
-                          {400, 100, false, "\u0627\u0644\u0646\u0648\u0631"}};
+                          {400, 80, false, "\u0627\u0644\u0646\u0648\u0631"}};
     const float p = PelluviaController::padding;
     for (const Case& c : cases)
     {
@@ -428,6 +429,61 @@ TEST_F(TaskSlideshowScriptTest, ALongCaptionKeepsClearOfTheHandOnTheForwardButto
         const bool above = bottom >= -c.height / 2.0f + hand.y;
         EXPECT_TRUE(beside || above) << "box right " << right << ", bottom " << bottom;
         EXPECT_GE(words.FontSizeUsedForBestFit(), 30.0f);
+        driver.world.DestroyImmediate(screen.GetObject());
+    }
+}
+
+// A work area as high as the screen still ends the slides above the progress bar and the
+// navigation, so that neither a picture's foot nor a text's last line lies under the bar; the
+// slide keeps the area's top.
+TEST_F(TaskSlideshowScriptTest, AScreenHighWorkAreaEndsTheSlidesAboveTheBar)
+{
+    UseTask(R"({"id": 1, "type": "slideshow", "data": {"title": "", "slides": [
+                {"text": null, "image": {"raster": "a.png"}}],
+                "areas": [{"name": "work", "height": 100}]}})");
+    WriteData(dynamic_cast<TaskSlideshow*>(task)->slides[0].imagePath, Png(300, 300));
+    TaskSlideshowScript& screen = Launch();
+    ASSERT_TRUE(screen.IsTaskSet());
+    const float p = PelluviaController::padding;
+    const float H = PelluviaController::ScreenHeight;
+    const float barTop = PelluviaController::NaviBarTopYPos() + 4.3f * p;
+    engine::Object* background = Background(screen, 1);
+    const float size = background->GetComponent<PelSprite>()->Size().y;
+    EXPECT_GE(background->Position().y - size / 2.0f, barTop - 1e-3f);
+    EXPECT_GT(background->Position().y + size / 2.0f, H / 2.0f - 2.0f * p);
+    const PelSprite* image = background->Find("Image")->GetComponent<PelSprite>();
+    EXPECT_GE(image->GetObject().Position().y - image->Size().y / 2.0f, barTop);
+    driver.world.DestroyImmediate(screen.GetObject());
+}
+
+// A picture that brings its own opaque background stands in a rounded rim of the slide's deeper
+// shade, just round it; a picture with see-through pixels lies on the slide as it is.
+TEST_F(TaskSlideshowScriptTest, AnOpaquePictureStandsInARimOfTheSlidesDeeperShade)
+{
+    for (const bool seeThrough : {false, true})
+    {
+        SCOPED_TRACE(seeThrough ? "see-through corner" : "opaque");
+        UseTask(R"({"id": 1, "type": "slideshow", "data": {"title": "", "slides": [
+                    {"text": null, "image": {"raster": "a.png"}}],
+                    "areas": [{"name": "work", "height": 100, "items_bg_color": "255,241,204,255"}]}})");
+        WriteData(dynamic_cast<TaskSlideshow*>(task)->slides[0].imagePath, Png(300, 300, seeThrough));
+        TaskSlideshowScript& screen = Launch();
+        ASSERT_TRUE(screen.IsTaskSet());
+        engine::Object* background = Background(screen, 1);
+        const PelSprite* image = background->Find("Image")->GetComponent<PelSprite>();
+        engine::Object* rimObject = background->Find("ImageRim");
+        const bool shown = rimObject && rimObject->ActiveSelf();
+        EXPECT_EQ(shown, !seeThrough);
+        if (shown)
+        {
+            const PelSprite* rim = rimObject->GetComponent<PelSprite>();
+            const engine::Color slide = background->GetComponent<PelSprite>()->Color();
+            EXPECT_LT(rim->Color().r + rim->Color().g + rim->Color().b, 0.9f * (slide.r + slide.g + slide.b));
+            EXPECT_GT(rim->Size().x, image->Size().x);
+            EXPECT_LT(rim->Size().x, image->Size().x + 2.0f * PelluviaController::padding);
+            EXPECT_NEAR(rimObject->LocalPosition().y, image->GetObject().LocalPosition().y, 1e-3f);
+            EXPECT_GT(rimObject->LocalPosition().z, image->GetObject().LocalPosition().z);
+        }
         driver.world.DestroyImmediate(screen.GetObject());
     }
 }
