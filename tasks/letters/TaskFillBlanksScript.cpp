@@ -284,11 +284,13 @@ void TaskFillBlanksScript::SetAreas(std::vector<Task::Area>& areas)
     clearColorTag = open + "#00ff0000>";
     if (!textArea) std::swap(textArea, itemsArea);
     // A task that names no areas gets the default two, with no alignment of their own: the
-    // items and the text then stand in the middle of theirs, one centred block under the title.
+    // items and the text then stand in the middle of theirs, one centred block under the title,
+    // and a row of items as wide as the window keeps three percent of it clear of each side.
     if (TaskAreasLayout::AreDefaults(task->areas))
     {
         itemsAlignment = static_cast<int>(CalcScaleIcon::Anchor::MiddleCenter);
         textAlignment = IPelText::alignMiddleCenter;
+        itemsPadding = {3.0f, 1.0f};
     }
     if (!textArea)
     {

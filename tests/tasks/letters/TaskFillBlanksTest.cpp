@@ -931,6 +931,8 @@ TEST_F(TaskFillBlanksTest, ATaskWithoutAreasCentresItsItemsAndItsSentence)
     const char* tasks[] = {
         R"("text": "God is [love].", "images": [{"word": "love"}, {"word": "joy"}, {"word": "hope"}])",
         R"("text": "الله [محبة].", "images": [{"word": "محبة"}, {"word": "فرح"}])",
+        R"("text": "God gives [joy].", "images": [{"word": "faith"}, {"word": "hope"}, {"word": "love"},
+            {"word": "joy"}, {"word": "peace"}, {"word": "grace"}, {"word": "mercy"}, {"word": "truth"}])",
     };
     for (const char* textAndImages : tasks)
     {
@@ -951,6 +953,7 @@ TEST_F(TaskFillBlanksTest, ATaskWithoutAreasCentresItsItemsAndItsSentence)
         }
         const engine::Vec2 area = engine::BoxCollider::SizeXY(screen.oIcons[0]->Parent());
         EXPECT_NEAR(left + right, 0.0f, 1.0f) << "the items' rows in the middle";
+        EXPECT_GT(left, -area.x / 2.0f + 0.029f * PelluviaController::ScreenWidth) << "clear of the side";
         EXPECT_NEAR(low + high, 0.0f, 0.1f * area.y) << "and halfway down their area";
         ASSERT_NE(screen.taskTextMesh, nullptr);
         const std::u16string shown = screen.taskTextMesh->Text();
