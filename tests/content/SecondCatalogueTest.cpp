@@ -14,8 +14,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <map>
 #include <string>
+#include <vector>
 
 namespace pelluvia::test
 {
@@ -130,6 +133,71 @@ TEST_F(SecondCatalogueTest, EveryDotToDotPictureHasDotsToJoin)
             }
         });
     EXPECT_GT(pictures, 0);
+}
+
+// A skeleton's crystal stands on its slot's bone. It must stand clear of the figure's tap boxes,
+// or the diamond covers the place a child taps to make the figure move.
+TEST_F(SecondCatalogueTest, EverySkeletonCrystalStandsClearOfTheTapBoxes)
+{
+    // Half the side the crystal's own box takes: the least room between its bone and a tap box.
+    constexpr float clearance = 20.0f;
+    const fs::path raster = LessonFolder("en").parent_path().parent_path() / "images" / "raster";
+    int crystals = 0;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(raster))
+    {
+        if (entry.path().extension() != ".json") continue;
+        const auto doc = engine::JsonUtil::Parse(engine::FileSystem::ReadText(entry.path()).value_or(""));
+        if (!doc || !engine::JsonUtil::GetObject(*doc, "skeleton")) continue;
+        SCOPED_TRACE(entry.path().string());
+        // Setup positions of the bones in the skeleton's space (these skeletons neither turn nor
+        // scale their bones); parents come before their children.
+        std::map<std::string, engine::Vec2> bones;
+        for (const engine::Json& bone : *engine::JsonUtil::GetArray(*doc, "bones"))
+        {
+            const std::string parent = engine::JsonUtil::GetString(bone, "parent");
+            const engine::Vec2 base = bones.contains(parent) ? bones[parent] : engine::Vec2{0.0f};
+            bones[engine::JsonUtil::GetString(bone, "name")] =
+                base +
+                engine::Vec2{engine::JsonUtil::GetFloat(bone, "x"), engine::JsonUtil::GetFloat(bone, "y")};
+        }
+        const engine::Json& skins = (*doc)["skins"];
+        const engine::Json& attachments = skins.is_array() ? skins[0]["attachments"] : skins["default"];
+        std::vector<engine::Vec2> places;
+        std::vector<engine::Vec4> boxes;
+        for (const engine::Json& slot : *engine::JsonUtil::GetArray(*doc, "slots"))
+        {
+            const std::string name = engine::JsonUtil::GetString(slot, "name");
+            const engine::Vec2 at = bones[engine::JsonUtil::GetString(slot, "bone")];
+            if (name.find("almaz") != std::string::npos)
+            {
+                places.push_back(at);
+                continue;
+            }
+            if (name.find("canvas") != std::string::npos || !attachments.contains(name)) continue;
+            for (const auto& [key, attachment] : attachments[name].items())
+            {
+                if (engine::JsonUtil::GetString(attachment, "type") != "boundingbox") continue;
+                const engine::Json& v = attachment["vertices"];
+                engine::Vec4 box{1e9f, 1e9f, -1e9f, -1e9f};
+                for (std::size_t i = 0; i + 1 < v.size(); i += 2)
+                    box = {std::min(box.x, at.x + v[i].get<float>()),
+                           std::min(box.y, at.y + v[i + 1].get<float>()),
+                           std::max(box.z, at.x + v[i].get<float>()),
+                           std::max(box.w, at.y + v[i + 1].get<float>())};
+                boxes.push_back(box);
+            }
+        }
+        for (const engine::Vec2 place : places)
+        {
+            ++crystals;
+            for (const engine::Vec4 box : boxes)
+                EXPECT_TRUE(place.x <= box.x - clearance || place.x >= box.z + clearance ||
+                            place.y <= box.y - clearance || place.y >= box.w + clearance)
+                    << "crystal at " << place.x << "," << place.y << " on the box " << box.x << "," << box.y
+                    << " to " << box.z << "," << box.w;
+        }
+    }
+    EXPECT_GT(crystals, 0);
 }
 
 // A type with a model but no behaviour ("sea_battle", "final_screen") opens the error screen and

@@ -470,8 +470,8 @@ def skeleton(out_dir, name, colour, skins_as_list, with_canvas=False, answers=()
     """A small two-part figure: atlas page <name>.png, atlas text <name>.atlas,
     skeleton JSON <name>.json.  skins_as_list picks the skin layout: a list of
     {"name", "attachments"} entries, or an object keyed by skin name.
-    Slots: body, head, <name>_tap (bounding box), almaz_<name> (bounding box,
-    a crystal place) and, when with_canvas, canvas (bounding box).
+    Slots: body, head, <name>_tap (bounding box), almaz_<name> (bounding box on
+    the bone gem, the crystal's place) and, when with_canvas, canvas (bounding box).
     answers: the answer boxes of a smileys figure; each answer a gets the box
     a1_box beside the body, the animation a and its resting animation a_node,
     and the figure gets the box question1_box over its head and the animation
@@ -498,13 +498,13 @@ def skeleton(out_dir, name, colour, skins_as_list, with_canvas=False, answers=()
         "body": {name + "_body": {"x": 0, "y": 64, "width": 100, "height": 128}},
         "head": {name + "_head": {"x": 0, "y": 0, "width": 104, "height": 104}},
         name + "_tap": {name + "_tap": box(-60, 0, 60, 240)},
-        "almaz_" + name: {"almaz_" + name: box(40, 200, 80, 240)},
+        "almaz_" + name: {"almaz_" + name: box(-20, -20, 20, 20)},
     }
     slots = [
         {"name": "body", "bone": "body", "attachment": name + "_body"},
         {"name": "head", "bone": "head", "attachment": name + "_head"},
         {"name": name + "_tap", "bone": "root", "attachment": name + "_tap"},
-        {"name": "almaz_" + name, "bone": "root", "attachment": "almaz_" + name},
+        {"name": "almaz_" + name, "bone": "gem", "attachment": "almaz_" + name},
     ]
     if with_canvas:
         atts["canvas"] = {"canvas": box(-120, 0, 120, 260)}
@@ -528,6 +528,8 @@ def skeleton(out_dir, name, colour, skins_as_list, with_canvas=False, answers=()
             {"name": "root"},
             {"name": "body", "parent": "root"},
             {"name": "head", "parent": "body", "y": 180},
+            # The crystal stands on its slot's bone: up beside the head, clear of the tap box.
+            {"name": "gem", "parent": "root", "x": 100, "y": 290},
         ],
         "slots": slots,
         "skins": skins,
