@@ -1142,14 +1142,16 @@ std::shared_ptr<engine::Texture> Storage::GetTextureFromByte(std::span<const std
     return texture;
 }
 
-std::shared_ptr<engine::Texture> Storage::GetTextureFromPath(std::string_view path)
+std::shared_ptr<engine::Texture> Storage::GetTextureFromPath(std::string_view path, bool drawnOnly)
 {
     engine::Resources* resources = BuiltIn();
     const std::string name = GetResourceFromPath(path);
     if (!resources) return nullptr;
-    const auto bytes = resources->LoadBytes(name, {".png", ".jpg", ".jpeg"});
+    auto bytes = resources->LoadBytes(name, {".png", ".jpg", ".jpeg"});
     if (!bytes) return nullptr;
-    auto texture = engine::ImageCodec::Decode(*bytes, name);
+    auto texture = drawnOnly ? engine::ImageCodec::DecodeDrawnOnly(
+                                   std::make_shared<const std::vector<std::uint8_t>>(std::move(*bytes)), name)
+                             : engine::ImageCodec::Decode(*bytes, name);
     if (texture) texture->name = name;
     return texture;
 }
