@@ -1,7 +1,5 @@
 #include "engine/physics/BoxCollider.h"
 
-#include "engine/physics/PickKey.h"
-
 #include "engine/core/Object.h"
 #include "engine/physics/AffineFrame.h"
 
@@ -16,13 +14,6 @@ Vec2 BoxCollider::SizeXY(const Object* object)
 {
     const auto* box = object ? object->GetComponent<BoxCollider>() : nullptr;
     return box ? Vec2(box->size.x, box->size.y) : Vec2(0.0f);
-}
-
-bool BoxCollider::WriteShapeKey(PickKey& key) const
-{
-    key.Add(size);
-    key.Add(center);
-    return true;
 }
 
 engine::Bounds BoxCollider::Bounds() const

@@ -15,7 +15,6 @@ public:
     Vec3 center{0.0f};
 
     engine::Bounds Bounds() const override;
-    bool WriteShapeKey(PickKey& key) const override;
 
     // x and y of the size of the object's own box collider, local units; zero for no object
     // and for an object without one.

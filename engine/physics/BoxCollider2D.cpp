@@ -1,7 +1,5 @@
 #include "engine/physics/BoxCollider2D.h"
 
-#include "engine/physics/PickKey.h"
-
 namespace engine
 {
 
@@ -9,13 +7,6 @@ std::array<Vec2, 4> BoxCollider2D::Corners() const
 {
     const Vec2 h = glm::abs(size) * 0.5f;
     return {Vec2{-h.x, -h.y}, Vec2{h.x, -h.y}, Vec2{h.x, h.y}, Vec2{-h.x, h.y}};
-}
-
-bool BoxCollider2D::WriteShapeKey(PickKey& key) const
-{
-    key.Add(size);
-    key.Add(offset);
-    return true;
 }
 
 engine::Bounds BoxCollider2D::Bounds() const

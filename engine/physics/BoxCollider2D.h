@@ -15,7 +15,6 @@ public:
     Vec2 size{1.0f};
 
     engine::Bounds Bounds() const override;
-    bool WriteShapeKey(PickKey& key) const override;
 
 private:
     // Corners without the offset, counter-clockwise.

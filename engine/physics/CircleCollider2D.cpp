@@ -1,18 +1,9 @@
 #include "engine/physics/CircleCollider2D.h"
 
-#include "engine/physics/PickKey.h"
-
 #include <cmath>
 
 namespace engine
 {
-
-bool CircleCollider2D::WriteShapeKey(PickKey& key) const
-{
-    key.Add(radius);
-    key.Add(offset);
-    return true;
-}
 
 engine::Bounds CircleCollider2D::Bounds() const
 {

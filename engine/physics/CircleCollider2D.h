@@ -13,7 +13,6 @@ public:
     float radius = 0.5f;
 
     engine::Bounds Bounds() const override;
-    bool WriteShapeKey(PickKey& key) const override;
 
 private:
     bool ContainsLocal(Vec2 local) const override;

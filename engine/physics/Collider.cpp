@@ -20,12 +20,6 @@ std::optional<RaycastHit> Collider::Raycast(const Ray& ray, float maxDistance) c
     return hit;
 }
 
-bool Collider::WriteShapeKey(PickKey& key) const
-{
-    (void)key;
-    return false;
-}
-
 void Collider::Awake()
 {
     PointerDispatch::Install(GetWorld());

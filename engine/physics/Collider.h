@@ -10,8 +10,6 @@
 namespace engine
 {
 
-class PickKey;
-
 // Base of the 3D colliders. The shape is given in local units and placed by its object's
 // full transform (position, rotation and non-uniform scale, parents included), read at the
 // time of each query. Physics queries and triggers see a collider while it is enabled and its
@@ -39,11 +37,6 @@ public:
     // it within maxDistance (world units). A ray starting inside a box or sphere does not hit
     // it. The direction is normalised here; a zero direction never hits.
     std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance) const;
-
-    // Writes into `key` what its hits read besides its object's transform and what a query's
-    // filter reads (PickKey): the shape's own values. False when it cannot tell them; then the
-    // pointer is picked afresh every frame.
-    virtual bool WriteShapeKey(PickKey& key) const;
 
     void Awake() override;
 

@@ -17,12 +17,6 @@ namespace
 constexpr float FlatDeterminant = 1e-12f;
 } // namespace
 
-bool Collider2D::WriteShapeKey(PickKey& key) const
-{
-    (void)key;
-    return false;
-}
-
 float Collider2D::Depth() const
 {
     return GetObject().Position().z;

@@ -13,8 +13,6 @@
 namespace engine
 {
 
-class PickKey;
-
 // Base of the 2D colliders. A 2D shape lies in its object's plane: its local (x, y) points,
 // `offset` included, are placed by the object's full transform (parents, rotation and
 // non-uniform scale) and then read on world x and y only. Depth is ignored by 2D overlap,
@@ -42,11 +40,6 @@ public:
     // that lies in the shape. A query starting inside hits at distance 0 with a zero normal;
     // a zero direction tests the origin only.
     std::optional<RaycastHit2D> Raycast(Vec2 origin, Vec2 direction, float maxDistance) const;
-
-    // Writes into `key` what its hits read besides its object's transform and what a query's
-    // filter reads (PickKey): the shape's own values, `offset` included. False when it cannot
-    // tell them; then the pointer is picked afresh every frame.
-    virtual bool WriteShapeKey(PickKey& key) const;
 
     void Awake() override;
 

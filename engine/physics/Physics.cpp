@@ -2,7 +2,6 @@
 
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/PickKey.h"
 #include "engine/physics/QueryFilter.h"
 
 #include <algorithm>
@@ -43,11 +42,6 @@ std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, s
     std::stable_sort(hits.begin(), hits.end(),
                      [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
     return hits;
-}
-
-bool Physics::WritePickKey(PickKey& key, std::uint32_t layerMask) const
-{
-    return key.AddColliders(std::span<Collider* const>(colliders), {layerMask, queriesHitTriggers});
 }
 
 void Physics::OnPhase(FramePhase phase)

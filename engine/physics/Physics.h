@@ -15,7 +15,6 @@ namespace engine
 {
 
 class Collider;
-class PickKey;
 class World;
 
 // The 3D physics world: ray queries against 3D colliders and their triggers. There is no
@@ -47,9 +46,6 @@ public:
     // Every hit collider once, nearest first (equal distances in creation order).
     std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance = Infinity,
                                        std::uint32_t layerMask = LayerMask::All) const;
-    // Writes into `key` what Raycast under `layerMask` reads besides the ray; false when a
-    // collider cannot tell its shape.
-    bool WritePickKey(PickKey& key, std::uint32_t layerMask) const;
 
     void OnPhase(FramePhase phase) override;
     void OnComponentDestroyed(Component& component) override;

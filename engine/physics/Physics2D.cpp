@@ -2,7 +2,6 @@
 
 #include "engine/core/World.h"
 #include "engine/physics/Collider2D.h"
-#include "engine/physics/PickKey.h"
 #include "engine/physics/QueryFilter.h"
 
 #include <algorithm>
@@ -74,11 +73,6 @@ std::optional<RaycastHit2D> Physics2D::GetRayIntersection(const Ray& ray, float 
         best = RaycastHit2D{collider, &collider->GetObject(), {at.x, at.y}, Vec2(0.0f), t};
     }
     return best;
-}
-
-bool Physics2D::WritePickKey(PickKey& key, std::uint32_t layerMask) const
-{
-    return key.AddColliders(std::span<Collider2D* const>(colliders), {layerMask, queriesHitTriggers});
 }
 
 void Physics2D::OnPhase(FramePhase phase)

@@ -15,7 +15,6 @@ namespace engine
 {
 
 class Collider2D;
-class PickKey;
 class World;
 
 // The 2D physics world: point and ray queries against 2D colliders in the x/y plane, and
@@ -55,9 +54,6 @@ public:
     // zero. A ray parallel to the planes finds nothing.
     std::optional<RaycastHit2D> GetRayIntersection(const Ray& ray, float maxDistance = Infinity,
                                                    std::uint32_t layerMask = LayerMask::All) const;
-    // Writes into `key` what GetRayIntersection under `layerMask` reads besides the ray; false
-    // when a collider cannot tell its shape.
-    bool WritePickKey(PickKey& key, std::uint32_t layerMask) const;
 
     void OnPhase(FramePhase phase) override;
     void OnComponentDestroyed(Component& component) override;

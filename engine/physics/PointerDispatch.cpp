@@ -6,8 +6,6 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Physics2D.h"
 
-#include <utility>
-
 namespace engine
 {
 
@@ -40,40 +38,11 @@ Object* PointerDispatch::Pick(Vec2 mouse) const
     return hit3D ? hit3D->object : nullptr;
 }
 
-bool PointerDispatch::WritePickKey(Vec2 mouse)
-{
-    const Camera* camera = world.MainCamera();
-    const bool inside = camera && camera->PixelRect().Contains(mouse);
-    key.Add(inside);
-    if (!inside) return true;
-    key.Add(camera->ScreenPointToRay(mouse));
-    key.Add(camera->farClip - camera->nearClip);
-    key.Add(camera->cullingMask);
-    const Physics* physics = world.GetSystem<Physics>();
-    key.Add(physics != nullptr);
-    if (physics && !physics->WritePickKey(key, camera->cullingMask)) return false;
-    const Physics2D* physics2D = world.GetSystem<Physics2D>();
-    key.Add(physics2D != nullptr);
-    return !physics2D || physics2D->WritePickKey(key, camera->cullingMask);
-}
-
-Handle<Object> PointerDispatch::Target(Vec2 mouse)
-{
-    key.Clear();
-    const bool keyed = WritePickKey(mouse);
-    if (keyed && pickedKeyed && key == pickedKey && (!pickedSome || picked)) return picked;
-    picked = Handle<Object>(Pick(mouse));
-    pickedSome = static_cast<bool>(picked);
-    pickedKeyed = keyed;
-    std::swap(key, pickedKey);
-    return picked;
-}
-
 void PointerDispatch::OnPhase(FramePhase phase)
 {
     if (phase != FramePhase::Input) return;
     const Input& input = world.GetInput();
-    const Handle<Object> target = Target(input.MousePosition());
+    const Handle<Object> target(Pick(input.MousePosition()));
 
     if (input.GetMouseButtonDown(0) && target)
     {

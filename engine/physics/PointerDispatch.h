@@ -3,7 +3,6 @@
 #include "engine/core/FrameSystem.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
-#include "engine/physics/PickKey.h"
 
 namespace engine
 {
@@ -32,9 +31,6 @@ class World;
 //   wherever the pointer is. A press over nothing has no release.
 // - Hover: when the target changes, OnMouseExit to the old one, then OnMouseEnter and
 //   OnMouseOver to the new one; OnMouseOver to an unchanged target every frame.
-// - The pick stands while nothing it reads changed (PickKey: the mouse position, the camera's
-//   ray, the colliders the ray may see, their transforms and shapes) and its object lives, so a
-//   still pointer over a still screen costs no ray casts.
 // - Press and release come before hover within a frame. Targets are objects, so two
 //   colliders of one object act as one. Messages follow MessageSender: every live
 //   component of an active object, enabled or not; a destroyed or deactivated object gets
@@ -57,21 +53,10 @@ public:
 
 private:
     Object* Pick(Vec2 mouse) const;
-    // The object under the mouse: the last pick's while its key stands, else a new pick's.
-    Handle<Object> Target(Vec2 mouse);
-    // Writes into `key` what Pick(mouse) reads; false when it cannot tell all of it.
-    bool WritePickKey(Vec2 mouse);
 
     World& world;
     Handle<Object> hovered;
     Handle<Object> pressed;
-    // The key of this frame and of the last pick, whether that key told everything, and what
-    // that pick found (`pickedSome`: whether it found anything, as the handle may die since).
-    PickKey key;
-    PickKey pickedKey;
-    bool pickedKeyed = false;
-    Handle<Object> picked;
-    bool pickedSome = false;
 };
 
 } // namespace engine

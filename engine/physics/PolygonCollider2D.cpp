@@ -1,16 +1,7 @@
 #include "engine/physics/PolygonCollider2D.h"
 
-#include "engine/physics/PickKey.h"
-
 namespace engine
 {
-
-bool PolygonCollider2D::WriteShapeKey(PickKey& key) const
-{
-    key.AddRange(std::span<const Vec2>(points));
-    key.Add(offset);
-    return true;
-}
 
 engine::Bounds PolygonCollider2D::Bounds() const
 {

@@ -16,7 +16,6 @@ public:
     std::vector<Vec2> points;
 
     engine::Bounds Bounds() const override;
-    bool WriteShapeKey(PickKey& key) const override;
 
 private:
     bool ContainsLocal(Vec2 local) const override;

@@ -1,7 +1,5 @@
 #include "engine/physics/SphereCollider.h"
 
-#include "engine/physics/PickKey.h"
-
 #include "engine/core/Object.h"
 #include "engine/physics/AffineFrame.h"
 
@@ -9,13 +7,6 @@
 
 namespace engine
 {
-
-bool SphereCollider::WriteShapeKey(PickKey& key) const
-{
-    key.Add(radius);
-    key.Add(center);
-    return true;
-}
 
 engine::Bounds SphereCollider::Bounds() const
 {

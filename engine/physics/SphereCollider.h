@@ -14,7 +14,6 @@ public:
     Vec3 center{0.0f};
 
     engine::Bounds Bounds() const override;
-    bool WriteShapeKey(PickKey& key) const override;
 
 private:
     std::optional<RaycastHit> RaycastShape(const Ray& ray, float maxDistance) const override;

@@ -5,8 +5,6 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Physics.h"
-#include "engine/physics/Physics2D.h"
-#include "engine/physics/PickKey.h"
 #include "engine/physics/PolygonCollider2D.h"
 #include "engine/physics/SphereCollider.h"
 
@@ -406,50 +404,6 @@ TEST_F(PointerDispatchTest, ScreenChangesUnderAStillPointerEnterAndExit)
         camera->cullingMask = ~0u;
         world.GetSystem<engine::Physics>()->queriesHitTriggers = true;
         Frame(OverA);
-    }
-}
-
-// A box collider that counts the rays cast at it and may not tell its shape.
-class CountingBox final : public engine::Collider
-{
-public:
-    CountingBox(int& rays, bool keyed) : casts(&rays), tellsShape(keyed) {}
-    engine::Bounds Bounds() const override { return {GetObject().Position(), Vec3(2, 2, 0)}; }
-    bool WriteShapeKey(engine::PickKey& key) const override
-    {
-        key.Add(tellsShape);
-        return tellsShape;
-    }
-
-private:
-    std::optional<engine::RaycastHit> RaycastShape(const engine::Ray& ray, float maxDistance) const override
-    {
-        ++*casts;
-        (void)ray;
-        (void)maxDistance;
-        return std::nullopt;
-    }
-    int* casts;
-    bool tellsShape;
-};
-
-TEST_F(PointerDispatchTest, AStillPointerOverAStillScreenCastsNoRays)
-{
-    for (const bool keyed : {true, false})
-    {
-        SCOPED_TRACE(keyed ? "the shape is told" : "the shape is not told");
-        int rays = 0;
-        Object& object = world.CreateObject("counting");
-        object.AddComponent<CountingBox>(rays, keyed);
-        for (int i = 0; i < 3; ++i)
-            Frame(OverA);
-        EXPECT_EQ(rays, keyed ? 1 : 3) << "three frames with the pointer and the box still";
-        Frame(OverB);
-        EXPECT_EQ(rays, keyed ? 2 : 4) << "the pointer moved";
-        object.SetPosition({0, 1, 0});
-        Frame(OverB);
-        EXPECT_EQ(rays, keyed ? 3 : 5) << "the box moved";
-        world.DestroyImmediate(object);
     }
 }
 
