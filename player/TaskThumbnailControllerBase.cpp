@@ -162,10 +162,7 @@ void TaskThumbnailControllerBase::DoInitialize(bool isAnswerItems)
 std::shared_ptr<engine::Texture>
 TaskThumbnailControllerBase::LoadBuiltInPicture(std::string_view thumbnailResourcePath)
 {
-    // A lesson's cards show a handful of these pictures hundreds of times: each card's copy keeps
-    // its pixels on the device alone.
-    return Storage::GetTextureFromPath("Textures/" + Storage::GetResourceFromPath(thumbnailResourcePath),
-                                       true);
+    return Storage::GetTextureFromPath("Textures/" + Storage::GetResourceFromPath(thumbnailResourcePath));
 }
 
 void TaskThumbnailControllerBase::RequestPicture(const std::string& path, bool isRounded)

@@ -1142,16 +1142,14 @@ std::shared_ptr<engine::Texture> Storage::GetTextureFromByte(std::span<const std
     return texture;
 }
 
-std::shared_ptr<engine::Texture> Storage::GetTextureFromPath(std::string_view path, bool drawnOnly)
+std::shared_ptr<engine::Texture> Storage::GetTextureFromPath(std::string_view path)
 {
     engine::Resources* resources = BuiltIn();
     const std::string name = GetResourceFromPath(path);
     if (!resources) return nullptr;
-    auto bytes = resources->LoadBytes(name, {".png", ".jpg", ".jpeg"});
+    const auto bytes = resources->LoadBytes(name, {".png", ".jpg", ".jpeg"});
     if (!bytes) return nullptr;
-    auto texture = drawnOnly ? engine::ImageCodec::DecodeDrawnOnly(
-                                   std::make_shared<const std::vector<std::uint8_t>>(std::move(*bytes)), name)
-                             : engine::ImageCodec::Decode(*bytes, name);
+    auto texture = engine::ImageCodec::Decode(*bytes, name);
     if (texture) texture->name = name;
     return texture;
 }

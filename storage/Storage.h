@@ -283,11 +283,8 @@ public:
     // fails to decode, logs a warning naming pathInfo.
     static std::shared_ptr<engine::Texture> GetTextureFromByte(std::span<const std::uint8_t> bytes,
                                                                std::string_view pathInfo);
-    // The built-in texture resource of the path (without ".asset"), or null. With `drawnOnly`
-    // its pixels stay on the device alone once it is drawn and are decoded again from the file
-    // whenever something reads them (Texture::ReleasePixelsOnUpload): for pictures that are only
-    // drawn, and drawn many times over, such as the task cards' built-in pictures.
-    static std::shared_ptr<engine::Texture> GetTextureFromPath(std::string_view path, bool drawnOnly = false);
+    // The built-in texture resource of the path (without ".asset"), or null.
+    static std::shared_ptr<engine::Texture> GetTextureFromPath(std::string_view path);
     static bool IsTextureAvailable(std::string_view path);
     // Reads and decodes the stored file off the main thread; calls `cb` in a later frame with
     // the picture, or with a 1 x 1 texture (the unreadable file deleted) when it does not decode.

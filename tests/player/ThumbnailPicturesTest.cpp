@@ -115,28 +115,6 @@ TEST_F(ThumbnailPicturesTest, EveryAliasOfTheTaskTableHasItsPicture)
               nullptr);
 }
 
-struct DeviceCopy final : engine::GpuResource
-{
-};
-
-// A card's built-in picture lets its pixels go once the device holds a copy, and reads them back
-// as they were should anything ask for them.
-TEST_F(ThumbnailPicturesTest, ABuiltInPictureKeepsItsPixelsOnTheDeviceAloneOnceDrawn)
-{
-    for (const char* alias : {"tn_task", "tn_crossword"})
-    {
-        SCOPED_TRACE(alias);
-        const auto picture = TaskThumbnailControllerBase::LoadBuiltInPicture(
-            Storage::GetThumbnailResourcePath(alias, false, false));
-        ASSERT_NE(picture, nullptr);
-        const std::vector<engine::Color32> pixels = picture->GetPixels32();
-        picture->SetGpu(std::make_unique<DeviceCopy>());
-        picture->TakePendingUpload();
-        EXPECT_FALSE(picture->HoldsPixels());
-        EXPECT_EQ(picture->GetPixels32(), pixels);
-    }
-}
-
 // Cards 1..5 of lesson 12: the choose-answers task (its own picture tn1.png, which is not in the
 // data folder), the crossword, first letter, story and slideshow tasks (no picture of their own).
 TEST_F(ThumbnailPicturesTest, ATaskWithoutItsOwnPictureShowsTheBuiltInOne)
