@@ -246,7 +246,9 @@ void DonePanel::CreatePrefSimple(engine::Vec2 size)
             doneTextObj->SetTextContainerSize(
                 {w * std::fabs(1.0f - 0.5f * PelluviaController::safeAspect), 0.72f * size.y});
         else
-            doneTextObj->SetTextContainerSize({0.9f * w, 80.0f});
+            // The text stands on the dark strip's middle, 40 up; its box ends a quarter padding
+            // under the strip's top, so a fitted text never reaches out over the scene behind.
+            doneTextObj->SetTextContainerSize({0.9f * w, std::min(80.0f, 0.5f * size.y - 40.0f - 0.25f * p)});
         doneTextObj->FontSize(50.0f, 20.0f);
         doneTextObj->SetAlignment(isNewStyle ? middleCenterText : lowerCenterText);
         doneTextObj->SetPivot(isNewStyle ? engine::Vec2{0.5f, 0.5f} : engine::Vec2{0.5f, 0.0f});

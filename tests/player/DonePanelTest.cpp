@@ -222,6 +222,30 @@ TEST_F(DonePanelTest, TheOldStylesTextsSitOnTheirLowerEdgeAndShareIsThePlatforms
     EXPECT_EQ(panel.ShareButton()->ButtonType(), ButtonTypes::ShareAndroid);
 }
 
+// The old style's text box stands 40 up from the dark strip's middle; the strip is 0.24 of the
+// screen high, so on every screen height the box (and any text fitted in it) ends inside it.
+TEST_F(DonePanelTest, TheOldStylesTextStaysInsideItsStrip)
+{
+    Style(false);
+    const float wasHeight = PelluviaController::ScreenHeight;
+    for (const float screenHeight : {720.0f, 675.0f, 600.0f})
+    {
+        SCOPED_TRACE(screenHeight);
+        PelluviaController::ScreenHeight = screenHeight;
+        DonePanel* panel = DonePanel::Instance();
+        panel->InitPanelObj(&lessonScene->GetObject(), nullptr, {0.0f, 0.0f}, {0.0f, 0.0f, 0.0f, 0.0f},
+                            false);
+        IPelText* text = panel->DoneTextObj();
+        ASSERT_NE(text, nullptr);
+        const float top = text->Object().LocalPosition().y + text->TextContainerSize().y;
+        EXPECT_LE(top, 0.5f * panel->Size().y);
+        EXPECT_GE(text->TextContainerSize().y, 25.0f) << "room for a text to read";
+        DonePanel::DestroyInstance();
+        driver.Steps(2, frame);
+    }
+    PelluviaController::ScreenHeight = wasHeight;
+}
+
 // The replay and share buttons are read by the per-frame input: a click waits while it is off.
 TEST_F(DonePanelTest, ReplayWaitsWhileTheInputIsOff)
 {
