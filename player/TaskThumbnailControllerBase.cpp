@@ -9,6 +9,7 @@
 #include "content/tasks/Task.h"
 #include "player/LessonScene.h"
 #include "player/NaviRequests.h"
+#include "player/ThumbnailPictures.h"
 #include "settings/Localization.h"
 #include "storage/Storage.h"
 #include "storage/TextureUtils.h"
@@ -76,33 +77,33 @@ std::shared_ptr<Lesson> TaskThumbnailControllerBase::SceneLesson()
 }
 
 void TaskThumbnailControllerBase::Initialize(engine::Vec2 cardDimensions, Task* cardTask, bool isAnswerItems,
-                                             int cardTaskIdx)
+                                             int cardTaskIdx, ThumbnailPictures& pictures)
 {
     dimensions = cardDimensions;
     task = cardTask;
-    DoInitialize(isAnswerItems);
+    DoInitialize(isAnswerItems, pictures);
     taskIdx = cardTaskIdx;
 }
 
 void TaskThumbnailControllerBase::InitializeAsResult(engine::Vec2 cardDimensions, bool isAnswerItems,
-                                                     int cardTaskIdx)
+                                                     int cardTaskIdx, ThumbnailPictures& pictures)
 {
     dimensions = cardDimensions;
     isResultThumbnail = true;
-    DoInitialize(isAnswerItems);
+    DoInitialize(isAnswerItems, pictures);
     taskIdx = cardTaskIdx;
 }
 
 void TaskThumbnailControllerBase::InitializeAsFirstScreen(engine::Vec2 cardDimensions, bool isAnswerItems,
-                                                          int cardTaskIdx)
+                                                          int cardTaskIdx, ThumbnailPictures& pictures)
 {
     dimensions = cardDimensions;
     isFirstScreenThumbnail = true;
-    DoInitialize(isAnswerItems);
+    DoInitialize(isAnswerItems, pictures);
     taskIdx = cardTaskIdx;
 }
 
-void TaskThumbnailControllerBase::DoInitialize(bool isAnswerItems)
+void TaskThumbnailControllerBase::DoInitialize(bool isAnswerItems, ThumbnailPictures& pictures)
 {
     _lesson = SceneLesson();
     if (!_lesson) return;
@@ -122,7 +123,7 @@ void TaskThumbnailControllerBase::DoInitialize(bool isAnswerItems)
     if (task)
     {
         if (auto builtIn =
-                LoadBuiltInPicture(Storage::GetThumbnailResourcePath(task->ThumbnailAlias(), false, false)))
+                pictures.Get(Storage::GetThumbnailResourcePath(task->ThumbnailAlias(), false, false)))
             CreateThumbnailIcon(builtIn, false);
         if (!task->thumbnailPath.empty())
         {
@@ -132,7 +133,7 @@ void TaskThumbnailControllerBase::DoInitialize(bool isAnswerItems)
     }
     else if (isResultThumbnail)
     {
-        if (auto builtIn = LoadBuiltInPicture(Storage::GetThumbnailResourcePath("", true, false)))
+        if (auto builtIn = pictures.Get(Storage::GetThumbnailResourcePath("", true, false)))
             CreateThumbnailIcon(builtIn, false);
     }
     else if (isFirstScreenThumbnail && newStyle)

@@ -26,6 +26,7 @@ class IPelText;
 class Lesson;
 class PelSprite;
 class Task;
+class ThumbnailPictures;
 
 // One picture card of a lesson's thumbnail row: the first-screen card (task index -1), a task
 // card, or the result card (NaviRequests::resultScreenTaskIdx). It shows a picture (the built-in
@@ -52,9 +53,13 @@ public:
     };
 
     // ---- initialisation: the size, then the common steps, then the task index ----
-    void Initialize(engine::Vec2 cardDimensions, Task* cardTask, bool isAnswerItems, int cardTaskIdx);
-    void InitializeAsResult(engine::Vec2 cardDimensions, bool isAnswerItems, int cardTaskIdx);
-    void InitializeAsFirstScreen(engine::Vec2 cardDimensions, bool isAnswerItems, int cardTaskIdx);
+    // A built-in picture comes from `pictures`, the row's, so the cards of one kind share it.
+    void Initialize(engine::Vec2 cardDimensions, Task* cardTask, bool isAnswerItems, int cardTaskIdx,
+                    ThumbnailPictures& pictures);
+    void InitializeAsResult(engine::Vec2 cardDimensions, bool isAnswerItems, int cardTaskIdx,
+                            ThumbnailPictures& pictures);
+    void InitializeAsFirstScreen(engine::Vec2 cardDimensions, bool isAnswerItems, int cardTaskIdx,
+                                 ThumbnailPictures& pictures);
 
     // ---- slots of the two styles (nothing here; GetStatus answers Locked) ----
     // Once, after the initialisation: isVisible true for task cards.
@@ -106,7 +111,7 @@ public:
 protected:
     // The lesson of the current lesson scene (null without one).
     static std::shared_ptr<Lesson> SceneLesson();
-    void DoInitialize(bool isAnswerItems);
+    void DoInitialize(bool isAnswerItems, ThumbnailPictures& pictures);
     void SetTitle(bool withShadeStrip);
     // White over a picture or the title's shade strip, dark straight on the new style's light
     // card backgrounds.

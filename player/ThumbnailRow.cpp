@@ -10,6 +10,7 @@
 #include "player/TaskThumbnailControllerBase.h"
 #include "player/TaskThumbnailControllerNew.h"
 #include "player/ThumbnailItem.h"
+#include "player/ThumbnailPictures.h"
 #include "ui/widgets/PelSprite.h"
 
 #include "engine/core/Object.h"
@@ -62,6 +63,7 @@ std::vector<PelItemBase*> ThumbnailRow::CreateThumbnailsObjs(std::string_view it
     const engine::Vec2 d{itemWidthP * u, itemHeightP * u};
     const float step = d.x + gapTumbNail;
     const std::string base = itemBaseName.empty() ? std::string("ThumbNailObj") : std::string(itemBaseName);
+    ThumbnailPictures pictures;
 
     for (int k = 0; k < n; ++k)
     {
@@ -92,19 +94,19 @@ std::vector<PelItemBase*> ThumbnailRow::CreateThumbnailsObjs(std::string_view it
         if (k == 0)
         {
             item.taskIdx = -1;
-            controller->InitializeAsFirstScreen(d, isAnswerItems, -1);
+            controller->InitializeAsFirstScreen(d, isAnswerItems, -1, pictures);
         }
         else if (k == n - 1)
         {
             item.taskIdx = NaviRequests::resultScreenTaskIdx;
-            controller->InitializeAsResult(d, isAnswerItems, NaviRequests::resultScreenTaskIdx);
+            controller->InitializeAsResult(d, isAnswerItems, NaviRequests::resultScreenTaskIdx, pictures);
         }
         else
         {
             const int taskIndex = tasks[static_cast<std::size_t>(k - 1)];
             item.taskIdx = taskIndex;
             controller->Initialize(d, lesson ? lesson->GetTaskByIndex(taskIndex) : nullptr, isAnswerItems,
-                                   taskIndex);
+                                   taskIndex, pictures);
         }
         item.Init();
         controller->SetItem(d, k != 0 && k != n - 1);

@@ -16,7 +16,8 @@ class PelItemBase;
 // Builds the thumbnail row of the current lesson scene's lesson: card 0 the first (lesson
 // information) screen, one card per thumbnail task of the lesson navigation in order, and the
 // result card last; each card carries its style's card component and a ThumbnailItem (returned
-// in card order, itemId = card index). Main thread only.
+// in card order, itemId = card index). The cards of one task kind share one decoded built-in
+// picture (ThumbnailPictures), which goes with the last of them. Main thread only.
 class ThumbnailRow final
 {
 public:

@@ -25,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -137,6 +138,53 @@ TEST_F(ThumbnailPicturesTest, ATaskWithoutItsOwnPictureShowsTheBuiltInOne)
             ASSERT_NE(picture, nullptr);
             EXPECT_EQ(picture->name, name);
         }
+    }
+}
+
+// A long lesson shows a few task kinds many times over: a row decodes each built-in picture
+// once, every card of a kind shows that one picture, and the picture goes with the row.
+TEST_F(ThumbnailPicturesTest, CardsOfOneKindShareOnePictureThatGoesWithTheirRow)
+{
+    // Two more crossword tasks after the lesson's own (the card of task 1).
+    const Task& crossword = *lesson->GetTaskByIndex(1);
+    for (int id : {901, 902})
+    {
+        std::unique_ptr<Task> more = Task::CreateForType(crossword.type);
+        ASSERT_NE(more, nullptr);
+        more->taskId = id;
+        more->points = crossword.points;
+        more->isVisible = crossword.isVisible;
+        more->isHasThumbnail = crossword.isHasThumbnail;
+        ASSERT_TRUE(more->HasStar());
+        lesson->tasks->push_back(std::move(more));
+    }
+    const std::string crosswordPicture = "Textures/Thumbnails/tn_crossword";
+    for (bool newStyle : {false, true})
+    {
+        SCOPED_TRACE(newStyle ? "new style" : "old style");
+        const auto cards = Row(newStyle);
+        ASSERT_EQ(cards.size(), 9u);
+        std::map<std::string, std::set<const engine::Texture*>> shown;
+        std::vector<std::size_t> crosswordCards;
+        std::weak_ptr<engine::Texture> held;
+        for (std::size_t k = 0; k < cards.size(); ++k)
+        {
+            const engine::Object* icon = cards[k]->IconObject();
+            const auto* renderer = icon ? icon->GetComponent<engine::MeshRenderer>() : nullptr;
+            if (!renderer || !renderer->material || !renderer->material->mainTexture) continue;
+            const std::shared_ptr<engine::Texture>& picture = renderer->material->mainTexture;
+            shown[picture->name].insert(picture.get());
+            if (picture->name != crosswordPicture) continue;
+            crosswordCards.push_back(k);
+            held = picture;
+        }
+        EXPECT_EQ(crosswordCards, (std::vector<std::size_t>{2, 6, 7}));
+        for (const auto& [name, pictures] : shown)
+            EXPECT_EQ(pictures.size(), 1u) << name << " is decoded once for the row";
+
+        driver.world.Destroy(*cards.front()->GetObject().Parent());
+        driver.Steps(1, frame);
+        EXPECT_TRUE(held.expired()) << "the row's pictures go with it";
     }
 }
 
