@@ -313,13 +313,20 @@ TEST_F(PortFrontTest, BodiesInFlightShareOneBudget)
 // address's share of the budget: it is told to come back later, every other client is served.
 TEST_F(PortFrontTest, OneAddressHoldsOnlyItsShareOfTheBodyBudget)
 {
-    for (const std::size_t bytes : {PortFront::maxBodyBytes, std::size_t{0}})
+    // Each case uploads from an address of its own: the server frees a closed upload's share
+    // only once it notices the close, so the first case's uploads may still hold theirs.
+    struct Case
     {
-        SCOPED_TRACE(bytes == 0 ? "chunked" : "stated length");
+        std::size_t bytes;
+        int source;
+    };
+    for (const Case c : {Case{PortFront::maxBodyBytes, 2}, Case{0, 4}})
+    {
+        SCOPED_TRACE(c.bytes == 0 ? "chunked" : "stated length");
         std::vector<std::unique_ptr<RawConnection>> uploads;
         const auto started = std::chrono::steady_clock::now();
         for (int i = 0; i < 16; ++i)
-            uploads.push_back(StartUpload(server.Port(), Loopback(2), bytes));
+            uploads.push_back(StartUpload(server.Port(), Loopback(c.source), c.bytes));
         ASSERT_TRUE(Client()->Get("/nothing"));
         const std::size_t allowed = PortFront::maxBodyBytesPerAddress / PortFront::maxBodyBytes;
         for (std::size_t i = allowed; i < uploads.size(); ++i)
@@ -328,7 +335,7 @@ TEST_F(PortFrontTest, OneAddressHoldsOnlyItsShareOfTheBodyBudget)
         // share: on a machine that stalled that long the share can no longer be seen held.
         if (std::chrono::steady_clock::now() - started >= PortFront::uploadGrace)
             GTEST_SKIP() << "the machine took longer than the upload grace to get here";
-        EXPECT_EQ(Post(server.Port(), Loopback(2)), 503);
+        EXPECT_EQ(Post(server.Port(), Loopback(c.source)), 503);
         EXPECT_EQ(Post(server.Port(), Loopback(3)), 200);
         EXPECT_EQ(Post(server.Port(), Loopback(1)), 200);
     }
