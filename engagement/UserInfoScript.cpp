@@ -96,7 +96,6 @@ UserInfoScript* UserInfoScript::Instance()
     UserInfoScript& script = screen.AddComponent<UserInfoScript>();
     classState.instance = script;
     PelluviaController::UnloadHomeBackground();
-    TaskUtils::CreateSpriteInScreen(&screen, SpriteWithMask::LoadTexture("Textures/fon"), 4);
     return &script;
 }
 
@@ -191,6 +190,7 @@ void UserInfoScript::InitScene()
         SetAgeControl();
     else
         SetLanguagesControl();
+    if (GetObject().ActiveSelf()) ShowBackground();
     _loaded = true;
     BackController::isBackPrevent = false;
 }
@@ -227,7 +227,16 @@ void UserInfoScript::InitObjects()
         GetWorld().Destroy(GetObject());
         return;
     }
+    ShowBackground();
     if (!wheel3d) SetAgeControl();
+}
+
+void UserInfoScript::ShowBackground()
+{
+    if (backgroundPicture.Get()) return;
+    if (engine::Object* picture =
+            TaskUtils::CreateSpriteInScreen(&GetObject(), SpriteWithMask::LoadTexture("Textures/fon"), 4))
+        backgroundPicture = *picture;
 }
 
 void UserInfoScript::SetButtonLgImage()

@@ -137,6 +137,10 @@ private:
     void SaveLanguage();
     // Leaves the wheel language step for the language button: no wheel, panel or flag.
     void ClearForLanguageButton();
+    // The full-window background picture, made the first time the screen shows: while the
+    // language screen hides it, a picture that lets its pixels go only once drawn would hold
+    // them all that time.
+    void ShowBackground();
     void BuildCantReadPanel();
     // The wheel of the step on screen and its card, gone at once.
     void DestroyWheel();
@@ -149,6 +153,7 @@ private:
 
     bool _loaded = false;
     engine::Handle<engine::Object> sceneBackgroundTrfm;
+    engine::Handle<engine::Object> backgroundPicture;
     engine::Handle<engine::Object> headerObj;
     engine::Handle<engine::Object> buttonLgObj;
     engine::Handle<ButtonS_UI> buttonOk;

@@ -16,7 +16,10 @@
 #include "ui/widgets/WheelAiming.h"
 
 #include "engine/core/Object.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Text.h"
+#include "engine/render/Texture.h"
 #include "engine/text/Utf.h"
 
 #include <gtest/gtest.h>
@@ -85,6 +88,48 @@ TEST_F(UserInfoWizardTest, AFreshStartAsksTheLanguageThenTheAge)
     EXPECT_FALSE(Wizard()->OkButton()->Enabled());
     EXPECT_EQ(Wizard()->HeaderText()->Text(),
               engine::Utf::ToUtf16(Localization::Translate("AgeQuestionText")));
+}
+
+// The wizard's full-window background is made when the wizard first shows: a fresh start keeps
+// none while the language screen hides the wizard (a picture that is never drawn would hold its
+// pixels), the age step after it shows it, and a wizard opened on its age step has it at once.
+TEST_F(UserInfoWizardTest, TheBackgroundPictureIsMadeWhenTheWizardShows)
+{
+    const auto backgroundOf = [](const UserInfoScript& wizard) -> std::string
+    {
+        const engine::Object* picture = wizard.GetObject().FindChild("taskSprite");
+        const auto* renderer = picture ? picture->GetComponent<engine::MeshRenderer>() : nullptr;
+        return renderer && renderer->material && renderer->material->mainTexture
+                   ? renderer->material->mainTexture->name
+                   : "";
+    };
+    ASSERT_TRUE(StartApp());
+    ASSERT_TRUE(Play([] { return LangSelectionScene::Instance() != nullptr; }));
+    ASSERT_NE(Wizard(), nullptr);
+    EXPECT_EQ(backgroundOf(*Wizard()), "") << "behind the language screen";
+
+    LangSelectionScene::Instance()->OnClickFlag("en");
+    LangSelectionScene::Instance()->OnOkBtnClick("OkButton");
+    ASSERT_TRUE(Play([] { return Wizard() && Wizard()->GetObject().ActiveSelf() && Wizard()->Wheel(); }));
+    EXPECT_EQ(backgroundOf(*Wizard()), "Textures/fon") << "on the age step";
+
+    // Back to the language screen and again to the age step: still the one picture.
+    static_cast<ButtonS_UI*>(Wizard()->LanguageButton())->Click();
+    ASSERT_TRUE(Play([] { return LangSelectionScene::Instance() != nullptr; }));
+    LangSelectionScene::Instance()->OnOkBtnClick("OkButton");
+    ASSERT_TRUE(Play([] { return Wizard() && Wizard()->GetObject().ActiveSelf(); }));
+    int pictures = 0;
+    for (const auto& child : Wizard()->GetObject().Children())
+        pictures += child->Name() == "taskSprite" ? 1 : 0;
+    EXPECT_EQ(pictures, 1);
+}
+
+TEST_F(UserInfoWizardTest, AWizardOpenedOnItsAgeStepShowsItsBackgroundPicture)
+{
+    const UserInfoScript& wizard = OpenAgeStep();
+    const engine::Object* picture = wizard.GetObject().FindChild("taskSprite");
+    ASSERT_NE(picture, nullptr);
+    EXPECT_TRUE(picture->ActiveSelf());
 }
 
 // The automatic test's answer (age 6, English) closes the wizard for good: the age and its level
