@@ -51,8 +51,9 @@ public:
     // 2. Each line is one row while its tiles are at least `minLetter` high; a line too long for
     // that wraps at its words into the rows that give the biggest tiles.
     // The least tile height of a line kept in one row, as a share of the window's shorter
-    // side: smaller tiles read as a strip of beads across a wide window, so such a line wraps.
-    static constexpr float minTileShare = 0.11f;
+    // side: smaller tiles read as a strip of beads across a wide window, with only the gaps
+    // to tell its words apart, so such a line wraps (a three-word line of twelve letters does).
+    static constexpr float minTileShare = 0.13f;
     static RowLayout LayOutRows(const std::vector<WordInfo>& infos, std::size_t lineCount, float width,
                                 float height, float letter, engine::Vec2 spacing, float minLetter);
 

@@ -228,30 +228,40 @@ TEST_F(TaskUnjumbleLettersTest, AnArabicLineTooLongForATallWindowWrapsIntoLegibl
         }
 }
 
-// A wide window: the second sample's "Love one {another}" fits one row only as a strip of
-// small tiles from edge to edge. It wraps at its words into rows of big tiles, first word on
-// top, the rows inside the window.
+// A wide window: a line of the second sample fits one row only as a strip of small tiles
+// across the width, its words told apart by gaps alone. It wraps at its words into rows of
+// big tiles, first word on top, the rows inside the window, in either script.
 TEST_F(TaskUnjumbleLettersTest, ALineOfSmallTilesAcrossAWideWindowWrapsIntoBiggerRows)
 {
     PelluviaController::ScreenWidth = 1280.0f;
     PelluviaController::ScreenHeight = 720.0f;
     PelluviaController::padding = 9.0f;
     PelluviaController::safeAspect = 1280.0f / 720.0f;
-    UseTask(R"({"id": 1, "type": "unjumble", "points": 2, "data": {"title": "t", "unjumble": "letters",
-        "view": "words", "text": "Love one {another}"}})");
-    auto& screen = Start<TaskUnjumbleLettersScript>();
-    ASSERT_TRUE(screen.IsTaskSet());
-    ASSERT_EQ(screen.wordObjs.size(), 3u);
-    EXPECT_GE(screen.letterHeight, 0.1f * 720.0f) << "tiles a tenth of the window height at least";
-    const float top = screen.wordObjs[0]->GetObject().Position().y;
-    EXPECT_LT(screen.wordObjs[2]->GetObject().Position().y, top) << "the last word on a row below";
-    const float edge = PelluviaController::ScreenWidth / 2.0f;
-    for (const WordRowScript2* row : screen.wordObjs)
-        for (const engine::Object* tile : row->letterObjects)
-        {
-            EXPECT_LE(tile->Position().x + screen.letterHeight / 2.0f, edge);
-            EXPECT_GE(tile->Position().x - screen.letterHeight / 2.0f, -edge);
-        }
+    const std::u16string jesusIsLord = u"\u064a\u0633\u0648\u0639 \u0647\u0648 \u0627\u0644\u0631\u0628";
+    for (const std::u16string text :
+         {std::u16string(u"Love one {another}"), std::u16string(u"Jesus is Lord"), jesusIsLord})
+    {
+        SCOPED_TRACE(engine::Utf::ToUtf8(text));
+        UseTask(R"({"id": 1, "type": "unjumble", "points": 2, "data": {"title": "t", "unjumble": "letters",
+            "view": "inline", "text": ")" +
+                engine::Utf::ToUtf8(text) + R"("}})");
+        auto& screen = Start<TaskUnjumbleLettersScript>();
+        ASSERT_TRUE(screen.IsTaskSet());
+        ASSERT_EQ(screen.wordObjs.size(), 3u);
+        EXPECT_GE(screen.letterHeight, 0.13f * 720.0f) << "tiles an eighth of the window height at least";
+        const float top = screen.wordObjs[0]->GetObject().Position().y;
+        EXPECT_LT(screen.wordObjs[2]->GetObject().Position().y, top) << "the last word on a row below";
+        const float edge = PelluviaController::ScreenWidth / 2.0f - 0.05f * PelluviaController::ScreenWidth;
+        for (const WordRowScript2* row : screen.wordObjs)
+            for (const engine::Object* tile : row->letterObjects)
+            {
+                EXPECT_LE(tile->Position().x + screen.letterHeight / 2.0f, edge);
+                EXPECT_GE(tile->Position().x - screen.letterHeight / 2.0f, -edge);
+            }
+        // Gone unsaved, so the next line starts unplayed.
+        driver.world.Destroy(screen.GetObject());
+        driver.Step(frame);
+    }
 }
 
 // A letter shaped for its word stands alone on its tile: the medial nun of a shaped word shows
