@@ -24,16 +24,42 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Color32.h"
 #include "engine/render/SlicedSprite.h"
+#include "engine/render/Text.h"
 #include "engine/tween/TweenManager.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <optional>
+#include <utility>
 
 namespace pelluvia
 {
-
 namespace
 {
+
+// The lowest and highest ink of a text in its parent's units, its outline included; none for a
+// text without ink.
+std::optional<std::pair<float, float>> InkSpan(const IPelText& text)
+{
+    auto* drawn = text.Object().GetComponent<engine::Text>();
+    if (!drawn) return std::nullopt;
+    float low = std::numeric_limits<float>::max();
+    float high = std::numeric_limits<float>::lowest();
+    for (const auto& character : drawn->Layout().characters)
+        if (character.bounds.height > 0.0f)
+        {
+            low = std::min(low, character.bounds.y);
+            high = std::max(high, character.bounds.YMax());
+        }
+    if (low > high) return std::nullopt;
+    const auto& outline = drawn->settings.outline;
+    const float rim =
+        outline.enabled ? std::max(std::fabs(outline.distance.x), std::fabs(outline.distance.y)) : 0.0f;
+    const float scale = text.Object().LocalScale().y;
+    const float y = text.Object().LocalPosition().y;
+    return std::pair{y + scale * (low - rim), y + scale * (high + rim)};
+}
 
 engine::Color DsColor(DifficultySelectorColors role)
 {
@@ -188,6 +214,25 @@ void DifficultySelector::Init(engine::Object& parentTrf, engine::Vec3 lPos, engi
         header->SetOutline(LabelOutline(), IPelText::ReadableRimShare(header->GetFontSize()));
     }
     CreateLevelButtons(levelCount);
+    KeepHeaderClearOfNumbers();
+}
+
+void DifficultySelector::KeepHeaderClearOfNumbers()
+{
+    IPelText* header = HeaderTxt();
+    if (!header) return;
+    constexpr float minHeaderSize = 10.0f;
+    float numbersTop = std::numeric_limits<float>::lowest();
+    for (int idx = 0; idx < static_cast<int>(levelButtons.size()); ++idx)
+        if (const IPelText* number = LevelLabel(idx))
+            if (const auto span = InkSpan(*number)) numbersTop = std::max(numbersTop, span->second);
+    for (auto span = InkSpan(*header);
+         span && span->first < numbersTop + 1.0f && header->GetFontSize() > minHeaderSize / 0.96f;
+         span = InkSpan(*header))
+    {
+        header->FontSize(0.96f * header->GetFontSize(), minHeaderSize);
+        header->SetOutline(LabelOutline(), IPelText::ReadableRimShare(header->GetFontSize()));
+    }
 }
 
 std::string DifficultySelector::HeaderTextFor(int apiServer, int apiMode, const std::string& tempServer)
@@ -273,6 +318,7 @@ void DifficultySelector::RefreshWidth(float newWidth)
         }
     if (engine::Object* panel = buttonsPanel.Get())
         if (auto* sprite = panel->GetComponent<PelSprite>()) sprite->SetSize({newWidth, sprite->Size().y});
+    KeepHeaderClearOfNumbers();
 }
 
 void DifficultySelector::SetPanelXPos(float value)
@@ -310,7 +356,12 @@ float DifficultySelector::TapAreaReach() const
 void DifficultySelector::Refresh()
 {
     isRefresh = true;
-    if (IPelText* header = HeaderTxt()) header->SetText(HeaderText());
+    if (IPelText* header = HeaderTxt())
+    {
+        header->FontSize(45.0f, 10.0f);
+        header->SetText(HeaderText());
+        header->SetOutline(LabelOutline(), IPelText::ReadableRimShare(header->GetFontSize()));
+    }
     const int count = Features::difficultyLevelsWithUniversal();
     if (count != levelCount)
     {
@@ -320,6 +371,7 @@ void DifficultySelector::Refresh()
         levelCount = count;
         CreateLevelButtons(levelCount);
     }
+    KeepHeaderClearOfNumbers();
     isRefresh = false;
 }
 

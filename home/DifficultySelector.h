@@ -95,6 +95,9 @@ private:
     void CreateLevelButtons(int cnt);
     void SetupLevelButton(IPelText& txtObj, float btnWidth, int idx);
     void RefreshWidth(float newWidth);
+    // Fits the header smaller, within its size range, while its ink (outline included) comes
+    // down to the numbers' ink: a script whose tails hang below the line (Arabic) would touch them.
+    void KeepHeaderClearOfNumbers();
     void ColorPanel(bool production);
     void KillTweens();
 

@@ -9,14 +9,19 @@
 #include "home/LessonsGroup.h"
 #include "home/RadialProgress.h"
 #include "scores/Scores.h"
+#include "settings/Localization.h"
+#include "settings/Settings.h"
 #include "tasks/toolkit/TaskUtils.h"
+#include "ui/text/IPelText.h"
 #include "ui/widgets/PelSprite.h"
 
+#include "engine/render/Text.h"
 #include "engine/resources/Templates.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -210,6 +215,54 @@ TEST_F(HomeWidgetsPixelTest, TheDifficultyBubbleUnderTheTopBar)
     shot->Steps(30);
     ASSERT_TRUE(selector->AllowDestroy());
     EXPECT_FALSE(shot->Save("home-difficulty").empty());
+}
+
+// The header's Arabic word hangs its last letter's tail below its line, over the numbers'
+// place; drawn with its outline in the real font, its ink ends above every number's ink.
+TEST_F(HomeWidgetsPixelTest, AnArabicHeaderHangsClearOfTheLevelNumbers)
+{
+    if (!Open()) GTEST_SKIP() << shot->SkipReason();
+    ASSERT_TRUE(::test::LoadSampleAppTexts());
+    ASSERT_TRUE(pelluvia::Localization::translations.has_value());
+    (*pelluvia::Localization::translations)[pelluvia::Settings::Language()]["Level"] =
+        "\u0627\u0644\u0645\u0633\u062a\u0648\u0649";
+    engine::Object& topBar = driver->world.CreateObject("TopBar", home);
+    topBar.SetLocalPosition({0.0f, 300.0f, -5.0f});
+    pelluvia::DifficultySelector* selector = pelluvia::DifficultySelector::Instance();
+    // The old navigation's bar, six paddings high, as the app shows it.
+    const float h = 9.0f * 6.0f;
+    selector->Init(topBar, {0.0f, -h / 2.0f + 9.0f * 0.5f, -10.0f}, {130.0f, h});
+    selector->SetWidth(180.0f);
+    shot->Steps(2);
+    // Lowest and highest ink of a text with its outline, in the selector's units.
+    const auto ink = [](pelluvia::IPelText* text)
+    {
+        auto* drawn = text->Object().GetComponent<engine::Text>();
+        float low = std::numeric_limits<float>::max();
+        float high = std::numeric_limits<float>::lowest();
+        for (const auto& character : drawn->Layout().characters)
+            if (character.bounds.height > 0.0f)
+            {
+                low = std::min(low, character.bounds.y);
+                high = std::max(high, character.bounds.YMax());
+            }
+        const float rim =
+            drawn->settings.outline.enabled ? std::abs(drawn->settings.outline.distance.y) : 0.0f;
+        const float s = text->Object().LocalScale().y;
+        const float y = text->Object().LocalPosition().y;
+        return std::pair{y + s * (low - rim), y + s * (high + rim)};
+    };
+    pelluvia::IPelText* header = selector->HeaderTxt();
+    ASSERT_NE(header, nullptr);
+    const float headerBottom = ink(header).first;
+    for (int idx = 0; idx < 4; ++idx)
+    {
+        pelluvia::IPelText* number = selector->LevelLabel(idx);
+        ASSERT_NE(number, nullptr);
+        EXPECT_GT(headerBottom, ink(number).second) << "the tail touches number " << idx + 1;
+    }
+    EXPECT_GE(header->GetFontSize(), 14.0f) << "the header still reads";
+    EXPECT_FALSE(shot->Save("home-difficulty-ar").empty());
 }
 
 } // namespace
