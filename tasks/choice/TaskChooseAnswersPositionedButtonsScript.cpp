@@ -9,6 +9,7 @@
 #include "storage/Storage.h"
 #include "tasks/choice/AnswerButtonsInput.h"
 #include "tasks/choice/AwButtonAnim.h"
+#include "tasks/framework/TaskAreasLayout.h"
 #include "ui/text/IPelText.h"
 #include "ui/widgets/ItemAnim.h"
 #include "ui/text/UTextCreate.h"
@@ -16,7 +17,9 @@
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/Color32.h"
 #include "engine/render/SlicedSprite.h"
+#include "engine/render/Texture.h"
 #include "engine/text/Utf.h"
 
 #include <algorithm>
@@ -32,16 +35,65 @@ void TaskChooseAnswersPositionedButtonsScript::SetOnStart()
     Storage::GetTexture(task->imagePath,
                         [self](std::shared_ptr<engine::Texture> texture)
                         {
-                            if (auto* screen = self.Get(); screen && texture)
-                                TaskUtils::CreateSpriteInScreen(
-                                    &screen->GetObject(), std::move(texture),
-                                    static_cast<int>(TaskUtils::Anchor::MiddleCenter));
+                            auto* screen = self.Get();
+                            if (!screen || !texture) return;
+                            const bool cutOut = HasPlainGround(*texture);
+                            engine::Object* sprite = TaskUtils::CreateSpriteInScreen(
+                                &screen->GetObject(), std::move(texture),
+                                static_cast<int>(TaskUtils::Anchor::MiddleCenter));
+                            if (sprite && cutOut)
+                                screen->cutOutPicture = engine::Handle<engine::Object>(sprite);
+                            screen->FitCutOutPicture();
                         });
+}
+
+bool TaskChooseAnswersPositionedButtonsScript::HasPlainGround(const engine::Texture& texture)
+{
+    // A scene reaches its edges with sky, land or sea; a figure drawn on a plain or clear ground
+    // has one colour all round its edge.
+    const int w = texture.Width();
+    const int h = texture.Height();
+    if (w < 2 || h < 2) return false;
+    const engine::Color32 ground = texture.GetPixel32(0, 0);
+    const auto same = [&ground](engine::Color32 c)
+    {
+        if (c.a == 0 && ground.a == 0) return true;
+        const auto near = [](std::uint8_t x, std::uint8_t y) { return std::abs(int{x} - int{y}) <= 8; };
+        return near(c.r, ground.r) && near(c.g, ground.g) && near(c.b, ground.b) && near(c.a, ground.a);
+    };
+    const int stepX = std::max(1, w / 64);
+    const int stepY = std::max(1, h / 64);
+    for (int x = 0; x < w; x += stepX)
+        if (!same(texture.GetPixel32(x, 0)) || !same(texture.GetPixel32(x, h - 1))) return false;
+    for (int y = 0; y < h; y += stepY)
+        if (!same(texture.GetPixel32(0, y)) || !same(texture.GetPixel32(w - 1, y))) return false;
+    return same(texture.GetPixel32(w - 1, h - 1));
+}
+
+void TaskChooseAnswersPositionedButtonsScript::FitCutOutPicture()
+{
+    // A scene fills the screen behind the buttons; a figure on a plain ground, stretched the
+    // same way, ran under the title and past the sides. It stands whole in the work area
+    // instead, clear of the knobs at both edges.
+    engine::Object* picture = cutOutPicture.Get();
+    const auto* box = picture ? picture->GetComponent<engine::BoxCollider>() : nullptr;
+    if (!box || box->size.x <= 0.0f || box->size.y <= 0.0f || buttonPosYtop <= buttonPosYbottom) return;
+    const float margin = 2.0f * PelluviaController::padding;
+    const float width = PelluviaController::ScreenWidth - 2.0f * (knobWidth + margin);
+    const float height = buttonPosYtop - buttonPosYbottom - 2.0f * margin;
+    if (width <= 0.0f || height <= 0.0f) return;
+    const float scale = std::min(width / box->size.x, height / box->size.y);
+    picture->SetLocalScale({scale, scale, 1.0f});
+    const engine::Vec3 at = picture->LocalPosition();
+    picture->SetLocalPosition({0.0f, (buttonPosYtop + buttonPosYbottom) / 2.0f, at.z});
 }
 
 void TaskChooseAnswersPositionedButtonsScript::SetAreas(std::vector<Task::Area>& areasData,
                                                         engine::BoxCollider*)
 {
+    // Without areas of its own the task has two default work areas: its picture and buttons
+    // take both, as the buttons' heights count from the whole screen.
+    if (task) TaskAreasLayout::MergeDefaultWorkAreas(task->areas, areasData);
     engine::Object* work = nullptr;
     float height = 0.0f;
     for (Task::Area& area : areasData)
@@ -63,6 +115,7 @@ void TaskChooseAnswersPositionedButtonsScript::SetAreas(std::vector<Task::Area>&
     }
     unclippedHeight = PelluviaController::ScreenHeight;
     SetButtonPositions();
+    FitCutOutPicture();
     trAwButtons = GetObject().FindChild("AwButtons");
     isShowFinishEffect = false;
     const engine::Vec3 at = GetObject().LocalPosition();
@@ -181,6 +234,7 @@ void TaskChooseAnswersPositionedButtonsScript::SetButtonPositions()
         const float startX = right ? W / 2.0f - k * a : k * a - W / 2.0f;
         const float targetX = right ? startX - k * (c + 2.0f * u) : startX + k * (c + 2.0f * u);
         aw->buttonWidth = k * a;
+        knobWidth = k * a;
         aw->buttonBkgWidth = width * k;
         anim->startPosition = {startX, y, -5.0f};
         anim->targetPosition = {targetX, y, -5.0f};

@@ -10,16 +10,22 @@
 #include <string>
 #include <vector>
 
+namespace engine
+{
+class Texture;
+}
+
 namespace pelluvia
 {
 
 class IPelText;
 
 // The positioned-buttons screen of a choose-answers task: the task picture fills the screen
-// and answer buttons stick out of its left or right edge at heights the document sets, like
-// labels on parts of the picture. At rest a button shows its knob only; pulled out (dragged,
-// or the knob tapped) it shows its answer; a tap on the knob of a pulled-out button checks or
-// unchecks it. The frame's creation step, check and hand entry stay; the building and the
+// (a figure on a plain ground stands whole in the work area instead) and answer buttons stick
+// out of its left or right edge at heights the document sets, like labels on parts of the
+// picture. At rest a button shows its knob only; pulled out (dragged, or the knob tapped) it
+// shows its answer; a tap on the knob of a pulled-out button checks or unchecks it. The
+// frame's creation step, check and hand entry stay; the building and the
 // input are this view's. Answers without a button position are left out of the frame's list,
 // so items and answers pair by answer. Sizes are scene units. Main thread only.
 class TaskChooseAnswersPositionedButtonsScript final : public TaskChooseAnswersScript
@@ -58,8 +64,20 @@ public:
     // rounded pill round the knob, ending at the edge; pulled out it reaches past the edge.
     void FitPlatesToEdges();
 
+    // True when the picture's edge is one colour all round (or clear): a figure on a plain
+    // ground, not a scene reaching its edges. Reads the edge pixels (about 64 a side).
+    static bool HasPlainGround(const engine::Texture& texture);
+    // Scales a figure picture (a plain ground) to stand whole in the work area, a margin clear
+    // of the knobs at both screen edges; a scene picture keeps filling the screen. Runs when
+    // the picture arrives and again when the work area is known, whichever comes last.
+    void FitCutOutPicture();
+    // The task picture when it is a figure on a plain ground, or empty.
+    engine::Handle<engine::Object> cutOutPicture;
+
 private:
     engine::Routine RunAnimOnStartIe();
+    // The knob's width at rest as it shows at the screen edge (parent units); 0 before layout.
+    float knobWidth = 0.0f;
     // Each button's plate width pulled out (its own units), by the button's place in answerObjects.
     std::vector<float> plateWidths;
 };

@@ -7,13 +7,17 @@
 #include "ui/widgets/ItemAnim.h"
 
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/Color32.h"
+#include "engine/render/ImageCodec.h"
 #include "engine/render/SlicedSprite.h"
+#include "engine/render/Texture.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace pelluvia::test
 {
@@ -379,4 +383,95 @@ TEST_F(PositionedButtonsTest, TheHandSolvesTheTask)
 }
 
 } // namespace
+} // namespace pelluvia::test
+
+namespace pelluvia::test
+{
+namespace
+{
+
+// A picture given as PNG bytes: `fill` colours pixel (x, y).
+template <typename Fill>
+std::string PictureBytes(int width, int height, Fill fill)
+{
+    engine::Texture texture(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            texture.SetPixel32(x, y, fill(x, y));
+    const std::vector<std::uint8_t> bytes = engine::ImageCodec::EncodePng(texture);
+    return {bytes.begin(), bytes.end()};
+}
+
+struct PictureCase
+{
+    const char* name;
+    std::string bytes;
+    bool figure; // a figure on a plain or clear ground, rather than a scene
+};
+
+std::vector<PictureCase> PictureCases()
+{
+    const engine::Color32 ground{250, 244, 220, 255};
+    const engine::Color32 hull{140, 80, 40, 255};
+    const auto boat = [](int x, int y) { return x > 60 && x < 130 && y > 40 && y < 150; };
+    return {
+        {"a boat on a plain ground",
+         PictureBytes(192, 192, [&](int x, int y) { return boat(x, y) ? hull : ground; }), true},
+        {"a boat on a clear ground",
+         PictureBytes(192, 192, [&](int x, int y) { return boat(x, y) ? hull : engine::Color32{}; }), true},
+        {"a sky over the sea",
+         PictureBytes(320, 180,
+                      [](int, int y) {
+                          return engine::Color32{static_cast<std::uint8_t>(90 + y), 170, 230, 255};
+                      }),
+         false},
+        {"a figure reaching the edge",
+         PictureBytes(192, 192, [&](int x, int y) { return x < 20 && y < 100 ? hull : ground; }), false},
+    };
+}
+
+} // namespace
+
+// A figure drawn on a plain ground, stretched over the whole screen as a scene is, ran under the
+// title and past the sides: it stands whole in the work area, clear of the knobs, and the work
+// area of a task without areas spans both default halves. A scene still fills the screen.
+TEST_F(PositionedButtonsTest, AFigurePictureStandsWholeInTheWorkAreaAndASceneFillsTheScreen)
+{
+    const float W = PelluviaController::ScreenWidth;
+    const float H = PelluviaController::ScreenHeight;
+    for (const PictureCase& picture : PictureCases())
+    {
+        SCOPED_TRACE(picture.name);
+        std::string json = ButtonsTask("multiple");
+        const std::string areas = R"("areas": [{"name": "work", "height": 80}],)";
+        json.erase(json.find(areas), areas.size());
+        UseTask(json);
+        WriteData("/pictures/task.png", picture.bytes);
+        task->imagePath = "/pictures/task.png";
+        TaskChooseAnswersPositionedButtonsScript& screen = StartScreen();
+        engine::Object* sprite = screen.GetObject().FindChild("taskSprite");
+        ASSERT_NE(sprite, nullptr);
+        const auto* box = sprite->GetComponent<engine::BoxCollider>();
+        ASSERT_NE(box, nullptr);
+        const float width = box->size.x * sprite->LocalScale().x;
+        const float height = box->size.y * sprite->LocalScale().y;
+        const float y = sprite->LocalPosition().y;
+        if (picture.figure)
+        {
+            const float knob = screen.answerObjects[0]->GetComponent<AwButtonAnim>()->buttonWidth;
+            EXPECT_LE(y + height / 2.0f, screen.buttonPosYtop);
+            EXPECT_GE(y - height / 2.0f, screen.buttonPosYbottom);
+            EXPECT_LE(std::abs(sprite->LocalPosition().x) + width / 2.0f, W / 2.0f - knob);
+            EXPECT_GT(height, 0.5f * H) << "it stands large enough to read its parts";
+            EXPECT_LT(screen.buttonPosYbottom, -H / 5.0f) << "the work area takes both default halves";
+        }
+        else
+        {
+            EXPECT_GE(width, W);
+            EXPECT_GE(height, H);
+        }
+        Leave(screen);
+    }
+}
+
 } // namespace pelluvia::test
