@@ -10,6 +10,7 @@
 #include "content/tasks/TaskAnimatedStory.h"
 #include "settings/Settings.h"
 #include "tasks/framework/HandHelper.h"
+#include "tasks/toolkit/TaskUtils.h"
 #include "ui/widgets/CustomKeyboard.h"
 #include "ui/widgets/InputS.h"
 #include "ui/widgets/MKVLetterScript.h"
@@ -19,6 +20,8 @@
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider2D.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/text/Utf.h"
 
 #include <algorithm>
@@ -130,6 +133,19 @@ void TaskMapScript::CreateExObjs()
             // A padding above the bar, so that the keys do not sit on it.
             const float bottom = PelluviaController::NaviBarTopYPos() + PelluviaController::padding;
             strip.SetLocalPosition({0.0f, bottom + size.y / 2.0f, -PelluviaController::padding});
+            // A cream plate behind the keys keeps their pale faces legible over the map and
+            // the lesson's picture below it; it reaches half a padding past the strip.
+            const float margin = PelluviaController::padding / 2.0f;
+            if (engine::Object* plate = TaskUtils::CreateSpriteQuadRounded(
+                    nullptr, {size.x + margin * 2.0f, size.y + margin * 2.0f}, nullptr, {}, 0.4f))
+            {
+                plate->SetName("keybPlate");
+                plate->SetParent(&strip, false);
+                plate->SetLocalPosition({0.0f, 0.0f, margin});
+                if (auto* renderer = plate->GetComponent<engine::MeshRenderer>();
+                    renderer && renderer->material)
+                    renderer->material->color = {1.0f, 0.98f, 0.94f, 0.9f};
+            }
             host = &strip;
         }
         if (host) CreateButtonsByLettersObj(*host, *keyb, keyboardLetters);

@@ -14,6 +14,9 @@
 #include "engine/core/Object.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/BoxCollider2D.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
 
 #include <gtest/gtest.h>
 
@@ -320,6 +323,49 @@ TEST_F(TaskMapScriptTest, TheBottomKeyboardsKeysStandClearOfTheBar)
     ASSERT_LT(lowest, 1e8f) << "keys";
     // A key's wooden lip is drawn below its box: the box keeps a whole padding to spare.
     EXPECT_GE(lowest, PelluviaController::NaviBarTopYPos() + PelluviaController::padding);
+}
+
+// A keyboard at the bottom stands on a plate that lies behind every key and covers it, so the
+// map and the lesson's picture never show through between the letters.
+TEST_F(TaskMapScriptTest, TheBottomKeyboardStandsOnAPlateBehindItsKeys)
+{
+    const engine::Object* strip = StartWithBottomKeyboard().GetObject().FindChild("keybObj");
+    ASSERT_NE(strip, nullptr);
+    const engine::Object* plate = strip->FindChild("keybPlate");
+    ASSERT_NE(plate, nullptr);
+    const auto* renderer = plate->GetComponent<engine::MeshRenderer>();
+    ASSERT_TRUE(renderer && renderer->material && renderer->mesh);
+    EXPECT_GE(renderer->material->color.a, 0.85f) << "a plate the picture barely shows through";
+    engine::Vec3 low{1e9f}, high{-1e9f};
+    for (const engine::Vec3& v : renderer->mesh->vertices)
+    {
+        const engine::Vec3 scale = plate->LossyScale();
+        const engine::Vec3 at{plate->Position().x + v.x * scale.x, plate->Position().y + v.y * scale.y, 0.0f};
+        low = {std::min(low.x, at.x), std::min(low.y, at.y), 0.0f};
+        high = {std::max(high.x, at.x), std::max(high.y, at.y), 0.0f};
+    }
+    int keys = 0;
+    std::vector<const engine::Object*> open{strip};
+    while (!open.empty())
+    {
+        const engine::Object* at = open.back();
+        open.pop_back();
+        for (const auto& child : at->Children())
+            open.push_back(child.get());
+        const auto* box = at->GetComponent<engine::BoxCollider>();
+        if (!box) continue;
+        ++keys;
+        SCOPED_TRACE(at->Name());
+        const engine::Vec3 scale = at->LossyScale();
+        const float cx = at->Position().x + box->center.x * scale.x;
+        const float cy = at->Position().y + box->center.y * scale.y;
+        EXPECT_GE(cx - box->size.x * scale.x / 2.0f, low.x);
+        EXPECT_LE(cx + box->size.x * scale.x / 2.0f, high.x);
+        EXPECT_GE(cy - box->size.y * scale.y / 2.0f, low.y);
+        EXPECT_LE(cy + box->size.y * scale.y / 2.0f, high.y);
+        EXPECT_LT(at->Position().z, plate->Position().z) << "the key stands in front of the plate";
+    }
+    EXPECT_GT(keys, 0);
 }
 
 // A keyboard at the bottom lies in a strip that is wider and taller on a narrow screen.
