@@ -49,7 +49,21 @@ namespace
 
 constexpr std::string_view teacherRole = "teacher";
 constexpr std::string_view childRole = "child";
-constexpr float offLabelAlpha = 0.9f;
+constexpr float offLabelAlpha = 0.55f;
+
+// The alpha of the teacher label while its switch is off: the faintest, from offLabelAlpha up,
+// at which the label over the white page still reads 4.5:1 (1 when none does).
+float ReadableOffAlpha(const engine::Color& text)
+{
+    const engine::Color page = ColorUtils::white;
+    for (float alpha = offLabelAlpha; alpha < 1.0f; alpha += 0.05f)
+    {
+        engine::Color seen = engine::Color::Lerp(page, text, alpha);
+        seen.a = 1.0f;
+        if (ColorUtils::ContrastRatio(seen, page) >= 4.5f) return alpha;
+    }
+    return 1.0f;
+}
 
 } // namespace
 
@@ -272,7 +286,7 @@ void SettingsScene::SetTeacherLabelAlpha(bool on)
     {
         engine::Color color = ColorUtils::Theme(PelluviaColors::TextDefault);
         // Off is a lighter shade that still reads on the white page; the switch shows the state.
-        color.a = on ? 1.0f : offLabelAlpha;
+        color.a = on ? 1.0f : ReadableOffAlpha(color);
         label->SetColor(color);
     }
 }

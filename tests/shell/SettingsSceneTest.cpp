@@ -239,41 +239,51 @@ TEST_F(SettingsSceneTest, TheSoundButtonFlipsTheStoredSwitchAndItsLook)
 }
 
 // The teacher switch is offered unless the server disables it for a child; a tap on its label
-// flips it and the stored role follows.
+// flips it and the stored role follows; the label reads in either style's text colour.
 TEST_F(SettingsSceneTest, TheTeacherSwitchIsOfferedAndItsLabelFlipsTheRole)
 {
-    struct Case
+    const bool wasNew = PelluviaController::IsNewNavi;
+    for (const bool isNew : {false, true})
     {
-        const char* role;
-        bool disabledByServer;
-        bool offered;
-    };
-    for (const Case& c :
-         {Case{"child", false, true}, Case{"child", true, false}, Case{"teacher", true, true}})
-    {
-        SCOPED_TRACE(std::string(c.role) + (c.disabledByServer ? " disabled" : ""));
-        Features::ResetForTests();
-        if (c.disabledByServer) Features::flags["disableTeacherMode"] = "true";
-        Settings::SetPlayerRole(c.role);
-        Open(false);
-        ASSERT_EQ(static_cast<bool>(scene->teacherModeTg), c.offered);
-        if (c.offered)
+        SCOPED_TRACE(isNew ? "new style" : "old style");
+        PelluviaController::IsNewNavi = isNew;
+        ColorUtils::UpdateColorTheme();
+        struct Case
         {
-            const bool wasTeacher = std::string(c.role) == "teacher";
-            EXPECT_EQ(scene->teacherModeTg->State() == ToggleS::States::On, wasTeacher);
-            Tap(At("TeacherModeLabel"));
-            Wait(0.5);
-            EXPECT_EQ(Settings::PlayerRole(), wasTeacher ? "child" : "teacher");
-            // The label is dimmed while the switch is off, and still reads on the white page.
-            ASSERT_NE(scene->TeacherModeLabel(), nullptr);
-            const engine::Color label = scene->TeacherModeLabel()->Color();
-            EXPECT_EQ(label.a < 1.0f, wasTeacher);
-            const engine::Color seen{label.r * label.a + 1.0f - label.a, label.g * label.a + 1.0f - label.a,
-                                     label.b * label.a + 1.0f - label.a, 1.0f};
-            EXPECT_GE(ColorUtils::ContrastRatio(seen, {1.0f, 1.0f, 1.0f, 1.0f}), 4.5f);
+            const char* role;
+            bool disabledByServer;
+            bool offered;
+        };
+        for (const Case& c :
+             {Case{"child", false, true}, Case{"child", true, false}, Case{"teacher", true, true}})
+        {
+            SCOPED_TRACE(std::string(c.role) + (c.disabledByServer ? " disabled" : ""));
+            Features::ResetForTests();
+            if (c.disabledByServer) Features::flags["disableTeacherMode"] = "true";
+            Settings::SetPlayerRole(c.role);
+            Open(false);
+            ASSERT_EQ(static_cast<bool>(scene->teacherModeTg), c.offered);
+            if (c.offered)
+            {
+                const bool wasTeacher = std::string(c.role) == "teacher";
+                EXPECT_EQ(scene->teacherModeTg->State() == ToggleS::States::On, wasTeacher);
+                Tap(At("TeacherModeLabel"));
+                Wait(0.5);
+                EXPECT_EQ(Settings::PlayerRole(), wasTeacher ? "child" : "teacher");
+                // The label is dimmed while the switch is off, and still reads on the white page.
+                ASSERT_NE(scene->TeacherModeLabel(), nullptr);
+                const engine::Color label = scene->TeacherModeLabel()->Color();
+                EXPECT_EQ(label.a < 1.0f, wasTeacher);
+                const engine::Color seen{label.r * label.a + 1.0f - label.a,
+                                         label.g * label.a + 1.0f - label.a,
+                                         label.b * label.a + 1.0f - label.a, 1.0f};
+                EXPECT_GE(ColorUtils::ContrastRatio(seen, {1.0f, 1.0f, 1.0f, 1.0f}), 4.5f);
+            }
+            driver.world.DestroyImmediate(*page);
         }
-        driver.world.DestroyImmediate(*page);
     }
+    PelluviaController::IsNewNavi = wasNew;
+    ColorUtils::UpdateColorTheme();
 }
 
 // The series-label box marks the home icons' labels for an update only while it differs from
