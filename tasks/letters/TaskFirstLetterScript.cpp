@@ -116,6 +116,12 @@ void TaskFirstLetterScript::SetAreas(std::vector<Task::Area>& areas)
     CreatePicWords(*workArea);
 }
 
+// The rows keep a margin from the area's sides, which in a narrow window are the screen's edges.
+float TaskFirstLetterScript::SpanInside(float areaWidth, float least)
+{
+    return std::max(least, areaWidth - 4.0f * PelluviaController::padding);
+}
+
 void TaskFirstLetterScript::CreatePicWords(engine::Object& area)
 {
     const float h = 12.0f * PelluviaController::padding;
@@ -126,7 +132,7 @@ void TaskFirstLetterScript::CreatePicWords(engine::Object& area)
     const engine::Vec2 padding = engine::Vec2(0.5f, 2.0f) * (PelluviaController::ScreenHeight / 100.0f);
     const float scale = CalcScaleIcon::GetObjsScaleToFitArea(
         {h, h}, static_cast<int>(maxWordLength), static_cast<int>(words.size()), padding,
-        engine::Rect{0.0f, 0.0f, size.x, size.y}, 2.0f, false);
+        engine::Rect{0.0f, 0.0f, SpanInside(size.x, h), size.y}, 2.0f, false);
     letterPicHeight = h * scale;
     // One picture per letter, each chosen anew where the alphabet has another.
     const Alphabet& alphabet = Alphabet::GetByLanguage(Settings::Language());
@@ -211,7 +217,8 @@ void TaskFirstLetterScript::CreateDraggableLetters(engine::Object& area)
     const int columns = std::clamp(static_cast<int>(grid.x), 1, std::max(1, n));
     const int rows = (n + columns - 1) / columns;
     const float gap = 10.0f;
-    const float scale = std::min({1.2f, size.x / (static_cast<float>(columns) * (side + gap)),
+    const float width = SpanInside(size.x, side + gap);
+    const float scale = std::min({1.2f, width / (static_cast<float>(columns) * (side + gap)),
                                   size.y / (static_cast<float>(rows) * (side + gap))});
     const float step = (side + gap) * scale;
     // Right-to-left letters fill each row from the right.

@@ -73,6 +73,9 @@ private:
     // (and Quit) when no word is left.
     bool PrepareWords();
     void SetAreas(std::vector<Task::Area>& areas);
+    // The width, in scene units, a row of pictures or tiles may take in an area this wide: the
+    // area less a margin at each side, but never less than one item (least).
+    static float SpanInside(float areaWidth, float least);
     void CreatePicWords(engine::Object& area);
     void LetterTexturesLoaded(std::vector<std::shared_ptr<engine::Texture>> textures);
     void CreateDraggableLetters(engine::Object& area);

@@ -29,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace pelluvia::test
@@ -329,6 +330,48 @@ TEST_P(LettersPixel, FirstLetterWithOneTilePlaced)
     shot.Steps(30);
     EXPECT_FALSE(shot.Save(Name("first-letter")).empty());
 }
+
+// The pictures and the letter tiles keep clear of the screen's sides in either window shape,
+// where their areas span the whole width.
+class FirstLetterPixel : public LettersPixelTest, public ::testing::WithParamInterface<engine::Vec2>
+{
+};
+
+TEST_P(FirstLetterPixel, ThePicturesAndTilesStandClearOfTheScreenSides)
+{
+    const int width = static_cast<int>(GetParam().x);
+    const int height = static_cast<int>(GetParam().y);
+    ::test::PixelShot shot(driver);
+    if (!OpenShot(shot, width, height)) GTEST_SKIP() << shot.SkipReason();
+    ASSERT_NO_FATAL_FAILURE(OpenSampleTask("en-us", 7));
+    auto& screen = StartIn<TaskFirstLetterScript>(shot);
+    ASSERT_TRUE(screen.IsTaskSet());
+    shot.Steps(30);
+    const float limit = PelluviaController::ScreenWidth / 2.0f - PelluviaController::padding;
+    for (const engine::Object* tile : screen.lettersDrag)
+    {
+        const float half = tile->GetComponent<engine::BoxCollider>()->size.x * tile->LossyScale().x / 2.0f;
+        const float x = tile->GetComponent<ItemAnim>()->startPosition.x + tile->Parent()->Position().x;
+        EXPECT_LE(std::abs(x) + half, limit) << tile->Name();
+    }
+    for (const auto& row : screen.frames)
+        for (const engine::Object* picture : row)
+        {
+            const float half =
+                picture->GetComponent<engine::BoxCollider>()->size.x * picture->LossyScale().x / 2.0f;
+            EXPECT_LE(std::abs(picture->Position().x) + half, limit) << picture->Name();
+        }
+    EXPECT_FALSE(
+        shot.Save("letters-first-letter-" + std::to_string(width) + "x" + std::to_string(height)).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, FirstLetterPixel,
+                         ::testing::Values(engine::Vec2{1280.0f, 720.0f}, engine::Vec2{720.0f, 1280.0f}),
+                         [](const ::testing::TestParamInfo<engine::Vec2>& info)
+                         {
+                             return std::to_string(static_cast<int>(info.param.x)) + "x" +
+                                    std::to_string(static_cast<int>(info.param.y));
+                         });
 
 TEST_P(LettersPixel, MatchLetters)
 {
