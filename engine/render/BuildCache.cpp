@@ -35,15 +35,14 @@ void BuildCache::See(const Key& key, Entry& entry)
     order.push_back({key, &entry});
 }
 
-const BuildCache::Entry* BuildCache::Replay(const Drawable& drawable, int camera, const BuildKey& key,
-                                            const Mat4& localToWorld, DrawBuilder& builder)
+const BuildCache::Entry* BuildCache::Standing(const Drawable& drawable, int camera, const BuildKey& key,
+                                              const Mat4& localToWorld, const DrawBuilder& builder)
 {
     Entry* entry = Find({&drawable, camera});
     if (!entry || entry->localToWorld != localToWorld || entry->unitsPerPixel != builder.UnitsPerPixel() ||
         !SameBox(entry->viewBox, builder.ViewBox()) || !key.Matches(entry->key))
         return nullptr;
     See({&drawable, camera}, *entry);
-    builder.Replay(entry->vertices, entry->indices, entry->runs, entry->endState);
     return entry;
 }
 

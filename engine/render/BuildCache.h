@@ -53,10 +53,10 @@ public:
         next = 0;
     }
     // When the entry of `drawable` for `camera` was built under `key`, `localToWorld` and the
-    // builder's units per pixel and view box, writes its triangles through `builder` and
-    // returns it; else nullptr.
-    const Entry* Replay(const Drawable& drawable, int camera, const BuildKey& key, const Mat4& localToWorld,
-                        DrawBuilder& builder);
+    // builder's units per pixel and view box, keeps it for this frame and returns it (its
+    // triangles are written with DrawBuilder::Replay); else nullptr.
+    const Entry* Standing(const Drawable& drawable, int camera, const BuildKey& key, const Mat4& localToWorld,
+                          const DrawBuilder& builder);
     // Keeps what `drawable` built since `mark` into the colour pass of `list` (through
     // `builder`) under `key`, which it takes (leaving `key` with the entry's old contents), and
     // returns the entry; nullptr when the build used vertices from before the mark.

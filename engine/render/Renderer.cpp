@@ -905,6 +905,17 @@ void Renderer::BuildCamera(Camera& camera, RenderTexture* target, int cameraInde
     out.sceneMasks.clear();
     out.owners.clear();
     out.prints.clear();
+    // A view-space box wholly behind a rectangular mask or outside the view.
+    const auto culledOut = [&](const Aabb& b)
+    {
+        return outOfView(b) || std::any_of(maskRects.begin(), maskRects.end(),
+                                           [&b](const MaskRect& m)
+                                           {
+                                               return b.min.z > m.z + depthEpsilon && b.min.x >= m.lo.x &&
+                                                      b.max.x <= m.hi.x && b.min.y >= m.lo.y &&
+                                                      b.max.y <= m.hi.y;
+                                           });
+    };
     bool masksInOrder = false;
     for (const std::uint32_t position : sortedOrder.order)
     {
@@ -929,7 +940,17 @@ void Renderer::BuildCamera(Camera& camera, RenderTexture* target, int cameraInde
         {
             buildKey.Clear();
             keyed = DrawGuarded(d, [&] { keyed = d.WriteBuildKey(buildKey); }) && keyed;
-            if (keyed) kept = builds.Replay(d, cameraIndex, buildKey, localToWorld, builder);
+            if (keyed) kept = builds.Standing(d, cameraIndex, buildKey, localToWorld, builder);
+            // A kept build that would be written only to be taken out again (transparent, out of
+            // view or behind a mask: a long list's rows scrolled away) is left out before its
+            // triangles are copied. The builder is left in the state the copy would have left.
+            if (kept && !kept->vertices.empty() && (kept->invisible || culledOut(ToView(kept->bounds, view))))
+            {
+                builder.SetState(kept->endState);
+                ++stats.culled;
+                continue;
+            }
+            if (kept) builder.Replay(kept->vertices, kept->indices, kept->runs, kept->endState);
         }
         if (!reused)
         {
@@ -970,14 +991,7 @@ void Renderer::BuildCamera(Camera& camera, RenderTexture* target, int cameraInde
             geometry = kept ? kept->bounds : builder.BoundsSince(mark);
         }
         const Aabb b = ToView(geometry, view);
-        const bool hidden = std::any_of(maskRects.begin(), maskRects.end(),
-                                        [&b](const MaskRect& m)
-                                        {
-                                            return b.min.z > m.z + depthEpsilon && b.min.x >= m.lo.x &&
-                                                   b.max.x <= m.hi.x && b.min.y >= m.lo.y &&
-                                                   b.max.y <= m.hi.y;
-                                        });
-        if (hidden || outOfView(b))
+        if (culledOut(b))
         {
             builder.Rollback(mark);
             ++stats.culled;

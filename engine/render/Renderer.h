@@ -39,7 +39,8 @@ class World;
 // is drawn or shown, and the last frame stays on screen and readable. With a back end that
 // draws pixels, drawables that draw the same as in their last frame are shown from their
 // picture (PictureCache). Drawables that write a build key are built only when it, their
-// transform or the camera changed; otherwise their last triangles are written again (BuildCache).
+// transform or the camera changed; otherwise their last triangles are written again (BuildCache),
+// or not at all where their kept box is out of view or behind a mask.
 // Before a frame's geometry reaches the back end, runs of one draw
 // state are drawn together where no pixel can change (DrawBatcher; only for frames drawn, and
 // Stats().commands counts what is drawn); DrawOrder keeps the order the renderers were sorted

@@ -170,6 +170,52 @@ TEST(BuildCacheTest, TheCameraAndAHiddenDrawableBuildAgain)
     EXPECT_EQ(a.builds, 3);
 }
 
+// Draws one quad in whatever state the drawable before it left set; writes no key.
+class InheritingQuad final : public engine::Cloneable<InheritingQuad, engine::Drawable>
+{
+public:
+    void Build(engine::DrawBuilder& out) const override
+    {
+        out.Rectangle({0, 0}, {10, 10}, {0, 0}, {1, 1}, {255, 255, 255, 255});
+    }
+};
+
+// A kept build out of view is left out without its triangles, yet the frame is the one a build
+// would make: the quad after it still draws in the state the kept build leaves set, and the
+// frame is skipped as unchanged.
+TEST(BuildCacheTest, AKeptBuildOutOfViewIsLeftOutAsABuildWouldBe)
+{
+    CacheScene scene;
+    auto material = std::make_shared<engine::Material>();
+    material->mainTexture = engine::Texture::Solid(2, 2, {1, 0, 0, 1});
+    auto& away = scene.Add<CountingQuad>("away");
+    away.material = material;
+    away.GetObject().SetLocalPosition({1000, 0, 0});
+    scene.Add<InheritingQuad>("after");
+    scene.driver.Step();
+    const engine::DrawList built = scene.Drawn();
+    ASSERT_EQ(built.commands.size(), 1u);
+    EXPECT_EQ(built.commands[0].state.texture, material->mainTexture.get());
+    EXPECT_EQ(scene.renderer->Stats().culled, 1);
+
+    // The first frame written from the kept build.
+    scene.driver.Step();
+    EXPECT_EQ(away.builds, 1);
+    EXPECT_TRUE(scene.renderer->Stats().skipped) << "the kept path made another list";
+    EXPECT_EQ(scene.backend->shown, 1);
+    EXPECT_EQ(scene.renderer->Stats().culled, 1);
+    EXPECT_EQ(scene.renderer->Stats().vertices, 4);
+
+    // Back in view, it is written from its kept build.
+    away.GetObject().SetLocalPosition({-20, 0, 0});
+    scene.driver.Step();
+    EXPECT_EQ(away.builds, 2);
+    scene.driver.Step();
+    EXPECT_EQ(away.builds, 2);
+    EXPECT_EQ(scene.renderer->Stats().culled, 0);
+    EXPECT_EQ(scene.renderer->Stats().vertices, 8);
+}
+
 TEST(BuildCacheTest, DrawablesThatChangePlacesInTheOrderKeepTheirOwnBuilds)
 {
     CacheScene scene;

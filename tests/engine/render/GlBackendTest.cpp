@@ -635,6 +635,76 @@ TEST_F(GlBackendTest, AMaskInSceneOrderHidesInARegionRedrawAsInAWholeOne)
     }
 }
 
+// Kept builds that a frame leaves out unwritten (out of view, behind a mask) draw the frame a
+// full build draws: a small sprite redrawn over each part of a scene whose sprites overlap
+// across the view's edge, whose rows scroll under masks and whose text crosses the edge reads
+// pixel for pixel as the whole frame built from nothing.
+TEST_F(GlBackendTest, KeptBuildsLeftOutOfARegionRedrawDrawAsAFullBuild)
+{
+    test::FixtureScene scene(driver.world);
+    auto white = std::make_shared<engine::Texture>(2, 2);
+    white->Fill({1, 1, 1, 1});
+    white->Apply();
+    // Overlapping sprites across the right edge, and one past it.
+    Sprite(white, {40, 40}, {150, -20, -2}).color = {1, 0, 0, 1};
+    Sprite(white, {30, 30}, {158, -30, -3}).color = {0, 0, 1, 1};
+    Sprite(white, {30, 30}, {240, -30, -3}).color = {0, 1, 0, 1};
+    // One wholly behind the top mask, one across its edge.
+    Sprite(white, {20, 20}, {-60, 100, 5}).color = {1, 1, 0, 1};
+    Sprite(white, {20, 20}, {-90, 60, 5}).color = {0, 1, 1, 1};
+    // A text across the left edge.
+    engine::Object& label = driver.world.CreateObject("edge text");
+    label.SetLocalPosition({-160, -90, -2});
+    auto& text = label.AddComponent<engine::Text>();
+    text.SetText(u"\u2588\u2588\u2588\u2588");
+    text.settings.fontSize = 20;
+    text.settings.color = {1, 0.5f, 0, 1};
+    text.settings.alignment = engine::TextAlignment::MiddleCenter;
+    engine::SpriteRenderer& pulse = Sprite(white, {12, 12}, {0, 0, -4});
+    pulse.color = {1, 0, 1, 1};
+
+    struct Step
+    {
+        const char* what;
+        engine::Vec3 at;
+    };
+    const Step steps[] = {
+        {"over the overlapping sprites at the edge", {152, -24, -4}},
+        {"over the mask's edge", {-90, 62, -4}},
+        {"over a row and its text", {0, 10, -4}},
+        {"over the text at the edge", {-156, -90, -4}},
+    };
+    const long long whole = static_cast<long long>(test::FixtureScene::width) * test::FixtureScene::height;
+    std::vector<std::shared_ptr<engine::Texture>> partial;
+    std::vector<int> culled;
+    driver.Steps(3);
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(step.what);
+        // Two pixels on from where the last frame showed it: a small redraw.
+        pulse.GetObject().SetLocalPosition(step.at);
+        driver.Step();
+        pulse.GetObject().SetLocalPosition(step.at + engine::Vec3(2, 0, 0));
+        partial.push_back(Frame());
+        ASSERT_NE(partial.back(), nullptr);
+        EXPECT_LT(renderer->Stats().redrawnPixels, whole / 4);
+        culled.push_back(renderer->Stats().culled);
+        EXPECT_GE(culled.back(), 2) << "the sprite past the edge and the one behind the mask";
+    }
+    renderer->SetBuildCache(false);
+    renderer->SetRedrawChangedRegion(false);
+    for (std::size_t i = 0; i < std::size(steps); ++i)
+    {
+        SCOPED_TRACE(steps[i].what);
+        pulse.GetObject().SetLocalPosition(steps[i].at + engine::Vec3(2, 0, 0));
+        const auto full = Frame();
+        ASSERT_NE(full, nullptr);
+        EXPECT_EQ(renderer->Stats().redrawnPixels, whole);
+        EXPECT_EQ(renderer->Stats().culled, culled[i]);
+        EXPECT_EQ(WorstColourDifference(*partial[i], *full), 0);
+    }
+}
+
 // A render texture's depth buffer is made only once a pass with a mask draws into it: a mask
 // that comes to a target drawn for frames without one hides what it covers at once, and again
 // after it went and came back, as it does on the screen.
