@@ -408,6 +408,51 @@ TEST_F(WpeWebViewTest, TheSampleWebClientPagesKeepTheirDoneButtonInATallView)
     }
 }
 
+// The colour-the-words page of the web client's sources shows its colours on first look, in a
+// wide and in a tall view, and a tapped word takes the colour chosen last.
+TEST_F(WpeWebViewTest, TheColourTheWordsPageShowsItsPaletteAndPaintsInTheChosenColour)
+{
+    const engine::ScopedTempFolder copy{"pelluvia-webclient-sources"};
+    std::filesystem::copy(::test::SourceDir() / "content-build/server/webclient", copy.Path(),
+                          std::filesystem::copy_options::recursive);
+    for (const char* file : {"webclient.js", "webclient.css"})
+        std::filesystem::copy_file(::test::SourceDir() / "sample-content/webclient" / file,
+                                   copy.Path() / file, std::filesystem::copy_options::overwrite_existing);
+    const std::string check =
+        "(function () { var s = document.querySelectorAll('.palette .swatch');"
+        " var w = document.querySelectorAll('.phrase .word');"
+        " if (s.length < 2 || !w.length) { return 'no palette'; }"
+        " for (var k = 0; k < s.length; k++) { var r = s[k].getBoundingClientRect();"
+        "  if (r.top < 0 || r.bottom > window.innerHeight || r.left < 0 || r.right > window.innerWidth)"
+        "  { return 'palette off the page'; } }"
+        " s[1].click(); w[0].click(); s[0].click(); w[1 % w.length].click(); s[1].click();"
+        " var want = getComputedStyle(s[1]).backgroundColor;"
+        " return getComputedStyle(w[0]).backgroundColor === want &&"
+        "  getComputedStyle(w[1 % w.length]).backgroundColor !== want || w.length === 1 ? 'painted' : "
+        "'unpainted'; })()";
+    const int height = ::test::PixelShot::designHeight;
+    const int side = (::test::PixelShot::designWidth - height * 9 / 16) / 2;
+    engine::Handle<engine::Object> previous;
+    for (const int margin : {0, side})
+    {
+        SCOPED_TRACE(margin);
+        messages.clear();
+        if (engine::Object* object = previous.Get()) shot.World().DestroyImmediate(*object);
+        WpeWebView& view = MakeView(false);
+        previous = view.GetObject();
+        view.SetMargins(margin, 0, margin, 0);
+        const std::string url = engine::FileUrlFromPath(copy.Path() / "index.html");
+        ASSERT_EQ(view.LoadURL(url + "#/ru/level1/lessons/103/tasks/4"), std::nullopt);
+        view.EvaluateJS(::test::PageDrawnScript(check));
+        ASSERT_TRUE(StepUntil([&] { return !messages.empty(); }));
+        EXPECT_TRUE(Received("painted")) << ::testing::PrintToString(messages);
+        // Two words painted, for the eye.
+        const auto since = std::chrono::steady_clock::now();
+        StepUntil([&] { return std::chrono::steady_clock::now() - since > std::chrono::milliseconds(300); });
+        shot.Save(margin ? "web-colorize-phrase-painted-tall" : "web-colorize-phrase-painted");
+    }
+}
+
 } // namespace
 } // namespace pelluvia::test
 
