@@ -284,8 +284,9 @@ void TaskFillBlanksScript::SetAreas(std::vector<Task::Area>& areas)
     clearColorTag = open + "#00ff0000>";
     if (!textArea) std::swap(textArea, itemsArea);
     // A task that names no areas gets the default two, with no alignment of their own: the
-    // items and the text then stand in the middle of theirs, one centred block under the title,
-    // and a row of items as wide as the window keeps three percent of it clear of each side.
+    // items and the text then stand in the middle of theirs, one centred block under the title
+    // (StackDefaultAreas), and a row of items as wide as the window keeps three percent of it
+    // clear of each side.
     if (TaskAreasLayout::AreDefaults(task->areas))
     {
         itemsAlignment = static_cast<int>(CalcScaleIcon::Anchor::MiddleCenter);
@@ -326,9 +327,42 @@ void TaskFillBlanksScript::Build(std::vector<std::shared_ptr<engine::Texture>> t
     if (itemsArea) BuildItems(*itemsArea, textures);
     if (!blanks.empty()) BuildText(*textArea);
     if (!LoadResult()) UpdateText();
+    if (itemsArea && TaskAreasLayout::AreDefaults(task->areas)) StackDefaultAreas();
     RefreshItems();
     CreateCounters();
     SetTask();
+}
+
+void TaskFillBlanksScript::StackDefaultAreas()
+{
+    if (!taskTextMesh || oIcons.empty()) return;
+    float itemsTop = -1e9f;
+    float itemsBottom = 1e9f;
+    for (const engine::Object* icon : oIcons)
+    {
+        const float half = LetterTiles::FaceSize(*icon).y * icon->LocalScale().y / 2.0f;
+        itemsTop = std::max(itemsTop, icon->Position().y + half);
+        itemsBottom = std::min(itemsBottom, icon->Position().y - half);
+    }
+    const std::u16string shown = taskTextMesh->Text();
+    const TextBox lines = taskTextMesh->GetPhraseBounds(0, static_cast<int>(shown.size()) - 1);
+    const float textTop = taskTextMesh->Object().Position().y + lines.center.y + lines.size.y / 2.0f;
+    const float textHeight = lines.size.y;
+    const float top = itemsArea->Position().y + engine::BoxCollider::SizeXY(itemsArea).y / 2.0f;
+    const float bottom = textArea->Position().y - engine::BoxCollider::SizeXY(textArea).y / 2.0f;
+    // The items and the sentence a few paddings apart, the pair in the middle of both areas: a
+    // tall window then leaves no hollow between the pictures and the words they belong to.
+    const float gap = 6.0f * PelluviaController::padding;
+    const float total = itemsTop - itemsBottom + gap + textHeight;
+    if (lines.size.y <= 0.0f || total > top - bottom) return;
+    const float blockTop = (top + bottom + total) / 2.0f;
+    const auto shift = [](engine::Object& area, float dy)
+    {
+        const engine::Vec3 at = area.Position();
+        area.SetPosition({at.x, at.y + dy, at.z});
+    };
+    shift(*itemsArea, blockTop - itemsTop);
+    shift(*textArea, blockTop - (itemsTop - itemsBottom) - gap - textTop);
 }
 
 void TaskFillBlanksScript::BuildText(engine::Object& area)
@@ -386,6 +420,8 @@ void TaskFillBlanksScript::UpdateText()
     {
         const Blank& blank = blanks[i];
         Run& run = runs[i];
+        // A blank keeps to the word before it, so it never wraps alone onto a line of its own.
+        if (!text.empty() && text.back() == u' ') text.back() = nbsp;
         const std::size_t r = std::min(blank.revealed.size(), blank.correctText.size());
         if (blank.isDone || !blank.currentText.empty())
         {

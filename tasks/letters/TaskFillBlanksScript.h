@@ -139,6 +139,9 @@ private:
     void Build(std::vector<std::shared_ptr<engine::Texture>> textures);
     // The text object "textWithBlanks" fitted into the area less its padding (three at the
     // sides), and one box "HideBox" per blank under the area, placed by UpdateText.
+    // A task in the default areas: moves the two areas so that the items and the sentence
+    // under them stand as one block in the middle of both; nothing when they do not fit.
+    void StackDefaultAreas();
     void BuildText(engine::Object& area);
     // The empty blank as the text shows it: its revealed letters in blankTextColor, the rest
     // transparent so that they keep their room in the line.

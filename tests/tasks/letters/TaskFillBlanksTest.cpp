@@ -964,6 +964,42 @@ TEST_F(TaskFillBlanksTest, ATaskWithoutAreasCentresItsItemsAndItsSentence)
     }
 }
 
+// A tall window and the second sample's Arabic sentence of three blanks without areas: no
+// blank wraps alone onto a line of its own (the last one keeps to the word before it), and
+// the sentence stands just under the items, not halfway down the window.
+TEST_F(TaskFillBlanksTest, InATallWindowTheSentenceKeepsItsBlanksWithTheirWordsUnderTheItems)
+{
+    PelluviaController::ScreenWidth = 720.0f;
+    PelluviaController::ScreenHeight = 1280.0f;
+    PelluviaController::padding = 16.0f;
+    PelluviaController::safeAspect = 720.0f / 1280.0f;
+    UseTask(R"({"id": 1, "type": "fill_blanks", "data": {"title": "t",
+        "text": "بنى نوح [فلكا]. رجعت [حمامة]. ثم توقف [المطر].",
+        "images": [{"word": "فلكا"}, {"word": "حمامة"}, {"word": "المطر"}]}})");
+    LessonResult::CreateNewLessonResult(12, nullptr, nullptr, u"");
+    auto& screen = Start<FillBlanksScreen>();
+    ASSERT_EQ(screen.blanks.size(), 3u);
+    ASSERT_NE(screen.taskTextMesh, nullptr);
+    IPelText& text = *screen.taskTextMesh;
+    const std::u16string shown = text.Text();
+    const std::u16string before = u"توقف";
+    const std::size_t word = shown.find(before);
+    ASSERT_NE(word, std::u16string::npos);
+    const TextBox neighbour =
+        text.GetPhraseBounds(static_cast<int>(word), static_cast<int>(word + before.size()) - 1);
+    const engine::Vec3 last = screen.blanks.back().box->LocalPosition();
+    EXPECT_NEAR(last.y, neighbour.center.y, neighbour.size.y / 2.0f) << "the last blank on its word's line";
+    float itemsLow = 1e9f;
+    for (const engine::Object* icon : screen.oIcons)
+        itemsLow = std::min(itemsLow, icon->Position().y -
+                                          LetterTiles::FaceSize(*icon).y * icon->LocalScale().x / 2.0f);
+    const TextBox all = text.GetPhraseBounds(0, static_cast<int>(shown.size()) - 1);
+    const float textTop = text.Object().Position().y + all.center.y + all.size.y / 2.0f;
+    EXPECT_LT(textTop, itemsLow) << "the sentence below the items";
+    EXPECT_LT(itemsLow - textTop, 0.12f * PelluviaController::ScreenHeight) << "and close under them";
+    Leave(screen);
+}
+
 TEST_F(TaskFillBlanksTest, TheAreasGiveTheTextItsPlaceAndColours)
 {
     const struct
@@ -1178,7 +1214,8 @@ TEST_F(TaskFillBlanksTest, TheTextFlowsAroundWhatEachBlankHolds)
     const float boxBefore = SpanOf(*screen.blanks[0].box).right - SpanOf(*screen.blanks[0].box).left;
     DragItem(screen, u"loving\u00A0kindness", 0);
     ASSERT_EQ(screen.blanks[0].currentText, u"loving\u00A0kindness");
-    EXPECT_NE(text.Text().find(u"is loving\u00A0kindness and"), std::u16string::npos);
+    EXPECT_NE(text.Text().find(u"is\u00A0loving\u00A0kindness and"), std::u16string::npos)
+        << "the word put in keeps to the word before it";
     const Span box = SpanOf(*screen.blanks[0].box);
     const Span after = SpanOf(Glyphs(text, u"and"));
     const Span word = SpanOf(Glyphs(text, u"loving\u00A0kindness"));
@@ -1189,7 +1226,7 @@ TEST_F(TaskFillBlanksTest, TheTextFlowsAroundWhatEachBlankHolds)
     EXPECT_LE(box.right, after.left + 0.5f);
     DragItem(screen, u"love", 0);
     EXPECT_TRUE(screen.blanks[0].isDone);
-    EXPECT_NE(text.Text().find(u"God is love and kind."), std::u16string::npos) << "no tags left";
+    EXPECT_NE(text.Text().find(u"God is\u00A0love and kind."), std::u16string::npos) << "no tags left";
     EXPECT_LT(screen.blanks[0].box->Position().y, -PelluviaController::ScreenHeight / 2.0f)
         << "its box is off the screen";
 }
