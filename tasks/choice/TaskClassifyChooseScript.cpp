@@ -516,6 +516,20 @@ float TaskClassifyChooseScript::RoomOutwards(const engine::Object& figure, const
     return outwards > 0.0f ? (half - x) / scale - area.min.x : area.max.x - (-half - x) / scale;
 }
 
+float TaskClassifyChooseScript::GapInwards(const std::vector<engine::Aabb>& drawn, const engine::Aabb& area,
+                                           float outwards)
+{
+    // From the box's inner edge to the nearest drawn part beside it at its height.
+    float gap = std::numeric_limits<float>::max();
+    for (const engine::Aabb& picture : drawn)
+    {
+        if (picture.max.y <= area.min.y || picture.min.y >= area.max.y) continue;
+        const float g = outwards < 0.0f ? picture.min.x - area.max.x : area.min.x - picture.max.x;
+        gap = std::min(gap, std::max(0.0f, g));
+    }
+    return gap == std::numeric_limits<float>::max() ? 0.0f : gap;
+}
+
 void TaskClassifyChooseScript::LabelBareAnswerBoxes(engine::Object& figure)
 {
     const auto* control = figure.GetComponent<SpineAnimControl>();
@@ -587,7 +601,11 @@ void TaskClassifyChooseScript::LabelBareAnswerBoxes(engine::Object& figure)
         // caption reads at a child's size (24 px of a 720 px high screen) rather than the least.
         const engine::Vec3 centre = area.Center();
         const float outwards = centre.x < middle ? -1.0f : 1.0f;
-        const float room = RoomOutwards(figure, area, outwards);
+        const float roomOut = RoomOutwards(figure, area, outwards);
+        // Where the cell is narrow (figures side by side on a tall screen) the label may also take
+        // most of the gap between its box and the figure's body.
+        const float gapIn = 0.75f * GapInwards(drawn, area, outwards);
+        const float room = std::max(roomOut, size.x) + gapIn;
         if (const float wanted = least * 24.0f / 15.0f; word > 0.0f && room > size.x)
         {
             const float fits = least * 0.85f * 0.95f * room / std::max(word, caption->PreferredWidth());
@@ -615,8 +633,13 @@ void TaskClassifyChooseScript::LabelBareAnswerBoxes(engine::Object& figure)
         caption->SetColor(ink);
         caption->SetText(text);
         // The label is where a tap answers: its own tap area answers as the box does. Wider than
-        // its box, it keeps the box's inner edge and grows outwards, off the figure's body.
-        const engine::Vec3 at{centre.x + outwards * 0.5f * (labelSize.x - size.x), centre.y, centre.z};
+        // its box, it keeps the box's inner edge and grows outwards, off the figure's body, and
+        // only past the cell's room into the gap before the body.
+        const float extra = labelSize.x - size.x;
+        const float grownOut = std::min(extra, std::max(0.0f, roomOut - size.x));
+        const float grownIn = std::min(extra - grownOut, gapIn);
+        const float shift = extra - grownIn;
+        const engine::Vec3 at{centre.x + outwards * 0.5f * (shift - grownIn), centre.y, centre.z};
         engine::Object* label = TaskUtils::CreatePanel(&figure, {at.x, at.y, -1.0f}, labelSize, 0.3f,
                                                        PelluviaColors::White, 2, PelluviaColors::WarmGray);
         if (!label)

@@ -74,6 +74,10 @@ public:
     // Room from the inner edge of a tap area (figure units) to the side of the figure's cell in
     // the direction outwards (+1 right, -1 left), in the figure's units; 0 without a cell.
     static float RoomOutwards(const engine::Object& figure, const engine::Aabb& area, float outwards);
+    // The gap from the inner edge of a tap area to the nearest of the figure's drawn parts
+    // (`drawn`, figure units) beside it at its height, away from `outwards`; 0 when one
+    // overlaps it or none is beside it.
+    static float GapInwards(const std::vector<engine::Aabb>& drawn, const engine::Aabb& area, float outwards);
     // The font size, in the figure's units, that shows 15 px of a 720 px high screen (the
     // shorter side) at the figure's current scale.
     static float ReadableFontSize(const engine::Object& figure);

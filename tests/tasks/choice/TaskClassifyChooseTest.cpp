@@ -549,6 +549,50 @@ TEST_F(TaskClassifyChooseTest, FiguresTakeBothDefaultWorkAreasAndTheirAnswersAre
     }
 }
 
+// Side by side on a tall screen a figure's cell leaves no room beside it: its labels widen into
+// the gap before the body instead, so that their captions read larger than the least size, and
+// stay inside their cells.
+TEST_F(TaskClassifyChooseTest, OnATallScreenLabelsWidenTowardsTheBodyAndStayInTheirCells)
+{
+    const float width = PelluviaController::ScreenWidth;
+    const float height = PelluviaController::ScreenHeight;
+    PelluviaController::ScreenWidth = 720.0f;
+    PelluviaController::ScreenHeight = 1280.0f;
+    // Answers of one long word each.
+    std::string json = ChooseTask("2we", {Group(oneItem, false), Group(oneItem, false)});
+    for (const auto& [from, to] :
+         {std::pair{R"("Easy")", R"("Wonderful")"}, std::pair{R"("Hard")", R"("Miserable")"}})
+        for (std::size_t at = json.find(from); at != std::string::npos; at = json.find(from, at))
+            json.replace(at, std::string_view(from).size(), to);
+    ASSERT_NO_FATAL_FAILURE(UseTask(json, true, true));
+    TaskClassifyChooseScript& screen = Start();
+    ASSERT_TRUE(screen.IsTaskSet());
+    for (int g = 0; g < 2; ++g)
+    {
+        SCOPED_TRACE(g);
+        ASSERT_NE(screen.Figure(g), nullptr);
+        const engine::Object& cell = *screen.Cells()[static_cast<std::size_t>(g)];
+        const float cellHalf = engine::BoxCollider::SizeXY(&cell).x / 2.0f;
+        for (const char* box : {"easy1_box", "hard1_box"})
+        {
+            SCOPED_TRACE(box);
+            const engine::Object* label =
+                screen.Figure(g)->GetObject().FindChild(std::string("answerLabel_") + box);
+            ASSERT_NE(label, nullptr);
+            auto* caption = label->FindChild("CaptionText")->GetComponent<IPelText>();
+            EXPECT_GE(caption->GetFontSize() * label->LossyScale().y, 19.0f) << "of a 720 px wide screen";
+            const float half =
+                label->GetComponent<engine::BoxCollider2D>()->size.x * label->LossyScale().x / 2.0f;
+            EXPECT_LE(std::abs(label->Position().x - cell.Position().x), cellHalf + half)
+                << "it stays in its cell";
+        }
+    }
+    driver.world.Destroy(screen.GetObject());
+    driver.Step(frame);
+    PelluviaController::ScreenWidth = width;
+    PelluviaController::ScreenHeight = height;
+}
+
 TEST_F(TaskClassifyChooseTest, TheHandTapsAnAnswerOfTheFirstOpenQuestion)
 {
     ASSERT_NO_FATAL_FAILURE(UseTask(ChooseTask("2we", {Group(oneItem), Group(oneItem)})));
