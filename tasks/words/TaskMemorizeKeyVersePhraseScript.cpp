@@ -161,6 +161,26 @@ engine::Vec2 TaskMemorizeKeyVersePhraseScript::GridSize(int wordLengthMax)
     return {static_cast<float>(cols), static_cast<float>(rows)};
 }
 
+engine::Vec2 TaskMemorizeKeyVersePhraseScript::GridShape(int wordLengthMax, engine::Vec2 box)
+{
+    const engine::Vec2 start = GridSize(wordLengthMax);
+    const int tiles = static_cast<int>(start.x) * static_cast<int>(start.y);
+    const int minSum = std::min(wordLengthMax + 2, static_cast<int>(start.x + start.y));
+    const auto cell = [box](int cols, int rows)
+    { return std::min(box.x / static_cast<float>(cols), box.y / static_cast<float>(rows)); };
+    engine::Vec2 best = start;
+    // In a box wider than the grid's shape, the same tiles in fewer, longer rows, whichever
+    // makes them largest, as long as the longest piece still fits with one turn.
+    for (int rows = minRows; rows < static_cast<int>(start.y); ++rows)
+    {
+        const int cols = (tiles + rows - 1) / rows;
+        if (cols < minRows || cols > 2 * maxGridSide || cols + rows < minSum) continue;
+        if (cell(cols, rows) > cell(static_cast<int>(best.x), static_cast<int>(best.y)) * 1.05f)
+            best = {static_cast<float>(cols), static_cast<float>(rows)};
+    }
+    return best;
+}
+
 void TaskMemorizeKeyVersePhraseScript::OnCreateVerseLetters()
 {
     std::u16string lettersOfVerse;
@@ -179,7 +199,10 @@ void TaskMemorizeKeyVersePhraseScript::OnCreateVerseLetters()
         wordLengthMax = std::max(wordLengthMax, piece);
     }
     engine::Object* area = work2 ? work2 : work;
-    const engine::Vec2 size = GridSize(wordLengthMax);
+    // The tiles take 95 % of the area's width and its full height.
+    const engine::Vec2 box = SizeOf(area);
+    const engine::Vec2 usable{box.x * 0.95f, box.y};
+    const engine::Vec2 size = GridShape(wordLengthMax, usable);
     const int cols = static_cast<int>(size.x);
     const int rows = static_cast<int>(size.y);
     // At first the grid shows the verse's own letters, topped up with its alphabet.
@@ -188,10 +211,7 @@ void TaskMemorizeKeyVersePhraseScript::OnCreateVerseLetters()
         letters += alphabet;
     letters.resize(static_cast<std::size_t>(cols * rows), u'A');
     letters = TaskUtils::RandomString(letters);
-    // The tiles take 95 % of the area's width and its full height.
-    const engine::Vec2 box = SizeOf(area);
-    grid.Build(*area, {box.x * 0.95f, box.y}, rows, letters, WordPalette::Neutral(), playAreaElementTextColor,
-               true);
+    grid.Build(*area, usable, rows, letters, WordPalette::Neutral(), playAreaElementTextColor, true);
     // A trace runs along rows and columns; sliding back over it undoes it.
     grid.SetStraightRuns(true);
     grid.SetDragThreshold(4.0f);

@@ -1347,6 +1347,33 @@ TEST(PhrasePlacementTest, TheGridGrowsUntilTheLongestWordFitsDownAColumnAndAlong
         EXPECT_EQ(TaskMemorizeKeyVersePhraseScript::GridSize(c.wordLengthMax), c.size) << c.wordLengthMax;
 }
 
+// In a wide, low box the grid's tiles go into fewer, longer rows and come out larger; a box of
+// the grid's own shape, or a tall one, keeps it; the longest word still fits with one turn.
+TEST(PhrasePlacementTest, AWideLowBoxTakesTheTilesInFewerLongerRows)
+{
+    const struct Case
+    {
+        int wordLengthMax;
+        engine::Vec2 box;
+        engine::Vec2 shape;
+    } cases[] = {
+        {8, {1155.0f, 215.0f}, {14.0f, 3.0f}}, // 40 tiles: 72 units each instead of 43
+        {6, {1155.0f, 335.0f}, {10.0f, 3.0f}},  {8, {680.0f, 400.0f}, {8.0f, 5.0f}}, // its own shape
+        {8, {680.0f, 900.0f}, {8.0f, 5.0f}},    // tall: width-bound already
+        {14, {2000.0f, 300.0f}, {24.0f, 3.0f}}, // 70 tiles, no row beyond twice the side limit
+        {3, {1000.0f, 100.0f}, {9.0f, 3.0f}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.wordLengthMax);
+        const engine::Vec2 shape = TaskMemorizeKeyVersePhraseScript::GridShape(c.wordLengthMax, c.box);
+        EXPECT_EQ(shape, c.shape) << shape.x << " x " << shape.y;
+        const engine::Vec2 size = TaskMemorizeKeyVersePhraseScript::GridSize(c.wordLengthMax);
+        EXPECT_GE(shape.x * shape.y, size.x * size.y) << "every tile still has a place";
+        EXPECT_GE(shape.x + shape.y, std::min(c.wordLengthMax + 2.0f, size.x + size.y));
+    }
+}
+
 // Task 10: "The Lord is my shepherd." in the letter grid.
 TEST_F(MarkAndMemorizeTest, TheGridAlwaysHoldsTheNextWordUntilTheVerseIsFound)
 {
