@@ -936,6 +936,9 @@ void Renderer::BuildCamera(Camera& camera, RenderTexture* target, int cameraInde
         // throws is none.
         bool keyed = false;
         const BuildCache::Entry* kept = nullptr;
+        // A standing kept build's box in view space, taken once.
+        bool replayed = false;
+        Aabb keptView;
         if (cached && !reused && !picturable && !d.IsMask())
         {
             buildKey.Clear();
@@ -944,13 +947,15 @@ void Renderer::BuildCamera(Camera& camera, RenderTexture* target, int cameraInde
             // A kept build that would be written only to be taken out again (transparent, out of
             // view or behind a mask: a long list's rows scrolled away) is left out before its
             // triangles are copied. The builder is left in the state the copy would have left.
-            if (kept && !kept->vertices.empty() && (kept->invisible || culledOut(ToView(kept->bounds, view))))
+            replayed = kept != nullptr;
+            if (replayed) keptView = ToView(kept->bounds, view);
+            if (replayed && !kept->vertices.empty() && (kept->invisible || culledOut(keptView)))
             {
                 builder.SetState(kept->endState);
                 ++stats.culled;
                 continue;
             }
-            if (kept) builder.Replay(kept->vertices, kept->indices, kept->runs, kept->endState);
+            if (replayed) builder.Replay(kept->vertices, kept->indices, kept->runs, kept->endState);
         }
         if (!reused)
         {
@@ -990,7 +995,7 @@ void Renderer::BuildCamera(Camera& camera, RenderTexture* target, int cameraInde
             }
             geometry = kept ? kept->bounds : builder.BoundsSince(mark);
         }
-        const Aabb b = ToView(geometry, view);
+        const Aabb b = replayed ? keptView : ToView(geometry, view);
         if (culledOut(b))
         {
             builder.Rollback(mark);
