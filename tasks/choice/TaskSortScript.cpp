@@ -5,6 +5,7 @@
 #include "app/PelluviaController.h"
 #include "content/LessonResult.h"
 #include "tasks/framework/HandHelper.h"
+#include "tasks/framework/TaskAreasLayout.h"
 #include "ui/text/IPelText.h"
 #include "ui/widgets/ClickSounds.h"
 #include "ui/widgets/ItemAnim.h"
@@ -38,6 +39,24 @@ int ItemIdOf(const engine::Object* plate)
 void TaskSortScript::SetOnStart()
 {
     doDrag = true;
+}
+
+void TaskSortScript::SetAreas(std::vector<Task::Area>& areasData, engine::BoxCollider* bkgCollider)
+{
+    // In the default upper work area alone a few plates (a wide window's low work area, or many
+    // plates) came out as thin strips with the lower work area empty: plates lower than a tenth
+    // of the window's shorter side take both.
+    const auto work = std::find_if(areasData.begin(), areasData.end(),
+                                   [](const Task::Area& area) { return area.name == "work" && area.oArea; });
+    if (task && work != areasData.end())
+    {
+        const float count = static_cast<float>(std::max<std::size_t>(1, task->answers.size()));
+        const float height = engine::BoxCollider::SizeXY(static_cast<engine::Object*>(work->oArea)).y;
+        const float plate = (height - PelluviaController::padding * (count + 1.0f)) / count;
+        if (plate < 0.1f * std::min(PelluviaController::ScreenWidth, PelluviaController::ScreenHeight))
+            TaskAreasLayout::MergeDefaultWorkAreas(task->areas, areasData);
+    }
+    TaskChooseAnswersScript::SetAreas(areasData, bkgCollider);
 }
 
 engine::Object* TaskSortScript::GetAreaPrefabs()

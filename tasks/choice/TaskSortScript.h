@@ -28,6 +28,9 @@ public:
 
     // ---- frame operations ----
     void SetOnStart() override;
+    // The default areas' two work areas become one when the upper one alone leaves the plates
+    // lower than a tenth of the window's shorter side.
+    void SetAreas(std::vector<Task::Area>& areasData, engine::BoxCollider* bkgCollider) override;
     engine::Object* GetAreaPrefabs() override;
     void SetAreasGridProperty(engine::Vec2& areaPadding, engine::Vec2& areaSpacing,
                               engine::Color& areasColor) override;

@@ -7,12 +7,14 @@
 #include "tests/tasks/choice/ChoiceViewFixture.h"
 #include "ui/text/IPelText.h"
 #include "ui/widgets/ItemAnim.h"
+#include "app/PelluviaController.h"
 
 #include "engine/core/Object.h"
 #include "engine/render/SlicedSprite.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -266,6 +268,40 @@ TEST_F(TaskSortTest, StoredPositionsAreNotTakenForAnswerIds)
         EXPECT_EQ(Order(screen), (std::vector<int>{2, 0, 1}));
         EXPECT_FALSE(captured.Mentions("dropped"));
         EXPECT_EQ(screen.answerGotoTaskId, -1) << "a position links nowhere";
+        driver.world.Destroy(screen.GetObject());
+        driver.Step(frame);
+    }
+}
+
+// A task without areas of its own gets the default title and two work areas: in a wide window the
+// upper one alone left four text plates as thin strips under the title with the lower half of the
+// screen empty; the plates take both work areas when they need the room.
+TEST_F(TaskSortTest, PlatesOfATaskWithoutAreasShareTheWholeColumn)
+{
+    for (int count : {2, 4, 6})
+    {
+        SCOPED_TRACE(count);
+        engine::Json document = engine::Json::parse(
+            R"({"id": 1, "type": "choose_answers", "points": 1, "data": {"title": "Days", "view": "sort"}})");
+        for (int i = 0; i < count; ++i)
+            document["data"]["answers"].push_back({{"id", i + 1}, {"text", "Day " + std::to_string(i + 1)}});
+        UseTask(document.dump());
+        TaskSortScript& screen = Start<TaskSortScript>();
+        ASSERT_EQ(screen.answerObjects.size(), static_cast<std::size_t>(count));
+        const float screenHeight = PelluviaController::ScreenHeight;
+        float lowest = screenHeight;
+        for (const engine::Object* plate : screen.answerObjects)
+        {
+            const auto* sprite = plate->GetComponent<engine::SlicedSprite>();
+            IPelText* label = plate->GetComponentInChildren<IPelText>();
+            ASSERT_NE(sprite, nullptr);
+            ASSERT_NE(label, nullptr);
+            EXPECT_GE(sprite->Size().y, 0.075f * screenHeight);
+            EXPECT_GE(label->GetFontSize(), 0.04f * screenHeight);
+            lowest = std::min(lowest, plate->Position().y - sprite->Size().y / 2.0f);
+        }
+        // The column reaches well into the lower half of the screen.
+        if (count >= 4) EXPECT_LT(lowest, -0.15f * screenHeight);
         driver.world.Destroy(screen.GetObject());
         driver.Step(frame);
     }
