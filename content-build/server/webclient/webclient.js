@@ -42,6 +42,22 @@
     return button;
   }
 
+  // A row of round colour swatches, the first one chosen; choosing one calls pick(colour).
+  function palettePicker(colours, pick) {
+    var palette = el("div", "palette");
+    colours.forEach(function (c, k) {
+      var swatch = el("div", "swatch" + (k === 0 ? " on" : ""));
+      swatch.style.background = c;
+      swatch.addEventListener("click", function () {
+        pick(c);
+        Array.prototype.forEach.call(palette.children, function (s) { s.classList.remove("on"); });
+        swatch.classList.add("on");
+      });
+      palette.appendChild(swatch);
+    });
+    return palette;
+  }
+
   var pages = {
     animation: function (task, texts, card) {
       var sky = el("div", "sky");
@@ -88,43 +104,45 @@
     },
 
     colorize_phrase: function (task, texts, card) {
+      // The child picks a colour from the palette, then taps a word to paint it; a painted word
+      // takes the new colour when tapped again.
       var colours = ["#f28c28", "#3ba4e0", "#5cb85c", "#e05a8a", "#9b6ad6"];
+      var colour = colours[0];
       var phrase = el("div", "phrase");
+      var palette = palettePicker(colours, function (c) { colour = c; });
       var words = String(task.text || "").split(/\s+/).filter(Boolean);
       var done = null;
       var left = words.length;
-      words.forEach(function (word, k) {
+      words.forEach(function (word) {
         var span = el("span", "word", word);
         span.addEventListener("click", function () {
-          if (span.classList.contains("on")) { return; }
-          span.classList.add("on");
-          span.style.background = colours[k % colours.length];
-          left -= 1;
-          if (left === 0) { done.disabled = false; }
+          if (!span.classList.contains("on")) {
+            span.classList.add("on");
+            left -= 1;
+            if (left === 0) { done.disabled = false; }
+          }
+          span.style.background = colour;
         });
         phrase.appendChild(span);
       });
       card.appendChild(phrase);
+      card.appendChild(palette);
       done = doneButton(texts, card, words.length === 0);
-      return function () { Array.prototype.forEach.call(phrase.children, function (s) { s.click(); }); done.click(); };
+      return function () {
+        Array.prototype.forEach.call(phrase.children, function (s, k) {
+          palette.children[k % colours.length].click();
+          s.click();
+        });
+        done.click();
+      };
     },
 
     draw_image: function (task, texts, card) {
       var canvas = el("canvas", "draw");
-      var palette = el("div", "palette");
+      var colour = "#f28c28";
+      var palette = palettePicker(["#f28c28", "#3ba4e0", "#5cb85c", "#e05a8a", "#5a3410"], function (c) { colour = c; });
       card.appendChild(canvas);
       card.appendChild(palette);
-      var colour = "#f28c28";
-      ["#f28c28", "#3ba4e0", "#5cb85c", "#e05a8a", "#5a3410"].forEach(function (c, k) {
-        var swatch = el("div", "swatch" + (k === 0 ? " on" : ""));
-        swatch.style.background = c;
-        swatch.addEventListener("click", function () {
-          colour = c;
-          Array.prototype.forEach.call(palette.children, function (s) { s.classList.remove("on"); });
-          swatch.classList.add("on");
-        });
-        palette.appendChild(swatch);
-      });
       var done = doneButton(texts, card, false);
       var ctx = null, last = null;
       function size() {
