@@ -221,7 +221,9 @@ void DifficultySelector::KeepHeaderClearOfNumbers()
 {
     IPelText* header = HeaderTxt();
     if (!header) return;
-    constexpr float minHeaderSize = 10.0f;
+    // The header stays legible: it shrinks no further than 16 units, where an outlined Arabic
+    // header already clears the digits (a Cyrillic one with a descender fell to 13 and read small).
+    constexpr float minHeaderSize = 16.0f;
     float numbersTop = std::numeric_limits<float>::lowest();
     for (int idx = 0; idx < static_cast<int>(levelButtons.size()); ++idx)
         if (const IPelText* number = LevelLabel(idx))
