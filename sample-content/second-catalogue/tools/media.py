@@ -44,6 +44,12 @@ def flag(path, label, size, colour):
     im.save(path)
 
 
+def _caption_top(d, label, f, top, floor):
+    """Where a caption drawn at top stands so that its ink ends above floor: an Arabic face's
+    marks below the line reach further down than a Latin caption's, and were cut at the edge."""
+    return min(top, floor - d.textbbox((0, 0), label, font=f)[3])
+
+
 def picture(path, label, kind="circle", size=(512, 512), bg=(250, 244, 220), fg=(40, 110, 200)):
     """A flat picture: a shape and a caption.  kind picks the shape."""
     ensure_dir(path)
@@ -85,7 +91,8 @@ def picture(path, label, kind="circle", size=(512, 512), bg=(250, 244, 220), fg=
         d.polygon([(w // 8, h * 2 // 3), (w // 3, h // 4), (w // 2, h * 2 // 3)], fill=(150, 150, 170))
     f = _font(max(18, min(w, h) // 10), label)
     tw = d.textlength(label, font=f)
-    d.text(((w - tw) / 2, h - h // 6), label, fill=(20, 20, 20), font=f)
+    d.text(((w - tw) / 2, _caption_top(d, label, f, h - h // 6, h - max(2, h // 64))), label,
+           fill=(20, 20, 20), font=f)
     if path.endswith(".jpg"):
         im.save(path, quality=80)
     else:
@@ -208,7 +215,9 @@ def backdrop(path, kind, size=(640, 360), fg=(40, 110, 200), label=""):
         pad = h // 40
         x0 = (w - tw) / 2 - 2 * pad
         y0 = h // 5 + min(w, h) // 9 + 2 * pad
-        d.rounded_rectangle([x0, y0, x0 + tw + 4 * pad, y0 + h // 14 + 3 * pad], radius=2 * pad, fill=(255, 250, 238))
+        # the plate reaches below the caption's lowest ink, an Arabic caption's marks too
+        y1 = max(y0 + h // 14 + 3 * pad, y0 + 2 * pad + d.textbbox((0, 0), label, font=f)[3])
+        d.rounded_rectangle([x0, y0, x0 + tw + 4 * pad, y1], radius=2 * pad, fill=(255, 250, 238))
         d.text((x0 + 2 * pad, y0 + pad), label, fill=(90, 52, 16), font=f)
     im.save(path, optimize=True)
 
