@@ -674,7 +674,8 @@ int TaskClassifyScript::GetMinFontSize()
     auto* bubble = bubbleObject ? bubbleObject->GetComponentInChildren<BubbleUI_Script>() : nullptr;
     if (!bubble) return -1;
     // Measured with what the group holds now; the bubbles shrink as answers come in.
-    bubble->BubbleAnswersUpdate(GetAnswTexts(answLengthMaxIdx), engine::BoxCollider::SizeXY(&cell) * 0.9f);
+    bubble->BubbleAnswersUpdate(GetAnswTexts(answLengthMaxIdx),
+                                PlaceAnswersBubble(answLengthMaxIdx, *bubbleObject));
     const int size = bubble->GetFontSize();
     GetWorld().DestroyImmediate(*bubbleObject);
     CreatePlaceholderBubble(answLengthMaxIdx);
@@ -1032,7 +1033,36 @@ void TaskClassifyScript::RelayAnswers(int g)
     auto* bubble = bubbleObject ? bubbleObject->GetComponentInChildren<BubbleUI_Script>() : nullptr;
     if (!bubble) return;
     if (minFontSizeAnswer != -1) bubble->ForceSetFontSize(minFontSizeAnswer);
-    bubble->BubbleAnswersUpdate(GetAnswTexts(g), engine::BoxCollider::SizeXY(&cell) * 0.9f);
+    bubble->BubbleAnswersUpdate(GetAnswTexts(g), PlaceAnswersBubble(g, *bubbleObject));
+}
+
+engine::Vec2 TaskClassifyScript::PlaceAnswersBubble(int g, engine::Object& bubble)
+{
+    // The answers are listed from the top of the place down: listed there they were written over
+    // a group name standing in a band along the cell's top (or across its middle). They take the
+    // larger part of the place the name leaves free, above or below it.
+    engine::Object& cell = *oGridCellAreas[g];
+    const engine::Vec2 size = engine::BoxCollider::SizeXY(&cell) * 0.9f;
+    float top = size.y / 2.0f;
+    float bottom = -size.y / 2.0f;
+    if (const engine::Object* name = cell.FindChild("GroupName"))
+        if (const IPelText* text = name->GetComponent<IPelText>())
+        {
+            const float y = name->LocalPosition().y;
+            const float half = text->TextContainerSize().y / 2.0f;
+            const float above = top - (y + half);
+            const float below = (y - half) - bottom;
+            if (above < size.y && below < size.y)
+            {
+                if (below >= above)
+                    top = std::min(top, y - half);
+                else
+                    bottom = std::max(bottom, y + half);
+            }
+        }
+    const engine::Vec3 at = bubble.LocalPosition();
+    bubble.SetLocalPosition({at.x, (top + bottom) / 2.0f, at.z});
+    return {size.x, std::max(top - bottom, 0.0f)};
 }
 
 // ---- strips and cards ----

@@ -160,6 +160,9 @@ private:
     void SetItemToAllPlaceholders();
     void PlaceInGroup(int g, int k);
     void RelayAnswers(int g);
+    // Moves group g's answers bubble into the part of its place its name leaves free and returns
+    // the size (scene units) its answers are fitted into.
+    engine::Vec2 PlaceAnswersBubble(int g, engine::Object& bubble);
     engine::Routine ShowNewQuestion(float delay);
     engine::Routine AnimHelperIe();
     void Drop();
