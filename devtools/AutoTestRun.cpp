@@ -1336,7 +1336,23 @@ std::vector<std::string> AutoTestRun::TaskPictures(std::string_view lessonJson, 
         }
     };
     for (const engine::Json& task : (*lesson)["tasks"])
-        if (task.is_object() && task.value("id", 0) == taskId && task.contains("data")) collect(task["data"]);
+    {
+        if (!task.is_object() || task.value("id", 0) != taskId || !task.contains("data")) continue;
+        const engine::Json& data = task["data"];
+        // The positioned answer buttons show the task's picture and the answers' texts only: a
+        // picture an answer names there is not the screen's to draw.
+        const std::string view = data.is_object() && data.contains("view") && data["view"].is_string()
+                                     ? data["view"].get<std::string>()
+                                     : std::string();
+        if (task.value("type", std::string()) == "choose_answers" &&
+            (view == "positioned_buttons" || view == "advanced") && data.is_object())
+        {
+            for (const auto& [key, value] : data.items())
+                if (key != "answers") collect(engine::Json::object({{key, value}}));
+        }
+        else
+            collect(data);
+    }
     return pictures;
 }
 

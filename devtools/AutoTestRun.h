@@ -182,8 +182,9 @@ public:
                                                      const std::vector<TaskRecord>& played,
                                                      const std::vector<std::pair<int, int>>& expected);
     // The pictures the lesson document names for its task `taskId`: the file names of every
-    // "raster" under the task's "data" but its thumbnail, each once, in document order; none
-    // when the document does not parse or holds no such task.
+    // "raster" under the task's "data" but its thumbnail (and, for the positioned answer
+    // buttons, the answers'), each once, in document order; none when the document does not
+    // parse or holds no such task.
     static std::vector<std::string> TaskPictures(std::string_view lessonJson, int taskId);
     // A screenshot's name for the task or screen, without its ending: "en_L102_T4_find_words".
     static std::string ShotName(const TaskRecord& record);

@@ -231,7 +231,10 @@ void TaskChooseAnswersPositionedButtonsScript::SetButtonPositions()
         if (y - e < buttonPosYbottom) y = buttonPosYbottom + e;
         // Places count in the parent's units, so the button's enlargement is taken in.
         const float k = 1.15f;
-        const float startX = right ? W / 2.0f - k * a : k * a - W / 2.0f;
+        // At rest the knob stands a margin in from its edge, so that its plate shows whole
+        // instead of as a pill cut by the window.
+        const float m = edgeMargin * u;
+        const float startX = right ? W / 2.0f - k * a - m : k * a - W / 2.0f + m;
         const float targetX = right ? startX - k * (c + 2.0f * u) : startX + k * (c + 2.0f * u);
         aw->buttonWidth = k * a;
         knobWidth = k * a;
@@ -270,9 +273,10 @@ void TaskChooseAnswersPositionedButtonsScript::SetButtonPositions()
 void TaskChooseAnswersPositionedButtonsScript::FitPlatesToEdges()
 {
     // A plate reaching past the edge at rest was cut square by the window beside the knob. It
-    // ends at the edge at rest and grows past it twice as fast as the button comes out, so that
-    // a pulled-out button's background still reaches past the edge.
+    // ends a margin in from the edge at rest and grows towards and past it twice as fast as the
+    // button comes out, so that a pulled-out button's background still reaches past the edge.
     const float W = PelluviaController::ScreenWidth;
+    const float m = edgeMargin * PelluviaController::padding;
     for (std::size_t i = 0; i < answerObjects.size() && i < plateWidths.size(); ++i)
     {
         engine::Object* button = answerObjects[i];
@@ -283,7 +287,7 @@ void TaskChooseAnswersPositionedButtonsScript::FitPlatesToEdges()
         if (!sprite || !aw || !anim || k <= 0.0f) continue;
         const bool right = anim->text == u"right";
         const float x = button->LocalPosition().x;
-        const float toEdge = (right ? W / 2.0f - x : x + W / 2.0f) / k;
+        const float toEdge = (right ? W / 2.0f - m - x : x + W / 2.0f - m) / k;
         const float knob = aw->buttonWidth / k;
         sprite->dimensions.x = std::clamp(2.0f * toEdge - knob, knob, std::max(knob, plateWidths[i]));
     }

@@ -113,6 +113,26 @@ TEST_F(AutoTestRunTest, TheTasksPicturesAreTheRastersOfItsData)
     EXPECT_TRUE(AutoTestRun::TaskPictures("{not json", 1).empty());
 }
 
+// The positioned answer buttons draw the task's picture and the answers' texts: a picture an
+// answer names there is not looked for, while other views' answer pictures are.
+TEST_F(AutoTestRunTest, ThePositionedButtonsAreNotAskedForTheirAnswersPictures)
+{
+    const std::string answers = R"("answers": [{"id": 1, "text": "the hill", "button": {"position": "left"}},
+        {"id": 2, "text": "the grass", "images": [{"text": "x", "image": {"raster": "tree.png"}}]}])";
+    const std::string lesson = R"({"number": 605, "tasks": [
+        {"id": 1, "type": "choose_answers", "data": {"view": "positioned_buttons",
+            "image": {"raster": "meadow.png"}, )" +
+                               answers + R"(}},
+        {"id": 2, "type": "choose_answers", "data": {"view": "advanced",
+            "image": {"raster": "meadow.png"}, )" +
+                               answers + R"(}},
+        {"id": 3, "type": "choose_answers", "data": {"view": "images", )" +
+                               answers + R"(}}]})";
+    EXPECT_EQ(AutoTestRun::TaskPictures(lesson, 1), std::vector<std::string>{"meadow.png"});
+    EXPECT_EQ(AutoTestRun::TaskPictures(lesson, 2), std::vector<std::string>{"meadow.png"});
+    EXPECT_EQ(AutoTestRun::TaskPictures(lesson, 3), std::vector<std::string>{"tree.png"});
+}
+
 TEST_F(AutoTestRunTest, ParsesTheExpectedErrorTasks)
 {
     std::vector<std::pair<int, int>> tasks;

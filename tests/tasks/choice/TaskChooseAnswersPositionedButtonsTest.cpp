@@ -126,9 +126,9 @@ TEST_F(PositionedButtonsTest, AButtonIsItsKnobAndItsTextsWidthWide)
     }
 }
 
-// A button at rest is a whole rounded plate round its knob on the screen, ending at the edge it
-// comes from (reaching past it, the window cut it square beside the knob); pulled out, its plate
-// still reaches past that edge behind its text.
+// A button at rest is a whole rounded plate round its knob on the screen, ending a padding unit in
+// from the edge it comes from (reaching past it, or ending on it, the window cut it beside the
+// knob); pulled out, its plate still reaches past that edge behind its text.
 TEST_F(PositionedButtonsTest, APlateIsWholeOnScreenAtRestAndReachesPastTheEdgePulledOut)
 {
     TaskChooseAnswersPositionedButtonsScript& screen = StartButtons("multiple");
@@ -150,8 +150,9 @@ TEST_F(PositionedButtonsTest, APlateIsWholeOnScreenAtRestAndReachesPastTheEdgePu
         EXPECT_GE(left, -W / 2.0f - 0.5f);
         EXPECT_LE(right, W / 2.0f + 0.5f);
         const bool fromRight = Anim(button).text == u"right";
-        EXPECT_NEAR(fromRight ? right : left, fromRight ? W / 2.0f : -W / 2.0f, 0.5f)
-            << "it ends at its edge";
+        const float u = PelluviaController::padding;
+        EXPECT_NEAR(fromRight ? right : left, fromRight ? W / 2.0f - u : -W / 2.0f + u, 0.5f)
+            << "it ends a padding unit in from its edge";
         const engine::Vec3 knob = Knob(button).Position();
         const float half =
             Knob(button).GetComponent<engine::BoxCollider>()->size.x * button.LossyScale().x / 2.0f;
