@@ -75,6 +75,7 @@ void ChatView::Setup(std::string_view chatId, engine::Vec2 size, engine::Object*
 {
     const float p = PelluviaController::padding;
     _chatSize = size == engine::Vec2(0.0f) ? engine::Vec2(ScreenWidth, ScreenHeight) : size;
+    frameHeight = _chatSize.y;
     headerSize = {ScreenWidth, defaultHeaderHeight};
     bottomAreaSize = {ScreenWidth, defaultBottomHeight};
     inputSize = {ScreenWidth - 100.0f, defaultBottomHeight - 1.5f * p};
@@ -315,6 +316,7 @@ void ChatView::SetChatHeight(float newHeight)
     const float chatW = _chatSize.x;
     const float headerH = headerSize.y;
     const float bottomH = bottomAreaSize.y;
+    frameHeight = newHeight;
     if (PelSprite* bg = _bg.Get()) bg->SetSize({chatW, newHeight});
     if (engine::Object* header = topArea.Get())
         header->SetLocalPosition({0.0f, newHeight / 2.0f - headerH / 2.0f, defaultHeaderZPos});
@@ -341,7 +343,9 @@ engine::Vec2 ChatView::BottomHeight(float height)
 {
     const float p = PelluviaController::padding;
     const float chatW = _chatSize.x;
-    const float chatH = _chatSize.y;
+    // The frame as it stands: a hidden input row gave the frame its height, and the header
+    // keeps to the frame's top edge, so the message view starts under it.
+    const float chatH = frameHeight;
     const float bottomH = bottomAreaSize.y;
     if (PelSprite* area = bottomArea.Get())
     {

@@ -154,6 +154,9 @@ protected:
 
     float contentHeight = 0.0f;
     engine::Vec2 _chatSize{0.0f};
+    // The height the frame is laid out for now (SetChatHeight): chatH, more with the input row
+    // hidden, less while the keyboard is up.
+    float frameHeight = 0.0f;
     engine::Vec2 headerSize{0.0f};
     engine::Vec2 bottomAreaSize{0.0f};
     engine::Vec2 _scrollViewSize{0.0f};

@@ -822,6 +822,66 @@ TEST_F(ChatRoomTest, TheHeaderTheBandAndTheHiddenInputRowReLayTheFrame)
         << "the content's end meets the view's lower edge";
 }
 
+// The message view starts under the header and ends on the bottom panel's top edge, whether the
+// panel opens above the input row (emoji) or takes the hidden row's place (answer choices); its
+// top mask stands on the header's lower edge, so no row is cut below the header.
+TEST_F(ChatRoomTest, TheMessageViewSpansFromTheHeaderToTheBottomPanel)
+{
+    const struct Case
+    {
+        const char* name;
+        bool choices;
+    } cases[] = {{"emoji above the input row", false}, {"answer choices in the input row's place", true}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ChatRoom& chat = Open();
+        const float frameBottom = chat.GetObject().Position().y - chat.ChatSize().y / 2.0f;
+        if (c.choices)
+        {
+            std::vector<ChooseItem> items;
+            items.emplace_back(1, u"Noah", true, engine::Color(0.0f, 0.0f, 0.0f, 0.0f), "");
+            items.emplace_back(2, u"Jonah", false, engine::Color(0.0f, 0.0f, 0.0f, 0.0f), "");
+            chat.AddChoose(items, false, [](int) {});
+        }
+        else
+        {
+            chat.EnableStickerPanel(true);
+            chat.ToggleStickerPanel();
+        }
+        ASSERT_TRUE(chat.BottomPanelShown());
+        const ScrollingHelper* scroller = chat.ChatScroller();
+        ASSERT_NE(scroller, nullptr);
+        const engine::DepthMask* mask = scroller->TopMask();
+        ASSERT_NE(mask, nullptr);
+        const float headerBottom = chat.Header()->Position().y - chat.TopAreaSize().y / 2.0f;
+        const float viewTop = chat.View()->Position().y;
+        EXPECT_NEAR(viewTop, headerBottom, 0.01f);
+        EXPECT_NEAR(mask->GetObject().Position().y, headerBottom, 0.01f) << "the clip's lower edge";
+        const PelSprite* panel = chat.BottomPanel();
+        ASSERT_NE(panel, nullptr);
+        const float panelTop = panel->GetObject().Position().y;
+        EXPECT_NEAR(viewTop - scroller->ViewSize().y, panelTop, 0.01f);
+        if (c.choices)
+        {
+            const engine::BoxCollider2D* band = panel->Collider2d();
+            ASSERT_NE(band, nullptr);
+            EXPECT_NEAR(panelTop - band->size.y, frameBottom, 0.01f) << "the band ends where the row did";
+            for (const PelSprite* choice : chat.ChooseItems())
+                EXPECT_GE(choice->GetObject().Position().y - choice->Size().y / 2.0f,
+                          frameBottom + PelluviaController::padding - 0.01f)
+                    << "off the edge of the bar below";
+        }
+        else
+        {
+            EXPECT_NEAR(panelTop, frameBottom + ChatView::stickerPanelHeight + ChatView::defaultBottomHeight,
+                        0.01f);
+        }
+        driver.world.Destroy(chat.GetObject());
+        driver.Step();
+    }
+}
+
 // The date line moves up into the text's last line where that line leaves room on the right;
 // a right-to-left line starts at the right and leaves none.
 TEST_F(ChatRoomTest, TheDateMovesUpOnlyBesideALeftToRightLastLine)
