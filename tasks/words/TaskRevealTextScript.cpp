@@ -8,6 +8,7 @@
 #include "content/tasks/TaskFindWords.h"
 #include "settings/Settings.h"
 #include "tasks/framework/HandHelper.h"
+#include "tasks/framework/TaskAreasLayout.h"
 #include "tasks/toolkit/TaskUtils.h"
 #include "tasks/toolkit/ToolkitSprites.h"
 #include "tasks/words/FindWordsLetterGrid.h"
@@ -48,6 +49,12 @@ bool TaskRevealTextScript::Bind(Task& model)
     }
     difficulty = Settings::LevelOfDifficulty();
     allowedMistakesNumber = std::clamp(3 - difficulty, 0, 3);
+    // Without areas of its own the task's minimap takes a low strip under the title and the grid
+    // the rest down to the bar: the general defaults' two equal strips left a small grid of
+    // small dots above an empty band.
+    if (task->areas.empty() || (task->areas.size() == 1 && task->areas.front().name == "bubble"))
+        task->areas = TaskAreasLayout::WithDefaultSplit(*task, PelluviaController::safeAspect, filledShare,
+                                                        minimapShare);
     return true;
 }
 
@@ -163,10 +170,12 @@ bool TaskRevealTextScript::Build(std::vector<Task::Area>& areas)
     scale = vertical ? std::min(1.0f, viewSize.x / (cellSize * static_cast<float>(cols + 2)))
                      : std::min(1.0f, viewSize.y / (cellSize * static_cast<float>(rows + 1)));
 
-    // A minimap of its own area stays a thumbnail: never more than half the grid's size.
+    // A minimap of its own area stays a thumbnail: never more than half the grid's size, its
+    // frame inside the area, clear of the title above.
     if (work2)
     {
-        mapScale = std::min(mapScale, 0.5f * scale);
+        const engine::Vec2 room = glm::max(workSize - 4.0f * pad, engine::Vec2{1.0f});
+        mapScale = std::min({mapScale, 0.5f * scale, room.x / gridSize.x, room.y / gridSize.y});
         mapSize = gridSize * mapScale;
     }
     gridObj = &GetWorld().CreateObject("Grid", work2 ? work2 : work);

@@ -241,6 +241,46 @@ TEST_F(WordsPixelTest, TheRevealedTextsBoxesAreLightAndItsMinimapShowsTheGridsDo
     }
 }
 
+// A task without areas: the minimap takes a low strip under the title and the grid the room
+// below it down to the bar, so the boxes and their dots are large enough to paint with a finger
+// (they were a third of their size in the general defaults' strip, above an empty band).
+TEST_F(WordsPixelTest, WithoutAreasTheRevealGridTakesTheRoomDownToTheBar)
+{
+    for (const engine::Vec2 size : {engine::Vec2{1280.0f, 720.0f}, engine::Vec2{720.0f, 1280.0f}})
+    {
+        const std::string name = "words-reveal-grid-" + std::to_string(static_cast<int>(size.x)) + "x" +
+                                 std::to_string(static_cast<int>(size.y));
+        SCOPED_TRACE(name);
+        ::test::PixelShot shot(driver);
+        if (!OpenShot(shot, static_cast<int>(size.x), static_cast<int>(size.y)))
+            GTEST_SKIP() << shot.SkipReason();
+        ASSERT_NO_FATAL_FAILURE(OpenWordTask(5));
+        ASSERT_TRUE(task->areas.empty()) << "the sample task sets no areas";
+        auto& screen = StartIn<TaskRevealTextScript>(shot);
+        ASSERT_TRUE(screen.IsTaskSet());
+        EXPECT_FALSE(shot.Save(name).empty());
+        const float H = PelluviaController::ScreenHeight;
+        const float shorter = std::min(H, PelluviaController::ScreenWidth);
+        const float side = TaskRevealTextScript::boxSide * screen.Grid()->LocalScale().x;
+        EXPECT_GE(side, 0.06f * shorter) << "a box is at least 6 % of the shorter side";
+        // The 7 x 7 grid: its top row under the minimap, its bottom row above the bar.
+        const float half = side / 2.0f;
+        const float gridTop = screen.Box(0)->Position().y + half;
+        const float gridBottom = screen.Box(48)->Position().y - half;
+        const float mapBottom = screen.Map()->Position().y - TaskUtils::AreaSize(*screen.Map()).y / 2.0f;
+        EXPECT_LT(gridTop, mapBottom);
+        // The minimap's frame, a padding round it, stays inside its strip under the title.
+        ASSERT_NE(screen.Work(), nullptr);
+        const float workTop = screen.Work()->Position().y + TaskUtils::AreaSize(*screen.Work()).y / 2.0f;
+        EXPECT_LE(screen.Map()->Position().y + TaskUtils::AreaSize(*screen.Map()).y / 2.0f +
+                      PelluviaController::padding,
+                  workTop);
+        EXPECT_GT(gridBottom, -H / 2.0f + PelluviaController::NaviBarHeight());
+        driver.world.Destroy(screen.GetObject());
+        shot.Steps(2);
+    }
+}
+
 // On a tall window the key phrase's grid stands in the middle of its play area, with room
 // above it: a found letter's "+1" still fades out at the tiles' top row, not over that room.
 TEST_F(WordsPixelTest, OnATallWindowTheKeyPhrasesDiamondsFadeAtTheGridsTop)
