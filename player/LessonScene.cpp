@@ -208,8 +208,9 @@ void LessonScene::ConnectRequests()
                                                LessonPlayerEvents::NaviPanelState panel;
                                                LessonPlayerEvents::naviPanelAsked.Raise(panel);
                                                scene.naviPanelShown = panel.exists && panel.shown;
-                                               scene.doneStarredTasks = DoneTasksCount(scene.starredTasks);
                                            });
+    TaskScreenEvents::starredTasksAsked.Subscribe(*this, [this](TaskScreenEvents::StarredTasks& starred)
+                                                  { starred.done = DoneTasksCount(starred.count); });
     TaskScreenEvents::checkDoneClearRequested.Subscribe(*this,
                                                         []
                                                         {

@@ -47,9 +47,13 @@ public:
         bool pauseMenuExists = false;
         bool pauseMenuOpen = false;
         bool devPanelShown = false;
-        // Starred tasks of the lesson and the Done ones among them (the lesson progress).
-        int starredTasks = 0;
-        int doneStarredTasks = 0;
+    };
+    // The lesson's progress: its starred tasks and the Done ones among them. Asked apart from the
+    // scene, which task screens ask on every frame, as counting reads every task's result.
+    struct StarredTasks
+    {
+        int count = 0;
+        int done = 0;
     };
 
     // How the navigation bar shows the running task.
@@ -71,6 +75,7 @@ public:
 
     // ---- questions ----
     static inline engine::Signal<Scene&> sceneAsked;
+    static inline engine::Signal<StarredTasks&> starredTasksAsked;
     // The shared task background is still loading its picture (the toolkit answers).
     static inline engine::Signal<bool&> backgroundLoadingAsked;
 

@@ -1152,12 +1152,13 @@ void TaskScript::CreateAnswerItem()
 
 void TaskScript::SetProgressOnStart()
 {
-    const TaskScreenEvents::Scene scene = AskScene();
-    if (!scene.exists) return;
+    if (!AskScene().exists) return;
     ProgressIndicator* progress = ScorePanel::shared.lessonProgressInd.Get();
     if (!progress) return;
-    progress->SetSetPartsCount(scene.starredTasks);
-    progress->SetProgressInPart(scene.doneStarredTasks, true);
+    TaskScreenEvents::StarredTasks starred;
+    TaskScreenEvents::starredTasksAsked.Raise(starred);
+    progress->SetSetPartsCount(starred.count);
+    progress->SetProgressInPart(starred.done, true);
 }
 
 void TaskScript::RefreshAnwrItemsSelected(bool isDone)

@@ -370,9 +370,9 @@ engine::Routine AnswerItems::ProgressUpdateIe()
     co_await engine::WaitSeconds(0.15f);
     ProgressIndicator* progress = ScorePanel::shared.lessonProgressInd.Get();
     if (!progress) co_return;
-    TaskScreenEvents::Scene scene;
-    TaskScreenEvents::sceneAsked.Raise(scene);
-    progress->SetProgressInPart(scene.doneStarredTasks, true);
+    TaskScreenEvents::StarredTasks starred;
+    TaskScreenEvents::starredTasksAsked.Raise(starred);
+    progress->SetProgressInPart(starred.done, true);
 }
 
 void AnswerItems::OnDestroy()

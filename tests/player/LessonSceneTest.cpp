@@ -91,9 +91,8 @@ TEST_F(LessonSceneTest, PlaysEveryTaskAndEndsOnTheResultScreenWithStarsInTheTota
     EXPECT_TRUE(std::filesystem::exists(root / "data" / "results"));
 }
 
-// The information screen counts the done tasks on every frame. A new child has no current
-// result yet: none is done, every counted task still counts, and no task's result is asked for
-// (each ask would warn, on every frame).
+// The lesson progress counts the done tasks. A new child has no current result yet: none is
+// done, every counted task still counts, and no task's result is asked for (each ask would warn).
 TEST_F(LessonSceneTest, DoneTasksAreCountedAndWithoutACurrentResultNoneIsAskedFor)
 {
     UseLesson(Tasks({ProbeTask(1), ProbeTask(2), ProbeTask(3)}));
@@ -112,6 +111,33 @@ TEST_F(LessonSceneTest, DoneTasksAreCountedAndWithoutACurrentResultNoneIsAskedFo
     EXPECT_EQ(all, 3);
     EXPECT_EQ(log.Containing("GetTaskResult").size(), warned);
     LessonResult::currentLessonResult = std::move(kept);
+}
+
+// The progress is a question of its own, apart from the scene that task screens ask on every
+// frame: its answer follows the tasks done, and without a lesson scene keeps its defaults.
+TEST_F(LessonSceneTest, TheProgressQuestionFollowsTheTasksDone)
+{
+    const auto ask = []
+    {
+        TaskScreenEvents::StarredTasks starred{-1, -1};
+        TaskScreenEvents::starredTasksAsked.Raise(starred);
+        return std::pair(starred.count, starred.done);
+    };
+    UseLesson(Tasks({ProbeTask(1), ProbeTask(2), ProbeTask(3)}));
+    OpenOnInfo();
+    EXPECT_EQ(ask(), std::pair(3, 0));
+    ForwardUntilRunning(0);
+    EXPECT_EQ(ask(), std::pair(3, 0)) << "a task started is not done";
+    Probe()->currStatus = Status::Done;
+    ForwardUntilRunning(1);
+    EXPECT_EQ(ask(), std::pair(3, 1));
+    Probe()->currStatus = Status::Done;
+    ForwardUntilRunning(2);
+    EXPECT_EQ(ask(), std::pair(3, 2));
+
+    LessonScene::DestroyInstance(true);
+    Frames(1);
+    EXPECT_EQ(ask(), std::pair(-1, -1));
 }
 
 TEST_F(LessonSceneTest, LeavingTheLessonForgetsWhereToResumeAndAnyPendingLink)
