@@ -232,7 +232,9 @@ void SettingsScene::InitScene()
                                           {togglePos.x + 40.0f + box.x / 2.0f + p, togglePos.y, -1.0f}))
         {
             teacherModeLabel = label->Object();
-            label->SetAlignment(3);
+            // The name starts beside its switch in either script: a right-to-left one would
+            // start at the far end of its box, half a page from the switch it names.
+            label->SetSideAlignment(3);
             SetTeacherLabelAlpha(isTeacher);
             const float scaleX = label->Object().LocalScale().x;
             const float scaleY = label->Object().LocalScale().y;

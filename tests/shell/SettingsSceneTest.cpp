@@ -11,6 +11,7 @@
 #include "engagement/TvkDonateOrGift.h"
 #include "settings/Features.h"
 #include "shell/Main.h"
+#include "settings/Localization.h"
 #include "settings/Settings.h"
 #include "tests/support/ScopedTempFolder.h"
 #include "tests/ui/PointerFixture.h"
@@ -26,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -284,6 +286,42 @@ TEST_F(SettingsSceneTest, TheTeacherSwitchIsOfferedAndItsLabelFlipsTheRole)
     }
     PelluviaController::IsNewNavi = wasNew;
     ColorUtils::UpdateColorTheme();
+}
+
+// The teacher label stands just after its switch in either script: a right-to-left name keeps
+// to the switch's side of its box instead of running to the far end of the row.
+TEST_F(SettingsSceneTest, TheTeacherLabelStartsBesideItsSwitchInEitherScript)
+{
+    const bool hadTexts = Localization::translations.has_value();
+    if (!hadTexts) Localization::translations.emplace();
+    auto& texts = (*Localization::translations)[Settings::Language()];
+    const std::string before = texts["TeacherMode"];
+    for (const char* name : {"I am a teacher", "\u0623\u0646\u0627 \u0645\u0639\u0644\u0645"})
+    {
+        SCOPED_TRACE(name);
+        texts["TeacherMode"] = name;
+        Features::ResetForTests();
+        Settings::SetPlayerRole("child");
+        Open(false);
+        ASSERT_NE(scene->teacherModeTg.Get(), nullptr);
+        IPelText* label = scene->TeacherModeLabel();
+        ASSERT_NE(label, nullptr);
+        auto* drawn = label->Object().GetComponent<engine::Text>();
+        ASSERT_NE(drawn, nullptr);
+        float inkLeft = 1e9f;
+        for (const auto& character : drawn->Layout().characters)
+            if (character.bounds.width > 0.0f) inkLeft = std::min(inkLeft, character.bounds.x);
+        ASSERT_LT(inkLeft, 1e9f) << "the label has ink";
+        const engine::Object& object = label->Object();
+        const float left = object.Position().x + inkLeft * object.LossyScale().x;
+        const ToggleS& toggle = *scene->teacherModeTg;
+        const float switchRight = toggle.GetObject().Position().x + toggle.Size().x / 2.0f;
+        EXPECT_GT(left, switchRight) << "the name clears its switch";
+        EXPECT_LT(left, switchRight + 3.0f * PelluviaController::padding) << "and starts beside it";
+        driver.world.DestroyImmediate(*page);
+    }
+    texts["TeacherMode"] = before;
+    if (!hadTexts) Localization::translations.reset();
 }
 
 // The series-label box marks the home icons' labels for an update only while it differs from
