@@ -447,14 +447,19 @@ void TaskClassifyChooseScript::AddBubblePlaceholders()
         const float free = cellHeight - bubbleHeight - pictureHeight;
         if (auto* animation = figure->GetComponent<engine::SkeletonAnimation>()) animation->Advance(0.0f);
         // A skeleton drawn small in its own units left its answer cards a few pixels wide in
-        // an empty cell: the figure grows (never shrinks), its tap areas included, to fill most
-        // of the space left under the pictures.
+        // an empty cell: the figure grows (never shrinks), its tap areas included, to fill the
+        // space left under the pictures. Its invisible tap areas need no margin there; what is
+        // drawn keeps a tenth of the room clear.
         const engine::Aabb extent = FigureExtent(*figure);
+        const engine::Aabb pictured = FigureExtent(*figure, true);
+        const float room = cellHeight - bubbleHeight - tallestPicture;
         if (const engine::Vec3 drawn = extent.Size(); !extent.empty && drawn.x > 0.0f && drawn.y > 0.0f)
-            if (const float fit = std::min(0.8f * (cellHeight - bubbleHeight - tallestPicture) / drawn.y,
-                                           0.9f * W / drawn.x);
-                fit > std::abs(scale.y) && std::abs(scale.y) > 0.0f)
-                scale *= fit / std::abs(scale.y);
+        {
+            float fit = std::min(room / drawn.y, 0.9f * W / drawn.x);
+            if (const float seen = pictured.Size().y; !pictured.empty && seen > 0.0f)
+                fit = std::min(fit, 0.9f * room / seen);
+            if (fit > std::abs(scale.y) && std::abs(scale.y) > 0.0f) scale *= fit / std::abs(scale.y);
+        }
         figure->SetLocalScale({scale.x, scale.y, 1.0f});
         // The figure, not its root (at its feet), sits in the middle of the space left: its
         // tap areas with its drawing, so that grown it keeps inside its cell.
@@ -479,7 +484,7 @@ void TaskClassifyChooseScript::AddBubblePlaceholders()
     imageTextures.clear();
 }
 
-engine::Aabb TaskClassifyChooseScript::FigureExtent(const engine::Object& figure)
+engine::Aabb TaskClassifyChooseScript::FigureExtent(const engine::Object& figure, bool drawnOnly)
 {
     engine::Aabb extent;
     const auto* animation = figure.GetComponent<engine::SkeletonAnimation>();
@@ -487,7 +492,8 @@ engine::Aabb TaskClassifyChooseScript::FigureExtent(const engine::Object& figure
     const engine::Skeleton& skeleton = *animation->GetSkeleton();
     std::vector<engine::Vec2> points;
     for (std::size_t s = 0; s < skeleton.slots.size(); ++s)
-        if (const engine::Attachment* attachment = skeleton.slots[s].attachment)
+        if (const engine::Attachment* attachment = skeleton.slots[s].attachment;
+            attachment && !(drawnOnly && attachment->kind == engine::AttachmentKind::BoundingBox))
         {
             skeleton.ComputeWorldVertices(static_cast<int>(s), *attachment, points);
             for (const engine::Vec2 p : points)

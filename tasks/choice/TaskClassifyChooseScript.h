@@ -82,8 +82,8 @@ public:
     // shorter side) at the figure's current scale.
     static float ReadableFontSize(const engine::Object& figure);
     // The box, in the figure's own units, of everything its skeleton holds in its current pose:
-    // pictures and tap areas. Empty without a skeleton.
-    static engine::Aabb FigureExtent(const engine::Object& figure);
+    // pictures and tap areas (only the pictures when `drawnOnly`). Empty without a skeleton.
+    static engine::Aabb FigureExtent(const engine::Object& figure, bool drawnOnly = false);
     // Names a label "answerLabel_" followed by its box's name.
     static constexpr std::string_view labelPrefix = "answerLabel_";
     void LoadResult();

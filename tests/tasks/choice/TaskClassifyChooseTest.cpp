@@ -508,6 +508,38 @@ TEST_F(TaskClassifyChooseTest, AFigureFillsTheRoomLeftInItsCell)
     }
 }
 
+// The figure grows until its tap areas, which are invisible, reach the ends of the room under the
+// question, or what is drawn of it fills nine tenths of that room: a margin kept round the tap
+// areas left the drawn figure small in its cell.
+TEST_F(TaskClassifyChooseTest, AFiguresTapAreasSpanTheRoomUnderTheQuestion)
+{
+    ASSERT_NO_FATAL_FAILURE(
+        UseTask(ChooseTask("2we", {Group(oneItem, false), Group(oneItem, false)}), false, true));
+    TaskClassifyChooseScript& screen = Start();
+    ASSERT_TRUE(screen.IsTaskSet());
+    ASSERT_EQ(screen.Cells().size(), 2u);
+    const engine::Object& cell = *screen.Cells()[0];
+    ASSERT_NE(screen.Figure(0), nullptr);
+    const engine::Object& figure = screen.Figure(0)->GetObject();
+    const engine::Object* bubble = cell.FindDeep("BubblePlaceholder_0");
+    ASSERT_NE(bubble, nullptr);
+    const auto* bubbleBox = bubble->GetComponentInChildren<engine::BoxCollider>();
+    ASSERT_NE(bubbleBox, nullptr);
+    const engine::Aabb extent = TaskClassifyChooseScript::FigureExtent(figure);
+    ASSERT_FALSE(extent.empty);
+    const float height = std::abs(figure.TransformPoint(extent.max).y - figure.TransformPoint(extent.min).y);
+    const float width = std::abs(figure.TransformPoint(extent.max).x - figure.TransformPoint(extent.min).x);
+    const engine::Aabb pictured = TaskClassifyChooseScript::FigureExtent(figure, true);
+    ASSERT_FALSE(pictured.empty);
+    const float drawn =
+        std::abs(figure.TransformPoint(pictured.max).y - figure.TransformPoint(pictured.min).y);
+    const engine::Vec2 size = engine::BoxCollider::SizeXY(&cell);
+    const float room = size.y - bubbleBox->size.y;
+    EXPECT_TRUE(height >= 0.97f * room || drawn >= 0.88f * room || width >= 0.85f * size.x)
+        << "the figure is " << width << " x " << height << " (drawn " << drawn << " high), the room "
+        << size.x << " x " << room;
+}
+
 // A task without areas of its own gives its figures both default work areas: standing in the
 // upper one alone, the figures and their answer cards were drawn small over an empty lower half
 // of the screen. Each answer's tap area is then a child's fingertip wide and tall.
