@@ -318,6 +318,30 @@ TEST_P(LettersPixel, FillBlanksWithOnePictureStandsInTheMiddle)
     ExpectFillBlanksCentred(shot, "fill-blanks-one-picture");
 }
 
+// Noah's fill-in task without areas of its own, in a tall window: its picture and its sentence
+// stand as one block, a few paddings apart, in either language (no hollow between them).
+TEST_P(LettersPixel, FillBlanksWithoutAreasStandsAsOneBlockInATallWindow)
+{
+    ::test::PixelShot shot(driver);
+    if (!OpenShot(shot, 720, 1280)) GTEST_SKIP() << shot.SkipReason();
+    ASSERT_NO_FATAL_FAILURE(OpenSampleTask(GetParam().language, 6, 102));
+    task->areas.clear();
+    auto& screen = StartIn<TaskFillBlanksScript>(shot);
+    ASSERT_TRUE(screen.IsTaskSet());
+    shot.Steps(20);
+    ASSERT_FALSE(screen.oIcons.empty());
+    ASSERT_NE(screen.taskTextMesh, nullptr);
+    const engine::Object& icon = *screen.oIcons[0];
+    const float itemsBottom = icon.Position().y - LetterTiles::FaceSize(icon).y * icon.LocalScale().y / 2.0f;
+    const std::u16string shown = screen.taskTextMesh->Text();
+    const TextBox lines = screen.taskTextMesh->GetPhraseBounds(0, static_cast<int>(shown.size()) - 1);
+    ASSERT_GT(lines.size.y, 0.0f);
+    const float textTop = screen.taskTextMesh->Object().Position().y + lines.center.y + lines.size.y / 2.0f;
+    EXPECT_GT(itemsBottom, textTop);
+    EXPECT_LE(itemsBottom - textTop, 8.0f * PelluviaController::padding);
+    EXPECT_FALSE(shot.Save(Name("fill-blanks-one-block-720x1280")).empty());
+}
+
 TEST_P(LettersPixel, FirstLetterWithOneTilePlaced)
 {
     ::test::PixelShot shot(driver);
