@@ -345,6 +345,8 @@ bool GlBackend::ResizeScreenTarget(int width, int height)
 
 void GlBackend::BeginFrame(int width, int height, const RectInt& redraw)
 {
+    // The last frame's pixels go to the window before this one draws over them.
+    ShowFrame();
     ResizeScreenTarget(width, height);
     redrawRect = redraw;
 }
@@ -654,6 +656,7 @@ void GlBackend::DrawCamera(const CameraPass& pass, const DrawList& list)
 
 void GlBackend::WaitForEvents(double seconds)
 {
+    ShowFrame();
     if (!visible)
     {
         RenderBackend::WaitForEvents(seconds);
@@ -664,49 +667,14 @@ void GlBackend::WaitForEvents(double seconds)
 
 void GlBackend::EndFrame()
 {
-    // Nobody sees a hidden window; the frame stays readable where it is.
+    // Nobody sees a hidden window; the frame stays readable where it is. A shown one's frame
+    // is handed to the device's threads now and copied to the window by ShowFrame, which
+    // waits for them.
     if (visible)
     {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, screenFramebuffer);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        int w = 0, h = 0;
-        SDL_GL_GetDrawableSize(window, &w, &h);
-        if (subBufferCopy.Available() && w == screenWidth && h == screenHeight)
-        {
-            // The back buffer is never swapped here: it keeps the last frame shown, so only the
-            // part this frame redrew is copied into it and shown.
-            const RectInt whole{0, 0, w, h};
-            const RectInt block = keptWidth == w && keptHeight == h ? redrawRect.Intersect(whole) : whole;
-            if (pixelPut.Available() && !block.Empty() &&
-                static_cast<long long>(block.width) * block.height * directPutShare <=
-                    static_cast<long long>(w) * h)
-            {
-                // A small part is read from the frame and written into the window: the
-                // software renderer draws one pass for the frame, not a second one for the
-                // copy into the back buffer. Every later copy blits its part first, so the
-                // back buffer's missing pixels are never shown.
-                putPixels.resize(static_cast<std::size_t>(block.width) * block.height);
-                glPixelStorei(GL_PACK_ALIGNMENT, 4);
-                glReadPixels(block.x, block.y, block.width, block.height, GL_BGRA, GL_UNSIGNED_BYTE,
-                             putPixels.data());
-                pixelPut.Put(block, h, putPixels);
-            }
-            else
-            {
-                glBlitFramebuffer(block.x, block.y, block.XMax(), block.YMax(), block.x, block.y,
-                                  block.XMax(), block.YMax(), GL_COLOR_BUFFER_BIT, GL_NEAREST);
-                subBufferCopy.Copy(block);
-            }
-            keptWidth = w;
-            keptHeight = h;
-        }
-        else
-        {
-            glBlitFramebuffer(0, 0, screenWidth, screenHeight, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-            SDL_GL_SwapWindow(window);
-            keptWidth = keptHeight = 0; // a swap leaves the back buffer undefined
-        }
-        glBindFramebuffer(GL_FRAMEBUFFER, screenFramebuffer);
+        glFlush();
+        framePending = true;
+        pendingRedraw = redrawRect;
     }
     // One variant not drawn with yet compiles after each frame is out, so that a later screen
     // (home, after the splash) finds the ones it needs ready rather than compiling them then.
@@ -718,10 +686,58 @@ void GlBackend::EndFrame()
         }
 }
 
+void GlBackend::ShowFrame()
+{
+    if (!framePending) return;
+    framePending = false;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, screenFramebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window, &w, &h);
+    if (subBufferCopy.Available() && w == screenWidth && h == screenHeight)
+    {
+        // The back buffer is never swapped here: it keeps the last frame shown, so only the
+        // part this frame redrew is copied into it and shown.
+        const RectInt whole{0, 0, w, h};
+        const RectInt block = keptWidth == w && keptHeight == h ? pendingRedraw.Intersect(whole) : whole;
+        if (pixelPut.Available() && !block.Empty() &&
+            static_cast<long long>(block.width) * block.height * directPutShare <=
+                static_cast<long long>(w) * h)
+        {
+            // A small part is read from the frame and written into the window: the
+            // software renderer draws one pass for the frame, not a second one for the
+            // copy into the back buffer. Every later copy blits its part first, so the
+            // back buffer's missing pixels are never shown.
+            putPixels.resize(static_cast<std::size_t>(block.width) * block.height);
+            glPixelStorei(GL_PACK_ALIGNMENT, 4);
+            glReadPixels(block.x, block.y, block.width, block.height, GL_BGRA, GL_UNSIGNED_BYTE,
+                         putPixels.data());
+            pixelPut.Put(block, h, putPixels);
+        }
+        else
+        {
+            glBlitFramebuffer(block.x, block.y, block.XMax(), block.YMax(), block.x, block.y, block.XMax(),
+                              block.YMax(), GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            subBufferCopy.Copy(block);
+        }
+        keptWidth = w;
+        keptHeight = h;
+    }
+    else
+    {
+        glBlitFramebuffer(0, 0, screenWidth, screenHeight, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        SDL_GL_SwapWindow(window);
+        keptWidth = keptHeight = 0; // a swap leaves the back buffer undefined
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, screenFramebuffer);
+}
+
 bool GlBackend::ReadPixels(const RenderTexture* source, const RectInt& block, Texture& into, int destX,
                            int destY)
 {
     if (!FitsReadPixels(source, screenWidth, screenHeight, block, into, destX, destY)) return false;
+    // What is read of the screen is what the window shows.
+    if (!source) ShowFrame();
     const RectInt dest{destX, destY, block.width, block.height};
     const GLuint framebuffer = source ? TargetFramebuffer(*source, false) : screenFramebuffer;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);

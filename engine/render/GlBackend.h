@@ -37,9 +37,11 @@ struct WindowOptions
 // SDL2 window with an OpenGL 3.3 core context (Mesa's software renderer under Xvfb or
 // off-screen). Frames are drawn into an off-screen framebuffer of the screen's size and
 // copied to the window when shown, so the last frame stays readable. On Mesa's software
-// renderer under X only the part of the frame that changed is copied (WindowSubBufferCopy). One GL back end
-// at a time; its textures and render targets are released with their owners while it lives and left to the
-// driver after it is gone.
+// renderer under X only the part of the frame that changed is copied (WindowSubBufferCopy). A
+// window's frame is shown by ShowFrame, not EndFrame: the copy waits for the device to finish
+// drawing, which the next frame's building overlaps. One GL back end at a time; its textures
+// and render targets are released with their owners while it lives and left to the driver
+// after it is gone.
 class GlBackend final : public RenderBackend
 {
 public:
@@ -55,6 +57,7 @@ public:
     bool KeepsFrame() const override { return true; }
     void DrawCamera(const CameraPass& pass, const DrawList& list) override;
     void EndFrame() override;
+    void ShowFrame() override;
     bool ReadPixels(const RenderTexture* source, const RectInt& block, Texture& into, int destX,
                     int destY) override;
     void Finish() override;
@@ -108,16 +111,19 @@ private:
     int screenHeight = 0;
     // The part of the screen this frame draws (BeginFrame).
     RectInt redrawRect;
+    // A frame ended but not shown yet (EndFrame, ShowFrame), and the part of the screen it drew.
+    bool framePending = false;
+    RectInt pendingRedraw;
     // The triangles of a partial redraw that can touch it (DrawCamera).
     ScissorCull cull;
-    // Where available, frames are shown by copying their redraw rectangle (EndFrame); the
+    // Where available, frames are shown by copying their redraw rectangle (ShowFrame); the
     // window's back buffer then holds the last frame shown, of this size, once one was shown
     // in full, but for the small parts written straight into the window since.
     WindowSubBufferCopy subBufferCopy;
     int keptWidth = 0;
     int keptHeight = 0;
     // With the sub-buffer copy, a small redraw rectangle is read from the frame and written
-    // straight into the window instead (EndFrame).
+    // straight into the window instead (ShowFrame).
     WindowPixelPut pixelPut;
     std::vector<std::uint32_t> putPixels;
     std::string rendererName;

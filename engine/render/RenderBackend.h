@@ -53,8 +53,14 @@ public:
     // only, then the commands in order, testing against the masks' depth. A screen pass
     // touches only the frame's redraw rectangle.
     virtual void DrawCamera(const CameraPass& pass, const DrawList& list) = 0;
-    // Shows the frame. Its pixels stay readable until the next BeginFrame.
+    // Ends the frame: shows it, or hands its drawing to the device and leaves showing it to
+    // ShowFrame. Its pixels stay readable until the next BeginFrame.
     virtual void EndFrame() = 0;
+    // Shows the frame EndFrame ended when the back end held it back, waiting for the device to
+    // finish drawing it; nothing otherwise. The renderer calls it once the next frame is built,
+    // so that building and the device's drawing overlap; BeginFrame, a read of the screen and
+    // WaitForEvents call it first themselves.
+    virtual void ShowFrame() {}
     // Copies `block` of the last frame (source null) or of a render texture into `into` at
     // (destX, destY), rows bottom-up. False when the block does not fit either side.
     virtual bool ReadPixels(const RenderTexture* source, const RectInt& block, Texture& into, int destX,

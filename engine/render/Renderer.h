@@ -36,9 +36,11 @@ class World;
 // (view, projection, viewport, background, target), any vertex, index or draw state, any
 // texture's stamp (TextureStamp) or pending pixels, the screen size, a RenderCamera call, or the
 // back end's redraw request (window exposed or resized). Otherwise the frame is skipped: nothing
-// is drawn or shown, and the last frame stays on screen and readable. With a back end that
-// draws pixels, drawables that draw the same as in their last frame are shown from their
-// picture (PictureCache). Drawables that write a build key are built only when it, their
+// is drawn or shown, and the last frame stays on screen and readable. A back end that holds a
+// drawn frame back (RenderBackend::ShowFrame) shows it once the next frame is built, drawn or
+// skipped, so that the device draws one frame while the next one is updated and built. With a
+// back end that draws pixels, drawables that draw the same as in their last frame are shown
+// from their picture (PictureCache). Drawables that write a build key are built only when it, their
 // transform or the camera changed; otherwise their last triangles are written again (BuildCache),
 // or not at all where their kept box is out of view or behind a mask.
 // Before a frame's geometry reaches the back end, runs of one draw

@@ -589,6 +589,48 @@ TEST_F(GlWindowTest, TheWindowShowsEverySmallAndLargeRedraw)
     }
 }
 
+// A frame reaches the window without the screen being read: with the frame after it, which finds
+// nothing changed and is skipped, or when the app waits for events between frames.
+TEST_F(GlWindowTest, AFrameReachesTheWindowWithTheNextFrameOrAWaitForEvents)
+{
+    AddCamera({0.1f, 0.1f, 0.1f, 1.0f});
+    auto white = std::make_shared<engine::Texture>(2, 2);
+    white->SetPixels32(std::vector<Color32>(4, {255, 255, 255, 255}));
+    white->Apply();
+    engine::SpriteRenderer& sprite = Sprite(white, {40, 40}, {0, 0, 0});
+    sprite.color = {0.0f, 0.0f, 1.0f, 1.0f};
+    driver.Steps(2);
+
+    struct Case
+    {
+        const char* what;
+        engine::Color color;
+        bool wait; // else a second frame
+    };
+    const Case cases[] = {
+        {"an unchanged frame after it", {1, 0, 0, 1}, false},
+        {"a wait for events after it", {0, 1, 0, 1}, true},
+        {"an unchanged frame after a small change", {1, 1, 0, 1}, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        sprite.color = c.color;
+        driver.Step();
+        ASSERT_FALSE(renderer->Stats().skipped);
+        if (c.wait)
+        {
+            renderer->Backend().WaitForEvents(0.0);
+        }
+        else
+        {
+            driver.Step();
+            EXPECT_TRUE(renderer->Stats().skipped);
+        }
+        EXPECT_EQ(Shown(0, 0), Color32::From(c.color));
+    }
+}
+
 TEST_F(GlBackendTest, AMaskInSceneOrderHidesInARegionRedrawAsInAWholeOne)
 {
     AddCamera({0.1f, 0.1f, 0.1f, 1.0f});
@@ -1001,6 +1043,40 @@ TEST_F(GlBackendTest, AChangedTextIsNotShownFromItsOldPicture)
         const auto glyphs = Frame();
         ASSERT_NE(glyphs, nullptr);
         EXPECT_LE(WorstColourDifference(*glyphs, *pictured), 2) << "the picture shows the text as it is now";
+    }
+}
+
+// A text fading in step by step on a screen that shows one frame in four and redraws only what
+// changed: each step's first shown frame already shows the new picture, drawn where the old one
+// stood. That frame redraws the text all the same, so the screen never keeps a part of the old
+// picture where nothing else changed.
+TEST_F(GlBackendTest, AFadingTextShownBetweenThinnedFramesIsRedrawnWithItsNewPicture)
+{
+    AddCamera({0.1f, 0.1f, 0.1f, 1.0f});
+    engine::Object& o = driver.world.CreateObject("caption");
+    auto& caption = o.AddComponent<engine::Text>();
+    caption.SetText("Which picture shows the ark?");
+    caption.settings.width = 300;
+    caption.settings.height = 40;
+    caption.settings.fontSize = 22;
+    caption.settings.color = {1, 1, 1, 0.0f};
+    renderer->SetPictureCache(true);
+    renderer->SetScreenDrawInterval(4);
+    driver.Steps(8);
+    for (const float alpha : {1.0f / 3.0f, 2.0f / 3.0f, 1.0f})
+    {
+        SCOPED_TRACE(alpha);
+        caption.settings.color.a = alpha;
+        driver.Steps(8);
+        ASSERT_EQ(renderer->Stats().pictures, 1) << "shown from its picture";
+        const auto shownNow = renderer->CaptureScreen();
+        ASSERT_NE(shownNow, nullptr);
+        renderer->SetPictureCache(false);
+        const auto glyphs = Frame();
+        ASSERT_NE(glyphs, nullptr);
+        EXPECT_LE(WorstColourDifference(*glyphs, *shownNow), 2) << "the screen shows the text as it is now";
+        renderer->SetPictureCache(true);
+        driver.Steps(8);
     }
 }
 
