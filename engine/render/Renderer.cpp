@@ -122,6 +122,18 @@ bool InSceneOrder(const Drawable& d)
     return d.IsMask() && d.material && d.material->inSceneOrder;
 }
 
+Aabb ToView(const Aabb& world, const Mat4& view)
+{
+    Aabb out;
+    for (int i = 0; i < 8; ++i)
+    {
+        const Vec3 corner{i & 1 ? world.max.x : world.min.x, i & 2 ? world.max.y : world.min.y,
+                          i & 4 ? world.max.z : world.min.z};
+        out.Encapsulate(Vec3(view * Vec4(corner, 1.0f)));
+    }
+    return out;
+}
+
 // Four vertices on one plane of constant view z, at the corners of their own box.
 bool AsMaskRect(const DrawList& list, std::size_t first, const Mat4& view, MaskRect& out)
 {
@@ -821,7 +833,7 @@ void Renderer::BuildCamera(Camera& camera, RenderTexture* target, int cameraInde
     // `first`: drawn before the renderers, among the mask commands.
     const auto addMask = [&](const DrawBuilder::Mark& mark, bool first)
     {
-        const Aabb box = builder.BoundsSince(mark).Transformed(view);
+        const Aabb box = ToView(builder.BoundsSince(mark), view);
         out.masks.push_back({PrintSince(list, mark, first), {box.min.x, box.min.y}, {box.max.x, box.max.y}});
     };
     out.viewHalf = {halfW, halfH};
@@ -939,7 +951,7 @@ void Renderer::BuildCamera(Camera& camera, RenderTexture* target, int cameraInde
             // view or behind a mask: a long list's rows scrolled away) is left out before its
             // triangles are copied. The builder is left in the state the copy would have left.
             replayed = kept != nullptr;
-            if (replayed) keptView = builds.BoundsInView(*kept, view);
+            if (replayed) keptView = ToView(kept->bounds, view);
             if (replayed && !kept->vertices.empty() && (kept->invisible || culledOut(keptView)))
             {
                 builder.SetState(kept->endState);
@@ -986,7 +998,7 @@ void Renderer::BuildCamera(Camera& camera, RenderTexture* target, int cameraInde
             }
             geometry = kept ? kept->bounds : builder.BoundsSince(mark);
         }
-        const Aabb b = replayed ? keptView : geometry.Transformed(view);
+        const Aabb b = replayed ? keptView : ToView(geometry, view);
         if (culledOut(b))
         {
             builder.Rollback(mark);
@@ -998,7 +1010,7 @@ void Renderer::BuildCamera(Camera& camera, RenderTexture* target, int cameraInde
                                                          builder, mark, list)))
         {
             ++stats.pictures;
-            drawnBox = builder.BoundsSince(mark).Transformed(view); // the picture's cells
+            drawnBox = ToView(builder.BoundsSince(mark), view); // the picture's cells
         }
         out.items.push_back({static_cast<std::uint32_t>(mark.indices),
                              static_cast<std::uint32_t>(list.indices.size() - mark.indices),

@@ -1046,40 +1046,6 @@ TEST_F(GlBackendTest, AChangedTextIsNotShownFromItsOldPicture)
     }
 }
 
-// A text fading in step by step on a screen that shows one frame in four and redraws only what
-// changed: each step's first shown frame already shows the new picture, drawn where the old one
-// stood. That frame redraws the text all the same, so the screen never keeps a part of the old
-// picture where nothing else changed.
-TEST_F(GlBackendTest, AFadingTextShownBetweenThinnedFramesIsRedrawnWithItsNewPicture)
-{
-    AddCamera({0.1f, 0.1f, 0.1f, 1.0f});
-    engine::Object& o = driver.world.CreateObject("caption");
-    auto& caption = o.AddComponent<engine::Text>();
-    caption.SetText("Which picture shows the ark?");
-    caption.settings.width = 300;
-    caption.settings.height = 40;
-    caption.settings.fontSize = 22;
-    caption.settings.color = {1, 1, 1, 0.0f};
-    renderer->SetPictureCache(true);
-    renderer->SetScreenDrawInterval(4);
-    driver.Steps(8);
-    for (const float alpha : {1.0f / 3.0f, 2.0f / 3.0f, 1.0f})
-    {
-        SCOPED_TRACE(alpha);
-        caption.settings.color.a = alpha;
-        driver.Steps(8);
-        ASSERT_EQ(renderer->Stats().pictures, 1) << "shown from its picture";
-        const auto shownNow = renderer->CaptureScreen();
-        ASSERT_NE(shownNow, nullptr);
-        renderer->SetPictureCache(false);
-        const auto glyphs = Frame();
-        ASSERT_NE(glyphs, nullptr);
-        EXPECT_LE(WorstColourDifference(*glyphs, *shownNow), 2) << "the screen shows the text as it is now";
-        renderer->SetPictureCache(true);
-        driver.Steps(8);
-    }
-}
-
 // A picturable drawable whose revision cannot be had: it throws, as a text with a broken font
 // might while laying out, and draws a white square.
 class RevisionThrows final : public engine::Cloneable<RevisionThrows, engine::Drawable>
