@@ -161,9 +161,40 @@ void TaskUnjumbleLettersScript::SetAreas(std::vector<Task::Area>& areas)
         // edge, so its end tiles do not read as running off the screen.
         const float margin = std::max(PelluviaController::padding, 0.06f * W);
         const float room = std::max(W - 2.0f * margin, 0.0f);
-        const RowLayout layout = LayOutRows(
-            wordsInfo, lines.size(), room, H, base, {padX, padY},
-            minTileShare * std::min(PelluviaController::ScreenWidth, PelluviaController::ScreenHeight));
+        const float minLetter =
+            minTileShare * std::min(PelluviaController::ScreenWidth, PelluviaController::ScreenHeight);
+        // The words as laid out: each word whole, unless its line's tiles come out too small and
+        // a given word spanning spaces stands in the way of the wrap; then each of its parts is
+        // laid out as a word of its own, so it may wrap at its spaces like the words around it.
+        std::vector<WordInfo> parts = wordsInfo;
+        std::vector<std::size_t> partWord(wordsInfo.size());
+        for (std::size_t k = 0; k < partWord.size(); ++k)
+            partWord[k] = k;
+        RowLayout layout = LayOutRows(parts, lines.size(), room, H, base, {padX, padY}, minLetter);
+        if (base * layout.scale < minLetter)
+        {
+            std::vector<WordInfo> split;
+            std::vector<std::size_t> splitWord;
+            for (std::size_t k = 0; k < wordsInfo.size(); ++k)
+            {
+                const WordInfo& info = wordsInfo[k];
+                const std::vector<std::u16string> pieces = shuffled[k]
+                                                               ? std::vector<std::u16string>{info.word}
+                                                               : TextUtils::Split(info.word, u" ", false);
+                for (const std::u16string& piece : pieces)
+                {
+                    split.push_back({piece, info.rowIdx, shuffled[k] ? info.wordRes : std::nullopt});
+                    splitWord.push_back(k);
+                }
+            }
+            RowLayout wrapped = LayOutRows(split, lines.size(), room, H, base, {padX, padY}, minLetter);
+            if (split.size() > parts.size() && wrapped.scale > layout.scale)
+            {
+                parts = std::move(split);
+                partWord = std::move(splitWord);
+                layout = std::move(wrapped);
+            }
+        }
         const float scale = layout.scale;
         letterHeight = base * scale;
         const float sx = padX * scale;
@@ -175,35 +206,39 @@ void TaskUnjumbleLettersScript::SetAreas(std::vector<Task::Area>& areas)
         const auto rowWidth = [&](const WordInfo& info)
         { return sx + static_cast<float>(info.word.size()) * (letterHeight + sx); };
         std::vector<float> lineWidth(rows, 0.0f);
-        for (std::size_t k = 0; k < wordsInfo.size(); ++k)
+        for (std::size_t k = 0; k < parts.size(); ++k)
         {
             float& width = lineWidth[static_cast<std::size_t>(layout.rowOfWord[k])];
             if (width > 0.0f) width += letterHeight;
-            width += rowWidth(wordsInfo[k]);
+            width += rowWidth(parts[k]);
         }
         // A row of a right-to-left line sets its words from its right end.
         std::vector<float> lineX(rows, 0.0f);
         std::vector<float> lineSide(rows, 1.0f);
-        for (std::size_t k = 0; k < wordsInfo.size(); ++k)
+        for (std::size_t k = 0; k < parts.size(); ++k)
         {
             const auto r = static_cast<std::size_t>(layout.rowOfWord[k]);
             lineX[r] = -lineWidth[r] / 2.0f;
-            lineSide[r] = LetterTiles::ReadingSide(lines[static_cast<std::size_t>(wordsInfo[k].rowIdx)]);
+            lineSide[r] = LetterTiles::ReadingSide(lines[static_cast<std::size_t>(parts[k].rowIdx)]);
         }
-        for (std::size_t k = 0; k < wordsInfo.size(); ++k)
+        for (std::size_t k = 0; k < parts.size(); ++k)
         {
-            const WordInfo& info = wordsInfo[k];
+            const WordInfo& info = parts[k];
+            const std::size_t word = partWord[k];
+            // The first part of a word is its row; a given word's further parts only show.
+            const bool first = k == 0 || partWord[k - 1] != word;
             const auto r = static_cast<std::size_t>(layout.rowOfWord[k]);
             const float width = rowWidth(info);
-            engine::Object& rowObj = GetWorld().CreateObject("h_word_" + std::to_string(k), work);
+            engine::Object& rowObj = GetWorld().CreateObject(
+                "h_word_" + std::to_string(word) + (first ? "" : "_" + std::to_string(k)), work);
             rowObj.SetTag("item");
             rowObj.SetLocalPosition({lineSide[r] * (lineX[r] + width / 2.0f),
                                      y0 - static_cast<float>(r) * (letterHeight + sy), -letterHeight});
             lineX[r] += width + letterHeight;
             auto& row = rowObj.AddComponent<WordRowScript2>();
-            row.CreateLetters(info.word, info.wordRes.value_or(u""), static_cast<int>(k), 0, letterHeight, sx,
-                              {0.0f, 0.0f, 0.0f, 0.0f});
-            wordObjs.push_back(&row);
+            row.CreateLetters(info.word, info.wordRes.value_or(u""), static_cast<int>(word), 0, letterHeight,
+                              sx, {0.0f, 0.0f, 0.0f, 0.0f});
+            if (first) wordObjs.push_back(&row);
         }
         if (LessonResult::GetTaskResult(task)) CheckAllCorrect(true);
     }
@@ -350,7 +385,8 @@ void TaskUnjumbleLettersScript::SaveResult()
     auto saved = std::make_unique<TaskUnjumbleResult>(task->taskId, static_cast<int>(task->unjumble));
     for (std::size_t k = 0; k < wordObjs.size(); ++k)
     {
-        std::u16string text = wordObjs[k]->Arrangement();
+        // A given word is stored whole, also when its parts stand in rows of their own.
+        std::u16string text = shuffled[k] ? wordObjs[k]->Arrangement() : wordsInfo[k].word;
         if (wordsInfo[k].wordRes) wordsInfo[k].wordRes = text;
         saved->words.push_back(std::move(text));
     }

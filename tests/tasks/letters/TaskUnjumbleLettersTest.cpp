@@ -228,6 +228,43 @@ TEST_F(TaskUnjumbleLettersTest, AnArabicLineTooLongForATallWindowWrapsIntoLegibl
         }
 }
 
+// A tall window: a given word that spans a space ("{GOD MADE}") no longer keeps its line from
+// wrapping into legible rows: its parts stand in rows of their own, each whole in the window,
+// and the given word is still stored whole.
+TEST_F(TaskUnjumbleLettersTest, AGivenWordSpanningASpaceWrapsAtItInATallWindow)
+{
+    PelluviaController::ScreenWidth = 720.0f;
+    PelluviaController::ScreenHeight = 1280.0f;
+    PelluviaController::padding = 16.0f;
+    PelluviaController::safeAspect = 720.0f / 1280.0f;
+    UseTask(R"({"id": 1, "type": "unjumble", "points": 2, "data": {"title": "t", "unjumble": "letters",
+        "text": "LIGHT SUN\n{GOD MADE} TREES"}})");
+    auto& screen = Start<TaskUnjumbleLettersScript>();
+    ASSERT_TRUE(screen.IsTaskSet());
+    ASSERT_EQ(screen.wordObjs.size(), 4u);
+    EXPECT_GE(screen.letterHeight, TaskUnjumbleLettersScript::minTileShare * 720.0f)
+        << "tiles a child can read and grab";
+    const WordRowScript2& given = *screen.wordObjs[2];
+    EXPECT_TRUE(given.isCorrect);
+    EXPECT_EQ(given.Arrangement(), u"GOD");
+    const engine::Object* made = driver.world.Find("h_word_2_3");
+    ASSERT_NE(made, nullptr) << "the given word's second part has a row of its own";
+    EXPECT_LT(made->Position().y, given.GetObject().Position().y) << "below its first part";
+    const float edge = PelluviaController::ScreenWidth / 2.0f;
+    for (const auto& child : given.GetObject().Parent()->Children())
+        if (const auto* row = child->GetComponent<WordRowScript2>())
+            for (const engine::Object* tile : row->letterObjects)
+            {
+                EXPECT_LE(tile->Position().x + screen.letterHeight / 2.0f, edge);
+                EXPECT_GE(tile->Position().x - screen.letterHeight / 2.0f, -edge);
+            }
+    Leave(screen);
+    const auto* stored = Stored<TaskUnjumbleResult>();
+    ASSERT_NE(stored, nullptr);
+    ASSERT_EQ(stored->words.size(), 4u);
+    EXPECT_EQ(stored->words[2], u"GOD MADE");
+}
+
 // A wide window: a line of the second sample fits one row only as a strip of small tiles
 // across the width, its words told apart by gaps alone. It wraps at its words into rows of
 // big tiles, first word on top, the rows inside the window, in either script.
