@@ -256,22 +256,28 @@ float TaskClassifyScript::ReserveQuestionRoom(int cols)
     // even number of columns in a wide work area leaves a lane down the middle when the card is
     // narrow enough, otherwise the places give up a band at the top of the work area and the
     // card rests there.
+    // A card asked for above or below the work area rests just outside it; with the default
+    // areas the title stands right above the work area and the navigation bar right below, and
+    // the card lay hidden under them. It takes a band at that side of the work area instead.
     questionBandY.reset();
     auto* box = workArea ? workArea->GetComponent<engine::BoxCollider>() : nullptr;
-    if (!box || task->questionAlignment != engine::Anchor::MiddleCenter) return 0.0f;
+    const bool upper = task->questionAlignment == engine::Anchor::UpperCenter;
+    const bool lower = task->questionAlignment == engine::Anchor::LowerCenter;
+    const bool outside = (upper || lower) && TaskAreasLayout::AreDefaults(task->areas);
+    if (!box || (task->questionAlignment != engine::Anchor::MiddleCenter && !outside)) return 0.0f;
     const float SH = PelluviaController::ScreenHeight;
     const float cardWidth =
         isImageQuestMode ? 0.25f * SH : bubbleWidthPercent / 100.0f * PelluviaController::ScreenWidth;
     const float lane = cardWidth + 2.0f * distMin;
     // A tall work area has height to spare for a band; a wide one keeps its places tall.
-    if (cols >= 2 && cols % 2 == 0 && lane <= 0.4f * box->size.x && box->size.x >= box->size.y)
+    if (!outside && cols >= 2 && cols % 2 == 0 && lane <= 0.4f * box->size.x && box->size.x >= box->size.y)
         return lane / 2.0f;
     const float band = (isImageQuestMode ? 0.25f : 0.12f) * SH + 2.0f * distMin;
     // A work area too low for a band and its places keeps the card in its middle.
     if (box->size.y < 2.0f * band) return 0.0f;
     const engine::Vec3 at = workArea->LocalPosition();
-    questionBandY = at.y + box->size.y / 2.0f - band / 2.0f;
-    workArea->SetLocalPosition({at.x, at.y - band / 2.0f, at.z});
+    questionBandY = lower ? at.y - box->size.y / 2.0f + band / 2.0f : at.y + box->size.y / 2.0f - band / 2.0f;
+    workArea->SetLocalPosition({at.x, lower ? at.y + band / 2.0f : at.y - band / 2.0f, at.z});
     box->size.y -= band;
     workAreaData.rect.height = std::max(workAreaData.rect.height - band, 0.0f);
     if (auto* sprite = workArea->GetComponent<engine::SlicedSprite>(); sprite && sprite->scale.y > 0.0f)
@@ -722,8 +728,10 @@ void TaskClassifyScript::QuestHolderCreate()
     const float Hq = rectQuestArea.height;
     const float base = questionBandY ? *questionBandY : autoShiftQuestPosY + workArea->LocalPosition().y;
     float y = base + Hw * task->questionOffset.y / 100.0f;
-    if (task->questionAlignment == engine::Anchor::UpperCenter) y += distMin + Hw / 2.0f + Hq / 2.0f;
-    if (task->questionAlignment == engine::Anchor::LowerCenter) y -= Hw / 2.0f + Hq / 2.0f + distMin;
+    if (!questionBandY && task->questionAlignment == engine::Anchor::UpperCenter)
+        y += distMin + Hw / 2.0f + Hq / 2.0f;
+    if (!questionBandY && task->questionAlignment == engine::Anchor::LowerCenter)
+        y -= Hw / 2.0f + Hq / 2.0f + distMin;
     QuestionStartPosition = {-SW, y, -55.0f};
     QuestionCentrePosition = {0.0f, y, -55.0f};
     trQuestArea->SetTag("item");
@@ -1039,8 +1047,9 @@ void TaskClassifyScript::RelayAnswers(int g)
 engine::Vec2 TaskClassifyScript::PlaceAnswersBubble(int g, engine::Object& bubble)
 {
     // The answers are listed from the top of the place down: listed there they were written over
-    // a group name standing in a band along the cell's top (or across its middle). They take the
-    // larger part of the place the name leaves free, above or below it.
+    // a group name standing in a band along the cell's top. They take the part of the place the
+    // name leaves free when that is most of it; a name across the middle leaves two halves too
+    // low for the answers, which keep the whole place.
     engine::Object& cell = *oGridCellAreas[g];
     const engine::Vec2 size = engine::BoxCollider::SizeXY(&cell) * 0.9f;
     float top = size.y / 2.0f;
@@ -1052,7 +1061,7 @@ engine::Vec2 TaskClassifyScript::PlaceAnswersBubble(int g, engine::Object& bubbl
             const float half = text->TextContainerSize().y / 2.0f;
             const float above = top - (y + half);
             const float below = (y - half) - bottom;
-            if (above < size.y && below < size.y)
+            if (above < size.y && below < size.y && std::max(above, below) >= 0.5f * size.y)
             {
                 if (below >= above)
                     top = std::min(top, y - half);

@@ -232,65 +232,53 @@ TEST_F(TaskClassifyTest, GroupNamesStayReadable)
         }
 }
 
-// The answers placed in a text place are listed clear of the group's name, whether the name
-// stands across the place's middle or in a band along its top over the group's picture, and stay
-// inside their place.
+// The answers placed in a text place are listed clear of the group's name standing in a band
+// along its top over the group's picture, and stay inside their place.
 TEST_F(TaskClassifyTest, PlacedAnswersAreListedClearOfTheGroupName)
 {
-    for (const bool picture : {false, true})
+    std::string json = ClassifyTask();
+    json.replace(json.find(R"({"title": "Sky")"), std::string(R"({"title": "Sky")").size(),
+                 R"({"title": "Sky", "image": {"raster": "wide.png"})");
+    json.replace(json.find(R"("type": "classify")"), std::string(R"("type": "classify")").size(),
+                 R"("type": "classify", "additional_data": {"crop_group_background_image": true})");
+    engine::Json document = engine::Json::parse(Fixture("lesson-core.json"));
+    document["tasks"] = engine::Json::array({engine::Json::parse(json)});
+    ASSERT_TRUE(lesson->UpdateFromJson(document.dump(), Lesson::TaskParsing::FullTaskParsing));
+    const auto* model = dynamic_cast<const TaskClassify*>(lesson->tasks->front().get());
+    ASSERT_NE(model, nullptr);
+    const std::vector<std::uint8_t> png = engine::ImageCodec::EncodePng(engine::Texture(400, 100));
+    WriteData(model->itemGroups[0].imagePath, std::string(png.begin(), png.end()));
+    PlayTask(1);
+    TaskClassifyScript& screen = Restart();
+    ASSERT_EQ(screen.Cells().size(), 2u);
+    for (int placed = 0; placed < 4 && screen.Card(); ++placed)
+        DragCardTo(screen, *screen.Cells()[static_cast<std::size_t>(screen.answGroupIdx)]);
+    ASSERT_TRUE(screen.isCorrectAllAnswers);
+    const engine::Object& cell = *screen.Cells()[0];
+    const engine::Object* name = cell.FindChild("GroupName");
+    const engine::Object* bubble = cell.FindDeep("BubblePlaceholder_0");
+    ASSERT_NE(name, nullptr);
+    ASSERT_NE(bubble, nullptr);
+    IPelText* nameText = name->GetComponent<IPelText>();
+    ASSERT_NE(nameText, nullptr);
+    const float nameTop = name->Position().y + nameText->PreferredHeight() / 2.0f;
+    const float nameBottom = name->Position().y - nameText->PreferredHeight() / 2.0f;
+    const float cellHalf = engine::BoxCollider::SizeXY(&cell).y / 2.0f;
+    int answers = 0;
+    for (IPelText* text : bubble->GetComponentsInChildren<IPelText>(true))
     {
-        SCOPED_TRACE(picture ? "a cropped group picture" : "no group picture");
-        std::string json = ClassifyTask();
-        if (picture)
-        {
-            json.replace(json.find(R"({"title": "Sky")"), std::string(R"({"title": "Sky")").size(),
-                         R"({"title": "Sky", "image": {"raster": "wide.png"})");
-            json.replace(json.find(R"("type": "classify")"), std::string(R"("type": "classify")").size(),
-                         R"("type": "classify", "additional_data": {"crop_group_background_image": true})");
-        }
-        engine::Json document = engine::Json::parse(Fixture("lesson-core.json"));
-        document["tasks"] = engine::Json::array({engine::Json::parse(json)});
-        ASSERT_TRUE(lesson->UpdateFromJson(document.dump(), Lesson::TaskParsing::FullTaskParsing));
-        const auto* model = dynamic_cast<const TaskClassify*>(lesson->tasks->front().get());
-        ASSERT_NE(model, nullptr);
-        if (picture)
-        {
-            const std::vector<std::uint8_t> png = engine::ImageCodec::EncodePng(engine::Texture(400, 100));
-            WriteData(model->itemGroups[0].imagePath, std::string(png.begin(), png.end()));
-        }
-        PlayTask(1);
-        TaskClassifyScript& screen = Restart();
-        ASSERT_EQ(screen.Cells().size(), 2u);
-        for (int placed = 0; placed < 4 && screen.Card(); ++placed)
-            DragCardTo(screen, *screen.Cells()[static_cast<std::size_t>(screen.answGroupIdx)]);
-        ASSERT_TRUE(screen.isCorrectAllAnswers);
-        const engine::Object& cell = *screen.Cells()[0];
-        const engine::Object* name = cell.FindChild("GroupName");
-        const engine::Object* bubble = cell.FindDeep("BubblePlaceholder_0");
-        ASSERT_NE(name, nullptr);
-        ASSERT_NE(bubble, nullptr);
-        IPelText* nameText = name->GetComponent<IPelText>();
-        ASSERT_NE(nameText, nullptr);
-        const float nameTop = name->Position().y + nameText->PreferredHeight() / 2.0f;
-        const float nameBottom = name->Position().y - nameText->PreferredHeight() / 2.0f;
-        const float cellHalf = engine::BoxCollider::SizeXY(&cell).y / 2.0f;
-        int answers = 0;
-        for (IPelText* text : bubble->GetComponentsInChildren<IPelText>(true))
-        {
-            if (text->Text().empty()) continue;
-            ++answers;
-            const float y = text->Object().Position().y;
-            const float half = text->PreferredHeight() / 2.0f;
-            EXPECT_TRUE(y - half >= nameTop - 0.5f || y + half <= nameBottom + 0.5f)
-                << "an answer spans y " << y - half << " .. " << y + half << ", the name " << nameBottom
-                << " .. " << nameTop;
-            EXPECT_LE(y + half, cell.Position().y + cellHalf + 0.5f);
-            EXPECT_GE(y - half, cell.Position().y - cellHalf - 0.5f);
-        }
-        EXPECT_EQ(answers, 2);
-        driver.world.Destroy(screen.GetObject());
-        driver.Step(frame);
+        if (text->Text().empty()) continue;
+        ++answers;
+        const float y = text->Object().Position().y;
+        const float half = text->PreferredHeight() / 2.0f;
+        EXPECT_TRUE(y - half >= nameTop - 0.5f || y + half <= nameBottom + 0.5f)
+            << "an answer spans y " << y - half << " .. " << y + half << ", the name " << nameBottom << " .. "
+            << nameTop;
+        EXPECT_LE(y + half, cell.Position().y + cellHalf + 0.5f);
+        EXPECT_GE(y - half, cell.Position().y - cellHalf - 0.5f);
+        EXPECT_GE(text->GetFontSize(), 0.02f * PelluviaController::ScreenHeight) << "a readable answer";
     }
+    EXPECT_EQ(answers, 2);
 }
 
 // On a text place the group name lies inside the place's answer bubble, which is painted in the
@@ -708,6 +696,42 @@ TEST_F(TaskClassifyTest, TheQuestionCardRestsClearOfEveryPlace)
         for (int placed = 0; placed < items && screen.Card(); ++placed)
             DragCardTo(screen, *screen.Cells()[static_cast<std::size_t>(screen.answGroupIdx)]);
         EXPECT_EQ(Placed(screen), items) << "every place takes its cards";
+        driver.world.Destroy(screen.GetObject());
+        driver.Step(frame);
+    }
+}
+
+// A card asked for above or below the work area, on a task with the default areas, rests in view
+// between the title and the navigation bar, clear of the places, rather than under the title or
+// below the screen, and still goes to its places.
+TEST_F(TaskClassifyTest, ACardAskedForAboveOrBelowThePlacesRestsInView)
+{
+    for (const char* alignment : {"center,top", "right,top", "left,bottom"})
+    {
+        SCOPED_TRACE(alignment);
+        std::string json = ClassifyTask();
+        json.insert(json.size() - 1, std::string(R"(, "additional_data": {"question_alignment": ")") +
+                                         alignment + R"(", "question_v_offset": 2})");
+        TaskClassifyScript& screen = StartClassify(json);
+        ASSERT_NE(screen.Card(), nullptr);
+        const engine::Object* title = screen.GetObject().FindChild("bubbleArea ");
+        ASSERT_NE(title, nullptr);
+        const float titleBottom = title->Position().y - engine::BoxCollider::SizeXY(title).y / 2.0f;
+        const engine::Vec2 half = engine::BoxCollider::SizeXY(screen.Card()) / 2.0f;
+        const engine::Vec3 card = screen.Card()->Position();
+        EXPECT_LE(card.y + half.y, titleBottom + 0.5f) << "the card is clear of the title";
+        EXPECT_GE(card.y - half.y,
+                  -PelluviaController::ScreenHeight / 2.0f + PelluviaController::GetNaviBarHeight())
+            << "the card is above the navigation bar";
+        for (const engine::Object* cell : screen.Cells())
+        {
+            const engine::Vec2 size = engine::BoxCollider::SizeXY(cell);
+            EXPECT_GE(std::abs(cell->Position().y - card.y), size.y / 2.0f + half.y - 0.5f)
+                << "the card lies above or below the places";
+        }
+        for (int placed = 0; placed < 4 && screen.Card(); ++placed)
+            DragCardTo(screen, *screen.Cells()[static_cast<std::size_t>(screen.answGroupIdx)]);
+        EXPECT_EQ(Placed(screen), 4);
         driver.world.Destroy(screen.GetObject());
         driver.Step(frame);
     }
