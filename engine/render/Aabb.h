@@ -29,6 +29,15 @@ struct Aabb
         min = glm::min(min, p);
         max = glm::max(max, p);
     }
+    // The box of the eight corners under `m` (an empty box's corners are all at the origin).
+    Aabb Transformed(const Mat4& m) const
+    {
+        Aabb out;
+        for (int i = 0; i < 8; ++i)
+            out.Encapsulate(
+                Vec3(m * Vec4(i & 1 ? max.x : min.x, i & 2 ? max.y : min.y, i & 4 ? max.z : min.z, 1.0f)));
+        return out;
+    }
     Vec3 Center() const { return (min + max) * 0.5f; }
     Vec3 Size() const { return max - min; }
 };

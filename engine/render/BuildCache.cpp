@@ -46,6 +46,19 @@ const BuildCache::Entry* BuildCache::Standing(const Drawable& drawable, int came
     return entry;
 }
 
+const Aabb& BuildCache::BoundsInView(const Entry& entry, const Mat4& view)
+{
+    // The cache owns its entries; the renderer reads them through const pointers.
+    auto& kept = const_cast<Entry&>(entry);
+    if (!kept.hasBoundsInView || kept.boundsView != view)
+    {
+        kept.boundsInView = kept.bounds.Transformed(view);
+        kept.boundsView = view;
+        kept.hasBoundsInView = true;
+    }
+    return kept.boundsInView;
+}
+
 BuildCache::Entry* BuildCache::Keep(const Drawable& drawable, int camera, BuildKey& key,
                                     const Mat4& localToWorld, const DrawBuilder& builder,
                                     const DrawList& list, const DrawBuilder::Mark& mark)
@@ -83,6 +96,7 @@ BuildCache::Entry* BuildCache::Keep(const Drawable& drawable, int camera, BuildK
     }
     entry.endState = builder.State();
     entry.bounds = builder.BoundsSince(mark);
+    entry.hasBoundsInView = false;
     entry.invisible = !premultiplied && std::all_of(entry.vertices.begin(), entry.vertices.end(),
                                                     [](const DrawVertex& v) { return v.color.a == 0; });
     entry.print = 0;

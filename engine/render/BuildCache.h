@@ -44,6 +44,10 @@ public:
         bool invisible = false;
         std::uint64_t print = 0;
         std::uint64_t seen = 0;
+        // The bounds in view space as last taken (BoundsInView), and the view they were taken in.
+        Aabb boundsInView;
+        Mat4 boundsView{0.0f};
+        bool hasBoundsInView = false;
     };
 
     void BeginFrame()
@@ -57,6 +61,10 @@ public:
     // triangles are written with DrawBuilder::Replay); else nullptr.
     const Entry* Standing(const Drawable& drawable, int camera, const BuildKey& key, const Mat4& localToWorld,
                           const DrawBuilder& builder);
+    // The box of an entry's vertices in the view space of `view` (world to view): taken once per
+    // build and view, as a still screen writes the same kept builds under the same view frame
+    // after frame. `entry` is one this cache returned.
+    const Aabb& BoundsInView(const Entry& entry, const Mat4& view);
     // Keeps what `drawable` built since `mark` into the colour pass of `list` (through
     // `builder`) under `key`, which it takes (leaving `key` with the entry's old contents), and
     // returns the entry; nullptr when the build used vertices from before the mark.

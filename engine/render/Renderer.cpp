@@ -122,18 +122,6 @@ bool InSceneOrder(const Drawable& d)
     return d.IsMask() && d.material && d.material->inSceneOrder;
 }
 
-Aabb ToView(const Aabb& world, const Mat4& view)
-{
-    Aabb out;
-    for (int i = 0; i < 8; ++i)
-    {
-        const Vec3 corner{i & 1 ? world.max.x : world.min.x, i & 2 ? world.max.y : world.min.y,
-                          i & 4 ? world.max.z : world.min.z};
-        out.Encapsulate(Vec3(view * Vec4(corner, 1.0f)));
-    }
-    return out;
-}
-
 // Four vertices on one plane of constant view z, at the corners of their own box.
 bool AsMaskRect(const DrawList& list, std::size_t first, const Mat4& view, MaskRect& out)
 {
@@ -377,9 +365,6 @@ void Renderer::Draw(bool mayThin)
             BuildCamera(*camera, texture, index, frames[frameCount++], pictured, useBuildCache);
         }
     builds.EndFrame();
-    // The frame before this one was being drawn by the device while this one was built; it
-    // reaches the window now, whether or not this one is drawn.
-    backend->ShowFrame();
 
     const Screen& screen = world.GetScreen();
     // Both are taken every frame, before the back end uploads anything of this one. Without
@@ -833,7 +818,7 @@ void Renderer::BuildCamera(Camera& camera, RenderTexture* target, int cameraInde
     // `first`: drawn before the renderers, among the mask commands.
     const auto addMask = [&](const DrawBuilder::Mark& mark, bool first)
     {
-        const Aabb box = ToView(builder.BoundsSince(mark), view);
+        const Aabb box = builder.BoundsSince(mark).Transformed(view);
         out.masks.push_back({PrintSince(list, mark, first), {box.min.x, box.min.y}, {box.max.x, box.max.y}});
     };
     out.viewHalf = {halfW, halfH};
@@ -951,7 +936,7 @@ void Renderer::BuildCamera(Camera& camera, RenderTexture* target, int cameraInde
             // view or behind a mask: a long list's rows scrolled away) is left out before its
             // triangles are copied. The builder is left in the state the copy would have left.
             replayed = kept != nullptr;
-            if (replayed) keptView = ToView(kept->bounds, view);
+            if (replayed) keptView = builds.BoundsInView(*kept, view);
             if (replayed && !kept->vertices.empty() && (kept->invisible || culledOut(keptView)))
             {
                 builder.SetState(kept->endState);
@@ -998,7 +983,7 @@ void Renderer::BuildCamera(Camera& camera, RenderTexture* target, int cameraInde
             }
             geometry = kept ? kept->bounds : builder.BoundsSince(mark);
         }
-        const Aabb b = replayed ? keptView : ToView(geometry, view);
+        const Aabb b = replayed ? keptView : geometry.Transformed(view);
         if (culledOut(b))
         {
             builder.Rollback(mark);
@@ -1010,7 +995,7 @@ void Renderer::BuildCamera(Camera& camera, RenderTexture* target, int cameraInde
                                                          builder, mark, list)))
         {
             ++stats.pictures;
-            drawnBox = ToView(builder.BoundsSince(mark), view); // the picture's cells
+            drawnBox = builder.BoundsSince(mark).Transformed(view); // the picture's cells
         }
         out.items.push_back({static_cast<std::uint32_t>(mark.indices),
                              static_cast<std::uint32_t>(list.indices.size() - mark.indices),

@@ -1,6 +1,7 @@
 #include "engine/core/Camera.h"
 #include "engine/core/Log.h"
 #include "engine/render/ClippedSprite.h"
+#include "engine/render/DepthMask.h"
 #include "engine/render/DrawBuilder.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
@@ -214,6 +215,33 @@ TEST(BuildCacheTest, AKeptBuildOutOfViewIsLeftOutAsABuildWouldBe)
     EXPECT_EQ(away.builds, 2);
     EXPECT_EQ(scene.renderer->Stats().culled, 0);
     EXPECT_EQ(scene.renderer->Stats().vertices, 8);
+}
+
+// A camera turned half round its axis keeps its units per pixel and its view's box, so a kept
+// build still stands; its box in view space is taken under the new view all the same. Behind a
+// mask that turns with the camera, the quad that was clear of it is left out.
+TEST(BuildCacheTest, AKeptBuildIsCulledUnderTheViewItIsDrawnIn)
+{
+    CacheScene scene;
+    engine::Object& maskObject = scene.driver.world.CreateObject("mask", &scene.camera->GetObject());
+    maskObject.SetLocalPosition({-80, 0, 100});
+    maskObject.AddComponent<engine::DepthMask>().size = {100, 100};
+    auto& quad = scene.Add<CountingQuad>("quad");
+    quad.GetObject().SetLocalPosition({70, 0, 1});
+    scene.driver.Steps(3);
+    ASSERT_EQ(scene.renderer->Stats().culled, 0);
+
+    scene.camera->GetObject().SetLocalRotation(engine::Quat(0.0f, 0.0f, 0.0f, 1.0f));
+    scene.driver.Step();
+    ASSERT_EQ(quad.builds, 1) << "the kept build no longer stands: the case tests nothing";
+    EXPECT_EQ(scene.renderer->Stats().culled, 1);
+    for (const auto& record : scene.renderer->DrawOrder())
+        EXPECT_NE(record.drawable.Get(), &quad);
+
+    scene.camera->GetObject().SetLocalRotation(engine::Quat(1.0f, 0.0f, 0.0f, 0.0f));
+    scene.driver.Step();
+    EXPECT_EQ(quad.builds, 1);
+    EXPECT_EQ(scene.renderer->Stats().culled, 0);
 }
 
 TEST(BuildCacheTest, DrawablesThatChangePlacesInTheOrderKeepTheirOwnBuilds)
