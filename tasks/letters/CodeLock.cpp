@@ -169,10 +169,18 @@ void CodeLock::CreateObj(const std::vector<std::vector<ItemPoint>>& itemPoints,
     // The frame round the wheels, and its shadow beside it.
     const engine::Vec2 frameSize{_size.x + 2.8f * p, _size.y + 4.0f * p};
     engine::Object& shadow = world.CreateObject("codelockFrameShadow", &GetObject());
-    // Like the ground, the shadow stands just behind the drums' centres, so the drums cover it.
-    shadow.SetLocalPosition({1.05f * p, -1.3f * p, 0.05f});
+    // Like the ground, the shadow stands behind the drums' centres, so the drums cover it.
+    shadow.SetLocalPosition({1.05f * p, -1.3f * p, 0.2f});
     ToolkitSprites::AddFace(shadow, "FrameCollection", "codelockFrame", frameSize,
                             {0.1f * frame.r, 0.1f * frame.g, 0.1f * frame.b, 0.52f});
+    // The frame's sprite is a ring whose middle is clear: the band between the drums and the
+    // ring is filled in the frame's colour, in front of the shadow and behind the ground, so
+    // that the shadow shows outside the frame only and not as a second, offset rim inside it.
+    engine::Object& fill = world.CreateObject("codelockFrameFill", &GetObject());
+    fill.SetLocalPosition({0.3f * p, -0.3f * p, 0.15f});
+    ToolkitSprites::AddFace(fill, "ButtonIconCollection", "square16x16",
+                            {frameSize.x - 2.0f * frameRingInset, frameSize.y - 2.0f * frameRingInset},
+                            {frame.r, frame.g, frame.b, 1.0f});
     engine::Object& frameObj = world.CreateObject("codelockFrame", &GetObject());
     frameObj.SetLocalPosition({0.3f * p, -0.3f * p, -across / 2.0f});
     // The frame is drawn opaque, as its ground and shadow are: an area's faint tint would leave

@@ -40,6 +40,10 @@ public:
 
     static constexpr int minWheels = 2;
     static constexpr int maxWheels = 6;
+    // How far in from its edge the frame's fill ends, in scene units: the frame's picture is a
+    // ring 4 to 16 units in from its edge (one unit a pixel, its corners kept at any size), and
+    // 15 units lie under the ring along its sides and at its rounded corners.
+    static constexpr float frameRingInset = 15.0f;
 
     // A lock object "CodeLockObject" under parent at `localPosition` with one wheel per item list
     // (lists beyond the sixth are left out); a zero size means ScreenWidth - padding by

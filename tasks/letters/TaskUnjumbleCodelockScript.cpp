@@ -16,6 +16,7 @@
 #include "ui/widgets/BubbleUI_Script.h"
 #include "ui/text/IPelText.h"
 #include "ui/widgets/InputS.h"
+#include "ui/widgets/PelSprite.h"
 #include "ui/scrolling/ScrollingHelper.h"
 #include "ui/text/UTextCreate.h"
 
@@ -152,8 +153,10 @@ void TaskUnjumbleCodelockScript::CreateAnswersTextContainer(engine::Object& area
     const engine::Vec2 size = box ? engine::Vec2(box->size.x, box->size.y) : engine::Vec2(0.0f);
     workAreaHeight = size.y;
     const float width = size.x > 0.95f * PelluviaController::ScreenWidth ? 0.95f * size.x : size.x;
+    const float p = PelluviaController::padding;
     engine::Object& holder = GetWorld().CreateObject("AnswerTexts", &area);
-    holder.SetLocalPosition({0.0f, 0.0f, -0.1f});
+    // Three quarters of a padding down, inside the top of its card.
+    holder.SetLocalPosition({0.0f, -0.75f * p, -0.1f});
     // The view is centred on the holder: at scroll position 0 the content's origin is the view's
     // centre, so the text box of the view's height starts at the view's top and runs down.
     auto& helper = holder.AddComponent<ScrollingHelper>();
@@ -166,12 +169,52 @@ void TaskUnjumbleCodelockScript::CreateAnswersTextContainer(engine::Object& area
     // The upper row of the area's alignment column, mirrored where the answers read right to left
     // so that the numbered lines start from the right.
     const int column = LetterTiles::ReadingSide(task->text) < 0.0f ? 2 - alignment % 3 : alignment % 3;
-    answersTextContainer->Init({width, size.y},
+    // A padding inside the card's sides.
+    answersTextContainer->Init({std::max(width - 2.0f * p, 0.5f * width), size.y},
                                fontSize > 0.0f ? static_cast<float>(static_cast<int>(fontSize)) : 30.0f,
                                shown, u"", column, {0.5f, 0.5f});
     answersTextContainer->SetVerticalOverflow(1);
     // The list stands on the lesson's own picture, light or dark: a rim of its own reads there.
     answersTextContainer->SetOutline(ColorUtils::RimOf(shown, ColorUtils::white));
+    // The list stands on a card of its own: its numbered lines, empty until their answers are
+    // found, read as places to fill instead of stray numbers over the picture. A light list
+    // takes a dark card.
+    if (engine::Object* plate = TaskUtils::CreatePanel(&area, {0.0f, 0.0f, -0.05f}, {width, size.y}, 0.4f))
+    {
+        plate->SetName("AnswersPlate");
+        if (auto* sprite = plate->GetComponent<PelSprite>())
+        {
+            sprite->SetColor(ColorUtils::RelativeLuminance(shown) > 0.5f
+                                 ? engine::Color{0.1f, 0.08f, 0.06f, 0.55f}
+                                 : engine::Color{1.0f, 0.98f, 0.94f, 0.9f});
+            answersPlate = engine::Handle<PelSprite>(sprite);
+        }
+        plate->SetActive(false);
+    }
+}
+
+void TaskUnjumbleCodelockScript::FitAnswersPlate()
+{
+    PelSprite* plate = answersPlate.Get();
+    if (!plate || !answersTextContainer) return;
+    const bool shown = !answersTextContainer->Text().empty();
+    plate->GetObject().SetActive(shown);
+    if (!shown) return;
+    const float p = PelluviaController::padding;
+    // The lines with ink: a list whose last entry is still empty ends with a line feed, which
+    // lays out one more, empty line.
+    const std::u16string text = answersTextContainer->Text();
+    const auto rows = static_cast<float>(std::count(text.begin(), text.end(), u'\n') + 1);
+    const float inked = text.back() == u'\n' ? rows - 1.0f : rows;
+    const float lines =
+        std::min(answersTextContainer->PreferredHeight() * inked / std::max(rows, 1.0f), workAreaHeight);
+    const float height = lines + 0.75f * p;
+    // From half a padding under the area's top, or round the middle row of a single answer.
+    const bool middleRow = answersTextContainer->Alignment() / 3 == 1;
+    const float y = middleRow ? -0.75f * p : workAreaHeight / 2.0f - 0.5f * p - height / 2.0f;
+    plate->SetSize({plate->Size().x, height});
+    const engine::Vec3 at = plate->GetObject().LocalPosition();
+    plate->GetObject().SetLocalPosition({at.x, y, at.z});
 }
 
 bool TaskUnjumbleCodelockScript::CreateUnjumble(engine::Object& area, const engine::Color& textColor,
@@ -235,12 +278,14 @@ bool TaskUnjumbleCodelockScript::CreateUnjumble(engine::Object& area, const engi
             if (distinct.size() >= 4) wheel = std::move(distinct);
         }
     const auto* box = area.GetComponent<engine::BoxCollider>();
-    // The frame stands 1.4 padding units out on each side of the lock and its shadow 0.75 more:
-    // an area as wide as the screen is taken at 0.95 of the screen, as the answers list takes
-    // it, so that neither reaches the screen's edge.
+    // The frame stands 1.4 padding units out on each side of the lock, moved 0.3 to the right,
+    // and its shadow 0.75 further right: an area as wide as the screen is taken at 0.95 of the
+    // screen, as the answers list takes it, and the lock keeps the shadow half a padding clear
+    // of the screen's edge, which a tall screen's larger padding would otherwise cross.
+    const float p = PelluviaController::padding;
     const float areaWidth = box ? std::min(box->size.x, 0.95f * PelluviaController::ScreenWidth) : 0.0f;
-    const engine::Vec2 size =
-        box ? engine::Vec2(areaWidth - 1.8f * PelluviaController::padding, box->size.y) : engine::Vec2(0.0f);
+    const float width = std::min(areaWidth - 1.8f * p, PelluviaController::ScreenWidth - 5.9f * p);
+    const engine::Vec2 size = box ? engine::Vec2(width, box->size.y) : engine::Vec2(0.0f);
     codeLock = CodeLock::Create(area, {0.0f, 0.0f, -1.5f}, itemPoints, size, textColor, frameColor,
                                 task->verticalMode);
     if (!codeLock)
@@ -322,6 +367,7 @@ void TaskUnjumbleCodelockScript::ShowAnswerText(const std::u16string& answer, bo
             helper->UpdateContentSize({answersTextContainer->TextContainerSize().x, height});
             if (!answer.empty()) helper->SetPosition({0.0f, std::max(height - workAreaHeight, 0.0f)});
         }
+        FitAnswersPlate();
     }
     if (!answer.empty()) CheckAllCorrect(isLoad);
 }

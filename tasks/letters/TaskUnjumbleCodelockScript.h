@@ -19,6 +19,7 @@ namespace pelluvia
 
 class BestResult;
 class IPelText;
+class PelSprite;
 class ScrollingHelper;
 class TaskUnjumble;
 
@@ -67,6 +68,9 @@ public:
     engine::Handle<ScrollingHelper> scroller;
     // Height of the "work" area: the list scrolls once its text is taller.
     float workAreaHeight = 0.0f;
+    // The card the answers list stands on, as wide as the list and as tall as its lines (at
+    // most the area); hidden while the list is empty. Owned by the "work" area.
+    engine::Handle<PelSprite> answersPlate;
     bool animateAnswer = false;
 
 protected:
@@ -82,6 +86,8 @@ private:
                         const engine::Color& frameColor);
     void LoadResult();
     void ShowAnswerText(const std::u16string& answer, bool isLoad);
+    // Fits the answers list's card to its lines.
+    void FitAnswersPlate();
     engine::Routine AnimateOnGivenAnswer(std::u16string answer);
     engine::Routine CheckDelayed(float delay);
 

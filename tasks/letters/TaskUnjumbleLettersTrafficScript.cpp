@@ -228,9 +228,9 @@ void TaskUnjumbleLettersTrafficScript::CreateUnjambleGroups(engine::Object& work
     const float n = static_cast<float>(groups.size());
     const float gap = 0.01f * H;
     const float bandHeight = A / n - gap;
-    // The bands fill the right strip less a padding on each side, so the last tile of a line
-    // stays clear of the window's edge.
-    const float bandWidth = bandWidthPercent * W / 100.0f - 2.0f * PelluviaController::padding;
+    // The bands fill the right strip less two paddings on each side, so the last tile of a
+    // line, or the first of a line read from the right, stays clear of the window's edge.
+    const float bandWidth = bandWidthPercent * W / 100.0f - 4.0f * PelluviaController::padding;
     const float base = 8.4f * PelluviaController::padding;
     const engine::Vec2 spacing{0.6f * base, 0.1f * base};
     const engine::Vec2 margin{base / 20.0f, base / 8.0f};

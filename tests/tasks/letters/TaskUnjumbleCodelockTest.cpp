@@ -17,6 +17,7 @@
 #include "tasks/framework/BestResult.h"
 #include "ui/text/IPelText.h"
 #include "ui/widgets/ItemAnim.h"
+#include "ui/widgets/PelSprite.h"
 #include "ui/scrolling/ScrollingHelper.h"
 #include "ui/widgets/WheelAiming.h"
 
@@ -85,21 +86,39 @@ protected:
     }
 };
 
-// The frame stands 1.4 padding units out on each side of the lock, its shadow 0.75 more to the
-// right: both stay on the screen.
+// The frame and its shadow beside it stay on the screen, in a wide window and in a tall one,
+// whose larger padding pushes them further out.
 TEST_F(TaskUnjumbleCodelockTest, TheLocksFrameAndShadowStayOnTheScreen)
 {
-    auto& screen = Start<CodelockScreen>();
-    ASSERT_NE(screen.codeLock, nullptr);
-    const float p = PelluviaController::padding;
-    const float x = screen.codeLock->GetObject().Position().x;
-    const float half = screen.codeLock->Size().x / 2.0f + 1.4f * p;
-    EXPECT_LE(x + half + 0.75f * p, PelluviaController::ScreenWidth / 2.0f);
-    EXPECT_GE(x - half, -PelluviaController::ScreenWidth / 2.0f);
+    for (const engine::Vec2 window : {engine::Vec2{1280.0f, 720.0f}, engine::Vec2{720.0f, 1280.0f}})
+    {
+        SCOPED_TRACE(window.x);
+        PelluviaController::ScreenWidth = window.x;
+        PelluviaController::ScreenHeight = window.y;
+        PelluviaController::padding = window.y * 0.5f * 0.025f;
+        PelluviaController::safeAspect = window.x / window.y;
+        UseTask(LockTask());
+        auto& screen = Start<CodelockScreen>();
+        ASSERT_NE(screen.codeLock, nullptr);
+        const float edge = PelluviaController::ScreenWidth / 2.0f;
+        for (const char* name : {"codelockFrame", "codelockFrameShadow"})
+        {
+            const engine::Object* face = screen.codeLock->GetObject().FindChild(name);
+            ASSERT_NE(face, nullptr) << name;
+            const float half = face->GetComponent<engine::SlicedSprite>()->Size().x / 2.0f;
+            EXPECT_LE(face->Position().x + half, edge) << name;
+            EXPECT_GE(face->Position().x - half, -edge) << name;
+        }
+        EXPECT_GT(screen.codeLock->Size().x, 0.8f * PelluviaController::ScreenWidth)
+            << "the lock still spans the window";
+        driver.world.Destroy(screen.GetObject());
+        driver.Step(frame);
+    }
 }
 
-// The frame takes the lock area's colour, drawn opaque over its darker shadow, and the drums cover
-// the shadow, so that the rim round the wheels is the frame and not the shadow set off from it.
+// The frame takes the lock area's colour, drawn opaque over its darker shadow, and the drums and
+// the frame's filled middle cover the shadow, so that the rim round the wheels is the frame and
+// not the shadow set off from it.
 TEST_F(TaskUnjumbleCodelockTest, TheFrameIsOpaqueInTheAreasColour)
 {
     const struct Case
@@ -132,6 +151,24 @@ TEST_F(TaskUnjumbleCodelockTest, TheFrameIsOpaqueInTheAreasColour)
         EXPECT_LT(frameObj->Position().z, shadow->Position().z) << "the frame covers its shadow";
         EXPECT_GT(shadow->Position().z, screen.codeLock->WheelObject(0)->Position().z)
             << "the drums cover the shadow";
+        // The frame's picture is a ring 4 to 16 units in from its edge, clear in the middle: the
+        // fill closes the middle under the ring, so the shadow does not show inside the frame.
+        const engine::Object* fill = screen.codeLock->GetObject().FindChild("codelockFrameFill");
+        const engine::Object* ground = screen.codeLock->GetObject().FindChild("Background");
+        ASSERT_NE(fill, nullptr);
+        ASSERT_NE(ground, nullptr);
+        const auto* fillFace = fill->GetComponent<engine::SlicedSprite>();
+        EXPECT_NEAR(fillFace->GetColor().r, face.r, 0.01f);
+        EXPECT_FLOAT_EQ(fillFace->GetColor().a, 1.0f);
+        const engine::Vec2 ring = frameObj->GetComponent<engine::SlicedSprite>()->Size();
+        for (int axis = 0; axis < 2; ++axis)
+        {
+            EXPECT_GE(fillFace->Size()[axis], ring[axis] - 32.0f) << "reaches the ring";
+            EXPECT_LE(fillFace->Size()[axis], ring[axis] - 8.0f) << "ends under it";
+            EXPECT_NEAR(fill->Position()[axis], frameObj->Position()[axis], 0.01f);
+        }
+        EXPECT_LT(fill->Position().z, shadow->Position().z) << "the fill covers the shadow";
+        EXPECT_GT(fill->Position().z, ground->Position().z) << "the ground between the drums stays dark";
         driver.world.Destroy(screen.GetObject());
         driver.Step(frame);
     }
@@ -485,6 +522,48 @@ TEST_F(TaskUnjumbleCodelockTest, TheAnswersListReadsOnItsOwnRim)
         ASSERT_NE(text, nullptr);
         ASSERT_TRUE(text->settings.outline.enabled);
         EXPECT_GE(ColorUtils::ContrastRatio(text->GetColor(), text->settings.outline.color), 4.5f);
+        driver.world.Destroy(screen.GetObject());
+        driver.Step(frame);
+    }
+}
+
+// The answers list stands on a card round its lines, a padding wider than its text at either
+// side: the numbered lines of a list that keeps its order from the start, and a list of found
+// answers once the first is found; an empty list shows no card.
+TEST_F(TaskUnjumbleCodelockTest, TheAnswersListStandsOnACardRoundItsLines)
+{
+    for (const bool keepOrder : {true, false})
+    {
+        SCOPED_TRACE(keepOrder);
+        UseTask(LockTask(keepOrder ? R"(, "keep_answers_order": true)" : ""));
+        LessonResult::CreateNewLessonResult(12, nullptr, nullptr, u"");
+        auto& screen = Start<CodelockScreen>();
+        ASSERT_NE(screen.answersTextContainer, nullptr);
+        // The card stands in the list's area, beside the list's scroll view.
+        const engine::Object* area = &screen.answersTextContainer->Object();
+        while (area && !area->FindChild("AnswersPlate"))
+            area = area->Parent();
+        ASSERT_NE(area, nullptr);
+        const engine::Object* plate = area->FindChild("AnswersPlate");
+        EXPECT_EQ(plate->ActiveSelf(), keepOrder) << "a card only under lines";
+        if (!keepOrder) Spell(screen, {u"Jesus", u"wept", u"much"});
+        ASSERT_TRUE(plate->ActiveSelf());
+        const float p = PelluviaController::padding;
+        IPelText& list = *screen.answersTextContainer;
+        const float textTop = list.Object().Position().y + list.TextContainerSize().y / 2.0f;
+        // Its lines with ink, a list of empty places ending with an empty line.
+        const std::u16string text = list.Text();
+        const auto rows = static_cast<float>(std::count(text.begin(), text.end(), u'\n') + 1);
+        const float inked = text.back() == u'\n' ? rows - 1.0f : rows;
+        const float linesBottom = textTop - list.PreferredHeight() * inked / rows;
+        const engine::Vec2 size = plate->GetComponent<PelSprite>()->Size();
+        const float areaTop = area->Position().y + screen.workAreaHeight / 2.0f;
+        EXPECT_LE(plate->Position().y + size.y / 2.0f, areaTop) << "inside its area";
+        EXPECT_GE(plate->Position().y + size.y / 2.0f, textTop) << "above the first line";
+        EXPECT_LE(plate->Position().y - size.y / 2.0f, linesBottom) << "below the last line";
+        EXPECT_GE(plate->Position().y - size.y / 2.0f, linesBottom - p) << "and no lower";
+        EXPECT_LE(list.TextContainerSize().x, size.x - 2.0f * p + 0.01f) << "a padding inside either side";
+        EXPECT_LE(size.x / 2.0f + std::abs(plate->Position().x), PelluviaController::ScreenWidth / 2.0f);
         driver.world.Destroy(screen.GetObject());
         driver.Step(frame);
     }

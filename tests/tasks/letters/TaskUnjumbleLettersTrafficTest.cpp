@@ -308,19 +308,38 @@ TEST_F(TaskUnjumbleLettersTrafficTest, ALaterGroupStartingWrongTakesTheHintOver)
     EXPECT_EQ(sun.Arrangement(), u"NUS");
 }
 
-// The bands and their tiles keep a margin from the window's right edge: the last tile is not cut.
+// The bands and their tiles keep two paddings from the window's right edge, where a line of a
+// right-to-left script starts: the last tile is not cut, nor does the first stand at the edge.
 TEST_F(TaskUnjumbleLettersTrafficTest, BandsAndTilesStayInsideTheWindowsRightEdge)
 {
-    auto& screen = Start<TrafficScreen>();
-    ASSERT_TRUE(screen.IsTaskSet());
-    const float edge = PelluviaController::ScreenWidth / 2.0f - PelluviaController::padding;
-    for (const TrafficScreen::Group& group : screen.groups)
+    const std::string latin = "THE [SUN|NUS] IS [HOT|OTH]\\nGOD [MADE|EDAM] IT";
+    for (const std::string& lines :
+         {latin,
+          std::string(
+              "\u0623\u0646\u0627 [\u0647\u0648|\u0648\u0647] "
+              "[\u0627\u0644\u0637\u0631\u064A\u0642]\\n\u0648[\u0627\u0644\u062D\u064A\u0627\u0629]")})
     {
-        const float half = group.band->GetComponent<engine::BoxCollider>()->size.x / 2.0f;
-        EXPECT_LE(group.band->Position().x + half, edge + 0.01f);
-        for (const WordRowScript2* row : group.rows)
-            for (const engine::Object* letter : row->SortedLetters())
-                EXPECT_LT(letter->Position().x + screen.letterHeight / 2.0f, group.band->Position().x + half);
+        SCOPED_TRACE(lines);
+        std::string text = trafficTask;
+        text.replace(text.find(latin), latin.size(), lines);
+        UseTask(text);
+        WriteLights();
+        auto& screen = Start<TrafficScreen>();
+        ASSERT_TRUE(screen.IsTaskSet());
+        ASSERT_EQ(screen.groups.size(), 2u);
+        ASSERT_FALSE(screen.groups[0].rows.empty());
+        const float edge = PelluviaController::ScreenWidth / 2.0f - 2.0f * PelluviaController::padding;
+        for (const TrafficScreen::Group& group : screen.groups)
+        {
+            const float half = group.band->GetComponent<engine::BoxCollider>()->size.x / 2.0f;
+            EXPECT_LE(group.band->Position().x + half, edge + 0.01f);
+            for (const WordRowScript2* row : group.rows)
+                for (const engine::Object* letter : row->SortedLetters())
+                    EXPECT_LT(letter->Position().x + screen.letterHeight / 2.0f,
+                              group.band->Position().x + half);
+        }
+        driver.world.Destroy(screen.GetObject());
+        driver.Step(frame);
     }
 }
 
