@@ -751,6 +751,7 @@ bool GlBackend::ReadPixels(const RenderTexture* source, const RectInt& block, Te
 
 void GlBackend::Finish()
 {
+    ShowFrame();
     glFinish();
 }
 

@@ -58,14 +58,14 @@ public:
     virtual void EndFrame() = 0;
     // Shows the frame EndFrame ended when the back end held it back, waiting for the device to
     // finish drawing it; nothing otherwise. The renderer calls it once the next frame is built,
-    // so that building and the device's drawing overlap; BeginFrame, a read of the screen and
-    // WaitForEvents call it first themselves.
+    // so that building and the device's drawing overlap; BeginFrame, a read of the screen,
+    // Finish and WaitForEvents call it first themselves.
     virtual void ShowFrame() {}
     // Copies `block` of the last frame (source null) or of a render texture into `into` at
     // (destX, destY), rows bottom-up. False when the block does not fit either side.
     virtual bool ReadPixels(const RenderTexture* source, const RectInt& block, Texture& into, int destX,
                             int destY) = 0;
-    // Waits until the device has finished the frame (benchmarks).
+    // Waits until the device has finished the frame and shown it (benchmarks).
     virtual void Finish() {}
     // True once after the shown picture was lost or resized (the window exposed, restored or
     // resized): the next frame is drawn and shown even when nothing in it changed.

@@ -599,33 +599,48 @@ TEST_F(GlWindowTest, AFrameReachesTheWindowWithTheNextFrameOrAWaitForEvents)
     white->Apply();
     engine::SpriteRenderer& sprite = Sprite(white, {40, 40}, {0, 0, 0});
     sprite.color = {0.0f, 0.0f, 1.0f, 1.0f};
+    engine::SpriteRenderer& other = Sprite(white, {10, 10}, {-100, 60, 0});
     driver.Steps(2);
 
+    enum class After
+    {
+        unchangedFrame,
+        changedFrame,
+        waitForEvents,
+    };
     struct Case
     {
         const char* what;
         engine::Color color;
-        bool wait; // else a second frame
+        After after;
     };
     const Case cases[] = {
-        {"an unchanged frame after it", {1, 0, 0, 1}, false},
-        {"a wait for events after it", {0, 1, 0, 1}, true},
-        {"an unchanged frame after a small change", {1, 1, 0, 1}, false},
+        {"a frame with nothing changed", {1, 0, 0, 1}, After::unchangedFrame},
+        {"a frame with another change", {0, 1, 0, 1}, After::changedFrame},
+        {"a wait for events", {1, 1, 0, 1}, After::waitForEvents},
     };
+    float otherX = -100.0f;
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
         sprite.color = c.color;
         driver.Step();
         ASSERT_FALSE(renderer->Stats().skipped);
-        if (c.wait)
+        switch (c.after)
         {
-            renderer->Backend().WaitForEvents(0.0);
-        }
-        else
-        {
+        case After::unchangedFrame:
             driver.Step();
             EXPECT_TRUE(renderer->Stats().skipped);
+            break;
+        case After::changedFrame:
+            otherX += 20.0f;
+            other.GetObject().SetLocalPosition({otherX, 60, 0});
+            driver.Step();
+            EXPECT_FALSE(renderer->Stats().skipped);
+            break;
+        case After::waitForEvents:
+            renderer->Backend().WaitForEvents(0.0);
+            break;
         }
         EXPECT_EQ(Shown(0, 0), Color32::From(c.color));
     }
