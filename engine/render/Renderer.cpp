@@ -365,6 +365,9 @@ void Renderer::Draw(bool mayThin)
             BuildCamera(*camera, texture, index, frames[frameCount++], pictured, useBuildCache);
         }
     builds.EndFrame();
+    // The frame before this one was being drawn by the device while this one was built; it
+    // reaches the window now, whether or not this one is drawn.
+    backend->ShowFrame();
 
     const Screen& screen = world.GetScreen();
     // Both are taken every frame, before the back end uploads anything of this one. Without
