@@ -30,36 +30,11 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <optional>
-#include <utility>
 
 namespace pelluvia
 {
 namespace
 {
-
-// The lowest and highest ink of a text in its parent's units, its outline included; none for a
-// text without ink.
-std::optional<std::pair<float, float>> InkSpan(const IPelText& text)
-{
-    auto* drawn = text.Object().GetComponent<engine::Text>();
-    if (!drawn) return std::nullopt;
-    float low = std::numeric_limits<float>::max();
-    float high = std::numeric_limits<float>::lowest();
-    for (const auto& character : drawn->Layout().characters)
-        if (character.bounds.height > 0.0f)
-        {
-            low = std::min(low, character.bounds.y);
-            high = std::max(high, character.bounds.YMax());
-        }
-    if (low > high) return std::nullopt;
-    const auto& outline = drawn->settings.outline;
-    const float rim =
-        outline.enabled ? std::max(std::fabs(outline.distance.x), std::fabs(outline.distance.y)) : 0.0f;
-    const float scale = text.Object().LocalScale().y;
-    const float y = text.Object().LocalPosition().y;
-    return std::pair{y + scale * (low - rim), y + scale * (high + rim)};
-}
 
 engine::Color DsColor(DifficultySelectorColors role)
 {
@@ -227,10 +202,10 @@ void DifficultySelector::KeepHeaderClearOfNumbers()
     float numbersTop = std::numeric_limits<float>::lowest();
     for (int idx = 0; idx < static_cast<int>(levelButtons.size()); ++idx)
         if (const IPelText* number = LevelLabel(idx))
-            if (const auto span = InkSpan(*number)) numbersTop = std::max(numbersTop, span->second);
-    for (auto span = InkSpan(*header);
+            if (const auto span = IPelText::InkSpan(*number)) numbersTop = std::max(numbersTop, span->second);
+    for (auto span = IPelText::InkSpan(*header);
          span && span->first < numbersTop + 1.0f && header->GetFontSize() > minHeaderSize / 0.96f;
-         span = InkSpan(*header))
+         span = IPelText::InkSpan(*header))
     {
         header->FontSize(0.96f * header->GetFontSize(), minHeaderSize);
         header->SetOutline(LabelOutline(), IPelText::ReadableRimShare(header->GetFontSize()));

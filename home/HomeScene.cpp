@@ -1427,6 +1427,20 @@ void HomeScene::DrawBand(engine::Object& parent, const HomeGridLayout::Band& ban
     if (sub && !sub->Text().empty())
     {
         sub->SetOutline(noRim);
+        // The subtitle's box reaches up into the title's: where the title's ink hangs low or the
+        // subtitle's marks stand high (Arabic), the subtitle comes down to keep a gap between them.
+        if (title)
+            if (const auto titleInk = IPelText::InkSpan(*title), subInk = IPelText::InkSpan(*sub);
+                titleInk && subInk)
+            {
+                const float gap = 0.1f * subSize;
+                const float overlap = subInk->second - (titleInk->first - gap);
+                if (overlap > 0.0f)
+                {
+                    const engine::Vec3 at = sub->Object().LocalPosition();
+                    sub->Object().SetLocalPosition({at.x, at.y - overlap, at.z});
+                }
+            }
         wordsWidth = std::max(wordsWidth, sub->PreferredWidth());
         bottom = sub->Object().LocalPosition().y - sub->PreferredHeight();
     }

@@ -7,6 +7,9 @@
 #include "app/ColorUtils.h"
 #include "scores/ScorePanel.h"
 #include "settings/Features.h"
+#include "engine/io/JsonUtil.h"
+#include "ui/text/IPelText.h"
+#include "settings/Localization.h"
 #include "ui/scrolling/ScrollingHandler.h"
 #include "ui/text/UiText.h"
 #include "ui/widgets/PelSprite.h"
@@ -17,10 +20,12 @@
 #include "engine/core/Camera.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Text.h"
+#include "engine/render/TextSystem.h"
 
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -318,6 +323,66 @@ TEST_P(HomeTitlesPixelTest, TheListCaptionStandsBelowTheLevelHeader)
         ToColor(shot.At({strip.x - 0.45f * button->Size().x * list->LossyScale().x, strip.y}));
     EXPECT_GE(Contrast(caption->Color(), stripColour), 4.5f);
     EXPECT_LT(buttonTop, selectorBottom) << "the list button stands below the whole selector";
+    pelluvia::Settings::SetIsOffline(false);
+}
+
+// A section's subtitle stands below its title's ink and inside the title plate, also where the
+// script's marks reach above and below the line (Arabic), at both window shapes.
+TEST_P(HomeTitlesPixelTest, TheSubtitleStandsClearBelowItsTitle)
+{
+    const auto [width, height] = GetParam();
+    ::test::PixelShot shot(*driver);
+    if (!Open(shot, width, height)) GTEST_SKIP() << shot.SkipReason();
+    pelluvia::Settings::SetIsOffline(true);
+    ASSERT_TRUE(pelluvia::Localization::translations.has_value());
+    auto& texts = (*pelluvia::Localization::translations)[pelluvia::Settings::Language()];
+    // The app's fonts, whose Arabic marks stand above and below the line.
+    auto* textSystem = driver->world.GetSystem<engine::TextSystem>();
+    ASSERT_NE(textSystem, nullptr);
+    if (textSystem->Library().AddSystemFonts() == 0) GTEST_SKIP() << "no system fonts";
+    struct Case
+    {
+        const char* title;
+        const char* subtitle;
+    };
+    for (const Case& c : {Case{"Words and letters (second catalogue)", "Puzzles by a second author"},
+                          Case{"\u0643\u0644\u0645\u0627\u062a \u0648\u062d\u0631\u0648\u0641 "
+                               "(\u0627\u0644\u0641\u0647\u0631\u0633 \u0627\u0644\u062b\u0627\u0646\u064a)",
+                               "\u0623\u0644\u063a\u0627\u0632 \u0645\u0646 \u0645\u0624\u0644\u0641 "
+                               "\u062b\u0627\u0646"}})
+    {
+        SCOPED_TRACE(c.subtitle);
+        texts["sectionTitle"] = c.title;
+        texts["sectionSubtitle"] = c.subtitle;
+        std::optional<engine::Json> doc = engine::JsonUtil::Parse(
+            HomeSceneFixture::Catalogue({{"words", {1, 2}, "", 0.0f}}, {{1, true, {}}, {2, true, {}}}));
+        ASSERT_TRUE(doc.has_value());
+        (*doc)["tags"][0]["title_key"] = "sectionTitle";
+        (*doc)["tags"][0]["subtitle_key"] = "sectionSubtitle";
+        WriteCatalogue(engine::JsonUtil::Dump(*doc));
+        HomeScene& home = Home();
+        ASSERT_TRUE(RunUntil([&] { return SettlePictures(home); }));
+        shot.Steps(2);
+        ASSERT_FALSE(home.GroupBands().empty());
+        const engine::Object& band = home.GroupBands().front()->GetObject();
+        const pelluvia::IPelText* title = pelluvia::IPelText::Of(band.FindDeep("title"));
+        const pelluvia::IPelText* sub = pelluvia::IPelText::Of(band.FindDeep("subTitle"));
+        const engine::Object* plate = band.FindDeep("GroupTitlePlate");
+        ASSERT_NE(title, nullptr);
+        ASSERT_NE(sub, nullptr);
+        ASSERT_NE(plate, nullptr);
+        const auto titleInk = pelluvia::IPelText::InkSpan(*title);
+        const auto subInk = pelluvia::IPelText::InkSpan(*sub);
+        ASSERT_TRUE(titleInk && subInk);
+        EXPECT_LT(subInk->second, titleInk->first) << "the subtitle's marks stay below the title's ink";
+        const auto* plateSprite = plate->GetComponent<pelluvia::PelSprite>();
+        ASSERT_NE(plateSprite, nullptr);
+        const float plateBottom = plate->LocalPosition().y - 0.5f * plateSprite->Size().y;
+        EXPECT_GT(subInk->first, plateBottom) << "the plate holds the subtitle";
+        shot.Save("home-subtitle-" + std::to_string(width) + "x" + std::to_string(height));
+        pelluvia::HomeScene::DestroyInstance();
+        driver->Step();
+    }
     pelluvia::Settings::SetIsOffline(false);
 }
 

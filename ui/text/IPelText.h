@@ -10,8 +10,10 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace engine
 {
@@ -93,6 +95,9 @@ public:
     {
         return std::max(1.0f / 11.0f, 2.0f / std::max(fontSize, 1.0f));
     }
+    // The lowest and highest ink of a text (its outline included) in its parent's units, as
+    // drawn now; none for a text without ink or without a drawn text.
+    static std::optional<std::pair<float, float>> InkSpan(const IPelText& text);
     virtual void SetShadow(const engine::Color& color, engine::Vec2 offset = engine::Vec2(0.0f)) = 0;
     // Tweens the colour to hideColor over duration seconds (callback at completion); the tween
     // is kept for DoColorKill, which stops it where it is without the callback.
