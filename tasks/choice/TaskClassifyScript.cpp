@@ -691,12 +691,7 @@ int TaskClassifyScript::GetMinFontSize()
 void TaskClassifyScript::QuestHolderCreate()
 {
     rectQuestArea = {};
-    engine::Color bubbleColor = answerBgColor;
-    if (ColorUtils::IsClear(bubbleColor))
-        if (const itemGroup::Items* first = FirstItem())
-            bubbleColor = ColorUtils::GetColorFromRGBAstr(first->colorBg);
-    // Without any colour in the task the question still stands on a bubble.
-    if (ColorUtils::IsClear(bubbleColor)) bubbleColor = {1.0f, 1.0f, 1.0f, 1.0f};
+    const engine::Color bubbleColor = CardColor();
     const float SH = PelluviaController::ScreenHeight;
     const float SW = PelluviaController::ScreenWidth;
     const float p = PelluviaController::padding;
@@ -738,6 +733,17 @@ void TaskClassifyScript::QuestHolderCreate()
     trQuestArea->SetPosition(QuestionStartPosition);
 }
 
+engine::Color TaskClassifyScript::CardColor() const
+{
+    engine::Color colour = answerBgColor;
+    if (ColorUtils::IsClear(colour))
+        if (const itemGroup::Items* first = FirstItem())
+            colour = ColorUtils::GetColorFromRGBAstr(first->colorBg);
+    // Without any colour in the task the question still stands on a bubble.
+    if (ColorUtils::IsClear(colour)) colour = {1.0f, 1.0f, 1.0f, 1.0f};
+    return colour;
+}
+
 engine::Object* TaskClassifyScript::CreateSprObj(int group, int item) const
 {
     const CAnswer& record = answerGroups[group];
@@ -776,10 +782,28 @@ void TaskClassifyScript::QuestHolderUpdate(const std::u16string& text, int group
             sprObj->SetLocalPosition({0.0f, 0.0f, -1.0f});
         }
     }
+    // An item without a picture of its own, among items with pictures, showed an empty card: it
+    // shows its text on a plate of the card's size instead.
+    const bool pictured = sprObj != nullptr;
+    const engine::Color plate = CardColor();
+    IPelText* caption = IPelText::Of(trQuestArea->FindChild("questText"));
+    if (!pictured && !caption) caption = UTextCreate::CreateUiTextGO(trQuestArea, "questText", true);
+    if (caption)
+    {
+        const float p = PelluviaController::padding;
+        caption->SetTextContainerSize({side - 2.0f * p, side - 2.0f * p});
+        caption->SetAlignment(static_cast<int>(TaskUtils::Anchor::MiddleCenter));
+        caption->FontSize(48.0f, 20.0f);
+        const engine::Color dark{0.2f, 0.2f, 0.2f, 1.0f};
+        caption->SetColor(
+            ColorUtils::ReadableOn(ColorUtils::IsClear(itemsFontColor) ? dark : itemsFontColor, plate));
+        caption->SetText(pictured ? std::u16string_view() : std::u16string_view(text));
+        caption->Object().SetLocalPosition({0.0f, 0.0f, -1.0f});
+    }
     if (auto* sprite = trQuestArea->GetComponent<engine::SlicedSprite>())
     {
         sprite->dimensions = {side, side};
-        sprite->color = {1.0f, 1.0f, 1.0f, 0.0f};
+        sprite->color = pictured ? engine::Color{1.0f, 1.0f, 1.0f, 0.0f} : plate;
     }
     if (auto* box = trQuestArea->GetComponent<engine::BoxCollider>()) box->size = {side, side, box->size.z};
 }

@@ -156,6 +156,9 @@ private:
     engine::Object* CreatePlaceholderBubble(int i);
     void QuestHolderCreate();
     void QuestHolderUpdate(const std::u16string& text, int group, int item);
+    // The question card's plate colour: the work area's answer colour, else the first item's,
+    // else white.
+    engine::Color CardColor() const;
     engine::Object* CreateSprObj(int group, int item) const;
     void SetItemToAllPlaceholders();
     void PlaceInGroup(int g, int k);

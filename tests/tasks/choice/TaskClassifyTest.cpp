@@ -737,6 +737,53 @@ TEST_F(TaskClassifyTest, ACardAskedForAboveOrBelowThePlacesRestsInView)
     }
 }
 
+// Among items with pictures, an item without one shows its text on the card, on a plate of the
+// card's colour, instead of an empty card; a pictured item shows its picture alone.
+TEST_F(TaskClassifyTest, AnItemWithoutAPictureShowsItsTextOnAPictureCard)
+{
+    std::string json = ClassifyTask();
+    json.replace(json.find(R"({"text": "Moon"})"), std::string(R"({"text": "Moon"})").size(),
+                 R"({"text": "Moon", "image": "moon.png"})");
+    engine::Json document = engine::Json::parse(Fixture("lesson-core.json"));
+    document["tasks"] = engine::Json::array({engine::Json::parse(json)});
+    ASSERT_TRUE(lesson->UpdateFromJson(document.dump(), Lesson::TaskParsing::FullTaskParsing));
+    const auto* model = dynamic_cast<const TaskClassify*>(lesson->tasks->front().get());
+    ASSERT_NE(model, nullptr);
+    const std::vector<std::uint8_t> png = engine::ImageCodec::EncodePng(engine::Texture(64, 64));
+    WriteData(model->RasterPath("moon.png"), std::string(png.begin(), png.end()));
+    PlayTask(1);
+    TaskClassifyScript& screen = Restart();
+    ASSERT_TRUE(screen.isImageQuestMode);
+    bool sawText = false;
+    bool sawPicture = false;
+    for (int placed = 0; placed < 4 && screen.Card(); ++placed)
+    {
+        const engine::Object& card = *screen.Card();
+        const std::u16string& text = screen.answerGroups[static_cast<std::size_t>(screen.answGroupIdx)]
+                                         .texts[static_cast<std::size_t>(screen.answItemIdx)];
+        IPelText* caption = IPelText::Of(card.FindChild("questText"));
+        const auto* plate = card.GetComponent<engine::SlicedSprite>();
+        ASSERT_NE(plate, nullptr);
+        if (text == u"Moon")
+        {
+            sawPicture = true;
+            EXPECT_TRUE(!caption || caption->Text().empty()) << "a pictured item shows no text";
+            EXPECT_LT(plate->color.a, 0.1f);
+        }
+        else
+        {
+            sawText = true;
+            ASSERT_NE(caption, nullptr);
+            EXPECT_EQ(caption->Text(), text);
+            EXPECT_GT(plate->color.a, 0.8f) << "the text stands on a plate";
+            EXPECT_GE(ColorUtils::ContrastRatio(caption->Color(), plate->color), 4.5f);
+        }
+        DragCardTo(screen, *screen.Cells()[static_cast<std::size_t>(screen.answGroupIdx)]);
+    }
+    EXPECT_TRUE(sawText && sawPicture);
+    EXPECT_EQ(Placed(screen), 4);
+}
+
 TEST_F(TaskClassifyTest, AWideGroupPictureIsCroppedToItsCellWhenAsked)
 {
     std::string json = ClassifyTask();
