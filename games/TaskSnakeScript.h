@@ -44,12 +44,13 @@ public:
     using Direction = SnakeBoard::Direction;
 
     // The "Play" caption's font, and the margin it keeps from the button's rounded sides (a word
-    // in a round button reads as filling it to the rim, so even "Play" makes it a pill): the
-    // 100-unit button grows wider for a word that would not fit so (a long word still shrinks,
-    // down to playCaptionMinFont, rather than break).
+    // in a round button reads as filling it to the rim, so even "Play" makes it a pill, its
+    // body showing more than a letter's height beside the word): the 100-unit button grows
+    // wider for a word that would not fit so (a long word still shrinks, down to
+    // playCaptionMinFont, rather than break).
     static constexpr float playCaptionFont = 36.0f;
     static constexpr float playCaptionMinFont = 24.0f;
-    static constexpr float playCaptionMargin = 30.0f;
+    static constexpr float playCaptionMargin = 48.0f;
     // The widest the button grows, in units.
     static constexpr float playButtonMaxWidth = 260.0f;
     // The record's caption beside the diamond counter.

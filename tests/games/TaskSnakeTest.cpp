@@ -145,6 +145,10 @@ TEST_F(TaskSnakeTest, PlayFitsInsideItsButton)
         EXPECT_GE(width, 100.0f);
         EXPECT_LE(caption->PreferredWidth(), width - 1.5f * TaskSnakeScript::playCaptionMargin)
             << "clear of the rounded sides";
+        // A pill, not a word filling its button: the body shows beside the word on either side
+        // more than a letter's height.
+        EXPECT_GT((width - caption->PreferredWidth()) / 2.0f, caption->GetFontSize())
+            << "a pill round the word";
         EXPECT_LE(caption->RenderedHeight(), 100.0f);
         EXPECT_GE(caption->GetFontSize(), TaskSnakeScript::playCaptionFont - 0.5f)
             << "the word shrunk to fit a narrow button";
