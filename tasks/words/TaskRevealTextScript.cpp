@@ -49,12 +49,16 @@ bool TaskRevealTextScript::Bind(Task& model)
     }
     difficulty = Settings::LevelOfDifficulty();
     allowedMistakesNumber = std::clamp(3 - difficulty, 0, 3);
-    // Without areas of its own the task's minimap takes a low strip under the title and the grid
-    // the rest down to the bar: the general defaults' two equal strips left a small grid of
-    // small dots above an empty band.
+    // Without areas of its own the task takes one work area down to the bar, the minimap in a
+    // strip along its top: the general defaults' two equal strips left a small grid of small
+    // dots above an empty band.
     if (task->areas.empty() || (task->areas.size() == 1 && task->areas.front().name == "bubble"))
-        task->areas = TaskAreasLayout::WithDefaultSplit(*task, PelluviaController::safeAspect, filledShare,
-                                                        minimapShare);
+    {
+        std::vector<Task::Area> areas = TaskAreasLayout::WithDefaults(*task, PelluviaController::safeAspect);
+        areas.resize(std::min<std::size_t>(areas.size(), 2));
+        if (areas.size() == 2) areas[1].rect.height = filledShare - areas[0].rect.height;
+        task->areas = std::move(areas);
+    }
     return true;
 }
 
@@ -146,16 +150,17 @@ bool TaskRevealTextScript::Build(std::vector<Task::Area>& areas)
     {
         const float left = workCentre.x - workSize.x / 2.0f;
         const float top = workCentre.y + workSize.y / 2.0f;
-        mapCentre = {left + pad + mapSize.x / 2.0f, top - pad - mapSize.y / 2.0f};
-        const float viewLeft = left + 2.0f * pad + mapSize.x;
+        // The minimap's frame (a padding round it) keeps a padding from the area's edges.
+        mapCentre = {left + 2.0f * pad + mapSize.x / 2.0f, top - 2.0f * pad - mapSize.y / 2.0f};
+        const float viewLeft = left + 3.0f * pad + mapSize.x;
         viewSize = {workCentre.x + workSize.x / 2.0f - viewLeft, workSize.y};
         viewCentre = {viewLeft + viewSize.x / 2.0f, workCentre.y};
     }
     else
     {
         const float top = workCentre.y + workSize.y / 2.0f;
-        mapCentre = {workCentre.x, top - pad - mapSize.y / 2.0f};
-        const float viewTop = top - 2.0f * pad - mapSize.y;
+        mapCentre = {workCentre.x, top - 2.0f * pad - mapSize.y / 2.0f};
+        const float viewTop = top - 3.0f * pad - mapSize.y;
         viewSize = {workSize.x, viewTop - (workCentre.y - workSize.y / 2.0f)};
         viewCentre = {workCentre.x, viewTop - viewSize.y / 2.0f};
     }

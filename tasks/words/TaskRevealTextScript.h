@@ -50,10 +50,8 @@ public:
     static constexpr float darkenSeconds = 1.0f;
     // A box sprite's side; a cell is 5 more.
     static constexpr float boxSide = 80.0f;
-    // A task without areas: the screen height (percent) its title, minimap and grid fill, and
-    // the minimap's strip of it.
+    // A task without areas: the screen height (percent) its title and its one work area fill.
     static constexpr float filledShare = 88.0f;
-    static constexpr float minimapShare = 18.0f;
     // The opacity of the dark boxes when their area sets no colour.
     static constexpr float unsetDarkAlpha = 0.3f;
     // The object that holds the boxes ("Grid"), the minimap ("map"), its twin of `box`
