@@ -310,13 +310,20 @@ void SettingsScene::EnableSysSceneButtons()
                                                                      : ButtonColors::BlueDisabled];
     const bool whiteReads = ColorUtils::ContrastRatio(ColorUtils::Theme(PelluviaColors::TextInverse), plate) >
                             ColorUtils::ContrastRatio(ColorUtils::Theme(PelluviaColors::DarkBlack), plate);
-    const auto enable = [whiteReads](ButtonS_UI* button, bool on)
+    const bool whiteReadsAlone =
+        whiteReads &&
+        ColorUtils::ContrastRatio(ColorUtils::Theme(PelluviaColors::TextInverse), plate) >= 4.5f;
+    const auto enable = [whiteReads, whiteReadsAlone](ButtonS_UI* button, bool on)
     {
         if (!button) return;
         button->SetButtonCaptionTextColor(!on && whiteReads ? PelluviaColors::TextInverse
                                                             : PelluviaColors::DarkBlack);
         button->SetDisabledCaptionAlpha(1.0f);
         button->EnableButtonUI(on);
+        // A white name that reads on the dark plate by itself goes without the kit's rim for
+        // light captions, which only made its letters look outlined.
+        if (!on && whiteReadsAlone)
+            if (IPelText* caption = button->ButtonTextObj()) caption->SetOutline({0.0f, 0.0f, 0.0f, 0.0f});
     };
     enable(butNotify.Get(), Lesson::IsSystemSceneDownloaded(SystemLesson::NotifyScene));
     enable(butPaper.Get(), Lesson::IsSystemSceneDownloaded(SystemLesson::PaperScene));

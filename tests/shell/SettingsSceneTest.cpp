@@ -392,6 +392,41 @@ TEST_F(SettingsSceneTest, TheLabelledButtonsCaptionsReadOnTheirPlatesWithoutARim
     }
 }
 
+// A disabled entry's name reads on its grey plate in either style, rimless: a rim around a white
+// name on the old style's dark plate read as outlined letters.
+TEST_F(SettingsSceneTest, TheDisabledEntriesNamesReadOnTheirPlatesWithoutARim)
+{
+    const bool wasNew = PelluviaController::IsNewNavi;
+    for (const bool isNew : {false, true})
+    {
+        SCOPED_TRACE(isNew ? "new style" : "old style");
+        PelluviaController::IsNewNavi = isNew;
+        ColorUtils::UpdateColorTheme();
+        Open(false);
+        Wait(0.5);
+        int disabled = 0;
+        for (IPelText* caption : scene->ButtonTexts())
+        {
+            const auto* button = caption->Object().Parent()->GetComponent<ButtonS_UI>();
+            ASSERT_NE(button, nullptr);
+            if (button->Enabled()) continue;
+            ++disabled;
+            const engine::Color plate = ColorUtils::buttonColors.at(button->ButtonColor());
+            const engine::Color letters = caption->Color();
+            EXPECT_GE(ColorUtils::ContrastRatio({letters.r, letters.g, letters.b, 1.0f}, plate), 4.5f)
+                << caption->Object().Parent()->Name();
+            const auto* drawn = caption->Object().GetComponent<engine::Text>();
+            ASSERT_NE(drawn, nullptr);
+            EXPECT_TRUE(!drawn->settings.outline.enabled || drawn->settings.outline.color.a == 0.0f)
+                << caption->Object().Parent()->Name();
+        }
+        EXPECT_GT(disabled, 0) << "the system scenes are not downloaded: their entries are off";
+        driver.world.DestroyImmediate(*page);
+    }
+    PelluviaController::IsNewNavi = wasNew;
+    ColorUtils::UpdateColorTheme();
+}
+
 // The series-label box is offered only once the home screen has seen a series lesson, and never
 // when the server hides it.
 TEST_F(SettingsSceneTest, TheSeriesLabelBoxNeedsASeriesLessonAndNoServerVeto)
