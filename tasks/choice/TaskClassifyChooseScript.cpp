@@ -380,13 +380,17 @@ void TaskClassifyChooseScript::AddBubblePlaceholders()
     const float p = PelluviaController::padding;
     const float cellHeight = H;
     std::vector<BubbleUI_Script*> bubbles;
-    // A question picture fits into the cell's width and half its height, keeping its shape.
-    const auto pictureSize = [W, H](const engine::Texture& texture)
+    // A question picture fits into the cell's width and half its height, keeping its shape. Half
+    // the cell under a question bubble a quarter of it high left the figure a quarter, its answer
+    // cards a fingertip too small to tap: the picture and the figure share the room under the
+    // bubble evenly instead.
+    const float tall = std::min(H / 2.0f, (H - 0.25f * H) / 2.0f);
+    const auto pictureSize = [W, tall](const engine::Texture& texture)
     {
         const float pw = static_cast<float>(texture.Width());
         const float ph = static_cast<float>(texture.Height());
-        const float v = H / 2.0f * pw / ph;
-        return W < v ? engine::Vec2(W, W * ph / pw) : engine::Vec2(v, H / 2.0f);
+        const float v = tall * pw / ph;
+        return W < v ? engine::Vec2(W, W * ph / pw) : engine::Vec2(v, tall);
     };
     // The figures grow alike: by the room the tallest picture leaves.
     float tallestPicture = 0.0f;

@@ -540,6 +540,34 @@ TEST_F(TaskClassifyChooseTest, AFiguresTapAreasSpanTheRoomUnderTheQuestion)
         << size.x << " x " << room;
 }
 
+// Under a question picture the figure gets as much room as the picture: half the cell's height
+// for the picture left the figure's answer cards too small to tap.
+TEST_F(TaskClassifyChooseTest, AFigureUnderAPictureHasAsMuchRoomAsThePicture)
+{
+    ASSERT_NO_FATAL_FAILURE(
+        UseTask(ChooseTask("2we", {Group(oneItem, true), Group(oneItem, true)}), false, true));
+    TaskClassifyChooseScript& screen = Start();
+    ASSERT_TRUE(screen.IsTaskSet());
+    ASSERT_EQ(screen.Cells().size(), 2u);
+    const engine::Object& cell = *screen.Cells()[0];
+    const engine::Object* picture = cell.FindChild("img_0");
+    ASSERT_NE(picture, nullptr);
+    const auto* pictureBox = picture->GetComponent<engine::BoxCollider>();
+    ASSERT_NE(pictureBox, nullptr);
+    ASSERT_NE(screen.Figure(0), nullptr);
+    const engine::Object& figure = screen.Figure(0)->GetObject();
+    const engine::Aabb extent = TaskClassifyChooseScript::FigureExtent(figure);
+    ASSERT_FALSE(extent.empty);
+    const float height = std::abs(figure.TransformPoint(extent.max).y - figure.TransformPoint(extent.min).y);
+    const float width = std::abs(figure.TransformPoint(extent.max).x - figure.TransformPoint(extent.min).x);
+    const engine::Vec2 size = engine::BoxCollider::SizeXY(&cell);
+    EXPECT_TRUE(height >= 0.85f * pictureBox->size.y || width >= 0.85f * size.x)
+        << "the figure is " << width << " x " << height << " under a picture " << pictureBox->size.y
+        << " high in a cell of " << size.x << " x " << size.y;
+    EXPECT_GE(picture->Position().y - pictureBox->size.y / 2.0f, figure.TransformPoint(extent.max).y - 0.5f)
+        << "the figure stands under the picture";
+}
+
 // A task without areas of its own gives its figures both default work areas: standing in the
 // upper one alone, the figures and their answer cards were drawn small over an empty lower half
 // of the screen. Each answer's tap area is then a child's fingertip wide and tall.
