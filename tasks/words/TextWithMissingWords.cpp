@@ -133,7 +133,8 @@ TextWithMissingWords::CreateInstance(engine::Object* parentTrf, std::u16string_v
     widget.isScrollable = isScrollable;
     widget.isShowFirstLetter = isShowFirstLetter;
     widget.isShowWords = isShowWords;
-    if (!bibleLinkColorStr.empty()) widget.bibleLinkColorStr = bibleLinkColorStr;
+    widget.linkColorGiven = !bibleLinkColorStr.empty();
+    if (widget.linkColorGiven) widget.bibleLinkColorStr = bibleLinkColorStr;
     widget.InitArea(parentTrf, text, paddingX, textAlignment, textColor);
     return &widget;
 }
@@ -182,6 +183,10 @@ void TextWithMissingWords::CreateDescriptionTextMesh(std::u16string_view text, f
     mesh->SetVerticalOverflow(1);
     mesh->SetTextContainerSize({areaSize.x - ScreenWidth * paddingX / 100.0f, 0.0f});
     mesh->FontSize(fontSize);
+    // Without a colour of its own a link reads as the text does, underlined: the white link
+    // colour vanished on a light page.
+    if (!linkColorGiven)
+        bibleLinkColorStr = ColorUtils::ColorToHex(engine::Color32::From(mesh->Color()), true);
     mesh->SetTextLinkColor(bibleLinkColorStr);
     mesh->SetNotBoxColliderForAllTextOnTextLink(true);
     mesh->SetText(processed.text);

@@ -81,7 +81,8 @@ public:
     // laid out paddingX percent of the screen width narrower than the area, aligned by the
     // TaskUtils anchor textAlignment (upper centre for the centred anchors, else upper left, the
     // middle anchors sitting a short text lower in the window). bibleLinkColorStr colours the
-    // Bible links in braces ("#ffffffff" when empty); a clear textColor is the default black.
+    // Bible links in braces (the text's own colour when empty); a clear textColor is the
+    // default black.
     // Null without a world or a parent.
     static TextWithMissingWords* CreateInstance(engine::Object* parentTrf, std::u16string_view text,
                                                 bool isScrollable, float paddingX, int textAlignment,
@@ -164,6 +165,8 @@ private:
     float windowScrollAreaYpos_top = 0.0f;
     float windowScrollAreaYpos_bottom = 0.0f;
     std::string bibleLinkColorStr = "#ffffffff";
+    // The task's area named the link colour.
+    bool linkColorGiven = false;
     engine::Vec2 areaSize{0.0f};
     engine::Signal<> OnStartType;
     engine::Signal<> OnEndType;

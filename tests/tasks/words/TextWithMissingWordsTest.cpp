@@ -1,5 +1,6 @@
 #include "tasks/words/TextWithMissingWords.h"
 
+#include "app/ColorUtils.h"
 #include "app/PelluviaController.h"
 #include "tests/tasks/words/WordsFixture.h"
 #include "ui/scrolling/ScrollingHelper.h"
@@ -120,6 +121,41 @@ TEST_F(TextWithMissingWordsTest, TheBoxesShowDashesTheFirstLetterOrTheWholeWordA
 // Each row of boxes covers its own blank and no more: it starts where the blank's dashes start
 // and ends before the next word; a bracket holding a space is a blank too, and an em dash of the
 // text is none.
+// A Bible link in braces reads on the light page: without a colour from its area it takes the
+// text's own colour (it was white, a pale smudge on the page); an area's colour is kept.
+TEST_F(TextWithMissingWordsTest, ABibleLinkReadsInTheTextsColourUnlessItsAreaNamesOne)
+{
+    const struct Case
+    {
+        const char* what;
+        const char* given;
+        engine::Color text;
+    } cases[] = {
+        {"the default black text", "", {0.0f, 0.0f, 0.0f, 0.0f}},
+        {"a brown text", "", {0.45f, 0.25f, 0.1f, 1.0f}},
+        {"the area's colour", "#1565C0FF", {0.0f, 0.0f, 0.0f, 0.0f}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        engine::Object& area = driver.world.CreateObject("work2");
+        area.AddComponent<engine::BoxCollider>().size = {600.0f, 200.0f, 1.0f};
+        TextWithMissingWords* made = TextWithMissingWords::CreateInstance(
+            &area, u"The Lord is my [shepherd]. {Psalm 23:1}", true, 8.0f,
+            static_cast<int>(engine::Anchor::UpperCenter), c.given, c.text, false, false);
+        ASSERT_NE(made, nullptr);
+        ASSERT_NE(made->TextMesh(), nullptr);
+        const engine::Color link = ColorUtils::HexToColor(made->TextMesh()->TextLinkColor());
+        if (*c.given)
+            EXPECT_EQ(made->TextMesh()->TextLinkColor(), c.given);
+        else
+            EXPECT_EQ(made->TextMesh()->TextLinkColor(),
+                      ColorUtils::ColorToHex(engine::Color32::From(made->TextMesh()->Color()), true));
+        EXPECT_GE(ColorUtils::ContrastRatio(link, {1.0f, 1.0f, 1.0f, 1.0f}), 4.5f) << "it reads on white";
+        driver.world.DestroyImmediate(area);
+    }
+}
+
 TEST_F(TextWithMissingWordsTest, EachRowOfBoxesStandsOverItsOwnBlank)
 {
     TextWithMissingWords& widget =
