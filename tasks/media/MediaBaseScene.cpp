@@ -108,7 +108,11 @@ engine::Object& MediaBaseScene::BuildIconTemplate(engine::World& world, engine::
     cardSprite.drawMode = engine::SpriteDrawMode::Sliced;
     cardSprite.size = {size.x + 20.0f, size.y + 110.0f};
     cardSprite.SetColor({0.47f, 0.31f, 0.2f, 1.0f});
-    world.CreateObject("Icon", &item).SetLocalPosition({0.0f, 0.0f, 1.0f});
+    // The picture fills its box; drawn a little smaller, it keeps a margin of the card all round
+    // and clear of its rounded corners, whatever reaches the picture's own edges.
+    engine::Object& icon = world.CreateObject("Icon", &item);
+    icon.SetLocalPosition({0.0f, 0.0f, 1.0f});
+    icon.SetLocalScale({0.86f, 0.86f, 1.0f});
     engine::Object& frame = world.CreateObject("Frame", &item);
     frame.SetLocalPosition({0.0f, 0.0f, -1.0f});
     if (PelSprite* price = PelSprite::CreateSpriteFromCollection("Score", &frame, {110.0f, 64.0f},
@@ -117,9 +121,17 @@ engine::Object& MediaBaseScene::BuildIconTemplate(engine::World& world, engine::
         price->SetColor({1.0f, 0.84f, 0.2f, 1.0f});
         price->GetObject().SetLocalPosition({size.x / 2.0f - 70.0f, 40.0f - size.y / 2.0f, 0.0f});
     }
+    // The play mark stands on a disc of the card's colour, so it reads over a light picture too.
+    const engine::Vec3 statusAt{60.0f - size.x / 2.0f, 60.0f - size.y / 2.0f, 0.0f};
+    if (PelSprite* plate = PelSprite::CreateSpriteFromCollection("StatusPlate", &frame, {104.0f, 104.0f},
+                                                                 "ButtonIconCollection", "circleR40"))
+    {
+        plate->SetColor({0.47f, 0.31f, 0.2f, 1.0f});
+        plate->GetObject().SetLocalPosition(statusAt + engine::Vec3(0.0f, 0.0f, 0.1f));
+    }
     if (PelSprite* status = PelSprite::CreateSpriteFromCollection("Status", &frame, {90.0f, 90.0f},
                                                                   "ButtonIconCollection", "playIcon"))
-        status->GetObject().SetLocalPosition({60.0f - size.x / 2.0f, 60.0f - size.y / 2.0f, 0.0f});
+        status->GetObject().SetLocalPosition(statusAt);
     if (ButtonS_UI* replay =
             ButtonS_UI::CreateButtonS(&item, {60.0f - size.x / 2.0f, 160.0f - size.y / 2.0f, -1.0f},
                                       ButtonTypes::Replay, {80.0f, 80.0f}, ButtonColors::Red, ""))

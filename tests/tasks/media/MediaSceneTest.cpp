@@ -22,6 +22,7 @@
 #include "tests/support/LogCapture.h"
 
 #include "engine/core/Object.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/text/Utf.h"
@@ -201,6 +202,38 @@ TEST_F(MediaSceneTest, AnIconsPlayMarkFollowsItsStatus)
         EXPECT_EQ(renderer->GetSprite()->name, name);
     }
     EXPECT_FALSE(captured.Mentions("not found"));
+}
+
+TEST_F(MediaSceneTest, AnItemsPictureStaysInsideItsCardClearOfTheCorners)
+{
+    auto& media = Open<MusicScene>(SceneTask("music_scene", 0, Item(1, R"("voiceover_ogg": "a11.ogg")")));
+    MusicIconController* icon = media.Icon(0);
+    ASSERT_NE(icon, nullptr);
+    engine::Object& item = icon->GetObject();
+    const engine::Object* picture = item.FindDeep("Icon");
+    const engine::Object* card = item.FindChild("Card");
+    ASSERT_NE(picture, nullptr);
+    ASSERT_NE(card, nullptr);
+    const auto* box = item.GetComponent<engine::BoxCollider>();
+    const auto* cardSprite = card->GetComponent<engine::SpriteRenderer>();
+    ASSERT_NE(box, nullptr);
+    ASSERT_NE(cardSprite, nullptr);
+    // A picture is drawn at 0.98 of the item's box, whatever its own proportions.
+    const engine::Vec2 drawn = engine::Vec2(box->size.x, box->size.y) * 0.98f *
+                               engine::Vec2(picture->LocalScale().x, picture->LocalScale().y);
+    const engine::Vec3 at = picture->LocalPosition();
+    const engine::Vec3 cardAt = card->LocalPosition();
+    const engine::Vec2 half = cardSprite->size / 2.0f;
+    // Far enough in from every edge that a picture reaching its own corners stays off the
+    // card's rounded corners.
+    const float margin = 0.06f * cardSprite->size.x;
+    EXPECT_GE(at.x - drawn.x / 2.0f, cardAt.x - half.x + margin);
+    EXPECT_LE(at.x + drawn.x / 2.0f, cardAt.x + half.x - margin);
+    EXPECT_GE(at.y - drawn.y / 2.0f, cardAt.y - half.y + margin);
+    // The title and subtitle above the picture stay clear of it.
+    const engine::Object* subtitle = item.FindChild("DiscriptSub");
+    ASSERT_NE(subtitle, nullptr);
+    EXPECT_LE(at.y + drawn.y / 2.0f, subtitle->LocalPosition().y);
 }
 
 TEST_F(MediaSceneTest, TheOpenedItemsStringOpensOnlyWholeEntriesAndNeverRepeatsAKey)
