@@ -356,6 +356,52 @@ TEST_F(SampleContentTest, EveryLessonDocumentReadsWithAllItsTasks)
     }
 }
 
+// A map keeps the lesson's scene behind it, laid out for the window rather than for the map's
+// canvas: on a tall window the scene's own figures stand in the bands above and below the
+// canvas, beside the map's. So each map of the sample lessons draws a picture of its own over
+// its whole canvas (its edges then run on into those bands). Read from the sources: this is
+// how the lessons are written, whatever was built from them last.
+TEST_F(SampleContentTest, EveryMapStandsOnABackdropOfItsOwn)
+{
+    int maps = 0;
+    for (const auto& entry : fs::directory_iterator(SourceDir() / "sample-content" / "lessons"))
+    {
+        if (entry.path().extension() != ".json") continue;
+        const auto text = engine::FileSystem::ReadText(entry.path());
+        ASSERT_TRUE(text) << entry.path();
+        const auto document = engine::JsonUtil::Parse(*text);
+        ASSERT_TRUE(document) << entry.path();
+        const engine::Json* tasks = engine::JsonUtil::Find(*document, "tasks");
+        if (!tasks || !tasks->is_array()) continue;
+        for (const auto& task : *tasks)
+        {
+            if (engine::JsonUtil::AsString(task.value("type", engine::Json())) != "map") continue;
+            ++maps;
+            SCOPED_TRACE(entry.path().filename().string() + " task " +
+                         task.value("id", engine::Json()).dump());
+            const engine::Json data = task.value("data", engine::Json::object());
+            const engine::Json canvas =
+                data.value("background_canvas", engine::Json::object()).value("size", engine::Json::object());
+            const int width = canvas.value("width", 0);
+            const int height = canvas.value("height", 0);
+            ASSERT_GT(width, 0);
+            ASSERT_GT(height, 0);
+            bool covered = false;
+            for (const auto& image : data.value("images", engine::Json::array()))
+            {
+                if (!image.contains("image") || !image["image"].is_string()) continue;
+                const engine::Json at = image.value("position", engine::Json::object());
+                const engine::Json size = image.value("size", engine::Json::object());
+                covered = covered || (at.value("x", 0) <= 0 && at.value("y", 0) <= 0 &&
+                                      at.value("x", 0) + size.value("width", 0) >= width &&
+                                      at.value("y", 0) + size.value("height", 0) >= height);
+            }
+            EXPECT_TRUE(covered) << "no picture covers the " << width << " x " << height << " canvas";
+        }
+    }
+    EXPECT_GT(maps, 0) << "the sample lessons hold maps";
+}
+
 // Every file name the document quotes is in the archive that the app extracts into the
 // folder the document names: pictures in each resolution's image archive, vector pictures in
 // all of them, voice-over in the language's audio archive.
