@@ -76,8 +76,19 @@ void SetSmallestFontSize(const std::vector<IPelText*>& texts)
         text->FontSize(static_cast<float>(smallest));
 }
 
+// A puzzle piece's word plate is this many times the word's size high.
+constexpr float wordPlateHeight = 1.3f;
+
+// The largest size of a puzzle piece's word: its plate then fits the lower band of the piece
+// (0.42 of its height), so the picture above stays clear. Piece units.
+float PuzzleWordMaxSize(engine::Vec2 pieceSize)
+{
+    return std::min(40.0f, 0.42f * pieceSize.y / wordPlateHeight);
+}
+
 // A light rounded plate under a puzzle piece's word, in front of the piece's picture and its
-// sockets, so the word reads over any picture. Sizes in the piece's units.
+// sockets, so the word reads over any picture; both stand along the piece's lower edge, leaving
+// the middle of the picture to be seen. Sizes in the piece's units.
 void AddTextPlate(IPelText& text, engine::Vec2 pieceSize)
 {
     engine::Object& label = text.Object();
@@ -87,11 +98,13 @@ void AddTextPlate(IPelText& text, engine::Vec2 pieceSize)
     float drawn = text.RenderedWidth();
     if (drawn <= 0.0f) drawn = text.PreferredWidth();
     const float width = std::clamp(drawn + 0.8f * size, 1.6f * size, 0.92f * pieceSize.x);
+    const float height = wordPlateHeight * size;
     engine::Object& plate = piece->GetWorld().CreateObject("TextPlate", piece);
     const engine::Vec3 at = label.LocalPosition();
-    plate.SetLocalPosition({at.x, at.y, -1.0f});
-    label.SetLocalPosition({at.x, at.y, -1.2f});
-    ToolkitSprites::AddFace(plate, "ButtonIconCollection", "circleR40", {width, 1.45f * size},
+    const float y = 0.05f * pieceSize.y + height / 2.0f - pieceSize.y / 2.0f;
+    plate.SetLocalPosition({at.x, y, -1.0f});
+    label.SetLocalPosition({at.x, y, -1.2f});
+    ToolkitSprites::AddFace(plate, "ButtonIconCollection", "circleR40", {width, height},
                             {1.0f, 0.98f, 0.93f, 0.9f});
 }
 
@@ -435,7 +448,7 @@ void TaskMatchStickersScript::CreateStickers(const std::vector<std::shared_ptr<e
             {
                 text->SetColor(PelluviaController::defaultBlackColor);
                 text->SetTextContainerSize(puzzleSize * 0.7f);
-                text->FontSize(40.0f, 4.0f);
+                text->FontSize(PuzzleWordMaxSize(puzzleSize), 4.0f);
                 text->SetText(std::u16string_view(item.part2Text));
                 stickerTexts.push_back(text);
             }

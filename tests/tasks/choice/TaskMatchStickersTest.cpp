@@ -457,6 +457,30 @@ TEST_F(TaskMatchStickersTest, PuzzleWordsStandOnAPlate)
     }
 }
 
+// The word and its plate stand along the piece's lower edge, inside it, so the upper half of
+// the piece's picture is never covered, short words (drawn large) included.
+TEST_F(TaskMatchStickersTest, PuzzleWordsLeaveTheUpperHalfOfThePictureClear)
+{
+    TaskMatchStickersScript& screen = StartMatch("puzzle");
+    ASSERT_TRUE(screen.IsTaskSet());
+    ASSERT_FALSE(screen.Stickers().empty());
+    for (const engine::Object* piece : screen.Stickers())
+    {
+        SCOPED_TRACE(piece->Name());
+        const engine::Object* word = piece->FindChild("Text");
+        const engine::Object* plate = piece->FindChild("TextPlate");
+        ASSERT_NE(word, nullptr);
+        ASSERT_NE(plate, nullptr);
+        const auto* face = plate->GetComponent<engine::SlicedSprite>();
+        ASSERT_NE(face, nullptr);
+        const engine::Vec2 size = engine::BoxCollider::SizeXY(piece);
+        const float y = plate->LocalPosition().y;
+        EXPECT_LE(y + face->dimensions.y / 2.0f, 0.0f) << "below the piece's middle";
+        EXPECT_GE(y - face->dimensions.y / 2.0f, -size.y / 2.0f) << "inside the piece";
+        EXPECT_NEAR(word->LocalPosition().y, y, 1e-4f) << "the word on its plate";
+    }
+}
+
 TEST_F(TaskMatchStickersTest, StickerWordsShareOneSizeAndBlanksShowOnlyTheirWord)
 {
     for (const char* view : {"puzzle", "stickers"})
