@@ -402,6 +402,64 @@ TEST_F(SampleContentTest, EveryMapStandsOnABackdropOfItsOwn)
     EXPECT_GT(maps, 0) << "the sample lessons hold maps";
 }
 
+// The story's framing puts a viewport's edges on the window's edges, so a skeletal figure a
+// viewport shows keeps 2 % of that viewport's width (and height) from each of its edges: one
+// standing on an edge touches the window there. Read from the sources, as above.
+TEST_F(SampleContentTest, EveryStoryFigureStandsInsideTheViewportsThatShowIt)
+{
+    int figures = 0;
+    for (const auto& entry : fs::directory_iterator(SourceDir() / "sample-content" / "lessons"))
+    {
+        if (entry.path().extension() != ".json") continue;
+        const auto text = engine::FileSystem::ReadText(entry.path());
+        ASSERT_TRUE(text) << entry.path();
+        const auto document = engine::JsonUtil::Parse(*text);
+        ASSERT_TRUE(document) << entry.path();
+        const engine::Json* tasks = engine::JsonUtil::Find(*document, "tasks");
+        if (!tasks || !tasks->is_array()) continue;
+        for (const auto& task : *tasks)
+        {
+            if (engine::JsonUtil::AsString(task.value("type", engine::Json())) != "animated_story") continue;
+            const engine::Json data = task.value("data", engine::Json::object());
+            const engine::Json frames = data.value("frames", engine::Json::array());
+            for (const auto& image : data.value("images", engine::Json::array()))
+            {
+                if (!image.contains("image") || !image["image"].is_object() ||
+                    !image["image"].contains("spine"))
+                    continue;
+                ++figures;
+                const engine::Json at = image.value("position", engine::Json::object());
+                const engine::Json size = image.value("size", engine::Json::object());
+                const float left = at.value("x", 0.0f);
+                const float top = at.value("y", 0.0f);
+                const float right = left + size.value("width", 0.0f);
+                const float bottom = top + size.value("height", 0.0f);
+                for (std::size_t f = 0; f < frames.size(); ++f)
+                    for (const char* end : {"start", "end"})
+                    {
+                        SCOPED_TRACE(entry.path().filename().string() + " " + image.value("key", "") +
+                                     " frame " + std::to_string(f) + " " + end);
+                        const engine::Json viewport = frames[f]
+                                                          .value(end, engine::Json::object())
+                                                          .value("viewport", engine::Json::object());
+                        const engine::Json place = viewport.value("position", engine::Json::object());
+                        const engine::Json extent = viewport.value("size", engine::Json::object());
+                        const float x = place.value("x", 0.0f);
+                        const float y = place.value("y", 0.0f);
+                        const float w = extent.value("width", 0.0f);
+                        const float h = extent.value("height", 0.0f);
+                        if (right <= x || left >= x + w || bottom <= y || top >= y + h) continue;
+                        EXPECT_GE(left - x, 0.02f * w);
+                        EXPECT_GE(x + w - right, 0.02f * w);
+                        EXPECT_GE(top - y, 0.02f * h);
+                        EXPECT_GE(y + h - bottom, 0.02f * h);
+                    }
+            }
+        }
+    }
+    EXPECT_GT(figures, 0) << "the sample stories hold skeletal figures";
+}
+
 // Every file name the document quotes is in the archive that the app extracts into the
 // folder the document names: pictures in each resolution's image archive, vector pictures in
 // all of them, voice-over in the language's audio archive.
