@@ -93,20 +93,23 @@ std::shared_ptr<engine::Texture> JigsawPieces::LipPicture(const std::shared_ptr<
     if (!texture || texture->Width() < 1 || texture->Height() < 1 || pieceSize.x <= 0.0f ||
         pieceSize.y <= 0.0f)
         return texture;
-    // The block of the piece's picture that the tab covers, moved inwards to lie inside it, so
-    // that the tab goes on with the picture at its edge instead of showing all of it in small.
+    // The piece shows the centred block of the picture in its own proportions. The tab covers
+    // the part of the picture at that edge: beyond the block where the picture goes on there,
+    // else moved inwards to lie inside it, so that the tab goes on with the picture instead of
+    // showing all of it in small.
     const auto width = static_cast<float>(texture->Width());
     const auto height = static_cast<float>(texture->Height());
-    const float sx = width / pieceSize.x;
-    const float sy = height / pieceSize.y;
-    const int w = std::clamp(static_cast<int>(std::lround(lipSize.x * sx)), 1, texture->Width());
-    const int h = std::clamp(static_cast<int>(std::lround(lipSize.y * sy)), 1, texture->Height());
-    const int x =
-        std::clamp(static_cast<int>(std::lround((lpos.x - lipSize.x / 2.0f + pieceSize.x / 2.0f) * sx)), 0,
-                   texture->Width() - w);
-    const int y =
-        std::clamp(static_cast<int>(std::lround((lpos.y - lipSize.y / 2.0f + pieceSize.y / 2.0f) * sy)), 0,
-                   texture->Height() - h);
+    const float scale = std::min(width / pieceSize.x, height / pieceSize.y);
+    const float x0 = (width - pieceSize.x * scale) / 2.0f;
+    const float y0 = (height - pieceSize.y * scale) / 2.0f;
+    const int w = std::clamp(static_cast<int>(std::lround(lipSize.x * scale)), 1, texture->Width());
+    const int h = std::clamp(static_cast<int>(std::lround(lipSize.y * scale)), 1, texture->Height());
+    const int x = std::clamp(
+        static_cast<int>(std::lround(x0 + (lpos.x - lipSize.x / 2.0f + pieceSize.x / 2.0f) * scale)), 0,
+        texture->Width() - w);
+    const int y = std::clamp(
+        static_cast<int>(std::lround(y0 + (lpos.y - lipSize.y / 2.0f + pieceSize.y / 2.0f) * scale)), 0,
+        texture->Height() - h);
     const std::shared_ptr<engine::Texture> part = texture->Cropped({x, y, w, h});
     return part ? part : texture;
 }
@@ -163,8 +166,8 @@ JigsawPieces::CreatePuzzles(const std::vector<std::shared_ptr<engine::Texture>>&
     {
         Dbg::Log("-----------------puzzleIdx = " + std::to_string(index) + " ---------------------",
                  {0.0f, 1.0f, 0.0f, 1.0f}, false);
-        const auto texture =
-            block(static_cast<std::size_t>(index) < textures.size() ? textures[index] : nullptr);
+        const auto picture = static_cast<std::size_t>(index) < textures.size() ? textures[index] : nullptr;
+        const auto texture = block(picture);
         engine::Object* piece = TaskUtils::CreateSpriteQuad(texture, puzzleSize);
         std::string code;
         if (!given)
@@ -182,7 +185,8 @@ JigsawPieces::CreatePuzzles(const std::vector<std::shared_ptr<engine::Texture>>&
             if (code[d] == '-') continue;
             const engine::Vec2 at = EdgeOffset(static_cast<Dir>(d), puzzleSize);
             if (code[d] != '0')
-                CreateLip(LipPicture(texture, puzzleSize, at, lipSize), *piece, at, lipSize);
+                CreateLip(LipPicture(picture ? picture : texture, puzzleSize, at, lipSize), *piece, at,
+                          lipSize);
             else
                 CreateALip(*piece, at, lipSize, d < 2);
         }

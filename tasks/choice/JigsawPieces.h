@@ -54,9 +54,10 @@ public:
     // remembering them there (keys "higher,lower"); logs each side.
     static std::string EdgeCode(int index, int colCount, int rowCount, std::map<std::string, bool>& edges,
                                 const std::function<int()>& draw);
-    // The part of a piece's picture (texture shown over pieceSize) that a tab of lipSize at lpos
-    // (from the piece's centre) covers, moved inwards to lie inside the picture; the texture
-    // itself when it cannot be cut. A new texture, owned by the caller.
+    // The part of a piece's picture (texture whose centred block of pieceSize proportions is
+    // shown over pieceSize) that a tab of lipSize at lpos (from the piece's centre) covers, taken
+    // beyond the block where the picture goes on there, else moved inwards to lie inside the
+    // picture; the texture itself when it cannot be cut. A new texture, owned by the caller.
     static std::shared_ptr<engine::Texture> LipPicture(const std::shared_ptr<engine::Texture>& texture,
                                                        engine::Vec2 pieceSize, engine::Vec2 lpos,
                                                        engine::Vec2 lipSize);

@@ -611,6 +611,41 @@ TEST_F(TaskMatchStickersTest, ATabShowsThePictureAtItsEdge)
     }
 }
 
+// A square picture shown on a wide piece keeps bands above and below the piece's block: a tab on
+// the upper or lower edge goes on into that band (red here) instead of repeating the block's own
+// edge (blue), which drew a second copy of what lies there.
+TEST_F(TaskMatchStickersTest, AnUpperOrLowerTabShowsThePictureBeyondTheEdge)
+{
+    const auto square = engine::Texture::Solid(200, 200, {0.1f, 0.2f, 0.9f, 1.0f});
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 200; ++x)
+            if (y < 30 || y >= 170) square->SetPixel(x, y, {0.9f, 0.1f, 0.1f, 1.0f});
+    for (const char* code : {"--1-", "---1"})
+    {
+        SCOPED_TRACE(code);
+        std::vector<std::string> given{code};
+        const std::vector<engine::Object*> pieces =
+            JigsawPieces::CreatePuzzles({square}, {100.0f, 70.0f}, 1, 1, 1, given, nullptr);
+        ASSERT_EQ(pieces.size(), 1u);
+        ASSERT_NE(pieces[0], nullptr);
+        const engine::Object* lip = pieces[0]->FindChild("lip");
+        ASSERT_NE(lip, nullptr);
+        const auto* renderer = lip->GetComponent<engine::MeshRenderer>();
+        ASSERT_TRUE(renderer && renderer->material && renderer->material->mainTexture);
+        const engine::Texture& shown = *renderer->material->mainTexture;
+        int red = 0;
+        int blue = 0;
+        for (int y = 0; y < shown.Height(); ++y)
+        {
+            const engine::Color c = shown.GetPixel(shown.Width() / 2, y);
+            (c.r > c.b ? red : blue) += 1;
+        }
+        EXPECT_GT(red, shown.Height() / 3) << "the band beyond the edge";
+        EXPECT_GT(blue, shown.Height() / 3) << "the block's own edge";
+        driver.world.Destroy(*pieces[0]);
+    }
+}
+
 TEST_F(TaskMatchStickersTest, ARefusedStickerComesHomeAtItsHomeSize)
 {
     for (const char* view : {"stickers", "puzzle"})
