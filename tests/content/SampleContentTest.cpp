@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <regex>
@@ -67,6 +68,25 @@ fs::path Server()
 fs::path Preloaded()
 {
     return SourceDir() / "resources" / "Preloaded";
+}
+
+// Calls `visit` with each task of `type` in the sample lessons' sources, with its lesson's file.
+void ForEachSourceTask(std::string_view type,
+                       const std::function<void(const fs::path&, const engine::Json&)>& visit)
+{
+    for (const auto& entry : fs::directory_iterator(SourceDir() / "sample-content" / "lessons"))
+    {
+        if (entry.path().extension() != ".json") continue;
+        const auto text = engine::FileSystem::ReadText(entry.path());
+        ASSERT_TRUE(text) << entry.path();
+        const auto document = engine::JsonUtil::Parse(*text);
+        ASSERT_TRUE(document) << entry.path();
+        const engine::Json* tasks = engine::JsonUtil::Find(*document, "tasks");
+        if (!tasks || !tasks->is_array()) continue;
+        for (const auto& task : *tasks)
+            if (engine::JsonUtil::AsString(task.value("type", engine::Json())) == type)
+                visit(entry.path(), task);
+    }
 }
 
 std::string ReadServerText(std::string_view path)
@@ -364,21 +384,12 @@ TEST_F(SampleContentTest, EveryLessonDocumentReadsWithAllItsTasks)
 TEST_F(SampleContentTest, EveryMapStandsOnABackdropOfItsOwn)
 {
     int maps = 0;
-    for (const auto& entry : fs::directory_iterator(SourceDir() / "sample-content" / "lessons"))
-    {
-        if (entry.path().extension() != ".json") continue;
-        const auto text = engine::FileSystem::ReadText(entry.path());
-        ASSERT_TRUE(text) << entry.path();
-        const auto document = engine::JsonUtil::Parse(*text);
-        ASSERT_TRUE(document) << entry.path();
-        const engine::Json* tasks = engine::JsonUtil::Find(*document, "tasks");
-        if (!tasks || !tasks->is_array()) continue;
-        for (const auto& task : *tasks)
+    ForEachSourceTask(
+        "map",
+        [&](const fs::path& file, const engine::Json& task)
         {
-            if (engine::JsonUtil::AsString(task.value("type", engine::Json())) != "map") continue;
             ++maps;
-            SCOPED_TRACE(entry.path().filename().string() + " task " +
-                         task.value("id", engine::Json()).dump());
+            SCOPED_TRACE(file.filename().string() + " task " + task.value("id", engine::Json()).dump());
             const engine::Json data = task.value("data", engine::Json::object());
             const engine::Json canvas =
                 data.value("background_canvas", engine::Json::object()).value("size", engine::Json::object());
@@ -397,8 +408,7 @@ TEST_F(SampleContentTest, EveryMapStandsOnABackdropOfItsOwn)
                                       at.value("y", 0) + size.value("height", 0) >= height);
             }
             EXPECT_TRUE(covered) << "no picture covers the " << width << " x " << height << " canvas";
-        }
-    }
+        });
     EXPECT_GT(maps, 0) << "the sample lessons hold maps";
 }
 
@@ -408,18 +418,10 @@ TEST_F(SampleContentTest, EveryMapStandsOnABackdropOfItsOwn)
 TEST_F(SampleContentTest, EveryStoryFigureStandsInsideTheViewportsThatShowIt)
 {
     int figures = 0;
-    for (const auto& entry : fs::directory_iterator(SourceDir() / "sample-content" / "lessons"))
-    {
-        if (entry.path().extension() != ".json") continue;
-        const auto text = engine::FileSystem::ReadText(entry.path());
-        ASSERT_TRUE(text) << entry.path();
-        const auto document = engine::JsonUtil::Parse(*text);
-        ASSERT_TRUE(document) << entry.path();
-        const engine::Json* tasks = engine::JsonUtil::Find(*document, "tasks");
-        if (!tasks || !tasks->is_array()) continue;
-        for (const auto& task : *tasks)
+    ForEachSourceTask(
+        "animated_story",
+        [&](const fs::path& file, const engine::Json& task)
         {
-            if (engine::JsonUtil::AsString(task.value("type", engine::Json())) != "animated_story") continue;
             const engine::Json data = task.value("data", engine::Json::object());
             const engine::Json frames = data.value("frames", engine::Json::array());
             for (const auto& image : data.value("images", engine::Json::array()))
@@ -437,8 +439,8 @@ TEST_F(SampleContentTest, EveryStoryFigureStandsInsideTheViewportsThatShowIt)
                 for (std::size_t f = 0; f < frames.size(); ++f)
                     for (const char* end : {"start", "end"})
                     {
-                        SCOPED_TRACE(entry.path().filename().string() + " " + image.value("key", "") +
-                                     " frame " + std::to_string(f) + " " + end);
+                        SCOPED_TRACE(file.filename().string() + " " + image.value("key", "") + " frame " +
+                                     std::to_string(f) + " " + end);
                         const engine::Json viewport = frames[f]
                                                           .value(end, engine::Json::object())
                                                           .value("viewport", engine::Json::object());
@@ -455,8 +457,7 @@ TEST_F(SampleContentTest, EveryStoryFigureStandsInsideTheViewportsThatShowIt)
                         EXPECT_GE(y + h - bottom, 0.02f * h);
                     }
             }
-        }
-    }
+        });
     EXPECT_GT(figures, 0) << "the sample stories hold skeletal figures";
 }
 

@@ -65,6 +65,28 @@ protected:
         return Restart();
     }
 
+    // The fixture's classify task with a 400x100 picture for its "Sky" group, cropped to its cell.
+    TaskClassifyScript& StartWithAWideSkyPictureCropped()
+    {
+        std::string json = ClassifyTask();
+        json.replace(json.find(R"({"title": "Sky")"), std::string(R"({"title": "Sky")").size(),
+                     R"({"title": "Sky", "image": {"raster": "wide.png"})");
+        json.replace(json.find(R"("type": "classify")"), std::string(R"("type": "classify")").size(),
+                     R"("type": "classify", "additional_data": {"crop_group_background_image": true})");
+        engine::Json document = engine::Json::parse(Fixture("lesson-core.json"));
+        document["tasks"] = engine::Json::array({engine::Json::parse(json)});
+        EXPECT_TRUE(lesson->UpdateFromJson(document.dump(), Lesson::TaskParsing::FullTaskParsing));
+        const auto* model = dynamic_cast<const TaskClassify*>(lesson->tasks->front().get());
+        EXPECT_NE(model, nullptr);
+        if (model)
+        {
+            const std::vector<std::uint8_t> png = engine::ImageCodec::EncodePng(engine::Texture(400, 100));
+            WriteData(model->itemGroups[0].imagePath, std::string(png.begin(), png.end()));
+        }
+        PlayTask(1);
+        return Restart();
+    }
+
     TaskClassifyScript& Restart()
     {
         engine::Object& obj = driver.world.CreateObject("TaskClassify", taskObject);
@@ -236,20 +258,7 @@ TEST_F(TaskClassifyTest, GroupNamesStayReadable)
 // along its top over the group's picture, and stay inside their place.
 TEST_F(TaskClassifyTest, PlacedAnswersAreListedClearOfTheGroupName)
 {
-    std::string json = ClassifyTask();
-    json.replace(json.find(R"({"title": "Sky")"), std::string(R"({"title": "Sky")").size(),
-                 R"({"title": "Sky", "image": {"raster": "wide.png"})");
-    json.replace(json.find(R"("type": "classify")"), std::string(R"("type": "classify")").size(),
-                 R"("type": "classify", "additional_data": {"crop_group_background_image": true})");
-    engine::Json document = engine::Json::parse(Fixture("lesson-core.json"));
-    document["tasks"] = engine::Json::array({engine::Json::parse(json)});
-    ASSERT_TRUE(lesson->UpdateFromJson(document.dump(), Lesson::TaskParsing::FullTaskParsing));
-    const auto* model = dynamic_cast<const TaskClassify*>(lesson->tasks->front().get());
-    ASSERT_NE(model, nullptr);
-    const std::vector<std::uint8_t> png = engine::ImageCodec::EncodePng(engine::Texture(400, 100));
-    WriteData(model->itemGroups[0].imagePath, std::string(png.begin(), png.end()));
-    PlayTask(1);
-    TaskClassifyScript& screen = Restart();
+    TaskClassifyScript& screen = StartWithAWideSkyPictureCropped();
     ASSERT_EQ(screen.Cells().size(), 2u);
     for (int placed = 0; placed < 4 && screen.Card(); ++placed)
         DragCardTo(screen, *screen.Cells()[static_cast<std::size_t>(screen.answGroupIdx)]);
@@ -786,20 +795,7 @@ TEST_F(TaskClassifyTest, AnItemWithoutAPictureShowsItsTextOnAPictureCard)
 
 TEST_F(TaskClassifyTest, AWideGroupPictureIsCroppedToItsCellWhenAsked)
 {
-    std::string json = ClassifyTask();
-    json.replace(json.find(R"({"title": "Sky")"), std::string(R"({"title": "Sky")").size(),
-                 R"({"title": "Sky", "image": {"raster": "wide.png"})");
-    json.replace(json.find(R"("type": "classify")"), std::string(R"("type": "classify")").size(),
-                 R"("type": "classify", "additional_data": {"crop_group_background_image": true})");
-    engine::Json document = engine::Json::parse(Fixture("lesson-core.json"));
-    document["tasks"] = engine::Json::array({engine::Json::parse(json)});
-    ASSERT_TRUE(lesson->UpdateFromJson(document.dump(), Lesson::TaskParsing::FullTaskParsing));
-    const auto* model = dynamic_cast<const TaskClassify*>(lesson->tasks->front().get());
-    ASSERT_NE(model, nullptr);
-    const std::vector<std::uint8_t> png = engine::ImageCodec::EncodePng(engine::Texture(400, 100));
-    WriteData(model->itemGroups[0].imagePath, std::string(png.begin(), png.end()));
-    PlayTask(1);
-    TaskClassifyScript& screen = Restart();
+    TaskClassifyScript& screen = StartWithAWideSkyPictureCropped();
     ASSERT_EQ(screen.Cells().size(), 2u);
     const engine::Object* picture = screen.Cells()[0]->FindChild("backgroundImage");
     ASSERT_NE(picture, nullptr);

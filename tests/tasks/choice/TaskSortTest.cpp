@@ -301,7 +301,10 @@ TEST_F(TaskSortTest, PlatesOfATaskWithoutAreasShareTheWholeColumn)
             lowest = std::min(lowest, plate->Position().y - sprite->Size().y / 2.0f);
         }
         // The column reaches well into the lower half of the screen.
-        if (count >= 4) EXPECT_LT(lowest, -0.15f * screenHeight);
+        if (count >= 4)
+        {
+            EXPECT_LT(lowest, -0.15f * screenHeight);
+        }
         driver.world.Destroy(screen.GetObject());
         driver.Step(frame);
     }
