@@ -430,7 +430,9 @@ TEST_F(TaskMatchStickersTest, PuzzleSocketsAreLongerAlongTheirEdges)
 }
 
 // A piece's word stands on a light plate in front of the piece's picture and its sockets,
-// wider than the word and inside the piece, so it reads over any picture.
+// wider than the word and inside the piece, so it reads over any picture; word and plate
+// stand along the piece's lower edge, so the upper half of its picture is never covered,
+// short words (drawn large) included.
 TEST_F(TaskMatchStickersTest, PuzzleWordsStandOnAPlate)
 {
     TaskMatchStickersScript& screen = StartMatch("puzzle");
@@ -454,29 +456,10 @@ TEST_F(TaskMatchStickersTest, PuzzleWordsStandOnAPlate)
         for (const CustomMaskShape* mask : piece->GetComponentsInChildren<CustomMaskShape>(true))
             EXPECT_LT(plate->LocalPosition().z, mask->GetObject().LocalPosition().z - mask->depth)
                 << "in front of the sockets, which hide what lies behind them";
-    }
-}
-
-// The word and its plate stand along the piece's lower edge, inside it, so the upper half of
-// the piece's picture is never covered, short words (drawn large) included.
-TEST_F(TaskMatchStickersTest, PuzzleWordsLeaveTheUpperHalfOfThePictureClear)
-{
-    TaskMatchStickersScript& screen = StartMatch("puzzle");
-    ASSERT_TRUE(screen.IsTaskSet());
-    ASSERT_FALSE(screen.Stickers().empty());
-    for (const engine::Object* piece : screen.Stickers())
-    {
-        SCOPED_TRACE(piece->Name());
-        const engine::Object* word = piece->FindChild("Text");
-        const engine::Object* plate = piece->FindChild("TextPlate");
-        ASSERT_NE(word, nullptr);
-        ASSERT_NE(plate, nullptr);
-        const auto* face = plate->GetComponent<engine::SlicedSprite>();
-        ASSERT_NE(face, nullptr);
-        const engine::Vec2 size = engine::BoxCollider::SizeXY(piece);
         const float y = plate->LocalPosition().y;
         EXPECT_LE(y + face->dimensions.y / 2.0f, 0.0f) << "below the piece's middle";
-        EXPECT_GE(y - face->dimensions.y / 2.0f, -size.y / 2.0f) << "inside the piece";
+        EXPECT_GE(y - face->dimensions.y / 2.0f, -engine::BoxCollider::SizeXY(piece).y / 2.0f)
+            << "inside the piece";
         EXPECT_NEAR(word->LocalPosition().y, y, 1e-4f) << "the word on its plate";
     }
 }
