@@ -339,7 +339,13 @@ void PictureCache::EndFrame()
     full = false;
     emptied = frame;
     shelves.clear();
-    if (side < atlasSize)
+    // It grows only when the pictures still in use need the room (shelves waste up to about
+    // half of it): a long list scrolled past fills it with pictures of rows gone since, which a
+    // larger texture would only keep longer.
+    long long inUse = 0;
+    for (const auto& [key, e] : entries)
+        if (e.pictured) inUse += static_cast<long long>(e.pixels.width) * e.pixels.height;
+    if (side < atlasSize && inUse * 2 > static_cast<long long>(side) * side)
     {
         side *= 2;
         atlas.reset();

@@ -39,7 +39,8 @@ class PictureCache final
 {
 public:
     // Sides of the shared texture, in pixels: it starts at firstAtlasSize, which the pictures of
-    // most screens fit in, and doubles up to atlasSize when it was found full (as it is emptied).
+    // most screens fit in, and doubles up to atlasSize when it was found full (as it is emptied)
+    // while the pictures still in use cover more than half of it.
     static constexpr int firstAtlasSize = 1024;
     static constexpr int atlasSize = 2048;
     // Sides of the cells a picture's quads are made of, in pixels: cells no triangle touches

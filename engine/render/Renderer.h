@@ -105,6 +105,8 @@ public:
     // reading the screen first draws the frame left undrawn, as the objects stand then. 1 (the default) draws
     // every frame.
     void SetScreenDrawInterval(int interval) { screenDrawInterval = interval < 1 ? 1 : interval; }
+    // The pictures kept of drawables, for tests.
+    const PictureCache& Pictures() const { return pictures; }
 
     // ---- the old ways, for benchmarks that compare: all are on by default ----
     void SetPictureCache(bool on) { usePictures = on; }

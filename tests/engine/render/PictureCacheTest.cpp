@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace
 {
@@ -135,6 +136,36 @@ TEST_F(PictureCacheTest, AFullSharedTextureGrowsWhenItIsEmptied)
     EXPECT_LT(fitFirst, labels) << "the pictures overflow the first texture";
     driver.Steps(70);
     EXPECT_EQ(renderer->Stats().pictures, labels);
+}
+
+// A long list scrolled past fills the shared texture with pictures of rows gone since: it is
+// emptied and filled anew at its size, as the few pictures still in use fit in it.
+TEST_F(PictureCacheTest, ASharedTextureFullOfPicturesGoneSinceDoesNotGrow)
+{
+    driver.world.GetScreen().width = 1200;
+    driver.world.GetScreen().height = 1400;
+    camera->orthographicSize = 700;
+    // Pictures of about 920 x 72 pixels, fourteen of which fill the first texture; two shown at
+    // a time, each replaced by a new one every few frames.
+    engine::Text* shown[2] = {};
+    for (int i = 0; i < 60; ++i)
+    {
+        engine::Text*& slot = shown[i % 2];
+        if (slot) driver.world.DestroyImmediate(slot->GetObject());
+        // A text of its own each time, so each is a new picture.
+        const std::string text = std::string(i % 2 ? "MMMMMMMMM" : "WWWWWWWWW") + std::to_string(i % 10);
+        slot = &Label(text.c_str());
+        slot->settings.width = 1150;
+        slot->settings.height = 85;
+        slot->settings.fontSize = 100;
+        slot->settings.horizontalOverflow = engine::HorizontalOverflow::Overflow;
+        slot->settings.verticalOverflow = engine::VerticalOverflow::Overflow;
+        slot->GetObject().SetLocalPosition({0.0f, 400.0f - 300.0f * static_cast<float>(i % 2), 0.0f});
+        driver.Steps(4);
+    }
+    driver.Steps(70);
+    EXPECT_EQ(renderer->Pictures().AtlasSide(), engine::PictureCache::firstAtlasSize);
+    EXPECT_EQ(renderer->Stats().pictures, 2) << "both still shown from their pictures";
 }
 
 TEST_F(PictureCacheTest, OnlyPlainTextsFacingTheCameraArePictured)
