@@ -24,7 +24,6 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Color32.h"
 #include "engine/render/SlicedSprite.h"
-#include "engine/render/Text.h"
 #include "engine/tween/TweenManager.h"
 
 #include <algorithm>
