@@ -146,7 +146,7 @@ void TaskWriteFirstLetterScript::Build(const std::shared_ptr<engine::Texture>& p
                 // Side by side: the card at the left, the slate at the right, the pair centred.
                 const float side = std::min(0.9f * room, 0.5f * (W - gap) - 2.0f * p);
                 const engine::Vec2 card{std::min(0.8f * side, W - side - gap - 4.0f * p), side};
-                BuildWordCard(GetObject(), card, picture, rest);
+                BuildWordCard(GetObject(), card, picture);
                 BuildSlate(GetObject(), engine::Vec2(side));
                 const float left = -(card.x + gap + side) / 2.0f;
                 if (engine::Object* shown = wordCard.Get())
@@ -160,7 +160,7 @@ void TaskWriteFirstLetterScript::Build(const std::shared_ptr<engine::Texture>& p
                 const float cardHeight = std::min(0.3f * room, 0.45f * W);
                 const float side = std::min(0.9f * W, room - cardHeight - gap - 2.0f * p);
                 const engine::Vec2 card{std::min(0.9f * W, side), cardHeight};
-                BuildWordCard(GetObject(), card, picture, rest);
+                BuildWordCard(GetObject(), card, picture);
                 BuildSlate(GetObject(), engine::Vec2(side));
                 const float upper = middle + (cardHeight + gap + side) / 2.0f;
                 if (engine::Object* shown = wordCard.Get())
@@ -173,8 +173,7 @@ void TaskWriteFirstLetterScript::Build(const std::shared_ptr<engine::Texture>& p
 }
 
 void TaskWriteFirstLetterScript::BuildWordCard(engine::Object& parent, engine::Vec2 size,
-                                               const std::shared_ptr<engine::Texture>& picture,
-                                               const std::u16string& rest)
+                                               const std::shared_ptr<engine::Texture>& picture)
 {
     LetterTiles::Look look;
     look.collection = "ButtonIconCollection";

@@ -59,7 +59,7 @@ private:
     void Build(const std::shared_ptr<engine::Texture>& picture);
     void BuildSlate(engine::Object& parent, engine::Vec2 size);
     void BuildWordCard(engine::Object& parent, engine::Vec2 size,
-                       const std::shared_ptr<engine::Texture>& picture, const std::u16string& rest);
+                       const std::shared_ptr<engine::Texture>& picture);
     // A dot at the scene point, when it lies on the slate and dots are left.
     void Dot(engine::Vec3 at);
 
