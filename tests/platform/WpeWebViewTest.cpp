@@ -408,16 +408,38 @@ TEST_F(WpeWebViewTest, TheSampleWebClientPagesKeepTheirDoneButtonInATallView)
     }
 }
 
-// The colour-the-words page of the web client's sources shows its colours on first look, in a
-// wide and in a tall view, and a tapped word takes the colour chosen last.
+// The colour-the-words page of each catalogue's web client sources shows its colours on first
+// look, in a wide and in a tall view, and a tapped word takes the colour chosen last.
 TEST_F(WpeWebViewTest, TheColourTheWordsPageShowsItsPaletteAndPaintsInTheChosenColour)
 {
-    const engine::ScopedTempFolder copy{"pelluvia-webclient-sources"};
-    std::filesystem::copy(::test::SourceDir() / "content-build/server/webclient", copy.Path(),
+    const std::filesystem::path source = ::test::SourceDir();
+    const engine::ScopedTempFolder first{"pelluvia-webclient-sources"};
+    std::filesystem::copy(source / "content-build/server/webclient", first.Path(),
                           std::filesystem::copy_options::recursive);
     for (const char* file : {"webclient.js", "webclient.css"})
-        std::filesystem::copy_file(::test::SourceDir() / "sample-content/webclient" / file,
-                                   copy.Path() / file, std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy_file(source / "sample-content/webclient" / file, first.Path() / file,
+                                   std::filesystem::copy_options::overwrite_existing);
+    // The second catalogue's page reads its lesson documents from its server, beside its own
+    // folder.
+    const engine::ScopedTempFolder second{"pelluvia-second-webclient-sources"};
+    std::filesystem::copy(source / "sample-content/second-catalogue/tools/webclient",
+                          second.Path() / "webclient", std::filesystem::copy_options::recursive);
+    std::filesystem::create_directories(second.Path() / "lessons");
+    std::filesystem::copy(source / "sample-content/second-catalogue/server/lessons/json",
+                          second.Path() / "lessons/json", std::filesystem::copy_options::recursive);
+    ::test::TestServer server(second.Path());
+    server.Start();
+    struct Case
+    {
+        const char* name;
+        std::string address;
+    };
+    const Case cases[] = {
+        {"web-colorize-phrase-painted",
+         engine::FileUrlFromPath(first.Path() / "index.html") + "#/ru/level1/lessons/103/tasks/4"},
+        {"web-colorize-phrase-second",
+         server.Url("/webclient/index.html") + "#/ru/level1/lessons/609/tasks/5"},
+    };
     const std::string check =
         "(function () { var s = document.querySelectorAll('.palette .swatch');"
         " var w = document.querySelectorAll('.phrase .word');"
@@ -433,24 +455,25 @@ TEST_F(WpeWebViewTest, TheColourTheWordsPageShowsItsPaletteAndPaintsInTheChosenC
     const int height = ::test::PixelShot::designHeight;
     const int side = (::test::PixelShot::designWidth - height * 9 / 16) / 2;
     engine::Handle<engine::Object> previous;
-    for (const int margin : {0, side})
-    {
-        SCOPED_TRACE(margin);
-        messages.clear();
-        if (engine::Object* object = previous.Get()) shot.World().DestroyImmediate(*object);
-        WpeWebView& view = MakeView(false);
-        previous = view.GetObject();
-        view.SetMargins(margin, 0, margin, 0);
-        const std::string url = engine::FileUrlFromPath(copy.Path() / "index.html");
-        ASSERT_EQ(view.LoadURL(url + "#/ru/level1/lessons/103/tasks/4"), std::nullopt);
-        view.EvaluateJS(::test::PageDrawnScript(check));
-        ASSERT_TRUE(StepUntil([&] { return !messages.empty(); }));
-        EXPECT_TRUE(Received("painted")) << ::testing::PrintToString(messages);
-        // Two words painted, for the eye.
-        const auto since = std::chrono::steady_clock::now();
-        StepUntil([&] { return std::chrono::steady_clock::now() - since > std::chrono::milliseconds(300); });
-        shot.Save(margin ? "web-colorize-phrase-painted-tall" : "web-colorize-phrase-painted");
-    }
+    for (const Case& c : cases)
+        for (const int margin : {0, side})
+        {
+            SCOPED_TRACE(std::string(c.name) + (margin ? " tall" : " wide"));
+            messages.clear();
+            if (engine::Object* object = previous.Get()) shot.World().DestroyImmediate(*object);
+            WpeWebView& view = MakeView(false);
+            previous = view.GetObject();
+            view.SetMargins(margin, 0, margin, 0);
+            ASSERT_EQ(view.LoadURL(c.address), std::nullopt);
+            view.EvaluateJS(::test::PageDrawnScript(check));
+            ASSERT_TRUE(StepUntil([&] { return !messages.empty(); }));
+            EXPECT_TRUE(Received("painted")) << ::testing::PrintToString(messages);
+            // Two words painted, for the eye.
+            const auto since = std::chrono::steady_clock::now();
+            StepUntil([&]
+                      { return std::chrono::steady_clock::now() - since > std::chrono::milliseconds(300); });
+            shot.Save(std::string(c.name) + (margin ? "-tall" : ""));
+        }
 }
 
 } // namespace
