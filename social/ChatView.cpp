@@ -20,7 +20,6 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/DepthMask.h"
-#include "engine/render/SlicedSprite.h"
 #include "engine/render/SpriteRenderer.h"
 
 #include <algorithm>
@@ -191,7 +190,7 @@ ButtonS_UI* ChatView::CreateSettingsButton(engine::Object* parent, engine::Vec3 
     ButtonS_UI* button = ButtonS_UI::CreateButtonS(parent, at, type, {headerButtonSide, headerButtonSide},
                                                    ButtonColors::Red, "", 0.0f, 45);
     if (!button) return nullptr;
-    if (engine::SlicedSprite* body = button->ButtonSprite()) body->SetColor({0.0f, 0.0f, 0.0f, 0.0f});
+    button->ClearBody();
     if (engine::SpriteRenderer* glyph = button->IconSprite())
     {
         engine::Color tint = ColorUtils::Theme(PelluviaColors::WarmBrown);

@@ -19,6 +19,8 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/DepthMask.h"
+#include "engine/render/SlicedSprite.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/render/Text.h"
 #include "engine/render/Texture.h"
 #include "engine/text/Utf.h"
@@ -628,6 +630,29 @@ TEST_F(ChatRoomTest, TheTitleKeepsClearOfTheSettingsButton)
         const float scale = titleObject->LocalScale().x;
         EXPECT_LE(titleObject->LocalPosition().x + 0.5f * text->TextContainerSize().x * scale, buttonLeft);
         EXPECT_LE(text->PreferredWidth(), text->TextContainerSize().x + 0.5f) << "shrunk to fit";
+        driver.world.DestroyImmediate(chat.GetObject());
+        ChatView::ResetForTests();
+    }
+}
+
+// The header's settings button is its glyph alone in both looks: the older look's shadow goes
+// with the body, so no dark disc stands beside the title.
+TEST_F(ChatRoomTest, TheSettingsButtonShowsOnlyItsGlyphInEitherLook)
+{
+    for (const bool newLook : {false, true})
+    {
+        SCOPED_TRACE(newLook);
+        PelluviaController::IsNewNavi = newLook;
+        ChatRoom& chat = Open(ChatRoom::ChatRoomType::Public);
+        const engine::Object* header = chat.Header();
+        ASSERT_NE(header, nullptr);
+        const ButtonS_UI* button = header->GetComponentInChildren<ButtonS_UI>();
+        ASSERT_NE(button, nullptr);
+        for (const engine::SlicedSprite* plate :
+             button->GetObject().GetComponentsInChildren<engine::SlicedSprite>())
+            EXPECT_EQ(plate->color.a, 0.0f) << plate->GetObject().Name();
+        ASSERT_NE(button->IconSprite(), nullptr);
+        EXPECT_GT(button->IconSprite()->color.a, 0.3f);
         driver.world.DestroyImmediate(chat.GetObject());
         ChatView::ResetForTests();
     }

@@ -284,8 +284,7 @@ ButtonS_UI* ButtonS_UI::CreateButtonS(engine::Object* parent, engine::Vec3 local
     const float w = btnSize.x;
     const float h = btnSize.y;
     if (engine::SlicedSprite* body = button->ButtonSprite()) body->color = customBtnColor;
-    if (customBtnColor.a < 1.0f)
-        if (engine::Object* copy = button->shadow.Get()) button->GetWorld().DestroyImmediate(*copy);
+    if (customBtnColor.a < 1.0f) button->DropShadow();
     const float texW = static_cast<float>(customIconTexture->Width());
     const float texH = static_cast<float>(customIconTexture->Height());
     float d = 1.0f;
@@ -325,6 +324,17 @@ void ButtonS_UI::MakeShadow(engine::Vec2 btnSize)
     const float c = btnSize.y / templateHeight;
     copy.SetLocalPosition({1.8f * c, -3.0f * c, 0.1f});
     shadow = &copy;
+}
+
+void ButtonS_UI::DropShadow()
+{
+    if (engine::Object* copy = shadow.Get()) GetWorld().DestroyImmediate(*copy);
+}
+
+void ButtonS_UI::ClearBody()
+{
+    if (engine::SlicedSprite* body = ButtonSprite()) body->SetColor({0.0f, 0.0f, 0.0f, 0.0f});
+    DropShadow();
 }
 
 void ButtonS_UI::MakeOutline(engine::Vec2 btnSize, float borderWidth)

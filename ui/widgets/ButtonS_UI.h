@@ -155,6 +155,9 @@ public:
     bool IsChangingType() const { return setTypeTw.IsActive(); }
     // Shows or hides the button's object.
     void SetVisible(bool value);
+    // Leaves only the icon and caption: the body turns fully transparent and the older look's
+    // shadow under it goes, so a bare glyph on a header shows no dark disc.
+    void ClearBody();
     // A tap without a pointer: press, click-release, release.
     void Click() { SetMouseUpAsButton(); }
 
@@ -179,6 +182,7 @@ private:
     void CreateCaptionText(engine::Vec2 btnSize, std::string_view caption);
     void EnableButtonEffect(bool enable, std::function<void()> callback);
     void MakeShadow(engine::Vec2 btnSize);
+    void DropShadow();
     void MakeOutline(engine::Vec2 btnSize, float borderWidth);
     CircleTimerScript* FindTimer() const;
     float BodyHeight() const;
