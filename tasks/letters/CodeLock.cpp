@@ -150,13 +150,15 @@ void CodeLock::CreateObj(const std::vector<std::vector<ItemPoint>>& itemPoints,
                     engine::Vec2{4.0f * across / (static_cast<float>(wheel.items.size()) + 1.0f), 2.0f * g});
             // The first and last wheels lean towards their neighbours: right and left in a row
             // read from the left, mirrored in a row read from the right. The sides are the box's
-            // in either script, and the box keeps the words a little clear of the divider.
+            // in either script, and the box keeps the words a little clear of the divider: a
+            // tenth of the box at most, since the words of every wheel take the size that fits
+            // the narrowest box, and the wheels of a tall window are narrow.
             else if (!singleCharacters && (j == 0 || j == n - 1))
             {
                 const bool leansRight = (j == 0) == (side > 0.0f);
                 label->SetSideAlignment(leansRight ? 5 : 3);
                 const engine::Vec2 box = label->TextContainerSize();
-                label->SetTextContainerSize({std::max(box.x - 3.0f * p, 0.5f * box.x), box.y});
+                label->SetTextContainerSize({box.x - std::min(3.0f * p, 0.1f * box.x), box.y});
             }
             label->SetColor(text);
             label->FontSize(60.0f, 18.0f);

@@ -116,6 +116,27 @@ TEST_F(TaskUnjumbleCodelockTest, TheLocksFrameAndShadowStayOnTheScreen)
     }
 }
 
+// In a tall window three word wheels share the width of a phone: the words, which all take the
+// size that fits the narrowest box, still stand about a twentieth of the shorter side high.
+TEST_F(TaskUnjumbleCodelockTest, LongWordsOnNarrowWheelsStayLegible)
+{
+    PelluviaController::ScreenWidth = 720.0f;
+    PelluviaController::ScreenHeight = 1280.0f;
+    PelluviaController::padding = 1280.0f * 0.5f * 0.025f;
+    PelluviaController::safeAspect = 720.0f / 1280.0f;
+    UseTask(R"({"id": 1, "type": "unjumble", "points": 3, "data": {"title": "Open", "unjumble": "codelock",
+        "view": "words", "text": "[Бог] [создал] [свет]\n[Ной] [построил] [ковчег]\n[Иона] [видел] [рыбу]\n{[Рыбы] [умеют] [говорить]}"}})");
+    auto& screen = Start<CodelockScreen>();
+    ASSERT_NE(screen.codeLock, nullptr);
+    ASSERT_EQ(screen.codeLock->ItemsCount(), 3);
+    for (int j = 0; j < 3; ++j)
+        for (engine::Object* point : screen.codeLock->Wheel(j)->Points())
+        {
+            const auto* label = point->FindChild("Text")->GetComponent<IPelText>();
+            EXPECT_GE(label->GetFontSize(), 0.048f * 720.0f) << "wheel " << j << " " << point->Name();
+        }
+}
+
 // The frame takes the lock area's colour, drawn opaque over its darker shadow, and the drums and
 // the frame's filled middle cover the shadow, so that the rim round the wheels is the frame and
 // not the shadow set off from it.
