@@ -8,6 +8,7 @@
 #include "tasks/choice/TaskClassifyScript.h"
 #include "tasks/choice/TaskImageScript.h"
 #include "tasks/choice/TaskMatchStickersScript.h"
+#include "tasks/choice/TaskSortScript.h"
 #include "tasks/toolkit/CircleSprite.h"
 #include "tasks/toolkit/SpineLoader.h"
 #include "tasks/toolkit/ToolkitSprites.h"
@@ -170,6 +171,13 @@ void ChoiceTemplates::Register(engine::Templates& templates)
                        {
                            engine::Object& screen = world.CreateObject("TaskMatchStickers", parent);
                            screen.AddComponent<TaskMatchStickersScript>();
+                           return screen;
+                       });
+    templates.Register(std::string(sortScreenPath),
+                       [](engine::World& world, engine::Object* parent) -> engine::Object&
+                       {
+                           engine::Object& screen = world.CreateObject("TaskSort", parent);
+                           screen.AddComponent<TaskSortScript>();
                            return screen;
                        });
     templates.Register(std::string(imageScreenPath),

@@ -52,6 +52,8 @@ public:
     static constexpr std::string_view classifyChooseScreenPath = "Prefabs/Tasks/Classify/TaskClassifyChoose";
     static constexpr std::string_view matchStickersScreenPath = "Prefabs/Tasks/Match/TaskMatchStickers";
     static constexpr std::string_view imageScreenPath = "Prefabs/Tasks/Image/TaskImage";
+    // The screen of "sort" tasks: the sort view's plates, made from the task's items.
+    static constexpr std::string_view sortScreenPath = "Prefabs/Tasks/Sort/TaskSort";
     // The positioned-buttons screen with its two inactive button templates
     // "ButtonLeftPrefab" and "ButtonRightPrefab" as children.
     static engine::Object& PositionedButtonsScreen(engine::World& world, engine::Object* parent);

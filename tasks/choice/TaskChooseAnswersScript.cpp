@@ -100,9 +100,14 @@ void TaskChooseAnswersScript::Start()
     if (TakePendingCreation()) CreateScreen();
 }
 
+TaskChooseAnswers* TaskChooseAnswersScript::ChooseModel(Task* model)
+{
+    return dynamic_cast<TaskChooseAnswers*>(model);
+}
+
 void TaskChooseAnswersScript::CreateScreen()
 {
-    task = dynamic_cast<TaskChooseAnswers*>(InitCurrentTask());
+    task = ChooseModel(InitCurrentTask());
     if (!task) return;
     if (task->answers.empty())
     {

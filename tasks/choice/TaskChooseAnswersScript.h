@@ -49,6 +49,9 @@ public:
     };
 
     // ---- overridable operations, in their order of use ----
+    // The choose-answers model the screen plays from the task it was given (which the lesson
+    // owns): that task itself when it is one; null, building nothing, when not (or for null).
+    virtual TaskChooseAnswers* ChooseModel(Task* model);
     virtual void SetOnStart() {}
     virtual void SetAreas(std::vector<Task::Area>& areasData, engine::BoxCollider* bkgCollider);
     virtual void OnLoadTaskImageTexture(std::shared_ptr<engine::Texture> texture) {}

@@ -4,6 +4,8 @@
 #include "app/Dbg.h"
 #include "app/PelluviaController.h"
 #include "content/LessonResult.h"
+#include "content/TaskSortResult.h"
+#include "content/tasks/TaskSort.h"
 #include "tasks/framework/HandHelper.h"
 #include "tasks/framework/TaskAreasLayout.h"
 #include "ui/text/IPelText.h"
@@ -36,9 +38,54 @@ int ItemIdOf(const engine::Object* plate)
 
 // ---- building ----
 
+std::unique_ptr<TaskChooseAnswers> TaskSortScript::ItemsModel(const TaskSort& sort)
+{
+    auto model = std::make_unique<TaskChooseAnswers>();
+    model->taskId = sort.taskId;
+    model->type = sort.type;
+    model->lesson = sort.lesson;
+    model->mediaLesson = sort.mediaLesson;
+    model->belongsToGroupId = sort.belongsToGroupId;
+    model->view = TaskChooseAnswers::View::Sort;
+    model->viewStr = "sort";
+    model->isShowCheckMarkButton = false;
+    model->isDoneButtonStarsAlwaysCorrect = true;
+    model->answType = Task::AnswType::Single;
+    model->SetAnswerStarsCount(1);
+    // An item without a picture has the bare picture folder as its path.
+    const std::string bareFolder = sort.RasterPath("");
+    for (std::size_t i = 0; i < sort.answers.size(); ++i)
+    {
+        Answer answer;
+        answer.task = model.get();
+        answer.id = static_cast<int>(i);
+        answer.text = sort.answers[i];
+        if (i < sort.imagesPath.size() && sort.imagesPath[i] != bareFolder)
+            answer.imagePaths.push_back(sort.imagesPath[i]);
+        model->answers.push_back(std::move(answer));
+    }
+    return model;
+}
+
+TaskChooseAnswers* TaskSortScript::ChooseModel(Task* model)
+{
+    const auto* sort = dynamic_cast<const TaskSort*>(model);
+    if (!sort) return TaskChooseAnswersScript::ChooseModel(model);
+    itemsModel = ItemsModel(*sort);
+    return itemsModel.get();
+}
+
 void TaskSortScript::SetOnStart()
 {
     doDrag = true;
+    if (!itemsModel) return;
+    // A sort task stores its arrangement as "answers"; the frame and the plates read it as the
+    // view's stored positions.
+    const auto* stored = dynamic_cast<const TaskSortResult*>(LessonResult::GetTaskResult(itemsModel.get()));
+    if (!stored) return;
+    storedItemsOrder = std::make_unique<TaskChooseAnswersResult>(stored->taskId, stored->answers);
+    storedItemsOrder->SetStatus(stored->status());
+    chooseResult = storedItemsOrder.get();
 }
 
 void TaskSortScript::SetAreas(std::vector<Task::Area>& areasData, engine::BoxCollider* bkgCollider)
@@ -53,8 +100,9 @@ void TaskSortScript::SetAreas(std::vector<Task::Area>& areasData, engine::BoxCol
         const float count = static_cast<float>(std::max<std::size_t>(1, task->answers.size()));
         const float height = engine::BoxCollider::SizeXY(static_cast<engine::Object*>(work->oArea)).y;
         const float plate = (height - PelluviaController::padding * (count + 1.0f)) / count;
-        if (plate < 0.1f * std::min(PelluviaController::ScreenWidth, PelluviaController::ScreenHeight))
-            TaskAreasLayout::MergeDefaultWorkAreas(task->areas, areasData);
+        if (plate < 0.1f * std::min(PelluviaController::ScreenWidth, PelluviaController::ScreenHeight) &&
+            CurrentTask())
+            TaskAreasLayout::MergeDefaultWorkAreas(CurrentTask()->areas, areasData);
     }
     TaskChooseAnswersScript::SetAreas(areasData, bkgCollider);
 }
@@ -262,18 +310,29 @@ void TaskSortScript::SaveResult()
         Dbg::LogWarning("no current task init, can't save result!");
         return;
     }
-    const auto* stored = dynamic_cast<const TaskChooseAnswersResult*>(LessonResult::GetTaskResult(task));
-    auto saved = std::make_unique<TaskChooseAnswersResult>(task->taskId);
-    // A stored arrangement stays when this one cannot be written.
-    if (stored) saved->answerIds = stored->answerIds;
     if (sortedObjs.empty()) sortedObjs = SortObjByYPos(answerObjects);
+    std::optional<std::vector<std::int32_t>> ids;
     if (sortedObjs.size() == task->answers.size())
     {
-        std::vector<std::int32_t> ids;
+        ids.emplace();
         for (const engine::Object* plate : sortedObjs)
-            ids.push_back(ItemIdOf(plate));
-        saved->answerIds = std::move(ids);
+            ids->push_back(ItemIdOf(plate));
     }
+    // A stored arrangement stays when this one cannot be written.
+    const TaskResult* stored = LessonResult::GetTaskResult(task);
+    if (itemsModel)
+    {
+        auto saved = std::make_unique<TaskSortResult>(task->taskId);
+        if (const auto* sorted = dynamic_cast<const TaskSortResult*>(stored))
+            saved->answers = sorted->answers;
+        if (ids) saved->answers = std::move(*ids);
+        SaveCurrentResult(std::move(saved));
+        return;
+    }
+    auto saved = std::make_unique<TaskChooseAnswersResult>(task->taskId);
+    if (const auto* chosen = dynamic_cast<const TaskChooseAnswersResult*>(stored))
+        saved->answerIds = chosen->answerIds;
+    if (ids) saved->answerIds = std::move(ids);
     SaveCurrentResult(std::move(saved));
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "content/TaskChooseAnswersResult.h"
+#include "content/tasks/TaskChooseAnswers.h"
 #include "tasks/choice/TaskChooseAnswersScript.h"
 
 #include <memory>
@@ -8,6 +10,8 @@
 
 namespace pelluvia
 {
+
+class TaskSort;
 
 // The sort screen of a choose-answers task: the answers stand as plates in one column in a
 // random order (never the document's), and the child drags them up and down until they read
@@ -19,9 +23,21 @@ namespace pelluvia
 // position from the top); startPosition is its home place (local), which moves with swaps. The
 // saved result holds the itemId of every plate from the top (positions, not answer ids). Sizes
 // are scene units.
+//
+// It is also the screen of "sort" tasks: their items become the plates, and their result keeps
+// the same positions as its "answers".
 class TaskSortScript final : public TaskChooseAnswersScript
 {
 public:
+    // The answers of a "sort" task's items, in their order, as the sort view plays them: one
+    // answer per item (its id the item's position, its picture when the item names one), the view
+    // "sort" with its rules (no check mark, done stars always correct, one answer star). The
+    // task's id, type, lesson and group are the sort task's.
+    static std::unique_ptr<TaskChooseAnswers> ItemsModel(const TaskSort& sort);
+
+    // A choose-answers task as it is; a "sort" task by its items (ItemsModel), kept by the screen.
+    TaskChooseAnswers* ChooseModel(Task* model) override;
+
     // ---- TaskScript hooks ----
     void OnInterruptHelper() override;
     void SaveResult() override;
@@ -63,6 +79,11 @@ public:
 private:
     // The start order of the model's answer positions for the stored arrangement (if any).
     std::vector<int> StartOrder() const;
+
+    // A "sort" task's items as answers, and its stored result as the frame reads one; none for a
+    // choose-answers task.
+    std::unique_ptr<TaskChooseAnswers> itemsModel;
+    std::unique_ptr<TaskChooseAnswersResult> storedItemsOrder;
 };
 
 } // namespace pelluvia

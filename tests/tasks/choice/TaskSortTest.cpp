@@ -1,7 +1,11 @@
 #include "tasks/choice/TaskSortScript.h"
 
 #include "app/ColorUtils.h"
+#include "content/TaskSortResult.h"
 #include "content/tasks/TaskChooseAnswers.h"
+#include "content/tasks/TaskSort.h"
+#include "tasks/choice/ChoiceTemplates.h"
+#include "tasks/choice/ChoiceWiring.h"
 
 #include "tests/support/LogCapture.h"
 #include "tests/tasks/choice/ChoiceViewFixture.h"
@@ -11,6 +15,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/render/SlicedSprite.h"
+#include "engine/resources/Templates.h"
 
 #include <gtest/gtest.h>
 
@@ -437,6 +442,110 @@ TEST_F(TaskSortTest, TheHandSortsThePlatesInAnAutomaticTest)
         Run(1.0);
     EXPECT_EQ(Order(screen), (std::vector<int>{0, 1, 2}));
     EXPECT_TRUE(IsDone(screen));
+}
+
+// A task of the separate type "sort": items instead of answers.
+constexpr const char* sortTypeTask = R"({"id": 1, "type": "sort", "points": 1, "data": {
+    "title": "Sort the items",
+    "areas": [{"name": "bubble", "height": 14}, {"name": "work", "height": 70}],
+    "items": [{"text": "one"}, {"text": "two"}, {"text": "three"}]}})";
+
+class TaskSortTypeTest : public PointerTaskTest
+{
+protected:
+    void SetUp() override
+    {
+        PointerTaskTest::SetUp();
+        UseTask(sortTypeTask);
+    }
+
+    void StoreSortResult(std::vector<std::int32_t> answers, TaskResult::Status status)
+    {
+        auto stored = std::make_unique<TaskSortResult>(task->taskId);
+        stored->answers = std::move(answers);
+        stored->lesson = lesson;
+        stored->SetStatus(status);
+        LessonResult::AddTaskResult(task, std::move(stored), true);
+    }
+
+    const TaskSortResult* StoredSort() const
+    {
+        return dynamic_cast<const TaskSortResult*>(LessonResult::GetTaskResult(task));
+    }
+
+    static std::vector<int> Order(const TaskSortScript& screen)
+    {
+        std::vector<int> order;
+        for (const engine::Object* plate : TaskSortScript::SortObjByYPos(screen.answerObjects))
+            order.push_back(plate->GetComponent<ItemAnim>()->itemId);
+        return order;
+    }
+};
+
+// The task's template carries the sort screen, which lays the items out as plates out of order.
+TEST_F(TaskSortTypeTest, TheTemplatePlaysTheItemsAsPlatesOutOfOrder)
+{
+    ChoiceWiring::Connect(driver.world.CreateObject("ChoiceWiring"));
+    auto& templates = driver.world.GetOrAddSystem<engine::Templates>();
+    ASSERT_TRUE(templates.Has(ChoiceTemplates::sortScreenPath));
+    engine::Object* screenObj = templates.Instantiate(ChoiceTemplates::sortScreenPath, nullptr);
+    ASSERT_NE(screenObj, nullptr);
+    screenObj->SetParent(taskObject, false);
+    Run(1.0);
+    auto* screen = screenObj->GetComponent<TaskSortScript>();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(screen->IsTaskSet());
+    ASSERT_EQ(screen->answerObjects.size(), 3u);
+    EXPECT_NE(Order(*screen), (std::vector<int>{0, 1, 2}));
+    const std::u16string items[] = {u"one", u"two", u"three"};
+    for (const engine::Object* plate : screen->answerObjects)
+    {
+        const auto* anim = plate->GetComponent<ItemAnim>();
+        EXPECT_EQ(anim->text, items[static_cast<std::size_t>(anim->itemId)]);
+    }
+}
+
+// An item's picture goes with its answer; an item without one shows its text alone.
+TEST_F(TaskSortTypeTest, AnItemsPictureBecomesItsAnswersPicture)
+{
+    auto& sort = dynamic_cast<TaskSort&>(*task);
+    sort.imagesPath = {sort.RasterPath("x.png"), sort.RasterPath(""), sort.RasterPath("")};
+    const std::unique_ptr<TaskChooseAnswers> items = TaskSortScript::ItemsModel(sort);
+    ASSERT_EQ(items->answers.size(), 3u);
+    EXPECT_EQ(items->answers[0].imagePaths, std::vector<std::string>{sort.RasterPath("x.png")});
+    EXPECT_TRUE(items->answers[1].imagePaths.empty());
+    EXPECT_EQ(items->answers[2].text, u"three");
+    EXPECT_EQ(items->view, TaskChooseAnswers::View::Sort);
+    EXPECT_EQ(items->taskId, sort.taskId);
+}
+
+// The arrangement is kept as the task's own result ("answers", positions from the top) and comes
+// back; a stored right order is done at once.
+TEST_F(TaskSortTypeTest, TheArrangementIsKeptAsTheSortResult)
+{
+    struct Case
+    {
+        std::vector<std::int32_t> stored;
+        TaskResult::Status status;
+        bool done;
+    };
+    const Case cases[] = {
+        {{2, 0, 1}, TaskResult::Status::FullyViewed, false},
+        {{1, 2, 0}, TaskResult::Status::FullyViewed, false},
+        {{0, 1, 2}, TaskResult::Status::Done, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(::testing::PrintToString(c.stored));
+        LessonResult::CreateNewLessonResult(12, nullptr, nullptr, u"");
+        StoreSortResult(c.stored, c.status);
+        TaskSortScript& screen = Start<TaskSortScript>();
+        EXPECT_EQ(Order(screen), std::vector<int>(c.stored.begin(), c.stored.end()));
+        EXPECT_EQ(IsDone(screen), c.done);
+        Leave(screen);
+        ASSERT_NE(StoredSort(), nullptr);
+        EXPECT_EQ(StoredSort()->answers, c.stored);
+    }
 }
 
 } // namespace
