@@ -110,10 +110,14 @@ void TaskChooseAnswersDefaultScript::SetColorTextPlate(int idx, bool isSelect)
     if (!anim || static_cast<std::size_t>(idx) >= itemsColors.size()) return;
     const std::vector<engine::Color>& c = itemsColors[idx].colors;
     if (c.empty()) return;
+    // A plate without colours of its own is the theme's white one: chosen, the clear colour
+    // brightened would fill it as a dark grey slab, so it turns the rimmed plate in a pale sun
+    // colour instead and keeps its text.
+    const bool rimmed = isSelect && c.size() < 2 && ColorUtils::IsClear(c[0]);
     engine::Color plate = c[0];
     if (isSelect) plate = c.size() >= 2 ? c[1] : Brightened(c[0]);
     engine::Color text = itemFontColorDef;
-    if (isSelect)
+    if (isSelect && !rimmed)
         text = ColorUtils::IsClear(selectedItemFontColor) ? engine::Color(0.9f, 0.9f, 0.9f, 1.0f)
                                                           : selectedItemFontColor;
     else if (ColorUtils::IsClear(text))
@@ -124,8 +128,10 @@ void TaskChooseAnswersDefaultScript::SetColorTextPlate(int idx, bool isSelect)
         // A clear stroke leaves the filled plate showing: the cell colour the grid gave it.
         if (ColorUtils::IsClear(plate) && static_cast<std::size_t>(idx) < cellColors.size())
             plate = cellColors[idx];
+        if (rimmed) plate = {1.0f, 0.92f, 0.62f, 1.0f};
         sprite->SetColor(plate);
-        ChoiceTemplates::SetPlateLook(*sprite, "texture_stroke1");
+        if (!rimmed || !ChoiceTemplates::SetPlateLook(*sprite, "texture_ylw_stroke1"))
+            ChoiceTemplates::SetPlateLook(*sprite, "texture_stroke1");
         // A lesson's own plate colour can be as light or as dark as the text meant for the
         // theme's plates: the text then turns black or white, whichever reads on it.
         text = ColorUtils::ReadableOn(text, plate);

@@ -126,8 +126,9 @@ TEST_F(TaskChooseAnswersDefaultTest, TheGridShowsOnePlatePerAnswerWhenTheLastRow
 }
 
 // Answers without colours of their own: the plate shows its cell colour until chosen, then the
-// brightened clear colour (grey), in the plate look that the plates' sprite set holds.
-TEST_F(TaskChooseAnswersDefaultTest, APlateIsVisibleUnchosenAndGreyWhenChosen)
+// light plate with its rim (not a grey slab), its text still dark, in the plate looks that the
+// plates' sprite set holds.
+TEST_F(TaskChooseAnswersDefaultTest, APlateIsVisibleUnchosenAndRimmedWhenChosen)
 {
     engine::LogCapture captured;
     TaskChooseAnswersDefaultScript& screen = Start();
@@ -137,10 +138,15 @@ TEST_F(TaskChooseAnswersDefaultTest, APlateIsVisibleUnchosenAndGreyWhenChosen)
     const auto* other = screen.answerObjects[1]->GetComponent<engine::SlicedSprite>();
     ASSERT_NE(chosen, nullptr);
     ASSERT_NE(other, nullptr);
-    EXPECT_NEAR(chosen->GetColor().r, 0.32f, 0.02f);
+    EXPECT_GT(chosen->GetColor().r, 0.9f);
     EXPECT_FLOAT_EQ(chosen->GetColor().a, 1.0f);
     ASSERT_NE(chosen->GetSprite(), nullptr);
-    EXPECT_EQ(chosen->GetSprite()->name, "texture_stroke1");
+    EXPECT_EQ(chosen->GetSprite()->name, "texture_ylw_stroke1");
+    const IPelText* label = screen.answerObjects[0]->GetComponentInChildren<IPelText>();
+    ASSERT_NE(label, nullptr);
+    EXPECT_GE(ColorUtils::ContrastRatio(label->Color(), chosen->GetColor()), 4.5f);
+    screen.SetColorTextPlate(0, false);
+    EXPECT_EQ(chosen->GetSprite()->name, "texture_stroke1") << "unchosen again, the plate loses its rim";
     EXPECT_GT(other->GetColor().a, 0.5f) << "an unchosen plate is not see-through";
     EXPECT_GT(other->GetColor().r, 0.9f);
     EXPECT_FALSE(captured.Mentions("not found")) << "every plate look is in the plates' sprite set";
