@@ -9,6 +9,7 @@
 #include "content/LessonResult.h"
 #include "content/TaskMiniGameResult.h"
 #include "content/tasks/TaskMiniGame.h"
+#include "games/GameShapes.h"
 #include "games/minigame/LoadGameController.h"
 #include "games/minigame/MCtrl.h"
 #include "games/minigame/MainController.h"
@@ -172,6 +173,22 @@ float TaskMiniGameScript::ShorterSide()
     return std::min(PelluviaController::ScreenWidth, PelluviaController::ScreenHeight);
 }
 
+void TaskMiniGameScript::CreateDescriptionPlate(engine::Object& area, IPelText& text)
+{
+    if (text.Text().empty()) return;
+    text.ForceMeshUpdate();
+    const engine::Vec2 box = text.TextContainerSize();
+    const engine::Vec2 drawn{std::min(text.PreferredWidth(), box.x), std::min(text.PreferredHeight(), box.y)};
+    // A light plate under dark letters and a dark one under light letters: the description
+    // reads on its plate whatever the lesson's picture shows behind it.
+    const bool darkLetters = ColorUtils::RelativeLuminance(text.Color()) < 0.18f;
+    engine::Color plate =
+        darkLetters ? ColorUtils::Theme(PelluviaColors::ShadeWhite) : ColorUtils::DarkOutlineOf(text.Color());
+    plate.a = plateAlpha;
+    GameShapes::Panel(area, "descripPlate", {0.0f, 0.0f, -0.5f},
+                      {drawn.x + 2.0f * descriptionMargin, drawn.y + 2.0f * descriptionMargin}, plate, 0.5f);
+}
+
 void TaskMiniGameScript::SetGameScreenObjs()
 {
     const float p = PelluviaController::padding;
@@ -181,7 +198,12 @@ void TaskMiniGameScript::SetGameScreenObjs()
             {
                 engine::Color color = work.itemsFontColor;
                 if (ColorUtils::IsClear(color)) color = ColorUtils::HexToColor(textColorHex);
-                text->Init(AreaSize(work), p, std::max(3.0f * p, 0.0625f * ShorterSide()), color,
+                const engine::Vec2 size = AreaSize(work);
+                // The plate reaches descriptionMargin round the text and keeps a padding from
+                // the area's edges.
+                const float inset = descriptionMargin + p;
+                text->Init({std::max(size.x - 2.0f * inset, 0.0f), std::max(size.y - 2.0f * inset, 0.0f)}, p,
+                           std::max(3.0f * p, 0.0625f * ShorterSide()), color,
                            engine::Utf::ToUtf16(task->GetFileByKey(TaskDummy::FileTypes::text, "game_text")));
                 text->SetAlignment(4);
                 text->SetPivot({0.5f, 0.5f});
@@ -189,12 +211,7 @@ void TaskMiniGameScript::SetGameScreenObjs()
                     component->GetObject().SetLocalPosition({0.0f, 0.0f, -1.0f});
                 if (!work.itemsFontEffectType.empty() && work.itemsFontEffectType != "normal")
                     text->SetShadow(work.itemsFontEffectColor, {2.0f, 2.0f});
-                else
-                    // Without an effect of the lesson's own the text stands right on the lesson's
-                    // picture: a rim of the opposite lightness keeps it readable on any picture.
-                    text->SetOutline(ColorUtils::RelativeLuminance(color) < 0.18f
-                                         ? ColorUtils::pelluviaColors[PelluviaColors::White]
-                                         : ColorUtils::DarkOutlineOf(color));
+                CreateDescriptionPlate(*area, *text);
             }
     if (!hasWork2) return;
     auto* area2 = static_cast<engine::Object*>(work2.oArea);
@@ -232,9 +249,15 @@ void TaskMiniGameScript::SetGameScreenObjs()
             const float height = std::min(top2 - 3.0f * p - buttonTop, (size2.x - 2.0f * p) / aspect);
             if (height <= 0.0f) return;
             const float width = height * aspect;
+            const float y = top2 - p - height / 2.0f;
             if (PelSprite* sprite =
                     PelSprite::CreateSpriteFromTexture("gameSpr", area, {width, height}, texture))
-                sprite->GetObject().SetLocalPosition({0.0f, top2 - p - height / 2.0f, -1.0f});
+                sprite->GetObject().SetLocalPosition({0.0f, y, -1.0f});
+            // A white card with rounded corners frames the picture, so that it reads as the
+            // game's own picture rather than a cut-out of the lesson's backdrop.
+            GameShapes::Panel(*area, "gameSprFrame", {0.0f, y, -0.5f},
+                              {width + 2.0f * pictureRim, height + 2.0f * pictureRim},
+                              ColorUtils::Theme(PelluviaColors::White), 0.25f);
         });
 }
 

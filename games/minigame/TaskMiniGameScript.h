@@ -20,6 +20,7 @@ namespace pelluvia
 {
 
 class ButtonS_UI;
+class IPelText;
 class TaskMiniGame;
 
 // The mini-game task screen ("mini_game"): the game's description in the work area and, in the
@@ -49,6 +50,11 @@ public:
     // longest wait after many (real time).
     static constexpr std::chrono::seconds fetchRetryFirst{3};
     static constexpr std::chrono::minutes fetchRetryLongest{3};
+    // The description stands on a rounded plate reaching this far round its letters (scene
+    // units), of this opacity; the picture's white card shows pictureRim round it.
+    static constexpr float descriptionMargin = 18.0f;
+    static constexpr float plateAlpha = 0.9f;
+    static constexpr float pictureRim = 8.0f;
 
     void Start() override;
     void OnEnable() override;
@@ -91,6 +97,9 @@ public:
 private:
     void SetAreas(std::vector<Task::Area>& areas);
     void SetGameScreenObjs();
+    // The plate "descripPlate" behind the description's letters in its work area; none for an
+    // empty description.
+    void CreateDescriptionPlate(engine::Object& area, IPelText& text);
     // The screen's shorter side, scene units. The start card is read and pressed by a child: its
     // description may grow to 0.0625 of it (45 units on the 720-unit side, the button caption's
     // largest size) and its button is at least a tenth of it high, where the sizes tied to the

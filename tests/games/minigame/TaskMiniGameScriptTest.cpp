@@ -18,6 +18,7 @@
 #include "ui/text/IPelText.h"
 #include "app/ColorUtils.h"
 #include "ui/widgets/ButtonS_UI.h"
+#include "ui/widgets/PelSprite.h"
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
@@ -119,41 +120,52 @@ TEST_F(TaskMiniGameScriptTest, TheDownloadsProgressReachesTheLoadingBarAsPercent
 
 // The description stands on the lesson's picture, whatever colours that holds: without an
 // effect of the lesson's own it keeps a rim of its own that it reads on; with one, the lesson's.
-TEST_F(TaskMiniGameScriptTest, TheDescriptionReadsOnItsOwnRimOrTheLessonsShadow)
+// The description stands on a plate of the opposite lightness that covers its letters and keeps
+// inside its area, so it reads on any lesson picture; a lesson's own text effect is kept.
+TEST_F(TaskMiniGameScriptTest, TheDescriptionReadsOnItsPlateWithTheLessonsEffect)
 {
     struct Case
     {
         const char* areas;
-        bool outlined;
+        bool shadowed;
     };
     const Case cases[] = {
-        {R"([{"name": "work", "height": 30}, {"name": "work2", "height": 50}])", true},
+        {R"([{"name": "work", "height": 30}, {"name": "work2", "height": 50}])", false},
         {R"([{"name": "work", "height": 30, "items_font_color": "#FFFFFF"}, {"name": "work2", "height": 50}])",
-         true},
+         false},
         {R"([{"name": "work", "height": 30, "items_font_effect": "shadow", "items_font_effect_color": "#C8E6C9"},
              {"name": "work2", "height": 50}])",
-         false},
+         true},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.areas);
-        ASSERT_NO_FATAL_FAILURE(
-            UseTask(std::string(R"({"id": 1, "type": "mini_game", "data": {"title": "Play",
-            "files": [{"type": "text", "key": "game_text", "text": "Run over the hills."}], "areas": )") +
-                    c.areas + R"(}, "additional_data": {"game_name": "lost_sheep"}})"));
+        ASSERT_NO_FATAL_FAILURE(UseTask(std::string(
+                                            R"({"id": 1, "type": "mini_game", "data": {"title": "Play",
+            "files": [{"type": "text", "key": "game_text", "text": "Run over the hills and find the sheep."}],
+            "areas": )") + c.areas + R"(}, "additional_data": {"game_name": "lost_sheep"}})"));
         TaskMiniGameScript& screen = Start<TaskMiniGameScript>();
         engine::Object* description = driver.world.Find("descripText");
+        engine::Object* plate = driver.world.Find("descripPlate");
         ASSERT_NE(description, nullptr);
-        const auto* text = description->GetComponent<IPelText>();
+        ASSERT_NE(plate, nullptr);
+        auto* text = description->GetComponent<IPelText>();
         const auto* drawn = description->GetComponent<engine::Text>();
-        ASSERT_TRUE(text && drawn);
-        EXPECT_EQ(drawn->settings.outline.enabled, c.outlined);
-        EXPECT_EQ(drawn->settings.shadow.enabled, !c.outlined);
-        const engine::Color rim = c.outlined ? drawn->settings.outline.color : drawn->settings.shadow.color;
-        if (c.outlined)
-        {
-            EXPECT_GE(ColorUtils::ContrastRatio(text->Color(), rim), 4.5f);
-        }
+        const auto* plateSprite = plate->GetComponent<PelSprite>();
+        ASSERT_TRUE(text && drawn && plateSprite);
+        EXPECT_EQ(drawn->settings.shadow.enabled, c.shadowed);
+        EXPECT_GE(ColorUtils::ContrastRatio(text->Color(), plateSprite->Color()), 4.5f);
+        // In front of the area, behind the letters, round all of them and inside the area.
+        EXPECT_LT(plate->Position().z, plate->Parent()->Position().z);
+        EXPECT_GT(plate->Position().z, description->Position().z);
+        text->ForceMeshUpdate();
+        const engine::Vec2 plateSize = plateSprite->Size();
+        EXPECT_GE(plateSize.x, text->PreferredWidth());
+        EXPECT_GE(plateSize.y, text->PreferredHeight());
+        const auto* area = plate->Parent()->GetComponent<engine::BoxCollider>();
+        ASSERT_NE(area, nullptr);
+        EXPECT_LE(plateSize.x, area->size.x - 2.0f * PelluviaController::padding + 0.5f);
+        EXPECT_LE(plateSize.y, area->size.y - 2.0f * PelluviaController::padding + 0.5f);
         Leave(screen);
     }
 }
