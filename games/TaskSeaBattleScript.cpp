@@ -205,10 +205,20 @@ void TaskSeaBattleScript::CreateGrid(engine::Object& work)
     const std::u16string characters = SeaBattleBoard::GridCharacters(task->verse);
     board = std::make_unique<SeaBattleBoard>(characters, columnCount);
     engine::Vec2 gridSize{0.0f};
+    // The sea reaches across the window: the grid keeps two paddings from its sides, so that on
+    // a tall window, where the width sets the tiles' size, the row numbers and the last column
+    // do not touch the window's edges.
+    const float side = 2.0f * PelluviaController::padding;
     lettersGrid = TaskUtils::CreateLettersGrid(tileTemplate, "gridLetter", work, workAreaSize, characters,
-                                               columnCount, {4.0f, 4.0f}, {0.0f, 1.4f * a}, -50.0f, 0.6f,
+                                               columnCount, {4.0f, 4.0f}, {side, 1.4f * a}, -50.0f, 0.6f,
                                                -0.01f * workAreaSize.y, gridSize, false);
     GetWorld().DestroyImmediate(tileTemplate);
+}
+
+float TaskSeaBattleScript::FooterHalfWidth(float s)
+{
+    // The letter and row wheels reach 260 s to either side; the plate a padding and a half more.
+    return 260.0f * s + 1.5f * PelluviaController::padding;
 }
 
 void TaskSeaBattleScript::CreateFooterPlate(engine::Object& footer, float s)
@@ -216,9 +226,9 @@ void TaskSeaBattleScript::CreateFooterPlate(engine::Object& footer, float s)
     const engine::Camera* camera = GetWorld().MainCamera();
     if (!camera) return;
     const float p = PelluviaController::padding;
-    // Around the laid-out controls: the letter and row wheels reach 260 s to either side, the
-    // fire button's foot lies at -80 - 60 s and the hint wheel's frame top at 105 + p / 2.
-    const float halfWidth = 260.0f * s + 1.5f * p;
+    // Around the laid-out controls: the fire button's foot lies at -80 - 60 s and the hint
+    // wheel's frame top at 105 + p / 2.
+    const float halfWidth = FooterHalfWidth(s);
     const float bottom = -80.0f - 60.0f * s - p;
     const float top = 105.0f + 1.5f * p;
     // Behind the wheels' frames and drums (z 0 and nearer), in front of the lesson's picture.
@@ -260,15 +270,22 @@ void TaskSeaBattleScript::CreateFooterArea()
     const float top = areaHeight / 2.0f;
     const float bottom = std::max(-areaHeight / 2.0f, barTop);
     const float room = top - bottom;
+    const float s = PelluviaController::safeAspect > 0.0f && PelluviaController::safeAspect <= 0.5f
+                        ? PelluviaController::safeAspect / 0.5625f
+                        : 1.0f;
+    // A tall window leaves room round the footer: the wheels and the fire button grow with it,
+    // up to footerMaxFit and as far as their plate keeps two paddings from the area's sides,
+    // so that they are larger targets instead of a small panel amid empty sky.
+    const float p = PelluviaController::padding;
+    const bool tall = PelluviaController::ScreenHeight > PelluviaController::ScreenWidth;
+    const float widthFit = (TaskUtils::AreaSize(*area).x - 4.0f * p) / (2.0f * FooterHalfWidth(s));
+    const float largest = tall ? std::max(1.0f, std::min(footerMaxFit, widthFit)) : 1.0f;
     engine::Object& content = world.CreateObject("footerContent", area);
-    const float fit = room > 0.0f ? std::clamp(room / footerHeight, 0.3f, 1.0f) : 1.0f;
+    const float fit = room > 0.0f ? std::clamp(room / footerHeight, 0.3f, largest) : 1.0f;
     content.SetLocalScale(engine::Vec3(fit));
     // The laid-out footer reaches from -140 (the fire button's foot) to +110 (the hint wheel's top).
     content.SetLocalPosition({0.0f, (top + bottom) / 2.0f + 15.0f * fit, 0.0f});
     engine::Object* footer = &content;
-    const float s = PelluviaController::safeAspect > 0.0f && PelluviaController::safeAspect <= 0.5f
-                        ? PelluviaController::safeAspect / 0.5625f
-                        : 1.0f;
     verseStringP = SeaBattleBoard::VerseStringP(verseString);
     const std::u16string letters = TextUtils::GetSortedNotDuplicateLetter(verseStringP);
     CreateFooterPlate(*footer, s);

@@ -69,6 +69,8 @@ public:
     // Percent of the screen height a task without areas of its own gives the footer: as tall
     // as the wheels are laid out for.
     static constexpr float footerShare = 37.0f;
+    // The most the footer's wheels and fire button grow on a tall window with room to spare.
+    static constexpr float footerMaxFit = 1.25f;
 
     // ---- read by tests ----
     const SeaBattleBoard* Board() const { return board.get(); }
@@ -99,6 +101,8 @@ private:
     // The plate the wheels stand on: in the colour of their frames, so the frames' filled
     // corners melt into it instead of showing as loose white rectangles on the lesson's picture.
     void CreateFooterPlate(engine::Object& footer, float s);
+    // Half the width of that plate in footer units, for the wheels' scale s.
+    static float FooterHalfWidth(float s);
     // The white target drawn on the fire button of `side` units, in front of its face.
     void CreateFireIcon(engine::Object& button, float side);
     void LoadResult();

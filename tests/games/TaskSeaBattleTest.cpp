@@ -118,6 +118,41 @@ TEST_F(TaskSeaBattleTest, TheGridNumbersStandOnAReadableRim)
     }
 }
 
+// On a wide and on a tall window the grid's tiles keep a padding from the window's sides (on a
+// tall one a long word's row sets their size by the width).
+TEST_F(TaskSeaBattleTest, TheGridKeepsClearOfTheWindowSides)
+{
+    struct Case
+    {
+        float width;
+        float height;
+    };
+    for (const Case c : {Case{1280.0f, 720.0f}, Case{720.0f, 1280.0f}})
+    {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        PelluviaController::ScreenWidth = c.width;
+        PelluviaController::ScreenHeight = c.height;
+        PelluviaController::padding = 0.0125f * c.height;
+        PelluviaController::safeAspect = c.width / c.height;
+        ASSERT_NO_FATAL_FAILURE(UseTask(R"({"id": 1, "type": "memorize_key_verse", "data": {
+            "title": "Find the letters", "view": "sea_battle", "verse": "[R]ejoicing always.",
+            "areas": [{"name": "bubble", "height": 12}, {"name": "work", "height": 42},
+                      {"name": "work2", "height": 34}]}})"));
+        TaskSeaBattleScript& screen = Open();
+        ASSERT_FALSE(screen.LettersGrid().empty());
+        const float p = PelluviaController::padding;
+        for (const engine::Object* tile : screen.LettersGrid())
+        {
+            const auto* box = tile->GetComponent<engine::BoxCollider>();
+            ASSERT_NE(box, nullptr);
+            const float half = box->size.x * tile->LossyScale().x / 2.0f;
+            EXPECT_LE(std::abs(tile->Position().x) + half, c.width / 2.0f - p + 0.5f) << tile->Name();
+        }
+        driver.world.Destroy(screen.GetObject());
+        driver.Step(frame);
+    }
+}
+
 // The fire button says what it does: a white target (ring and cross) stands on its face, inside
 // it and in front of it.
 TEST_F(TaskSeaBattleTest, TheFireButtonCarriesAWhiteTargetOnItsFace)
@@ -183,6 +218,35 @@ TEST_F(TaskSeaBattleTest, TheFooterStandsInItsAreaAboveTheBar)
         driver.world.Destroy(screen.GetObject());
         driver.Step(frame);
     }
+}
+
+// A tall window leaves room round the footer: its wheels and fire button grow into it, their
+// plate clear of the window's sides, the button above the bar and the hint wheel in its area.
+TEST_F(TaskSeaBattleTest, OnATallWindowTheFooterGrowsIntoItsRoom)
+{
+    PelluviaController::ScreenWidth = 720.0f;
+    PelluviaController::ScreenHeight = 1280.0f;
+    PelluviaController::padding = 16.0f;
+    PelluviaController::safeAspect = 720.0f / 1280.0f;
+    ASSERT_NO_FATAL_FAILURE(UseTask(R"({"id": 1, "type": "memorize_key_verse", "data": {
+        "title": "Find the letters", "view": "sea_battle", "verse": "[J]onah prayed to God.",
+        "areas": [{"name": "bubble", "height": 12}, {"name": "work", "height": 42},
+                  {"name": "work2", "height": 34}]}})"));
+    TaskSeaBattleScript& screen = Open();
+    const engine::Object* fire = screen.FireButtonObject();
+    ASSERT_NE(fire, nullptr);
+    const engine::Object* footer = fire->Parent();
+    const float fit = footer->LossyScale().x;
+    EXPECT_GT(fit, 1.05f) << "the controls keep their landscape size amid empty sky";
+    EXPECT_LE(fit, TaskSeaBattleScript::footerMaxFit + 1e-3f);
+    const engine::Object* plate = footer->FindDeep("footerPlate");
+    ASSERT_NE(plate, nullptr);
+    const float half = plate->GetComponent<PelSprite>()->Size().x * plate->LossyScale().x / 2.0f;
+    EXPECT_LE(std::abs(plate->Position().x) + half, 360.0f - PelluviaController::padding + 0.5f);
+    EXPECT_GE(fire->Position().y - 60.0f * fit, PelluviaController::NaviBarTopYPos() - 0.5f);
+    const engine::Object* area = footer->Parent();
+    const float areaTop = area->Position().y + area->GetComponent<engine::BoxCollider>()->size.y / 2.0f;
+    EXPECT_LE(footer->Position().y + 110.0f * fit, areaTop + 0.5f);
 }
 
 // The wheels' frames are in the screen's paper colour, their corners hiding the drums' square
