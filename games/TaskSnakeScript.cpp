@@ -183,6 +183,9 @@ void TaskSnakeScript::SetAreas(std::vector<Task::Area>& areas)
             for (int i = 0; i < 4; ++i)
                 first.push_back(board->RandomLetter());
             UpdateGridContent(first);
+            // The word to collect stands on its frame while "Play" waits, so that the child knows
+            // what to look for before the snake starts; its voice-over comes with the start.
+            ShowWord(board->Words().front());
             CreatePlayButton(*object);
             buttonOverlay = TaskUtils::CreatePanel(
                 object, {0.0f, 0.0f, -49.0f},
@@ -622,8 +625,13 @@ void TaskSnakeScript::UpdateCurrentWord(int wordIdx)
         const std::string& voice = task->answers[static_cast<std::size_t>(wordIdx)].imageSoundPath;
         if (!voice.empty()) playVoiceover4Answer(voice);
     }
+    ShowWord(board->currentWord);
+}
+
+void TaskSnakeScript::ShowWord(std::u16string_view word)
+{
     if (!wordForCollect) return;
-    wordForCollect->SetText(engine::Utf::ToUtf16(colorOpenTag + colorCloseTag) + board->currentWord);
+    wordForCollect->SetText(engine::Utf::ToUtf16(colorOpenTag + colorCloseTag) + std::u16string(word));
     if (engine::Object* frame = wordBorder.Get())
         if (PelSprite* sprite = frame->GetComponent<PelSprite>())
         {

@@ -104,6 +104,8 @@ private:
     void CutWorm(float percent);
     void HighlightCurrentWord();
     void UpdateCurrentWord(int wordIdx);
+    // The label shows `word`, its frame widening to it in 0.3 s.
+    void ShowWord(std::u16string_view word);
     void ScoreCount(int addScore, float duration);
     void LoadResult();
     void StepInput();

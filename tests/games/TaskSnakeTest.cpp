@@ -7,6 +7,7 @@
 #include "tasks/toolkit/TaskUtils.h"
 #include "tests/tasks/letters/LettersFixture.h"
 #include "ui/text/IPelText.h"
+#include "ui/text/TextMarkup.h"
 #include "ui/widgets/PelSprite.h"
 #include "ui/widgets/ButtonS_UI.h"
 #include "settings/Localization.h"
@@ -118,6 +119,8 @@ TEST_F(TaskSnakeTest, TheBoardWaitsForPlay)
     EXPECT_EQ(shown, 5) << "the word's first letter and four random ones";
     EXPECT_GE(board.GetNumberOfRequaredLetter(u'S'), 1);
     EXPECT_FLOAT_EQ(screen.Delay(), 1.1f);
+    ASSERT_NE(screen.WordLabel(), nullptr);
+    EXPECT_EQ(TextMarkup::RemoveTags(screen.WordLabel()->Text()), u"SEA") << "the word to look for shows";
     Run(5.0);
     EXPECT_EQ(board.snake.lifeLength, 0) << "no step before Play";
     EXPECT_FALSE(screen.UserCanPlay());
