@@ -337,17 +337,25 @@ bool TaskColorizeImageScript::PrepareOne(int i, bool needsConversion,
     TaskUtils::CreateSpriteQuad(texture, {static_cast<float>(w), static_cast<float>(h)}, &quad);
     quad.AddComponent<engine::MeshCollider>().SetMesh(
         engine::TriangleMesh::Quad({static_cast<float>(w), static_cast<float>(h)}));
-    const engine::Vec2 areaSize = DrawingSlides::BoxSize(*area);
+    // The picture stands between the title and the draw panel, a padding clear of each: the work
+    // area can reach under the panel on a wide screen and stop well above it on a tall one. The
+    // area hangs from its upper edge, so its own y runs down from 0.
+    const float margin = PelluviaController::padding;
+    const float top = -margin;
+    const float areaY = area->Position().y - GetObject().Position().y;
+    const float bottom = std::min(DrawPanel::UpperEdgeY() + margin - areaY, top - margin);
+    const float fitHeight = top - bottom;
+    const float pictureY = (top + bottom) / 2.0f;
     // A margin of two paddings at each side: a picture as wide as the screen runs into its edges.
-    float s = (PelluviaController::ScreenWidth - 4.0f * PelluviaController::padding) / static_cast<float>(w);
-    if (static_cast<float>(h) * s > areaSize.y) s = areaSize.y / static_cast<float>(h);
+    float s = (PelluviaController::ScreenWidth - 4.0f * margin) / static_cast<float>(w);
+    if (static_cast<float>(h) * s > fitHeight) s = fitHeight / static_cast<float>(h);
     const bool sheet = static_cast<std::size_t>(i) < blank.size() && blank[static_cast<std::size_t>(i)];
     // A blank canvas has no line art to show its edge: it stands a little inside its area on a
     // warm rim, a sheet of paper rather than a white gap under the title.
     if (sheet) s *= blankSheetShare;
     record.scaleTex = s;
     quad.SetLocalScale({s, s, 1.0f});
-    quad.SetLocalPosition({0.0f, -areaSize.y / 2.0f, -100.0f});
+    quad.SetLocalPosition({0.0f, pictureY, -100.0f});
     if (sheet)
     {
         engine::Object& rim = GetWorld().CreateObject("sheetRim", area);
@@ -356,7 +364,7 @@ bool TaskColorizeImageScript::PrepareOne(int i, bool needsConversion,
             rim, "ButtonIconCollection", "circleR40",
             {static_cast<float>(w) * s + 2.0f * edge, static_cast<float>(h) * s + 2.0f * edge},
             ColorUtils::HexToColor("#F2C98E"));
-        rim.SetLocalPosition({0.0f, -areaSize.y / 2.0f, -99.0f});
+        rim.SetLocalPosition({0.0f, pictureY, -99.0f});
     }
     quad.AddComponent<PinchZoom>();
     goPics[static_cast<std::size_t>(i)] = engine::Handle(&quad);

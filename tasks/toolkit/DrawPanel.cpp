@@ -160,17 +160,23 @@ engine::SlicedSprite* DrawPanel::Icon(std::string_view toolButton) const
     return icon ? icon->GetComponent<engine::SlicedSprite>() : nullptr;
 }
 
+float DrawPanel::UpperEdgeY()
+{
+    // Its paints stand clear above the navigation bar, which is taller on a tall screen.
+    const float lift =
+        std::max(123.0f, PelluviaController::NaviBarHeight() + 45.0f + PelluviaController::padding / 2.0f);
+    return -PelluviaController::ScreenHeight / 2.0f + lift + 45.0f;
+}
+
 void DrawPanel::Init(PanelMode mode, std::string_view paintColors)
 {
     const float W = PelluviaController::ScreenWidth, H = PelluviaController::ScreenHeight;
     panelMode = mode;
     drawMode = DrawMode::Paint;
-    // Its paints stand clear above the navigation bar, which is taller on a tall screen.
-    const float lift =
-        std::max(123.0f, PelluviaController::NaviBarHeight() + 45.0f + PelluviaController::padding / 2.0f);
-    GetObject().SetLocalPosition({-W / 2.0f, -H / 2.0f + lift, -300.0f});
-    if (auto* sprite = GetObject().GetComponent<engine::SlicedSprite>()) sprite->dimensions = {W, 90.0f};
     panelHeight = 90.0f;
+    GetObject().SetLocalPosition({-W / 2.0f, UpperEdgeY() - panelHeight / 2.0f, -300.0f});
+    if (auto* sprite = GetObject().GetComponent<engine::SlicedSprite>())
+        sprite->dimensions = {W, panelHeight};
     if (engine::Object* mask = Child("Mask/bottomMask"))
         if (auto* sprite = mask->GetComponent<engine::SlicedSprite>()) sprite->dimensions = {W, 100.0f};
     // The plate's round end is the panel's own right end, inside the screen.

@@ -59,6 +59,9 @@ public:
     void Update() override;
 
     float PanelHeight() const { return panelHeight; }
+    // Scene y of the panel's upper edge where Init places it, relative to its owner (scene units;
+    // the panel stands clear above the navigation bar, which is taller on a tall screen).
+    static float UpperEdgeY();
     // The current colour of every paint in strip order.
     std::vector<engine::Color> PaintColors() const;
     // True stops the per-frame step.

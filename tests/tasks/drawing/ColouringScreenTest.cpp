@@ -118,6 +118,26 @@ protected:
         Run(0.1);
     }
 
+    // The first picture stands between its area's upper edge (under the title) and the draw
+    // panel, as far from one as from the other and at least a padding from each.
+    static void ExpectPictureBetweenTitleAndPanel(const TaskColorizeImageScript& screen)
+    {
+        const engine::Object* quad = screen.goPics.front().Get();
+        ASSERT_NE(quad, nullptr);
+        ASSERT_NE(quad->Parent(), nullptr);
+        ASSERT_NE(screen.Panel(), nullptr);
+        const engine::Texture& picture = *screen.texsPaint.front();
+        const float half = screen.pngsAlfa.front().scaleTex * static_cast<float>(picture.Height()) / 2.0f;
+        const DrawPanel& panel = *screen.Panel();
+        const float above = quad->Parent()->Position().y - (quad->Position().y + half);
+        const float below =
+            quad->Position().y - half - (panel.GetObject().Position().y + panel.PanelHeight() / 2.0f);
+        const float p = PelluviaController::padding;
+        EXPECT_GE(above, p - 0.5f) << "clear of the title";
+        EXPECT_GE(below, p - 0.5f) << "clear of the draw panel";
+        EXPECT_NEAR(above, below, 1.0f) << "in the middle of the room between them";
+    }
+
     static engine::Color32 Pixel(const TaskColorizeImageScript& screen, engine::Vec2 uv)
     {
         const engine::Texture& texture = *screen.texsPaint.front();
@@ -129,8 +149,8 @@ protected:
 constexpr engine::Vec2 hull{0.5f, 0.33f};
 
 // A task without areas of its own gets the default title and two work areas. The picture has no
-// use for the second, so it takes both: on a wide screen it is as tall as the two together, not
-// half of that.
+// use for the second, so it takes both: on a wide screen it is as tall as the two together less
+// its margins, not half of that.
 TEST_F(ColouringScreenTest, WithTheDefaultAreasThePictureFillsBothWorkAreas)
 {
     task->areas.clear();
@@ -138,16 +158,19 @@ TEST_F(ColouringScreenTest, WithTheDefaultAreasThePictureFillsBothWorkAreas)
     ASSERT_TRUE(screen.PicturesReady());
     const engine::Texture& picture = *screen.texsPaint.front();
     const float W = PelluviaController::ScreenWidth, H = PelluviaController::ScreenHeight;
+    const float p = PelluviaController::padding;
     ASSERT_GT(W, H);
-    const float width = (W - 4.0f * PelluviaController::padding) / static_cast<float>(picture.Width()) *
-                        static_cast<float>(picture.Height());
+    const float width =
+        (W - 4.0f * p) / static_cast<float>(picture.Width()) * static_cast<float>(picture.Height());
     const float shown = screen.pngsAlfa.front().scaleTex * static_cast<float>(picture.Height());
-    EXPECT_NEAR(shown, std::min(width, 0.6f * H), 1.0f);
+    EXPECT_GE(shown, std::min(width, 0.6f * H - 2.0f * p) - 1.0f);
+    ExpectPictureBetweenTitleAndPanel(screen);
     ASSERT_NE(screen.WorkArea2(), nullptr);
     EXPECT_FALSE(screen.WorkArea2()->ActiveSelf());
 }
 
-// On a tall screen the picture keeps a margin from both side edges, the paints stand clear above
+// On a tall screen the picture keeps a margin from both side edges and stands in the middle of
+// the room between the title and the panel, the paints stand clear above
 // the taller navigation bar, and the arrow plate ends the panel inside the screen.
 TEST_F(ColouringScreenTest, OnATallScreenThePictureAndThePaletteStandInsideIt)
 {
@@ -160,6 +183,7 @@ TEST_F(ColouringScreenTest, OnATallScreenThePictureAndThePaletteStandInsideIt)
     ASSERT_LT(W, H);
     const engine::Texture& picture = *screen.texsPaint.front();
     EXPECT_LE(screen.pngsAlfa.front().scaleTex * static_cast<float>(picture.Width()), W - 2.0f * p);
+    ExpectPictureBetweenTitleAndPanel(screen);
     DrawPanel& panel = *screen.Panel();
     const float panelBottom = panel.GetObject().Position().y - panel.PanelHeight() / 2.0f;
     EXPECT_GE(panelBottom, PelluviaController::NaviBarHeight() - H / 2.0f) << "the paints above the bar";
