@@ -314,6 +314,14 @@ void PictureCache::WriteQuads(const Entry& e, DrawBuilder& builder) const
     }
 }
 
+std::vector<RectInt> PictureCache::PendingPixels(int camera) const
+{
+    std::vector<RectInt> covered;
+    for (const auto& [e, forCamera] : pending)
+        if (forCamera == camera) covered.push_back(e->pixels);
+    return covered;
+}
+
 void PictureCache::DrawPending(int camera, RenderBackend& backend)
 {
     for (const auto& [e, forCamera] : pending)

@@ -68,6 +68,10 @@ public:
                const CameraPass& pass, DrawBuilder& builder, Aabb& geometryBounds);
     // True when Substitute asked for pictures that are not drawn yet.
     bool HasPending() const { return !pending.empty(); }
+    // The pixels of the camera's target (rows bottom-up) that the pictures waiting to be drawn
+    // cover: a picture drawn anew into its old part of the shared texture is shown by the same
+    // quads as before, so only these tell that those pixels change.
+    std::vector<RectInt> PendingPixels(int camera) const;
     // Draws the pictures the camera's quads show but that are not drawn yet; before the camera.
     void DrawPending(int camera, RenderBackend& backend);
     // Forgets the pictures of drawables not drawn this frame.

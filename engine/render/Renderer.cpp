@@ -689,6 +689,10 @@ RectInt Renderer::ChangedRegion(int width, int height, long long& changedPixels)
         }
         drawnWithChanged(now);
         drawnWithChanged(then);
+        // A picture drawn anew may take its old part of the shared texture: its quads then
+        // stand as shown while the pixels they show change.
+        for (const RectInt& covered : pictures.PendingPixels(static_cast<int>(i)))
+            add(covered);
         auto changed = [&](std::size_t k, std::size_t j)
         {
             const DrawBatcher::Item& a = now.items[k];

@@ -3,7 +3,9 @@
 #include "engine/core/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/render/Text.h"
+#include "engine/render/Texture.h"
 #include "tests/engine/render/ScreenCamera.h"
 #include "tests/support/FrameDriver.h"
 
@@ -107,6 +109,62 @@ TEST_F(PictureCacheTest, AChangedTextIsDrawnDirectlyThenPicturedAnew)
         camera->GetObject().SetLocalPosition({0, 0, -100});
         camera->orthographicSize = 120;
         driver.Step();
+    }
+}
+
+// A window keeps its last frame and redraws only where something changed. A text that changes
+// and settles between two frames shown (one frame in four) is pictured anew into its old part
+// of the shared texture, shown by the same quads as before: its pixels must be redrawn all the
+// same, or the window keeps its old look there.
+TEST_F(PictureCacheTest, APictureDrawnAnewBetweenFramesShownIsRedrawnOnTheWindow)
+{
+    struct Change
+    {
+        const char* what;
+        std::function<void(engine::Text&)> apply;
+    };
+    const Change changes[] = {
+        {"fading in",
+         [](engine::Text& t) {
+             t.SetColor({1, 1, 1, 1});
+         }},
+        {"another colour",
+         [](engine::Text& t) {
+             t.SetColor({1, 0.5f, 0, 0.5f});
+         }},
+    };
+    backend->keepsFrame = true;
+    renderer->SetScreenDrawInterval(4);
+    // A small sprite far from the text, moving, so that the frame's redraw is not the whole
+    // window.
+    engine::Object& mover = driver.world.CreateObject("mover");
+    mover.AddComponent<engine::SpriteRenderer>().SetSprite(
+        engine::Sprite::Create(engine::Texture::Solid(2, 2, {1, 1, 1, 1}), {0.5f, 0.5f}, 0.1f));
+    for (const Change& change : changes)
+    {
+        SCOPED_TRACE(change.what);
+        engine::Text& text = Label("Title");
+        text.SetColor({1, 1, 1, 0.5f});
+        mover.SetLocalPosition({130, 100, 0});
+        driver.Steps(8);
+        ASSERT_EQ(renderer->Stats().pictures, 1);
+        const int shown = backend->shown;
+        change.apply(text);
+        mover.SetLocalPosition({131, 100, 0});
+        driver.Step();
+        ASSERT_TRUE(renderer->Stats().thinned) << "the change itself is not shown";
+        driver.Step();
+        ASSERT_EQ(backend->shown, shown + 1) << "the new picture is drawn and shown";
+        const engine::RectInt& redraw = backend->redraw;
+        EXPECT_LT(redraw.width * redraw.height, 320 * 240) << "only the changed parts";
+        // The text's box spans pixels 60 to 260 across and 100 to 140 up the 320 x 240 window,
+        // its letters at the box's upper left.
+        const auto redrawn = [&redraw](int x, int y)
+        { return redraw.x <= x && x < redraw.XMax() && redraw.y <= y && y < redraw.YMax(); };
+        EXPECT_TRUE(redrawn(64, 130) && redrawn(100, 130))
+            << "redrawn " << redraw.x << "," << redraw.y << " " << redraw.width << "x" << redraw.height;
+        driver.world.DestroyImmediate(text.GetObject());
+        driver.Steps(8);
     }
 }
 
