@@ -179,6 +179,7 @@ void TaskChooseAnswersDropScript::BuildLabel(std::size_t i, const std::shared_pt
     ItemAnim& anim = label.AddComponent<ItemAnim>();
 
     IPelText* text = nullptr;
+    const bool namedColor = !ColorUtils::IsClear(itemFontColorDef);
     if (!answer.text.empty())
     {
         text = UTextCreate::CreateUiTextGO(&label, "oTextUI", true);
@@ -186,10 +187,9 @@ void TaskChooseAnswersDropScript::BuildLabel(std::size_t i, const std::shared_pt
         {
             // The words fall over the lesson's scene, which is pale: white words vanish on it, so a
             // lesson that names no colour gets the theme's text colour over a light shadow.
-            const bool named = !ColorUtils::IsClear(itemFontColorDef);
-            text->SetColor(named ? itemFontColorDef : ColorUtils::Theme(PelluviaColors::TextDefault));
+            text->SetColor(namedColor ? itemFontColorDef : ColorUtils::Theme(PelluviaColors::TextDefault));
             const engine::Color shadow =
-                named ? engine::Color(0.1f, 0.1f, 0.1f, 0.6f) : engine::Color(1.0f, 1.0f, 1.0f, 0.8f);
+                namedColor ? engine::Color(0.1f, 0.1f, 0.1f, 0.6f) : engine::Color(1.0f, 1.0f, 1.0f, 0.8f);
             text->SetShadow(ColorUtils::IsClear(itemFontShadowColorDef) ? shadow : itemFontShadowColorDef,
                             {4.0f, -6.0f});
             text->SetAlignment(static_cast<int>(TaskUtils::Anchor::MiddleCenter));
@@ -210,6 +210,7 @@ void TaskChooseAnswersDropScript::BuildLabel(std::size_t i, const std::shared_pt
     if (!answer.imageSoundPath.empty()) anim.tag1 = answer.imageSoundPath;
     if (answer.isCorrect) ++correctAnswersLeft;
 
+    bool hasOwnPlate = false;
     if (text && !answer.itemBgColor.empty())
     {
         const std::string& spec = answer.itemBgColor;
@@ -228,6 +229,7 @@ void TaskChooseAnswersDropScript::BuildLabel(std::size_t i, const std::shared_pt
             {
                 plate->SetParent(&label, false);
                 plate->SetLocalPosition({0.0f, 0.0f, 0.0f});
+                hasOwnPlate = true;
             }
     }
 
@@ -256,6 +258,18 @@ void TaskChooseAnswersDropScript::BuildLabel(std::size_t i, const std::shared_pt
         if (PelSprite* icon = PelSprite::CreateSpriteFromTexture("Icon", &label, iconSize, texture))
             icon->GetObject().SetLocalPosition(iconAt);
     }
+    // A word in the theme's colour with no plate colour of its own lies on a white card round
+    // its word and picture: bare words over the lesson's pale scene read as faint writing, not
+    // as something to pick up. A lesson's own text colour keeps its words as it styled them.
+    if (text && !hasOwnPlate && !namedColor)
+        if (engine::Object* card = TaskUtils::CreateSpriteQuadRounded(
+                TaskUtils::CreateTexture2x2({1.0f, 1.0f, 1.0f, 0.92f}),
+                {trigger.size.x * 1.05f + p, trigger.size.y * 1.05f + p}, nullptr, {}, 0.35f))
+        {
+            card->SetName("card");
+            card->SetParent(&label, false);
+            card->SetLocalPosition({0.0f, 0.0f, 0.0f});
+        }
     answerObjects.push_back(&label);
 }
 

@@ -149,8 +149,8 @@ TEST_F(TaskChooseAnswersDropTest, LabelsCarryTheirAnswersAndTheTargetCatchesThem
     EXPECT_FLOAT_EQ(screen.imagePlaceholder->LocalPosition().x, 1280.0f * 0.25f) << "landscape target";
 }
 
-// The words fall over the lesson's pale scene: without a colour of the lesson's they still read
-// on it, and a colour the lesson names is kept.
+// The words fall over the lesson's pale scene: without a colour of the lesson's they lie on a
+// white card round the word and read on it, and a colour the lesson names is kept, card-less.
 TEST_F(TaskChooseAnswersDropTest, TheFallingWordsReadOnThePaleScene)
 {
     const engine::Color paleSky{0.91f, 0.95f, 0.95f, 1.0f};
@@ -171,9 +171,21 @@ TEST_F(TaskChooseAnswersDropTest, TheFallingWordsReadOnThePaleScene)
         IPelText* word = shown.front()->GetObject().GetComponentInChildren<IPelText>();
         ASSERT_NE(word, nullptr);
         EXPECT_GE(ColorUtils::ContrastRatio(word->Color(), paleSky), 4.5f);
+        const engine::Object* card = shown.front()->GetObject().FindChild("card");
         if (named)
         {
             EXPECT_TRUE(word->Color() == brown);
+            EXPECT_EQ(card, nullptr);
+        }
+        else
+        {
+            ASSERT_NE(card, nullptr);
+            EXPECT_NE(card->GetComponent<engine::MeshRenderer>(), nullptr);
+            const auto* wordObject = dynamic_cast<const engine::Component*>(word);
+            ASSERT_NE(wordObject, nullptr);
+            EXPECT_GT(card->LocalPosition().z, wordObject->GetObject().LocalPosition().z)
+                << "behind the word";
+            EXPECT_GE(ColorUtils::ContrastRatio(word->Color(), {1.0f, 1.0f, 1.0f, 1.0f}), 4.5f);
         }
         Leave(screen);
     }
