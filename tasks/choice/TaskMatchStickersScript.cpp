@@ -228,6 +228,9 @@ void TaskMatchStickersScript::CreateImagesPlaceholders(
     const auto frame = Storage::GetTextureFromPath("Textures/stickers-placeholder");
     int smallest = 1000;
     std::vector<BubbleUI_Script*> bubbles;
+    // The stickers view's frames and prompt bubbles, and the widest row they make.
+    std::vector<engine::Object*> rowParts;
+    float widestRow = 0.0f;
     int k = 0;
     for (std::size_t i = 0; i < task->matchItems.size(); ++i)
     {
@@ -286,6 +289,9 @@ void TaskMatchStickersScript::CreateImagesPlaceholders(
                                               : 0.6f * cell.x;
                 bubble->SetLocalPosition(
                     {size.x - cell.x / 2.0f + bubbleWidth / 2.0f + p / 2.0f, 0.0f, 0.0f});
+                rowParts.push_back(placeholder);
+                rowParts.push_back(bubble);
+                widestRow = std::max(widestRow, size.x + bubbleWidth + p);
                 if (auto* script = bubble->GetComponentInChildren<BubbleUI_Script>())
                 {
                     smallest = std::min(smallest, script->GetFontSize());
@@ -297,6 +303,12 @@ void TaskMatchStickersScript::CreateImagesPlaceholders(
     }
     for (BubbleUI_Script* bubble : bubbles)
         bubble->ForceSetFontSize(smallest);
+    // Short prompts left the rows' frames at the cells' left edge with the rest of a wide work
+    // area empty: the rows move right together, frames still in one column, so that the widest
+    // row stands in the middle of its cell.
+    const float shift = std::max(0.0f, (cell.x - widestRow) / 2.0f - p / 2.0f);
+    for (engine::Object* part : rowParts)
+        part->Translate({shift, 0.0f, 0.0f});
     placeholdersReady = true;
 }
 

@@ -154,6 +154,41 @@ TEST_F(TaskMatchStickersTest, EveryViewBuildsPlaceholdersAndShuffledStickers)
     }
 }
 
+// Short prompts in a wide work area: the rows stand together in the middle of their cells, the
+// frames in one column, instead of at the cells' left edge with the rest empty.
+TEST_F(TaskMatchStickersTest, StickerRowsStandTogetherInTheMiddleOfTheirCells)
+{
+    TaskMatchStickersScript& screen = StartMatch("stickers");
+    ASSERT_EQ(screen.Placeholders().size(), 3u);
+    float frameX = 0.0f;
+    float widestRight = -1e9f;
+    float cellLeft = 0.0f;
+    float cellRight = 0.0f;
+    for (std::size_t k = 0; k < screen.Placeholders().size(); ++k)
+    {
+        SCOPED_TRACE(k);
+        const engine::Object& frame = screen.Placeholders()[k]->GetObject();
+        const engine::Object* cell = frame.Parent();
+        ASSERT_NE(cell, nullptr);
+        const engine::Object* bubble = cell->FindChild("BubblePlaceholder_" + std::to_string(k));
+        ASSERT_NE(bubble, nullptr);
+        const float cellWidth = engine::BoxCollider::SizeXY(cell).x;
+        cellLeft = cell->Position().x - cellWidth / 2.0f;
+        cellRight = cell->Position().x + cellWidth / 2.0f;
+        if (k == 0) frameX = frame.Position().x;
+        EXPECT_NEAR(frame.Position().x, frameX, 0.5f) << "the frames stand in one column";
+        EXPECT_GT(bubble->Position().x, frame.Position().x) << "each prompt right of its frame";
+        widestRight =
+            std::max(widestRight, bubble->Position().x + engine::BoxCollider::SizeXY(bubble).x / 2.0f);
+    }
+    const float frameLeft =
+        frameX - engine::BoxCollider::SizeXY(&screen.Placeholders()[0]->GetObject()).x / 2.0f;
+    const float leftGap = frameLeft - cellLeft;
+    const float rightGap = cellRight - widestRight;
+    EXPECT_GT(leftGap, 4.0f * PelluviaController::padding) << "not at the cell's left edge";
+    EXPECT_NEAR(leftGap, rightGap, 2.0f * PelluviaController::padding) << "the widest row is centred";
+}
+
 TEST_F(TaskMatchStickersTest, RightPlacementsFinishAndAreRestored)
 {
     for (const char* view : {"stickers", "images", "puzzle"})
