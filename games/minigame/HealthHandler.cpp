@@ -21,8 +21,9 @@ IPelText* HealthHandler::CreateCounterText(engine::Object& object, float shiftX)
     IPelText* text = UTextCreate::CreateUiTextGO(&object, "ScoreText", true);
     if (!text) return nullptr;
     text->Init({3.0f, 1.0f}, 1.0f, engine::Color(1.0f), u"", 5, {1.0f, 0.5f});
-    // White reads on the light sky only with a shadow.
-    text->SetShadow(HexToColor("#5B4636C0"), {0.06f, -0.06f});
+    // White reads on the light sky, the pink heart and the yellow score panel only on a dark
+    // rim of its own: a soft shadow left the number faint on all three.
+    text->SetOutline(HexToColor("#4A3426"), counterRimShare);
     if (auto* component = dynamic_cast<engine::Component*>(text))
         component->GetObject().SetLocalPosition(counterTextPosition + engine::Vec3{shiftX, 0.0f, 0.0f});
     return text;

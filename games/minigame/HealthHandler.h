@@ -43,6 +43,9 @@ public:
     // panel lies left of its position and takes the number half a panel (2 units) further left.
     static constexpr engine::Vec3 counterTextPosition{1.6f, -1.0f, -0.5f};
     static constexpr float heartPanelShift = -2.0f;
+    // The width of the number's dark rim, a share of its em (the level's 1-unit font is about a
+    // twenty-sixth of the screen height, so 0.08 of it is some 2 pixels at 720).
+    static constexpr float counterRimShare = 0.08f;
     // The counters' number: a text "ScoreText" on `object`, white, aligned middle right, moved
     // shiftX units along x.
     static IPelText* CreateCounterText(engine::Object& object, float shiftX = 0.0f);

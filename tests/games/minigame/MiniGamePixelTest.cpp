@@ -1,6 +1,7 @@
 #include "games/minigame/BtnHelper.h"
 #include "games/minigame/BubbleText.h"
 #include "games/minigame/CharacterSettings.h"
+#include "games/minigame/HealthHandler.h"
 #include "games/minigame/MCtrl.h"
 #include "games/minigame/MainController.h"
 #include "games/minigame/MainMenu.h"
@@ -8,6 +9,7 @@
 #include "games/minigame/MiniGamePrefabs.h"
 #include "games/minigame/ScoreHandler.h"
 #include "games/minigame/TaskMiniGameScript.h"
+#include "app/ColorUtils.h"
 #include "content/tasks/BackgroundImage.h"
 #include "settings/Settings.h"
 #include "storage/DownloadScript.h"
@@ -16,6 +18,8 @@
 #include "ui/widgets/ButtonS_UI.h"
 
 #include "engine/core/Input.h"
+#include "engine/render/Text.h"
+#include "engine/core/Camera.h"
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
 #include "engine/io/FileSystem.h"
@@ -113,6 +117,53 @@ TEST_F(MiniGamePixelTest, TheLevelRunsUnderTheFollowCameraWithItsHud)
     ASSERT_TRUE(bubble);
     EXPECT_TRUE(bubble->IsShown());
     shot.Save("games-minigame-sheep");
+}
+
+// On a wide and on a tall window the counters' white numbers stand on a dark rim a reader sees
+// (at least 2 pixels) over the sky, the heart and the score panel, inside the window.
+TEST_F(MiniGamePixelTest, TheCountersNumbersReadInsideTheWindow)
+{
+    struct Case
+    {
+        int width;
+        int height;
+        const char* name;
+    };
+    for (const Case c :
+         {Case{1280, 720, "games-minigame-run-1280x720"}, Case{720, 1280, "games-minigame-run-720x1280"}})
+    {
+        SCOPED_TRACE(c.name);
+        ::test::PixelShot shot(driver);
+        if (!OpenShot(shot, c.width, c.height)) GTEST_SKIP() << shot.SkipReason();
+        ASSERT_TRUE(LoadLevel());
+        engine::Input& input = driver.world.GetInput();
+        input.InjectKey(engine::Key::RightArrow, true);
+        shot.Steps(90);
+        input.InjectKey(engine::Key::RightArrow, false);
+        shot.Steps(10);
+        shot.Save(c.name);
+        const engine::Camera* camera = MCtrl::state.f_camera.Get();
+        ASSERT_NE(camera, nullptr);
+        const float pixelsPerUnit = static_cast<float>(c.height) / (2.0f * camera->orthographicSize);
+        const engine::Vec3 centre = camera->GetObject().Position();
+        for (engine::Component* number :
+             {Korvel2d::ScoreHandler::shared.text.Get(), Korvel2d::HealthHandler::shared.text.Get()})
+        {
+            ASSERT_NE(number, nullptr);
+            const auto* drawn = number->GetObject().GetComponent<engine::Text>();
+            ASSERT_NE(drawn, nullptr);
+            ASSERT_TRUE(drawn->settings.outline.enabled);
+            EXPECT_GE(ColorUtils::ContrastRatio(drawn->settings.color, drawn->settings.outline.color), 4.5f);
+            const float scale = number->GetObject().LossyScale().x;
+            EXPECT_GE(drawn->settings.outline.distance.x * scale * pixelsPerUnit, 2.0f);
+            // The number is right-aligned at its position.
+            const engine::Vec3 at = number->GetObject().Position();
+            EXPECT_LE(at.x, centre.x + MCtrl::state.ScreenWidth / 2.0f);
+            EXPECT_LE(at.y, centre.y + MCtrl::state.ScreenHeight / 2.0f);
+        }
+        MCtrl::state.miniGameObj->GetWorld().DestroyImmediate(*MCtrl::state.miniGameObj.Get());
+        shot.Steps(2);
+    }
 }
 
 // "Finished" belongs to one task; a bundle that cannot be had ends the game at once as not
