@@ -72,6 +72,34 @@ void TaskMarkWordsColorizeScript::ShowLetter(int piece)
     label->SetColor(p.marked ? p.ink : UnpaintedColor());
 }
 
+bool TaskMarkWordsColorizeScript::OnAnswerLine(int piece) const
+{
+    for (int i = piece; i >= 0; --i)
+    {
+        const Piece& p = pieces[static_cast<std::size_t>(i)];
+        if (p.kind == 1) return true;
+        if (!p.glue) return false;
+    }
+    return false;
+}
+
+WordFlow::Item TaskMarkWordsColorizeScript::FlowItem(int piece) const
+{
+    WordFlow::Item item = TaskMarkWordsScript::FlowItem(piece);
+    const Piece& p = pieces[static_cast<std::size_t>(piece)];
+    const bool after = piece > 0 && OnAnswerLine(piece - 1);
+    const bool answerFirst =
+        p.kind == 1 && (piece == 0 || pieces[static_cast<std::size_t>(piece) - 1].group != p.group);
+    if (OnAnswerLine(piece))
+    {
+        item.scale = answerScale;
+        item.maxFontSize = answerMaxFontSize;
+    }
+    // The text before an answer, the answer and the text after it stand one under the other.
+    item.lineStart = item.lineStart || answerFirst || (p.kind != 1 && after && !p.glue);
+    return item;
+}
+
 bool TaskMarkWordsColorizeScript::GroupPainted(int group) const
 {
     for (const Piece& p : pieces)

@@ -17,9 +17,13 @@ class TaskMarkWordsColorizeScript final : public TaskMarkWordsScript
 {
 public:
     static constexpr int diamondsPerAnswer = 10;
-    // The outline of an answer's letters in the text's colour, as a share of the em (a wider
-    // one turns the light letters into dark blots).
-    static constexpr float letterRimShare = 0.05f;
+    // The outline of an answer's letters in the text's colour, as a share of the em: wide enough
+    // to read as the letter's edge on a pale picture, as a colouring book draws it.
+    static constexpr float letterRimShare = 0.09f;
+    // An answer's letters are this many times the verse's font, at most answerMaxFontSize (text
+    // size units), each answer on a line of its own, so a child's finger paints whole letters.
+    static constexpr float answerScale = 3.0f;
+    static constexpr float answerMaxFontSize = 120.0f;
 
     bool TapPiece(int piece) override;
     // The colour hand is not held back by the framework's hint rules (done, all correct, the
@@ -48,10 +52,13 @@ protected:
     void VerseLinkFormat(float fontSize, float panelHeight, float textBottom) override;
     bool Scrolls(bool scrollable, float panelHeight, float viewHeight) const override;
     bool PanelFromTop(bool) const override { return true; }
+    WordFlow::Item FlowItem(int piece) const override;
 
 private:
     void ShowLetter(int piece);
     bool GroupPainted(int group) const;
+    // The piece is an answer's letter or text glued to one (a full stop after it).
+    bool OnAnswerLine(int piece) const;
 
     std::vector<bool> groupPaid;
     engine::Color startFromColor{0.0f, 0.0f, 0.0f, 0.0f};

@@ -8,6 +8,7 @@
 #include "content/TaskMarkWordsResult.h"
 #include "content/tasks/TaskMarkWords.h"
 #include "tasks/framework/HandHelper.h"
+#include "tasks/framework/TaskAreasLayout.h"
 #include "tasks/toolkit/CustomParticles.h"
 #include "settings/Features.h"
 #include "tasks/toolkit/TaskUtils.h"
@@ -383,9 +384,11 @@ void TaskMarkWordsScript::StopScratching()
 bool TaskMarkWordsScript::Build(std::vector<Task::Area>& areas)
 {
     AddDrawMenuOfView();
-    // The verse reaches down to the draw menu unless the wheel's area lies below it; the colour
-    // view has no use for a second area.
-    if (work2 && !SplitLetters())
+    // The verse reaches down to the draw menu unless the wheel's area lies below it; without a
+    // wheel the default second area's room is the verse's.
+    const bool wheel = countMode == CountMode::ask && !SplitLetters();
+    const bool merged = !wheel && TaskAreasLayout::MergeDefaultWorkAreas(task->areas, areas);
+    if (work2 && !merged && !SplitLetters())
     {
         if (ExtendWorkAreaSizeToBottom(*work2).y < 100.0f)
             Dbg::LogWarning("Warning! WorkArea2 to small to place the wheel counter!");
@@ -438,8 +441,8 @@ bool TaskMarkWordsScript::CreateVerseTextMeshAndMark(const Task::Area* area)
     const bool fixedFont = given > 0.0f && scrollable;
     const float fixedSize = std::trunc(given * PelluviaController::ScreenHeight / 100.0f);
     std::vector<WordFlow::Item> items;
-    for (const Piece& piece : pieces)
-        items.push_back({piece.text, piece.glue, engine::Color{0.0f, 0.0f, 0.0f, 0.0f}, piece.lineStart});
+    for (int i = 0; i < static_cast<int>(pieces.size()); ++i)
+        items.push_back(FlowItem(i));
     pieceObjs = WordFlow::Lay(*scrollContent, {w * 0.93f, h * 0.95f - r}, items, verseTextColor,
                               fixedFont ? fixedSize : 40.0f, fixedFont ? fixedSize : 15.0f);
     if (pieceObjs.size() != pieces.size() || pieceObjs.empty()) return false;
@@ -493,6 +496,12 @@ bool TaskMarkWordsScript::CreateVerseTextMeshAndMark(const Task::Area* area)
         scroller = engine::Handle<ScrollingHelper>(&helper);
     }
     return true;
+}
+
+WordFlow::Item TaskMarkWordsScript::FlowItem(int piece) const
+{
+    const Piece& p = pieces[static_cast<std::size_t>(piece)];
+    return {p.text, p.glue, engine::Color{0.0f, 0.0f, 0.0f, 0.0f}, p.lineStart};
 }
 
 engine::Color TaskMarkWordsScript::VerseRim() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tasks/toolkit/DrawPanel.h"
+#include "tasks/words/WordFlow.h"
 #include "tasks/words/WordsTaskScript.h"
 
 #include "engine/core/Handle.h"
@@ -132,6 +133,8 @@ protected:
     virtual void OnPressElsewhere(engine::Vec3) {}
     // A stroke is on: the verse does not scroll under it.
     virtual bool StrokeOn() const { return isDrawing; }
+    // How piece `piece` runs in the verse: its text, glue and line break as split.
+    virtual WordFlow::Item FlowItem(int piece) const;
     // The verse's panel, text, marks, reference and scroll view in "work"; false when the verse
     // cannot be laid out.
     bool CreateVerseTextMeshAndMark(const Task::Area* area);

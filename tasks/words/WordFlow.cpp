@@ -80,28 +80,35 @@ std::vector<engine::Object*> WordFlow::Lay(engine::Object& parent, engine::Vec2 
     probe->SetHorizontalOverflow(1);
     probe->SetVerticalOverflow(1);
     std::vector<float> widths(items.size());
-    float lineHeight = 0.0f;
+    std::vector<float> fonts(items.size());
+    std::vector<float> heights(items.size());
     float space = 0.0f;
     std::vector<int> lineOf(items.size());
     std::vector<float> xOf(items.size());
     std::vector<float> lineWidths;
+    std::vector<float> lineHeights;
     for (int pass = 0; pass < 10; ++pass, fontSize = std::max(fontSize * 0.85f, minFontSize))
     {
         probe->SetTextContainerSize({area.x * 4.0f, area.y});
         probe->FontSize(fontSize);
-        probe->SetText(u"Ag");
-        lineHeight = probe->PreferredHeight() * 1.35f;
         probe->SetText(u"a a");
         const float twoA = probe->PreferredWidth();
         probe->SetText(u"aa");
         space = std::max(twoA - probe->PreferredWidth(), fontSize * 0.1f) * 1.2f;
         for (std::size_t i = 0; i < items.size(); ++i)
         {
+            const float scaled = fontSize * items[i].scale;
+            fonts[i] = items[i].maxFontSize > 0.0f ? std::min(scaled, items[i].maxFontSize) : scaled;
+            probe->FontSize(fonts[i]);
+            probe->SetText(u"Ag");
+            heights[i] = probe->PreferredHeight() * 1.35f;
             probe->SetText(items[i].text.empty() ? std::u16string_view(u" ")
                                                  : std::u16string_view(items[i].text));
-            widths[i] = probe->PreferredWidth() + (items[i].glue ? 0.0f : 0.0f);
+            widths[i] = probe->PreferredWidth();
         }
         lineWidths.assign(1, 0.0f);
+        lineHeights.assign(1, 0.0f);
+        float widestRun = 0.0f;
         for (std::size_t i = 0; i < items.size(); ++i)
         {
             const float gap = (i == 0 || items[i].glue || lineWidths.back() == 0.0f) ? 0.0f : space;
@@ -112,33 +119,46 @@ std::vector<engine::Object*> WordFlow::Lay(engine::Object& parent, engine::Vec2 
             float runWidth = 0.0f;
             for (std::size_t k = i; k < runEnd; ++k)
                 runWidth += widths[k];
+            if (!items[i].glue) widestRun = std::max(widestRun, runWidth);
             if (lineWidths.back() > 0.0f &&
                 (items[i].lineStart || (!items[i].glue && lineWidths.back() + gap + runWidth > area.x)))
             {
                 lineWidths.push_back(0.0f);
+                lineHeights.push_back(0.0f);
                 xOf[i] = 0.0f;
             }
             else
                 xOf[i] = lineWidths.back() + gap;
             lineOf[i] = static_cast<int>(lineWidths.size()) - 1;
             lineWidths.back() = xOf[i] + widths[i];
+            lineHeights.back() = std::max(lineHeights.back(), heights[i]);
         }
-        if (static_cast<float>(lineWidths.size()) * lineHeight <= area.y || fontSize <= minFontSize) break;
+        float total = 0.0f;
+        for (const float height : lineHeights)
+            total += height;
+        if ((total <= area.y && widestRun <= area.x) || fontSize <= minFontSize) break;
     }
     world.Destroy(probe->Object());
     SetInDisplayOrder(items, widths, space, lineOf, xOf, lineWidths);
+    // Each line's middle, from the top of the block, which is centred on the root.
+    std::vector<float> middleOf(lineHeights.size());
+    float total = 0.0f;
+    for (std::size_t line = 0; line < lineHeights.size(); ++line)
+    {
+        middleOf[line] = total + lineHeights[line] / 2.0f;
+        total += lineHeights[line];
+    }
     std::vector<engine::Object*> tiles;
-    const float top = static_cast<float>(lineWidths.size()) * lineHeight / 2.0f;
     for (std::size_t i = 0; i < items.size(); ++i)
     {
-        const float w = std::max(widths[i], lineHeight * 0.3f);
+        const std::size_t line = static_cast<std::size_t>(lineOf[i]);
+        const float w = std::max(widths[i], heights[i] * 0.3f);
         engine::Object* tile =
-            WordTiles::Tile(root, "word_" + std::to_string(i), {w / 0.88f, lineHeight * 0.95f}, items[i].text,
-                            items[i].bg, fg, fontSize);
+            WordTiles::Tile(root, "word_" + std::to_string(i), {w / 0.88f, heights[i] * 0.95f}, items[i].text,
+                            items[i].bg, fg, fonts[i]);
         if (!tile) continue;
-        const float lineStart = -lineWidths[static_cast<std::size_t>(lineOf[i])] / 2.0f;
-        tile->SetLocalPosition({lineStart + xOf[i] + widths[i] / 2.0f,
-                                top - (static_cast<float>(lineOf[i]) + 0.5f) * lineHeight, -1.0f});
+        const float lineStart = -lineWidths[line] / 2.0f;
+        tile->SetLocalPosition({lineStart + xOf[i] + widths[i] / 2.0f, total / 2.0f - middleOf[line], -1.0f});
         tiles.push_back(tile);
     }
     return tiles;

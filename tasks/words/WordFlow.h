@@ -17,8 +17,9 @@ namespace pelluvia
 // kept apart by a space unless glued to the one before, lines wrapped at the area's width (and
 // before an item that starts a line), centred and set in display order (a text of a
 // right-to-left script from the right, a number or Latin name inside it left to right), the font shrunk step
-// by step until the lines fit the area's height (never below the least size: a text laid at one fixed size
-// may run past the height). Scene units; font sizes in text size units.
+// by step until the lines fit the area's height and the widest glued run its width (never below the least
+// size: a text laid at one fixed size may run past the area). A line is as high as its largest item.
+// Scene units; font sizes in text size units.
 class WordFlow final
 {
 public:
@@ -30,6 +31,10 @@ public:
         engine::Color bg{0.0f, 0.0f, 0.0f, 0.0f};
         // The item starts a new line (a line feed of the text before it).
         bool lineStart = false;
+        // The item's font as a multiple of the flow's, shrunk with it.
+        float scale = 1.0f;
+        // The most the scaled font may reach; 0 for no bound.
+        float maxFontSize = 0.0f;
     };
 
     WordFlow() = delete;

@@ -368,10 +368,47 @@ TEST_F(MarkAndMemorizeTest, TheLettersToColourAreOutlinedThickInTheTextsColour)
         const auto* text = screen.PieceObj(i)->GetComponentInChildren<engine::Text>(true);
         ASSERT_NE(text, nullptr);
         EXPECT_TRUE(text->settings.outline.enabled);
-        EXPECT_GE(text->settings.outline.distance.x, 0.045f * text->settings.fontSize);
+        // The screen check reads a rim as the letter's background from a twelfth of its em.
+        EXPECT_GE(text->settings.outline.distance.x, text->settings.fontSize / 12.0f);
         EXPECT_GE(ColorUtils::ContrastRatio(text->settings.outline.color, screen.UnpaintedColor()), 4.5f);
     }
     EXPECT_GT(letters, 0);
+}
+
+// Task 7: "Let us [love] one [another]." The letters to paint stand three times the verse's size,
+// each answer on a line of its own between the text before and after it, its full stop with it.
+TEST_F(MarkAndMemorizeTest, TheAnswersToColourStandLargeOnLinesOfTheirOwn)
+{
+    OpenWordTask(7);
+    TaskMarkWordsColorizeScript& screen = Start<TaskMarkWordsColorizeScript>();
+    ASSERT_TRUE(screen.IsTaskSet());
+    const auto at = [&](std::u16string_view text, int group)
+    {
+        for (int i = 0; i < static_cast<int>(screen.Pieces().size()); ++i)
+            if (screen.Pieces()[static_cast<std::size_t>(i)].text == text &&
+                screen.Pieces()[static_cast<std::size_t>(i)].group == group)
+                return screen.PieceObj(i);
+        return static_cast<engine::Object*>(nullptr);
+    };
+    engine::Object* us = at(u"us", -1);
+    engine::Object* love = at(u"l", 0);
+    engine::Object* one = at(u"one", -1);
+    engine::Object* another = at(u"a", 1);
+    engine::Object* stop = at(u".", -1);
+    for (engine::Object* tile : {us, love, one, another, stop})
+        ASSERT_NE(tile, nullptr);
+    const auto font = [](engine::Object* tile)
+    { return tile->FindChild("letterT")->GetComponent<IPelText>()->GetFontSize(); };
+    EXPECT_NEAR(font(love),
+                std::min(font(us) * TaskMarkWordsColorizeScript::answerScale,
+                         TaskMarkWordsColorizeScript::answerMaxFontSize),
+                1.0f);
+    EXPECT_GT(font(love), 2.0f * font(us));
+    EXPECT_FLOAT_EQ(font(stop), font(another));
+    EXPECT_GT(us->Position().y, love->Position().y + font(love) / 2.0f);
+    EXPECT_GT(love->Position().y, one->Position().y + font(love) / 2.0f);
+    EXPECT_GT(one->Position().y, another->Position().y + font(another) / 2.0f);
+    EXPECT_NEAR(stop->Position().y, another->Position().y, 1.0f);
 }
 
 TEST_F(MarkAndMemorizeTest, EachPaintedAnswerEarnsTenDiamondsOnce)

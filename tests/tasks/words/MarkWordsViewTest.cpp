@@ -317,7 +317,8 @@ TEST_F(MarkWordsViewTest, ALineFeedOfTheVerseStartsANewLine)
         const auto y = [&screen](int piece) { return screen.PieceObj(piece)->Position().y; };
         const int lamb = Find(screen, u"lamb.");
         ASSERT_GE(lamb, 0);
-        EXPECT_NEAR(y(lamb), y(0), 0.5f) << "a short first line";
+        // The colour view sets an answer on a line of its own; the text after it goes on.
+        EXPECT_NEAR(y(lamb), y(Find(screen, u"and")), 0.5f) << "a short first line";
         EXPECT_LT(y(lamb + 1), y(lamb) - 10.0f) << "the second line begins after the line feed";
         EXPECT_TRUE(screen.Pieces()[static_cast<std::size_t>(lamb + 1)].lineStart);
         Leave(screen);
