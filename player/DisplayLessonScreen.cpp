@@ -63,6 +63,7 @@
 #include "engine/tween/TweenManager.h"
 
 #include <algorithm>
+#include <limits>
 #include <cstdio>
 
 namespace pelluvia
@@ -380,6 +381,7 @@ void DisplayLessonScreen::Init(bool resultSide)
                                         titleColour, shadow, false, 7, lesson->subtitleColorHex);
         }
     }
+    KeepTitleBelowCornerCounters();
 
     HideLoadingIndicator(false);
     MarkTaskSet();
@@ -387,6 +389,49 @@ void DisplayLessonScreen::Init(bool resultSide)
     loaded = true;
     StopCheckForTaskSetCo();
     (void)world;
+}
+
+void DisplayLessonScreen::KeepTitleBelowCornerCounters()
+{
+    engine::Object* area = titleArea.Get();
+    const BubbleUI_Script* bubble = oBubble.Get();
+    if (ScorePanel::isTopBar || !area || !bubble) return;
+    // Ink in window units: the texts' parents are not scaled against each other's axes.
+    float left = std::numeric_limits<float>::max();
+    float right = std::numeric_limits<float>::lowest();
+    float top = std::numeric_limits<float>::lowest();
+    for (const IPelText* text : {bubble->TitleTextMesh(), bubble->SubTitleTextMesh()})
+    {
+        const engine::Object* parent = text ? text->Object().Parent() : nullptr;
+        const auto across = text ? IPelText::InkSpanAcross(*text) : std::nullopt;
+        const auto up = text ? IPelText::InkSpan(*text) : std::nullopt;
+        if (!parent || !across || !up) continue;
+        const engine::Vec3 origin = parent->Position();
+        const engine::Vec3 scale = parent->LossyScale();
+        left = std::min(left, origin.x + scale.x * across->first);
+        right = std::max(right, origin.x + scale.x * across->second);
+        top = std::max(top, origin.y + scale.y * up->second);
+    }
+    if (left > right) return;
+    const float p = PelluviaController::padding;
+    float below = top;
+    const ScorePanel* panels[] = {StarScorePanel::IsInstance() ? StarScorePanel::Instance() : nullptr,
+                                  DiamondScorePanel::IsInstance() ? DiamondScorePanel::Instance() : nullptr};
+    for (const ScorePanel* panel : panels)
+    {
+        const engine::Object* parent = panel ? panel->GetObject().Parent() : nullptr;
+        if (!parent) continue;
+        const float x = panel->GetObject().Position().x;
+        const float half = 0.5f * panel->Size().x * panel->GetObject().LossyScale().x;
+        if (right < x - half - p || left > x + half + p) continue;
+        below = std::min(below, parent->Position().y + parent->LossyScale().y * panel->ShownLowerEdgeY() - p);
+    }
+    if (below >= top) return;
+    const engine::Vec3 at = area->LocalPosition();
+    const float drop =
+        (top - below) / std::max(area->Parent() ? area->Parent()->LossyScale().y : 1.0f, 1e-6f);
+    area->SetLocalPosition({at.x, at.y - drop, at.z});
+    headerAreaPosY -= drop;
 }
 
 BubbleUI_Script* DisplayLessonScreen::TitleBubble() const

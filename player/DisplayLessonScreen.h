@@ -129,6 +129,9 @@ private:
     void BuildHiddenTasksNote(int visibleCount);
     void OnShowHiddenTasks();
     void PollPictureTap();
+    // The older look's counters come down over the top corners whenever a score changes here:
+    // a title whose ink reaches under one moves down to start below them.
+    void KeepTitleBelowCornerCounters();
     engine::Routine SetImage();
     engine::Routine SetImageResult();
     engine::Routine SendLessonResult();

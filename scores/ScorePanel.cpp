@@ -316,6 +316,13 @@ float ScorePanel::RightSidePosX() const
     return GetObject().LocalPosition().x + Size().x / 2.0f;
 }
 
+float ScorePanel::ShownLowerEdgeY() const
+{
+    const float h = Size().y;
+    const float centre = shared.yShownPosition != -1.0f ? shared.yShownPosition : 0.5f * (ScreenHeight - h);
+    return centre - 0.5f * h;
+}
+
 void ScorePanel::RefreshTrebleClef()
 {
     if (!rightSprite) return;

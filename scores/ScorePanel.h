@@ -96,6 +96,9 @@ public:
     engine::Vec2 Size() const;
     float LeftSidePosX() const;
     float RightSidePosX() const;
+    // The older look's corner panel: its lower edge where it shows, in its parent's units (the
+    // window's top edge less its height until a shown place is set).
+    float ShownLowerEdgeY() const;
     void RefreshTrebleClef();
     static void ShowLessonProgressInd(bool show);
 

@@ -192,6 +192,51 @@ TEST_F(DisplayLessonScreenTest, TheCountersBarLeavesTheInfoAndResultScreensFully
     }
 }
 
+// The older look's counters come down over the top corners whenever a score changes on these
+// screens: a title whose ink reaches under one starts below them, a short one keeps its place.
+TEST_F(DisplayLessonScreenTest, InTheOlderLookAWideTitleStartsBelowTheCornerCounters)
+{
+    PelluviaController::IsNewNavi = false;
+    ScorePanel::isTopBar = false;
+    StarScorePanel* stars = StarScorePanel::Instance();
+    DiamondScorePanel* diamonds = DiamondScorePanel::Instance();
+    ASSERT_NE(stars, nullptr);
+    ASSERT_NE(diamonds, nullptr);
+    const float H = PelluviaController::ScreenHeight;
+    const struct Case
+    {
+        std::u16string title;
+        bool moves;
+    } cases[] = {{u"Creation", false},
+                 {u"Fill in the blanks with the first letters of the names of all your friends", true},
+                 {u"املأ الفراغ، الحروف الأولى، كلماتك، أسماء جميع أصدقائك وأفراد عائلتك", true}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(engine::Utf::ToUtf8(c.title));
+        MakeLesson({{3}, {2}});
+        lesson->title = c.title;
+        DisplayLessonScreen* screen = Open(false);
+        ASSERT_NE(screen, nullptr);
+        ASSERT_NE(screen->TitleBubble(), nullptr);
+        IPelText* title = screen->TitleBubble()->TitleTextMesh();
+        ASSERT_NE(title, nullptr);
+        const auto ink = IPelText::InkSpan(*title);
+        ASSERT_TRUE(ink);
+        const engine::Object* parent = title->Object().Parent();
+        ASSERT_NE(parent, nullptr);
+        const float inkTop = parent->Position().y + parent->LossyScale().y * ink->second;
+        const float countersBottom = std::min(stars->ShownLowerEdgeY(), diamonds->ShownLowerEdgeY());
+        if (c.moves)
+        {
+            EXPECT_LT(screen->HeaderAreaPosY(), 0.5f * H);
+            EXPECT_LE(inkTop, countersBottom);
+        }
+        else
+            EXPECT_FLOAT_EQ(screen->HeaderAreaPosY(), 0.5f * H);
+        driver.world.DestroyImmediate(screen->GetObject());
+    }
+}
+
 // The built screen counts as set, so the lesson scene's RunTaskSafe runs it at once, and only
 // then: until that call the bar keeps its mode.
 TEST_F(DisplayLessonScreenTest, TheScreenRunsWhenTheSceneRunsIt)

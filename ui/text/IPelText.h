@@ -98,6 +98,8 @@ public:
     // The lowest and highest ink of a text (its outline included) in its parent's units, as
     // drawn now; none for a text without ink or without a drawn text.
     static std::optional<std::pair<float, float>> InkSpan(const IPelText& text);
+    // The leftmost and rightmost ink the same way.
+    static std::optional<std::pair<float, float>> InkSpanAcross(const IPelText& text);
     virtual void SetShadow(const engine::Color& color, engine::Vec2 offset = engine::Vec2(0.0f)) = 0;
     // Tweens the colour to hideColor over duration seconds (callback at completion); the tween
     // is kept for DoColorKill, which stops it where it is without the callback.
