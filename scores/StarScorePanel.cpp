@@ -22,6 +22,7 @@
 #include "engine/render/DepthMask.h"
 #include "engine/tween/TweenManager.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace pelluvia
@@ -125,6 +126,7 @@ bool StarScorePanel::UpdateRow(const std::string& key, float posY, engine::Vec2 
             if (score >= 0) text->SetText(std::to_string(score));
             text->Object().SetLocalPosition({rowSize.x / 2.0f, 0.0f, 0.0f});
         }
+        FitFlag(*row, rowSize.x);
         return true;
     }
     if (score < 0 || (score == 0 && key != language)) return false;
@@ -146,13 +148,23 @@ bool StarScorePanel::UpdateRow(const std::string& key, float posY, engine::Vec2 
     const std::string picture =
         key == Scores::rewardKeyName ? std::string("Textures/starsForAchievements") : "Textures/Flags/" + key;
     // A zero width takes the picture's own proportion: flags are wider than high.
-    if (PelSprite* flag = PelSprite::CreateSpriteFromTexture("flag", &row, {0.0f, h}, picture, false, false,
-                                                             engine::Vec4{0.0f}, false,
-                                                             engine::Anchor::MiddleCenter, false))
-        flag->GetObject().SetLocalPosition({-2.0f * padding, 0.0f, 0.0f});
+    PelSprite::CreateSpriteFromTexture("flag", &row, {0.0f, h}, picture, false, false, engine::Vec4{0.0f},
+                                       false, engine::Anchor::MiddleCenter, false);
+    FitFlag(row, rowSize.x);
     row.SetLocalPosition({0.0f, posY, -1.0f});
     scoreLangTrfs[key] = &row;
     return true;
+}
+
+void StarScorePanel::FitFlag(engine::Object& row, float rowWidth) const
+{
+    engine::Object* object = row.FindChild("flag");
+    PelSprite* flag = object ? object->GetComponent<PelSprite>() : nullptr;
+    if (!flag || flag->Size().y <= 0.0f) return;
+    const float aspect = flag->Size().x / flag->Size().y;
+    const float h = std::min(2.0f * padding, std::max(rowWidth - 0.5f * padding, 0.0f) / aspect);
+    flag->SetSize({aspect * h, h});
+    object->SetLocalPosition({-0.5f * rowWidth, 0.0f, 0.0f});
 }
 
 void StarScorePanel::UpdateScoreLangPanel()

@@ -65,6 +65,9 @@ private:
     // Updates or creates the row of key at posY; true when the row exists afterwards. A
     // negative score only moves and resizes an existing row.
     bool UpdateRow(const std::string& key, float posY, engine::Vec2 rowSize, int score);
+    // A row's flag stands in the half its number leaves it (rowWidth wide), at most 2 paddings
+    // high in its own proportion, and shrinks to fit that half on a narrow counter.
+    void FitFlag(engine::Object& row, float rowWidth) const;
     engine::Routine AutoHide();
 
     engine::Handle<engine::Object> scLgGroupTrf;

@@ -307,6 +307,49 @@ TEST_F(ScorePanelTest, ALanguageRowShowsItsFlagInTheFlagsOwnProportion)
     EXPECT_FLOAT_EQ(sprite->Size().x, 3.0f * p);
 }
 
+// A language row's flag stays in the row's half left of its number and inside the panel, on a
+// narrow counter of a tall window too, where a flag at its own 3:2 reached past the panel's edge
+// and showed as a strip beside the closed counter.
+TEST_F(ScorePanelTest, ALanguageRowsFlagStaysInsideThePanel)
+{
+    const struct Case
+    {
+        float width, height;
+        int score;
+    } cases[] = {{1280.0f, 720.0f, 0}, {720.0f, 1280.0f, 0}, {720.0f, 1280.0f, 34}, {720.0f, 1280.0f, 12345}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.height) + " " + std::to_string(c.score));
+        PelluviaController::ScreenWidth = c.width;
+        PelluviaController::ScreenHeight = c.height;
+        PelluviaController::padding = c.height * 0.5f * 0.025f;
+        StarScorePanel::DestroyInstance();
+        driver.Step(1.0 / 60.0);
+        Scores::currLangScores->SetCurrentLangTotalScore(c.score);
+        Scores::LangScores("ru").SetCurrentLangTotalScore(3);
+        StarScorePanel& stars = Stars();
+        stars.SetScoreText(c.score, false);
+        stars.SwitchScoreLangPanel(false, false);
+        const float half = 0.5f * stars.FrameWidth();
+        for (const char* code : {"en", "ru"})
+        {
+            SCOPED_TRACE(code);
+            engine::Object* row = stars.LangRow(code);
+            ASSERT_NE(row, nullptr);
+            const engine::Object* flag = row->FindChild("flag");
+            ASSERT_NE(flag, nullptr);
+            const PelSprite* sprite = flag->GetComponent<PelSprite>();
+            ASSERT_NE(sprite, nullptr);
+            const float x = flag->LocalPosition().x;
+            EXPECT_GE(x - 0.5f * sprite->Size().x, -half);
+            EXPECT_LE(x + 0.5f * sprite->Size().x, 0.0f) << "left of the number";
+            EXPECT_NEAR(sprite->Size().x / sprite->Size().y, 1.5f, 1e-3f) << "in its own proportion";
+        }
+        stars.SwitchScoreLangPanel(true, false);
+        driver.Steps(30);
+    }
+}
+
 TEST_F(ScorePanelTest, TheIconIsBuiltOnceAtTheFirstRefreshThatCanHaveIt)
 {
     StarScorePanel& stars = Stars();
