@@ -93,12 +93,19 @@ engine::Object& DrawPanel::BuildTemplate(engine::World& world, engine::Object* p
     bottomMask.SetLocalPosition({0.0f, -50.0f, 0.0f});
     Face(bottomMask, "circleR40", {800.0f, 100.0f}, {panelColor.r, panelColor.g, panelColor.b, 0.0f},
          engine::Anchor::MiddleLeft);
-    // A plate with an arrow at the strip's right end while more paints lie beyond it.
+    // A plate at the strip's right end while more paints lie beyond it, with a round arrow
+    // button that brings the next paints into view for a child who does not swipe.
     engine::Object& more = world.CreateObject("morePaints", &mask);
-    Face(more, "circleR40", {104.0f, 90.0f}, panelColor, engine::Anchor::MiddleRight);
+    Face(more, "circleR40", {morePlateWidth, 90.0f}, panelColor, engine::Anchor::MiddleRight);
+    auto& moreBox = more.AddComponent<engine::BoxCollider>();
+    moreBox.size = {morePlateWidth, 90.0f, 1.0f};
+    moreBox.center = {-morePlateWidth / 2.0f, 0.0f, 0.0f};
+    engine::Object& moreDisc = world.CreateObject("disc", &more);
+    moreDisc.SetLocalPosition({-morePlateWidth / 2.0f, 0.0f, -0.3f});
+    Face(moreDisc, "128x128_circle", {60.0f, 60.0f}, ColorUtils::HexToColor("#E0600A"));
     engine::Object& moreIcon = world.CreateObject("icon", &more);
-    moreIcon.SetLocalPosition({-48.0f, 0.0f, -0.5f});
-    Face(moreIcon, "nextIcon", {34.0f, 34.0f}, ColorUtils::pelluviaColors[PelluviaColors::DrawMenuDefault]);
+    moreIcon.SetLocalPosition({-morePlateWidth / 2.0f, 0.0f, -0.5f});
+    Face(moreIcon, "angleBracketIcon", {16.0f, 32.0f}, {1.0f, 1.0f, 1.0f, 1.0f});
     engine::Object& menuButton = Button(world, mask, "MenuButton", {50.0f, 0.0f, -1.0f}, "tool_brush", 76.0f);
     if (auto* face = menuButton.GetComponent<engine::SlicedSprite>())
         face->SetColor({1.0f, 1.0f, 1.0f, 1.0f});
@@ -278,6 +285,20 @@ void DrawPanel::UpdatePaintsWidth()
             box->center = {paintsWidth / 2.0f, 0.0f, 0.0f};
             box->size.x = paintsWidth;
         }
+}
+
+void DrawPanel::ShowNextPaints()
+{
+    engine::Object* strip = paints.Get();
+    if (!strip) return;
+    // One view of paints further, the last paint left in view coming first, never past the end.
+    const float W = PelluviaController::ScreenWidth;
+    const float page =
+        std::max(paintStep, std::floor((W - menuWidth - morePlateWidth) / paintStep) * paintStep);
+    const float x = std::max(W - paintsWidth, strip->LocalPosition().x - page + paintStep);
+    auto& tweens = GetWorld().GetOrAddSystem<engine::TweenManager>();
+    tweens.Kill(*strip);
+    tweens.LocalMoveX(*strip, x, 0.35f).SetEase(engine::Ease::InOutSine);
 }
 
 bool DrawPanel::MorePaintsBeyond() const
@@ -623,6 +644,11 @@ void DrawPanel::OnClick(engine::Object& button)
     if (name == "paint_magic")
     {
         SelectPaint(-1);
+        return;
+    }
+    if (name == "morePaints")
+    {
+        ShowNextPaints();
         return;
     }
     if (name == "MenuButton")

@@ -124,6 +124,11 @@ public:
     void RewindToScreenSelectedPaint();
     // The strip reaches past the panel's right edge: the arrow plate "Mask/morePaints" shows.
     bool MorePaintsBeyond() const;
+    // A tap on the arrow plate: the strip slides one view on (the last paint in view comes first),
+    // stopping at its end.
+    void ShowNextPaints();
+    // Width of the arrow plate at the panel's right end (world units).
+    static constexpr float morePlateWidth = 104.0f;
 
 private:
     engine::Object* Child(std::string_view path) const;

@@ -753,6 +753,51 @@ TEST_F(ColouringScreenTest, AnArrowShowsWhileMorePaintsLieBeyondThePanel)
     EXPECT_FALSE(more->ActiveSelf()) << "scrolled to its end";
 }
 
+// Taps on the arrow plate bring the paints beyond it into view, one view at a time, on a wide and
+// on a tall screen: every paint shows whole at some tap, the strip stops at its end, where the
+// plate goes, and no tap chooses a paint.
+TEST_F(ColouringScreenTest, TapsOnTheArrowBringTheNextPaintsIntoView)
+{
+    for (const engine::Vec2 size : {engine::Vec2{1280.0f, 720.0f}, engine::Vec2{720.0f, 1280.0f}})
+    {
+        SCOPED_TRACE(size.x);
+        ::test::PixelShot shot(driver);
+        if (!OpenShot(shot, static_cast<int>(size.x), static_cast<int>(size.y)))
+            GTEST_SKIP() << shot.SkipReason();
+        TaskColorizeImageScript& screen = Open();
+        DrawPanel& panel = *screen.Panel();
+        engine::Object* more = panel.GetObject().Find("Mask/morePaints");
+        ASSERT_NE(more, nullptr);
+        ASSERT_TRUE(panel.MorePaintsBeyond());
+        const int selected = panel.selectedPaintNum;
+        std::vector<bool> seen(panel.paintBtns.size(), false);
+        const auto look = [&]
+        {
+            for (std::size_t k = 0; k < panel.paintBtns.size(); ++k)
+                if (const engine::Object* paint = panel.paintBtns[k].Get();
+                    paint && paint->ActiveInHierarchy())
+                    seen[k] = true;
+        };
+        look();
+        int taps = 0;
+        for (; taps < 6 && more->ActiveSelf(); ++taps)
+        {
+            const engine::Vec3 at = more->Position();
+            TapAt({at.x - DrawPanel::morePlateWidth / 2.0f, at.y, at.z});
+            Run(0.6);
+            look();
+        }
+        EXPECT_GE(taps, 1);
+        EXPECT_LT(taps, 6) << "the plate goes at the strip's end";
+        EXPECT_FALSE(panel.MorePaintsBeyond());
+        for (std::size_t k = 0; k < seen.size(); ++k)
+            EXPECT_TRUE(seen[k]) << "paint " << k << " never came into view";
+        EXPECT_EQ(panel.selectedPaintNum, selected) << "the plate chooses no paint";
+        driver.world.Destroy(screen.GetObject());
+        Run(0.1);
+    }
+}
+
 // The open tool menu follows a finger that drags it down: let go a little way down it springs
 // back open; dragged farther than 70 units it closes. Neither drag chooses the tool under it.
 TEST_F(ColouringScreenTest, DraggingTheToolMenuDownFarEnoughClosesIt)
