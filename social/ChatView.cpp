@@ -190,14 +190,13 @@ ButtonS_UI* ChatView::CreateSettingsButton(engine::Object* parent, engine::Vec3 
     ButtonS_UI* button = ButtonS_UI::CreateButtonS(parent, at, type, {headerButtonSide, headerButtonSide},
                                                    ButtonColors::Red, "", 0.0f, 45);
     if (!button) return nullptr;
-    button->ClearBody();
+    // A light plate a finger wide under the glyph, so the button reads as one to tap over the
+    // header's picture or colour alike.
+    engine::Color plate = ColorUtils::Theme(PelluviaColors::ShadeWhite);
+    plate.a = 0.85f;
+    button->SetFlatBody(plate);
     if (engine::SpriteRenderer* glyph = button->IconSprite())
-    {
-        engine::Color tint = ColorUtils::Theme(PelluviaColors::WarmBrown);
-        tint.a *= 0.65f;
-        glyph->SetColor(tint);
-        glyph->GetObject().SetLocalScale({0.7f, 0.7f, 1.0f});
-    }
+        glyph->SetColor(ColorUtils::Theme(PelluviaColors::WarmBrown));
     button->SubscribeOnButtonClick(*this, ButtonS::NameHandler(std::move(onTap)));
     return button;
 }

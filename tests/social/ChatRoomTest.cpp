@@ -635,9 +635,9 @@ TEST_F(ChatRoomTest, TheTitleKeepsClearOfTheSettingsButton)
     }
 }
 
-// The header's settings button is its glyph alone in both looks: the older look's shadow goes
-// with the body, so no dark disc stands beside the title.
-TEST_F(ChatRoomTest, TheSettingsButtonShowsOnlyItsGlyphInEitherLook)
+// The header's settings button stands on a flat light plate a finger wide in both looks, as
+// the window check wants a button drawn: no older look's shadow makes a dark disc of it.
+TEST_F(ChatRoomTest, TheSettingsButtonIsAFlatPlateAFingerWideInEitherLook)
 {
     for (const bool newLook : {false, true})
     {
@@ -646,13 +646,16 @@ TEST_F(ChatRoomTest, TheSettingsButtonShowsOnlyItsGlyphInEitherLook)
         ChatRoom& chat = Open(ChatRoom::ChatRoomType::Public);
         const engine::Object* header = chat.Header();
         ASSERT_NE(header, nullptr);
-        const ButtonS_UI* button = header->GetComponentInChildren<ButtonS_UI>();
+        ButtonS_UI* button = header->GetComponentInChildren<ButtonS_UI>();
         ASSERT_NE(button, nullptr);
-        for (const engine::SlicedSprite* plate :
-             button->GetObject().GetComponentsInChildren<engine::SlicedSprite>())
-            EXPECT_EQ(plate->color.a, 0.0f) << plate->GetObject().Name();
+        EXPECT_EQ(button->GetObject().FindChild("shadow"), nullptr);
+        const engine::SlicedSprite* body = button->ButtonSprite();
+        ASSERT_NE(body, nullptr);
+        EXPECT_GT(body->color.a, 0.5f);
+        EXPECT_GT(body->color.r + body->color.g + body->color.b, 2.4f) << "a light plate";
+        EXPECT_GE(std::min(button->Size().x, button->Size().y), 40.0f);
         ASSERT_NE(button->IconSprite(), nullptr);
-        EXPECT_GT(button->IconSprite()->color.a, 0.3f);
+        EXPECT_GT(button->IconSprite()->color.a, 0.9f);
         driver.world.DestroyImmediate(chat.GetObject());
         ChatView::ResetForTests();
     }

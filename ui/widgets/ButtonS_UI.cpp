@@ -331,9 +331,9 @@ void ButtonS_UI::DropShadow()
     if (engine::Object* copy = shadow.Get()) GetWorld().DestroyImmediate(*copy);
 }
 
-void ButtonS_UI::ClearBody()
+void ButtonS_UI::SetFlatBody(const engine::Color& color)
 {
-    if (engine::SlicedSprite* body = ButtonSprite()) body->SetColor({0.0f, 0.0f, 0.0f, 0.0f});
+    if (engine::SlicedSprite* body = ButtonSprite()) body->SetColor(color);
     DropShadow();
 }
 

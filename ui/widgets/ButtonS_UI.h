@@ -155,9 +155,9 @@ public:
     bool IsChangingType() const { return setTypeTw.IsActive(); }
     // Shows or hides the button's object.
     void SetVisible(bool value);
-    // Leaves only the icon and caption: the body turns fully transparent and the older look's
-    // shadow under it goes, so a bare glyph on a header shows no dark disc.
-    void ClearBody();
+    // A flat body of this colour: the older look's shadow under it goes, so a light or clear
+    // plate shows no dark disc (a fully clear colour leaves only the icon and caption).
+    void SetFlatBody(const engine::Color& color);
     // A tap without a pointer: press, click-release, release.
     void Click() { SetMouseUpAsButton(); }
 
