@@ -135,6 +135,21 @@ void LetterTiles::Paint(engine::Object& tile, const engine::Color& face, const e
     if (IPelText* label = Text(tile); label && !ColorUtils::IsClear(text)) label->SetColor(text);
 }
 
+void LetterTiles::AddRim(engine::Object& tile, const engine::Color& color, float width)
+{
+    engine::Object* faceObj = tile.FindChild("faceSpr");
+    const auto* face = faceObj ? faceObj->GetComponent<engine::SlicedSprite>() : nullptr;
+    if (!face) return;
+    engine::Object& rim = tile.GetWorld().CreateObject("rimSpr", faceObj);
+    rim.SetLocalPosition({0.0f, 0.0f, 0.5f});
+    auto& sprite = rim.AddComponent<engine::SlicedSprite>();
+    sprite.SetSprite(face->GetSprite());
+    sprite.border = face->border;
+    sprite.anchor = face->anchor;
+    sprite.dimensions = face->dimensions + engine::Vec2(2.0f * width);
+    sprite.SetColor(color);
+}
+
 engine::Vec2 LetterTiles::FaceSize(const engine::Object& tile)
 {
     const engine::Object* faceObj = tile.FindChild("faceSpr");

@@ -51,6 +51,10 @@ public:
     static IPelText* Text(const engine::Object& tile);
     // Sets the face's and the text's colours (a fully clear colour leaves that one unchanged).
     static void Paint(engine::Object& tile, const engine::Color& face, const engine::Color& text);
+    // A rim round the face: a child "rimSpr" of the face, behind it, of the face's sprite and
+    // `width` scene units wider on every side, so a pale tile reads on a pale ground. It follows
+    // the face when the face is lifted or flipped; nothing happens without a face.
+    static void AddRim(engine::Object& tile, const engine::Color& color, float width);
     // The face's size in its own units, (0, 0) without a face.
     static engine::Vec2 FaceSize(const engine::Object& tile);
     // Whether the scene point lies inside the tile's collider in x and y (its scale applied).

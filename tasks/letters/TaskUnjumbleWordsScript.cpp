@@ -40,6 +40,8 @@ constexpr engine::Color faceColor{1.0f, 0.96f, 0.88f, 1.0f};
 constexpr engine::Color faceText{0.43f, 0.19f, 0.0f, 1.0f};
 constexpr engine::Color topColor{1.0f, 0.8f, 0.3f, 1.0f};
 constexpr engine::Color topText{0.16f, 0.12f, 0.22f, 1.0f};
+// A caramel rim round the cream and yellow faces, so the tiles read on a pale sky.
+constexpr engine::Color rimColor{0.86f, 0.64f, 0.38f, 1.0f};
 
 bool IsFixed(const std::u16string& word)
 {
@@ -209,6 +211,7 @@ void TaskUnjumbleWordsScript::CreateUnjamble(engine::Object& area)
         // verse read it.
         tile.GetComponent<ItemAnim>()->text = WithoutMark(words[i]);
         tile.SetTag("item");
+        LetterTiles::AddRim(tile, rimColor, 0.035f * height);
         auto& script = tile.AddComponent<WordScript>();
         script.inxWord = static_cast<int>(i);
         if (fixed)
@@ -263,8 +266,11 @@ void TaskUnjumbleWordsScript::Layout(bool firstTime, bool glide)
     // The rows keep another padding unit clear of each side, so a row in an area as wide as
     // the window wraps before its tiles reach the window's edges.
     const float width = std::max(area.x - 2.0f * PelluviaController::padding, 0.5f * area.x);
+    // A short verse starts larger, its tiles up to a third of the area high (1.4 times the usual
+    // start at most), so a few words do not stand small in the middle of an empty area.
+    const float startScale = std::clamp(area.y / (3.0f * sizes.front().y), scaleMax, 1.4f * scaleMax);
     currentDefScale = CalcScaleIcon::GetObjsScaleToFitArea(
-        sizes, unit, engine::Rect{0.0f, 0.0f, width, area.y}, centres, unit, scaleMax,
+        sizes, unit, engine::Rect{0.0f, 0.0f, width, area.y}, centres, unit, startScale,
         static_cast<CalcScaleIcon::Anchor>(itemsAlignment));
     // A right-to-left verse fills its rows from the right: the first word stands rightmost.
     const float side = LetterTiles::ReadingSide(verseText);

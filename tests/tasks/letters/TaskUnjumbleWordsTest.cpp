@@ -162,6 +162,42 @@ TEST_F(TaskUnjumbleWordsTest, ATaskWithoutAreasCentresItsTilesUnderTheTitle)
     EXPECT_NEAR((low + high) / 2.0f, middle.y, 0.05f * H);
 }
 
+// A short verse stands large in its area, in a wide window and in a tall one: its tiles, each
+// on a rim that sets it off the sky, are over a quarter of the area high and stay inside it.
+TEST_F(TaskUnjumbleWordsTest, AShortVerseStandsLargeOnRimmedTiles)
+{
+    for (const engine::Vec2 window : {engine::Vec2{1280.0f, 720.0f}, engine::Vec2{720.0f, 1280.0f}})
+    {
+        SCOPED_TRACE(window.x);
+        PelluviaController::ScreenWidth = window.x;
+        PelluviaController::ScreenHeight = window.y;
+        PelluviaController::padding = window.y * 0.5f * 0.025f;
+        PelluviaController::safeAspect = window.x / window.y;
+        UseTask(R"({"id": 1, "type": "unjumble", "points": 1, "data": {"title": "Build the verse",
+            "unjumble": "words", "text": "God is love"}})");
+        auto& screen = Start<TaskUnjumbleWordsScript>();
+        ASSERT_TRUE(screen.IsTaskSet());
+        const engine::Object* area = screen.TileAt(0)->Parent();
+        const auto* box = area->GetComponent<engine::BoxCollider>();
+        ASSERT_NE(box, nullptr);
+        const engine::Vec3 middle = area->Position() + box->center;
+        for (std::size_t i = 0; i < screen.Shown().size(); ++i)
+        {
+            const engine::Object& tile = *screen.TileAt(i);
+            const engine::Vec2 size = LetterTiles::FaceSize(tile) * tile.LossyScale().x;
+            EXPECT_GE(size.y, 0.25f * box->size.y) << i;
+            EXPECT_LE(std::abs(tile.Position().x - middle.x) + size.x / 2.0f, box->size.x / 2.0f) << i;
+            const engine::Object* rim = tile.FindChild("faceSpr")->FindChild("rimSpr");
+            ASSERT_NE(rim, nullptr) << i;
+            const auto* rimSprite = rim->GetComponent<engine::SlicedSprite>();
+            EXPECT_GT(rimSprite->dimensions.y, LetterTiles::FaceSize(tile).y)
+                << "the rim shows round the face";
+            EXPECT_GT(rim->LocalPosition().z, 0.0f) << "behind the face";
+        }
+        Leave(screen);
+    }
+}
+
 // A verse that would fill a row as wide as the window wraps instead: its tiles keep clear of
 // the window's sides, in either script, and still stand in the middle.
 TEST_F(TaskUnjumbleWordsTest, ALongVerseKeepsClearOfTheWindowsSides)
