@@ -528,9 +528,19 @@ void TaskFillBlanksScript::BuildItems(engine::Object& area,
     const engine::Vec2 padding =
         (itemsPadding == engine::Vec2(0.0f) ? engine::Vec2(1.0f) : itemsPadding) * percent;
     std::vector<engine::Vec2> centres(sizes.size());
-    const float scale = CalcScaleIcon::GetObjsScaleToFitArea(
-        sizes, spacing, engine::Rect{0.0f, 0.0f, box.x, box.y}, centres, padding, 1.4f,
-        static_cast<CalcScaleIcon::Anchor>(itemsAlignment));
+    // Small pictures in a roomy area start larger, up to four fifths of its height and twice
+    // the usual start at most, so one picture does not stand small above its sentence. The
+    // sizes are handed over started, since a single item is only ever shrunk from its own.
+    float tallest = 1.0f;
+    for (const engine::Vec2& size : sizes)
+        tallest = std::max(tallest, size.y);
+    const float startScale = std::clamp(0.8f * box.y / tallest, 1.4f, 2.8f);
+    std::vector<engine::Vec2> started;
+    for (const engine::Vec2& size : sizes)
+        started.push_back(size * startScale);
+    const float scale = startScale * CalcScaleIcon::GetObjsScaleToFitArea(
+                                         started, spacing, engine::Rect{0.0f, 0.0f, box.x, box.y}, centres,
+                                         padding, 1.0f, static_cast<CalcScaleIcon::Anchor>(itemsAlignment));
     // Under a right-to-left text the rows of items fill from the right.
     const float side = LetterTiles::ReadingSide(task->text);
     for (std::size_t k = 0; k < oIcons.size(); ++k)

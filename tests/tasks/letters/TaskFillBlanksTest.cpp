@@ -637,6 +637,39 @@ TEST_F(TaskFillBlanksTest, APictureItemTakesItsPicturesProportions)
     }
 }
 
+// One small picture above its sentence, as a lesson without areas shows it, stands large in
+// its area in a wide window and in a tall one, and stays inside the area.
+TEST_F(TaskFillBlanksTest, ASmallPictureAloneStandsLargeInItsArea)
+{
+    engine::Texture picture(96, 96);
+    picture.Fill(engine::Color{0.2f, 0.4f, 0.8f, 1.0f});
+    const std::vector<std::uint8_t> bytes = engine::ImageCodec::EncodePng(picture);
+    for (const engine::Vec2 window : {engine::Vec2{1280.0f, 720.0f}, engine::Vec2{720.0f, 1280.0f}})
+    {
+        SCOPED_TRACE(window.x);
+        PelluviaController::ScreenWidth = window.x;
+        PelluviaController::ScreenHeight = window.y;
+        PelluviaController::padding = window.y * 0.5f * 0.025f;
+        PelluviaController::safeAspect = window.x / window.y;
+        UseTask(
+            R"({"id": 1, "type": "fill_blanks", "data": {"title": "t", "text": "The [dove] flew over the water.",
+            "images": [{"word": "dove"}]}})");
+        WriteData("/pictures/dove.png", std::string(bytes.begin(), bytes.end()));
+        dynamic_cast<TaskFillBlanks*>(task)->fbImages[0].imagePath = "/pictures/dove.png";
+        LessonResult::CreateNewLessonResult(12, nullptr, nullptr, u"");
+        auto& screen = Start<FillBlanksScreen>();
+        ASSERT_EQ(screen.oIcons.size(), 1u);
+        const engine::Object& item = *screen.oIcons[0];
+        ASSERT_TRUE(item.GetComponent<ItemAnim>()->isMarked);
+        const engine::Vec2 area = engine::BoxCollider::SizeXY(item.Parent());
+        const engine::Vec2 size = LetterTiles::FaceSize(item) * item.LocalScale().x;
+        EXPECT_GE(size.y, 0.5f * area.y);
+        EXPECT_LE(size.y, area.y);
+        EXPECT_LE(size.x, area.x);
+        Leave(screen);
+    }
+}
+
 // A wrong word cannot complete the text, so it leaves the task's state and the done button as
 // they were; a right one reports the new count of right blanks.
 TEST_F(TaskFillBlanksTest, OnlyARightWordReportsTheTasksState)
