@@ -143,9 +143,12 @@ void TaskMatchLettersScript::CreateLayout()
     AddPanel(strip, {W, stripHeight}, {0.93f, 0.88f, 0.8f, 0.85f});
     strip.GetComponent<engine::SlicedSprite>()->anchor = engine::Anchor::UpperCenter;
 
+    // The stickers' pictures, then those of the rows, in data order.
     std::vector<std::string> paths;
     for (const MatchItem& item : task->matchItemsOrderedByPart2)
         paths.push_back(item.part2ImagePath);
+    for (const MatchItem& item : task->matchItems)
+        paths.push_back(item.part1ImagePath);
     const engine::Handle<TaskMatchLettersScript> self(this);
     Storage::GetTextures(std::move(paths),
                          [self](std::vector<std::shared_ptr<engine::Texture>> textures)
@@ -158,7 +161,8 @@ void TaskMatchLettersScript::CreateLayout()
 void TaskMatchLettersScript::TexturesLoaded(std::vector<std::shared_ptr<engine::Texture>> textures)
 {
     const auto& ordered = task->matchItemsOrderedByPart2;
-    textures.resize(ordered.size());
+    textures.resize(ordered.size() + task->matchItems.size());
+    ShowRowPictures({textures.begin() + static_cast<std::ptrdiff_t>(ordered.size()), textures.end()});
     const float n = static_cast<float>(ordered.size());
     const float S = stickerHeight;
     const float N = PelluviaController::NaviBarHeight();
@@ -204,6 +208,25 @@ void TaskMatchLettersScript::TexturesLoaded(std::vector<std::shared_ptr<engine::
     const engine::Vec3 at = GetObject().LocalPosition();
     GetObject().SetLocalPosition({at.x, at.y, -10.0f});
     SetTask();
+}
+
+void TaskMatchLettersScript::ShowRowPictures(const std::vector<std::shared_ptr<engine::Texture>>& pictures)
+{
+    // A row whose pair names a picture and no word shows the picture where the word would
+    // stand, so that no row is left with an empty placeholder and nothing to match it with.
+    const float n = static_cast<float>(task->matchItems.size());
+    const float r = (frameHeight - 2.0f * PelluviaController::padding) / n;
+    for (std::size_t i = 0; i < rows.size() && i < pictures.size(); ++i)
+    {
+        const MatchItem& item = task->matchItems[i];
+        if (!item.part1Text.empty() || !pictures[i]) continue;
+        engine::Object& placeholders = *rows[i].placeholder->Parent();
+        engine::Object& picture =
+            LetterTiles::CreatePicture(placeholders, "RowPicture", u"", pictures[i], engine::Vec2(0.8f * r));
+        if (auto* box = picture.GetComponent<engine::BoxCollider>()) GetWorld().DestroyImmediate(*box);
+        picture.SetLocalPosition({placeholderSize / 1.95f, rows[i].placeholder->LocalPosition().y, -1.0f});
+        rows[i].picture = &picture;
+    }
 }
 
 engine::Object* TaskMatchLettersScript::Sticker(int id) const

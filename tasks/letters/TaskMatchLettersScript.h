@@ -32,6 +32,9 @@ public:
     {
         int stickerId = 0;
         engine::Object* placeholder = nullptr;
+        // The row's picture, shown where a pair names a picture and no word for its row; null
+        // otherwise and until the pictures have arrived.
+        engine::Object* picture = nullptr;
     };
 
     void Update() override;
@@ -73,6 +76,7 @@ private:
     // Every collider under the pointer, nearest first.
     std::vector<engine::Object*> HitsUnderPointer() const;
     void TexturesLoaded(std::vector<std::shared_ptr<engine::Texture>> textures);
+    void ShowRowPictures(const std::vector<std::shared_ptr<engine::Texture>>& pictures);
     void LoadResult();
     void PlaceTo(Row& row, StickerScript& sticker);
     // Every placeholder holding the sticker lets it go.

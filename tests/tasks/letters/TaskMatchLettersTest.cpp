@@ -2,6 +2,7 @@
 
 #include "app/PelluviaController.h"
 #include "content/TaskMatchResult.h"
+#include "content/tasks/TaskMatch.h"
 #include "tasks/toolkit/StickerScript.h"
 #include "tests/support/LogCapture.h"
 #include "tests/tasks/letters/LettersFixture.h"
@@ -9,10 +10,15 @@
 
 #include "engine/core/Object.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/ImageCodec.h"
+#include "engine/render/Texture.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
 
 namespace pelluvia::test
 {
@@ -78,6 +84,37 @@ TEST_F(TaskMatchLettersTest, RowsInDataOrderAndStickersInTheOrderOfTheirParts)
     EXPECT_LT(screen.stickers[0]->Position().y, screen.rows[2].placeholder->Position().y)
         << "the strip is below";
     EXPECT_EQ(task->AnswerStarsCount(), 3);
+}
+
+// A pair that names a picture and no word for its row shows that picture in its row, beside
+// the placeholder and inside the frame, so the row is not left empty; rows with words show none.
+TEST_F(TaskMatchLettersTest, ARowWithAPictureAndNoWordShowsThePicture)
+{
+    UseTask(R"({"id": 1, "type": "match", "points": 2, "data": {"title": "Match the word and the picture",
+        "items": [{"id": 1, "part1": {"text": "sun"}, "part2": {"text": "sun", "position": 2}},
+                  {"id": 2, "part1": {"image": {"raster": "tree.png"}}, "part2": {"text": "3", "position": 1}}]}})");
+    engine::Texture tree(64, 80);
+    tree.Fill(engine::Color{0.2f, 0.6f, 0.2f, 1.0f});
+    const std::vector<std::uint8_t> bytes = engine::ImageCodec::EncodePng(tree);
+    WriteData("/pictures/tree.png", std::string(bytes.begin(), bytes.end()));
+    dynamic_cast<TaskMatch*>(task)->matchItems[1].part1ImagePath = "/pictures/tree.png";
+    auto& screen = Start<MatchLettersScreen>();
+    ASSERT_TRUE(screen.IsTaskSet());
+    ASSERT_EQ(screen.rows.size(), 2u);
+    EXPECT_EQ(screen.rows[0].picture, nullptr) << "a row with a word";
+    const engine::Object* picture = screen.rows[1].picture;
+    ASSERT_NE(picture, nullptr);
+    const engine::Object& placeholder = *screen.rows[1].placeholder;
+    EXPECT_NEAR(picture->Position().y, placeholder.Position().y, 1.0f) << "in its own row";
+    EXPECT_GT(picture->Position().x, placeholder.Position().x + screen.placeholderSize / 2.0f)
+        << "beside the placeholder";
+    const float rowHeight = (screen.frameHeight - 2.0f * PelluviaController::padding) / 2.0f;
+    EXPECT_EQ(picture->GetComponent<engine::BoxCollider>(), nullptr) << "it takes no taps from the stickers";
+    EXPECT_LE(std::abs(picture->Position().x) + 0.4f * rowHeight, PelluviaController::ScreenWidth / 2.0f);
+    EXPECT_GE(picture->ChildCount(), 2u) << "the plate and the picture on it";
+    Put(screen, 2, 1);
+    Put(screen, 1, 0);
+    EXPECT_TRUE(IsDone(screen));
 }
 
 TEST_F(TaskMatchLettersTest, StickersStickToPlaceholdersAndTheTaskEndsWhenEachHoldsItsOwn)
