@@ -19,12 +19,15 @@
 #include "engine/core/Camera.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/text/Utf.h"
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 namespace pelluvia
 {
@@ -122,7 +125,8 @@ void TaskMapScript::CreateExObjs()
                                        [](const std::string& e) { return Contains(e, "keyb_"); });
         if (keyb == entries.end()) continue;
         engine::Object* host = objects[i].Get();
-        if (Contains(*keyb, "_bottom"))
+        const bool bottom = Contains(*keyb, "_bottom");
+        if (bottom)
         {
             const engine::Camera* camera = PelluviaController::mainCamera.Get();
             const bool narrow = camera && camera->Aspect() < 0.57f;
@@ -133,23 +137,51 @@ void TaskMapScript::CreateExObjs()
             // A padding above the bar, so that the keys do not sit on it.
             const float bottom = PelluviaController::NaviBarTopYPos() + PelluviaController::padding;
             strip.SetLocalPosition({0.0f, bottom + size.y / 2.0f, -PelluviaController::padding});
-            // A cream plate behind the keys keeps their pale faces legible over the map and
-            // the lesson's picture below it; it reaches half a padding past the strip.
-            const float margin = PelluviaController::padding / 2.0f;
-            if (engine::Object* plate = TaskUtils::CreateSpriteQuadRounded(
-                    nullptr, {size.x + margin * 2.0f, size.y + margin * 2.0f}, nullptr, {}, 0.4f))
-            {
-                plate->SetName("keybPlate");
-                plate->SetParent(&strip, false);
-                plate->SetLocalPosition({0.0f, 0.0f, margin});
-                if (auto* renderer = plate->GetComponent<engine::MeshRenderer>();
-                    renderer && renderer->material)
-                    renderer->material->color = {1.0f, 0.98f, 0.94f, 0.9f};
-            }
             host = &strip;
         }
-        if (host) CreateButtonsByLettersObj(*host, *keyb, keyboardLetters);
+        if (!host) continue;
+        CreateButtonsByLettersObj(*host, *keyb, keyboardLetters);
+        if (bottom) PlaceKeyboardPlate(*host);
     }
+}
+
+void TaskMapScript::PlaceKeyboardPlate(engine::Object& strip)
+{
+    const CustomKeyboard* keyboard = customKeyboard.Get();
+    if (!keyboard) return;
+    // The keys' extent in the strip: the plate hugs them, so a short word's few keys do not
+    // stand in the middle of a long empty band.
+    engine::Vec2 low{1e9f}, high{-1e9f};
+    std::vector<engine::Object*> keys = keyboard->GetButtonsObjs();
+    keys.push_back(keyboard->BackspaceButton());
+    for (const engine::Object* key : keys)
+    {
+        const auto* box = key ? key->GetComponent<engine::BoxCollider>() : nullptr;
+        if (!box) continue;
+        const engine::Vec3 scale = key->LossyScale();
+        const engine::Vec3 centre = strip.InverseTransformPoint(
+            key->Position() + engine::Vec3{box->center.x * scale.x, box->center.y * scale.y, 0.0f});
+        const engine::Vec2 half{std::abs(box->size.x * scale.x) / 2.0f,
+                                std::abs(box->size.y * scale.y) / 2.0f};
+        low = glm::min(low, engine::Vec2{centre.x, centre.y} - half);
+        high = glm::max(high, engine::Vec2{centre.x, centre.y} + half);
+    }
+    const auto* area = strip.GetComponent<engine::BoxCollider2D>();
+    if (!area || high.x < low.x) return;
+    // A cream plate behind the keys keeps their pale faces legible over the map and the
+    // lesson's picture below it: a padding round the keys across, half a padding past the strip
+    // up and down.
+    const float p = PelluviaController::padding;
+    const float margin = p / 2.0f;
+    const float width = std::min(high.x - low.x + 2.0f * p, area->size.x + 2.0f * margin);
+    engine::Object* plate =
+        TaskUtils::CreateSpriteQuadRounded(nullptr, {width, area->size.y + margin * 2.0f}, nullptr, {}, 0.4f);
+    if (!plate) return;
+    plate->SetName("keybPlate");
+    plate->SetParent(&strip, false);
+    plate->SetLocalPosition({(low.x + high.x) / 2.0f, 0.0f, margin});
+    if (auto* renderer = plate->GetComponent<engine::MeshRenderer>(); renderer && renderer->material)
+        renderer->material->color = {1.0f, 0.98f, 0.94f, 1.0f};
 }
 
 TextByLetters* TaskMapScript::CreateTextByLettersObj(engine::Object& host, const storyImage& image,

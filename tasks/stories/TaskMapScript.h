@@ -68,6 +68,8 @@ protected:
 private:
     TextByLetters* CreateTextByLettersObj(engine::Object& host, const storyImage& image, int textId,
                                           engine::Vec2 tail);
+    // A plate behind the keys of the keyboard in the bottom strip, as wide as the keys need.
+    void PlaceKeyboardPlate(engine::Object& strip);
     void CreateButtonsByLettersObj(engine::Object& host, const std::string& entry,
                                    const std::u16string& letters);
     void OnClickLetter(int idx, int id);

@@ -326,7 +326,8 @@ TEST_F(TaskMapScriptTest, TheBottomKeyboardsKeysStandClearOfTheBar)
 }
 
 // A keyboard at the bottom stands on a plate that lies behind every key and covers it, so the
-// map and the lesson's picture never show through between the letters.
+// map and the lesson's picture never show through between the letters; it is as wide as the
+// keys, a padding round them, not a long empty band round a short word's few keys.
 TEST_F(TaskMapScriptTest, TheBottomKeyboardStandsOnAPlateBehindItsKeys)
 {
     const engine::Object* strip = StartWithBottomKeyboard().GetObject().FindChild("keybObj");
@@ -335,7 +336,6 @@ TEST_F(TaskMapScriptTest, TheBottomKeyboardStandsOnAPlateBehindItsKeys)
     ASSERT_NE(plate, nullptr);
     const auto* renderer = plate->GetComponent<engine::MeshRenderer>();
     ASSERT_TRUE(renderer && renderer->material && renderer->mesh);
-    EXPECT_GE(renderer->material->color.a, 0.85f) << "a plate the picture barely shows through";
     engine::Vec3 low{1e9f}, high{-1e9f};
     for (const engine::Vec3& v : renderer->mesh->vertices)
     {
@@ -345,6 +345,7 @@ TEST_F(TaskMapScriptTest, TheBottomKeyboardStandsOnAPlateBehindItsKeys)
         high = {std::max(high.x, at.x), std::max(high.y, at.y), 0.0f};
     }
     int keys = 0;
+    float keysLow = 1e9f, keysHigh = -1e9f;
     std::vector<const engine::Object*> open{strip};
     while (!open.empty())
     {
@@ -364,8 +365,13 @@ TEST_F(TaskMapScriptTest, TheBottomKeyboardStandsOnAPlateBehindItsKeys)
         EXPECT_GE(cy - box->size.y * scale.y / 2.0f, low.y);
         EXPECT_LE(cy + box->size.y * scale.y / 2.0f, high.y);
         EXPECT_LT(at->Position().z, plate->Position().z) << "the key stands in front of the plate";
+        keysLow = std::min(keysLow, cx - box->size.x * scale.x / 2.0f);
+        keysHigh = std::max(keysHigh, cx + box->size.x * scale.x / 2.0f);
     }
-    EXPECT_GT(keys, 0);
+    ASSERT_GT(keys, 0);
+    const float p = PelluviaController::padding;
+    EXPECT_LE(high.x - low.x, keysHigh - keysLow + 2.5f * p) << "the plate hugs the keys";
+    EXPECT_EQ(renderer->material->color.a, 1.0f) << "nothing of the map shows through";
 }
 
 // A keyboard at the bottom lies in a strip that is wider and taller on a narrow screen.
