@@ -1661,8 +1661,10 @@ void TaskUtils::CreateImageTextPlholder(const std::vector<engine::Object*>& pare
             }
             else
             {
+                // A padding clear of the plate's edges, so that the picture does not run into
+                // its rim or past its corners.
                 const float maxW = 0.4f * w;
-                const float maxH = h - p / 2.0f;
+                const float maxH = std::max(h - 2.0f * p, 0.5f * h);
                 if (maxW / a > maxH)
                 {
                     ph = maxH;
@@ -1673,7 +1675,7 @@ void TaskUtils::CreateImageTextPlholder(const std::vector<engine::Object*>& pare
                     pw = maxW;
                     ph = maxW / a;
                 }
-                tw = w - pw - p;
+                tw = w - pw - 2.0f * p;
                 th = h;
             }
             std::shared_ptr<engine::Texture> shown = tex;
@@ -1695,7 +1697,7 @@ void TaskUtils::CreateImageTextPlholder(const std::vector<engine::Object*>& pare
                 if (vertical && !isFillShape)
                     at.y = hasTexts ? h / 2.0f - ph / 2.0f - p : 0.0f;
                 else if (!vertical)
-                    at.x = hasTexts ? p / 4.0f + pw / 2.0f - w / 2.0f : 0.0f;
+                    at.x = hasTexts ? p + pw / 2.0f - w / 2.0f : 0.0f;
                 image->SetLocalPosition({at.x, at.y, -2.0f});
                 box.SetEnabled(false);
                 pictureHeight = size.y;
@@ -1794,7 +1796,7 @@ void TaskUtils::CreateImageTextPlholder(const std::vector<engine::Object*>& pare
             else if (isTextFit)
             {
                 const auto* box = bubble->GetComponent<engine::BoxCollider>();
-                at.x = p / 2.0f + pw - w / 2.0f + (box ? box->size.x : 0.0f) / 2.0f;
+                at.x = 1.5f * p + pw - w / 2.0f + (box ? box->size.x : 0.0f) / 2.0f;
             }
             bubble->SetLocalPosition(at);
             if (const auto* script = bubble->GetComponent<BubbleUI_Script>())
