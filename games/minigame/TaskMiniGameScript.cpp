@@ -245,8 +245,9 @@ void TaskMiniGameScript::SetGameScreenObjs()
             auto* area = screen ? static_cast<engine::Object*>(screen->work2.oArea) : nullptr;
             if (!area || !texture || texture->Height() <= 0) return;
             const float aspect = static_cast<float>(texture->Width()) / static_cast<float>(texture->Height());
-            // A wide picture in a tall area keeps a padding from the area's sides.
-            const float height = std::min(top2 - 3.0f * p - buttonTop, (size2.x - 2.0f * p) / aspect);
+            // A wide picture in a tall area keeps its card two paddings from the area's sides.
+            const float height =
+                std::min(top2 - 3.0f * p - buttonTop, (size2.x - 4.0f * p - 2.0f * pictureRim) / aspect);
             if (height <= 0.0f) return;
             const float width = height * aspect;
             const float y = top2 - p - height / 2.0f;

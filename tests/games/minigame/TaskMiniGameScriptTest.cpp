@@ -25,6 +25,8 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Text.h"
+#include "engine/render/Texture.h"
+#include "engine/render/ImageCodec.h"
 #include "engine/resources/Templates.h"
 
 #include <gtest/gtest.h>
@@ -247,6 +249,44 @@ TEST_F(TaskMiniGameScriptTest, TheStartCardIsSetLargeEnoughForAChild)
         EXPECT_GE(start->ButtonTextObj()->FontSizeUsedForBestFit(), 36.0f);
         Leave(screen);
     }
+}
+
+// The game's picture stands on a white card inside its area: a wide picture on a tall screen
+// keeps the card two paddings from the window's sides, above the start button.
+TEST_F(TaskMiniGameScriptTest, TheGamesPictureStandsOnACardInsideTheWindow)
+{
+    PelluviaController::ScreenWidth = 720.0f;
+    PelluviaController::ScreenHeight = 1280.0f;
+    PelluviaController::padding = 16.0f;
+    PelluviaController::safeAspect = 720.0f / 1280.0f;
+    engine::Texture wide(400, 100);
+    wide.Fill(engine::Color{0.2f, 0.4f, 0.8f, 1.0f});
+    const auto png = engine::ImageCodec::EncodePng(wide);
+    ASSERT_NO_FATAL_FAILURE(UseTask(R"({"id": 1, "type": "mini_game", "data": {"title": "Play",
+        "files": [{"type": "image", "key": "game_image", "image": "wide.png"}],
+        "areas": [{"name": "work", "height": 30}, {"name": "work2", "height": 50}]},
+        "additional_data": {"game_name": "lost_sheep"}})"));
+    WriteData(task->RasterPath("wide.png"), std::string(png.begin(), png.end()));
+    TaskMiniGameScript& screen = Start<TaskMiniGameScript>();
+    Run(0.5);
+    engine::Object* picture = driver.world.Find("gameSpr");
+    engine::Object* card = driver.world.Find("gameSprFrame");
+    ASSERT_NE(picture, nullptr);
+    ASSERT_NE(card, nullptr);
+    const auto* cardSprite = card->GetComponent<PelSprite>();
+    const auto* pictureSprite = picture->GetComponent<PelSprite>();
+    ASSERT_TRUE(cardSprite && pictureSprite);
+    const engine::Vec2 cardHalf = cardSprite->Size() * card->LossyScale().x / 2.0f;
+    const engine::Vec2 pictureHalf = pictureSprite->Size() * picture->LossyScale().x / 2.0f;
+    EXPECT_GT(cardHalf.x, pictureHalf.x) << "the card shows round the picture";
+    EXPECT_GT(cardHalf.y, pictureHalf.y);
+    EXPECT_GT(card->Position().z, picture->Position().z) << "behind the picture";
+    const float p = PelluviaController::padding;
+    EXPECT_LE(std::abs(card->Position().x) + cardHalf.x, 360.0f - 2.0f * p + 0.5f);
+    ButtonS_UI* start = screen.StartButton();
+    ASSERT_NE(start, nullptr);
+    EXPECT_GT(card->Position().y - cardHalf.y, start->GetObject().Position().y + start->Size().y / 2.0f);
+    Leave(screen);
 }
 
 // The task's bundle on a loopback content server, which answers as each case scripts it.
