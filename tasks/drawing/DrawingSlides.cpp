@@ -10,8 +10,10 @@
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/SlicedSprite.h"
 #include "engine/tween/TweenManager.h"
 
+#include <algorithm>
 #include <string>
 
 namespace pelluvia
@@ -59,8 +61,14 @@ std::vector<engine::Handle<engine::Object>> DrawingSlides::Build(engine::Object&
         if (i == 0) area.SetParent(&row, false);
         area.SetName("workArea_" + std::to_string(i));
         area.SetLocalPosition({static_cast<float>(i) * (W + W / 100.0f), y, -2.0f});
-        if (!area.GetComponent<engine::BoxCollider>())
-            area.AddComponent<engine::BoxCollider>().size = {size.x, size.y, 1.0f};
+        // The area now hangs from its upper edge: its face and its box hang with it, so a tap, and
+        // whatever measures the area, finds it where it shows.
+        auto* box = area.GetComponent<engine::BoxCollider>();
+        if (!box) box = &area.AddComponent<engine::BoxCollider>();
+        box->size = {size.x, size.y, std::max(box->size.z, 1.0f)};
+        box->center = {0.0f, -size.y / 2.0f, box->center.z};
+        if (auto* face = area.GetComponent<engine::SlicedSprite>())
+            face->anchor = engine::Anchor::UpperCenter;
         areas.emplace_back(&area);
     }
     return areas;

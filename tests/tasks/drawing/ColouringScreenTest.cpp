@@ -136,6 +136,12 @@ protected:
         EXPECT_GE(above, p - 0.5f) << "clear of the title";
         EXPECT_GE(below, p - 0.5f) << "clear of the draw panel";
         EXPECT_NEAR(above, below, 1.0f) << "in the middle of the room between them";
+        // The area's box hangs from its upper edge as the area does, so taps and whatever
+        // measures the area find it where the picture shows.
+        const auto* box = quad->Parent()->GetComponent<engine::BoxCollider>();
+        ASSERT_NE(box, nullptr);
+        EXPECT_NEAR(quad->Parent()->Position().y + box->center.y + box->size.y / 2.0f,
+                    quad->Parent()->Position().y, 0.5f);
     }
 
     static engine::Color32 Pixel(const TaskColorizeImageScript& screen, engine::Vec2 uv)
