@@ -85,9 +85,9 @@ void ChatRoom::ShowChat(std::string_view, std::string_view titleText, std::share
     const std::shared_ptr<DBChatRoom>& room = DBChat::currentRoom();
     engine::Object* header = Header();
     if (!room || !header || chatSettingsBtn) return;
-    chatSettingsBtn = CreateSettingsButton(
-        header, {(ScreenWidth - headerButtonSide) / 2.0f - padding, 0.0f, -0.1f}, ButtonTypes::GroupV,
-        [this](const std::string&) { ShowChatSettings(!extendedHeader); });
+    chatSettingsBtn =
+        CreateSettingsButton(header, {HeaderEndButtonX(headerButtonSide), 0.0f, -0.1f}, ButtonTypes::GroupV,
+                             [this](const std::string&) { ShowChatSettings(!extendedHeader); });
     isMember = IsMemberOf(room->Id());
     if (!isMember)
     {

@@ -21,6 +21,8 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/DepthMask.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/text/TextDirection.h"
+#include "engine/text/Utf.h"
 
 #include <algorithm>
 
@@ -120,16 +122,20 @@ engine::Object* ChatView::CreateView(std::string_view titleText, std::shared_ptr
         text->SetText(titleText);
         text->SetColor(ColorUtils::Theme(PelluviaColors::TextDefault));
         text->Object().SetLocalPosition({0.0f, 0.0f, 0.0f});
+        headerRightToLeft = engine::TextDirection::IsRightToLeft(engine::Utf::ToUtf16(titleText));
         if (iconTexture)
         {
+            // Mirrored for a right-to-left title, whose start (its alignment's side) is the right.
+            const float mirror = headerRightToLeft ? -1.0f : 1.0f;
             const float side = 0.85f * headerH;
             if (PelSprite* icon = PelSprite::CreateSpriteFromTexture("Icon", &header, {side, side},
                                                                      iconTexture, false, false, 1.0f))
                 icon->GetObject().SetLocalPosition(
-                    {5.0f * p - headerSize.x / 2.0f + side / 2.0f, 0.0f, -0.1f});
+                    {mirror * (5.0f * p - headerSize.x / 2.0f + side / 2.0f), 0.0f, -0.1f});
             text->SetTextContainerSize({headerSize.x - side - 6.0f * p - buttonReserve, headerH});
             text->SetAlignment(IPelText::alignMiddleLeft);
-            text->Object().SetLocalPosition({side / 2.0f + 3.0f * p - buttonReserve / 2.0f, 0.0f, 0.0f});
+            text->Object().SetLocalPosition(
+                {mirror * (side / 2.0f + 3.0f * p - buttonReserve / 2.0f), 0.0f, 0.0f});
         }
     }
 
@@ -199,6 +205,12 @@ ButtonS_UI* ChatView::CreateSettingsButton(engine::Object* parent, engine::Vec3 
         glyph->SetColor(ColorUtils::Theme(PelluviaColors::WarmBrown));
     button->SubscribeOnButtonClick(*this, ButtonS::NameHandler(std::move(onTap)));
     return button;
+}
+
+float ChatView::HeaderEndButtonX(float width) const
+{
+    const float x = (headerSize.x - width) / 2.0f - PelluviaController::padding;
+    return headerRightToLeft ? -x : x;
 }
 
 engine::Object* ChatView::Content() const

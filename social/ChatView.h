@@ -112,6 +112,12 @@ public:
     float ContentHeight() const { return contentHeight; }
     engine::Object* View() const { return view.Get(); }
     engine::Object* Header() const { return topArea.Get(); }
+    // The header mirrors for a title written right to left: its icon stands at the right end
+    // beside the title's start, and a button at the far end, the left.
+    bool HeaderRightToLeft() const { return headerRightToLeft; }
+    // The header's x of a button this wide at the far end from where the title starts, a
+    // padding in from the window's edge (scene units).
+    float HeaderEndButtonX(float width) const;
     ScrollingHelper* ChatScroller() const { return chatScroller.Get(); }
     engine::Object* Content() const;
     PelInputText* InputText() const { return pelInputText.Get(); }
@@ -157,6 +163,7 @@ protected:
     // The height the frame is laid out for now (SetChatHeight): chatH, more with the input row
     // hidden, less while the keyboard is up.
     float frameHeight = 0.0f;
+    bool headerRightToLeft = false;
     engine::Vec2 headerSize{0.0f};
     engine::Vec2 bottomAreaSize{0.0f};
     engine::Vec2 _scrollViewSize{0.0f};

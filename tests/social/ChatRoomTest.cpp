@@ -608,29 +608,60 @@ TEST_F(ChatRoomTest, TheInputFieldAnswersTapsOverItsWholeRow)
 }
 
 // A long title in either direction of writing shrinks to fit its box, which stops short of the
-// settings button at the header's right end.
-TEST_F(ChatRoomTest, TheTitleKeepsClearOfTheSettingsButton)
+// settings button at the header's far end: the right for a title written left to right, the
+// left for one written right to left, whose icon stands at the right beside the title's start.
+TEST_F(ChatRoomTest, TheHeaderMirrorsForARightToLeftTitleAndTheTitleKeepsClearOfItsButton)
 {
-    for (const std::string& title :
-         {std::string(
-              "Fill in the blanks with the first letters of the names of all your friends and family"),
-          std::string("املأ الفراغ، الحروف الأولى، كلماتك، أسماء أصدقائك")})
+    const std::string latin =
+        "Fill in the blanks with the first letters of the names of all your friends and family";
+    const std::string arabic = "املأ الفراغ، الحروف الأولى، كلماتك، أسماء أصدقائك";
+    const struct Case
     {
-        SCOPED_TRACE(title);
-        ChatRoom& chat = Open(ChatRoom::ChatRoomType::Public);
-        chat.ShowChat("", title, nullptr);
-        const engine::Object* header = chat.Header();
+        std::string title;
+        bool rightToLeft, icon;
+    } cases[] = {{latin, false, false}, {arabic, true, false}, {latin, false, true}, {arabic, true, true}};
+    const float p = PelluviaController::padding;
+    const float halfW = PelluviaController::ScreenWidth / 2.0f;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.title + (c.icon ? " with icon" : ""));
+        DBChat::currentUser()->groups.emplace(room->Id(), 0);
+        ChatRoom* chat = ChatView::Init<ChatRoom>(room->Id(), {0.0f, 0.0f}, nullptr, {0.0f, 0.0f, 0.0f},
+                                                  {1.0f, 1.0f, 1.0f, 1.0f});
+        ASSERT_NE(chat, nullptr);
+        chat->chatRoomType = ChatRoom::ChatRoomType::Public;
+        chat->ShowChat("", c.title, c.icon ? engine::Texture::Solid(8, 8, engine::Color(1.0f)) : nullptr);
+        EXPECT_EQ(chat->HeaderRightToLeft(), c.rightToLeft);
+        const engine::Object* header = chat->Header();
         ASSERT_NE(header, nullptr);
+        const ButtonS_UI* button = header->GetComponentInChildren<ButtonS_UI>();
+        ASSERT_NE(button, nullptr);
+        const float buttonX = button->GetObject().LocalPosition().x;
+        EXPECT_NEAR(std::fabs(buttonX), halfW - p - ChatView::headerButtonSide / 2.0f, 0.01f);
+        EXPECT_EQ(buttonX < 0.0f, c.rightToLeft) << "the button at the far end";
         const engine::Object* titleObject = header->FindChild("Title");
         ASSERT_NE(titleObject, nullptr);
         IPelText* text = IPelText::Of(titleObject);
         ASSERT_NE(text, nullptr);
-        const float buttonLeft =
-            PelluviaController::ScreenWidth / 2.0f - PelluviaController::padding - ChatView::headerButtonSide;
-        const float scale = titleObject->LocalScale().x;
-        EXPECT_LE(titleObject->LocalPosition().x + 0.5f * text->TextContainerSize().x * scale, buttonLeft);
+        const float half = 0.5f * text->TextContainerSize().x * titleObject->LocalScale().x;
+        const float left = titleObject->LocalPosition().x - half;
+        const float right = titleObject->LocalPosition().x + half;
+        if (c.rightToLeft)
+            EXPECT_GE(left, buttonX + ChatView::headerButtonSide / 2.0f);
+        else
+            EXPECT_LE(right, buttonX - ChatView::headerButtonSide / 2.0f);
         EXPECT_LE(text->PreferredWidth(), text->TextContainerSize().x + 0.5f) << "shrunk to fit";
-        driver.world.DestroyImmediate(chat.GetObject());
+        if (c.icon)
+        {
+            const engine::Object* icon = header->FindChild("Icon");
+            ASSERT_NE(icon, nullptr);
+            EXPECT_EQ(icon->LocalPosition().x > 0.0f, c.rightToLeft) << "the icon beside the title's start";
+            if (c.rightToLeft)
+                EXPECT_LE(right, icon->LocalPosition().x);
+            else
+                EXPECT_GE(left, icon->LocalPosition().x);
+        }
+        driver.world.DestroyImmediate(chat->GetObject());
         ChatView::ResetForTests();
     }
 }
