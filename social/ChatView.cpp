@@ -501,11 +501,9 @@ void ChatView::EnableStickerPanel(bool value)
                 "StickerIconButton", &area->GetObject(), 0.8f * buttonSize, "Textures/emojiIcon", true, false,
                 engine::Vec4(0.0f), 0.0f, engine::Anchor::MiddleCenter, false))
         {
+            // The laughing face in its own yellow, which a tint of the text colour turned muddy.
             toggle->GetObject().SetLocalPosition(
                 {buttonSize.x / 2.0f - _chatSize.x / 2.0f + p, confirmBtnPos.y, confirmBtnPos.z});
-            engine::Color tint = ColorUtils::Theme(PelluviaColors::TextDefault);
-            tint.a *= 0.65f;
-            toggle->SetColor(tint);
             ButtonS& button = toggle->GetObject().AddComponent<ButtonS>();
             button.SubscribeOnButtonClick(
                 *this, ButtonS::NameHandler([this](const std::string&) { ToggleStickerPanel(); }));

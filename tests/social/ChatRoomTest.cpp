@@ -667,8 +667,9 @@ TEST_F(ChatRoomTest, TheHeaderMirrorsForARightToLeftTitleAndTheTitleKeepsClearOf
 }
 
 // The header's settings button stands on a flat light plate a finger wide in both looks, as
-// the window check wants a button drawn: no older look's shadow makes a dark disc of it.
-TEST_F(ChatRoomTest, TheSettingsButtonIsAFlatPlateAFingerWideInEitherLook)
+// the window check wants a button drawn: no older look's shadow makes a dark disc of it; the
+// sticker toggle keeps its picture's colours.
+TEST_F(ChatRoomTest, TheRoomsIconButtonsReadAsButtonsInEitherLook)
 {
     for (const bool newLook : {false, true})
     {
@@ -687,6 +688,12 @@ TEST_F(ChatRoomTest, TheSettingsButtonIsAFlatPlateAFingerWideInEitherLook)
         EXPECT_GE(std::min(button->Size().x, button->Size().y), 40.0f);
         ASSERT_NE(button->IconSprite(), nullptr);
         EXPECT_GT(button->IconSprite()->color.a, 0.9f);
+        // The sticker toggle beside the input row shows its laughing face in its own colours.
+        chat.EnableStickerPanel(true);
+        ASSERT_NE(chat.StickerButton(), nullptr);
+        const PelSprite* face = chat.StickerButton()->GetObject().GetComponent<PelSprite>();
+        ASSERT_NE(face, nullptr);
+        EXPECT_EQ(face->Color(), engine::Color(1.0f, 1.0f, 1.0f, 1.0f));
         driver.world.DestroyImmediate(chat.GetObject());
         ChatView::ResetForTests();
     }
