@@ -280,7 +280,7 @@ void TaskSnakeScript::CreateGrid(int columns, int rows, engine::Object& parent, 
             wordForCollect->SetOutline(ColorUtils::DarkOutlineOf(ColorUtils::HexToColor("5B3727")));
         }
     }
-    GameShapes::Panel(board_, "stones", {0.0f, 0.0f, -0.5f}, {w, h}, ColorUtils::HexToColor("8C6B4A"), 0.0f);
+    GameShapes::Panel(board_, "stones", {0.0f, 0.0f, -0.5f}, {w, h}, ColorUtils::HexToColor(groundHex), 0.0f);
     gridItems.assign(static_cast<std::size_t>(columns), {});
     for (auto& column : gridItems)
         column.resize(static_cast<std::size_t>(rows));
@@ -316,7 +316,10 @@ void TaskSnakeScript::CreateSnake()
     if (!board_) return;
     engine::Object& headObj = GetWorld().CreateObject("Head", board_);
     headObj.SetLocalPosition(CellLocal(at, -5.0f));
-    // The head is drawn facing west: the eyes on its left half.
+    // The head is drawn facing west: the eyes on its left half. A pale rim lifts the dark face
+    // off the brown ground, where the face alone hardly showed (least of all under the veil).
+    GameShapes::Panel(headObj, "rim", {0.0f, 0.0f, 0.05f}, headSize + engine::Vec2(headRim),
+                      ColorUtils::HexToColor(headRimHex), 1.0f);
     GameShapes::Panel(headObj, "face", {0.0f, 0.0f, 0.0f}, headSize, ColorUtils::HexToColor("7E3C75"), 1.0f);
     for (float dy : {-0.2f, 0.2f})
     {

@@ -10,6 +10,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine
@@ -55,6 +56,11 @@ public:
     static constexpr float playButtonMaxWidth = 260.0f;
     // The record's caption beside the diamond counter.
     static constexpr float bestResultFontSize = 30.0f;
+    // The head's pale rim: its colour and how much wider and taller than the face it is, units.
+    static constexpr std::string_view headRimHex = "F6D3EE";
+    static constexpr float headRim = 8.0f;
+    // The board's ground, behind the stones.
+    static constexpr std::string_view groundHex = "8C6B4A";
     // Percent of the screen height a task without areas of its own gives the record's strip.
     static constexpr float recordShare = 22.0f;
 

@@ -313,6 +313,28 @@ TEST_F(TaskSnakeTest, EveryLetterReadsOnItsStoneTheBodyAndTheGrass)
     EXPECT_EQ(screen.WordLabel()->FontStyle(), engine::FontStyle::Bold);
 }
 
+// The snake's dark head shows on the brown ground by a pale rim round its face (3:1, as a
+// picture a child must find is seen).
+TEST_F(TaskSnakeTest, TheHeadStandsOutOnTheGround)
+{
+    TaskSnakeScript& screen = Open();
+    const engine::Object* head = screen.HeadObject();
+    ASSERT_NE(head, nullptr);
+    const engine::Object* rim = head->FindChild("rim");
+    const engine::Object* face = head->FindChild("face");
+    const engine::Object* ground = screen.GridObject()->FindChild("stones");
+    ASSERT_TRUE(rim && face && ground);
+    const PelSprite* rimSprite = rim->GetComponent<PelSprite>();
+    const PelSprite* faceSprite = face->GetComponent<PelSprite>();
+    ASSERT_TRUE(rimSprite && faceSprite);
+    EXPECT_GE(ColorUtils::ContrastRatio(rimSprite->Color(), ground->GetComponent<PelSprite>()->Color()),
+              3.0f);
+    EXPECT_GT(rimSprite->Size().x, faceSprite->Size().x);
+    EXPECT_GT(rimSprite->Size().y, faceSprite->Size().y);
+    EXPECT_GT(rim->Position().z, face->Position().z) << "behind the face";
+    EXPECT_LT(rim->Position().z, ground->Position().z) << "in front of the ground";
+}
+
 // A letter placed after a meal grows in; the head may reach it before it has grown, and the
 // eaten stone must not grow back under the snake's body.
 TEST_F(TaskSnakeTest, AStoneEatenWhileItGrowsInStaysEaten)
