@@ -1271,7 +1271,8 @@ engine::Routine TaskScript::AddAdditionalPointsScoreIe(int score, bool isAnimEff
     if (!isAnimEffect) AddTaskAdditionalScore(score);
     if (!isAnimEffect) co_return;
     co_await engine::NextFrame();
-    const float h = PelluviaController::ScreenHeight;
+    // The shorter side: on a tall window the height would make the diamond cover half the picture.
+    const float h = std::min(PelluviaController::ScreenHeight, PelluviaController::ScreenWidth);
     const float p = PelluviaController::padding;
     const float a = h * 0.25f * 0.7f;
     auto& tweens = GetWorld().GetOrAddSystem<engine::TweenManager>();

@@ -8,6 +8,7 @@
 #include "tasks/toolkit/BackgroundImageScript.h"
 #include "tests/tasks/framework/FrameworkFixture.h"
 #include "ui/widgets/BubbleUI_Script.h"
+#include "ui/widgets/PelSprite.h"
 #include "ui/dialogs/DialogM.h"
 #include "ui/dialogs/MessageBox.h"
 
@@ -540,6 +541,33 @@ TEST_F(TaskScriptAnswersTest, AShownGrantRefreshesTheDiamondCounterAtItsEnd)
     EXPECT_FLOAT_EQ(counter->ActualScore(), before + 5);
     DiamondScorePanel::DestroyInstance();
     ScorePanel::ResetForTests();
+}
+
+// The granted diamond and its number take the same share of the shorter side on a tall window
+// as on a wide one, so on a tall window they do not stand over half the picture.
+TEST_F(TaskScriptAnswersTest, AShownGrantsDiamondIsSizedByTheShorterSide)
+{
+    struct Screen
+    {
+        float width, height;
+    };
+    for (const Screen screen : {Screen{1280.0f, 720.0f}, Screen{720.0f, 1280.0f}})
+    {
+        SCOPED_TRACE(screen.height);
+        PelluviaController::ScreenWidth = screen.width;
+        PelluviaController::ScreenHeight = screen.height;
+        Settings::SetTasksDimondShown("");
+        task->additionalPoints = 5;
+        ProbeTaskScript& probe = Running(true);
+        Run(0.1);
+        const engine::Object* diamond = probe.GetObject().FindChild("FrameCollection");
+        ASSERT_NE(diamond, nullptr);
+        const PelSprite* sprite = diamond->GetComponent<PelSprite>();
+        ASSERT_NE(sprite, nullptr);
+        EXPECT_NEAR(sprite->Size().x, 720.0f * 0.25f * 0.7f, 0.5f);
+        driver.world.Destroy(probe.GetObject());
+        driver.Step(frame);
+    }
 }
 
 TEST_F(TaskScriptAnswersTest, APaidHintLowersTheLanguageTotalOnceOnSave)
