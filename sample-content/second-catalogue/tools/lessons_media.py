@@ -45,17 +45,17 @@ def build_606(b):
         "allow_bg_music": False, "autoplay": True,
         "images": [
             {"id": "bg", "size": {"width": 2048, "height": 1024}, "position": {"x": 0, "y": 0, "z": 0}, "image": {"raster": "story_bg.png"}},
-            {"id": "ark", "size": {"width": 512, "height": 512}, "position": {"x": 200, "y": 400, "z": 5}, "image": {"raster": "story_ark.png"}},
+            {"id": "ark", "size": {"width": 400, "height": 400}, "position": {"x": 420, "y": 310, "z": 5}, "image": {"raster": "story_ark.png"}},
             {"id": "hero", "size": {"width": 300, "height": 400}, "position": {"x": 900, "y": 450, "z": 2},
              "image": {"spine": spine_ref(hero, id=1), "spine_timestamps": [
                  {"id": 1, "anim_name": "idle", "ts_start": 0, "ts_end": d1, "type": "loop", "track_idx": 0},
                  {"id": 2, "anim_name": "wave", "ts_start": 1.0, "ts_end": 2.5, "type": "fit", "track_idx": 1},
                  {"id": 3, "anim_name": "jump", "ts_start": third * 2, "ts_end": third * 2 + 0.6, "track_idx": 1}]}},
-            {"id": "lamb", "size": {"width": 240, "height": 260}, "position": {"x": 1400, "y": 600, "z": 2},
+            {"id": "lamb", "size": {"width": 240, "height": 260}, "position": {"x": 1400, "y": 440, "z": 2},
              "bb": {"name": "lamb_tap", "spine_id": 1}, "anim_name": "jump", "anim_spine_id": -1,
              "image": {"spine": spine_ref(lamb, id=2), "spine_timestamps": [
                  {"id": 1, "anim_name": "idle", "ts_start": 0, "ts_end": d1, "type": "loop"}]}},
-            {"id": "star", "size": {"width": 128, "height": 128}, "position": {"x": 1700, "y": 150, "z": 1},
+            {"id": "star", "size": {"width": 128, "height": 128}, "position": {"x": 1680, "y": 170, "z": 1},
              "image": {"raster": "story_star.png"}, "clickable": True,
              "visibilities": [{"id": "star_vis", "is_correct": True,
                                "start": {"ts": 1.5, "effects": [{"type": "blink", "speed": 2, "delay": 0}]},
