@@ -11,6 +11,7 @@
 #include "storage/Alphabet.h"
 #include "storage/Storage.h"
 #include "tasks/framework/HandHelper.h"
+#include "tasks/framework/TaskAreasLayout.h"
 #include "tasks/letters/LetterTiles.h"
 #include "tasks/letters/WordPicRowScript.h"
 #include "tasks/toolkit/ToolkitSprites.h"
@@ -43,6 +44,9 @@ namespace
 
 constexpr float pictureRowZ = -5.0f;
 constexpr const char* emptyMark = "_";
+// The letter tiles' share of the screen height in a task without areas of its own: a row of
+// tiles at about their full size under the room a tile's hop takes.
+constexpr float lettersAreaPercent = 28.0f;
 
 } // namespace
 
@@ -69,6 +73,16 @@ void TaskFirstLetterScript::CreateScreen()
     {
         Refuse("No words found, quitting.");
         return;
+    }
+    if (task->areas.empty() || (task->areas.size() == 1 && task->areas.front().name == "bubble"))
+    {
+        // The letter tiles take two rows from the top of their area: the pictures get the rest
+        // of the free height, where the general defaults would give them as little as the
+        // tiles and leave a band empty under the tiles.
+        const float bubble = task->areas.empty() ? 14.0f : task->areas.front().rect.height;
+        task->areas = TaskAreasLayout::WithDefaultSplit(*task, PelluviaController::safeAspect, 88.0f,
+                                                        88.0f - bubble - lettersAreaPercent);
+        ownSplit = true;
     }
     const auto areas = [this](std::vector<Task::Area>& list, engine::BoxCollider*)
     {
@@ -202,9 +216,28 @@ void TaskFirstLetterScript::LetterTexturesLoaded(std::vector<std::shared_ptr<eng
                                 static_cast<int>(i), 1.0f);
         frames.push_back(script.letterObjects);
     }
+    if (ownSplit) KeepTilesClearOfTheHop();
     CreateDraggableLetters(*workArea2);
     LoadResult();
     SetTask();
+}
+
+void TaskFirstLetterScript::KeepTilesClearOfTheHop()
+{
+    auto* box = workArea2->GetComponent<engine::BoxCollider>();
+    if (!box || frames.empty()) return;
+    float picturesLow = 1e9f;
+    for (const std::vector<engine::Object*>& row : frames)
+        for (const engine::Object* frame : row)
+            picturesLow = std::min(picturesLow, frame->Position().y - letterPicHeight / 2.0f);
+    const float top = workArea2->Position().y + box->size.y / 2.0f;
+    const float wanted = picturesLow - letterPicHeight / 2.0f;
+    // The area keeps room for a row of tiles at least.
+    const float lowered = std::min(top - wanted, box->size.y - 10.0f * PelluviaController::padding);
+    if (lowered <= 0.0f) return;
+    const engine::Vec3 at = workArea2->LocalPosition();
+    workArea2->SetLocalPosition({at.x, at.y - lowered / 2.0f, at.z});
+    box->size.y -= lowered;
 }
 
 void TaskFirstLetterScript::CreateDraggableLetters(engine::Object& area)

@@ -79,6 +79,10 @@ private:
     void CreatePicWords(engine::Object& area);
     void LetterTexturesLoaded(std::vector<std::shared_ptr<engine::Texture>> textures);
     void CreateDraggableLetters(engine::Object& area);
+    // In the screen's own split of a task without areas: the tiles' area gives up its top until
+    // it starts half a picture under the pictures, so a tile's hop of a picture's height stays
+    // below the pictures' middle.
+    void KeepTilesClearOfTheHop();
     void LoadResult();
     void Press();
     void Release();
@@ -100,6 +104,8 @@ private:
 
     engine::Object* workArea = nullptr;
     engine::Object* workArea2 = nullptr;
+    // The areas are the screen's own split of a task that names none.
+    bool ownSplit = false;
     std::vector<std::string> picturePaths;
     // The picture of each frame in row order (null: the letter alone).
     std::vector<std::shared_ptr<engine::Texture>> frameTextures;

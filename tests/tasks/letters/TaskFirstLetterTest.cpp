@@ -306,6 +306,42 @@ TEST_F(TaskFirstLetterTest, APressedPictureShowsAnEnlargedCopyAboveItUntilTheRel
     EXPECT_EQ(screen.zoomObj.Get(), nullptr);
 }
 
+// A task without areas of its own gives its pictures most of the free height, in a wide window
+// and in a tall one: they stand large, above the tiles, and the tiles keep inside their area.
+TEST_F(TaskFirstLetterTest, WithoutAreasThePicturesTakeMostOfTheRoom)
+{
+    for (const engine::Vec2 window : {engine::Vec2{1280.0f, 720.0f}, engine::Vec2{720.0f, 1280.0f}})
+    {
+        SCOPED_TRACE(window.x);
+        PelluviaController::ScreenWidth = window.x;
+        PelluviaController::ScreenHeight = window.y;
+        PelluviaController::padding = window.y * 0.5f * 0.025f;
+        PelluviaController::safeAspect = window.x / window.y;
+        UseTask(firstLetterTask);
+        auto& screen = Start<FirstLetterScreen>();
+        ASSERT_TRUE(screen.IsTaskSet());
+        EXPECT_GE(screen.letterPicHeight, 0.15f * std::min(window.x, window.y));
+        float picturesLow = 1e9f;
+        for (const auto& row : screen.frames)
+            for (const engine::Object* frame : row)
+                picturesLow = std::min(picturesLow, frame->Position().y - screen.letterPicHeight / 2.0f);
+        const engine::Object& area = *screen.lettersDrag.front()->Parent();
+        const engine::Vec2 box = engine::BoxCollider::SizeXY(&area);
+        for (const engine::Object* tile : screen.lettersDrag)
+        {
+            // At rest, and at the top of a hop of a picture's height.
+            const float rest = area.Position().y + tile->GetComponent<ItemAnim>()->startPosition.y;
+            const float half =
+                tile->GetComponent<engine::BoxCollider>()->size.y * tile->LocalScale().y / 2.0f;
+            EXPECT_LT(rest + half, picturesLow) << "under the pictures";
+            EXPECT_LT(rest + screen.letterPicHeight + 10.0f, picturesLow + screen.letterPicHeight / 2.0f)
+                << "a hop stays below the lower pictures' middle";
+            EXPECT_GE(rest - half, area.Position().y - box.y / 2.0f - 0.5f) << "inside its area";
+        }
+        Leave(screen);
+    }
+}
+
 TEST_F(TaskFirstLetterTest, TheTilesHangFromTheAreasTop)
 {
     auto& screen = Start<FirstLetterScreen>();
