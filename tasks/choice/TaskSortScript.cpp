@@ -90,20 +90,9 @@ void TaskSortScript::SetOnStart()
 
 void TaskSortScript::SetAreas(std::vector<Task::Area>& areasData, engine::BoxCollider* bkgCollider)
 {
-    // In the default upper work area alone a few plates (a wide window's low work area, or many
-    // plates) came out as thin strips with the lower work area empty: plates lower than a tenth
-    // of the window's shorter side take both.
-    const auto work = std::find_if(areasData.begin(), areasData.end(),
-                                   [](const Task::Area& area) { return area.name == "work" && area.oArea; });
-    if (task && work != areasData.end())
-    {
-        const float count = static_cast<float>(std::max<std::size_t>(1, task->answers.size()));
-        const float height = engine::BoxCollider::SizeXY(static_cast<engine::Object*>(work->oArea)).y;
-        const float plate = (height - PelluviaController::padding * (count + 1.0f)) / count;
-        if (plate < 0.1f * std::min(PelluviaController::ScreenWidth, PelluviaController::ScreenHeight) &&
-            CurrentTask())
-            TaskAreasLayout::MergeDefaultWorkAreas(CurrentTask()->areas, areasData);
-    }
+    // The plates have nothing for a second work area: in the default upper one alone they stood
+    // as thin strips, or as a short column, over an empty lower half.
+    if (CurrentTask()) TaskAreasLayout::MergeDefaultWorkAreas(CurrentTask()->areas, areasData);
     TaskChooseAnswersScript::SetAreas(areasData, bkgCollider);
 }
 
@@ -111,9 +100,44 @@ engine::Object* TaskSortScript::GetAreaPrefabs()
 {
     const auto* area = workArea ? workArea->GetComponent<engine::BoxCollider>() : nullptr;
     const engine::Vec2 areaSize = area ? engine::Vec2(area->size.x, area->size.y) : engine::Vec2(0.0f);
+    // A tenth of the area's height per plate put a few plates in a grid of ten rows, as thin strips
+    // at its top with the rest of the area empty: the plates share the whole column instead.
+    const float count = task ? static_cast<float>(std::max<std::size_t>(1, task->answers.size())) : 10.0f;
     engine::Object& itemSize = GetWorld().CreateObject("ItemSize", &GetObject());
-    itemSize.AddComponent<engine::BoxCollider>().size = {0.9f * areaSize.x, 0.1f * areaSize.y, 0.0f};
+    itemSize.AddComponent<engine::BoxCollider>().size = {0.9f * areaSize.x, areaSize.y / count, 0.0f};
     return &itemSize;
+}
+
+float TaskSortScript::PlateHeightLimit()
+{
+    return 0.16f * std::min(PelluviaController::ScreenWidth, PelluviaController::ScreenHeight);
+}
+
+void TaskSortScript::StackPlates()
+{
+    std::vector<engine::Object*> column = SortObjByYPos(answerObjects);
+    if (column.empty()) return;
+    const float limit = PlateHeightLimit();
+    const float height = engine::BoxCollider::SizeXY(column.front()).y;
+    if (height <= limit) return;
+    // Few plates would each take a large share of the column: they keep a plate's height and
+    // stand together in the middle of it.
+    float middle = 0.0f;
+    for (const engine::Object* plate : column)
+        middle += plate->LocalPosition().y;
+    middle /= static_cast<float>(column.size());
+    const float step = limit + PelluviaController::padding;
+    const float first = middle + step * (static_cast<float>(column.size()) - 1.0f) / 2.0f;
+    for (std::size_t k = 0; k < column.size(); ++k)
+    {
+        engine::Object& plate = *column[k];
+        if (auto* box = plate.GetComponent<engine::BoxCollider>()) box->size.y = limit;
+        if (auto* sprite = plate.GetComponent<engine::SlicedSprite>())
+            if (const float drawn = sprite->Size().y; drawn > 0.0f) sprite->dimensions.y *= limit / drawn;
+        const engine::Vec3 at = plate.LocalPosition();
+        plate.SetLocalPosition({at.x, first - step * static_cast<float>(k), at.z});
+        if (auto* anim = plate.GetComponent<ItemAnim>()) anim->startPosition = plate.LocalPosition();
+    }
 }
 
 void TaskSortScript::SetAreasGridProperty(engine::Vec2& areaPadding, engine::Vec2& areaSpacing,
@@ -130,6 +154,7 @@ void TaskSortScript::SetItemsToAreas(engine::Object* prefObj,
                                      const std::vector<engine::Color>& areasColors,
                                      const std::vector<std::string>& texts, bool isBgTextures)
 {
+    StackPlates();
     CreateItemObjs(answerObjects, textures, areasColors, texts, isBgTextures);
     isShowFinishEffect = true;
 }

@@ -44,8 +44,7 @@ public:
 
     // ---- frame operations ----
     void SetOnStart() override;
-    // The default areas' two work areas become one when the upper one alone leaves the plates
-    // lower than a tenth of the window's shorter side.
+    // The default areas' two work areas become one: the column takes both.
     void SetAreas(std::vector<Task::Area>& areasData, engine::BoxCollider* bkgCollider) override;
     engine::Object* GetAreaPrefabs() override;
     void SetAreasGridProperty(engine::Vec2& areaPadding, engine::Vec2& areaSpacing,
@@ -73,10 +72,16 @@ public:
     // The objects by their local y, highest first.
     static std::vector<engine::Object*> SortObjByYPos(const std::vector<engine::Object*>& objs);
 
+    // The tallest a plate stands (scene units): a sixth of the window's shorter side or so.
+    static float PlateHeightLimit();
+
     // The plates from the top, as the last check (or the save) found them.
     std::vector<engine::Object*> sortedObjs;
 
 private:
+    // Plates taller than PlateHeightLimit take that height and stand together, a padding apart,
+    // in the middle of their column (their home places move with them).
+    void StackPlates();
     // The start order of the model's answer positions for the stored arrangement (if any).
     std::vector<int> StartOrder() const;
 

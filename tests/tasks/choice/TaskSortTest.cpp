@@ -14,6 +14,7 @@
 #include "app/PelluviaController.h"
 
 #include "engine/core/Object.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/render/SlicedSprite.h"
 #include "engine/resources/Templates.h"
 
@@ -310,6 +311,46 @@ TEST_F(TaskSortTest, PlatesOfATaskWithoutAreasShareTheWholeColumn)
         {
             EXPECT_LT(lowest, -0.15f * screenHeight);
         }
+        driver.world.Destroy(screen.GetObject());
+        driver.Step(frame);
+    }
+}
+
+// The plates share their column: few plates stand a plate's height apart in its middle, many
+// split its height, all in one column; not strips of a tenth of the area at its top.
+TEST_F(TaskSortTest, ThePlatesShareTheirColumn)
+{
+    for (int count : {2, 3, 5, 8})
+    {
+        SCOPED_TRACE(count);
+        engine::Json document = engine::Json::parse(R"({"id": 1, "type": "choose_answers", "points": 1,
+            "data": {"title": "Days", "view": "sort",
+                     "areas": [{"name": "bubble", "height": 14}, {"name": "work", "height": 70}]}})");
+        for (int i = 0; i < count; ++i)
+            document["data"]["answers"].push_back({{"id", i + 1}, {"text", "Day " + std::to_string(i + 1)}});
+        UseTask(document.dump());
+        TaskSortScript& screen = Start<TaskSortScript>();
+        ASSERT_EQ(screen.answerObjects.size(), static_cast<std::size_t>(count));
+        const engine::Object& area = *screen.answerObjects.front()->Parent();
+        const float areaHeight = engine::BoxCollider::SizeXY(&area).y;
+        const float p = PelluviaController::padding;
+        const float share = (areaHeight - p * static_cast<float>(count + 1)) / static_cast<float>(count);
+        const float expected = std::min(share, TaskSortScript::PlateHeightLimit());
+        const std::vector<engine::Object*> column = TaskSortScript::SortObjByYPos(screen.answerObjects);
+        float top = -1e9f;
+        float bottom = 1e9f;
+        for (const engine::Object* plate : column)
+        {
+            const float height = plate->GetComponent<engine::SlicedSprite>()->Size().y;
+            EXPECT_NEAR(height, expected, 2.0f * p);
+            EXPECT_NEAR(plate->Position().x, column.front()->Position().x, 0.5f) << "one column";
+            EXPECT_FLOAT_EQ(plate->GetComponent<ItemAnim>()->startPosition.y, plate->LocalPosition().y);
+            top = std::max(top, plate->Position().y + height / 2.0f);
+            bottom = std::min(bottom, plate->Position().y - height / 2.0f);
+        }
+        const float areaTop = area.Position().y + areaHeight / 2.0f;
+        const float areaBottom = area.Position().y - areaHeight / 2.0f;
+        EXPECT_NEAR(areaTop - top, bottom - areaBottom, 2.0f * p) << "the column stands in the middle";
         driver.world.Destroy(screen.GetObject());
         driver.Step(frame);
     }
