@@ -109,6 +109,8 @@ PIECE = "piece:"
 # ... and a picture shown whole in the middle of a scene's gradients as "framed:<picture>:<kind>",
 # for a task whose picture the background painter spreads over the whole screen.
 FRAMED = "framed:"
+# A jigsaw piece's height to its width: the app's pieces are 100 by 70 units.
+JIGSAW_PIECE_ASPECT = 0.7
 # The share of a framed scene's side its picture takes at most: inside the middle 9/16 that both
 # a wide and a tall screen show of a square.
 FRAMED_PICTURE = 0.42
@@ -148,16 +150,18 @@ def package_picture(name, side):
 
 def jigsaw_piece(source_name, side):
     """One piece of "piece:<picture>:<index>:<columns>x<rows>": the picture, whole and in its
-    proportions, centred on paper of columns x rows squares of side, and the index-th square,
-    rows from the top."""
+    proportions, centred on paper of columns x rows pieces side wide and in the app's piece
+    proportions, and the index-th piece, rows from the top. A piece of any other shape would be
+    cropped to fit its place, losing the edges the neighbouring pieces continue."""
     _, whole, index, grid = source_name.split(":")
     columns, rows = (int(v) for v in grid.split("x"))
-    board = Image.new("RGBA", (columns * side, rows * side), VIDEO_PAPER + (255,))
-    drawing = package_picture(whole, max(columns, rows) * side).copy()
+    high = round(side * JIGSAW_PIECE_ASPECT)
+    board = Image.new("RGBA", (columns * side, rows * high), VIDEO_PAPER + (255,))
+    drawing = package_picture(whole, max(columns * side, rows * high)).copy()
     drawing.thumbnail(board.size, Image.LANCZOS)
     board.paste(drawing, ((board.width - drawing.width) // 2, (board.height - drawing.height) // 2), drawing)
     column, row = int(index) % columns, int(index) // columns
-    return board.crop((column * side, row * side, (column + 1) * side, (row + 1) * side))
+    return board.crop((column * side, row * high, (column + 1) * side, (row + 1) * high))
 
 
 def framed_picture(source_name, side):

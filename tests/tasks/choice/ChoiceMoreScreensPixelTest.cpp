@@ -12,12 +12,17 @@
 #include "ui/scrolling/ScrollingHelper.h"
 #include "content/tasks/TaskClassify.h"
 #include "tasks/framework/TaskAreasLayout.h"
+#include "tests/support/SourceDir.h"
 
 #include "engine/core/Object.h"
+#include "engine/io/FileSystem.h"
 #include "engine/physics/BoxCollider.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -150,6 +155,48 @@ TEST_F(ChoiceMoreScreensPixelTest, TheMatchViews)
         ASSERT_TRUE(screen.IsTaskSet());
         EXPECT_FALSE(screen.Stickers().empty());
         EXPECT_FALSE(shot.Save(c.name).empty());
+        driver.world.Destroy(screen.GetObject());
+        shot.Steps(2);
+    }
+}
+
+// The sailing jigsaw's pictures are cut for the grid its frame lays out on a wide and on a tall
+// screen alike, so its pieces put together give the whole picture on either.
+TEST_F(ChoiceMoreScreensPixelTest, TheSailingJigsawFrameHasTheGridItsPicturesAreCutFor)
+{
+    const auto pictures = nlohmann::json::parse(
+        *engine::FileSystem::ReadText(::test::SourceDir() / "sample-content/pictures.json"))["pictures"];
+    std::string cut;
+    for (int k = 1; k <= 4; ++k)
+    {
+        const std::string source =
+            pictures.at("sailing_piece" + std::to_string(k) + ".png").get<std::string>();
+        const std::string grid = source.substr(source.rfind(':') + 1);
+        if (cut.empty()) cut = grid;
+        EXPECT_EQ(grid, cut) << "every piece cut from one grid";
+    }
+    for (const engine::Vec2 size : {engine::Vec2{1280.0f, 720.0f}, engine::Vec2{720.0f, 1280.0f}})
+    {
+        SCOPED_TRACE(size.x);
+        ::test::PixelShot shot(driver);
+        if (!OpenShot(shot, static_cast<int>(size.x), static_cast<int>(size.y)))
+            GTEST_SKIP() << shot.SkipReason();
+        OpenSampleTask(6, 130);
+        auto& screen = Start<TaskMatchStickersScript>(shot);
+        ASSERT_TRUE(screen.IsTaskSet());
+        std::vector<float> xs, ys;
+        const auto add = [](std::vector<float>& values, float v)
+        {
+            if (std::none_of(values.begin(), values.end(), [v](float u) { return std::abs(u - v) < 1.0f; }))
+                values.push_back(v);
+        };
+        for (const StickerPhScript* place : screen.Placeholders())
+        {
+            ASSERT_NE(place, nullptr);
+            add(xs, place->GetObject().Position().x);
+            add(ys, place->GetObject().Position().y);
+        }
+        EXPECT_EQ(std::to_string(xs.size()) + "x" + std::to_string(ys.size()), cut);
         driver.world.Destroy(screen.GetObject());
         shot.Steps(2);
     }
