@@ -199,9 +199,9 @@ void TaskMiniGameScript::SetGameScreenObjs()
                 engine::Color color = work.itemsFontColor;
                 if (ColorUtils::IsClear(color)) color = ColorUtils::HexToColor(textColorHex);
                 const engine::Vec2 size = AreaSize(work);
-                // The plate reaches descriptionMargin round the text and keeps a padding from
-                // the area's edges.
-                const float inset = descriptionMargin + p;
+                // The plate reaches descriptionMargin round the text and keeps two paddings from
+                // the area's edges, clear of the window's sides where the area spans the width.
+                const float inset = descriptionMargin + 2.0f * p;
                 text->Init({std::max(size.x - 2.0f * inset, 0.0f), std::max(size.y - 2.0f * inset, 0.0f)}, p,
                            std::max(3.0f * p, 0.0625f * ShorterSide()), color,
                            engine::Utf::ToUtf16(task->GetFileByKey(TaskDummy::FileTypes::text, "game_text")));

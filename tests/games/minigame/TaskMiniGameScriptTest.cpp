@@ -31,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -123,7 +124,8 @@ TEST_F(TaskMiniGameScriptTest, TheDownloadsProgressReachesTheLoadingBarAsPercent
 // The description stands on the lesson's picture, whatever colours that holds: without an
 // effect of the lesson's own it keeps a rim of its own that it reads on; with one, the lesson's.
 // The description stands on a plate of the opposite lightness that covers its letters and keeps
-// inside its area, so it reads on any lesson picture; a lesson's own text effect is kept.
+// two paddings inside its area, so it reads on any lesson picture clear of the window's sides; a
+// lesson's own text effect is kept.
 TEST_F(TaskMiniGameScriptTest, TheDescriptionReadsOnItsPlateWithTheLessonsEffect)
 {
     struct Case
@@ -144,7 +146,8 @@ TEST_F(TaskMiniGameScriptTest, TheDescriptionReadsOnItsPlateWithTheLessonsEffect
         SCOPED_TRACE(c.areas);
         ASSERT_NO_FATAL_FAILURE(UseTask(std::string(
                                             R"({"id": 1, "type": "mini_game", "data": {"title": "Play",
-            "files": [{"type": "text", "key": "game_text", "text": "Run over the hills and find the sheep."}],
+            "files": [{"type": "text", "key": "game_text", "text":
+                "Run over the hills, jump across the rivers, find the little lost sheep and bring it home."}],
             "areas": )") + c.areas + R"(}, "additional_data": {"game_name": "lost_sheep"}})"));
         TaskMiniGameScript& screen = Start<TaskMiniGameScript>();
         engine::Object* description = driver.world.Find("descripText");
@@ -162,12 +165,12 @@ TEST_F(TaskMiniGameScriptTest, TheDescriptionReadsOnItsPlateWithTheLessonsEffect
         EXPECT_GT(plate->Position().z, description->Position().z);
         text->ForceMeshUpdate();
         const engine::Vec2 plateSize = plateSprite->Size();
-        EXPECT_GE(plateSize.x, text->PreferredWidth());
-        EXPECT_GE(plateSize.y, text->PreferredHeight());
+        EXPECT_GE(plateSize.x, std::min(text->PreferredWidth(), text->TextContainerSize().x));
+        EXPECT_GE(plateSize.y, std::min(text->PreferredHeight(), text->TextContainerSize().y));
         const auto* area = plate->Parent()->GetComponent<engine::BoxCollider>();
         ASSERT_NE(area, nullptr);
-        EXPECT_LE(plateSize.x, area->size.x - 2.0f * PelluviaController::padding + 0.5f);
-        EXPECT_LE(plateSize.y, area->size.y - 2.0f * PelluviaController::padding + 0.5f);
+        EXPECT_LE(plateSize.x, area->size.x - 4.0f * PelluviaController::padding + 0.5f);
+        EXPECT_LE(plateSize.y, area->size.y - 4.0f * PelluviaController::padding + 0.5f);
         Leave(screen);
     }
 }
