@@ -109,8 +109,11 @@ bool TaskMemorizeBaseScript::Build(std::vector<Task::Area>& areas)
     colors.verseTextColor = verseTextColor;
     colors.verseHighlightedTextColor = verseHighlightedTextColor;
     colors.bubbleColor = VerseBoardColor();
+    // The board keeps a margin inside its area, off the window's sides and the title above.
+    const engine::Vec2 boardSize =
+        SizeOf(work) - engine::Vec2{boardMarginX * 2.0f * p, boardMarginY * 2.0f * p};
     TextByLetters* made = TextByLetters::CreateInstance(
-        work, verse, true, SizeOf(work), {p, p}, 4, colors, missingLetters, remainingLetters, BoardView(),
+        work, verse, true, boardSize, {p, p}, 4, colors, missingLetters, remainingLetters, BoardView(),
         [this](int idx, int) { currentLetterIndex = idx; }, engine::Vec3(0.0f));
     if (!made) return false;
     board = engine::Handle<TextByLetters>(made);

@@ -57,6 +57,9 @@ public:
     // Room kept above the work area for the counter (scene units): enough that the counter at
     // rest, hung under the title, leaves the board's letters clear.
     static constexpr float counterRoom = 95.0f;
+    // The verse board's margin on each side of its area, across and up and down (padding units).
+    static constexpr float boardMarginX = 2.0f;
+    static constexpr float boardMarginY = 0.75f;
     // The most height the board's area gives up for it (scene units).
     static constexpr float boardRoom = 40.0f;
     // The board's letters start at this scale; a verse that does not fit at it scrolls.

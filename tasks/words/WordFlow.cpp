@@ -87,7 +87,13 @@ std::vector<engine::Object*> WordFlow::Lay(engine::Object& parent, engine::Vec2 
     std::vector<float> xOf(items.size());
     std::vector<float> lineWidths;
     std::vector<float> lineHeights;
-    for (int pass = 0; pass < 10; ++pass, fontSize = std::max(fontSize * 0.85f, minFontSize))
+    const bool scaled =
+        std::any_of(items.begin(), items.end(), [](const Item& item) { return item.scale > 1.0f; });
+    // The share of each item's scale above 1 it keeps: large items give up their size before the
+    // text around them shrinks below the readable size.
+    float share = 1.0f;
+    int shrinks = 0;
+    for (;;)
     {
         probe->SetTextContainerSize({area.x * 4.0f, area.y});
         probe->FontSize(fontSize);
@@ -97,8 +103,8 @@ std::vector<engine::Object*> WordFlow::Lay(engine::Object& parent, engine::Vec2 
         space = std::max(twoA - probe->PreferredWidth(), fontSize * 0.1f) * 1.2f;
         for (std::size_t i = 0; i < items.size(); ++i)
         {
-            const float scaled = fontSize * items[i].scale;
-            fonts[i] = items[i].maxFontSize > 0.0f ? std::min(scaled, items[i].maxFontSize) : scaled;
+            const float size = fontSize * (1.0f + (items[i].scale - 1.0f) * share);
+            fonts[i] = items[i].maxFontSize > 0.0f ? std::min(size, items[i].maxFontSize) : size;
             probe->FontSize(fonts[i]);
             probe->SetText(u"Ag");
             heights[i] = probe->PreferredHeight() * 1.35f;
@@ -136,7 +142,17 @@ std::vector<engine::Object*> WordFlow::Lay(engine::Object& parent, engine::Vec2 
         float total = 0.0f;
         for (const float height : lineHeights)
             total += height;
-        if ((total <= area.y && widestRun <= area.x) || fontSize <= minFontSize) break;
+        const bool fits = total <= area.y && widestRun <= area.x;
+        const bool canShrink = fontSize > minFontSize && shrinks < maxShrinks;
+        const bool canShare = scaled && share > minShare;
+        if (fits || (!canShrink && !canShare)) break;
+        if (canShrink && (!canShare || fontSize * shrinkStep >= std::max(minFontSize, readableFontSize)))
+        {
+            fontSize = std::max(fontSize * shrinkStep, minFontSize);
+            ++shrinks;
+        }
+        else
+            share = std::max(share - 0.25f, minShare);
     }
     world.Destroy(probe->Object());
     SetInDisplayOrder(items, widths, space, lineOf, xOf, lineWidths);

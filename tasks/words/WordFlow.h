@@ -39,6 +39,15 @@ public:
 
     WordFlow() = delete;
 
+    // Below this font size (text size units) the flow first takes scaled items down towards
+    // minShare of their scale above 1 before it shrinks the text further.
+    static constexpr float readableFontSize = 28.0f;
+    static constexpr float minShare = 0.25f;
+    // Each step of the fit takes the font down to this share of the step before, at most
+    // maxShrinks times.
+    static constexpr float shrinkStep = 0.85f;
+    static constexpr int maxShrinks = 9;
+
     // The tiles, in item order, under a new object "VerseText" of parent.
     static std::vector<engine::Object*> Lay(engine::Object& parent, engine::Vec2 area,
                                             const std::vector<Item>& items, const engine::Color& fg,

@@ -411,6 +411,25 @@ TEST_F(MarkAndMemorizeTest, TheAnswersToColourStandLargeOnLinesOfTheirOwn)
     EXPECT_NEAR(stop->Position().y, another->Position().y, 1.0f);
 }
 
+// Three answers over six lines do not fit at full size: the answers give up some of their size
+// before the text around them shrinks below the readable size, and still stand larger.
+TEST_F(MarkAndMemorizeTest, TheTextAroundManyAnswersToColourStaysReadable)
+{
+    OpenWordTask(7);
+    dynamic_cast<TaskMarkWords*>(task)->verse =
+        u"The [lion] and the [lamb] lie down together.\nThe [wolf] too.";
+    TaskMarkWordsColorizeScript& screen = Start<TaskMarkWordsColorizeScript>();
+    ASSERT_TRUE(screen.IsTaskSet());
+    const auto font = [&screen](int piece)
+    { return screen.PieceObj(piece)->FindChild("letterT")->GetComponent<IPelText>()->GetFontSize(); };
+    float plain = 1e9f, answer = 1e9f;
+    for (int i = 0; i < static_cast<int>(screen.Pieces().size()); ++i)
+        (screen.Pieces()[static_cast<std::size_t>(i)].kind == 1 ? answer : plain) =
+            std::min(screen.Pieces()[static_cast<std::size_t>(i)].kind == 1 ? answer : plain, font(i));
+    EXPECT_GE(plain, WordFlow::readableFontSize * WordFlow::shrinkStep);
+    EXPECT_GE(answer, 1.4f * plain);
+}
+
 TEST_F(MarkAndMemorizeTest, EachPaintedAnswerEarnsTenDiamondsOnce)
 {
     OpenWordTask(7);
@@ -608,6 +627,32 @@ TEST_F(MarkAndMemorizeTest, AHiddenVerseCellShowsTheFoundColourFaintlyOrTheTheme
         EXPECT_EQ(screen.verseBlankColor, c.blank);
         Leave(screen);
     }
+}
+
+// The verse's card keeps off the window's sides in every memorising view: it was as wide as its
+// area, which spans the window, so its rounded edges stood cut by the window.
+TEST_F(MarkAndMemorizeTest, TheVerseCardKeepsAMarginFromTheWindowSides)
+{
+    const auto check = [this]<class Screen>(int taskId)
+    {
+        SCOPED_TRACE(taskId);
+        OpenWordTask(taskId);
+        Screen& screen = Start<Screen>();
+        const TextByLetters* board = screen.Board();
+        ASSERT_NE(board, nullptr);
+        const PelSprite* card = board->bkgrdSpr.Get();
+        ASSERT_NE(card, nullptr);
+        const float margin = 2.0f * PelluviaController::padding;
+        const float halfWidth = card->Size().x / 2.0f;
+        EXPECT_LE(card->GetObject().Position().x + halfWidth,
+                  PelluviaController::ScreenWidth / 2.0f - margin + 0.5f);
+        EXPECT_GE(card->GetObject().Position().x - halfWidth,
+                  -PelluviaController::ScreenWidth / 2.0f + margin - 0.5f);
+        Leave(screen);
+    };
+    check.operator()<TaskMemorizeKeyVerseScript>(8);
+    check.operator()<TaskMemorizeKeyVerseArrowScript>(9);
+    check.operator()<TaskMemorizeKeyVersePhraseScript>(10);
 }
 
 // The cells still to find stand out from the verse's card as empty slots in every memorising
@@ -1052,7 +1097,11 @@ TEST_F(MarkAndMemorizeTest, TheBoardFillsTheWorkAreaAndItsHiddenLettersFlyToTheP
         Run(1.0);
         TextByLetters* board = screen.Board();
         ASSERT_NE(board, nullptr);
-        EXPECT_EQ(board->areaSize, TaskUtils::AreaSize(*screen.Work()));
+        // The area less the board's margin on every side.
+        const float p = PelluviaController::padding;
+        const engine::Vec2 margins{TaskMemorizeBaseScript::boardMarginX * 2.0f * p,
+                                   TaskMemorizeBaseScript::boardMarginY * 2.0f * p};
+        EXPECT_EQ(board->areaSize, TaskUtils::AreaSize(*screen.Work()) - margins);
         EXPECT_FLOAT_EQ(screen.Work()->LocalPosition().z, -1.0f) << "the board just in front of the areas";
         EXPECT_TRUE(board->isAnimationRun) << "built, not yet run";
         if constexpr (requires { screen.LetterGrid(); })
