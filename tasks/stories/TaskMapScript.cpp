@@ -40,6 +40,19 @@ bool Contains(std::string_view text, std::string_view part)
     return text.find(part) != std::string_view::npos;
 }
 
+// How much a letter text on `host`, `width` units wide, grows: on a tall window the map's canvas
+// is fitted to the width, so its letters would stand at a little over half the size they have on
+// a wide one. They grow by up to the window's aspect, as far as the window's width less two
+// paddings allows; on a wide window not at all.
+float LetterTextGrowth(const engine::Object& host, float width)
+{
+    const float w = PelluviaController::ScreenWidth;
+    const float h = PelluviaController::ScreenHeight;
+    const float shown = width * std::abs(host.LossyScale().x);
+    if (!(w > 0.0f) || h <= w || !(shown > 0.0f)) return 1.0f;
+    return std::max(1.0f, std::min(h / w, (w - 2.0f * PelluviaController::padding) / shown));
+}
+
 // The sub-task id of an answer object: that of its "answ" entry wherever it stands among the
 // object's entries (a sound entry may come first), else of its whole data read as one entry.
 std::string AnswerId(const storyImage& image)
@@ -125,8 +138,8 @@ void TaskMapScript::CreateExObjs()
                                        [](const std::string& e) { return Contains(e, "keyb_"); });
         if (keyb == entries.end()) continue;
         engine::Object* host = objects[i].Get();
-        const bool bottom = Contains(*keyb, "_bottom");
-        if (bottom)
+        const bool atBottom = Contains(*keyb, "_bottom");
+        if (atBottom)
         {
             const engine::Camera* camera = PelluviaController::mainCamera.Get();
             const bool narrow = camera && camera->Aspect() < 0.57f;
@@ -141,7 +154,7 @@ void TaskMapScript::CreateExObjs()
         }
         if (!host) continue;
         CreateButtonsByLettersObj(*host, *keyb, keyboardLetters);
-        if (bottom) PlaceKeyboardPlate(*host);
+        if (atBottom) PlaceKeyboardPlate(*host);
     }
 }
 
@@ -199,10 +212,18 @@ TextByLetters* TaskMapScript::CreateTextByLettersObj(engine::Object& host, const
     colors.bubbleColor = ColorUtils::HexToColor(image.textBubbleColorHex, "map text");
     const auto* box = host.GetComponent<engine::BoxCollider2D>();
     const engine::Vec2 size = box ? box->size : image.size;
+    // The text grows up from its lower edge, into the sky rather than over the figures below it;
+    // its tail, in its own space, still ends where it did.
+    const float grow = LetterTextGrowth(host, size.x);
+    const engine::Vec2 rise{0.0f, (grow - 1.0f) * size.y / 2.0f};
+    const engine::Vec2 tailInText = (tail - rise) / grow;
     TextByLetters* text = TextByLetters::CreateInstance(
         &host, image.textContent, false, size, {0.0f, 0.0f}, 4, colors, {}, {}, TextByLetters::viewDefault,
-        [this](int idx, int id) { OnClickLetter(idx, id); }, {tail.x, tail.y, 0.0f});
+        [this](int idx, int id) { OnClickLetter(idx, id); }, {tailInText.x, tailInText.y, 0.0f});
     if (!text) return nullptr;
+    engine::Object& textObject = text->GetObject();
+    textObject.SetLocalScale({grow, grow, 1.0f});
+    textObject.SetLocalPosition(textObject.LocalPosition() + engine::Vec3{rise.x, rise.y, 0.0f});
     text->id = textId;
     text->InitLettersObjs({}, false, {3.0f, 3.0f}, 5.0f, true);
     text->resultChars = LoadTextByLettersResult(textId);

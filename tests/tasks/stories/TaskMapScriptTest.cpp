@@ -374,6 +374,29 @@ TEST_F(TaskMapScriptTest, TheBottomKeyboardStandsOnAPlateBehindItsKeys)
     EXPECT_EQ(renderer->material->color.a, 1.0f) << "nothing of the map shows through";
 }
 
+// A letter text stands at the same size on a tall window as on a wide one: there the canvas is
+// fitted to the width, and the text grows back as far as the window's width allows.
+TEST_F(TaskMapScriptTest, ALetterTextKeepsItsSizeOnATallWindow)
+{
+    struct Case
+    {
+        float width, height;
+    };
+    // The 1600 x 900 canvas fills a 1280 x 720 window at 0.8.
+    for (const Case c : {Case{1280.0f, 720.0f}, Case{720.0f, 1280.0f}})
+    {
+        SCOPED_TRACE(c.height);
+        PelluviaController::ScreenWidth = c.width;
+        PelluviaController::ScreenHeight = c.height;
+        TaskMapScript& screen = StartWithBottomKeyboard();
+        const TextByLetters* text = screen.GetObject().GetComponentInChildren<TextByLetters>(true);
+        ASSERT_NE(text, nullptr);
+        EXPECT_NEAR(text->GetObject().LossyScale().x, 0.8f, 1e-3f);
+        driver.world.Destroy(screen.GetObject());
+        Run(0.1);
+    }
+}
+
 // A keyboard at the bottom lies in a strip that is wider and taller on a narrow screen.
 TEST_F(TaskMapScriptTest, TheBottomKeyboardStripFollowsTheScreensShape)
 {
