@@ -19,6 +19,14 @@
 namespace pelluvia
 {
 
+namespace
+{
+
+// The mean colour of the wooden tile's picture, which a face colour multiplies.
+constexpr engine::Color woodenFace{0.85f, 0.65f, 0.45f, 1.0f};
+
+} // namespace
+
 void WordRowScript2::CreateLetters(std::u16string word, std::u16string arrangement, int inxWord_,
                                    int inxWordGroup_, float letterHeight, float paddingX,
                                    const engine::Color& wordColor)
@@ -220,14 +228,17 @@ void WordRowScript2::Update()
 void WordRowScript2::MarkDone(bool animate)
 {
     // The word's own colour may be dark or bright: on a dark face the letters turn white, and
-    // they get a rim either way.
+    // they get a rim either way. The colour tints the wooden face, which draws it darker: the
+    // letters are read against the tinted wood.
     const bool ownColor = turnedColor != turnedFace;
-    const engine::Color text = ColorUtils::ReadableOn(turnedText, turnedColor);
+    const engine::Color drawn{turnedColor.r * woodenFace.r, turnedColor.g * woodenFace.g,
+                              turnedColor.b * woodenFace.b, 1.0f};
+    const engine::Color text = ColorUtils::ReadableOn(turnedText, drawn);
     for (engine::Object* tile : letterObjects)
     {
         tile->SetName("lt_");
         if (IPelText* label = LetterTiles::Text(*tile); label && ownColor)
-            label->SetOutline(ColorUtils::RimOf(text, turnedColor));
+            label->SetOutline(ColorUtils::RimOf(text, drawn));
         if (animate)
             LetterTiles::Flip(*tile, turnedColor, text, 0.5f);
         else

@@ -241,6 +241,31 @@ TEST_F(TaskUnjumbleLettersTrafficTest, TheGroupsColourIsTheTurnedFaceAndItsLette
     }
 }
 
+// A mid blue, which reads dark letters by itself, tints the wooden tiles to a deep teal: the
+// letters of its words turn light to read on the tiles as drawn.
+TEST_F(TaskUnjumbleLettersTrafficTest, LettersReadOnTheWoodTheirGroupsColourTints)
+{
+    std::string blue(trafficTask);
+    blue.replace(blue.find("#FFCC00FF"), 9, "#1E88E5FF");
+    UseTask(blue);
+    WriteLights();
+    auto& screen = Start<TrafficScreen>();
+    const WordRowScript2& given = *screen.groups[0].rows[0];
+    ASSERT_TRUE(given.isCorrect) << "THE is given";
+    for (const engine::Object* tile : given.letterObjects)
+    {
+        const IPelText* label = LetterTiles::Text(*tile);
+        ASSERT_NE(label, nullptr);
+        const auto* text = label->Object().GetComponent<engine::Text>();
+        ASSERT_NE(text, nullptr);
+        const engine::Color white{1.0f, 1.0f, 1.0f, 1.0f};
+        const engine::Color black{0.0f, 0.0f, 0.0f, 1.0f};
+        EXPECT_GT(ColorUtils::ContrastRatio(text->settings.color, black),
+                  ColorUtils::ContrastRatio(text->settings.color, white))
+            << "light letters";
+    }
+}
+
 TEST_F(TaskUnjumbleLettersTrafficTest, AStoredGroupComesBackAndOneThatDoesNotFitStaysJumbled)
 {
     auto stored = std::make_unique<TaskUnjumbleResult>(task->taskId, 3);
