@@ -351,15 +351,17 @@ void TaskSeaBattleScript::CreateFooterArea()
         if (wheel) wheel->GetObject().SetLocalPosition(at);
         return wheel;
     };
-    // A deep navy drum: the front point's orange and the light letters both read on it (on the
-    // mid blue before, the orange front label read at under 2:1).
+    // Deep drums: the front point's orange and the light letters both read on them (on the mid
+    // blue before, the orange front label read at under 2:1). The row drum is a deep red and the
+    // column drum a deep blue, the hues of the grid's row and column numbers, so that the child
+    // sees which drum turns which number.
     const engine::Color drum = ColorUtils::HexToColor("0E2238");
     oWheelLetters = makeWheel("LettersAdj", {-170.0f * s, -80.0f, 0.0f}, {180.0f * s, 45.0f, 180.0f * s},
                               engine::Vec3(0.0f), true, false, drum);
     oWheelCoorV = makeWheel("CoorVAdj", {220.0f * s, -80.0f, 0.0f}, {90.0f, 40.0f * s, 90.0f},
-                            {0.0f, 0.0f, 90.0f}, false, false, drum);
+                            {0.0f, 0.0f, 90.0f}, false, false, ColorUtils::HexToColor(rowDrumHex));
     oWheelCoorG = makeWheel("CoorGAdj", {115.0f * s, -80.0f, 0.0f}, {90.0f * s, 45.0f, 90.0f * s},
-                            engine::Vec3(0.0f), false, false, drum);
+                            engine::Vec3(0.0f), false, false, ColorUtils::HexToColor(columnDrumHex));
     oWheelHelp = makeWheel("HelpAdj", {0.0f, 60.0f, 0.0f}, {520.0f * s, 45.0f, 520.0f * s},
                            engine::Vec3(0.0f), false, true, ColorUtils::HexToColor("F3F0E6"));
     std::vector<std::u16string> letterPoints;

@@ -10,6 +10,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine
@@ -69,6 +70,10 @@ public:
     // Percent of the screen height a task without areas of its own gives the footer: as tall
     // as the wheels are laid out for.
     static constexpr float footerShare = 37.0f;
+    // The row and column drums' colours: deep shades of the grid's red row numbers and blue
+    // column numbers.
+    static constexpr std::string_view rowDrumHex = "4A1218";
+    static constexpr std::string_view columnDrumHex = "0A3560";
     // The most the footer's wheels and fire button grow on a tall window with room to spare.
     static constexpr float footerMaxFit = 1.25f;
 

@@ -1,5 +1,6 @@
 #include "games/TaskSeaBattleScript.h"
 
+#include "app/ColorUtils.h"
 #include "app/PelluviaController.h"
 #include "content/TaskMemorizeKeyVerseResult.h"
 #include "tests/support/LogCapture.h"
@@ -12,6 +13,8 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Text.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/text/Utf.h"
 
 #include <gtest/gtest.h>
@@ -218,6 +221,26 @@ TEST_F(TaskSeaBattleTest, TheFooterStandsInItsAreaAboveTheBar)
         driver.world.Destroy(screen.GetObject());
         driver.Step(frame);
     }
+}
+
+// Each coordinate drum wears a deep shade of its numbers' hue on the grid: the row drum red
+// like the row numbers, the column drum blue like the column numbers.
+TEST_F(TaskSeaBattleTest, EachCoordinateDrumWearsItsNumbersHue)
+{
+    TaskSeaBattleScript& screen = Open();
+    const auto drum = [](const WheelAiming* wheel)
+    {
+        const engine::Object* mesh = wheel->GetObject().FindDeep("WheelMesh");
+        const auto* renderer = mesh ? mesh->GetComponent<engine::MeshRenderer>() : nullptr;
+        return renderer && renderer->material ? renderer->material->color : engine::Color(0.0f);
+    };
+    ASSERT_TRUE(screen.RowWheel() && screen.ColumnWheel());
+    const engine::Color rows = drum(screen.RowWheel());
+    const engine::Color columns = drum(screen.ColumnWheel());
+    EXPECT_GT(rows.r, 1.5f * rows.b) << "the row drum is red";
+    EXPECT_GT(columns.b, 1.5f * columns.r) << "the column drum is blue";
+    for (const engine::Color& c : {rows, columns})
+        EXPECT_GE(ColorUtils::ContrastRatio(c, engine::Color{1.0f, 1.0f, 1.0f, 1.0f}), 10.0f) << "deep";
 }
 
 // A tall window leaves room round the footer: its wheels and fire button grow into it, their
