@@ -98,12 +98,17 @@ engine::Object& ChoiceTemplates::Circle(engine::World& world, engine::Object* pa
     item.AddComponent<engine::BoxCollider>().size = {side, side, 0.0f};
     item.AddComponent<ItemAnim>();
     item.AddComponent<CircleSprite>();
+    // A disc behind the round picture, and a disc a little larger for the selection ring: a
+    // rounded square showed its corners round the picture, and a darkened one read as a slab.
     engine::Object& background = world.CreateObject("circlebg", &item);
     background.SetLocalPosition({0.0f, 0.0f, 1.0f});
-    Face(background, "circleR40", {side, side}, {1.0f, 1.0f, 1.0f, 1.0f});
+    // Stretched whole: its slices would keep their corners and draw a rounded square.
+    Face(background, discSprite, {side, side}, {1.0f, 1.0f, 1.0f, 1.0f}).border = engine::Vec4(0.0f);
     engine::Object& contour = world.CreateObject(std::string(contourName), &item);
     contour.SetLocalPosition({0.0f, 0.0f, 0.5f});
-    Face(contour, "circleR40", {side + p, side + p}, {1.0f, 0.8f, 0.2f, 1.0f}).SetEnabled(false);
+    engine::SlicedSprite& ring = Face(contour, discSprite, {side + p, side + p}, {1.0f, 0.8f, 0.2f, 1.0f});
+    ring.border = engine::Vec4(0.0f);
+    ring.SetEnabled(false);
     engine::Object& bubble = world.CreateObject("shortBubble", &item);
     bubble.SetLocalPosition({0.0f, -side / 2.0f + 1.5f * p, -12.0f});
     bubble.AddComponent<engine::BoxCollider>().size = {16.0f * p, 4.0f * p, 0.0f};

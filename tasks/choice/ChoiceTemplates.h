@@ -32,6 +32,8 @@ public:
 
     // The child of a round item that shows its selection contour.
     static constexpr std::string_view contourName = "contourSprite";
+    // The disc of the button icon set that round items stand on.
+    static constexpr std::string_view discSprite = "128x128_circle";
 
     // "Circle": a round answer item 20p across (box collider, ItemAnim, CircleSprite) with the
     // children "circlebg" (a round white background, sliced sprite), the selection contour

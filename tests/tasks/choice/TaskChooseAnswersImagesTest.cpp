@@ -124,6 +124,29 @@ TEST_F(TaskChooseAnswersImagesTest, RoundItemsCarryTheirCaptionInTheBubble)
         << "a chosen round item shows its ring";
 }
 
+// A round item stands on a disc, in the picture's own shape; with image mode 1 the disc is dark
+// and translucent behind the picture, a ring round it rather than a dark square slab.
+TEST_F(TaskChooseAnswersImagesTest, RoundItemsStandOnADiscDarkInImageModeOne)
+{
+    for (const int mode : {0, 1})
+    {
+        SCOPED_TRACE(mode);
+        UseTask(ImagesTask("circle"));
+        choose->imageMode = mode;
+        TaskChooseAnswersImagesScript& screen = Start<TaskChooseAnswersImagesScript>();
+        ASSERT_EQ(screen.answerObjects.size(), 3u);
+        const engine::Object* background =
+            screen.answerObjects[0]->FindChild("Circle")->FindChild("circlebg");
+        ASSERT_NE(background, nullptr);
+        const auto* sprite = background->GetComponent<engine::SlicedSprite>();
+        ASSERT_TRUE(sprite && sprite->GetSprite());
+        EXPECT_EQ(sprite->GetSprite()->name, ChoiceTemplates::discSprite);
+        EXPECT_EQ(sprite->border, engine::Vec4(0.0f)) << "stretched whole, a disc at any size";
+        EXPECT_NEAR(sprite->GetColor().a, mode == 1 ? 125.0f / 255.0f : 1.0f, 1e-3f);
+        Leave(screen);
+    }
+}
+
 // Filled tiles tint their check mark; the others switch the check-box sprite.
 TEST_F(TaskChooseAnswersImagesTest, AChosenTileTicksItsCheckBoxAndAnUnchosenOneClearsIt)
 {
