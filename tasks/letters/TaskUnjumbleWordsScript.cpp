@@ -40,7 +40,8 @@ constexpr engine::Color faceColor{1.0f, 0.96f, 0.88f, 1.0f};
 constexpr engine::Color faceText{0.43f, 0.19f, 0.0f, 1.0f};
 constexpr engine::Color topColor{1.0f, 0.8f, 0.3f, 1.0f};
 constexpr engine::Color topText{0.16f, 0.12f, 0.22f, 1.0f};
-// A caramel rim round the cream and yellow faces, so the tiles read on a pale sky.
+// A caramel rim round the cream and yellow faces, so the tiles read on a pale sky; it is thin
+// beside the padding unit between the tiles, which the layout does not scale with them.
 constexpr engine::Color rimColor{0.86f, 0.64f, 0.38f, 1.0f};
 
 bool IsFixed(const std::u16string& word)
@@ -211,7 +212,7 @@ void TaskUnjumbleWordsScript::CreateUnjamble(engine::Object& area)
         // verse read it.
         tile.GetComponent<ItemAnim>()->text = WithoutMark(words[i]);
         tile.SetTag("item");
-        LetterTiles::AddRim(tile, rimColor, 0.035f * height);
+        LetterTiles::AddRim(tile, rimColor, 0.12f * p);
         auto& script = tile.AddComponent<WordScript>();
         script.inxWord = static_cast<int>(i);
         if (fixed)

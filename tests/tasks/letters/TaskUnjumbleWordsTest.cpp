@@ -194,6 +194,21 @@ TEST_F(TaskUnjumbleWordsTest, AShortVerseStandsLargeOnRimmedTiles)
                 << "the rim shows round the face";
             EXPECT_GT(rim->LocalPosition().z, 0.0f) << "behind the face";
         }
+        // Neighbours in a row keep a gap between their rims.
+        for (std::size_t i = 0; i + 1 < screen.Shown().size(); ++i)
+        {
+            const engine::Object& left = *screen.TileAt(i);
+            const engine::Object& right = *screen.TileAt(i + 1);
+            if (std::abs(left.Position().y - right.Position().y) > 1.0f) continue;
+            const auto rimHalf = [](const engine::Object& tile)
+            {
+                const auto* rim =
+                    tile.FindChild("faceSpr")->FindChild("rimSpr")->GetComponent<engine::SlicedSprite>();
+                return rim->dimensions.x * tile.LossyScale().x / 2.0f;
+            };
+            EXPECT_GT(std::abs(right.Position().x - left.Position().x) - rimHalf(left) - rimHalf(right), 1.0f)
+                << i;
+        }
         Leave(screen);
     }
 }
