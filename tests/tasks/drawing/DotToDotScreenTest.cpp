@@ -83,7 +83,7 @@ TEST_F(DotToDotScreenTest, TheStarIsDrawnForwardDotByDotAndTurnsIntoItsColours)
     ASSERT_TRUE(screen.picturesReady);
     ASSERT_EQ(screen.svgImages.front().paths.size(), 2u);
     EXPECT_EQ(screen.svgImages.front().paths[0].points.size(), 10u) << "the star's ten corners";
-    EXPECT_EQ(screen.svgImages.front().paths[1].points.size(), 4u) << "the heart drops its closing point";
+    EXPECT_EQ(screen.svgImages.front().paths[1].points.size(), 8u) << "the heart drops its closing point";
     EXPECT_TRUE(screen.svgImages.front().paths[0].closed);
 
     scene->scene.donePanelShown = true;
@@ -103,12 +103,12 @@ TEST_F(DotToDotScreenTest, TheStarIsDrawnForwardDotByDotAndTurnsIntoItsColours)
     Drag(screen, 0, 9, {0});
     EXPECT_TRUE(screen.svgImages.front().paths[0].completed);
     EXPECT_FALSE(screen.IsPictureComplete(0));
-    Drag(screen, 1, 0, {1, 2, 3, 0});
+    Drag(screen, 1, 0, {1, 2, 3, 4, 5, 6, 7, 0});
     EXPECT_TRUE(screen.IsPictureComplete(0));
     Run(0.5);
     EXPECT_FALSE(screen.svgImages.front().baseObj->ActiveSelf());
     EXPECT_TRUE(screen.svgImages.front().sprite->ActiveSelf()) << "the coloured star shows";
-    EXPECT_EQ(screen.ResultText(), "1111111111;1111;\n");
+    EXPECT_EQ(screen.ResultText(), "1111111111;11111111;\n");
 }
 
 // Two pictures, each with its title and voice-over: the title bubble names the picture shown,
@@ -225,7 +225,7 @@ TEST_F(DotToDotScreenTest, AStrokeConnectsOnlyTheNextDotOfItsPath)
         EXPECT_FALSE(Dot(screen, c.fromPath, c.from).Connected());
         EXPECT_TRUE(touchable(1 - c.fromPath, 0));
     }
-    Drag(screen, 1, 0, {1, 2, 3, 0});
+    Drag(screen, 1, 0, {1, 2, 3, 4, 5, 6, 7, 0});
     ASSERT_TRUE(screen.svgImages.front().paths[1].completed);
     Drag(screen, 0, 0, {1});
     EXPECT_FALSE(touchable(1, 0)) << "a completed path stays untouchable";
@@ -507,7 +507,7 @@ TEST_F(DotToDotScreenTest, ConnectedDotsAreSavedAndReadBackAndAWrongResultIsRefu
     Run(0.1);
     auto* stored = dynamic_cast<TaskColorizeImageResult*>(LessonResult::GetTaskResult(task));
     ASSERT_NE(stored, nullptr);
-    EXPECT_EQ(*stored->paintColors, "1100000000;0000;\n");
+    EXPECT_EQ(*stored->paintColors, "1100000000;00000000;\n");
 
     TaskDrawByDotsScript& again = Open();
     EXPECT_TRUE(Dot(again, 0, 1).Connected());
@@ -536,7 +536,7 @@ TEST_F(DotToDotScreenTest, SavingKeepsTheStoredResultsOtherFields)
     screen.SaveResult();
     auto* stored = dynamic_cast<TaskColorizeImageResult*>(LessonResult::GetTaskResult(task));
     ASSERT_NE(stored, nullptr);
-    EXPECT_EQ(*stored->paintColors, "1000000000;0000;\n");
+    EXPECT_EQ(*stored->paintColors, "1000000000;00000000;\n");
     ASSERT_EQ(stored->colorizedImageData.size(), 1u);
     EXPECT_EQ(stored->colorizedImageData[0].imageId, 7);
     ASSERT_TRUE(stored->taskVersion.has_value());
