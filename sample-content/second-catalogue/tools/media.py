@@ -575,13 +575,14 @@ def star_points(cx, cy, r1, r2, n=5):
 
 def svg_grouped(path):
     """Paths as children of a group with an id: a closed house outline, an open
-    roof line of curves, and a filled shape without stroke (no dots)."""
+    roof line of curves, and a filled shape without stroke (no dots). The roof's ends stand well
+    out from the walls' upper corners, so that their dots do not lie half on one another."""
     ensure_dir(path)
     s = ('<?xml version="1.0" encoding="UTF-8"?>\n'
          '<svg xmlns="http://www.w3.org/2000/svg" width="400" height="400" viewBox="0 0 400 400">\n'
          ' <g id="house">\n'
          '  <path d="M 80 200 L 320 200 L 320 360 L 80 360 Z" fill="#f4c27a" stroke="#8a3b12" stroke-width="6"/>\n'
-         '  <path d="M 60 210 C 120 120 160 90 200 60 C 240 90 280 120 340 210" fill="none" stroke="#1b5e20" stroke-width="6"/>\n'
+         '  <path d="M 40 190 C 100 120 160 90 200 60 C 240 90 300 120 360 190" fill="none" stroke="#1b5e20" stroke-width="6"/>\n'
          '  <rect x="180" y="280" width="40" height="80" fill="#5d4037"/>\n'
          ' </g>\n'
          '</svg>\n')
