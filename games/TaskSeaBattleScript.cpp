@@ -392,7 +392,6 @@ void TaskSeaBattleScript::CreateFooterArea()
                              false);
     if (WheelAiming* wheel = oWheelHelp.Get())
     {
-        const float p = PelluviaController::padding;
         wheel->CreatePointsW(8, hintPoints, {0.0f, 0.0f, 0.0f, 0.8f}, 35.0f, true, {}, 1.0f, false);
         const engine::Vec2 frame = wheel->WheelFrameSize();
         wheel->SetWheelFrameSize({frame.x + p, frame.y + p});
