@@ -130,6 +130,11 @@ TEST_F(CustomKeyboardTest, ThirteenLettersTakeATwoCellBackspace)
     EXPECT_EQ(letters.size(), static_cast<std::size_t>(grid.x * grid.y));
     auto* renderer = keyboard.BackspaceButton()->GetComponent<engine::SpriteRenderer>();
     EXPECT_EQ(renderer->SpriteName(), "backspace_button");
+    // Its upper and lower borders leave room for the mark between them.
+    const engine::Vec4 border = renderer->GetSprite()->Border();
+    const float borders =
+        (border.y + border.w) * renderer->borderScale / renderer->GetSprite()->PixelsPerUnit();
+    EXPECT_LT(borders, 0.7f * renderer->size.y);
 }
 
 TEST_F(CustomKeyboardTest, AFittedGridKeepsTheLettersInAlphabeticalOrder)

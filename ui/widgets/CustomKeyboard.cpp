@@ -460,6 +460,16 @@ void CustomKeyboard::SetBackSpcBtn(engine::Object& parentArea, engine::Vec2 colo
     object.SetParent(&parentArea, true);
     button->SetSize({extraWidth + coloredLetterSize.x * keyScale * static_cast<float>(backspaceLetterCount),
                      coloredLetterSize.y * keyScale});
+    // The wide key's picture keeps its proportions: at their own size its upper and lower
+    // borders would take more than a small key's height and squash the mark between them.
+    if (backspaceLetterCount == 2)
+        if (auto* renderer = object.GetComponent<engine::SpriteRenderer>(); renderer && renderer->GetSprite())
+        {
+            const engine::Sprite& picture = *renderer->GetSprite();
+            const float pictureHeight = picture.PixelRect().height / picture.PixelsPerUnit();
+            if (pictureHeight > 0.0f)
+                renderer->borderScale = std::min(renderer->borderScale, renderer->size.y / pictureHeight);
+        }
 }
 
 engine::Object* CustomKeyboard::RayHit(engine::Vec3 posMouse) const
