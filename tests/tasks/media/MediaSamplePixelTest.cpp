@@ -112,9 +112,9 @@ TEST_P(TextsMapPixelTest, ShowsThePhrasesAndThePicture)
 
 INSTANTIATE_TEST_SUITE_P(Sizes, TextsMapPixelTest,
                          ::testing::Values(std::pair{1280, 720}, std::pair{720, 1280}),
-                         [](const ::testing::TestParamInfo<std::pair<int, int>>& info) {
-                             return std::to_string(info.param.first) + "x" +
-                                    std::to_string(info.param.second);
+                         [](const ::testing::TestParamInfo<std::pair<int, int>>& size) {
+                             return std::to_string(size.param.first) + "x" +
+                                    std::to_string(size.param.second);
                          });
 
 // The music scene and the video list of the built sample lesson 195 (English).

@@ -102,10 +102,10 @@ INSTANTIATE_TEST_SUITE_P(Sizes, PageNotOpenedCardPixelTest,
                          ::testing::Values(CardShot{1280, 720, shotLanguages[0]},
                                            CardShot{720, 1280, shotLanguages[0]},
                                            CardShot{720, 1280, shotLanguages[1]}),
-                         [](const ::testing::TestParamInfo<CardShot>& info)
+                         [](const ::testing::TestParamInfo<CardShot>& shot)
                          {
-                             return std::to_string(info.param.width) + "x" +
-                                    std::to_string(info.param.height) + info.param.language.suffix;
+                             return std::to_string(shot.param.width) + "x" +
+                                    std::to_string(shot.param.height) + shot.param.language.suffix;
                          });
 
 } // namespace
