@@ -18,6 +18,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/Anchor.h"
 #include "engine/render/Color32.h"
 #include "engine/text/Utf.h"
 
@@ -88,6 +89,21 @@ bool LowerTheEdge(engine::Object& upper, engine::Object& lower, float share)
     return true;
 }
 
+// Moves the lower edge of `area` (a built area with a box collider) down to world y `bottom`,
+// its top kept, resizing its plate; false without a box or when the edge lies lower already.
+bool ReachDown(engine::Object& area, float bottom)
+{
+    auto* box = area.GetComponent<engine::BoxCollider>();
+    if (!box) return false;
+    const float grow = area.Position().y - box->size.y / 2.0f - bottom;
+    if (grow <= 0.0f) return false;
+    const engine::Vec3 at = area.LocalPosition();
+    area.SetLocalPosition({at.x, at.y - grow / 2.0f, at.z});
+    box->size.y += grow;
+    if (auto* plate = area.GetComponent<PelSprite>()) plate->SetSize({plate->Size().x, box->size.y});
+    return true;
+}
+
 } // namespace
 
 bool TaskFindWordsScript::Build(std::vector<Task::Area>& areas)
@@ -104,8 +120,23 @@ bool TaskFindWordsScript::Build(std::vector<Task::Area>& areas)
         letterHintColor = WordTiles::Or(area->itemsFontEffectColor, letterHintColor);
     }
     // The default areas give the grid a strip a third of the screen high over as much room for
-    // a line or two of description: the grid takes the upper half of that room.
-    if (work2 && TaskAreasLayout::AreDefaults(task->areas)) LowerTheEdge(*work, *work2, 0.5f);
+    // the description: the grid takes all of that room the description's lines leave.
+    if (work2 && TaskAreasLayout::AreDefaults(task->areas))
+    {
+        // The defaults end short of the bar; the description's strip reaches down to it.
+        ReachDown(*work2, -PelluviaController::ScreenHeight / 2.0f + PelluviaController::NaviBarHeight() +
+                              PelluviaController::padding);
+        const Task::Area* area = FindArea(areas, "work2");
+        const float room = SizeOf(work2).y;
+        const float lines =
+            area ? TextWithMissingWords::TextHeight(*work2, task->wordsDescription,
+                                                    SizeOf(work2).x - PelluviaController::ScreenWidth *
+                                                                          DescriptionPaddingX(*area) / 100.0f)
+                 : 0.0f;
+        const float need = lines + descriptionMargin * PelluviaController::padding;
+        if (room > 0.0f && lines > 0.0f)
+            LowerTheEdge(*work, *work2, std::clamp(1.0f - need / room, 0.0f, 0.9f));
+    }
     const bool angled = task->view == TaskFindWords::View::FindWordsAngled;
     const engine::Vec2 size = SizeOf(work) * 0.95f;
     if (!grid.Build(*work, size, task->fieldRowNum, EngineExtension::ToUpperS(task->letters), letterItemColor,
@@ -151,16 +182,25 @@ std::vector<int> TaskFindWordsScript::CheckAllDirection(std::u16string_view lett
     return {};
 }
 
+float TaskFindWordsScript::DescriptionPaddingX(const Task::Area& area)
+{
+    return std::clamp(area.itemsPadding.x == 0.0f ? 8.0f : area.itemsPadding.x, 0.0f, 20.0f);
+}
+
 void TaskFindWordsScript::SetDescription(const Task::Area& area)
 {
     work2->SetLocalPosition({work2->LocalPosition().x, work2->LocalPosition().y, -1.0f});
     const engine::Color link = area.itemsFontEffectColor;
     const bool linkSet = link.r != 0.0f || link.g != 0.0f || link.b != 0.0f || link.a != 0.0f;
     const std::string linkHex = linkSet ? ColorUtils::ColorToHex(engine::Color32::From(link)) : std::string();
-    const float paddingX = std::clamp(area.itemsPadding.x == 0.0f ? 8.0f : area.itemsPadding.x, 0.0f, 20.0f);
-    TextWithMissingWords* made = TextWithMissingWords::CreateInstance(
-        work2, task->wordsDescription, true, paddingX, area.itemsAlignment, linkHex, area.fontColor,
-        task->showFirstLetter, task->showWords);
+    const float paddingX = DescriptionPaddingX(area);
+    // Under the grid of the default areas the description stands centred, as the grid does.
+    const int alignment = TaskAreasLayout::AreDefaults(task->areas)
+                              ? static_cast<int>(engine::Anchor::UpperCenter)
+                              : area.itemsAlignment;
+    TextWithMissingWords* made =
+        TextWithMissingWords::CreateInstance(work2, task->wordsDescription, true, paddingX, alignment,
+                                             linkHex, area.fontColor, task->showFirstLetter, task->showWords);
     if (!made) return;
     textWithMissingWords = *made;
     if (task->view == TaskFindWords::View::FindWordsAngled)

@@ -59,6 +59,11 @@ public:
     // spells its other letters; empty for none or a word shorter than 2.
     static std::vector<int> CheckAllDirection(std::u16string_view letters, int rows, int cols, int row,
                                               int col, std::u16string_view word);
+    // Room kept under the description of the default areas, in padding units.
+    static constexpr float descriptionMargin = 3.0f;
+    // How much narrower than its area the description is laid out, percent of the screen width:
+    // the area's own padding across, 8 when it has none, at most 20.
+    static float DescriptionPaddingX(const Task::Area& area);
     // A found word's cells in the stored form.
     std::string SelectionCode(const std::vector<int>& cells) const;
     // The cells of a stored selection; empty when it does not fit the grid.

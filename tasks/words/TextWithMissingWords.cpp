@@ -157,6 +157,26 @@ void TextWithMissingWords::InitArea(engine::Object* parentTrf, std::u16string_vi
     CreateDescriptionTextMesh(text, windowScrollAreaHeight, paddingX, textAlignment, textColor);
 }
 
+void TextWithMissingWords::LayOut(IPelText& mesh, std::u16string_view processedText, float width)
+{
+    mesh.SetLineSpacing(defaultFontLineSpacing() * 1.4f);
+    mesh.SetVerticalOverflow(1);
+    mesh.SetTextContainerSize({width, 0.0f});
+    mesh.FontSize(fontSize);
+    mesh.SetText(processedText);
+    mesh.ForceMeshUpdate();
+}
+
+float TextWithMissingWords::TextHeight(engine::Object& scratch, std::u16string_view text, float width)
+{
+    IPelText* probe = UTextCreate::CreateUiTextGO(&scratch, "descriptionProbe", true);
+    if (!probe) return 0.0f;
+    LayOut(*probe, ProcessMissingWords(text).text, width);
+    const float h = probe->PreferredHeight();
+    scratch.GetWorld().Destroy(probe->Object());
+    return h;
+}
+
 void TextWithMissingWords::CreateDescriptionTextMesh(std::u16string_view text, float windowHeight,
                                                      float paddingX, int textAlignment,
                                                      engine::Color textColor)
@@ -175,22 +195,17 @@ void TextWithMissingWords::CreateDescriptionTextMesh(std::u16string_view text, f
                          textAlignment == static_cast<int>(engine::Anchor::LowerCenter);
     mesh->SetAlignByGeometry(false);
     mesh->SetAlignment(centred ? IPelText::alignUpperCenter : 0);
-    mesh->SetLineSpacing(defaultFontLineSpacing() * 1.4f);
     const bool unset =
         textColor.r == 0.0f && textColor.g == 0.0f && textColor.b == 0.0f && textColor.a == 0.0f;
     mesh->SetColor(unset ? AppConstants::defaultBlackColor : textColor);
     mesh->SetPivot({0.5f, 1.0f});
-    mesh->SetVerticalOverflow(1);
-    mesh->SetTextContainerSize({areaSize.x - ScreenWidth * paddingX / 100.0f, 0.0f});
-    mesh->FontSize(fontSize);
     // Without a colour of its own a link reads as the text does, underlined: the white link
     // colour vanished on a light page.
     if (!linkColorGiven)
         bibleLinkColorStr = ColorUtils::ColorToHex(engine::Color32::From(mesh->Color()), true);
     mesh->SetTextLinkColor(bibleLinkColorStr);
     mesh->SetNotBoxColliderForAllTextOnTextLink(true);
-    mesh->SetText(processed.text);
-    mesh->ForceMeshUpdate();
+    LayOut(*mesh, processed.text, areaSize.x - ScreenWidth * paddingX / 100.0f);
     const float h = mesh->PreferredHeight();
 
     const float contentHeight = isScrollable ? h + padding : 0.0f;

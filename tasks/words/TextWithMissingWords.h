@@ -89,6 +89,11 @@ public:
                                                 std::string_view bibleLinkColorStr, engine::Color textColor,
                                                 bool isShowFirstLetter, bool isShowWords);
 
+    // The height (scene units) the description `text` takes laid out `width` wide, as the widget
+    // lays it: its blanks as wide as their words, at the widget's font and line spacing. A probe
+    // text under `scratch` is made and destroyed; 0 when no text can be made.
+    static float TextHeight(engine::Object& scratch, std::u16string_view text, float width);
+
     // The hidden words, one per bracket in text order.
     const std::vector<std::u16string>& Words() const { return words; }
 
@@ -130,6 +135,9 @@ public:
 private:
     void InitArea(engine::Object* parentTrf, std::u16string_view text, float paddingX, int textAlignment,
                   engine::Color textColor);
+    // Sets the processed description into `mesh`, `width` wide and free in height, at the
+    // widget's font and line spacing, and lays it out.
+    static void LayOut(IPelText& mesh, std::u16string_view processedText, float width);
     void CreateDescriptionTextMesh(std::u16string_view text, float windowHeight, float paddingX,
                                    int textAlignment, engine::Color textColor);
     void CreateDcrWordsObjs(IPelText& wordsTextMesh, float lposY);

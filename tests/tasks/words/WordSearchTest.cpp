@@ -822,6 +822,32 @@ TEST_F(WordSearchTest, OverTheTopRowTheLetterBubbleStandsBesideTheTileUnderTheTi
     }
 }
 
+// On the default areas the description under the grid takes the room of its lines and a margin,
+// a short one as a long one, and the grid all the rest, down to the bar.
+TEST_F(WordSearchTest, OnTheDefaultAreasTheDescriptionTakesTheRoomOfItsLines)
+{
+    for (const char16_t* text :
+         {u"[NOAH] built the [ARK].",
+          u"[NOAH] built the [ARK]. The [RAIN] fell for forty days and forty nights on "
+          u"the land, and a [DOVE] came back with a leaf."})
+    {
+        SCOPED_TRACE(engine::Utf::ToUtf8(text));
+        OpenWordTask(3);
+        task->areas = TaskAreasLayout::WithDefaults(*task, PelluviaController::safeAspect);
+        dynamic_cast<TaskFindWords*>(task)->wordsDescription = text;
+        TaskFindWordsScript& screen = Start<TaskFindWordsScript>();
+        const TextWithMissingWords* description = screen.Description();
+        ASSERT_NE(description, nullptr);
+        const float p = PelluviaController::padding;
+        const float lines = TextWithMissingWords::TextHeight(
+            driver.world.CreateObject("scratch"), text,
+            description->AreaSize().x - PelluviaController::ScreenWidth * 8.0f / 100.0f);
+        ASSERT_GT(lines, 0.0f);
+        EXPECT_NEAR(description->AreaSize().y, lines + TaskFindWordsScript::descriptionMargin * p, 1.0f);
+        Leave(screen);
+    }
+}
+
 TEST_F(WordSearchTest, AFoundWordIsTypedIntoItsBoxesLetterByLetterAndCountsAtOnce)
 {
     OpenWordTask(3);
