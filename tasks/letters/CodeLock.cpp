@@ -162,6 +162,9 @@ void CodeLock::CreateObj(const std::vector<std::vector<ItemPoint>>& itemPoints,
             }
             label->SetColor(text);
             label->FontSize(60.0f, 18.0f);
+            // The wheel colours its items' rims as they turn; the rim is wide enough to read the
+            // word by, whatever the drum behind it.
+            label->SetOutline(ColorUtils::DarkOutlineOf(text, 0.15f), IPelText::ReadableRimShare(18.0f));
             wheel.texts.push_back(label);
         }
         wheel.picker = engine::Handle<WheelAiming>(picker);
@@ -237,7 +240,11 @@ void CodeLock::SetEqualItemSizes()
     smallest = std::floor(smallest);
     for (const LockWheel& wheel : wheels)
         for (IPelText* label : wheel.texts)
+        {
             label->FontSize(smallest);
+            label->SetOutline(ColorUtils::DarkOutlineOf(label->Color(), 0.15f),
+                              IPelText::ReadableRimShare(smallest));
+        }
 }
 
 void CodeLock::SubscribeOnSelection(std::function<void(int)> callback)

@@ -296,6 +296,11 @@ TEST_F(TaskUnjumbleCodelockTest, TheWordsReadOnTheirDrums)
                     std::max(ColorUtils::ContrastRatio(text->GetColor(), face),
                              ColorUtils::ContrastRatio(text->GetColor(), text->settings.outline.color));
                 EXPECT_GE(ratio, 4.5f) << "wheel " << j << " " << point->Name();
+                // The rim counts as the letters' ground only when it is wide enough to be seen:
+                // a twelfth of the em, and 2 units at least.
+                const float rim = text->settings.outline.distance.x;
+                EXPECT_GE(rim, text->settings.fontSize / 12.0f) << "wheel " << j;
+                EXPECT_GE(rim * text->GetObject().LossyScale().x, 2.0f) << "wheel " << j;
             }
         }
         driver.world.DestroyImmediate(lock->GetObject());
