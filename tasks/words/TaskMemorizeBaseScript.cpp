@@ -25,6 +25,41 @@
 namespace pelluvia
 {
 
+std::u16string TaskMemorizeBaseScript::BoardVerse(std::u16string_view verse, bool givenInBrackets)
+{
+    std::u16string out;
+    bool given = false;
+    for (std::size_t i = 0; i < verse.size();)
+    {
+        const char16_t c = verse[i];
+        if (c == u'[' || c == u']')
+        {
+            given = c == u'[';
+            ++i;
+            continue;
+        }
+        if (given || !givenInBrackets || TextUtils::IsSpaceMark(c) || TextUtils::IsPunctuationMark(c))
+        {
+            out.push_back(c);
+            ++i;
+            continue;
+        }
+        // A word outside the brackets, up to a space, a bracket or a mark after it.
+        std::size_t end = i;
+        while (end < verse.size() && verse[end] != u'[' && !TextUtils::IsSpaceMark(verse[end]))
+            ++end;
+        std::size_t last = end;
+        while (last > i && TextUtils::IsPunctuationMark(verse[last - 1]))
+            --last;
+        out += u'(';
+        out.append(verse.substr(i, last - i));
+        out += u')';
+        out.append(verse.substr(last, end - last));
+        i = end;
+    }
+    return out;
+}
+
 bool TaskMemorizeBaseScript::Bind(Task& model)
 {
     // The last letters settle into the verse before the task is checked done.
@@ -32,9 +67,11 @@ bool TaskMemorizeBaseScript::Bind(Task& model)
     task = dynamic_cast<TaskMemorizeKeyVerse*>(&model);
     if (task)
     {
-        verse = task->verse;
         missingLetters = task->missingLetters;
         remainingLetters = task->remainingLetters;
+        verse = BoardVerse(task->verse, task->view == TaskMemorizeKeyVerse::View::Default &&
+                                            missingLetters.empty() && remainingLetters.empty() &&
+                                            task->verse.find(u'(') == std::u16string::npos);
         addRandomLetter = task->addRandomLetter;
         showCounter = task->recordCounter && !FeatureSwitches::HasFlag("HideCounterMemorize");
     }

@@ -68,6 +68,12 @@ public:
     // The card under the verse: warm and mid-toned, so that a hidden cell's faint white shows on
     // it as an empty slot (on a white card the cells still to find vanished).
     static engine::Color VerseBoardColor() { return {0.76f, 0.6f, 0.43f, 0.92f}; }
+    // The verse as the board takes it: square brackets are markup, never letters to type. With
+    // `givenInBrackets` (the coloured keyboard with no letters named, whose count of answers
+    // leaves out what the brackets hold) their text is shown and each word around it becomes a
+    // missing word in round brackets; otherwise the brackets are dropped and their text is typed
+    // as the rest is.
+    static std::u16string BoardVerse(std::u16string_view verse, bool givenInBrackets);
 
     // The work area's colours as given (transparent: the default of each place of use).
     engine::Color verseColor{0.0f, 0.0f, 0.0f, 0.0f};

@@ -5,6 +5,7 @@
 #include "tasks/words/TaskMemorizeKeyVersePhraseScript.h"
 #include "tasks/words/WordPalette.h"
 #include "tasks/words/TaskMemorizeKeyVerseScript.h"
+#include "tasks/words/TaskMemorizeBaseScript.h"
 
 #include "content/LessonResult.h"
 #include "content/TaskMarkWordsResult.h"
@@ -32,6 +33,8 @@
 #include "ui/widgets/CustomKeyboard.h"
 #include "ui/widgets/LetterZoom.h"
 #include "ui/widgets/MKVLetterScript.h"
+
+#include "engine/text/Utf.h"
 #include "ui/widgets/PelSprite.h"
 #include "ui/scrolling/ScrollingHandler.h"
 #include "ui/widgets/TextByLetters.h"
@@ -715,6 +718,57 @@ TEST_F(MarkAndMemorizeTest, TheKeyboardHintPointsInTurnAtTheLastAndTheFirstKeyOf
         const engine::Object* other = key == first ? last : first;
         EXPECT_LT(distance(finger, key), distance(finger, other) / 4.0f);
     }
+}
+
+// Square brackets of a verse are markup: the board never shows them as letters. On the coloured
+// keyboard with no letters named the count of answers leaves out the bracketed text, so that text
+// is given and the words around it are typed.
+TEST(MemorizeBoardVerseTest, SquareBracketsAreMarkupNeverLetters)
+{
+    const struct Case
+    {
+        const char16_t* verse;
+        bool givenInBrackets;
+        const char16_t* board;
+    } cases[] = {
+        {u"Jesus [wept].", true, u"(Jesus) wept."},
+        {u"Love [is] kind.", true, u"(Love) is (kind)."},
+        {u"\"Go [in] peace,\" he said.", true, u"\"(Go) in (peace),\" (he) (said)."},
+        {u"Jesus [wept].", false, u"Jesus wept."},
+        {u"God is love.", true, u"(God) (is) (love)."},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(engine::Utf::ToUtf8(c.verse));
+        EXPECT_EQ(TaskMemorizeBaseScript::BoardVerse(c.verse, c.givenInBrackets), c.board);
+    }
+}
+
+TEST_F(MarkAndMemorizeTest, ABracketedWordOfTheVerseIsGivenAndTheWordsAroundItAreTyped)
+{
+    OpenWordTask(8);
+    auto* model = dynamic_cast<TaskMemorizeKeyVerse*>(task);
+    ASSERT_NE(model, nullptr);
+    model->verse = u"Jesus [wept].";
+    model->missingLetters.clear();
+    model->remainingLetters.clear();
+    TaskMemorizeKeyVerseScript& screen = Start<TaskMemorizeKeyVerseScript>();
+    const TextByLetters* board = screen.Board();
+    ASSERT_NE(board, nullptr);
+    std::u16string shown, typed;
+    for (const auto& handle : board->verseLettersObjs)
+    {
+        const engine::Object* cell = handle.Get();
+        const MKVLetterScript* letter = cell ? cell->GetComponent<MKVLetterScript>() : nullptr;
+        if (!letter || letter->idMark == -1 || letter->isPunctuation) continue;
+        (letter->isSelected ? shown : typed) += letter->text;
+    }
+    EXPECT_EQ(typed, u"JESUS");
+    EXPECT_EQ(shown, u"WEPT");
+    EXPECT_EQ(static_cast<int>(typed.size()), TaskMemorizeKeyVerse::CountAnswers(model->verse, "default"));
+    EXPECT_EQ(screen.KeyFor(u"["), nullptr);
+    EXPECT_EQ(screen.KeyFor(u"]"), nullptr);
+    Leave(screen);
 }
 
 TEST_F(MarkAndMemorizeTest, TheVerseIsTypedOnTheColouredKeysAndTheCounterIsPaidOut)
