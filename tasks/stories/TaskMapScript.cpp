@@ -53,6 +53,18 @@ float LetterTextGrowth(const engine::Object& host, float width)
     return std::max(1.0f, std::min(h / w, (w - 2.0f * PelluviaController::padding) / shown));
 }
 
+// How far across, in `host`'s units, a text `shownWidth` wide on the window and centred on `host`
+// moves to keep a padding inside the window's sides (the window's middle is at world x 0).
+float InsideWindowShift(const engine::Object& host, float shownWidth)
+{
+    const float scale = std::abs(host.LossyScale().x);
+    if (!(scale > 0.0f)) return 0.0f;
+    const float room = std::max(0.0f, PelluviaController::ScreenWidth / 2.0f - PelluviaController::padding -
+                                          shownWidth / 2.0f);
+    const float x = host.Position().x;
+    return (std::clamp(x, -room, room) - x) / scale;
+}
+
 // The sub-task id of an answer object: that of its "answ" entry wherever it stands among the
 // object's entries (a sound entry may come first), else of its whole data read as one entry.
 std::string AnswerId(const storyImage& image)
@@ -212,18 +224,20 @@ TextByLetters* TaskMapScript::CreateTextByLettersObj(engine::Object& host, const
     colors.bubbleColor = ColorUtils::HexToColor(image.textBubbleColorHex, "map text");
     const auto* box = host.GetComponent<engine::BoxCollider2D>();
     const engine::Vec2 size = box ? box->size : image.size;
-    // The text grows up from its lower edge, into the sky rather than over the figures below it;
-    // its tail, in its own space, still ends where it did.
+    // The text hangs from its upper edge; it grows up from its lower edge instead, into the sky
+    // rather than over the figures below it, and moves across as far as it must to stay inside
+    // the window. Its tail, beside it on the host, keeps its base at that lower edge.
     const float grow = LetterTextGrowth(host, size.x);
-    const engine::Vec2 rise{0.0f, (grow - 1.0f) * size.y / 2.0f};
-    const engine::Vec2 tailInText = (tail - rise) / grow;
+    const float across =
+        grow > 1.0f ? InsideWindowShift(host, size.x * grow * std::abs(host.LossyScale().x)) : 0.0f;
     TextByLetters* text = TextByLetters::CreateInstance(
         &host, image.textContent, false, size, {0.0f, 0.0f}, 4, colors, {}, {}, TextByLetters::viewDefault,
-        [this](int idx, int id) { OnClickLetter(idx, id); }, {tailInText.x, tailInText.y, 0.0f});
+        [this](int idx, int id) { OnClickLetter(idx, id); }, {tail.x, tail.y, 0.0f});
     if (!text) return nullptr;
     engine::Object& textObject = text->GetObject();
     textObject.SetLocalScale({grow, grow, 1.0f});
-    textObject.SetLocalPosition(textObject.LocalPosition() + engine::Vec3{rise.x, rise.y, 0.0f});
+    textObject.SetLocalPosition(textObject.LocalPosition() +
+                                engine::Vec3{across, (grow - 1.0f) * size.y, 0.0f});
     text->id = textId;
     text->InitLettersObjs({}, false, {3.0f, 3.0f}, 5.0f, true);
     text->resultChars = LoadTextByLettersResult(textId);

@@ -375,15 +375,18 @@ TEST_F(TaskMapScriptTest, TheBottomKeyboardStandsOnAPlateBehindItsKeys)
 }
 
 // A letter text stands at the same size on a tall window as on a wide one: there the canvas is
-// fitted to the width, and the text grows back as far as the window's width allows.
+// fitted to the width, and the text grows back as far as the window's width allows, up from its
+// lower edge and in from a side it would pass.
 TEST_F(TaskMapScriptTest, ALetterTextKeepsItsSizeOnATallWindow)
 {
     struct Case
     {
         float width, height;
+        bool grows;
     };
-    // The 1600 x 900 canvas fills a 1280 x 720 window at 0.8.
-    for (const Case c : {Case{1280.0f, 720.0f}, Case{720.0f, 1280.0f}})
+    // The 1600 x 900 canvas fills a 1280 x 720 window at 0.8. The text's 200-unit box stands
+    // 700 canvas units left of the framing's middle, at the wide window's left side.
+    for (const Case c : {Case{1280.0f, 720.0f, false}, Case{720.0f, 1280.0f, true}})
     {
         SCOPED_TRACE(c.height);
         PelluviaController::ScreenWidth = c.width;
@@ -391,7 +394,20 @@ TEST_F(TaskMapScriptTest, ALetterTextKeepsItsSizeOnATallWindow)
         TaskMapScript& screen = StartWithBottomKeyboard();
         const TextByLetters* text = screen.GetObject().GetComponentInChildren<TextByLetters>(true);
         ASSERT_NE(text, nullptr);
-        EXPECT_NEAR(text->GetObject().LossyScale().x, 0.8f, 1e-3f);
+        const engine::Object& board = text->GetObject();
+        const float scale = board.LossyScale().x;
+        EXPECT_NEAR(scale, 0.8f, 1e-3f);
+        if (c.grows)
+        {
+            const engine::Object& host = *board.Parent();
+            // The board hangs from its upper edge: its lower edge stays where the host's box ends.
+            const float lower = board.Position().y - 200.0f * scale;
+            EXPECT_NEAR(lower, host.Position().y - 100.0f * host.LossyScale().x, 0.01f)
+                << "grown up from its lower edge";
+            EXPECT_GE(board.Position().x - 100.0f * scale,
+                      -c.width / 2.0f + PelluviaController::padding - 0.01f)
+                << "inside the window";
+        }
         driver.world.Destroy(screen.GetObject());
         Run(0.1);
     }
