@@ -154,6 +154,37 @@ engine::Vec2 TaskMatchStickersScript::CalculateGridDim(float areaHeight, float a
     return {static_cast<float>((n + columns - 1) / columns), static_cast<float>(columns)};
 }
 
+float TaskMatchStickersScript::ImagesPairHeight(engine::Vec2 cell, float aspect)
+{
+    // A pair is its picture and, a padding to its right, a frame as tall as the picture, with two
+    // paddings to spare on either side of the cell.
+    const float p = PelluviaController::padding;
+    const float half = p * 0.5f;
+    const float byWidth = (cell.x - 5.0f * p) / (aspect + 1.0f);
+    return std::max(0.0f, std::min({0.9f * cell.y, cell.y - half, byWidth}));
+}
+
+engine::Vec2 TaskMatchStickersScript::ImagesGridDim(engine::Vec2 area, float aspect) const
+{
+    const int n = std::max(task->AnswerStarsCount(), 1);
+    const float half = PelluviaController::padding * 0.5f;
+    engine::Vec2 best = CalculateGridDim(area.y, area.y);
+    float tallest = -1.0f;
+    for (int columns = 1; columns <= n; ++columns)
+    {
+        const int rows = (n + columns - 1) / columns;
+        const engine::Vec2 cell{(area.x - half * static_cast<float>(columns + 1)) /
+                                    static_cast<float>(columns),
+                                (area.y - half * static_cast<float>(rows + 1)) / static_cast<float>(rows)};
+        if (const float h = ImagesPairHeight(cell, aspect); h > tallest + 0.5f)
+        {
+            tallest = h;
+            best = {static_cast<float>(rows), static_cast<float>(columns)};
+        }
+    }
+    return best;
+}
+
 void TaskMatchStickersScript::SetAreas(std::vector<Task::Area>& areasData)
 {
     for (Task::Area& area : areasData)
@@ -180,10 +211,8 @@ void TaskMatchStickersScript::SetAreas(std::vector<Task::Area>& areasData)
         LoadStickers();
         return;
     }
-    const engine::Vec2 grid =
-        CalculateGridDim(engine::BoxCollider::SizeXY(work).y, engine::BoxCollider::SizeXY(work).y);
     const float half = PelluviaController::padding * 0.5f;
-    const auto buildGrid = [this, grid, half]
+    const auto buildGrid = [this, half](engine::Vec2 grid)
     {
         const engine::Vec3 at = work->LocalPosition();
         work->SetLocalPosition({at.x, at.y, -0.1f});
@@ -193,7 +222,7 @@ void TaskMatchStickersScript::SetAreas(std::vector<Task::Area>& areasData)
     };
     if (!isImagesView)
     {
-        buildGrid();
+        buildGrid(CalculateGridDim(engine::BoxCollider::SizeXY(work).y, engine::BoxCollider::SizeXY(work).y));
         CreateImagesPlaceholders(nullptr);
         LoadStickers();
         return;
@@ -207,7 +236,13 @@ void TaskMatchStickersScript::SetAreas(std::vector<Task::Area>& areasData)
                          {
                              TaskMatchStickersScript* screen = self.Get();
                              if (!screen) return;
-                             buildGrid();
+                             // One column of pairs left a wide area's pictures small in its
+                             // middle: the pairs take the grid that shows them largest.
+                             float aspect = 1.0f;
+                             for (const auto& texture : textures)
+                                 aspect = std::max(aspect, Aspect(texture));
+                             buildGrid(
+                                 screen->ImagesGridDim(engine::BoxCollider::SizeXY(screen->work), aspect));
                              screen->CreateImagesPlaceholders(&textures);
                              // The stickers need the placeholders: they are built only now.
                              screen->LoadStickers();
@@ -245,7 +280,7 @@ void TaskMatchStickersScript::CreateImagesPlaceholders(
         engine::Vec2 size;
         if (isImagesView)
         {
-            size.y = std::min(0.9f * cell.y, cell.y - half);
+            size.y = ImagesPairHeight(cell, r);
             size.x = r * size.y;
         }
         else
@@ -265,8 +300,9 @@ void TaskMatchStickersScript::CreateImagesPlaceholders(
         auto* box = placeholder->GetComponent<engine::BoxCollider>();
         if (!box) box = &placeholder->AddComponent<engine::BoxCollider>();
         box->size = {size.x, size.y, 0.1f};
+        // The images view's pair (picture and frame) stands in the middle of its cell.
         placeholder->SetLocalPosition(
-            {isImagesView ? 0.0f : size.x / 2.0f - cell.x / 2.0f + p / 2.0f, 0.0f, -2.0f});
+            {isImagesView ? -(p + size.y) / 2.0f : size.x / 2.0f - cell.x / 2.0f + p / 2.0f, 0.0f, -2.0f});
         placeholderHeight = size.y;
         placeholderWidth = size.x;
         if (isImagesView) AddStickerFrame(*placeholder, size, frame);

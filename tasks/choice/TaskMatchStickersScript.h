@@ -48,6 +48,11 @@ public:
     void SetAreas(std::vector<Task::Area>& areasData);
     // (rows, columns) of the placeholder grid: two columns above five placeholders.
     engine::Vec2 CalculateGridDim(float areaHeight, float areaWidth) const;
+    // The images view's grid (rows, columns) for a work area of that size (scene units) whose
+    // widest picture has that aspect (width / height): the one whose pairs stand tallest.
+    engine::Vec2 ImagesGridDim(engine::Vec2 area, float aspect) const;
+    // The height of an images-view pair's picture (and frame) in a cell of that size.
+    static float ImagesPairHeight(engine::Vec2 cell, float aspect);
     void SetSticker(StickerPhScript& placeholder, ItemAnim& sticker);
     void SetStickerScale(ItemAnim& sticker);
     bool CheckAllCorrect(bool isLoad);

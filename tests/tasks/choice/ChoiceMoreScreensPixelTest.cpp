@@ -232,10 +232,11 @@ TEST_F(ChoiceMoreScreensPixelTest, TheImagesViewShowsAWrongDrop)
     input.InjectMouseButton(0, false);
     shot.Steps(60);
     EXPECT_EQ(wrong->GetComponent<ItemAnim>()->selItem(), place->id);
-    // The frame's rim above the sticker, which stands no higher than the frame.
+    // The frame's rim beside the sticker, which stands no wider than the frame: at its left
+    // edge, where a picture as tall as the frame (the camel's ear) does not reach.
     const engine::Vec3 frameAt = frameObject->Position();
     const float side = engine::BoxCollider::SizeXY(frameObject).y * frameObject->LossyScale().y;
-    const engine::Color32 rim = shot.At({frameAt.x, frameAt.y + 0.5f * side - 3.0f});
+    const engine::Color32 rim = shot.At({frameAt.x - 0.46f * side, frameAt.y});
     EXPECT_GT(rim.r, rim.g + 40) << "red, not the frame's tan";
     EXPECT_FALSE(shot.Save("choice-match-images-wrong").empty());
 }

@@ -246,6 +246,33 @@ TEST_F(TaskMatchStickersTest, TheImagesViewShowsWhereEachStickerGoes)
     EXPECT_EQ(place->itemId, sticker->GetComponent<ItemAnim>()->itemId);
 }
 
+// The images view's pairs take the grid that shows them largest: a row across a wide, low area,
+// a column down a tall one; each pair (picture and frame) stands in the middle of its cell.
+TEST_F(TaskMatchStickersTest, ImagesPairsTakeTheGridThatShowsThemLargest)
+{
+    TaskMatchStickersScript& screen = StartMatch("images");
+    EXPECT_EQ(screen.ImagesGridDim({1200.0f, 300.0f}, 1.0f), engine::Vec2(1.0f, 3.0f));
+    EXPECT_EQ(screen.ImagesGridDim({700.0f, 900.0f}, 1.0f), engine::Vec2(3.0f, 1.0f));
+    const float column = TaskMatchStickersScript::ImagesPairHeight({700.0f, 100.0f}, 1.0f);
+    EXPECT_GT(TaskMatchStickersScript::ImagesPairHeight({400.0f, 300.0f}, 1.0f), 1.5f * column);
+    for (const StickerPhScript* place : screen.Placeholders())
+    {
+        const engine::Object& picture = place->GetObject();
+        const engine::Object* frameObject = picture.FindChild("StickerFrame");
+        ASSERT_NE(frameObject, nullptr);
+        const engine::Object* cell = picture.Parent();
+        ASSERT_NE(cell, nullptr);
+        const float cellWidth = engine::BoxCollider::SizeXY(cell).x;
+        const float left = picture.Position().x - engine::BoxCollider::SizeXY(&picture).x / 2.0f;
+        const float right = frameObject->Position().x + engine::BoxCollider::SizeXY(frameObject).x / 2.0f;
+        EXPECT_GE(left, cell->Position().x - cellWidth / 2.0f) << "whole in its cell";
+        EXPECT_LE(right, cell->Position().x + cellWidth / 2.0f) << "whole in its cell";
+        EXPECT_NEAR(left - (cell->Position().x - cellWidth / 2.0f),
+                    cell->Position().x + cellWidth / 2.0f - right, 1.0f)
+            << "in the middle";
+    }
+}
+
 // The loose stickers of both flat views stand a padding apart on a tray of their own, each on a
 // light card, so that they read as separate stickers and not as part of the task's picture
 // behind them, which shows through the frosted tray between them.
