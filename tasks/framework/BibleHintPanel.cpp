@@ -130,14 +130,44 @@ std::vector<std::u16string> SearchWords(std::u16string_view passage)
 
 std::u16string Heading(std::string_view key)
 {
-    // The heading colour: the default text colour at alpha 0.75.
+    // The heading colour: the default text colour, opaque, since the brown of the new look
+    // fades below a readable contrast on the white panel once it is made translucent; the
+    // heading keeps apart from the verses by its smaller size.
     engine::Color color{0.165f, 0.165f, 0.165f, 1.0f};
     const auto themed = ColorUtils::pelluviaColors.find(PelluviaColors::TextDefault);
     if (themed != ColorUtils::pelluviaColors.end()) color = themed->second;
-    color.a = 0.75f;
+    color.a = 1.0f;
     const std::string hex = ColorUtils::ColorToHex(engine::Color32::From(color), false);
     return u"***~" + engine::Utf::ToUtf16(hex) + u"~" + engine::Utf::ToUtf16(Localization::Translate(key)) +
            u":\n";
+}
+
+// The close button unit.
+float CloseUnit()
+{
+    return 2.5f * PelluviaController::padding;
+}
+
+// The side of the panel's round buttons: 1.16 close button units, and never less than a finger.
+float ButtonSide()
+{
+    return std::max(1.16f * CloseUnit(), BibleHintPanel::minButtonSide);
+}
+
+// Centre to centre of neighbouring bar buttons: a unit and a padding, or more where the buttons
+// grew to a finger, so that they never overlap.
+float ButtonStep()
+{
+    const float p = PelluviaController::padding;
+    return std::max(CloseUnit() + p, ButtonSide() + p / 2);
+}
+
+// The close button's place in the top right corner, whole inside the panel with half a padding
+// unit to spare, so that no part of it reaches out of the window where the panel touches its top.
+engine::Vec2 CloseButtonAt(engine::Vec2 panel)
+{
+    const float inset = ButtonSide() / 2 + PelluviaController::padding / 2;
+    return {panel.x / 2 - inset, panel.y / 2 - inset};
 }
 
 float Now(const engine::World& world)
@@ -328,14 +358,18 @@ ButtonS_UI* BibleHintPanel::CreateSmallButton(engine::Object& parent, engine::Ve
                                               ButtonColors color, int id, float colliderGrow,
                                               float colliderShiftX)
 {
-    const float c = 2.5f * PelluviaController::padding;
+    const float c = CloseUnit();
+    const float side = ButtonSide();
     ButtonS_UI* button =
-        ButtonS_UI::CreateButtonS(&parent, at, type, engine::Vec2{1.16f * c, 1.16f * c}, color, "", 0.0f, 45);
+        ButtonS_UI::CreateButtonS(&parent, at, type, engine::Vec2{side, side}, color, "", 0.0f, 45);
     if (!button) return nullptr;
     button->SetId(id);
     if (auto* collider = button->GetObject().GetComponent<engine::BoxCollider>())
     {
-        collider->size = {collider->size.x * colliderGrow, collider->size.y * colliderGrow, collider->size.z};
+        // Up and down only as far as the bottom strip, so the taps stay on the panel.
+        const float high =
+            std::min(collider->size.y * colliderGrow, BottomStrip() + PelluviaController::padding / 2);
+        collider->size = {collider->size.x * colliderGrow, high, collider->size.z};
         collider->center = {colliderShiftX, 0, 0};
     }
     ClickProtection2d::Set2DProtection(button->GetObject(), {1.5f * c, 1.5f * c});
@@ -347,15 +381,18 @@ void BibleHintPanel::CreateCloseButton()
     PelSprite* sprite = panelSpr.Get();
     if (!sprite) return;
     const float p = PelluviaController::padding;
-    const float c = 2.5f * p;
-    ButtonS_UI* close = ButtonS_UI::CreateButtonS(
-        &sprite->GetObject(), engine::Vec3{size.x / 2 - c / 3, size.y / 2 - 0.33f * c, -p},
-        ButtonTypes::Close, engine::Vec2{1.16f * c, 1.16f * c}, ButtonColors::Blue, "", 0.0f, 45);
+    const float c = CloseUnit();
+    const float side = ButtonSide();
+    const engine::Vec2 at = CloseButtonAt(size);
+    ButtonS_UI* close =
+        ButtonS_UI::CreateButtonS(&sprite->GetObject(), engine::Vec3{at.x, at.y, -p}, ButtonTypes::Close,
+                                  engine::Vec2{side, side}, ButtonColors::Blue, "", 0.0f, 45);
     if (!close) return;
     engine::Object& object = close->GetObject();
-    // A round hit area: the button sits in the panel's rounded corner.
+    // A round hit area that reaches the panel's edges and no further: the button sits in the
+    // panel's rounded corner.
     if (auto* box = object.GetComponent<engine::BoxCollider>()) GetWorld().Destroy(*box);
-    object.AddComponent<engine::SphereCollider>().radius = c;
+    object.AddComponent<engine::SphereCollider>().radius = side / 2 + p / 2;
     ClickProtection2d::Set2DProtection(object, {1.5f * c, 1.5f * c});
     close->SubscribeOnButtonClick(*this, [this](int) { OnCloseClick(); });
     closeBtn = close;
@@ -366,33 +403,37 @@ void BibleHintPanel::CreateBottomBar()
     PelSprite* sprite = panelSpr.Get();
     if (!sprite) return;
     const float p = PelluviaController::padding;
-    const float c = 2.5f * p;
+    const float side = ButtonSide();
     engine::World& world = GetWorld();
     engine::Object& bar = world.CreateObject("BottomBar", &sprite->GetObject());
-    bar.SetLocalPosition({0, 0.45f * c - size.y / 2, 0});
+    bar.SetLocalPosition({0, BarY(), 0});
     bottomBar = bar;
 
+    // The outer tap areas end at the panel's side edges, so the outer buttons stand whole inside.
+    constexpr float playerTapGrow = 1.3f;
+    constexpr float fontTapGrow = 1.45f;
     engine::Object& players = world.CreateObject("ButtonsPanel", &bar);
-    players.SetLocalPosition({size.x / 2 - c / 3, 0, -1 - p});
+    players.SetLocalPosition({size.x / 2 - playerTapGrow * side / 2 - p / 3, 0, -1 - p});
     buttonsPanel = players;
     const auto onPlayer = [this](int id) { OnClickPlayBtn(id); };
-    playBtn = CreateSmallButton(players, {0, 0, -1}, ButtonTypes::Play, ButtonColors::Yellow, 0, 1.3f, 0.0f);
-    prevBtn = CreateSmallButton(players, {-c - p, 0, 0}, ButtonTypes::RewindBack, ButtonColors::Yellow, -1,
-                                1.3f, -p / 3);
-    nextBtn =
-        CreateSmallButton(players, {0, 0, 0}, ButtonTypes::Rewind, ButtonColors::Yellow, 1, 1.3f, p / 3);
+    playBtn = CreateSmallButton(players, {0, 0, -1}, ButtonTypes::Play, ButtonColors::Yellow, 0,
+                                playerTapGrow, 0.0f);
+    prevBtn = CreateSmallButton(players, {-ButtonStep(), 0, 0}, ButtonTypes::RewindBack, ButtonColors::Yellow,
+                                -1, playerTapGrow, -p / 3);
+    nextBtn = CreateSmallButton(players, {0, 0, 0}, ButtonTypes::Rewind, ButtonColors::Yellow, 1,
+                                playerTapGrow, p / 3);
     for (ButtonS_UI* button : {playBtn.Get(), prevBtn.Get(), nextBtn.Get()})
         if (button) button->SubscribeOnButtonClick(*this, onPlayer);
     for (ButtonS_UI* button : {prevBtn.Get(), nextBtn.Get()})
         if (button) button->GetObject().SetLocalScale(PelluviaController::nearZeroVector);
 
     engine::Object& fonts = world.CreateObject("FontSizePanel", &bar);
-    fonts.SetLocalPosition({c / 3 - size.x / 2, 0, -1 - p});
+    fonts.SetLocalPosition({fontTapGrow * side / 2 - size.x / 2, 0, -1 - p});
     fontSizePanel = fonts;
-    fontInBtn =
-        CreateSmallButton(fonts, {0, 0, -2}, ButtonTypes::FontSize, ButtonColors::Brown, 0, 1.45f, 0.8f * p);
+    fontInBtn = CreateSmallButton(fonts, {0, 0, -2}, ButtonTypes::FontSize, ButtonColors::Brown, 0,
+                                  fontTapGrow, 0.8f * p);
     fontOutBtn =
-        CreateSmallButton(fonts, {0, 0, 0}, ButtonTypes::Minus, ButtonColors::Yellow, -1, 1.45f, 0.0f);
+        CreateSmallButton(fonts, {0, 0, 0}, ButtonTypes::Minus, ButtonColors::Yellow, -1, fontTapGrow, 0.0f);
     for (ButtonS_UI* button : {fontInBtn.Get(), fontOutBtn.Get()})
         if (button) button->SubscribeOnButtonClick(*this, [this](int id) { OnClickFontBtn(id); });
     if (ButtonS_UI* minus = fontOutBtn.Get())
@@ -404,8 +445,9 @@ void BibleHintPanel::CreateBottomBar()
     if (!playIcon) return;
     engine::Object& handle = world.Instantiate(playIcon->GetObject(), &bar);
     handle.SetName("ResizeButton");
+    constexpr float handleScale = 0.6f;
     handle.SetLocalPosition({0, 0, -p});
-    handle.SetLocalScale({0.6f, 0.6f, 1});
+    handle.SetLocalScale({handleScale, handleScale, 1});
     handle.SetLocalEulerAngles({0, 0, -90});
     if (auto* icon = handle.GetComponent<engine::SpriteRenderer>())
     {
@@ -414,8 +456,9 @@ void BibleHintPanel::CreateBottomBar()
             icon->SetSprite(std::move(picture));
         icon->SetColor(ColorUtils::Theme(PelluviaColors::DragHandle));
     }
-    // Rotated with the handle: 44 units across the bar, the bar's length along it.
-    handle.AddComponent<engine::BoxCollider>().size = {44, size.x - 4 * p, 1};
+    // Rotated with the handle: 44 units across the bar, the bar's length along it, as the panel
+    // measures them (the collider shrinks with the handle's scale).
+    handle.AddComponent<engine::BoxCollider>().size = {44 / handleScale, (size.x - 4 * p) / handleScale, 1};
     ButtonS& resize = handle.AddComponent<ButtonS>();
     resize.SubscribeOnButtonClick(*this, [this](const std::string&) { ToggleSize(); });
     resize.SubscribeOnSwipe(*this,
@@ -436,7 +479,7 @@ void BibleHintPanel::CreateLines()
     const float z = (flags & LessonTitle) ? -1.0f : 1.0f;
     line1 = TaskUtils::CreatePanel(&sprite->GetObject(), {0, (size.y - p) / 2, z}, {width, 0.1f * p}, 0.01f,
                                    PelluviaColors::DragHandle, 0);
-    line2 = TaskUtils::CreatePanel(&sprite->GetObject(), {0, (p - size.y) / 2 + resizeBtnHeight - p / 24, -1},
+    line2 = TaskUtils::CreatePanel(&sprite->GetObject(), {0, (p - size.y) / 2 + BottomStrip() - p / 24, -1},
                                    {width, 0.1f * p}, 0.01f, PelluviaColors::DragHandle, 0);
 }
 
@@ -455,7 +498,7 @@ void BibleHintPanel::CreateTitle(std::u16string_view caption, const std::string&
     IPelText* text = UTextCreate::CreateUiTextGO(&row, "TitleText", false);
     // The close button sits in the top right corner: a right-aligned (Arabic) or long title
     // keeps clear of it, and a centred one stays centred.
-    const float closeReach = 0.913f * 2.5f * p - p / 2;
+    const float closeReach = ButtonSide();
     const float left = withIcon ? iconSide + 4 * p - tw / 2 : closeReach - tw / 2;
     const float right = tw / 2 - closeReach;
     if (text)
@@ -484,44 +527,54 @@ void BibleHintPanel::CreateTitle(std::u16string_view caption, const std::string&
         });
 }
 
+float BibleHintPanel::BottomStrip()
+{
+    return std::max(resizeBtnHeight, ButtonSide());
+}
+
+float BibleHintPanel::BarY() const
+{
+    return BottomStrip() / 2 + PelluviaController::padding / 4 - size.y / 2;
+}
+
 engine::Vec2 BibleHintPanel::TextViewSize() const
 {
     const float p = PelluviaController::padding;
-    return {size.x, size.y - p - resizeBtnHeight - ((flags & LessonTitle) ? titleHeight : 0.0f)};
+    return {size.x, size.y - p - BottomStrip() - ((flags & LessonTitle) ? titleHeight : 0.0f)};
 }
 
 void BibleHintPanel::Place()
 {
     const float p = PelluviaController::padding;
-    const float c = 2.5f * p;
+    const float strip = BottomStrip();
     if (PelSprite* sprite = panelSpr.Get())
     {
         sprite->SetSize(size);
         // The bottom strip belongs to the resize handle.
         if (engine::BoxCollider2D* collider = sprite->Collider2d())
         {
-            collider->size = {size.x, size.y - resizeBtnHeight};
-            collider->offset = {0, resizeBtnHeight / 2};
+            collider->size = {size.x, size.y - strip};
+            collider->offset = {0, strip / 2};
         }
     }
     if (auto* collider = GetObject().GetComponent<engine::BoxCollider>())
         collider->size = {size.x, size.y, 0};
     if (ButtonS_UI* close = closeBtn.Get())
     {
-        const engine::Vec3 at = close->GetObject().LocalPosition();
-        close->GetObject().SetLocalPosition({at.x, size.y / 2 - 0.33f * c, at.z});
+        const engine::Vec2 at = CloseButtonAt(size);
+        close->GetObject().SetLocalPosition({at.x, at.y, close->GetObject().LocalPosition().z});
     }
     if (PelSprite* icon = bibleIconSpr.Get())
     {
         const engine::Vec3 at = icon->GetObject().LocalPosition();
         icon->GetObject().SetLocalPosition({at.x, size.y / 2 - bibleIconSize / 2 - p, at.z});
     }
-    if (engine::Object* bar = bottomBar.Get()) bar->SetLocalPosition({0, 0.45f * c - size.y / 2, 0});
+    if (engine::Object* bar = bottomBar.Get()) bar->SetLocalPosition({0, BarY(), 0});
     if (engine::Object* line = line1.Get())
         line->SetLocalPosition((flags & LessonTitle) ? engine::Vec3{0, (size.y - p) / 2 - titleHeight, -1}
                                                      : engine::Vec3{0, (size.y - p) / 2, 1});
     if (engine::Object* line = line2.Get())
-        line->SetLocalPosition({0, (p - size.y) / 2 + resizeBtnHeight - p / 24, -1});
+        line->SetLocalPosition({0, (p - size.y) / 2 + strip - p / 24, -1});
     if (engine::Object* row = titleRow.Get()) row->SetLocalPosition({0, (size.y - titleHeight) / 2, -10});
     if (TextViewer* viewer = textViewer.Get()) viewer->Resize(TextViewSize());
 }
@@ -942,10 +995,10 @@ void BibleHintPanel::UpdateText(std::u16string_view text, std::u16string_view te
     std::vector<engine::Object*> items;
     for (const auto& item : imageItems)
         if (engine::Object* image = item.second.Get()) items.push_back(image);
-    TextViewer* viewer =
-        TextViewer::Create(&GetObject(), {0, (flags & LessonTitle) ? -24.0f : 11.0f, 50}, TextViewSize(),
-                           content, 0.9f * size.x, &items, {-4 * p, 3 * p}, viewFlags, fontSizeMultiplyer,
-                           engine::Color{1, 1, 1, 0}, engine::Color{0, 0, 0, 0}, false, "");
+    TextViewer* viewer = TextViewer::Create(
+        &GetObject(), {0, BottomStrip() / 2 - ((flags & LessonTitle) ? titleHeight / 2 : 0.0f), 50},
+        TextViewSize(), content, 0.9f * size.x, &items, {-4 * p, 3 * p}, viewFlags, fontSizeMultiplyer,
+        engine::Color{1, 1, 1, 0}, engine::Color{0, 0, 0, 0}, false, "");
     textViewer = viewer;
     if (!viewer) return;
     viewer->SubscribeOnBottomReached(
@@ -1233,14 +1286,13 @@ void BibleHintPanel::ShowPlayerButtons(bool show)
     ButtonS_UI* prev = prevBtn.Get();
     ButtonS_UI* next = nextBtn.Get();
     if (!(flags & PlayAllParts) || !play || !prev || !next) return;
-    const float p = PelluviaController::padding;
-    const float c = 2.5f * p;
+    const float step = ButtonStep();
     auto& tweens = GetWorld().GetOrAddSystem<engine::TweenManager>();
     for (ButtonS_UI* button : {play, prev, next})
         tweens.Kill(button->GetObject());
     const engine::Vec3 scale = show ? engine::Vec3{1.0f} : PelluviaController::nearZeroVector;
-    tweens.LocalMoveX(play->GetObject(), show ? -(c + p) : 0.0f, 0.3f);
-    tweens.LocalMoveX(prev->GetObject(), show ? -2 * (c + p) : -(c + p), 0.3f);
+    tweens.LocalMoveX(play->GetObject(), show ? -step : 0.0f, 0.3f);
+    tweens.LocalMoveX(prev->GetObject(), show ? -2 * step : -step, 0.3f);
     tweens.Scale(prev->GetObject(), scale, 0.3f);
     tweens.Scale(next->GetObject(), scale, 0.3f);
 }
@@ -1264,8 +1316,6 @@ void BibleHintPanel::ZoomButtons(bool open)
     ButtonS_UI* font = fontInBtn.Get();
     ButtonS_UI* minus = fontOutBtn.Get();
     if (!font || !minus || showZoom || fontZoom == open) return;
-    const float c = 2.5f * PelluviaController::padding;
-    const float p = PelluviaController::padding;
     auto& tweens = GetWorld().GetOrAddSystem<engine::TweenManager>();
     showZoom = true;
     fontZoom = open;
@@ -1281,7 +1331,7 @@ void BibleHintPanel::ZoomButtons(bool open)
     if (open)
     {
         tweens.Scale(minus->GetObject(), 1.0f, 0.3f);
-        tweens.LocalMoveX(font->GetObject(), c + p, 0.3f).OnComplete(ended);
+        tweens.LocalMoveX(font->GetObject(), ButtonStep(), 0.3f).OnComplete(ended);
     }
     else
     {

@@ -88,6 +88,8 @@ public:
     static constexpr float slideDuration = 0.5f;
     static constexpr float resizeBtnHeight = 22.0f;
     static constexpr float titleHeight = 70.0f;
+    // The least side of the panel's round buttons, scene units: a finger's tap.
+    static constexpr float minButtonSide = 44.0f;
     // How far the hidden panel's icon stands out of its left edge, in icon sizes: a little over
     // half, so the whole round tab peeks in at the screen's right edge and none of it is cut.
     static constexpr float bibleIconShiftXpos = 0.56f;
@@ -204,6 +206,10 @@ public:
     bool HasVoiceover() const { return _hasVoiceover; }
     // Seconds the Bible voice-over was listened to in this panel.
     float VoListenTime() const { return _voListenTime; }
+    // The height of the strip along the panel's bottom edge that holds the bar's buttons and the
+    // resize handle, scene units: the handle's resizeBtnHeight, or a button's side where that is
+    // more; the text view and the panel's own tap area end above it.
+    static float BottomStrip();
     // The size the text view is (to be) built and resized with.
     engine::Vec2 TextViewSize() const;
     // The Bible icon's x on the open panel (panel units; the panel stands at the screen's middle).
@@ -243,6 +249,9 @@ private:
     ButtonS_UI* CreateSmallButton(engine::Object& parent, engine::Vec3 at, ButtonTypes type,
                                   ButtonColors color, int id, float colliderGrow, float colliderShiftX);
     void Place();
+    // The bottom bar's y on the panel: the middle of the bottom strip and the half padding unit
+    // below it.
+    float BarY() const;
     void ToggleSize();
     void ZoomButtons(bool open);
     void OnPartEnded();

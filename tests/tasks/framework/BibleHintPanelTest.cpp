@@ -21,17 +21,20 @@
 #include "engine/io/Preferences.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/render/ImageCodec.h"
 #include "engine/render/Texture.h"
 #include "engine/text/Utf.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <variant>
 #include <vector>
@@ -235,7 +238,7 @@ TEST_F(BibleHintPanelTest, TheLessonTitleRowTakesSeventyUnitsOffTheText)
 {
     BibleHintPanel& panel = Build(BibleHintPanel::LessonTitle, "");
     const float p = PelluviaController::padding;
-    EXPECT_FLOAT_EQ(ShowVerse(panel).ViewSize().y, height - p - BibleHintPanel::resizeBtnHeight - 70.0f);
+    EXPECT_FLOAT_EQ(ShowVerse(panel).ViewSize().y, height - p - BibleHintPanel::BottomStrip() - 70.0f);
     engine::Object* row = panel.GetObject().FindDeep("Title");
     ASSERT_NE(row, nullptr);
     EXPECT_FLOAT_EQ(row->LocalPosition().y, (height - 70.0f) / 2);
@@ -248,7 +251,7 @@ TEST_F(BibleHintPanelTest, WithoutTheFlagThereIsNoTitleRow)
 {
     BibleHintPanel& panel = Build(BibleHintPanel::None, "");
     EXPECT_FLOAT_EQ(ShowVerse(panel).ViewSize().y,
-                    height - PelluviaController::padding - BibleHintPanel::resizeBtnHeight);
+                    height - PelluviaController::padding - BibleHintPanel::BottomStrip());
     EXPECT_EQ(panel.GetObject().FindDeep("Title"), nullptr);
 }
 
@@ -289,7 +292,7 @@ TEST_F(BibleHintPanelTest, TheTitleMakesRoomForTheLessonIcon)
 }
 
 // The heading colour tags "***~RRGGBBAA~" with their colour left out ("***~~"); every tag must be
-// eight upper-case hex digits with the alpha 0.75 (BF).
+// eight upper-case hex digits, opaque (FF), so the heading reads on the white panel.
 std::u16string WithoutHeadingColour(std::u16string text)
 {
     for (std::size_t at = text.find(u"***~"); at != std::u16string::npos; at = text.find(u"***~", at + 1))
@@ -298,7 +301,7 @@ std::u16string WithoutHeadingColour(std::u16string text)
         EXPECT_EQ(text.substr(at + 12, 1), u"~") << engine::Utf::ToUtf8(text);
         for (char16_t c : hex)
             EXPECT_TRUE((c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F')) << engine::Utf::ToUtf8(hex);
-        EXPECT_EQ(hex.substr(6), u"BF");
+        EXPECT_EQ(hex.substr(6), u"FF");
         text.erase(at + 4, 8);
     }
     return text;
@@ -578,12 +581,12 @@ TEST_F(BibleHintPanelTest, ScrollingToAPartBringsItsFirstLineToTheTop)
 
     BibleHintPanel::DestroyInstance();
     BibleHintPanel& shortPanel = Build(BibleHintPanel::None, "");
-    shortPanel.SetBibleTexts(Story(), {}, u"", u"");
+    shortPanel.SetBibleTexts({Story()[1]}, {}, u"", u"");
     Open(shortPanel);
     viewer = shortPanel.GetTextViewer();
     ASSERT_NE(viewer, nullptr);
     ASSERT_GE(viewer->ViewSize().y, 0.95f * viewer->ContenSize().y);
-    shortPanel.ScrollToBiblePart(1);
+    shortPanel.ScrollToBiblePart(0);
     Run(0.5);
     EXPECT_FLOAT_EQ(viewer->ScrollPosition(), 0.0f);
 }
@@ -1114,7 +1117,11 @@ TEST_F(BibleHintPanelTest, TheZoomButtonsCloseTwoSecondsAfterTheLastPress)
     EXPECT_TRUE(panel.FontZoomOpen());
     EXPECT_EQ(font->ButtonType(), ButtonTypes::PlusBold);
     EXPECT_EQ(font->Id(), 1);
-    EXPECT_NEAR(font->GetObject().LocalPosition().x, c + p, 1e-3f);
+    // Beside the minus button, clear of it by at least the half padding unit, no further than
+    // a close button unit and a padding unit when that leaves room enough.
+    const float beside = font->ButtonWidth() / 2 + minus->ButtonWidth() / 2 + p / 2;
+    EXPECT_GE(font->GetObject().LocalPosition().x, beside - 1e-3f);
+    EXPECT_NEAR(font->GetObject().LocalPosition().x, std::max(c + p, beside), 1e-3f);
     EXPECT_NEAR(minus->GetObject().LocalScale().x, 1.0f, 1e-3f);
 
     Run(1.0);
@@ -1336,7 +1343,8 @@ TEST_F(BibleHintPanelTest, TheExtendedPanelReachesDownToTheNavigationBar)
         EXPECT_EQ(panel->Size(), extended);
         EXPECT_FLOAT_EQ(panel->GetObject().LocalPosition().y, H / 2 - c.top - extended.y / 2);
         EXPECT_FLOAT_EQ(panel->ResizeButton()->GetObject().LocalEulerAngles().z, 90.0f);
-        EXPECT_EQ(panel->GetTextViewer()->ViewSize(), engine::Vec2(w, extended.y - p - 22));
+        EXPECT_EQ(panel->GetTextViewer()->ViewSize(),
+                  engine::Vec2(w, extended.y - p - BibleHintPanel::BottomStrip()));
 
         panel->ResizePanel(BibleHintPanel::SizeState::Compact);
         EXPECT_EQ(panel->Size(), engine::Vec2(w, height));
@@ -1347,8 +1355,9 @@ TEST_F(BibleHintPanelTest, TheExtendedPanelReachesDownToTheNavigationBar)
     }
 }
 
-// The resize handle lies rotated along the bottom bar: its collider is 44 units across and the
-// panel's width less 4 padding units along it, and the bottom strip of the panel is its.
+// The resize handle lies rotated along the bottom bar: on the panel its collider is 44 units
+// across and the panel's width less 4 padding units along it, whatever the handle's own scale,
+// and the bottom strip of the panel is its.
 TEST_F(BibleHintPanelTest, TheResizeHandleTakesTheBottomStrip)
 {
     BibleHintPanel& panel = Build(BibleHintPanel::None, "");
@@ -1357,13 +1366,16 @@ TEST_F(BibleHintPanelTest, TheResizeHandleTakesTheBottomStrip)
     ASSERT_NE(resize, nullptr);
     const auto* collider = resize->GetObject().GetComponent<engine::BoxCollider>();
     ASSERT_NE(collider, nullptr);
-    EXPECT_EQ(collider->size, engine::Vec3(44, w - 4 * PelluviaController::padding, 1));
+    const engine::Vec3 scale = resize->GetObject().LocalScale();
+    EXPECT_NEAR(collider->size.x * scale.x, 44.0f, 0.01f);
+    EXPECT_NEAR(collider->size.y * scale.y, w - 4 * PelluviaController::padding, 0.01f);
     engine::Object* sprite = panel.GetObject().FindChild("biblePanelSpr");
     ASSERT_NE(sprite, nullptr);
     const engine::BoxCollider2D* body = sprite->GetComponent<PelSprite>()->Collider2d();
     ASSERT_NE(body, nullptr);
-    EXPECT_EQ(body->size, engine::Vec2(w, height - 22));
-    EXPECT_EQ(body->offset, engine::Vec2(0, 11));
+    const float strip = BibleHintPanel::BottomStrip();
+    EXPECT_EQ(body->size, engine::Vec2(w, height - strip));
+    EXPECT_EQ(body->offset, engine::Vec2(0, strip / 2));
 
     panel.EnableResizeBtn(false);
     EXPECT_FALSE(resize->Enabled());
@@ -1371,6 +1383,119 @@ TEST_F(BibleHintPanelTest, TheResizeHandleTakesTheBottomStrip)
     panel.EnableResizeBtn(true);
     EXPECT_TRUE(resize->Enabled());
     EXPECT_EQ(resize->GetObject().LocalScale(), engine::Vec3(1.0f));
+}
+
+// A rectangle in world units.
+struct Area
+{
+    float x0, y0, x1, y1;
+
+    static Area Around(engine::Vec3 centre, engine::Vec2 extent)
+    {
+        return {centre.x - extent.x / 2, centre.y - extent.y / 2, centre.x + extent.x / 2,
+                centre.y + extent.y / 2};
+    }
+    bool Inside(const Area& outer) const
+    {
+        constexpr float slack = 0.01f;
+        return x0 >= outer.x0 - slack && y0 >= outer.y0 - slack && x1 <= outer.x1 + slack &&
+               y1 <= outer.y1 + slack;
+    }
+    bool Overlaps(const Area& other) const
+    {
+        return x0 < other.x1 && other.x0 < x1 && y0 < other.y1 && other.y0 < y1;
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const Area& a)
+{
+    return out << "(" << a.x0 << ", " << a.y0 << ") - (" << a.x1 << ", " << a.y1 << ")";
+}
+
+// The open panel at the top of a wide and of a tall screen, with its player and its font zoom
+// open: each round button is a finger wide as drawn and as it takes taps, stands whole inside the
+// panel (and so the window) with its tap area, the bar's buttons keep apart and below the text
+// view, and the close button keeps above it beside the title.
+TEST_F(BibleHintPanelTest, EveryButtonIsAFingerWideAndWholeInsideThePanel)
+{
+    struct Screen
+    {
+        float width, height;
+    };
+    const float keptWidth = PelluviaController::ScreenWidth;
+    const float keptHeight = PelluviaController::ScreenHeight;
+    const float keptPadding = PelluviaController::padding;
+    for (const Screen screen : {Screen{1280.0f, 720.0f}, Screen{720.0f, 1280.0f}})
+    {
+        SCOPED_TRACE(screen.width);
+        PelluviaController::ScreenWidth = screen.width;
+        PelluviaController::ScreenHeight = screen.height;
+        PelluviaController::padding = 0.0125f * screen.height;
+        lesson->title = u"The lost sheep";
+        BibleHintPanel* panel = BibleHintPanel::Instance();
+        ASSERT_NE(panel, nullptr);
+        panel->currTask = task;
+        // No answer area: the panel's top stands half a padding unit under the window's top.
+        panel->CreateObj(taskObject, 0.0f, height, engine::Color{1, 1, 1, 1},
+                         BibleHintPanel::LessonTitle | BibleHintPanel::PlayAllParts, 0.0f);
+        panel->SetSize(panel->Size());
+        ShowVerse(*panel);
+        Open(*panel);
+        panel->ShowPlayerButtons(true);
+        panel->OnClickFontBtn(0);
+        Run(0.5);
+
+        const engine::Object* sprite = panel->GetObject().FindChild("biblePanelSpr");
+        ASSERT_NE(sprite, nullptr);
+        const Area body = Area::Around(sprite->Position(), panel->Size());
+        const Area window{-screen.width / 2, -screen.height / 2, screen.width / 2, screen.height / 2};
+        EXPECT_TRUE(body.Inside(window)) << body;
+        const TextViewer* viewer = panel->GetTextViewer();
+        ASSERT_NE(viewer, nullptr);
+        const Area text = Area::Around(viewer->GetObject().Position(), viewer->ViewSize());
+
+        ButtonS_UI* close = panel->CloseButton();
+        ASSERT_NE(close, nullptr);
+        std::vector<Area> bar;
+        for (ButtonS_UI* button : {close, panel->PrevButton(), panel->PlayButton(), panel->NextButton(),
+                                   panel->FontButton(), panel->MinusButton()})
+        {
+            ASSERT_NE(button, nullptr);
+            const engine::Object& object = button->GetObject();
+            SCOPED_TRACE(object.Name());
+            const float scale = object.LossyScale().x;
+            // The play button stays shrunk away until a recording arrives.
+            if (button == panel->PlayButton() && scale < 0.01f) continue;
+            const float side = button->ButtonWidth() * scale;
+            EXPECT_GE(side, 40.0f);
+            const Area drawn = Area::Around(object.Position(), {side, side});
+            EXPECT_TRUE(drawn.Inside(body)) << drawn << " in " << body;
+            Area taps = drawn;
+            if (const auto* box = object.GetComponent<engine::BoxCollider>())
+            {
+                const engine::Vec3 at = object.Position() + box->center * scale;
+                taps = Area::Around(at, {box->size.x * scale, box->size.y * scale});
+            }
+            else if (const auto* sphere = object.GetComponent<engine::SphereCollider>())
+                taps = Area::Around(object.Position(), engine::Vec2{2 * sphere->radius * scale});
+            EXPECT_GE(taps.x1 - taps.x0, 40.0f);
+            EXPECT_TRUE(taps.Inside(body)) << taps << " in " << body;
+            if (button == close)
+            {
+                EXPECT_GT(drawn.y0, text.y1);
+                continue;
+            }
+            EXPECT_LT(drawn.y1, text.y0);
+            for (const Area& other : bar)
+                EXPECT_FALSE(drawn.Overlaps(other)) << drawn << " over " << other;
+            bar.push_back(drawn);
+        }
+        BibleHintPanel::DestroyInstance();
+        driver.Step(frame);
+    }
+    PelluviaController::ScreenWidth = keptWidth;
+    PelluviaController::ScreenHeight = keptHeight;
+    PelluviaController::padding = keptPadding;
 }
 
 // Scrolled to its bottom, the text unlocks the read-the-Bible achievement.
