@@ -383,7 +383,8 @@ engine::Routine DownloadScript::DoDownloadTextures(std::vector<std::string> urlL
             if (request.Succeeded()) co_await DecodeReply(urlList[i], image);
             if (image)
             {
-                image->name = "web";
+                // Named by where it is kept, as the same picture read from the disk is.
+                image->name = path;
                 texs[i] = image;
                 Storage::WriteBytes(path, request.Bytes());
             }

@@ -411,6 +411,9 @@ TEST_F(DownloadScriptTest, TextureSetFetchesOnlyWhatIsMissing)
     EXPECT_EQ(got[1]->GetPixel32(0, 0).a, 0);
     EXPECT_EQ(got[2]->Width(), 8);
     EXPECT_EQ(got[3]->Width(), 1);
+    // A picture is known by its path whether it was read from the disk or downloaded.
+    EXPECT_TRUE(got[0]->name.ends_with("/img/here.png")) << got[0]->name;
+    EXPECT_TRUE(got[2]->name.ends_with("/img/there.png")) << got[2]->name;
     EXPECT_EQ(server->Count("/img/here.png"), 0);
     EXPECT_TRUE(Storage::FileExists("/img/there.png"));
 
