@@ -28,11 +28,8 @@ float CircleSprite::ContourZ() const
 
 std::shared_ptr<engine::Texture> CircleSprite::cutTexture(const engine::Texture& inTex)
 {
-    const int width = inTex.Width();
-    auto square = std::make_shared<engine::Texture>(width, width);
-    square->SetPixels32(inTex.GetPixels32({0, 0, width, width}));
-    square->Apply();
-    return square;
+    // A copy of the block keeps the picture's name, by which the drawn picture is known.
+    return inTex.Cropped({0, 0, inTex.Width(), inTex.Width()});
 }
 
 engine::Object* CircleSprite::CreateTexture(float radius, std::shared_ptr<engine::Texture> texIn,

@@ -38,7 +38,7 @@ public:
     void SetCounturPos(bool isOpposit);
     // Shows or hides the selection contour.
     void SelectEffect(bool show);
-    // The bottom width x width square of the texture.
+    // The bottom width x width square of the texture: a new texture of its format and name.
     static std::shared_ptr<engine::Texture> cutTexture(const engine::Texture& inTex);
 
     engine::Handle<engine::Object> conturSel;

@@ -110,12 +110,15 @@ TEST_F(ShapedSpritesTest, FlatPicturesTakeAQuadAndACopyOfTheirMaterial)
 TEST_F(ShapedSpritesTest, TallPicturesAreCutToTheirBottomSquare)
 {
     engine::Texture tall(100, 150);
+    tall.name = "/lessons/images/raster/104/1536/boat.png";
     tall.SetPixel32(10, 10, {1, 2, 3, 4});
     tall.SetPixel32(10, 120, {9, 9, 9, 9});
     const auto square = CircleSprite::cutTexture(tall);
+    ASSERT_TRUE(square);
     EXPECT_EQ(square->Width(), 100);
     EXPECT_EQ(square->Height(), 100);
     EXPECT_EQ(square->GetPixel32(10, 10), (engine::Color32{1, 2, 3, 4}));
+    EXPECT_EQ(square->name, tall.name) << "the cut square is still the lesson's picture";
 
     engine::Object& item = World().CreateObject("item");
     engine::Object& contour = World().CreateObject("contour", &item);
