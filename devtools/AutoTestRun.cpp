@@ -115,6 +115,15 @@ std::shared_ptr<Lesson> GroupOf(const Lesson& lesson)
     return nullptr;
 }
 
+// A failure of the picture check for a picture the record has seen drawn.
+bool PictureSeenDrawn(const AutoTestRun::TaskRecord& record, std::string_view kind,
+                      const std::string& picture)
+{
+    return kind == ScreenFinding::KindName(ScreenFinding::Kind::picture) &&
+           std::find(record.picturesDrawn.begin(), record.picturesDrawn.end(), picture) !=
+               record.picturesDrawn.end();
+}
+
 } // namespace
 
 bool AutoTestRun::ParseLessons(std::string_view text, std::vector<int>& lessons)
@@ -813,6 +822,7 @@ void AutoTestRun::StepInLesson()
         if (const TaskScript* screen = scene->CurrentScript(); screen && screen->currentTask == task)
             lastStatus = static_cast<int>(screen->currStatus);
         PlayWebPage(taskObject);
+        WatchPictures(currentRecord);
         if (options.shotEveryScreen && !options.screenshotFolder.empty() && !record.seenShotSaved &&
             !checkPending && Now() - record.shownAt > seenShotDelay && !ScreenOnItsWay())
         {
@@ -1256,12 +1266,7 @@ void AutoTestRun::CheckScreen(std::size_t recordIndex)
             if (const TaskScript* script = scene->CurrentScript();
                 script && own && script->WorkArea() && script->WorkArea()->ActiveInHierarchy())
                 checks.workArea = script->WorkArea();
-            // Only while the task shown is the record's: on the way to the next task the frame
-            // may show that one's pictures.
-            const Task* shown =
-                scene->lesson ? scene->lesson->GetTaskByIndex(scene->lesson->currentTaskIdx) : nullptr;
-            if (shown && shown->taskId == record.taskId)
-                checks.pictures = TaskPictures(scene->lesson->jsonString, record.taskId);
+            checks.pictures = PicturesToLookFor(record);
         }
         else if (const TaskScript* screen = scene->LessonScreen().Get())
             own = &screen->GetObject();
@@ -1276,24 +1281,18 @@ void AutoTestRun::CheckScreen(std::size_t recordIndex)
     for (ScreenFinding& finding : ScreenCheck::Run(GetWorld(), *frame, checks))
         if (!ScreenCheckExceptions::Excuse(finding, record.type)) findings.push_back(std::move(finding));
     // A picture is missing only while no look at the task has seen it drawn.
+    std::vector<std::string> drawn;
     for (const std::string& picture : checks.pictures)
         if (std::none_of(findings.begin(), findings.end(),
                          [&](const ScreenFinding& finding) {
                              return finding.kind == ScreenFinding::Kind::picture && finding.object == picture;
-                         }) &&
-            std::find(record.picturesDrawn.begin(), record.picturesDrawn.end(), picture) ==
-                record.picturesDrawn.end())
-            record.picturesDrawn.push_back(picture);
-    const auto seenDrawn = [&](std::string_view kind, const std::string& picture)
-    {
-        return kind == ScreenFinding::KindName(ScreenFinding::Kind::picture) &&
-               std::find(record.picturesDrawn.begin(), record.picturesDrawn.end(), picture) !=
-                   record.picturesDrawn.end();
-    };
-    std::erase_if(record.checks,
-                  [&](const CheckFailure& failure) { return seenDrawn(failure.kind, failure.object); });
-    std::erase_if(findings, [&](const ScreenFinding& finding)
-                  { return seenDrawn(ScreenFinding::KindName(finding.kind), finding.object); });
+                         }))
+            drawn.push_back(picture);
+    NotePicturesDrawn(record, drawn);
+    std::erase_if(findings,
+                  [&](const ScreenFinding& finding) {
+                      return PictureSeenDrawn(record, ScreenFinding::KindName(finding.kind), finding.object);
+                  });
     const std::string ownRoot = own ? ScreenCheck::PathOf(*own) : std::string();
     std::vector<CheckFailure> failures;
     for (const ScreenFinding& finding : findings)
@@ -1339,13 +1338,22 @@ std::vector<std::string> AutoTestRun::TaskPictures(std::string_view lessonJson, 
     {
         if (!task.is_object() || task.value("id", 0) != taskId || !task.contains("data")) continue;
         const engine::Json& data = task["data"];
+        // The code lock turns rows of words: an unjumble task shown as one draws none of its
+        // pictures.
+        const auto text = [](const engine::Json& node, const char* key)
+        {
+            return node.is_object() && node.contains(key) && node[key].is_string()
+                       ? node[key].get<std::string>()
+                       : std::string();
+        };
+        const bool codeLock =
+            (task.contains("additional_data") && text(task["additional_data"], "type") == "codelock") ||
+            text(data, "unjumble") == "codelock";
+        if (text(task, "type") == "unjumble" && codeLock) continue;
         // The positioned answer buttons show the task's picture and the answers' texts only: a
         // picture an answer names there is not the screen's to draw.
-        const std::string view = data.is_object() && data.contains("view") && data["view"].is_string()
-                                     ? data["view"].get<std::string>()
-                                     : std::string();
-        if (task.value("type", std::string()) == "choose_answers" &&
-            (view == "positioned_buttons" || view == "advanced") && data.is_object())
+        const std::string view = text(data, "view");
+        if (text(task, "type") == "choose_answers" && (view == "positioned_buttons" || view == "advanced"))
         {
             for (const auto& [key, value] : data.items())
                 if (key != "answers") collect(engine::Json::object({{key, value}}));
@@ -1354,6 +1362,41 @@ std::vector<std::string> AutoTestRun::TaskPictures(std::string_view lessonJson, 
             collect(data);
     }
     return pictures;
+}
+
+void AutoTestRun::NotePicturesDrawn(TaskRecord& record, const std::vector<std::string>& drawn)
+{
+    for (const std::string& picture : drawn)
+        if (std::find(record.picturesDrawn.begin(), record.picturesDrawn.end(), picture) ==
+            record.picturesDrawn.end())
+            record.picturesDrawn.push_back(picture);
+    std::erase_if(record.checks, [&](const CheckFailure& failure)
+                  { return PictureSeenDrawn(record, failure.kind, failure.object); });
+}
+
+std::vector<std::string> AutoTestRun::PicturesToLookFor(const TaskRecord& record) const
+{
+    const LessonScene* scene = LessonScene::Get();
+    if (!scene || !scene->lesson || record.lesson == 0 || record.taskId == 0) return {};
+    const Task* shown = scene->lesson->GetTaskByIndex(scene->lesson->currentTaskIdx);
+    if (!shown || shown->taskId != record.taskId) return {};
+    return TaskPictures(scene->lesson->jsonString, record.taskId);
+}
+
+void AutoTestRun::WatchPictures(std::size_t recordIndex)
+{
+    TaskRecord& record = records[recordIndex];
+    if (Now() - record.lastPictureWatch < pictureWatchGap) return;
+    record.lastPictureWatch = Now();
+    ScreenCheck::Options watch;
+    for (std::string& picture : PicturesToLookFor(record))
+        if (std::find(record.picturesDrawn.begin(), record.picturesDrawn.end(), picture) ==
+            record.picturesDrawn.end())
+            watch.pictures.push_back(std::move(picture));
+    if (watch.pictures.empty()) return;
+    LeaveFrameOutOfTheLog();
+    const engine::Screen& screen = GetWorld().GetScreen();
+    NotePicturesDrawn(record, ScreenCheck::PicturesDrawn(GetWorld(), screen.width, screen.height, watch));
 }
 
 void AutoTestRun::TakeMissingPieces(std::size_t recordIndex)

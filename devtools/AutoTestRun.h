@@ -113,9 +113,12 @@ public:
         // A wizard story: its end goes home instead of on through the lesson.
         bool wizard = false;
         std::vector<CheckFailure> checks;
-        // The pictures the lesson names for it that some look at it saw drawn (a dragged
-        // picture goes once dropped, a slide's comes later): those are not missing.
+        // The pictures the lesson names for it that some look at it, or a watch between the
+        // looks, saw drawn (a dragged picture goes once dropped, a slide's comes later, a
+        // story's viewport passes over it): those are not missing.
         std::vector<std::string> picturesDrawn;
+        // When the pictures were last watched for between the looks (the run's clock).
+        double lastPictureWatch = -1000.0;
         // Screen checks taken of it, and the frame time of the last.
         int checksTaken = 0;
         double lastCheck = -1000.0;
@@ -143,6 +146,8 @@ public:
     // A task the hand never waits on (a story playing by itself) is shot for the look-over this
     // long after it was shown.
     static constexpr float seenShotDelay = 3.0f;
+    // Between the looks, the pictures not yet seen drawn are watched for this many seconds apart.
+    static constexpr float pictureWatchGap = 0.25f;
 
     // The lessons of the language, of `only` when it is not empty, that a child of the current
     // level can reach (published, shown at this level and app version, not system or synthetic;
@@ -183,9 +188,12 @@ public:
                                                      const std::vector<std::pair<int, int>>& expected);
     // The pictures the lesson document names for its task `taskId`: the file names of every
     // "raster" under the task's "data" but its thumbnail (and, for the positioned answer
-    // buttons, the answers'), each once, in document order; none when the document does not
-    // parse or holds no such task.
+    // buttons, the answers'), each once, in document order; none for an unjumble task shown as
+    // a code lock, and none when the document does not parse or holds no such task.
     static std::vector<std::string> TaskPictures(std::string_view lessonJson, int taskId);
+    // Notes `drawn` among the pictures seen drawn of the record and drops its failures for those
+    // pictures: one drawn at any moment of the task is not missing.
+    static void NotePicturesDrawn(TaskRecord& record, const std::vector<std::string>& drawn);
     // A screenshot's name for the task or screen, without its ending: "en_L102_T4_find_words".
     static std::string ShotName(const TaskRecord& record);
     // A task change, the loading indicator or the navigation bar's change to a new arrangement
@@ -247,6 +255,12 @@ public:
     std::shared_ptr<engine::Texture> CaptureFrame();
     // The world's frame under way does not count among the drawn frames' times (FrameTimeLog).
     void LeaveFrameOutOfTheLog();
+    // The pictures the lesson names for the record's task while that task is the one shown (on
+    // the way to the next task the frame may show that one's); none for a screen.
+    std::vector<std::string> PicturesToLookFor(const TaskRecord& record) const;
+    // Every pictureWatchGap seconds, notes which of the record's pictures not yet seen drawn the
+    // frame drew: a picture shown only for a while between two looks counts as drawn.
+    void WatchPictures(std::size_t recordIndex);
 
     void Start() override;
     void Update() override;

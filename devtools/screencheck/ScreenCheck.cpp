@@ -458,6 +458,42 @@ std::vector<Piece> DrawnPieces(engine::World& world, const ScreenCheck::Options&
     return pieces;
 }
 
+// "…/raster/640/boat.png" names "boat.png"; so does "boat.png" itself. An atlas is named by the
+// pictures it holds, one a line.
+bool NamesPicture(std::string_view names, std::string_view picture)
+{
+    for (std::size_t start = 0; start <= names.size();)
+    {
+        const std::size_t end = std::min(names.find('\n', start), names.size());
+        const std::string_view name = names.substr(start, end - start);
+        start = end + 1;
+        if (name.size() < picture.size() || name.substr(name.size() - picture.size()) != picture) continue;
+        if (name.size() == picture.size()) return true;
+        const char before = name[name.size() - picture.size() - 1];
+        if (before == '/' || before == '\\') return true;
+    }
+    return false;
+}
+
+// The pictures of `wanted` that a piece touching `window` draws at a tenth of full opacity or
+// more, or that a camera draws into a texture, in the order of `wanted`.
+std::vector<std::string> PicturesShown(const std::vector<Piece>& pieces,
+                                       const std::vector<const engine::Texture*>& intoTextures,
+                                       const Box& window, const std::vector<std::string>& wanted)
+{
+    std::vector<const engine::Texture*> drawn = intoTextures;
+    for (const Piece& piece : pieces)
+        if (piece.bounds.Touches(window) && piece.alpha >= 0.1f)
+            drawn.insert(drawn.end(), piece.textures.begin(), piece.textures.end());
+    std::vector<std::string> shown;
+    for (const std::string& picture : wanted)
+        if (!picture.empty() && std::any_of(drawn.begin(), drawn.end(),
+                                            [&](const engine::Texture* texture)
+                                            { return texture && NamesPicture(texture->name, picture); }))
+            shown.push_back(picture);
+    return shown;
+}
+
 const std::vector<std::int64_t>& CellsOf(Piece& piece, const Grid& grid)
 {
     if (!piece.cellsMade)
@@ -658,44 +694,14 @@ private:
     // Each picture the lesson names is drawn, on the screen or into a texture that is.
     void CheckPictures()
     {
-        std::vector<const engine::Texture*> drawn = intoTextures;
         const Box window{0.0f, 0.0f, static_cast<float>(grid.width), static_cast<float>(grid.height)};
-        for (const Piece& piece : pieces)
-            if (piece.bounds.Touches(window) && piece.alpha >= 0.1f)
-                drawn.insert(drawn.end(), piece.textures.begin(), piece.textures.end());
+        const std::vector<std::string> shown = PicturesShown(pieces, intoTextures, window, options.pictures);
         for (const std::string& picture : options.pictures)
         {
-            if (picture.empty()) continue;
-            const bool shown = std::any_of(drawn.begin(), drawn.end(),
-                                           [&](const engine::Texture* texture)
-                                           { return texture && NamesPicture(texture->name, picture); });
-            if (shown) continue;
+            if (picture.empty() || std::find(shown.begin(), shown.end(), picture) != shown.end()) continue;
             findings.push_back(
-                {Kind::picture,
-                 picture,
-                 {},
-                 "picture not drawn: " + picture,
-                 {},
-                 {0.0f, 0.0f, static_cast<float>(grid.width), static_cast<float>(grid.height)}});
+                {Kind::picture, picture, {}, "picture not drawn: " + picture, {}, window.ToRect()});
         }
-    }
-
-    // "…/raster/640/boat.png" names "boat.png"; so does "boat.png" itself. An atlas is named by
-    // the pictures it holds, one a line.
-    static bool NamesPicture(std::string_view names, std::string_view picture)
-    {
-        for (std::size_t start = 0; start <= names.size();)
-        {
-            const std::size_t end = std::min(names.find('\n', start), names.size());
-            const std::string_view name = names.substr(start, end - start);
-            start = end + 1;
-            if (name.size() < picture.size() || name.substr(name.size() - picture.size()) != picture)
-                continue;
-            if (name.size() == picture.size()) return true;
-            const char before = name[name.size() - picture.size() - 1];
-            if (before == '/' || before == '\\') return true;
-        }
-        return false;
     }
 
     // The content's box in its work area: it fills at least half of it and does not cling to
@@ -1231,6 +1237,17 @@ std::vector<ScreenFinding> ScreenCheck::Run(engine::World& world, const engine::
                                             const Options& options)
 {
     return Checker(world, frame, options).Run();
+}
+
+std::vector<std::string> ScreenCheck::PicturesDrawn(engine::World& world, int width, int height,
+                                                    const Options& options)
+{
+    std::vector<Box> ignoredBoxes;
+    std::vector<const engine::Texture*> intoTextures;
+    const std::vector<Piece> pieces = DrawnPieces(world, options, ignoredBoxes, intoTextures);
+    return PicturesShown(pieces, intoTextures,
+                         {0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height)},
+                         options.pictures);
 }
 
 } // namespace pelluvia

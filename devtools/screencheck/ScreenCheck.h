@@ -107,6 +107,11 @@ public:
     // `frame` is the frame the renderer drew last, RGBA rows bottom-up, the screen's size.
     static std::vector<ScreenFinding> Run(engine::World& world, const engine::Texture& frame,
                                           const Options& options);
+    // The pictures of `options.pictures` drawn this frame as the picture check counts them, in a
+    // window of `width` x `height` pixels (the other options as for Run): without the frame's
+    // pixels, so cheap enough to ask between the checks.
+    static std::vector<std::string> PicturesDrawn(engine::World& world, int width, int height,
+                                                  const Options& options);
     // "Root/Panel/Title", the same in every run: a name made from a chat record's id (a
     // message's row "Message_" + id and its bubble, named by the id) names the record by its
     // place in creation order among its row's siblings instead ("Message_#3/#3/Text").

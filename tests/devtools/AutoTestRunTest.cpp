@@ -133,6 +133,46 @@ TEST_F(AutoTestRunTest, ThePositionedButtonsAreNotAskedForTheirAnswersPictures)
     EXPECT_EQ(AutoTestRun::TaskPictures(lesson, 3), std::vector<std::string>{"tree.png"});
 }
 
+// The code lock turns rows of words: an unjumble task shown as one (by its additional data or its
+// own "unjumble") is not asked for its pictures, while the letters view of the same pictures is.
+TEST_F(AutoTestRunTest, TheCodeLockIsNotAskedForItsPictures)
+{
+    const std::string images = R"("images": [{"word": "ARK", "image": {"raster": "uj_boat.png"}}])";
+    const std::string lesson = R"({"number": 602, "tasks": [
+        {"id": 1, "type": "unjumble", "data": {"unjumble": "images", )" +
+                               images + R"(}, "additional_data": {"type": "codelock"}},
+        {"id": 2, "type": "unjumble", "data": {"unjumble": "codelock", )" +
+                               images + R"(}},
+        {"id": 3, "type": "unjumble", "data": {"unjumble": null, )" +
+                               images + R"(},
+            "additional_data": {"type": 4}},
+        {"id": 4, "type": "fill_blanks", "data": {"unjumble": "codelock", )" +
+                               images + R"(}}]})";
+    EXPECT_TRUE(AutoTestRun::TaskPictures(lesson, 1).empty());
+    EXPECT_TRUE(AutoTestRun::TaskPictures(lesson, 2).empty());
+    EXPECT_EQ(AutoTestRun::TaskPictures(lesson, 3), std::vector<std::string>{"uj_boat.png"});
+    EXPECT_EQ(AutoTestRun::TaskPictures(lesson, 4), std::vector<std::string>{"uj_boat.png"})
+        << "only an unjumble task is a code lock";
+}
+
+// A picture seen drawn at any moment of the task, by a look or by the watch between the looks
+// (a story's viewport that passed over it, a memory card turned up for a while), is not missing:
+// its failure from an earlier look goes, while a picture never seen drawn stays missing.
+TEST_F(AutoTestRunTest, APictureDrawnBetweenTheLooksIsNotMissing)
+{
+    AutoTestRun::TaskRecord record = Played(102, 1);
+    record.checks = {{"picture", "boat.png", "picture not drawn: boat.png", {}, false},
+                     {"picture", "sheep.png", "picture not drawn: sheep.png", {}, false},
+                     {"size", "boat.png", "small tappable", {}, false}};
+    AutoTestRun::NotePicturesDrawn(record, {"boat.png", "rainbow.png"});
+    AutoTestRun::NotePicturesDrawn(record, {"boat.png"});
+    EXPECT_EQ(record.picturesDrawn, (std::vector<std::string>{"boat.png", "rainbow.png"}));
+    std::vector<std::string> left;
+    for (const AutoTestRun::CheckFailure& failure : record.checks)
+        left.push_back(failure.kind + " " + failure.object);
+    EXPECT_EQ(left, (std::vector<std::string>{"picture sheep.png", "size boat.png"}));
+}
+
 TEST_F(AutoTestRunTest, ParsesTheExpectedErrorTasks)
 {
     std::vector<std::pair<int, int>> tasks;

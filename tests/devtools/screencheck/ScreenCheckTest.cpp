@@ -515,6 +515,12 @@ TEST_F(ScreenCheckTest, APictureTheLessonNamesMustBeDrawn)
         if (finding.kind == Kind::picture) missing.push_back(finding.object + ": " + finding.seen);
     EXPECT_EQ(missing, (std::vector<std::string>{"dove.png: picture not drawn: dove.png",
                                                  "sheep.png: picture not drawn: sheep.png"}));
+    // Asked between the looks, without the frame's pixels, the same rule finds the same pictures,
+    // in the window it is given.
+    EXPECT_EQ(ScreenCheck::PicturesDrawn(driver.world, 1280, 720, options),
+              std::vector<std::string>{"boat.png"});
+    EXPECT_TRUE(ScreenCheck::PicturesDrawn(driver.world, 100, 100, options).empty())
+        << "the boat lies right of a 100 px window";
 }
 
 // Pictures packed into one atlas (as the choose-answers views do) are drawn from the atlas, which
