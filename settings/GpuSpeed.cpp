@@ -60,6 +60,11 @@ std::string GpuSpeed::Choose(int screenWidth, int systemMemoryMB, std::int64_t f
     return std::to_string(widths.front());
 }
 
+int GpuSpeed::WidestResolution()
+{
+    return widths.back();
+}
+
 float GpuSpeed::MeasureUpload(const std::function<float()>& timeOneUpload)
 {
     const float stored = Settings::minGpuSetPixelsDelay();

@@ -27,6 +27,8 @@ public:
     // free disk or the upload time is short of that row's limit.
     static std::string Choose(int screenWidth, int systemMemoryMB, std::int64_t freeBytes, float uploadMs,
                               float minGpuSpeedFor768, float minGpuSpeedFor1536);
+    // Width in pixels of the widest resolution folder (the last row).
+    static int WidestResolution();
     // The best upload time: starts at the stored one (777 ms when none) and runs `timeOneUpload`
     // 2 times (7 without a stored time); stores the result when it improves on the stored one.
     static float MeasureUpload(const std::function<float()>& timeOneUpload);

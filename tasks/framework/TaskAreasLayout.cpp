@@ -1,11 +1,13 @@
 #include "tasks/framework/TaskAreasLayout.h"
 
 #include "app/ColorUtils.h"
+#include "settings/GpuSpeed.h"
 
 #include "engine/core/Object.h"
 #include "engine/physics/BoxCollider.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 namespace pelluvia
@@ -235,9 +237,16 @@ TaskAreasLayout::Result TaskAreasLayout::Compute(std::vector<Task::Area>& areas,
     return out;
 }
 
-engine::Vec2 TaskAreasLayout::FitPicture(Fit fit, engine::Vec2 s, engine::Vec2 texture)
+engine::Vec2 TaskAreasLayout::FitPicture(Fit fit, engine::Vec2 s, engine::Vec2 texturePixels,
+                                         std::string_view resolution)
 {
-    if (texture.x <= 0.0f || texture.y <= 0.0f) return s;
+    if (texturePixels.x <= 0.0f || texturePixels.y <= 0.0f) return s;
+    int folderWidth = 0;
+    std::from_chars(resolution.data(), resolution.data() + resolution.size(), folderWidth);
+    const engine::Vec2 texture = folderWidth > 0
+                                     ? texturePixels * (static_cast<float>(GpuSpeed::WidestResolution()) /
+                                                        static_cast<float>(folderWidth))
+                                     : texturePixels;
     switch (fit)
     {
     case Fit::Stretch:

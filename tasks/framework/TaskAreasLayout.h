@@ -11,6 +11,7 @@ class Object;
 }
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace pelluvia
@@ -89,8 +90,13 @@ public:
     // Areas with scene-unit heights; hasPicture tells per area whether its picture loaded.
     static Result Compute(std::vector<Task::Area>& areas, const std::vector<bool>& hasPicture,
                           const Metrics& metrics);
-    // Size of a picture of textureSize fitted into an area of areaSize by fit.
-    static engine::Vec2 FitPicture(Fit fit, engine::Vec2 areaSize, engine::Vec2 textureSize);
+    // Size in scene units of a lesson picture of texturePixels, taken from the resolution folder
+    // named by its width (`resolution`, "320" .. "1536"), fitted into an area of areaSize by fit.
+    // The folders hold one drawing at several widths, so a picture's own size is its size in the
+    // widest folder: it shows equally large whichever folder the window's width chose. A folder
+    // name that is not a positive number counts the pixels as scene units.
+    static engine::Vec2 FitPicture(Fit fit, engine::Vec2 areaSize, engine::Vec2 texturePixels,
+                                   std::string_view resolution);
 };
 
 } // namespace pelluvia

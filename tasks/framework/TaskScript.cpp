@@ -2060,7 +2060,8 @@ void TaskScript::CreateTaskAreas(std::vector<Task::Area>& areasData,
             const engine::Vec2 areaSize{place.width, place.height};
             const engine::Vec2 size = TaskAreasLayout::FitPicture(
                 PelluviaController::GetFitFromString(area.areaImageFit), areaSize,
-                {static_cast<float>(texture->Width()), static_cast<float>(texture->Height())});
+                {static_cast<float>(texture->Width()), static_cast<float>(texture->Height())},
+                Settings::BestResolution());
             PelSprite* image = PelSprite::CreateSpriteFromTexture(
                 "Area" + std::to_string(place.index) + "_BgImage", obj, size, "", false, false,
                 engine::Vec4{0.0f}, false, engine::Anchor::MiddleCenter, false);

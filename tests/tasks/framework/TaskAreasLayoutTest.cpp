@@ -192,7 +192,52 @@ TEST(TaskAreasLayoutTest, PicturesFitTheirArea)
     {
         SCOPED_TRACE(testing::Message()
                      << static_cast<int>(c.fit) << " " << c.texture.x << "x" << c.texture.y);
-        EXPECT_EQ(TaskAreasLayout::FitPicture(c.fit, area, c.texture), c.expected);
+        EXPECT_EQ(TaskAreasLayout::FitPicture(c.fit, area, c.texture, "1536"), c.expected);
+    }
+}
+
+// One drawing at the pixel sizes of its resolution folders, as a portrait window (720 wide)
+// and a landscape one (1280 x 720) load it: both show it as large as the widest folder's copy.
+TEST(TaskAreasLayoutTest, APictureShowsAsLargeWhicheverFolderTheWindowChose)
+{
+    struct Case
+    {
+        const char* folder;
+        engine::Vec2 pixels;
+    };
+    const Case cases[] = {{"1536", {761, 411}},
+                          {"1024", {507, 274}},
+                          {"768", {381, 206}},
+                          {"640", {317, 172}},
+                          {"320", {159, 86}}};
+    struct Area
+    {
+        const char* name;
+        engine::Vec2 size;
+        engine::Vec2 expected;
+    };
+    // The widest copy keeps its own size where it fits and shrinks to the narrow area's width.
+    const Area areas[] = {{"landscape", {1280, 446}, {761, 411}},
+                          {"portrait", {720, 794}, {720, 720.0f * 411 / 761}},
+                          {"roomy", {2000, 2000}, {761, 411}}};
+    for (const Area& area : areas)
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(testing::Message() << area.name << " " << c.folder);
+            const engine::Vec2 shown = TaskAreasLayout::FitPicture(Fit::Best, area.size, c.pixels, c.folder);
+            // The smaller copies are rounded to whole pixels.
+            EXPECT_NEAR(shown.x, area.expected.x, 5.0f);
+            EXPECT_NEAR(shown.y, area.expected.y, 5.0f);
+        }
+}
+
+TEST(TaskAreasLayoutTest, AnUnknownFolderCountsPixelsAsSceneUnits)
+{
+    for (const char* folder : {"", "raster", "0", "-768"})
+    {
+        SCOPED_TRACE(folder);
+        EXPECT_EQ(TaskAreasLayout::FitPicture(Fit::Best, {1280, 446}, {381, 206}, folder),
+                  engine::Vec2(381, 206));
     }
 }
 
