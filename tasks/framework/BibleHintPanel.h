@@ -34,7 +34,9 @@ class Task;
 // created by the task screen under its own object and destroyed with the task.
 //
 // Sizes: W, H the screen, p the padding unit, c = 2.5 p the close button unit; the panel is
-// (W - 2 p) x the given height (Compact) or reaches down to the navigation bar (Extend). The text
+// (W - 2 p) x the given height (Compact) or reaches down to the navigation bar (Extend). Its round
+// buttons are 1.16 c, never less than minButtonSide, and stand whole inside it with their tap
+// areas: the close button in the top right corner, the others in the bottom strip. The text
 // is shown in a scrolling TextViewer built anew for every text and font size; its mark-up: a
 // heading line "***~RRGGBBAA~" + text, each part ">##" + reference, then its text, an extra part
 // for a passage missing from the text "##" + reference (see SetBibleTexts). The font multiplier
