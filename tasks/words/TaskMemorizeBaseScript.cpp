@@ -156,7 +156,10 @@ bool TaskMemorizeBaseScript::Build(std::vector<Task::Area>& areas)
     board = engine::Handle<TextByLetters>(made);
     engine::Object* area = work2 ? work2 : work;
     coloredLettersObjs = SetColoredButtonArea(*area, SizeOf(area));
-    made->InitLettersObjs(coloredLettersObjs, true, {3.0f, 5.0f}, startScale,
+    // A short verse takes larger letters, as large as its board holds them.
+    const engine::Vec2 spacing{3.0f, 5.0f};
+    made->InitLettersObjs(coloredLettersObjs, true, spacing,
+                          made->FittingScale(spacing, largestScale, startScale),
                           BoardView() == TextByLetters::viewDefault);
     if (BoardView() == TextByLetters::viewDefault) made->resultChars = storedText;
     made->SubscribeOnMarkLetterAsCorrect(

@@ -62,8 +62,10 @@ public:
     static constexpr float boardMarginY = 0.75f;
     // The most height the board's area gives up for it (scene units).
     static constexpr float boardRoom = 40.0f;
-    // The board's letters start at this scale; a verse that does not fit at it scrolls.
+    // The smallest scale of the board's letters; a verse that does not fit at it scrolls.
     static constexpr float startScale = 0.75f;
+    // The largest scale the board's letters take when the verse fits at it.
+    static constexpr float largestScale = 1.25f;
 
     // The card under the verse: warm and mid-toned, so that a hidden cell's faint white shows on
     // it as an empty slot (on a white card the cells still to find vanished).

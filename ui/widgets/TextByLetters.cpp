@@ -428,6 +428,29 @@ void TextByLetters::DestroyCells()
     verseLettersObjs.clear();
 }
 
+float TextByLetters::LayCells(engine::Vec2 spacingPc, float scale, std::vector<engine::Object*>& cells)
+{
+    DestroyCells();
+    cells = CreateLettersFitToWidth(spacingPc, scale, view == viewFollowArrows);
+    for (engine::Object* cell : cells)
+        verseLettersObjs.emplace_back(cell);
+    if (cells.empty()) return 0.0f;
+    const auto* box = cells.front()->GetComponent<engine::BoxCollider>();
+    letterHeight = (box ? box->size.y : cellHeight) * cells.front()->LocalScale().y;
+    return letterHeight + (cells.front()->LocalPosition().y - cells.back()->LocalPosition().y) +
+           PelluviaController::padding;
+}
+
+float TextByLetters::FittingScale(engine::Vec2 spacingPc, float largest, float smallest)
+{
+    std::vector<engine::Object*> cells;
+    float scale = largest;
+    while (scale > smallest && LayCells(spacingPc, scale, cells) > viewAreaHeight)
+        scale -= 0.05f;
+    DestroyCells();
+    return std::max(scale, smallest);
+}
+
 std::vector<engine::Object*> TextByLetters::InitLettersObjs(const std::vector<engine::Object*>& btnsObjs,
                                                             bool lettersAnimated, engine::Vec2 spacingPc,
                                                             float scaleFactorDef, bool blinkCursor)
@@ -440,15 +463,8 @@ std::vector<engine::Object*> TextByLetters::InitLettersObjs(const std::vector<en
     float contentHeight = 0.0f;
     while (true)
     {
-        DestroyCells();
-        cells = CreateLettersFitToWidth(spacingPc, scale, view == viewFollowArrows);
-        for (engine::Object* cell : cells)
-            verseLettersObjs.emplace_back(cell);
+        contentHeight = LayCells(spacingPc, scale, cells);
         if (cells.empty()) break;
-        const auto* box = cells.front()->GetComponent<engine::BoxCollider>();
-        letterHeight = (box ? box->size.y : cellHeight) * cells.front()->LocalScale().y;
-        contentHeight =
-            letterHeight + (cells.front()->LocalPosition().y - cells.back()->LocalPosition().y) + p;
         if (contentHeight <= viewAreaHeight) break;
         scale -= 0.05f;
         if (scale <= 0.1f || isScrollable) break;

@@ -77,6 +77,9 @@ public:
     std::vector<engine::Object*> InitLettersObjs(const std::vector<engine::Object*>& btnsObjs,
                                                  bool lettersAnimated, engine::Vec2 spacingPc,
                                                  float scaleFactorDef, bool blinkCursor);
+    // The largest scale from `largest` down by steps of 0.05 at which the cells fit the board's
+    // height, `smallest` when none above it does; lays the cells out to measure and leaves none.
+    float FittingScale(engine::Vec2 spacingPc, float largest, float smallest);
     // Each visible cell's fly target: the first of btnsObjs showing its letter (none: kept).
     void SetFlyTargets(const std::vector<engine::Object*>& btnsObjs);
     // Decides the cells to type, restores resultChars, places the cursor and, in the default
@@ -211,6 +214,9 @@ private:
     std::vector<engine::Object*> CreateLettersFitToWidth(engine::Vec2 spacingPc, float scaleFactor,
                                                          bool markDashAsPunctuation);
     void DestroyCells();
+    // Lays the cells out afresh at `scale` into `cells` (and verseLettersObjs); returns their
+    // height with a padding unit, 0 for a verse without cells.
+    float LayCells(engine::Vec2 spacingPc, float scale, std::vector<engine::Object*>& cells);
     MKVLetterScript* Cell(int index) const;
     engine::Object* CellObject(int index) const;
     PelSprite* CellSprite(int index) const;

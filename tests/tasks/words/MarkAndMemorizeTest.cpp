@@ -744,6 +744,30 @@ TEST(MemorizeBoardVerseTest, SquareBracketsAreMarkupNeverLetters)
     }
 }
 
+// A short verse takes letters larger than the usual scale, as large as its board holds them
+// without scrolling, in every memorising view; the letters stood small on a large card.
+TEST_F(MarkAndMemorizeTest, AShortVerseTakesTheLargestLettersItsBoardHolds)
+{
+    const auto check = [this]<class Screen>(int taskId)
+    {
+        SCOPED_TRACE(taskId);
+        OpenWordTask(taskId);
+        Screen& screen = Start<Screen>();
+        const TextByLetters* board = screen.Board();
+        ASSERT_NE(board, nullptr);
+        ASSERT_FALSE(board->verseLettersObjs.empty());
+        const engine::Object* first = board->verseLettersObjs.front().Get();
+        ASSERT_NE(first, nullptr);
+        EXPECT_GT(first->LocalScale().y, TaskMemorizeBaseScript::startScale + 0.1f);
+        EXPECT_LE(first->LocalScale().y, TaskMemorizeBaseScript::largestScale + 0.001f);
+        EXPECT_FALSE(board->isScrollable) << "the whole verse in view";
+        Leave(screen);
+    };
+    check.operator()<TaskMemorizeKeyVerseScript>(8);
+    check.operator()<TaskMemorizeKeyVerseArrowScript>(9);
+    check.operator()<TaskMemorizeKeyVersePhraseScript>(10);
+}
+
 TEST_F(MarkAndMemorizeTest, ABracketedWordOfTheVerseIsGivenAndTheWordsAroundItAreTyped)
 {
     OpenWordTask(8);
@@ -875,8 +899,8 @@ TEST_F(MarkAndMemorizeTest, TheDoneCheckWaitsASecondAndAHalfAfterTheLastLetter)
     Leave(screen);
 }
 
-// The verse board starts at three quarters of its letters' size: a short verse fits at that
-// scale, a long one keeps it and scrolls instead of shrinking to fit.
+// The verse board's letters are at least three quarters of their size: a short verse fits at
+// that scale or a larger one, a long one keeps it and scrolls instead of shrinking to fit.
 TEST_F(MarkAndMemorizeTest, TheVerseBoardStartsAtThreeQuartersAndALongVerseScrolls)
 {
     std::u16string longVerse;
@@ -903,7 +927,10 @@ TEST_F(MarkAndMemorizeTest, TheVerseBoardStartsAtThreeQuartersAndALongVerseScrol
         ASSERT_FALSE(board->verseLettersObjs.empty());
         const engine::Object* first = board->verseLettersObjs.front().Get();
         ASSERT_NE(first, nullptr);
-        EXPECT_FLOAT_EQ(first->LocalScale().y, TaskMemorizeBaseScript::startScale);
+        if (c.scrolls)
+            EXPECT_FLOAT_EQ(first->LocalScale().y, TaskMemorizeBaseScript::startScale);
+        else
+            EXPECT_GE(first->LocalScale().y, TaskMemorizeBaseScript::startScale);
         EXPECT_EQ(board->scroller.Get() != nullptr, c.scrolls);
         Leave(screen);
     }
