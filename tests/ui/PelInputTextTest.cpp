@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,7 @@ namespace
 {
 
 // A single-line field 200 wide at font size 40 on the fixed-advance test font ("j" is 20 units
-// wide, so 9 fit the 193.75-unit text box), typed into through the desktop keyboard stand-in.
+// wide, so 8 fit the 168-unit text box inside its margins), typed into through the desktop keyboard stand-in.
 class PelInputTextTest : public ::test::TextTestWorld
 {
 protected:
@@ -308,6 +309,9 @@ namespace
 TEST_F(PelInputTextTest, AGrowingTextReportsItsHeightButNeverLessThanTheField)
 {
     PelInputText& field = Make(PelInputText::Multiline);
+    // The empty field's text box: the field less its margins.
+    const float inner = field.TextMesh()->TextContainerSize().y;
+    ASSERT_LT(inner, 60.0f);
     std::vector<float> heights;
     field.SubscribeOnTextHeight(*root, [&heights](float height) { heights.push_back(height); });
     field.SetText(u"one two three four five six seven eight nine ten");
@@ -320,9 +324,48 @@ TEST_F(PelInputTextTest, AGrowingTextReportsItsHeightButNeverLessThanTheField)
     ASSERT_LT(field.TextMesh()->PreferredHeight(), 60.0f);
     ASSERT_EQ(heights.size(), 2u);
     EXPECT_FLOAT_EQ(heights.back(), 60.0f);
-    EXPECT_FLOAT_EQ(field.TextMesh()->TextContainerSize().y, 60.0f);
+    EXPECT_FLOAT_EQ(field.TextMesh()->TextContainerSize().y,
+                    std::max(field.TextMesh()->PreferredHeight(), inner));
     field.SetText(u"b");
     EXPECT_EQ(heights.size(), 2u) << "an unchanged height is not reported";
+}
+
+// The placeholder and a typed text keep in from the field's rim by two fifths of an em at the
+// side and, in a multi-line field, at the top; the one line of a one-line field stands in the
+// middle of its height though an upper row was asked for.
+TEST_F(PelInputTextTest, TheTextKeepsInFromTheRimAndOneLineStandsInTheMiddle)
+{
+    struct Case
+    {
+        int flags;
+        std::u16string_view text;
+    };
+    const float em = 40.0f;
+    for (const Case& c : {Case{PelInputText::Multiline, u""}, Case{PelInputText::Multiline, u"ab"},
+                          Case{PelInputText::None, u""}, Case{PelInputText::None, u"ab"}})
+    {
+        SCOPED_TRACE((c.flags ? "multi-line, " : "one line, ") +
+                     std::string(c.text.empty() ? "empty" : "typed"));
+        PelInputText* field =
+            PelInputText::CreateNewObj("field", root, {200.0f, 100.0f}, {0.0f, 100.0f, -1.0f},
+                                       IPelText::alignUpperLeft, false, em, c.flags);
+        ASSERT_NE(field, nullptr);
+        field->SetDummyText(u"ab");
+        field->SetText(c.text);
+        IPelText& text = *field->TextMesh();
+        text.ForceMeshUpdate();
+        const TextBox first = text.GetPhraseBounds(0, 0);
+        const engine::Vec3 parent = text.Object().Parent()->Position();
+        const engine::Vec3 top = field->GetObject().Position();
+        const float fromLeft = parent.x + first.center.x - first.size.x / 2.0f - (top.x - 100.0f);
+        const float middle = parent.y + first.center.y;
+        EXPECT_GE(fromLeft, 0.4f * em - 0.5f);
+        if (c.flags & PelInputText::Multiline)
+            EXPECT_GE(top.y - (middle + first.size.y / 2.0f), 0.4f * em - 0.5f);
+        else
+            EXPECT_NEAR(middle, top.y - 50.0f, 0.15f * em);
+        driver.world.DestroyImmediate(field->GetObject());
+    }
 }
 
 } // namespace

@@ -71,7 +71,6 @@ PelInputText* PelInputText::CreateNewObj(std::string name, engine::Object* paren
     field._defaultSize = field._size = size;
     field._flags = flags;
 
-    const float pad = PelluviaController::padding;
     IPelText* text = UTextCreate::CreateUiTextGO(&areaObj, "prefTextMesh", true);
     field.allTextMesh = text;
     if (text)
@@ -81,10 +80,15 @@ PelInputText* PelInputText::CreateNewObj(std::string name, engine::Object* paren
         text->SetForceNotCreateTextLink(true);
         text->SetColor(WithAlpha(field._textColor, 0.3f));
         text->FontSize(fontSize);
-        text->SetAlignment(textAlignment);
+        // One line stands in the middle of the field's height, whatever row it was asked for.
+        text->SetAlignment((flags & Multiline) ? textAlignment
+                                               : IPelText::alignMiddleLeft + textAlignment % 3);
         text->SetText(field._dummyText);
         text->SetPivot({0.5f, 1.0f});
-        text->SetTextContainerSize({size.x - pad * 0.5f, size.y});
+        text->SetTextContainerSize(field.TextBoxOf(size));
+        engine::Object& textObj = text->Object();
+        const engine::Vec3 at = textObj.LocalPosition();
+        textObj.SetLocalPosition({at.x, -field.TextInset(size).y, at.z});
         if (!(flags & Multiline))
         {
             text->SetLineSpacing(2.0f);
@@ -157,6 +161,22 @@ void PelInputText::BuildCaret(engine::Object& parent)
     caret->GetObject().SetLocalPosition({bounds.center.x - bounds.size.x * 0.5f, bounds.center.y, -1.0f});
 }
 
+engine::Vec2 PelInputText::TextInset(engine::Vec2 fieldSize) const
+{
+    // Two fifths of an em, or a padding unit where that is more, kept to a tenth of the width and
+    // a quarter of the height so that a small field still has room for its line.
+    const float fontSize = allTextMesh ? allTextMesh->GetFontSize() : 0.0f;
+    const float inset = std::max(PelluviaController::padding, 0.4f * fontSize);
+    const float side = std::min(inset, 0.1f * fieldSize.x);
+    return {side, (_flags & Multiline) ? std::min(inset, 0.25f * fieldSize.y) : 0.0f};
+}
+
+engine::Vec2 PelInputText::TextBoxOf(engine::Vec2 fieldSize) const
+{
+    const engine::Vec2 inset = TextInset(fieldSize);
+    return {std::max(fieldSize.x - 2.0f * inset.x, 1.0f), std::max(fieldSize.y - 2.0f * inset.y, 1.0f)};
+}
+
 ScrollingHelper* PelInputText::Scroll() const
 {
     return scrollingHelper.Get();
@@ -196,11 +216,10 @@ void PelInputText::SetText(std::u16string_view value)
     allText1 = std::u16string(value);
     float alpha = _textColor.a;
     if (!allTextMesh) return;
-    const float pad = PelluviaController::padding;
     if (allText1.empty())
     {
         allTextMesh->SetText(_dummyText);
-        allTextMesh->SetTextContainerSize({_defaultSize.x - pad * 0.5f, _defaultSize.y});
+        allTextMesh->SetTextContainerSize(TextBoxOf(_defaultSize));
         if ((_flags & Multiline) && scrollingHelper)
         {
             scrollingHelper->UpdateContentSize(_size, true, 0.0f, 0.0f);
@@ -217,7 +236,8 @@ void PelInputText::SetText(std::u16string_view value)
         {
             const float height = std::max(after, _defaultSize.y);
             OnTextHeightChange.Raise(height);
-            allTextMesh->SetTextContainerSize({allTextMesh->TextContainerSize().x, height});
+            allTextMesh->SetTextContainerSize(
+                {allTextMesh->TextContainerSize().x, std::max(after, TextBoxOf(_defaultSize).y)});
         }
     }
     allTextMesh->SetColor(WithAlpha(_textColor, alpha));
@@ -227,8 +247,7 @@ void PelInputText::SetSize(engine::Vec2 value)
 {
     _size = value;
     if (PelSprite* sprite = area.Get()) sprite->SetSize(value);
-    if (allTextMesh)
-        allTextMesh->SetTextContainerSize({value.x - PelluviaController::padding * 0.5f, value.y});
+    if (allTextMesh) allTextMesh->SetTextContainerSize(TextBoxOf(value));
     if (ScrollingHelper* scroll = scrollingHelper.Get()) scroll->UpdateViewSize(value);
 }
 
@@ -388,9 +407,12 @@ engine::Vec2 PelInputText::CaretTarget(int iCharNum)
     {
         if (_isPen)
         {
+            // The pen's tip rests where the first letter will stand.
             const engine::Vec3 fieldPos = GetObject().Position();
             const float fontSize = allTextMesh->GetFontSize();
-            return {fieldPos.x - _size.x * 0.5f + fontSize / 3.0f, fieldPos.y - fontSize * 0.5f};
+            const engine::Vec2 inset = TextInset(_size);
+            const float lineMiddle = (_flags & Multiline) ? inset.y + fontSize * 0.5f : _size.y * 0.5f;
+            return {fieldPos.x - _size.x * 0.5f + inset.x, fieldPos.y - lineMiddle};
         }
         TextBox bounds;
         if (!allTextMesh->Text().empty())

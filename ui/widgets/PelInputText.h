@@ -174,6 +174,11 @@ private:
     void ReadPointer();
     void PaintArea();
     std::u16string ShownText(std::u16string_view value) const;
+    // Scene units the text keeps in from the rim of a field of fieldSize: (each side, top). The
+    // top margin is 0 for a one-line field, whose line stands in the middle of its height.
+    engine::Vec2 TextInset(engine::Vec2 fieldSize) const;
+    // The text's box in a field of fieldSize: the field less its margins, at least 1 by 1.
+    engine::Vec2 TextBoxOf(engine::Vec2 fieldSize) const;
     // World (x, y) of where the caret goes for character iCharNum.
     engine::Vec2 CaretTarget(int iCharNum);
     void MoveCaretTo(engine::Vec2 target, float duration);
