@@ -35,8 +35,12 @@ namespace
 
 constexpr engine::Color slateColor{1.0f, 1.0f, 1.0f, 0.95f};
 constexpr engine::Color inkColor{0.12f, 0.2f, 0.55f, 1.0f};
-// The guide letter: pale enough that the ink over it reads, dark enough to trace.
-constexpr engine::Color guideColor{0.95f, 0.6f, 0.28f, 0.42f};
+// The guide letter: a pale peach letter that the dark ink reads over, drawn round with a rim
+// of burnt orange that stands out from the white slate, so it reads as an outline to trace.
+constexpr engine::Color guideColor{0.99f, 0.86f, 0.74f, 1.0f};
+constexpr engine::Color guideRimColor{0.78f, 0.36f, 0.05f, 1.0f};
+// The rim's width as a share of the guide's em: a clear line on a letter the slate's height.
+constexpr float guideRimShare = 0.02f;
 constexpr engine::Color cardColor{1.0f, 0.98f, 0.94f, 0.97f};
 constexpr engine::Color wordColor{0.35f, 0.2f, 0.06f, 1.0f};
 constexpr engine::Color letterColor{0.91f, 0.45f, 0.1f, 1.0f};
@@ -237,7 +241,10 @@ void TaskWriteFirstLetterScript::BuildSlate(engine::Object& parent, engine::Vec2
     board.SetLocalPosition({0.0f, 0.0f, -1.0f});
     // The guide fills the slate, past the tiles' usual cap: a letter to trace with a finger.
     if (IPelText* letter = LetterTiles::Text(board); letter && !guide.empty())
+    {
         letter->FontSize(0.75f * size.y);
+        letter->SetOutline(guideRimColor, guideRimShare);
+    }
     slate = engine::Handle<engine::Object>(&board);
     slateSize = size;
 }

@@ -1,5 +1,6 @@
 #include "tasks/letters/TaskWriteFirstLetterScript.h"
 
+#include "app/ColorUtils.h"
 #include "content/tasks/TaskWriteFirstLetter.h"
 #include "tests/tasks/letters/LettersPixelFixture.h"
 
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace pelluvia::test
@@ -71,6 +73,17 @@ TEST_P(WriteFirstLetterPixelTest, ShowsTheWordsPictureAndItsFirstLetterToTrace)
     const bool apart = card.z <= slate.x || slate.w <= card.y;
     EXPECT_TRUE(apart) << "the card and the slate overlap";
     EXPECT_EQ(c.width > c.height, card.z <= slate.x) << "side by side only in a wide window";
+
+    // The guide stands out from the slate: across the slate's middle, where the letter's strokes
+    // cross, its darkest ink reads at 3:1 or more against the slate's bare face by its side.
+    shot.Steps(2);
+    const float midY = (slate.y + slate.w) / 2.0f;
+    const float slateW = slate.z - slate.x;
+    const engine::Color face = shot.At({slate.x + 0.06f * slateW, midY}).ToColor();
+    float strongest = 1.0f;
+    for (float x = slate.x + 0.1f * slateW; x < slate.z - 0.1f * slateW; x += 1.0f)
+        strongest = std::max(strongest, ColorUtils::ContrastRatio(shot.At({x, midY}).ToColor(), face));
+    EXPECT_GE(strongest, 3.0f) << "the guide letter fades into the slate";
     shot.Save("letters-write-first-letter-" + std::to_string(c.lesson) + "-" + std::to_string(c.width) + "x" +
               std::to_string(c.height) + "-" + c.language.suffix);
 }
