@@ -1374,13 +1374,18 @@ void AutoTestRun::NotePicturesDrawn(TaskRecord& record, const std::vector<std::s
                   { return PictureSeenDrawn(record, failure.kind, failure.object); });
 }
 
-std::vector<std::string> AutoTestRun::PicturesToLookFor(const TaskRecord& record) const
+std::vector<std::string> AutoTestRun::PicturesToLookFor(TaskRecord& record) const
 {
     const LessonScene* scene = LessonScene::Get();
     if (!scene || !scene->lesson || record.lesson == 0 || record.taskId == 0) return {};
     const Task* shown = scene->lesson->GetTaskByIndex(scene->lesson->currentTaskIdx);
     if (!shown || shown->taskId != record.taskId) return {};
-    return TaskPictures(scene->lesson->jsonString, record.taskId);
+    if (!record.picturesRead)
+    {
+        record.pictures = TaskPictures(scene->lesson->jsonString, record.taskId);
+        record.picturesRead = true;
+    }
+    return record.pictures;
 }
 
 void AutoTestRun::WatchPictures(std::size_t recordIndex)

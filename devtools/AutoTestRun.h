@@ -117,7 +117,10 @@ public:
         // looks, saw drawn (a dragged picture goes once dropped, a slide's comes later, a
         // story's viewport passes over it): those are not missing.
         std::vector<std::string> picturesDrawn;
-        // When the pictures were last watched for between the looks (the run's clock).
+        // The pictures the lesson names for it, read from the lesson once (`picturesRead`), and
+        // when they were last watched for between the looks (the run's clock).
+        std::vector<std::string> pictures;
+        bool picturesRead = false;
         double lastPictureWatch = -1000.0;
         // Screen checks taken of it, and the frame time of the last.
         int checksTaken = 0;
@@ -257,7 +260,7 @@ public:
     void LeaveFrameOutOfTheLog();
     // The pictures the lesson names for the record's task while that task is the one shown (on
     // the way to the next task the frame may show that one's); none for a screen.
-    std::vector<std::string> PicturesToLookFor(const TaskRecord& record) const;
+    std::vector<std::string> PicturesToLookFor(TaskRecord& record) const;
     // Every pictureWatchGap seconds, notes which of the record's pictures not yet seen drawn the
     // frame drew: a picture shown only for a while between two looks counts as drawn.
     void WatchPictures(std::size_t recordIndex);
