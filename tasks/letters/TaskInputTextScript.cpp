@@ -23,6 +23,7 @@
 #include "engine/render/SpriteCollection.h"
 #include "engine/tween/TweenManager.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -64,6 +65,16 @@ float FieldWidth()
     return PelluviaController::ScreenWidth - 4.0f * PelluviaController::padding;
 }
 
+// The field's resting height: 29 % of the screen's height in a wide window. A tall window would
+// leave its lower half bare under so short a page, so there the page grows with the window's
+// height to width, up to 1.7 times, which still leaves the hint its room above the bar.
+float RestingFieldHeight()
+{
+    const float H = PelluviaController::ScreenHeight;
+    const float W = std::max(PelluviaController::ScreenWidth, 1.0f);
+    return 0.29f * H * std::clamp(H / W, 1.0f, 1.7f);
+}
+
 } // namespace
 
 void TaskInputTextScript::CreateInputTextView()
@@ -75,7 +86,7 @@ void TaskInputTextScript::CreateInputTextView()
     // The band's top edge: under the answer stars, or raised just above the screen.
     headerAreaYPosDef = H / 2.0f - answerAreaHeight;
     headerAreaYPosTop = H / 2.0f + headerHeight;
-    windowScrollAreaHeightDefault = 0.29f * H;
+    windowScrollAreaHeightDefault = RestingFieldHeight();
 
     // The header: the question on the left, the inkpot on the right.
     bgHeaderArea = &world.CreateObject("headerArea", &GetObject());

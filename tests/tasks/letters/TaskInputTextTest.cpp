@@ -192,6 +192,38 @@ TEST_F(TaskInputTextTest, AKeyboardOverTheHintRaisesTheFieldToTheScreensTopAndF5
     EXPECT_NEAR(top(), normalTop, 0.5f);
 }
 
+// A tall window gives the page more of its height than the 29 % a wide one does, so its lower
+// half is not left bare, and the hint under the page still ends above the bar.
+TEST_F(TaskInputTextTest, ATallWindowGivesThePageMoreOfItsHeight)
+{
+    struct Case
+    {
+        engine::Vec2 window;
+        float least;
+        float most;
+    };
+    for (const Case& c : {Case{{1280.0f, 720.0f}, 0.29f, 0.29f}, Case{{720.0f, 1280.0f}, 0.45f, 0.5f}})
+    {
+        SCOPED_TRACE(c.window.x);
+        PelluviaController::ScreenWidth = c.window.x;
+        PelluviaController::ScreenHeight = c.window.y;
+        PelluviaController::padding = c.window.y * 0.5f * 0.025f;
+        PelluviaController::safeAspect = c.window.x / c.window.y;
+        auto& screen = Start<InputTextScreen>();
+        const float H = c.window.y;
+        const engine::Object& field = screen.pelInputText->GetObject();
+        const auto* area = field.GetComponent<engine::SpriteRenderer>();
+        ASSERT_NE(area, nullptr);
+        const float height = area->LocalRect().height;
+        EXPECT_GE(height, c.least * H - 0.5f);
+        EXPECT_LE(height, c.most * H + 0.5f);
+        // The hint's box, a tenth of the height, hangs from just under the page.
+        const float pageBottom = field.LocalPosition().y + area->LocalRect().y;
+        EXPECT_GE(pageBottom - 0.15f * H, -H / 2.0f + PelluviaController::NaviBarHeight())
+            << "the hint runs under the bar";
+    }
+}
+
 TEST_F(TaskInputTextTest, ThePauseIsTheFrameworks)
 {
     auto& screen = Start<InputTextScreen>();
