@@ -21,13 +21,17 @@ IPelText* Label(const engine::Object& tile)
 
 // The letter's rim, taken from the tile's colour away from the letter's. The word colours of the
 // grids run from pale yellow to mid blue and coral, so neither a light nor a dark letter reads
-// on all of them alone; with its rim every one does.
+// on all of them alone; with its rim every one does. Where the letter reads on the tile by
+// itself the template's fine rim is enough; elsewhere (a white letter on the found yellow) the
+// rim is made wide enough to read the letter by.
 void RimLetter(engine::Object& tile, const engine::Color& letter)
 {
     IPelText* label = Label(tile);
     const auto* sprite = tile.GetComponent<PelSprite>();
     if (!label || !sprite) return;
-    label->SetOutline(ColorUtils::RimOf(letter, sprite->Color()));
+    const bool readsAlone = ColorUtils::ContrastRatio(letter, sprite->Color()) >= 4.5f;
+    label->SetOutline(ColorUtils::RimOf(letter, sprite->Color()),
+                      readsAlone ? 0.0f : IPelText::ReadableRimShare(label->GetFontSize()));
 }
 } // namespace
 

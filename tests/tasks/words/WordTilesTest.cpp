@@ -61,6 +61,11 @@ TEST_F(WordTilesTest, ALetterReadsOnItsRimWhateverTheTilesColour)
         EXPECT_EQ(WordTiles::TextColor(*tile), c.letter) << "the letter keeps its colour";
         ASSERT_TRUE(letter->settings.outline.enabled);
         EXPECT_GE(ColorUtils::ContrastRatio(c.letter, letter->settings.outline.color), 4.5f);
+        // A rim is read as the letter's background only from a twelfth of its em.
+        if (ColorUtils::ContrastRatio(c.letter, c.tile) < 4.5f)
+        {
+            EXPECT_GE(letter->settings.outline.distance.x, letter->settings.fontSize / 12.0f);
+        }
         World().DestroyImmediate(*tile);
     }
 }
