@@ -217,7 +217,7 @@ TEST_F(TaskChooseAnswersDefaultTest, TheTextReadsOnTheAnswersOwnPlateColour)
 
 // Without areas of its own the task gets the default bubble and two work areas; the plates take
 // both work areas, the task's own areas stay as given.
-TEST_F(TaskChooseAnswersDefaultTest, WithDefaultAreasThePlatesTakeBothWorkAreas)
+TEST_F(TaskChooseAnswersDefaultTest, WithDefaultAreasThePlatesTakeTheRoomDownToTheNavigationBar)
 {
     struct Case
     {
@@ -247,7 +247,16 @@ TEST_F(TaskChooseAnswersDefaultTest, WithDefaultAreasThePlatesTakeBothWorkAreas)
         const auto* box = work->GetComponent<engine::BoxCollider>();
         ASSERT_NE(box, nullptr);
         const float screenHeight = PelluviaController::ScreenHeight;
-        EXPECT_NEAR(box->size.y, (c.ownAreas ? 0.3f : 0.6f) * screenHeight, 0.02f * screenHeight);
+        const float top = work->Position().y + box->size.y / 2.0f;
+        const float bottom = work->Position().y - box->size.y / 2.0f;
+        if (c.ownAreas)
+            EXPECT_NEAR(box->size.y, 0.3f * screenHeight, 0.02f * screenHeight);
+        else
+        {
+            // Under the title down to a margin above the navigation bar, no empty band between.
+            EXPECT_NEAR(top, (0.5f - 0.14f) * screenHeight, 0.02f * screenHeight);
+            EXPECT_NEAR(bottom, PelluviaController::NaviBarTopYPos() + PelluviaController::padding, 1.0f);
+        }
         ASSERT_NE(work2, nullptr);
         EXPECT_EQ(work2->ActiveSelf(), c.ownAreas);
         driver.world.Destroy(screen.GetObject());
