@@ -75,6 +75,14 @@ float RestingFieldHeight()
     return 0.29f * H * std::clamp(H / W, 1.0f, 1.7f);
 }
 
+// The footer's centre under a field whose bottom edge is at fieldBottom: the hint's box, a tenth
+// of the screen high, starts two paddings below the field so that its first line does not touch
+// the field's rim.
+float FooterCentreUnder(float fieldBottom)
+{
+    return fieldBottom - 2.0f * PelluviaController::padding - 0.05f * PelluviaController::ScreenHeight;
+}
+
 } // namespace
 
 void TaskInputTextScript::CreateInputTextView()
@@ -159,7 +167,7 @@ void TaskInputTextScript::CreateInputTextView()
     // The hint below the field.
     footerAreaYposDef = fieldTop - windowScrollAreaHeightDefault;
     oFooterArea = &world.CreateObject("footerArea", &GetObject());
-    oFooterArea->SetLocalPosition({0.0f, footerAreaYposDef - 0.05f * H, -50.0f});
+    oFooterArea->SetLocalPosition({0.0f, FooterCentreUnder(footerAreaYposDef), -50.0f});
     // The hint's area, 10 % high, lies at the footer's top; the footer object stands at its centre.
     AddLabel(*oFooterArea, "HintText", HintText(), {0.9f * 0.95f * W, 0.1f * H}, {0.1f, 0.1f, 0.1f, 1.0f},
              {0.5f, 0.5f});
@@ -246,7 +254,7 @@ void TaskInputTextScript::OnKeybStatus(float pos, bool isClose)
         color.a = raise ? 0.6f : 1.0f;
         ink->SetColor(color);
     }
-    tweens.LocalMoveY(*oFooterArea, fieldTop - fieldHeight - 0.05f * PelluviaController::ScreenHeight, 0.3f);
+    tweens.LocalMoveY(*oFooterArea, FooterCentreUnder(fieldTop - fieldHeight), 0.3f);
     // The field is its own scroll view, which a new size moves to half its height: it stays
     // where it was and moves from there.
     engine::Object& field = pelInputText->GetObject();

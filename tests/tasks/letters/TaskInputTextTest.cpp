@@ -170,6 +170,9 @@ TEST_F(TaskInputTextTest, AKeyboardOverTheHintRaisesTheFieldToTheScreensTopAndF5
     const engine::Object* hint = screen.GetObject().FindDeep("HintText");
     ASSERT_NE(hint, nullptr);
     EXPECT_LE(hint->Position().y, bottom() + 0.5f) << "the hint stands below the field, not over it";
+    // The hint's box, a tenth of the height about its centre, keeps clear of the field's rim.
+    EXPECT_LE(hint->Position().y + 0.05f * H, bottom() - PelluviaController::padding + 0.5f)
+        << "the hint's first line touches the field";
     // F5 opens the stand-in keyboard with its top at 10 % of the screen height.
     driver.world.GetInput().InjectKey(engine::Key::F5, true);
     driver.Step(frame);
