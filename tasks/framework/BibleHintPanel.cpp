@@ -636,6 +636,9 @@ void BibleHintPanel::OnStateChanged(StateOfShow value)
         {
             tweens.Kill(icon->GetObject());
             tweens.LocalMove(icon->GetObject(), {ShownIconX(), size.y / 2 - bibleIconSize / 2 - p, -5}, 0.3f);
+            // The open panel's top corner holds the title row and the text view's top mask, which
+            // would leave only a sliver of the tab; the close button and the body serve instead.
+            icon->GetObject().SetActive(false);
         }
         pageFlip();
         break;
@@ -668,9 +671,10 @@ void BibleHintPanel::OnStateChanged(StateOfShow value)
         ResizePanel(SizeState::Compact);
         if (icon)
         {
+            // Back at once where it peeks in, so it rides out with the panel without crossing the text.
             tweens.Kill(icon->GetObject());
-            tweens.LocalMove(icon->GetObject(), {-size.x / 2 - bibleIconShiftXpos * bibleIconSize, 0, -5},
-                             0.3f);
+            icon->GetObject().SetLocalPosition({-size.x / 2 - bibleIconShiftXpos * bibleIconSize, 0, -5});
+            icon->GetObject().SetActive(true);
         }
         pageFlip();
         break;

@@ -1238,6 +1238,40 @@ TEST_F(BibleHintPanelTest, ShowingAndHidingSwitchTheContentAndMoveTheIcon)
     EXPECT_TRUE(panel.IsPaused());
 }
 
+// The open panel's top corner belongs to the title row and the text's top mask, so the tab is
+// gone from the moment the panel starts to slide in and is whole at its peeking place again as
+// soon as the panel starts to slide out, each time it opens.
+TEST_F(BibleHintPanelTest, TheBibleTabIsWhollyGoneWhileThePanelIsOpen)
+{
+    BibleHintPanel& panel = Build(BibleHintPanel::LessonTitle, "");
+    ShowVerse(panel);
+    engine::Object* icon = panel.GetObject().FindChild("buttonBibleSpr");
+    ASSERT_NE(icon, nullptr);
+    const float s = 4.5f * PelluviaController::padding;
+    const engine::Vec3 peeking{-panel.Size().x / 2 - BibleHintPanel::bibleIconShiftXpos * s, 0, -5};
+    EXPECT_TRUE(icon->ActiveInHierarchy());
+
+    for (int round = 1; round <= 2; ++round)
+    {
+        SCOPED_TRACE(round);
+        panel.ShowPanel(0.3f);
+        ASSERT_EQ(panel.State(), StateOfShow::Showing);
+        EXPECT_FALSE(icon->ActiveInHierarchy());
+        Run(0.5);
+        ASSERT_EQ(panel.State(), StateOfShow::Shown);
+        EXPECT_FALSE(icon->ActiveInHierarchy());
+
+        panel.HidePanel(0.3f);
+        ASSERT_EQ(panel.State(), StateOfShow::Hiding);
+        EXPECT_TRUE(icon->ActiveInHierarchy());
+        EXPECT_EQ(icon->LocalPosition(), peeking);
+        Run(0.5);
+        ASSERT_EQ(panel.State(), StateOfShow::Hidden);
+        EXPECT_TRUE(icon->ActiveInHierarchy());
+        EXPECT_EQ(icon->LocalPosition(), peeking);
+    }
+}
+
 // The icon opens the panel for the reason "pullTab" and stops the task's idle help from pointing
 // at it; until the panel is hidden again further clicks do nothing.
 TEST_F(BibleHintPanelTest, TheBibleIconOpensThePanelOnceUntilItIsHiddenAgain)
