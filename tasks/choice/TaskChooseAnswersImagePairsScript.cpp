@@ -3,6 +3,7 @@
 #include "app/ColorUtils.h"
 #include "app/Dbg.h"
 #include "app/PelluviaController.h"
+#include "app/TextUtils.h"
 #include "audio/AudioSoundControl.h"
 #include "content/LessonResult.h"
 #include "scores/DiamondScorePanel.h"
@@ -160,7 +161,7 @@ void TaskChooseAnswersImagePairsScript::CreateAnswersButtons(
                          ? LessonResult::currentLessonResult->GetTaskBestResult(task->taskId)
                          : 0;
     bestResult =
-        BestResult::Init(std::to_string(static_cast<int>(prepareTime)),
+        BestResult::Init(LocalDigits(std::to_string(static_cast<int>(prepareTime))),
                          best < 1 ? std::string() : BestResultText(best), BestResult::ShowBestResult);
     if (bestResult)
     {
@@ -192,23 +193,28 @@ std::string TaskChooseAnswersImagePairsScript::BestResultText(int value) const
 {
     std::string title = Localization::Translate("BestResult");
     std::replace(title.begin(), title.end(), '_', ' ');
-    return title + ": " + std::to_string(value);
+    return title + ": " + LocalDigits(std::to_string(value));
 }
 
 // ---- per frame ----
+
+std::string TaskChooseAnswersImagePairsScript::LocalDigits(std::string_view text)
+{
+    return engine::Utf::ToUtf8(TextUtils::PreprocessText(engine::Utf::ToUtf16(text), Settings::Language()));
+}
 
 std::string TaskChooseAnswersImagePairsScript::ClockText(float seconds)
 {
     const int whole = static_cast<int>(std::max(seconds, 0.0f));
     const int rest = whole % 60;
-    return std::to_string(whole / 60) + ":" + (rest < 10 ? "0" : "") + std::to_string(rest);
+    return LocalDigits(std::to_string(whole / 60) + ":" + (rest < 10 ? "0" : "") + std::to_string(rest));
 }
 
 void TaskChooseAnswersImagePairsScript::ShowClock()
 {
     if (!bestResult) return;
     std::string text = ClockText(playTime);
-    if (multiplier >= 1) text += " X" + std::to_string(multiplier);
+    if (multiplier >= 1) text += " X" + LocalDigits(std::to_string(multiplier));
     bestResult->SetCounterText(text);
     bestResult->SetFlags(multiplier < 1 ? BestResult::ShowCounter : BestResult::CounterDefault);
 }
@@ -256,10 +262,10 @@ void TaskChooseAnswersImagePairsScript::KeepCounterClearOfTheTitle()
                               : 0.0f;
     if (foot - top >= size.y + 2.0f * p)
         widget.SetPosition({centreX, 0.5f * (foot + top), at.z});
-    else if (right + 2.0f * p + size.x <= 0.5f * PelluviaController::ScreenWidth)
-        widget.SetPosition({right + p + 0.5f * size.x, top - 0.5f * size.y, at.z});
+    else if (right + 3.0f * p + size.x <= 0.5f * PelluviaController::ScreenWidth)
+        widget.SetPosition({right + 2.0f * p + 0.5f * size.x, top - 0.5f * size.y, at.z});
     else
-        widget.SetPosition({centreX, bottom - p - 0.5f * size.y, at.z});
+        widget.SetPosition({centreX, bottom - 2.0f * p - 0.5f * size.y, at.z});
 }
 
 void TaskChooseAnswersImagePairsScript::Update()
@@ -273,7 +279,7 @@ void TaskChooseAnswersImagePairsScript::Update()
         if (bestResult)
         {
             bestResult->SetFlags(BestResult::ShowCounter);
-            bestResult->SetCounterText(std::to_string(static_cast<int>(prepareTime + 1.0f)));
+            bestResult->SetCounterText(LocalDigits(std::to_string(static_cast<int>(prepareTime + 1.0f))));
         }
     }
     if (prepareTime <= 0.0f && playTime > 0.0f && !userCanPlay && !userWin)
@@ -458,7 +464,7 @@ engine::Routine TaskChooseAnswersImagePairsScript::FinalScoreCount(int startScor
         if (textMode)
         {
             tweens.Scale(widget, AppConstants::nearZeroVector, 0.2f).SetEase(engine::Ease::InOutSine);
-            bestResult->SetCounterText(std::to_string(finishScore));
+            bestResult->SetCounterText(LocalDigits(std::to_string(finishScore)));
             bestResult->SetFlags(BestResult::CounterDefault);
         }
         else
@@ -471,7 +477,7 @@ engine::Routine TaskChooseAnswersImagePairsScript::FinalScoreCount(int startScor
             widget.SetLocalScale(engine::Vec3(0.65f));
             bestResult->SetFlags(BestResult::CounterDefault);
             bestResult->SetCounterText(Localization::Translate("newrecord") + "! " +
-                                       std::to_string(finishScore));
+                                       LocalDigits(std::to_string(finishScore)));
         }
         else
             bestResult->SetFlags(BestResult::CounterDefault | BestResult::ShowBestResult);
@@ -481,7 +487,7 @@ engine::Routine TaskChooseAnswersImagePairsScript::FinalScoreCount(int startScor
             scores->SetCurrentLangTotalAdditionalScore(scores->CurrentLangTotalAdditionalScore() +
                                                        finishScore);
         if (DiamondScorePanel* panel = DiamondScorePanel::Instance()) panel->AddAdditionalScore(finishScore);
-        ScoreFly::Show(&widget, "+" + std::to_string(finishScore), widget.Position(), -1.0f,
+        ScoreFly::Show(&widget, "+" + LocalDigits(std::to_string(finishScore)), widget.Position(), -1.0f,
                        {0.0f, 0.0f, 0.0f, 0.0f}, true);
     }
     if (callback) callback();

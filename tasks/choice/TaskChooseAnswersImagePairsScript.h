@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine
@@ -94,11 +95,15 @@ private:
     // The counter stands just above the work area; where that puts it over the bubble's texts (a
     // work area right under the bubble, or a long list of chosen answers), it leaves that place
     // for the rest of the game: for the gap between those texts and the cards when it is high
-    // enough, else beside the cards' upper right corner (its left edge a padding from them
+    // enough, else beside the cards' upper right corner (its left edge two paddings from them
     // however wide its text grows) when the screen is wide enough, else under the cards.
     void KeepCounterClearOfTheTitle();
     // Everything on the card but its back.
     static void ShowFace(engine::Object& card, bool shown);
+    // `text` with the digits of the app's language (Arabic-Indic digits in Arabic), as the
+    // lesson's own texts show them.
+    static std::string LocalDigits(std::string_view text);
+    // "m:ss" of the whole seconds, in the language's digits.
     static std::string ClockText(float seconds);
     std::string BestResultText(int value) const;
 };

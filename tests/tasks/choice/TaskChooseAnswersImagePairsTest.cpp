@@ -4,6 +4,7 @@
 #include "app/ColorUtils.h"
 #include "settings/Features.h"
 #include "settings/Localization.h"
+#include "settings/Settings.h"
 #include "tasks/framework/BestResult.h"
 #include "tests/tasks/choice/ChoiceViewFixture.h"
 #include "ui/text/IPelText.h"
@@ -170,6 +171,10 @@ TEST_F(TaskChooseAnswersImagePairsTest, TheCounterKeepsClearOfTheTitleAndTheCard
             const bool apart = at.x + half.x <= box.Min().x || at.x - half.x >= box.Max().x ||
                                at.y + half.y <= box.Min().y || at.y - half.y >= box.Max().y;
             EXPECT_TRUE(apart) << "clear of every card";
+            const float gapX = std::max(box.Min().x - (at.x + half.x), (at.x - half.x) - box.Max().x);
+            const float gapY = std::max(box.Min().y - (at.y + half.y), (at.y - half.y) - box.Max().y);
+            EXPECT_GE(std::max(gapX, gapY), 2.0f * PelluviaController::padding - 1e-3f)
+                << "a clear margin from the cards, not squeezed against them";
         }
         EXPECT_LE(std::abs(at.x) + half.x, 0.5f * c.window.x) << "inside the window";
         const auto* area = widget.Parent()->GetComponent<engine::BoxCollider>();
@@ -310,6 +315,29 @@ TEST_F(TaskChooseAnswersImagePairsTest, CardsShowForFiveSecondsThenTheClockRuns)
     Run(0.6);
     for (const engine::Object* card : screen.answerObjects)
         EXPECT_TRUE(FaceDown(*card));
+}
+
+// In Arabic the countdown and the clock show Arabic-Indic digits, as the lesson's own texts do.
+TEST_F(TaskChooseAnswersImagePairsTest, TheCountdownAndClockUseTheLanguagesDigits)
+{
+    ASSERT_TRUE(Localization::UpdateLangugesJson(R"json({"languages":[
+        {"id":1,"name":"en","locales":[{"name":"en-us","client_name":"en-us","client_short_name":"en"}]},
+        {"id":2,"name":"ar","locales":[{"name":"ar-eg","client_name":"ar-eg","client_short_name":"ar"}]}]})json",
+                                                 false));
+    Settings::SetLanguage("ar");
+    ASSERT_EQ(Settings::Language(), "ar");
+    TaskChooseAnswersImagePairsScript& screen = StartGame(4, false);
+    ASSERT_NE(screen.bestResult, nullptr);
+    std::vector<std::string> shown;
+    for (int f = 0; f < 5 * 60 && !screen.userCanPlay; ++f)
+    {
+        if (shown.empty() || shown.back() != CounterText(screen)) shown.push_back(CounterText(screen));
+        driver.Step(frame);
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"\u0665", "\u0664", "\u0663", "\u0662", "\u0661"}));
+    Run(0.05);
+    EXPECT_EQ(CounterText(screen), "\u0660:\u0662\u0664");
+    Settings::SetLanguage("en");
 }
 
 // The clock runs at three quarters of its speed over its last 4 s once at most 4 cards, less the
