@@ -18,6 +18,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/SlicedSprite.h"
 #include "engine/render/Sprite.h"
 #include "engine/tween/TweenManager.h"
@@ -138,11 +139,31 @@ void TaskChooseAnswersImagesScript::SetImageTexts(const std::vector<engine::Obje
             if (auto* component = dynamic_cast<engine::Component*>(text))
                 component->GetObject().SetLocalPosition({0.0f, 6.6f, -1.0f});
         }
+        if (!caption.empty()) RaisePicture(*item, *bubble);
         if (imageMode == 1)
             if (engine::Object* background = item->FindChild("circlebg"))
                 if (auto* sprite = background->GetComponent<engine::SlicedSprite>())
                     sprite->SetColor({0.0f, 0.0f, 0.0f, 125.0f / 255.0f});
     }
+}
+
+void TaskChooseAnswersImagesScript::RaisePicture(engine::Object& item, const engine::Object& bubble)
+{
+    engine::Object* picture = item.FindChild("circleTex");
+    const auto* renderer = picture ? picture->GetComponent<engine::MeshRenderer>() : nullptr;
+    const auto* box = bubble.GetComponent<engine::BoxCollider>();
+    if (!renderer || !renderer->mesh || !box) return;
+    const engine::Aabb& disc = renderer->mesh->GetBounds();
+    if (disc.empty) return;
+    const engine::Vec3 at = picture->LocalPosition();
+    const engine::Vec3 scale = picture->LocalScale();
+    const float top = at.y + disc.max.y * scale.y;
+    const float bottom = bubble.LocalPosition().y + 0.5f * box->size.y + 0.5f * PelluviaController::padding;
+    const float radius = 0.5f * (top - bottom);
+    if (radius <= 0.0f || radius >= disc.max.y * scale.y) return;
+    const float k = radius / (disc.max.y * scale.y);
+    picture->SetLocalScale({scale.x * k, scale.y * k, scale.z});
+    picture->SetLocalPosition({at.x, top - radius, at.z});
 }
 
 TextPanel* TaskChooseAnswersImagesScript::PanelOf(int idx) const

@@ -43,6 +43,9 @@ public:
     engine::RoutineHandle ShowTextWithDelayCo;
 
 private:
+    // The round picture of `item` made smaller and raised, its top kept, so that it ends half a
+    // padding above the caption bubble instead of running under the caption; item-local units.
+    static void RaisePicture(engine::Object& item, const engine::Object& bubble);
     // The check box of item idx shows the selection (isOn) as tint or sprite.
     void SetCheckBox(int idx, bool isOn);
     // The text panel of item idx above the item, fading to alpha in 0.1 s.

@@ -1,5 +1,6 @@
 #include "tasks/choice/TaskChooseAnswersImagesScript.h"
 
+#include "app/PelluviaController.h"
 #include "tasks/choice/ChoiceTemplates.h"
 #include "tests/support/LogCapture.h"
 #include "tests/tasks/choice/ChoiceViewFixture.h"
@@ -8,12 +9,14 @@
 #include "ui/widgets/TextPanel.h"
 
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/SlicedSprite.h"
 
 #include "engine/render/Sprite.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 namespace pelluvia::test
@@ -115,6 +118,19 @@ TEST_F(TaskChooseAnswersImagesTest, RoundItemsCarryTheirCaptionInTheBubble)
         const IPelText* caption = bubble->GetComponentInChildren<IPelText>();
         ASSERT_NE(caption, nullptr);
         EXPECT_EQ(caption->Text(), shortTexts[i]);
+        // The round picture ends above the caption instead of running under it.
+        const engine::Object* picture = circle->FindChild("circleTex");
+        ASSERT_NE(picture, nullptr);
+        const auto* disc = picture->GetComponent<engine::MeshRenderer>();
+        ASSERT_TRUE(disc && disc->mesh);
+        const float pictureFoot =
+            picture->Position().y - disc->mesh->GetBounds().max.y * std::abs(picture->LossyScale().y);
+        const engine::Bounds plate = bubble->GetComponent<engine::BoxCollider>()->Bounds();
+        EXPECT_GT(pictureFoot, plate.Max().y) << "the caption lies below the picture";
+        EXPECT_GT(picture->Position().y + disc->mesh->GetBounds().max.y * std::abs(picture->LossyScale().y),
+                  circle->GetComponent<engine::BoxCollider>()->Bounds().Max().y -
+                      2.0f * PelluviaController::padding * std::abs(circle->LossyScale().y))
+            << "the picture keeps its top";
     }
     Tap(*screen.answerObjects[2]);
     const engine::Object* contour =
