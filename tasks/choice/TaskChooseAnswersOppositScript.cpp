@@ -17,6 +17,8 @@
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/SlicedSprite.h"
 #include "engine/text/Utf.h"
 
@@ -40,6 +42,25 @@ void Caption(engine::Object& bubble, const std::string& name, const std::string&
         component->GetObject().SetLocalPosition(at);
         if (turned) component->GetObject().SetLocalRotation(engine::QuatFromEuler({0.0f, 180.0f, 0.0f}));
     }
+}
+
+// Where a front picture is transparent the picture on the card's back showed through it: an
+// opaque disc of the card's colour midway between the two pictures hides whichever faces away.
+void BackPlate(engine::Object& card)
+{
+    std::vector<engine::Object*> faces;
+    for (const auto& child : card.Children())
+        if (child->Name() == "circleTex") faces.push_back(child.get());
+    if (faces.size() < 2) return;
+    const auto* front = faces[0]->GetComponent<engine::MeshRenderer>();
+    if (!front) return;
+    engine::Object& plate =
+        card.GetWorld().CreateObject(std::string(TaskChooseAnswersOppositScript::plateName), &card);
+    plate.SetLocalPosition(0.5f * (faces[0]->LocalPosition() + faces[1]->LocalPosition()));
+    auto& renderer = plate.AddComponent<engine::MeshRenderer>();
+    renderer.mesh = front->mesh;
+    renderer.material = engine::Material::Create("Unlit/Transparent");
+    renderer.material->color = TaskChooseAnswersOppositScript::plateColor;
 }
 
 } // namespace
@@ -88,6 +109,7 @@ void TaskChooseAnswersOppositScript::CreateAnswersButtons(
     for (std::size_t i = 0; i < answerObjects.size() && i < answers.size(); ++i)
     {
         engine::Object& card = *answerObjects[i];
+        BackPlate(card);
         if (engine::Object* bubble = card.FindChild("shortBubble"))
         {
             if (i >= texShortNames.size() || texShortNames[i].empty())

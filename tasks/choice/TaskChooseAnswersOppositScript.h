@@ -2,7 +2,10 @@
 
 #include "tasks/choice/TaskChooseAnswersScript.h"
 
+#include "engine/core/Math.h"
+
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace pelluvia
@@ -31,6 +34,11 @@ public:
     void TurnOver(int idx);
     // Whether card idx rests front up.
     bool IsFrontUp(int idx) const;
+
+    // The opaque disc between a card's two pictures, so that neither shows through the other,
+    // and its colour (a warm white, as a card).
+    static constexpr std::string_view plateName = "cardPlate";
+    static constexpr engine::Color plateColor{1.0f, 0.98f, 0.93f, 1.0f};
 
     // Per answer of `answers` the back caption: its second image text, else "opposit" + position.
     std::vector<std::string> textShortOpposit;

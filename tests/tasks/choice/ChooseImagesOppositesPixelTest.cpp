@@ -7,6 +7,9 @@
 #include "ui/widgets/ItemAnim.h"
 
 #include "engine/core/Object.h"
+#include "engine/physics/BoxCollider.h"
+
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -31,6 +34,43 @@ protected:
     {
         screen.SelectButton(idx, false);
         screen.ClickUpItemEffect(idx, false);
+    }
+
+    // The pixels over the upper part of a card's picture, above its caption, on a grid.
+    static std::vector<engine::Color32> CardPixels(::test::PixelShot& shot, const engine::Object& card)
+    {
+        const engine::Bounds box = card.GetComponent<engine::BoxCollider>()->Bounds();
+        const engine::Vec3 c = box.center;
+        const float r = 0.75f * box.Extents().x;
+        std::vector<engine::Color32> pixels;
+        for (int i = -16; i <= 16; ++i)
+            for (int j = 0; j <= 16; ++j)
+            {
+                const engine::Vec2 at{r * i / 16.0f, r * j / 16.0f};
+                if (glm::length(at) <= r) pixels.push_back(shot.At({c.x + at.x, c.y + at.y}));
+            }
+        return pixels;
+    }
+
+    // How many of a card's pixels change when the picture on the side facing away is taken off.
+    static int ShowingThrough(::test::PixelShot& shot, const engine::Object& card, bool frontUp)
+    {
+        std::vector<engine::Object*> faces;
+        for (const auto& child : card.Children())
+            if (child->Name() == "circleTex") faces.push_back(child.get());
+        EXPECT_EQ(faces.size(), 2u) << "a front and a back picture";
+        if (faces.size() != 2u) return -1;
+        shot.Steps(1, 0.0);
+        const std::vector<engine::Color32> with = CardPixels(shot, card);
+        engine::Object& away = *faces[frontUp ? 1 : 0];
+        away.SetActive(false);
+        shot.Steps(1, 0.0);
+        const std::vector<engine::Color32> without = CardPixels(shot, card);
+        away.SetActive(true);
+        int changed = 0;
+        for (std::size_t i = 0; i < with.size(); ++i)
+            if (!(with[i] == without[i])) ++changed;
+        return changed;
     }
 };
 
@@ -72,6 +112,25 @@ TEST_F(ChooseImagesOppositesPixelTest, TheOppositeCards)
     EXPECT_FALSE(screen.IsFrontUp(0));
     EXPECT_TRUE(screen.isCorrectAllAnswers);
     EXPECT_FALSE(shot.Save("choose-opposites").empty());
+}
+
+// Where a front picture is transparent (round the sun's rays, the fish's fins) nothing of the
+// picture on the card's back shows through, on a card resting either side up.
+TEST_F(ChooseImagesOppositesPixelTest, NoCardShowsItsOtherSideThroughItsPicture)
+{
+    ::test::PixelShot shot(driver);
+    if (!OpenShot(shot)) GTEST_SKIP() << shot.SkipReason();
+    OpenSampleTask(3, TaskChooseAnswers::View::Opposites);
+    auto& screen = StartIn<TaskChooseAnswersOppositScript>(shot);
+    ASSERT_EQ(screen.answerObjects.size(), 3u);
+    Choose(screen, 0);
+    shot.Steps(90);
+    ASSERT_FALSE(screen.IsFrontUp(0));
+    for (int i = 0; i < 3; ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(ShowingThrough(shot, *screen.answerObjects[i], screen.IsFrontUp(i)), 0);
+    }
 }
 
 } // namespace
