@@ -13,6 +13,7 @@
 #include "tasks/toolkit/TaskUtils.h"
 #include "tasks/toolkit/ToolkitSprites.h"
 #include "ui/text/IPelText.h"
+#include "ui/text/TextBox.h"
 #include "ui/text/UTextCreate.h"
 #include "ui/widgets/InputS.h"
 
@@ -311,12 +312,28 @@ bool TaskWriteFirstLetterScript::AnimHelper()
     HandHelper* hand = HandHelper::Instance();
     const engine::Object* board = slate.Get();
     if (!hand || !board) return true;
-    // A stroke down and then to the right, as the first line of a letter.
+    // A stroke down the guide's left side and along its foot, the first lines of most letters,
+    // so the ink lands on the guide; a slate without a measurable guide takes its middle half.
     const engine::Vec3 c = board->Position();
-    const float w = 0.25f * slateSize.x;
-    const float h = 0.25f * slateSize.y;
-    hand->AnimHelperPath({{c.x - w, c.y + h, c.z}, {c.x - w, c.y - h, c.z}, {c.x + w, c.y - h, c.z}}, true,
-                         HandHelper::LessIfTest(0.6f));
+    engine::Vec2 middle{c.x, c.y};
+    engine::Vec2 half{0.25f * slateSize.x, 0.25f * slateSize.y};
+    if (IPelText* letter = LetterTiles::Text(*board); letter && !guide.empty())
+    {
+        const TextBox glyph = letter->GetPhraseBounds(0, 0);
+        const engine::Object* holder = letter->Object().Parent();
+        if (!glyph.IsEmpty() && holder)
+        {
+            const engine::Vec3 at = holder->Position();
+            middle = {at.x + glyph.center.x, at.y + glyph.center.y};
+            // The box holds the letter's side bearings too: a fifth in from its sides and a
+            // seventh from its top and bottom, the stroke lies on the ink of a stem or a foot.
+            half = {0.3f * glyph.size.x, 0.35f * glyph.size.y};
+        }
+    }
+    hand->AnimHelperPath({{middle.x - half.x, middle.y + half.y, c.z},
+                          {middle.x - half.x, middle.y - half.y, c.z},
+                          {middle.x + half.x, middle.y - half.y, c.z}},
+                         true, HandHelper::LessIfTest(0.6f));
     return true;
 }
 

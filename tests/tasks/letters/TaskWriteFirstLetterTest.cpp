@@ -4,7 +4,10 @@
 #include "content/tasks/TaskWriteFirstLetter.h"
 #include "settings/Settings.h"
 #include "storage/Alphabet.h"
+#include "tasks/letters/LetterTiles.h"
 #include "tests/tasks/letters/LettersFixture.h"
+#include "ui/text/IPelText.h"
+#include "ui/text/TextBox.h"
 
 #include "engine/core/Object.h"
 #include "engine/render/ImageCodec.h"
@@ -143,6 +146,24 @@ TEST_F(TaskWriteFirstLetterTest, TheHandWritesAStrokeInAnAutomaticTest)
     SolveByHand(screen, 10.0);
     EXPECT_GT(screen.Dots(), 0);
     EXPECT_TRUE(IsDone(screen));
+    // The hand's ink lies on the guide letter's box, not beside it.
+    IPelText* letter = LetterTiles::Text(*screen.Slate());
+    ASSERT_NE(letter, nullptr);
+    const TextBox glyph = letter->GetPhraseBounds(0, 0);
+    ASSERT_FALSE(glyph.IsEmpty());
+    const engine::Vec3 holder = letter->Object().Parent()->Position();
+    const float left = holder.x + glyph.center.x - glyph.size.x / 2.0f;
+    const float right = holder.x + glyph.center.x + glyph.size.x / 2.0f;
+    const float low = holder.y + glyph.center.y - glyph.size.y / 2.0f;
+    const float high = holder.y + glyph.center.y + glyph.size.y / 2.0f;
+    for (const auto& child : screen.Slate()->Children())
+    {
+        if (child->Name() != "ink") continue;
+        const engine::Vec3 at = child->Position();
+        EXPECT_TRUE(at.x >= left && at.x <= right && at.y >= low && at.y <= high)
+            << "ink at " << at.x << ", " << at.y << " off the guide's box " << left << ".." << right << ", "
+            << low << ".." << high;
+    }
 }
 
 } // namespace
