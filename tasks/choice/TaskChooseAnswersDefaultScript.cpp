@@ -41,22 +41,6 @@ engine::Color Brightened(const engine::Color& c)
     return out;
 }
 
-// Grows a work area downwards, its top kept, until its lower edge is a margin above the
-// navigation bar; an area already reaching lower stays as it is.
-void ReachDownToNaviBar(Task::Area& area)
-{
-    auto& work = *static_cast<engine::Object*>(area.oArea);
-    auto* box = work.GetComponent<engine::BoxCollider>();
-    if (!box) return;
-    const float bottom = work.Position().y - box->size.y / 2.0f;
-    const float floor = PelluviaController::NaviBarTopYPos() + PelluviaController::padding;
-    if (floor >= bottom) return;
-    const engine::Vec3 at = work.LocalPosition();
-    work.SetLocalPosition({at.x, at.y - (bottom - floor) / 2.0f, at.z});
-    box->size.y += bottom - floor;
-    area.rect.height = box->size.y;
-}
-
 } // namespace
 
 void TaskChooseAnswersDefaultScript::SetAreas(std::vector<Task::Area>& areasData,
@@ -66,9 +50,9 @@ void TaskChooseAnswersDefaultScript::SetAreas(std::vector<Task::Area>& areasData
     // lower half of the screen empty under a row of plates. The default areas also end well
     // above the navigation bar, a fifth of the screen empty under the plates: the merged area
     // reaches down to a margin above the bar.
-    if (task && TaskAreasLayout::MergeDefaultWorkAreas(task->areas, areasData))
-        for (Task::Area& area : areasData)
-            if (area.name == "work" && area.oArea) ReachDownToNaviBar(area);
+    if (task)
+        TaskAreasLayout::MergeDefaultWorkAreasDownTo(
+            task->areas, areasData, PelluviaController::NaviBarTopYPos() + PelluviaController::padding);
     TaskChooseAnswersScript::SetAreas(areasData, bkgCollider);
 }
 

@@ -245,8 +245,10 @@ void TaskClassifyScript::Build()
 void TaskClassifyScript::MergeDefaultWorkAreas(std::vector<Task::Area>& areasData) const
 {
     // The groups use one work area only: with the default areas the lower half of the screen
-    // would stay empty under a strip of boxes.
-    if (task) TaskAreasLayout::MergeDefaultWorkAreas(task->areas, areasData);
+    // would stay empty under a strip of boxes, and a fifth above the navigation bar under both.
+    if (task)
+        TaskAreasLayout::MergeDefaultWorkAreasDownTo(
+            task->areas, areasData, PelluviaController::NaviBarTopYPos() + PelluviaController::padding);
 }
 
 float TaskClassifyScript::ReserveQuestionRoom(int cols)

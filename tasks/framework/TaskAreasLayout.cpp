@@ -117,6 +117,26 @@ bool TaskAreasLayout::MergeDefaultWorkAreas(const std::vector<Task::Area>& taskA
     return true;
 }
 
+bool TaskAreasLayout::MergeDefaultWorkAreasDownTo(const std::vector<Task::Area>& taskAreas,
+                                                  std::vector<Task::Area>& built, float floorY)
+{
+    if (!MergeDefaultWorkAreas(taskAreas, built)) return false;
+    for (Task::Area& area : built)
+    {
+        if (area.name != "work" || !area.oArea) continue;
+        auto& work = *static_cast<engine::Object*>(area.oArea);
+        auto* box = work.GetComponent<engine::BoxCollider>();
+        const float bottom = work.Position().y - box->size.y / 2.0f;
+        if (floorY >= bottom) break;
+        const engine::Vec3 at = work.LocalPosition();
+        work.SetLocalPosition({at.x, at.y - (bottom - floorY) / 2.0f, at.z});
+        box->size.y += bottom - floorY;
+        area.rect.height = box->size.y;
+        break;
+    }
+    return true;
+}
+
 void TaskAreasLayout::ToSceneUnits(std::vector<Task::Area>& areas, float screenHeight)
 {
     for (Task::Area& area : areas)

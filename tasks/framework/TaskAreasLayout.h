@@ -85,6 +85,12 @@ public:
     // their objects) and gives "work" its merged height. False, changing nothing, otherwise.
     static bool MergeDefaultWorkAreas(const std::vector<Task::Area>& taskAreas,
                                       std::vector<Task::Area>& built);
+    // As MergeDefaultWorkAreas, then grows the merged "work" down, its top kept, until its lower
+    // edge is at `floorY` (scene units, world y; a margin above the navigation bar, say): the
+    // default areas end a fifth of the screen above the bar. An area already reaching lower keeps
+    // its size. False, changing nothing, when the areas are not the defaults.
+    static bool MergeDefaultWorkAreasDownTo(const std::vector<Task::Area>& taskAreas,
+                                            std::vector<Task::Area>& built, float floorY);
     // Heights to scene units; an effect colour left clear becomes the inverse of the font colour.
     static void ToSceneUnits(std::vector<Task::Area>& areas, float screenHeight);
     // Areas with scene-unit heights; hasPicture tells per area whether its picture loaded.

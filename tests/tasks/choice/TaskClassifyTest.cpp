@@ -403,6 +403,10 @@ TEST_F(TaskClassifyTest, ThePlacesArePlatesFillingTheDefaultWorkAreas)
         EXPECT_NEAR(sprite->dimensions.y * sprite->scale.y, box->size.y, 0.5f);
         // Both default work areas, less the band the question card rests in.
         EXPECT_GT(box->size.y, 0.38f * PelluviaController::ScreenHeight) << "two default work areas tall";
+        // Down to the navigation bar, with no empty band between.
+        const float bottom = cell->Position().y - box->size.y / 2.0f;
+        EXPECT_GE(bottom, PelluviaController::NaviBarTopYPos());
+        EXPECT_LE(bottom, PelluviaController::NaviBarTopYPos() + 3.0f * PelluviaController::padding);
     }
 }
 
