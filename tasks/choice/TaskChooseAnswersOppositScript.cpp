@@ -9,6 +9,7 @@
 #include "tasks/framework/HandHelper.h"
 #include "tasks/framework/TaskAreasLayout.h"
 #include "tasks/toolkit/CircleSprite.h"
+#include "tasks/toolkit/TaskUtils.h"
 #include "ui/widgets/BubbleUI_Script.h"
 #include "ui/text/IPelText.h"
 #include "ui/widgets/ItemAnim.h"
@@ -21,6 +22,9 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SlicedSprite.h"
 #include "engine/text/Utf.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace pelluvia
 {
@@ -61,6 +65,22 @@ void BackPlate(engine::Object& card)
     renderer.mesh = front->mesh;
     renderer.material = engine::Material::Create("Unlit/Transparent");
     renderer.material->color = TaskChooseAnswersOppositScript::plateColor;
+}
+
+// The choice shows as a ring round the picture: the template's filled contour, moved to the side
+// facing the child, covered the turned card's picture.
+void RingContour(engine::Object& card, engine::Object& contour)
+{
+    const engine::Object* front = card.FindChild("circleTex");
+    const auto* picture = front ? front->GetComponent<engine::MeshRenderer>() : nullptr;
+    if (!picture || !picture->mesh || picture->mesh->GetBounds().empty) return;
+    if (auto* sprite = contour.GetComponent<engine::SlicedSprite>()) sprite->SetEnabled(false);
+    const float p = PelluviaController::padding;
+    auto& ring = contour.AddComponent<engine::MeshRenderer>();
+    ring.mesh = TaskUtils::BuildCircle(60, picture->mesh->GetBounds().max.x - 0.25f * p, 1.25f * p);
+    ring.material = engine::Material::Create("Unlit/Transparent");
+    ring.material->color = TaskChooseAnswersOppositScript::ringColor;
+    ring.SetEnabled(false);
 }
 
 } // namespace
@@ -131,6 +151,7 @@ void TaskChooseAnswersOppositScript::CreateAnswersButtons(
                 // One contour both shows the choice and moves to the side facing the child.
                 circle->conturSel = contour;
                 circle->conturObj = contour;
+                RingContour(card, *contour);
             }
         ItemAnim* anim = card.GetComponent<ItemAnim>();
         if (!anim) anim = &card.AddComponent<ItemAnim>();
@@ -158,9 +179,14 @@ void TaskChooseAnswersOppositScript::TurnOver(int idx)
     anim->targetRotation(frontUp ? engine::QuatFromEuler({0.0f, 180.0f, 0.0f})
                                  : engine::Quat(1.0f, 0.0f, 0.0f, 0.0f));
     anim->animToRotation(true);
-    // Texts show through a turned card: only the caption of the side now facing the child stays.
+    // Texts show through a turned card: only the caption of the side now facing the child stays,
+    // and the bubble moves to that side, in front of the picture and of the contour (15 units off
+    // the card's plane) there.
     if (engine::Object* bubble = anim->GetObject().FindChild("shortBubble"))
     {
+        engine::Vec3 at = bubble->LocalPosition();
+        at.z = (frontUp ? 1.0f : -1.0f) * std::max(std::abs(at.z), 16.0f);
+        bubble->SetLocalPosition(at);
         if (engine::Object* front = bubble->FindChild("TextMesh")) front->SetActive(!frontUp);
         if (engine::Object* back = bubble->FindChild("TextMeshO")) back->SetActive(frontUp);
     }
@@ -171,9 +197,6 @@ void TaskChooseAnswersOppositScript::ShowContour(int idx, bool show)
     const ItemAnim* anim = AnimAt(idx);
     if (!anim) return;
     if (auto* circle = anim->GetObject().GetComponent<CircleSprite>()) circle->SelectEffect(show);
-    // The card template draws its contour as a sprite of its own.
-    if (engine::Object* contour = anim->GetObject().FindChild(ChoiceTemplates::contourName))
-        if (auto* sprite = contour->GetComponent<engine::SlicedSprite>()) sprite->SetEnabled(show);
 }
 
 void TaskChooseAnswersOppositScript::ClickDownItemEffect(int idx, bool isSelect, bool isLoad)

@@ -39,6 +39,8 @@ public:
     // and its colour (a warm white, as a card).
     static constexpr std::string_view plateName = "cardPlate";
     static constexpr engine::Color plateColor{1.0f, 0.98f, 0.93f, 1.0f};
+    // The colour of the ring round a chosen card's picture.
+    static constexpr engine::Color ringColor{1.0f, 0.8f, 0.2f, 1.0f};
 
     // Per answer of `answers` the back caption: its second image text, else "opposit" + position.
     std::vector<std::string> textShortOpposit;

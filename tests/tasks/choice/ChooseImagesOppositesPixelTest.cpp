@@ -2,6 +2,7 @@
 #include "tasks/choice/TaskChooseAnswersOppositScript.h"
 
 #include "content/tasks/TaskChooseAnswers.h"
+#include "tasks/choice/ChoiceTemplates.h"
 #include "tests/support/app/PixelShot.h"
 #include "tests/tasks/choice/SamplePixelFixture.h"
 #include "ui/widgets/ItemAnim.h"
@@ -52,25 +53,28 @@ protected:
         return pixels;
     }
 
-    // How many of a card's pixels change when the picture on the side facing away is taken off.
-    static int ShowingThrough(::test::PixelShot& shot, const engine::Object& card, bool frontUp)
+    // A card's two pictures, front first.
+    static std::vector<engine::Object*> Faces(const engine::Object& card)
     {
         std::vector<engine::Object*> faces;
         for (const auto& child : card.Children())
             if (child->Name() == "circleTex") faces.push_back(child.get());
-        EXPECT_EQ(faces.size(), 2u) << "a front and a back picture";
-        if (faces.size() != 2u) return -1;
+        return faces;
+    }
+
+    // The share of a card's pixels that change when `face` is taken off.
+    static float ChangedWithout(::test::PixelShot& shot, const engine::Object& card, engine::Object& face)
+    {
         shot.Steps(1, 0.0);
         const std::vector<engine::Color32> with = CardPixels(shot, card);
-        engine::Object& away = *faces[frontUp ? 1 : 0];
-        away.SetActive(false);
+        face.SetActive(false);
         shot.Steps(1, 0.0);
         const std::vector<engine::Color32> without = CardPixels(shot, card);
-        away.SetActive(true);
+        face.SetActive(true);
         int changed = 0;
         for (std::size_t i = 0; i < with.size(); ++i)
             if (!(with[i] == without[i])) ++changed;
-        return changed;
+        return with.empty() ? 0.0f : static_cast<float>(changed) / static_cast<float>(with.size());
     }
 };
 
@@ -114,9 +118,10 @@ TEST_F(ChooseImagesOppositesPixelTest, TheOppositeCards)
     EXPECT_FALSE(shot.Save("choose-opposites").empty());
 }
 
-// Where a front picture is transparent (round the sun's rays, the fish's fins) nothing of the
-// picture on the card's back shows through, on a card resting either side up.
-TEST_F(ChooseImagesOppositesPixelTest, NoCardShowsItsOtherSideThroughItsPicture)
+// A card shows the picture facing the child, and nothing of the one on its other side shows
+// through where that picture is transparent (round the sun's rays, the fish's fins): on the cards
+// resting front up and on the chosen card, turned over with its ring round it.
+TEST_F(ChooseImagesOppositesPixelTest, ACardShowsOnlyThePictureFacingTheChild)
 {
     ::test::PixelShot shot(driver);
     if (!OpenShot(shot)) GTEST_SKIP() << shot.SkipReason();
@@ -129,7 +134,17 @@ TEST_F(ChooseImagesOppositesPixelTest, NoCardShowsItsOtherSideThroughItsPicture)
     for (int i = 0; i < 3; ++i)
     {
         SCOPED_TRACE(i);
-        EXPECT_EQ(ShowingThrough(shot, *screen.answerObjects[i], screen.IsFrontUp(i)), 0);
+        const engine::Object& card = *screen.answerObjects[i];
+        const std::vector<engine::Object*> faces = Faces(card);
+        ASSERT_EQ(faces.size(), 2u) << "a front and a back picture";
+        const bool frontUp = screen.IsFrontUp(i);
+        EXPECT_EQ(ChangedWithout(shot, card, *faces[frontUp ? 1 : 0]), 0.0f)
+            << "the other side shows through";
+        EXPECT_GT(ChangedWithout(shot, card, *faces[frontUp ? 0 : 1]), 0.5f) << "the facing picture is seen";
+        const engine::Object* bubble = card.FindChild("shortBubble");
+        ASSERT_NE(bubble, nullptr);
+        EXPECT_LT(bubble->Position().z, faces[frontUp ? 0 : 1]->Position().z)
+            << "the caption before the picture";
     }
 }
 
