@@ -84,12 +84,18 @@ void CrosswordLetters::TurnDone(float seconds)
     }
 }
 
+float CrosswordLetters::FitCell(engine::Vec2 areaSize, int rows, int cols)
+{
+    if (rows <= 0 || cols <= 0) return maxCell;
+    return std::min({areaSize.x * 0.95f / static_cast<float>(cols),
+                     areaSize.y * 0.95f / static_cast<float>(rows), maxCell});
+}
+
 void CrosswordLetters::Build(engine::Object& area, engine::Vec2 areaSize, const CrosswordGrid& grid)
 {
     rows = grid.Rows();
     cols = grid.Cols();
-    cellSize = std::min(areaSize.x * 0.95f / static_cast<float>(cols),
-                        areaSize.y * 0.95f / static_cast<float>(rows));
+    cellSize = FitCell(areaSize, rows, cols);
     engine::Object& gridObj = area.GetWorld().CreateObject("GridArea", &area);
     gridObj.SetLocalPosition({0.0f, 0.0f, -1.0f});
     gridArea = engine::Handle<engine::Object>(&gridObj);
@@ -136,7 +142,7 @@ void CrosswordLetters::Build(engine::Object& area, engine::Vec2 areaSize, const 
         if (!label) continue;
         // Larger than a corner mark, so that "1" reads as where to begin.
         label->SetTextContainerSize({tile * numberShare, tile * numberShare});
-        label->FontSize(40.0f, 5.0f);
+        label->FontSize(80.0f, 5.0f);
         label->SetColor(colors.letter);
         label->SetText(std::to_string(number.number));
         label->Object().SetLocalPosition(

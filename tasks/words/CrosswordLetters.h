@@ -43,6 +43,9 @@ public:
     // tile's centre along x and y, as a share of the tile.
     static constexpr float numberShare = 0.44f;
     static constexpr float numberOffset = 0.28f;
+    // The largest distance between tile centres (scene units): a short word in a large window
+    // gets tiles of a generous finger's size, not tiles filling the whole screen.
+    static constexpr float maxCell = 150.0f;
     static constexpr float blinkSeconds = 0.3f;
     static constexpr int blinkLoops = 1000;
 
@@ -56,7 +59,10 @@ public:
     // the simple tiles, every colour from the area.
     void UseAreaColors(const engine::Color& itemsBg, const engine::Color& itemsFont,
                        const engine::Color& selectedBg, const engine::Color& selectedFont);
-    // The grid "GridArea" under area, in areaSize (scene units); letters blank. A rotating tile
+    // The distance between tile centres of a rows x cols grid fitted into areaSize (scene
+    // units): 95 % of the area along its tighter side, at most maxCell.
+    static float FitCell(engine::Vec2 areaSize, int rows, int cols);
+    // The grid "GridArea" under area, centred in areaSize (scene units); letters blank. A rotating tile
     // carries its right letter on a back face "letterSprC", standing edge-on along its top edge.
     void Build(engine::Object& area, engine::Vec2 areaSize, const CrosswordGrid& grid);
     // The done state of rotating tiles: every tile turns -90 degrees about x in `seconds` (at once

@@ -82,7 +82,17 @@ bool TaskCrosswordScript::Build(std::vector<Task::Area>& areas)
         titleAreaDefPosY = title->LocalPosition().y;
         titleAreaHeight = SizeOf(title).y;
     }
+    // The work area takes the whole room from the title's lower edge down to the navigation bar,
+    // so that the grid stands large in it; the typing layout gives the keyboard and the clue
+    // their room from it.
     engine::Vec2 workSize = SizeOf(work);
+    const engine::Object* title = HeaderArea();
+    const float titleLow =
+        title ? titleAreaDefPosY - titleAreaHeight / 2.0f : work->LocalPosition().y + workSize.y / 2.0f;
+    workSize.y = std::max(titleLow - naviTop, 8.0f * p);
+    ResizeWork(workSize.y);
+    const engine::Vec3 workAt = work->LocalPosition();
+    work->SetLocalPosition({workAt.x, (titleLow + naviTop) / 2.0f, workAt.z});
     descrHiddenPozY = work->LocalPosition().y - workSize.y / 2.0f - 3.5f * p - p;
     if (isCustomKeyboard)
     {
@@ -90,22 +100,18 @@ bool TaskCrosswordScript::Build(std::vector<Task::Area>& areas)
         // A landscape keyboard of 0.15 H gives three rows of keys of about 31 units, too small
         // for a child's finger: it takes 0.21 H, keys of 44 units or more.
         customKeybHeight = portrait ? h * 0.20f : h * landscapeKeyboardShare;
-        // The work area reaches from the title's lower edge down to the top of the shown
-        // keyboard, centred between the title and the navigation bar.
-        const engine::Object* title = HeaderArea();
-        const float titleLow =
-            title ? titleAreaDefPosY - titleAreaHeight / 2.0f : work->LocalPosition().y + workSize.y / 2.0f;
-        workSize.y = std::max(titleLow - naviTop - customKeybHeight, 8.0f * p);
-        ResizeWork(workSize.y);
-        const engine::Vec3 at = work->LocalPosition();
-        work->SetLocalPosition({at.x, (titleLow + naviTop) / 2.0f, at.z});
+        typingWorkHeight = std::max(titleLow - naviTop - customKeybHeight, 8.0f * p) - 7.0f * p;
     }
     workAreaDefHeight = workSize.y;
     workAreaDefPosY = work->LocalPosition().y;
-    // With the on-screen keyboard the grid stays while the typing layout takes the clue's
-    // height from the area: it is fitted to the smaller area, so that it shows whole in both.
-    letterObjs.Build(*work, isCustomKeyboard ? engine::Vec2{workSize.x, workSize.y - 7.0f * p} : workSize,
-                     grid);
+    letterObjs.Build(*work, workSize, grid);
+    // With the on-screen keyboard and no zoom the typing layout shrinks the grid just enough to
+    // show whole in the smaller area.
+    typingGridScale = isCustomKeyboard
+                          ? std::min(1.0f, CrosswordLetters::FitCell({workSize.x, typingWorkHeight},
+                                                                     grid.Rows(), grid.Cols()) /
+                                               letterObjs.CellSize())
+                          : 1.0f;
     if (const engine::Object* gridObj = letterObjs.GridObject())
     {
         wordsPosStart = gridObj->LocalPosition();
@@ -212,7 +218,7 @@ void TaskCrosswordScript::SetAreasToTopPos(float keybTop)
     if (isCustomKeyboard)
     {
         // The panel sits directly on the keyboard, the work area on the panel.
-        workHeight = workAreaDefHeight - 7.0f * p;
+        workHeight = typingWorkHeight;
         workY = custKeybShownPosY + customKeybHeight / 2.0f + 7.0f * p + workHeight / 2.0f;
         panelY = workY - workHeight / 2.0f - 3.5f * p;
         if (engine::Object* keyboard = keyboardObj.Get())
@@ -352,8 +358,19 @@ void TaskCrosswordScript::SetZoomAnim()
     }
     if (!gridObj || !first || !last || !work) return;
     isAreasOnTop = true;
-    // With the on-screen keyboard the grid stays unless the task asks for the zoom.
-    if (isCustomKeyboard && !isZoomMode) return;
+    auto& tweens = GetWorld().GetOrAddSystem<engine::TweenManager>();
+    // With the on-screen keyboard the grid stays in the middle, only as much smaller as the
+    // typing layout's area needs, unless the task asks for the zoom.
+    if (isCustomKeyboard && !isZoomMode)
+    {
+        tweens.Kill(*gridObj);
+        tweens.LocalMove(*gridObj, wordsPosStart, moveDuration);
+        tweens.Scale(*gridObj,
+                     engine::Vec3{wordsScaleStart.x * typingGridScale, wordsScaleStart.y * typingGridScale,
+                                  wordsScaleStart.z},
+                     moveDuration);
+        return;
+    }
     const float cell = letterObjs.CellSize();
     const engine::Vec3 a = first->LocalPosition();
     const engine::Vec3 b = last->LocalPosition();
@@ -362,7 +379,6 @@ void TaskCrosswordScript::SetZoomAnim()
     const engine::Vec2 workSize = SizeOf(work);
     const float s = extentH > extentW ? workSize.y * 0.95f / extentH : workSize.x * 0.95f / extentW;
     const float t = std::min(s, maxZoom);
-    auto& tweens = GetWorld().GetOrAddSystem<engine::TweenManager>();
     tweens.Kill(*gridObj);
     const engine::Vec3 position = gridObj->LocalPosition();
     tweens.LocalMove(*gridObj,

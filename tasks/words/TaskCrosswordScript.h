@@ -176,6 +176,10 @@ private:
     float titleAreaHeight = 0.0f;
     float workAreaDefHeight = 0.0f;
     float workAreaDefPosY = 0.0f;
+    // With the on-screen keyboard: the work area's height in the typing layout, and the grid's
+    // scale there (1 when the grid fits as built).
+    float typingWorkHeight = 0.0f;
+    float typingGridScale = 1.0f;
     float descrHiddenPozY = 0.0f;
     float customKeybHeight = 0.0f;
     float custKeybHiddenPosY = 0.0f;

@@ -2,6 +2,7 @@
 
 #include "content/LessonResult.h"
 #include "app/ColorUtils.h"
+#include "app/PelluviaController.h"
 #include "content/TaskCrosswordResult.h"
 #include "content/tasks/TaskCrossword.h"
 #include "platform/AnalyticsClient.h"
@@ -9,6 +10,7 @@
 #include "tasks/framework/BibleHintPanel.h"
 #include "tasks/framework/HandHelper.h"
 #include "tasks/words/CrosswordKeys.h"
+#include "tasks/words/CrosswordLetters.h"
 #include "tasks/words/WordTiles.h"
 #include "tests/support/LogCapture.h"
 #include "tests/tasks/words/WordsFixture.h"
@@ -116,6 +118,8 @@ TEST_F(CrosswordScreenTest, ATapSelectsAWordAndShowsItsClue)
     EXPECT_EQ(screen.SelectedWord(), 2);
     EXPECT_EQ(screen.CursorPlace(), 1);
     EXPECT_EQ(screen.ClueShown(), u"Water from the sky");
+    // The grid settles in the typing layout before the next tap.
+    Run(TaskCrosswordScript::moveDuration + 0.1);
     Tap(CellOf(screen, 0, 0));
     EXPECT_EQ(screen.SelectedWord(), 0);
     EXPECT_EQ(screen.ClueShown(), u"Noah's big boat");
@@ -150,6 +154,7 @@ TEST_F(CrosswordScreenTest, TheCluesBibleReferenceReachesTheBiblePanel)
     Tap(CellOf(screen, 2, 1)); // RAIN
     ASSERT_EQ(screen.SelectedWord(), 2);
     EXPECT_EQ(panel->TextForHighlight(), u"Rain fell on the earth");
+    Run(TaskCrosswordScript::moveDuration + 0.1);
     Tap(CellOf(screen, 0, 0)); // ARK: its clue has no reference
     ASSERT_EQ(screen.SelectedWord(), 0);
     EXPECT_EQ(panel->TextForHighlight(), u"A great fish swallowed Jonah");
@@ -312,6 +317,88 @@ TEST_F(CrosswordScreenTest, OnFirstLookEveryCellStandsOnAClearRimAndTheNumbersAr
     }
 }
 
+// In a wide and in a tall window the grid stands large in the middle of the room between the
+// title and the navigation bar while the keyboard waits, its tiles as large as that room allows
+// up to a finger-sized cap; once a word is selected it still shows whole in the work area above
+// the clue and the shown keyboard.
+TEST_F(CrosswordScreenTest, TheGridFillsTheRoomAndStaysInsideItWithTheKeyboardShown)
+{
+    for (const engine::Vec2 window :
+         {engine::Vec2{1280.0f, 720.0f}, engine::Vec2{720.0f, 1280.0f}, engine::Vec2{960.0f, 720.0f}})
+    {
+        SCOPED_TRACE(std::to_string(static_cast<int>(window.x)) + "x" +
+                     std::to_string(static_cast<int>(window.y)));
+        PelluviaController::ScreenWidth = window.x;
+        PelluviaController::ScreenHeight = window.y;
+        PelluviaController::padding = window.y * 0.5f * 0.025f;
+        PelluviaController::safeAspect = window.x / window.y;
+        for (const int taskId : {1, 2})
+        {
+            SCOPED_TRACE(taskId == 1 ? "on-screen keys" : "system keyboard");
+            TaskCrosswordScript& screen = Open(taskId);
+            const engine::Object* title = screen.HeaderArea();
+            const engine::Object* work = screen.Work();
+            ASSERT_TRUE(title && work);
+            const float roomHigh = title->Position().y - TaskUtils::AreaSize(*title).y / 2.0f;
+            const float roomLow = PelluviaController::NaviBarTopYPos();
+            struct Box
+            {
+                float left = 1e9f, right = -1e9f, low = 1e9f, high = -1e9f, tile = 0.0f;
+            };
+            const auto tiles = [&screen]
+            {
+                Box box;
+                for (int cell = 0; cell < static_cast<int>(screen.Grid().Cells().size()); ++cell)
+                    if (const engine::Object* letter = screen.LetterObj(cell))
+                    {
+                        const float half =
+                            letter->GetComponent<PelSprite>()->Size().x * letter->LossyScale().x / 2.0f;
+                        const engine::Vec3 at = letter->Position();
+                        box = {std::min(box.left, at.x - half), std::max(box.right, at.x + half),
+                               std::min(box.low, at.y - half), std::max(box.high, at.y + half), 2.0f * half};
+                    }
+                return box;
+            };
+            const Box before = tiles();
+            const float width = before.right - before.left;
+            const float height = before.high - before.low;
+            const bool capped = before.tile >= CrosswordLetters::maxCell * CrosswordLetters::tileShare - 0.5f;
+            EXPECT_TRUE(capped || height >= 0.8f * (roomHigh - roomLow) || width >= 0.8f * window.x)
+                << "tiles of " << before.tile << " in a grid of " << width << " x " << height;
+            EXPECT_LE(before.tile, CrosswordLetters::maxCell);
+            EXPECT_NEAR((before.low + before.high) / 2.0f, (roomLow + roomHigh) / 2.0f, 1.0f)
+                << "in the middle";
+            EXPECT_NEAR((before.left + before.right) / 2.0f, work->Position().x, 1.0f);
+            EXPECT_GE(before.low, roomLow);
+            EXPECT_LE(before.high, roomHigh);
+            if (taskId == 2)
+            {
+                Leave(screen);
+                continue;
+            }
+
+            Tap(CellOf(screen, 0, 0));
+            Run(TaskCrosswordScript::moveDuration + 0.1);
+            ASSERT_TRUE(screen.KeyboardObject() && screen.KeyboardObject()->ActiveSelf());
+            const Box typing = tiles();
+            const float workHalf = TaskUtils::AreaSize(*work).y / 2.0f;
+            const float panelHigh =
+                screen.DescriptionPanel()->Position().y + 3.5f * PelluviaController::padding;
+            EXPECT_GE(typing.low, work->Position().y - workHalf - 0.5f);
+            EXPECT_GE(typing.low, panelHigh - 0.5f) << "above the clue and the keyboard";
+            EXPECT_LE(typing.high, work->Position().y + workHalf + 0.5f);
+            EXPECT_GE(typing.left, -window.x / 2.0f);
+            EXPECT_LE(typing.right, window.x / 2.0f);
+            for (int cell = 0; cell < static_cast<int>(screen.Grid().Cells().size()); ++cell)
+                if (const engine::Object* letter = screen.LetterObj(cell))
+                {
+                    EXPECT_TRUE(letter->ActiveSelf()) << "the whole grid shows, cell " << cell;
+                }
+            Leave(screen);
+        }
+    }
+}
+
 TEST_F(CrosswordScreenTest, TheChildTypesOnBothKeyboardsInEnglishAndRussian)
 {
     const struct Case
@@ -393,6 +480,7 @@ TEST_F(CrosswordScreenTest, ASelectionBringsTheTypingLayoutAndATapBesideTheLette
             EXPECT_LT(keyboard->Position().y, -h / 2.0f) << "the keyboard waits below the screen";
             EXPECT_FALSE(keyboard->ActiveSelf());
             EXPECT_LE(workDef.high, span(*title).low + 0.01f);
+            EXPECT_NEAR(workDef.low, naviTop, 0.01f) << "while the keyboard waits the area reaches the bar";
         }
 
         Tap(CellOf(screen, 0, 0));
@@ -414,9 +502,7 @@ TEST_F(CrosswordScreenTest, ASelectionBringsTheTypingLayoutAndATapBesideTheLette
                         naviTop, 0.01f)
                 << "the keyboard rests on the navigation bar";
             EXPECT_NEAR(panelLow, keybTop, 0.01f) << "the panel rests on the keyboard";
-            EXPECT_NEAR(workTop.high - workTop.low, workDef.high - workDef.low - 7.0f * p, 0.01f);
-            EXPECT_NEAR(workTop.high, workDef.high + h * TaskCrosswordScript::landscapeKeyboardShare / 2.0f,
-                        0.01f)
+            EXPECT_NEAR(workTop.high, workDef.high, 0.01f)
                 << "the work area's upper edge at the title's former lower edge";
         }
         else
@@ -963,8 +1049,19 @@ TEST_F(CrosswordScreenTest, TheZoomBringsTheSelectedWordToTheMiddleAndATapBeside
         }
         else
         {
-            EXPECT_NEAR(zoomed.centre.x, before.centre.x, 1e-3f) << "the on-screen keyboard keeps the grid";
-            EXPECT_NEAR(zoomed.length, before.length, 1e-3f);
+            // The on-screen keyboard keeps the grid in the middle, no larger, and shows it whole
+            // in the smaller area.
+            EXPECT_LE(zoomed.length, before.length + 1e-3f);
+            EXPECT_NEAR(zoomed.centre.x - work.Position().x,
+                        (before.centre.x - work.Position().x) * zoomed.length / before.length, 0.01f);
+            for (int cell = 0; cell < static_cast<int>(screen.Grid().Cells().size()); ++cell)
+                if (const engine::Object* letter = screen.LetterObj(cell))
+                {
+                    EXPECT_TRUE(letter->ActiveSelf()) << cell;
+                    EXPECT_LE(std::abs(letter->Position().y - work.Position().y),
+                              TaskUtils::AreaSize(work).y / 2.0f)
+                        << cell;
+                }
         }
         // Beside the letters, inside the work area.
         Tap(work.Position() + engine::Vec3{-workSize.x * 0.45f, -workSize.y * 0.2f, 0.0f});
