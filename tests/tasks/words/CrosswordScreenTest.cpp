@@ -889,8 +889,12 @@ TEST_F(CrosswordScreenTest, ARightWordsLettersReadOnADarkRightColour)
         EXPECT_EQ(WordTiles::Color(*letter), green);
         EXPECT_GE(ColorUtils::ContrastRatio(WordTiles::TextColor(*letter), green), 4.5f);
         for (const auto& child : letter->Children())
+        {
             if (child->Name() == "numLetterMesh")
+            {
                 EXPECT_GE(ColorUtils::ContrastRatio(child->GetComponent<IPelText>()->Color(), green), 4.5f);
+            }
+        }
     }
 }
 

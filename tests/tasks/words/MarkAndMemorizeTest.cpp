@@ -61,6 +61,16 @@ namespace
 
 using MarkAndMemorizeTest = WordsTest;
 
+// Runs check, a lambda templated on the screen's class and given the task's id, in each of the
+// memorising views on the words lesson's task of that view.
+template <class Check>
+void ForEachMemorisingView(const Check& check)
+{
+    check.template operator()<TaskMemorizeKeyVerseScript>(8);
+    check.template operator()<TaskMemorizeKeyVerseArrowScript>(9);
+    check.template operator()<TaskMemorizeKeyVersePhraseScript>(10);
+}
+
 // Sample lesson 110's verse game "God is love." with every letter to be typed, as a task without
 // missing letters has it (the sample itself hides only three).
 void HideEveryLetter(Task* task)
@@ -653,9 +663,7 @@ TEST_F(MarkAndMemorizeTest, TheVerseCardKeepsAMarginFromTheWindowSides)
                   -PelluviaController::ScreenWidth / 2.0f + margin - 0.5f);
         Leave(screen);
     };
-    check.operator()<TaskMemorizeKeyVerseScript>(8);
-    check.operator()<TaskMemorizeKeyVerseArrowScript>(9);
-    check.operator()<TaskMemorizeKeyVersePhraseScript>(10);
+    ForEachMemorisingView(check);
 }
 
 // The cells still to find stand out from the verse's card as empty slots in every memorising
@@ -687,9 +695,7 @@ TEST_F(MarkAndMemorizeTest, TheCellsStillToFindShowOnTheVerseCard)
         EXPECT_GT(faint, 0) << "the verse has cells still to find";
         Leave(screen);
     };
-    check.operator()<TaskMemorizeKeyVerseScript>(8);
-    check.operator()<TaskMemorizeKeyVerseArrowScript>(9);
-    check.operator()<TaskMemorizeKeyVersePhraseScript>(10);
+    ForEachMemorisingView(check);
 }
 
 TEST_F(MarkAndMemorizeTest, TheKeyboardHintPointsInTurnAtTheLastAndTheFirstKeyOfTheLetter)
@@ -763,9 +769,7 @@ TEST_F(MarkAndMemorizeTest, AShortVerseTakesTheLargestLettersItsBoardHolds)
         EXPECT_FALSE(board->isScrollable) << "the whole verse in view";
         Leave(screen);
     };
-    check.operator()<TaskMemorizeKeyVerseScript>(8);
-    check.operator()<TaskMemorizeKeyVerseArrowScript>(9);
-    check.operator()<TaskMemorizeKeyVersePhraseScript>(10);
+    ForEachMemorisingView(check);
 }
 
 TEST_F(MarkAndMemorizeTest, ABracketedWordOfTheVerseIsGivenAndTheWordsAroundItAreTyped)
