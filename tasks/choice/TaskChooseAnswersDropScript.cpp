@@ -106,25 +106,50 @@ engine::Object* TaskChooseAnswersDropScript::SetupPlaceHolder(std::shared_ptr<en
     const float fitted = std::max(size.x, size.y) / 2.0f;
     trigger.radius = fitted >= 100.0f ? fitted + PelluviaController::padding : 100.0f;
 
-    // Without a picture the target is shown as a soft disc where it catches: an invisible one
-    // left the child nowhere to bring the words.
+    // The target is drawn as a rimmed plate the words are brought to: a picture stands on a
+    // rim of its own, and without one a plate with a ring inside marks where it catches. Pale
+    // marks over the pale lesson scene left the child nowhere to bring the words.
     if (!target->GetComponent<PelSprite>())
     {
         const float side = verticalLayout ? std::min(2.0f * trigger.radius, band) : 2.0f * trigger.radius;
-        if (engine::Object* disc =
-                TaskUtils::CreateSpriteQuadRounded(TaskUtils::CreateTexture2x2({1.0f, 1.0f, 1.0f, 0.55f}),
-                                                   engine::Vec2(side), nullptr, {}, 1.0f))
-        {
-            disc->SetName("dropMark");
-            disc->SetParent(target, false);
-            disc->SetLocalPosition({0.0f, 0.0f, 0.0f});
-        }
+        AddPlate(*target, "dropMark", engine::Vec2(side), 1.0f, 0.56f);
     }
+    else
+        AddPlate(*target, "dropPlate", size + engine::Vec2(2.0f * PelluviaController::padding), 0.12f, 0.0f);
     if (verticalLayout)
         target->SetLocalPosition({0.0f, bottom - band / 2.0f, -1.0f});
     else
         target->SetLocalPosition({screenW * 0.25f, (bubbleAreaSize.y - naviH) / 2.0f, -1.0f});
     return target;
+}
+
+engine::Object* TaskChooseAnswersDropScript::AddPlate(engine::Object& target, const std::string& name,
+                                                      engine::Vec2 size, float roundEdges, float ring)
+{
+    const float rim = std::max(6.0f, 0.06f * std::min(size.x, size.y));
+    engine::Object* plate = TaskUtils::CreateSpriteQuadRounded(TaskUtils::CreateTexture2x2(plateRim), size,
+                                                               nullptr, {}, roundEdges);
+    if (!plate) return nullptr;
+    plate->SetName(name);
+    plate->SetParent(&target, false);
+    // Behind a picture target; in front of an empty one, which draws nothing itself.
+    plate->SetLocalPosition({0.0f, 0.0f, ring > 0.0f ? -0.1f : 0.5f});
+    // Each layer lies a little in front of the one before, on the plate.
+    const auto layer = [&](const engine::Color& colour, engine::Vec2 layerSize, float depth)
+    {
+        if (engine::Object* quad = TaskUtils::CreateSpriteQuadRounded(TaskUtils::CreateTexture2x2(colour),
+                                                                      layerSize, nullptr, {}, roundEdges))
+        {
+            quad->SetParent(plate, false);
+            quad->SetLocalPosition({0.0f, 0.0f, -depth});
+        }
+    };
+    if (ring <= 0.0f) return plate;
+    const engine::Vec2 inner = size - engine::Vec2(2.0f * rim);
+    layer(plateFill, inner, 0.01f);
+    layer(plateRim, inner * ring, 0.02f);
+    layer(plateFill, inner * ring - engine::Vec2(rim), 0.03f);
+    return plate;
 }
 
 void TaskChooseAnswersDropScript::CreateAnswersButtons(

@@ -73,6 +73,11 @@ public:
     engine::RoutineHandle fillCo;
     engine::Vec2 dragObjOffset{0.0f};
 
+    // The target's rim (a deep warm brown, well apart from the pale lesson scenes) and the
+    // warm fill inside it.
+    static constexpr engine::Color plateRim{0.75f, 0.38f, 0.16f, 1.0f};
+    static constexpr engine::Color plateFill{1.0f, 0.86f, 0.55f, 1.0f};
+
 private:
     // The dealing key of an answer: its id in decimal followed by its text.
     static std::u16string KeyOf(const Answer& answer);
@@ -82,6 +87,12 @@ private:
                     engine::Object& parentArea);
     void Drop(ItemAnim& label);
     bool IsCorrectKey(const std::u16string& key) const;
+    // A plate `name` of `size` (scene units) centred on the target, owned by it, corners
+    // rounded by `roundEdges` (1 = a disc): in the rim colour, behind a picture target when
+    // `ring` is 0; else filled inside its rim with a ring of `ring` times the fill's size.
+    // Null when the quad cannot be built.
+    static engine::Object* AddPlate(engine::Object& target, const std::string& name, engine::Vec2 size,
+                                    float roundEdges, float ring);
 };
 
 } // namespace pelluvia

@@ -13,6 +13,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
+#include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Texture.h"
@@ -464,6 +465,67 @@ TEST_F(TaskChooseAnswersDropTest, ATargetWithoutAPictureShowsWhereItCatches)
         EXPECT_NEAR(size.x, size.y, 0.5f) << "a disc";
         EXPECT_NEAR(mark->Position().x, target->Position().x, 0.01f);
         EXPECT_NEAR(mark->Position().y, target->Position().y, 0.01f);
+        driver.world.DestroyImmediate(*target);
+    }
+}
+
+// The colour a plain quad shows: its 2 x 2 texture's, as the renderer tints it.
+static engine::Color QuadColour(const engine::Object& quad)
+{
+    const auto* renderer = quad.GetComponent<engine::MeshRenderer>();
+    if (!renderer || !renderer->material || !renderer->material->mainTexture) return {0, 0, 0, 0};
+    const engine::Color texel = renderer->material->mainTexture->GetPixel(0, 0);
+    const engine::Color tint = renderer->GetColor();
+    return {texel.r * tint.r, texel.g * tint.g, texel.b * tint.b, texel.a * tint.a};
+}
+
+// The target is drawn so that it stands out of the lesson's pale scene: a rim of strong
+// contrast round the picture, or round a filled plate with a ring inside when there is none.
+TEST_F(TaskChooseAnswersDropTest, TheTargetStandsOutOfThePaleScene)
+{
+    struct Case
+    {
+        const char* name;
+        bool withPicture;
+        const char* plate;
+    };
+    const Case cases[] = {{"picture", true, "dropPlate"}, {"no picture", false, "dropMark"}};
+    const engine::Color scene = ColorUtils::HexToColor("E8F1F3");
+    UseTask(DropJson({}));
+    TaskChooseAnswersDropScript& screen = Start<TaskChooseAnswersDropScript>();
+    screen.verticalLayout = false;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        engine::Object* target =
+            screen.SetupPlaceHolder(c.withPicture ? std::make_shared<engine::Texture>(300, 200) : nullptr);
+        ASSERT_NE(target, nullptr);
+        const engine::Object* plate = target->FindChild(c.plate);
+        ASSERT_NE(plate, nullptr) << "the target is drawn";
+        const engine::Color rim = QuadColour(*plate);
+        EXPECT_FLOAT_EQ(rim.a, 1.0f) << "an opaque rim";
+        EXPECT_GE(ColorUtils::ContrastRatio(rim, scene), 3.0f) << "the rim stands out of the scene";
+        const auto* renderer = plate->GetComponent<engine::MeshRenderer>();
+        ASSERT_TRUE(renderer && renderer->mesh);
+        const engine::Vec3 size = renderer->mesh->GetBounds().Size();
+        if (c.withPicture)
+        {
+            const engine::Vec2 picture = target->GetComponent<PelSprite>()->Size();
+            EXPECT_GT(size.x, picture.x) << "the rim shows round the picture";
+            EXPECT_GT(size.y, picture.y);
+            EXPECT_GT(plate->LocalPosition().z, 0.0f) << "behind the picture";
+        }
+        else
+        {
+            EXPECT_GE(size.x, 200.0f) << "as wide as the catching circle";
+            std::vector<engine::Color> inside;
+            for (const auto& layer : plate->Children())
+                inside.push_back(QuadColour(*layer));
+            ASSERT_GE(inside.size(), 2u) << "a fill and a ring inside the rim";
+            EXPECT_GE(ColorUtils::ContrastRatio(inside.front(), rim), 2.0f)
+                << "the fill is set off from the rim";
+            EXPECT_TRUE(std::find(inside.begin(), inside.end(), rim) != inside.end()) << "a ring inside";
+        }
         driver.world.DestroyImmediate(*target);
     }
 }
