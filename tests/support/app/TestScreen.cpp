@@ -28,14 +28,20 @@ engine::Camera& TestScreen::AddHeadlessCamera(engine::World& world, float paddin
     return camera;
 }
 
+void TestScreen::UseMetrics(engine::Vec2 window)
+{
+    PelluviaController::ScreenWidth = window.x;
+    PelluviaController::ScreenHeight = window.y;
+    PelluviaController::padding = 0.0125f * window.y; // as the app measures it
+    PelluviaController::safeAspect = window.x / window.y;
+}
+
 void TestScreen::UseWindow(PixelShot& shot)
 {
     const float w = static_cast<float>(shot.World().GetScreen().width);
     const float h = static_cast<float>(shot.World().GetScreen().height);
-    PelluviaController::ScreenHeight = PelluviaController::ScreenHeightUnSafe = h;
-    PelluviaController::ScreenWidth = w;
-    PelluviaController::padding = 0.0125f * h; // as the app measures it
-    PelluviaController::safeAspect = w / h;
+    UseMetrics({w, h});
+    PelluviaController::ScreenHeightUnSafe = h;
     PelluviaController::mainCamera = shot.Camera();
     PelluviaController::oObjects = &shot.World().CreateObject("Objects");
     PelluviaController::objectsTrf = PelluviaController::oObjects;

@@ -30,6 +30,10 @@ public:
     // (`padding` in pixels). Returns the camera.
     static engine::Camera& AddHeadlessCamera(engine::World& world, float padding);
 
+    // The screen metrics of a window of `window` pixels, as the app measures them: its size, the
+    // padding unit 1.25 % of the height and the whole window safe. Leaves the camera as it is.
+    static void UseMetrics(engine::Vec2 window);
+
     // The metrics of `shot`'s window (of any size it was opened at), as the app has them on that
     // window: its camera as the main camera, the padding unit 1.25 % of the height, the whole
     // window safe, and an "Objects" root (the root every screen is built under) in its world.

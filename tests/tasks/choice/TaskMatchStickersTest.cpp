@@ -167,17 +167,17 @@ TEST_F(TaskMatchStickersTest, StickerRowsStandTogetherInTheMiddleOfTheirCells)
     for (std::size_t k = 0; k < screen.Placeholders().size(); ++k)
     {
         SCOPED_TRACE(k);
-        const engine::Object& frame = screen.Placeholders()[k]->GetObject();
-        const engine::Object* cell = frame.Parent();
+        const engine::Object& place = screen.Placeholders()[k]->GetObject();
+        const engine::Object* cell = place.Parent();
         ASSERT_NE(cell, nullptr);
         const engine::Object* bubble = cell->FindChild("BubblePlaceholder_" + std::to_string(k));
         ASSERT_NE(bubble, nullptr);
         const float cellWidth = engine::BoxCollider::SizeXY(cell).x;
         cellLeft = cell->Position().x - cellWidth / 2.0f;
         cellRight = cell->Position().x + cellWidth / 2.0f;
-        if (k == 0) frameX = frame.Position().x;
-        EXPECT_NEAR(frame.Position().x, frameX, 0.5f) << "the frames stand in one column";
-        EXPECT_GT(bubble->Position().x, frame.Position().x) << "each prompt right of its frame";
+        if (k == 0) frameX = place.Position().x;
+        EXPECT_NEAR(place.Position().x, frameX, 0.5f) << "the frames stand in one column";
+        EXPECT_GT(bubble->Position().x, place.Position().x) << "each prompt right of its frame";
         widestRight =
             std::max(widestRight, bubble->Position().x + engine::BoxCollider::SizeXY(bubble).x / 2.0f);
     }

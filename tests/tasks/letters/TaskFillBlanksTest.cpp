@@ -8,6 +8,7 @@
 #include "settings/Features.h"
 #include "settings/Localization.h"
 #include "settings/Settings.h"
+#include "tests/support/app/TestScreen.h"
 #include "tests/support/LogCapture.h"
 #include "tests/tasks/letters/LettersFixture.h"
 #include "tasks/letters/AnswerItem.h"
@@ -647,10 +648,7 @@ TEST_F(TaskFillBlanksTest, ASmallPictureAloneStandsLargeInItsArea)
     for (const engine::Vec2 window : {engine::Vec2{1280.0f, 720.0f}, engine::Vec2{720.0f, 1280.0f}})
     {
         SCOPED_TRACE(window.x);
-        PelluviaController::ScreenWidth = window.x;
-        PelluviaController::ScreenHeight = window.y;
-        PelluviaController::padding = window.y * 0.5f * 0.025f;
-        PelluviaController::safeAspect = window.x / window.y;
+        ::test::TestScreen::UseMetrics(window);
         UseTask(
             R"({"id": 1, "type": "fill_blanks", "data": {"title": "t", "text": "The [dove] flew over the water.",
             "images": [{"word": "dove"}]}})");

@@ -4,6 +4,7 @@
 #include "content/TaskFirstLetterResult.h"
 #include "content/tasks/TaskFirstLetter.h"
 #include "storage/Alphabet.h"
+#include "tests/support/app/TestScreen.h"
 #include "tests/support/LogCapture.h"
 #include "tests/tasks/letters/LettersFixture.h"
 #include "ui/widgets/ItemAnim.h"
@@ -313,10 +314,7 @@ TEST_F(TaskFirstLetterTest, WithoutAreasThePicturesTakeMostOfTheRoom)
     for (const engine::Vec2 window : {engine::Vec2{1280.0f, 720.0f}, engine::Vec2{720.0f, 1280.0f}})
     {
         SCOPED_TRACE(window.x);
-        PelluviaController::ScreenWidth = window.x;
-        PelluviaController::ScreenHeight = window.y;
-        PelluviaController::padding = window.y * 0.5f * 0.025f;
-        PelluviaController::safeAspect = window.x / window.y;
+        ::test::TestScreen::UseMetrics(window);
         UseTask(firstLetterTask);
         auto& screen = Start<FirstLetterScreen>();
         ASSERT_TRUE(screen.IsTaskSet());

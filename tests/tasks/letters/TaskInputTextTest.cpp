@@ -4,6 +4,7 @@
 #include "content/TaskInputTextResult.h"
 #include "platform/DesktopActivity.h"
 #include "platform/SoftKeyboard.h"
+#include "tests/support/app/TestScreen.h"
 #include "tests/tasks/letters/LettersFixture.h"
 #include "ui/text/IPelText.h"
 #include "ui/widgets/PelInputText.h"
@@ -208,10 +209,7 @@ TEST_F(TaskInputTextTest, ATallWindowGivesThePageMoreOfItsHeight)
     for (const Case& c : {Case{{1280.0f, 720.0f}, 0.29f, 0.29f}, Case{{720.0f, 1280.0f}, 0.45f, 0.5f}})
     {
         SCOPED_TRACE(c.window.x);
-        PelluviaController::ScreenWidth = c.window.x;
-        PelluviaController::ScreenHeight = c.window.y;
-        PelluviaController::padding = c.window.y * 0.5f * 0.025f;
-        PelluviaController::safeAspect = c.window.x / c.window.y;
+        ::test::TestScreen::UseMetrics(c.window);
         auto& screen = Start<InputTextScreen>();
         const float H = c.window.y;
         const engine::Object& field = screen.pelInputText->GetObject();

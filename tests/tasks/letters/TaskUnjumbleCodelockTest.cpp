@@ -2,6 +2,7 @@
 
 #include "content/TaskUnjumbleResult.h"
 #include "content/tasks/TaskUnjumble.h"
+#include "tests/support/app/TestScreen.h"
 #include "tests/support/LogCapture.h"
 #include "tests/tasks/letters/LettersFixture.h"
 
@@ -93,10 +94,7 @@ TEST_F(TaskUnjumbleCodelockTest, TheLocksFrameAndShadowStayOnTheScreen)
     for (const engine::Vec2 window : {engine::Vec2{1280.0f, 720.0f}, engine::Vec2{720.0f, 1280.0f}})
     {
         SCOPED_TRACE(window.x);
-        PelluviaController::ScreenWidth = window.x;
-        PelluviaController::ScreenHeight = window.y;
-        PelluviaController::padding = window.y * 0.5f * 0.025f;
-        PelluviaController::safeAspect = window.x / window.y;
+        ::test::TestScreen::UseMetrics(window);
         UseTask(LockTask());
         auto& screen = Start<CodelockScreen>();
         ASSERT_NE(screen.codeLock, nullptr);

@@ -5,6 +5,7 @@
 #include "tasks/framework/TaskScreenEvents.h"
 #include "tasks/letters/LetterTiles.h"
 #include "tasks/letters/WordScript.h"
+#include "tests/support/app/TestScreen.h"
 #include "tests/support/LogCapture.h"
 #include "tests/tasks/letters/LettersFixture.h"
 #include "ui/widgets/ItemAnim.h"
@@ -169,10 +170,7 @@ TEST_F(TaskUnjumbleWordsTest, AShortVerseStandsLargeOnRimmedTiles)
     for (const engine::Vec2 window : {engine::Vec2{1280.0f, 720.0f}, engine::Vec2{720.0f, 1280.0f}})
     {
         SCOPED_TRACE(window.x);
-        PelluviaController::ScreenWidth = window.x;
-        PelluviaController::ScreenHeight = window.y;
-        PelluviaController::padding = window.y * 0.5f * 0.025f;
-        PelluviaController::safeAspect = window.x / window.y;
+        ::test::TestScreen::UseMetrics(window);
         UseTask(R"({"id": 1, "type": "unjumble", "points": 1, "data": {"title": "Build the verse",
             "unjumble": "words", "text": "God is love"}})");
         auto& screen = Start<TaskUnjumbleWordsScript>();

@@ -12,6 +12,7 @@
 #include "tasks/words/CrosswordKeys.h"
 #include "tasks/words/CrosswordLetters.h"
 #include "tasks/words/WordTiles.h"
+#include "tests/support/app/TestScreen.h"
 #include "tests/support/LogCapture.h"
 #include "tests/tasks/words/WordsFixture.h"
 
@@ -328,10 +329,7 @@ TEST_F(CrosswordScreenTest, TheGridFillsTheRoomAndStaysInsideItWithTheKeyboardSh
     {
         SCOPED_TRACE(std::to_string(static_cast<int>(window.x)) + "x" +
                      std::to_string(static_cast<int>(window.y)));
-        PelluviaController::ScreenWidth = window.x;
-        PelluviaController::ScreenHeight = window.y;
-        PelluviaController::padding = window.y * 0.5f * 0.025f;
-        PelluviaController::safeAspect = window.x / window.y;
+        ::test::TestScreen::UseMetrics(window);
         for (const int taskId : {1, 2})
         {
             SCOPED_TRACE(taskId == 1 ? "on-screen keys" : "system keyboard");
