@@ -107,7 +107,7 @@ engine::Object* TaskChooseAnswersDropScript::SetupPlaceHolder(std::shared_ptr<en
     trigger.radius = fitted >= 100.0f ? fitted + PelluviaController::padding : 100.0f;
 
     // The target is drawn as a rimmed plate the words are brought to: a picture stands on a
-    // rim of its own, and without one a plate with a ring inside marks where it catches. Pale
+    // rimmed card of its own, and without one a plate with a ring inside marks where it catches. Pale
     // marks over the pale lesson scene left the child nowhere to bring the words.
     if (!target->GetComponent<PelSprite>())
     {
@@ -144,9 +144,9 @@ engine::Object* TaskChooseAnswersDropScript::AddPlate(engine::Object& target, co
             quad->SetLocalPosition({0.0f, 0.0f, -depth});
         }
     };
-    if (ring <= 0.0f) return plate;
     const engine::Vec2 inner = size - engine::Vec2(2.0f * rim);
     layer(plateFill, inner, 0.01f);
+    if (ring <= 0.0f) return plate;
     layer(plateRim, inner * ring, 0.02f);
     layer(plateFill, inner * ring - engine::Vec2(rim), 0.03f);
     return plate;

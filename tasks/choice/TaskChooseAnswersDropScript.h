@@ -88,8 +88,8 @@ private:
     void Drop(ItemAnim& label);
     bool IsCorrectKey(const std::u16string& key) const;
     // A plate `name` of `size` (scene units) centred on the target, owned by it, corners
-    // rounded by `roundEdges` (1 = a disc): in the rim colour, behind a picture target when
-    // `ring` is 0; else filled inside its rim with a ring of `ring` times the fill's size.
+    // rounded by `roundEdges` (1 = a disc), filled inside its rim: behind a picture target when
+    // `ring` is 0, else in front with a ring of `ring` times the fill's size.
     // Null when the quad cannot be built.
     static engine::Object* AddPlate(engine::Object& target, const std::string& name, engine::Vec2 size,
                                     float roundEdges, float ring);

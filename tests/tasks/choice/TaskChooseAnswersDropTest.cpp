@@ -514,6 +514,8 @@ TEST_F(TaskChooseAnswersDropTest, TheTargetStandsOutOfThePaleScene)
             EXPECT_GT(size.x, picture.x) << "the rim shows round the picture";
             EXPECT_GT(size.y, picture.y);
             EXPECT_GT(plate->LocalPosition().z, 0.0f) << "behind the picture";
+            ASSERT_FALSE(plate->Children().empty()) << "a card inside the rim, behind a clear picture";
+            EXPECT_GE(ColorUtils::ContrastRatio(QuadColour(*plate->Children().front()), rim), 2.0f);
         }
         else
         {
