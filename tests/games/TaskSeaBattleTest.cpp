@@ -3,6 +3,7 @@
 #include "app/ColorUtils.h"
 #include "app/PelluviaController.h"
 #include "content/TaskMemorizeKeyVerseResult.h"
+#include "tests/support/app/TestScreen.h"
 #include "tests/support/LogCapture.h"
 #include "tests/tasks/letters/LettersFixture.h"
 #include "ui/widgets/CircleTimerScript.h"
@@ -133,10 +134,7 @@ TEST_F(TaskSeaBattleTest, TheGridKeepsClearOfTheWindowSides)
     for (const Case c : {Case{1280.0f, 720.0f}, Case{720.0f, 1280.0f}})
     {
         SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
-        PelluviaController::ScreenWidth = c.width;
-        PelluviaController::ScreenHeight = c.height;
-        PelluviaController::padding = 0.0125f * c.height;
-        PelluviaController::safeAspect = c.width / c.height;
+        ::test::TestScreen::UseMetrics({c.width, c.height});
         ASSERT_NO_FATAL_FAILURE(UseTask(R"({"id": 1, "type": "memorize_key_verse", "data": {
             "title": "Find the letters", "view": "sea_battle", "verse": "[R]ejoicing always.",
             "areas": [{"name": "bubble", "height": 12}, {"name": "work", "height": 42},

@@ -2,6 +2,7 @@
 
 #include "settings/Language.h"
 #include "settings/Localization.h"
+#include "settings/Settings.h"
 
 #include <gtest/gtest.h>
 
@@ -48,6 +49,16 @@ void InstallShotLanguages(std::initializer_list<std::string_view> shortCodes)
                                pelluvia::Language::Availability::Normal);
     }
     pelluvia::Localization::InstallLanguages(languages, false);
+}
+
+void UseArabic()
+{
+    ASSERT_TRUE(pelluvia::Localization::UpdateLangugesJson(R"json({"languages":[
+        {"id":1,"name":"en","locales":[{"name":"en-us","client_name":"en-us","client_short_name":"en"}]},
+        {"id":2,"name":"ar","locales":[{"name":"ar-eg","client_name":"ar-eg","client_short_name":"ar"}]}]})json",
+                                                           false));
+    pelluvia::Settings::SetLanguage("ar");
+    ASSERT_EQ(pelluvia::Settings::Language(), "ar");
 }
 
 } // namespace test

@@ -12,4 +12,9 @@ namespace test
 // unknown code fails the calling test and is left out.
 void InstallShotLanguages(std::initializer_list<std::string_view> shortCodes);
 
+// Installs English "en-us" and Arabic "ar-eg" as the app's languages, as the languages list of a
+// server names them, and makes Arabic the app's language. Fails the calling test when either
+// does not take.
+void UseArabic();
+
 } // namespace test

@@ -6,6 +6,7 @@
 #include "settings/Localization.h"
 #include "settings/Settings.h"
 #include "tasks/framework/BestResult.h"
+#include "tests/support/app/ShotLanguages.h"
 #include "tests/tasks/choice/ChoiceViewFixture.h"
 #include "ui/text/IPelText.h"
 #include "ui/widgets/BubbleUI_Script.h"
@@ -320,12 +321,7 @@ TEST_F(TaskChooseAnswersImagePairsTest, CardsShowForFiveSecondsThenTheClockRuns)
 // In Arabic the countdown and the clock show Arabic-Indic digits, as the lesson's own texts do.
 TEST_F(TaskChooseAnswersImagePairsTest, TheCountdownAndClockUseTheLanguagesDigits)
 {
-    ASSERT_TRUE(Localization::UpdateLangugesJson(R"json({"languages":[
-        {"id":1,"name":"en","locales":[{"name":"en-us","client_name":"en-us","client_short_name":"en"}]},
-        {"id":2,"name":"ar","locales":[{"name":"ar-eg","client_name":"ar-eg","client_short_name":"ar"}]}]})json",
-                                                 false));
-    Settings::SetLanguage("ar");
-    ASSERT_EQ(Settings::Language(), "ar");
+    ASSERT_NO_FATAL_FAILURE(::test::UseArabic());
     TaskChooseAnswersImagePairsScript& screen = StartGame(4, false);
     ASSERT_NE(screen.bestResult, nullptr);
     std::vector<std::string> shown;

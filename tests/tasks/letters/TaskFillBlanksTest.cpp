@@ -8,6 +8,7 @@
 #include "settings/Features.h"
 #include "settings/Localization.h"
 #include "settings/Settings.h"
+#include "tests/support/app/ShotLanguages.h"
 #include "tests/support/app/TestScreen.h"
 #include "tests/support/LogCapture.h"
 #include "tests/tasks/letters/LettersFixture.h"
@@ -1096,17 +1097,6 @@ Span SpanOf(const engine::Object& hideBox)
     return {at.x - size.x / 2.0f, at.x + size.x / 2.0f, at.y, size.y};
 }
 
-// The app in Arabic.
-void UseArabic()
-{
-    ASSERT_TRUE(Localization::UpdateLangugesJson(R"json({"languages":[
-        {"id":1,"name":"en","locales":[{"name":"en-us","client_name":"en-us","client_short_name":"en"}]},
-        {"id":2,"name":"ar","locales":[{"name":"ar-eg","client_name":"ar-eg","client_short_name":"ar"}]}]})json",
-                                                 false));
-    Settings::SetLanguage("ar");
-    ASSERT_EQ(Settings::Language(), "ar");
-}
-
 // One text, the blanks in it: each box lies in the line just behind its own letters, from its
 // first (revealed) letter to past its last, clear of the words on either side, in both scripts
 // and after a Bible link.
@@ -1169,7 +1159,7 @@ TEST_F(TaskFillBlanksTest, EachBlanksBoxLiesBehindItsOwnLettersInTheLine)
 // its hidden letters and their dots to their left, the dot of the first hidden letter rightmost.
 TEST_F(TaskFillBlanksTest, AnArabicBlankShowsItsRevealedLettersAtTheRightOfItsBox)
 {
-    ASSERT_NO_FATAL_FAILURE(UseArabic());
+    ASSERT_NO_FATAL_FAILURE(::test::UseArabic());
     UseTask(R"({"id": 1, "type": "fill_blanks", "data": {"title": "t",
         "text": "\u0628\u0646\u0649 \u0646\u0648\u062D [(\u0641\u0644)\u0643\u0627\u0646] \u0647\u0646\u0627.",
         "images": [{"word": "\u0641\u0644\u0643\u0627\u0646"}], "only_right_answers_up_to_level": 5}})");
@@ -1466,7 +1456,7 @@ TEST_F(TaskFillBlanksTest, TheHandSolvesTheTaskInAnAutomaticTest)
 // an [ark], a [dove] came back.
 TEST_F(TaskFillBlanksTest, ArabicWordsAreTakenIntoTheirBlanks)
 {
-    ASSERT_NO_FATAL_FAILURE(UseArabic());
+    ASSERT_NO_FATAL_FAILURE(::test::UseArabic());
     UseTask(R"({"id": 1, "type": "fill_blanks", "points": 2, "data": {"title": "Fill in",
         "text": "\u0628\u0646\u0649 \u0646\u0648\u062D [\u0641\u0644\u0643\u0627]. \u0631\u062C\u0639\u062A [\u062D\u0645\u0627\u0645\u0629].",
         "images": [{"word": " \u0641\u0644\u0643\u0627 "}, {"word": "\u062D\u0645\u0627\u0645\u0629"}],

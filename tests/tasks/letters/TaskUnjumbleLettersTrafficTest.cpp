@@ -9,6 +9,7 @@
 #include "tasks/letters/LetterTiles.h"
 #include "tasks/letters/WordRowScript2.h"
 #include "tasks/toolkit/FigurePlayer.h"
+#include "tests/support/app/ShotLanguages.h"
 #include "tests/tasks/letters/LettersFixture.h"
 #include "ui/text/IPelText.h"
 #include "ui/widgets/ItemAnim.h"
@@ -486,11 +487,7 @@ TEST_F(TaskUnjumbleLettersTrafficTest, TheHandSolvesTheTaskInAnAutomaticTest)
 // (shaped apart from its word) among them.
 TEST_F(TaskUnjumbleLettersTrafficTest, AnArabicTaskReadsFromTheRightAndTheHandSolvesIt)
 {
-    ASSERT_TRUE(Localization::UpdateLangugesJson(R"json({"languages":[
-        {"id":2,"name":"ar","locales":[{"name":"ar-eg","client_name":"ar-eg","client_short_name":"ar"}]}]})json",
-                                                 false));
-    Settings::SetLanguage("ar");
-    ASSERT_EQ(Settings::Language(), "ar");
+    ASSERT_NO_FATAL_FAILURE(::test::UseArabic());
     std::string text = trafficTask;
     const std::string latin = "THE [SUN|NUS] IS [HOT|OTH]\\nGOD [MADE|EDAM] IT";
     text.replace(text.find(latin), latin.size(),
