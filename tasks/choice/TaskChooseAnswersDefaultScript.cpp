@@ -51,8 +51,8 @@ void TaskChooseAnswersDefaultScript::SetAreas(std::vector<Task::Area>& areasData
     // above the navigation bar, a fifth of the screen empty under the plates: the merged area
     // reaches down to a margin above the bar.
     if (task)
-        TaskAreasLayout::MergeDefaultWorkAreasDownTo(
-            task->areas, areasData, PelluviaController::NaviBarTopYPos() + PelluviaController::padding);
+        TaskAreasLayout::MergeDefaultWorkAreasDownTo(task->areas, areasData,
+                                                     TaskAreasLayout::StretchFloorY());
     TaskChooseAnswersScript::SetAreas(areasData, bkgCollider);
 }
 

@@ -247,8 +247,8 @@ void TaskClassifyScript::MergeDefaultWorkAreas(std::vector<Task::Area>& areasDat
     // The groups use one work area only: with the default areas the lower half of the screen
     // would stay empty under a strip of boxes, and a fifth above the navigation bar under both.
     if (task)
-        TaskAreasLayout::MergeDefaultWorkAreasDownTo(
-            task->areas, areasData, PelluviaController::NaviBarTopYPos() + PelluviaController::padding);
+        TaskAreasLayout::MergeDefaultWorkAreasDownTo(task->areas, areasData,
+                                                     TaskAreasLayout::StretchFloorY());
 }
 
 float TaskClassifyScript::ReserveQuestionRoom(int cols)

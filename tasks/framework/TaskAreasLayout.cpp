@@ -1,6 +1,7 @@
 #include "tasks/framework/TaskAreasLayout.h"
 
 #include "app/ColorUtils.h"
+#include "app/PelluviaController.h"
 #include "settings/GpuSpeed.h"
 
 #include "engine/core/Object.h"
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 namespace pelluvia
 {
@@ -135,6 +137,12 @@ bool TaskAreasLayout::MergeDefaultWorkAreasDownTo(const std::vector<Task::Area>&
         break;
     }
     return true;
+}
+
+float TaskAreasLayout::StretchFloorY()
+{
+    if (!PelluviaController::IsNewNavi) return std::numeric_limits<float>::infinity();
+    return PelluviaController::NaviBarTopYPos() + PelluviaController::padding;
 }
 
 void TaskAreasLayout::ToSceneUnits(std::vector<Task::Area>& areas, float screenHeight)

@@ -91,6 +91,11 @@ public:
     // its size. False, changing nothing, when the areas are not the defaults.
     static bool MergeDefaultWorkAreasDownTo(const std::vector<Task::Area>& taskAreas,
                                             std::vector<Task::Area>& built, float floorY);
+    // The floor for MergeDefaultWorkAreasDownTo in the current navigation style, world y: a
+    // padding above the navigation bar. The older style's done panel rises over the lower
+    // quarter of the screen, about where the default areas end, so there the floor is +infinity
+    // and an area keeps its own lower edge, clear of the panel.
+    static float StretchFloorY();
     // Heights to scene units; an effect colour left clear becomes the inverse of the font colour.
     static void ToSceneUnits(std::vector<Task::Area>& areas, float screenHeight);
     // Areas with scene-unit heights; hasPicture tells per area whether its picture loaded.

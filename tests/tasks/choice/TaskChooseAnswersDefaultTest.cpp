@@ -264,6 +264,25 @@ TEST_F(TaskChooseAnswersDefaultTest, WithDefaultAreasThePlatesTakeTheRoomDownToT
     }
 }
 
+// In the older navigation style the done panel rises over the lower quarter of the screen, so
+// the merged default area keeps its own lower edge there: stretched to the bar, the lower row of
+// plates stood under the panel, its words under the panel's own.
+TEST_F(TaskChooseAnswersDefaultTest, InTheOlderStyleThePlatesEndAboveTheDonePanel)
+{
+    choose->areas.clear();
+    PelluviaController::IsNewNavi = false;
+    TaskChooseAnswersDefaultScript& screen = Start();
+    const engine::Object* work = screen.WorkArea();
+    ASSERT_NE(work, nullptr);
+    const auto* box = work->GetComponent<engine::BoxCollider>();
+    ASSERT_NE(box, nullptr);
+    const float screenHeight = PelluviaController::ScreenHeight;
+    const float bottom = work->Position().y - box->size.y / 2.0f;
+    PelluviaController::IsNewNavi = true;
+    EXPECT_GE(bottom, -0.5f * screenHeight + 0.24f * screenHeight) << "clear of the old done panel";
+    EXPECT_NEAR(bottom, (0.5f - 0.74f) * screenHeight, 0.02f * screenHeight) << "the default areas' end";
+}
+
 TEST_F(TaskChooseAnswersDefaultTest, ATapChoosesOnReleaseAndTheCheckFollows)
 {
     struct Case
