@@ -367,10 +367,17 @@ float ColorUtils::ContrastRatio(const engine::Color& a, const engine::Color& b)
     return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
 }
 
+engine::Color ColorUtils::Over(const engine::Color& top, const engine::Color& below)
+{
+    const float a = std::clamp(top.a, 0.0f, 1.0f);
+    return {top.r * a + below.r * (1.0f - a), top.g * a + below.g * (1.0f - a),
+            top.b * a + below.b * (1.0f - a), 1.0f};
+}
+
 engine::Color ColorUtils::ReadableOn(const engine::Color& text, const engine::Color& background,
                                      float minContrast)
 {
-    if (ContrastRatio(text, background) >= minContrast) return text;
+    if (ContrastRatio(Over(text, background), background) >= minContrast) return text;
     const engine::Color black{0.0f, 0.0f, 0.0f, 1.0f};
     return ContrastRatio(black, background) >= ContrastRatio(white, background) ? black : white;
 }

@@ -117,8 +117,10 @@ public:
     // 1 .. 21, how well one colour reads on the other: (lighter + 0.05) / (darker + 0.05) of
     // their relative luminances.
     static float ContrastRatio(const engine::Color& a, const engine::Color& b);
-    // text when it reads on background at minContrast or more; otherwise opaque black or white,
-    // whichever reads better there.
+    // `top` drawn with its alpha over `below`, opaque: how a translucent colour shows.
+    static engine::Color Over(const engine::Color& top, const engine::Color& below);
+    // text when it reads on background at minContrast or more, judged as drawn (a translucent
+    // text over the background); otherwise opaque black or white, whichever reads better there.
     static engine::Color ReadableOn(const engine::Color& text, const engine::Color& background,
                                     float minContrast = 4.5f);
 

@@ -251,5 +251,32 @@ TEST_F(ColorUtilsTest, ARimReadsAgainstItsLetterOnAnyBody)
     }
 }
 
+// A text is judged as it is drawn: a translucent grey that would read on a pale place when
+// opaque shows paler through its alpha and gives way; an opaque one that reads is kept.
+TEST_F(ColorUtilsTest, ATranslucentTextIsJudgedAsItShowsOnItsBackground)
+{
+    const engine::Color paleBlue{0.84f, 0.91f, 0.98f, 1.0f};
+    const struct
+    {
+        const char* what;
+        engine::Color text;
+        bool kept;
+    } cases[] = {
+        {"opaque mid grey", {0.4f, 0.4f, 0.4f, 1.0f}, true},
+        {"mid grey at 0.85", {0.4f, 0.4f, 0.4f, 0.85f}, false},
+        {"black at 0.9", {0.0f, 0.0f, 0.0f, 0.9f}, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const engine::Color shown = ColorUtils::ReadableOn(c.text, paleBlue);
+        EXPECT_EQ(shown == c.text, c.kept);
+        EXPECT_GE(ColorUtils::ContrastRatio(ColorUtils::Over(shown, paleBlue), paleBlue), 4.5f);
+    }
+    const engine::Color half = ColorUtils::Over({0.0f, 0.0f, 0.0f, 0.5f}, {1.0f, 1.0f, 1.0f, 1.0f});
+    EXPECT_NEAR(half.r, 0.5f, 1e-5f);
+    EXPECT_EQ(half.a, 1.0f);
+}
+
 } // namespace
 } // namespace pelluvia

@@ -247,7 +247,9 @@ TEST_F(TaskClassifyTest, GroupNamesStayReadable)
             ASSERT_NE(text, nullptr);
             EXPECT_GE(text->GetFontSize(), TaskClassifyScript::minGroupNameFontSize);
             EXPECT_LE(text->PreferredHeight(), text->TextContainerSize().y + 1.0f) << "the name fits its box";
-            EXPECT_GE(ColorUtils::ContrastRatio(text->Color(), screen.PlaceholderColor(0)), 4.5f)
+            // As drawn: the name's alpha lets its place show through it.
+            const engine::Color place = screen.PlaceholderColor(0);
+            EXPECT_GE(ColorUtils::ContrastRatio(ColorUtils::Over(text->Color(), place), place), 4.5f)
                 << "the name reads on its place";
             driver.world.Destroy(screen.GetObject());
             driver.Step(frame);
