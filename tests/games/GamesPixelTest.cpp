@@ -20,7 +20,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 
 namespace pelluvia::test
 {
@@ -95,6 +97,50 @@ void ExpectBoardInsideTheWindow(const TaskSnakeScript& screen)
     EXPECT_GE(border->Position().x - halfBorder, p - 0.5f * PelluviaController::ScreenWidth);
 }
 
+// The lightest and the darkest pixel of a shot inside a box of scene units round `at`.
+std::pair<int, int> LightAndDark(::test::PixelShot& shot, engine::Vec3 at, engine::Vec2 half)
+{
+    int light = 0;
+    int dark = 255;
+    for (float y = at.y - half.y; y <= at.y + half.y; y += 1.0f)
+        for (float x = at.x - half.x; x <= at.x + half.x; x += 1.0f)
+        {
+            const engine::Color32 c = shot.At({x, y});
+            const int value = (c.r + c.g + c.b) / 3;
+            light = std::max(light, value);
+            dark = std::min(dark, value);
+        }
+    return {light, dark};
+}
+
+// While "Play" waits on its veil, the word to collect keeps its white letters, and the caption
+// is white letters on the red body with no dark rim round them.
+void ExpectReadableOnTheVeil(::test::PixelShot& shot, const TaskSnakeScript& screen)
+{
+    IPelText* word = screen.WordLabel();
+    ASSERT_NE(word, nullptr);
+    ASSERT_FALSE(word->Text().empty());
+    const engine::Vec3 wordAt = word->Object().Position();
+    const auto [wordLight, wordDark] =
+        LightAndDark(shot, wordAt, {0.4f * word->RenderedWidth(), 0.3f * word->RenderedHeight()});
+    EXPECT_GE(wordLight, 230) << "the word's letters are dimmed by the veil";
+
+    const engine::Object* play = screen.StartButtonObject();
+    ASSERT_NE(play, nullptr);
+    IPelText* caption = play->GetComponent<ButtonS_UI>()->ButtonTextObj();
+    ASSERT_NE(caption, nullptr);
+    const engine::Vec3 captionAt = caption->Object().Position();
+    const float scale = caption->Object().LossyScale().x;
+    const auto [light, dark] =
+        LightAndDark(shot, captionAt,
+                     {0.5f * caption->RenderedWidth() * scale + 3.0f, 0.4f * caption->GetFontSize() * scale});
+    const engine::Color32 body =
+        shot.At({captionAt.x, captionAt.y + 0.3f * play->GetComponent<ButtonS_UI>()->Size().y});
+    EXPECT_GE(light, 240) << "white caption";
+    EXPECT_GE(dark, (body.r + body.g + body.b) / 3 - 12)
+        << "a rim darker than the button's body round the caption";
+}
+
 TEST_P(GamesPixel, SnakeInPortrait)
 {
     ::test::PixelShot shot(driver);
@@ -138,6 +184,7 @@ TEST_P(GamesPixel, Snake)
     const engine::Color plateColour{plate.r / 255.0f, plate.g / 255.0f, plate.b / 255.0f, 1.0f};
     EXPECT_GE(ColorUtils::ContrastRatio(record->BestResultColor(), plateColour), 4.5f);
     ExpectBoardInsideTheWindow(screen);
+    ExpectReadableOnTheVeil(shot, screen);
 
     // Playing: the overlay is gone, the word shows and the snake has grown by a letter.
     screen.StartPlay();
