@@ -136,6 +136,9 @@ void TaskMatchLettersScript::CreateLayout()
     stickerHeight = frameBottom + H / 2.0f - 2.0f * stickerMargin;
     if (stickerHeight * n + stickerMargin * (n + 1.0f) > W)
         stickerHeight = (W - stickerMargin * (n + 1.0f)) / n;
+    // The strip runs on under the navigation bar: a sticker as tall as the room below the frame
+    // stood half under it, so it keeps to the strip's part above the bar, a margin each side.
+    stickerHeight = std::min(stickerHeight, stripHeight - N - 2.0f * stickerMargin);
     stripHeight = std::min(stripHeight, stickerHeight + 2.5f * stickerMargin + N);
     stripY = stripHeight - H / 2.0f;
     engine::Object& strip = world.CreateObject("StickersArea", &screen);

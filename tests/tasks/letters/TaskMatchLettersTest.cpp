@@ -5,6 +5,7 @@
 #include "content/tasks/TaskMatch.h"
 #include "tasks/toolkit/StickerScript.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/app/TestScreen.h"
 #include "tests/tasks/letters/LettersFixture.h"
 #include "ui/widgets/ItemAnim.h"
 
@@ -219,6 +220,7 @@ TEST_F(TaskMatchLettersTest, TheLayoutFollowsTheScreenNotTheTaskAreas)
     EXPECT_NEAR(screen.stickerMargin, margin, 0.01f);
     float S = top - F + H / 2.0f - 2.0f * margin;
     if (S * n + margin * (n + 1.0f) > W) S = (W - margin * (n + 1.0f)) / n;
+    S = std::min(S, H - 0.12f * H - F - 3.0f * p - N - 2.0f * margin);
     EXPECT_NEAR(screen.stickerHeight, S, 0.01f);
     const float strip = std::min(H - 0.12f * H - F - 3.0f * p, S + 2.5f * margin + N);
     EXPECT_NEAR(screen.stripHeight, strip, 0.01f);
@@ -228,6 +230,42 @@ TEST_F(TaskMatchLettersTest, TheLayoutFollowsTheScreenNotTheTaskAreas)
     EXPECT_NEAR(screen.stickers[0]->LocalPosition().x, -(S + margin), 0.01f);
     EXPECT_NEAR(screen.stickers[0]->LocalPosition().y, screen.stripY - (strip - N - S) / 2.0f - S / 2.0f,
                 0.01f);
+}
+
+// On a landscape screen the room below the frame is taller than the strip above the navigation
+// bar: the stickers shrink to stand whole above the bar, in portrait as in landscape.
+TEST_F(TaskMatchLettersTest, EveryStickerStandsWholeAboveTheNavigationBar)
+{
+    for (const engine::Vec2 window : {engine::Vec2{1280.0f, 720.0f}, engine::Vec2{720.0f, 1280.0f}})
+        for (const int count : {2, 3, 4})
+        {
+            SCOPED_TRACE(std::to_string(static_cast<int>(window.x)) + "x" +
+                         std::to_string(static_cast<int>(window.y)) + ", " + std::to_string(count) +
+                         " pairs");
+            ::test::TestScreen::UseMetrics(window);
+            std::string items;
+            for (int i = 1; i <= count; ++i)
+                items += std::string(i > 1 ? "," : "") + R"({"id": )" + std::to_string(i) +
+                         R"(, "part1": {"text": "A"}, "part2": {"text": "a", "position": )" +
+                         std::to_string(i) + "}}";
+            UseTask(R"({"id": 1, "type": "match", "data": {"title": "t", "items": [)" + items + "]}}");
+            auto& screen = Start<MatchLettersScreen>();
+            ASSERT_EQ(screen.stickers.size(), static_cast<std::size_t>(count));
+            const float barTop = PelluviaController::NaviBarTopYPos();
+            const float W = PelluviaController::ScreenWidth;
+            for (const engine::Object* sticker : screen.stickers)
+            {
+                const engine::Vec3 at = sticker->Position();
+                const float half = screen.stickerHeight / 2.0f;
+                EXPECT_GE(at.y - half, barTop + PelluviaController::padding) << "clear of the bar";
+                EXPECT_LE(at.y + half, screen.stripY) << "inside the strip";
+                EXPECT_LE(std::abs(at.x) + half, W / 2.0f) << "inside the screen";
+            }
+            EXPECT_GE(screen.stickerHeight, 0.15f * std::min(W, PelluviaController::ScreenHeight))
+                << "still large enough to take with a finger";
+            driver.world.Destroy(screen.GetObject());
+            driver.Step(frame);
+        }
 }
 
 TEST_F(TaskMatchLettersTest, OneItemTakesMostOfTheFrameButNoMoreThanAThirdOfTheWidth)
