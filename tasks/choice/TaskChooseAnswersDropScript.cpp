@@ -93,6 +93,7 @@ engine::Object* TaskChooseAnswersDropScript::SetupPlaceHolder(std::shared_ptr<en
             size.y = size.x / r;
         }
         if (size.x > pixelW || size.y > pixelH) size = {pixelW, pixelH};
+        size = FitCard(size, bottom, band);
         if (PelSprite* sprite = PelSprite::CreateSpriteFromTexture("imagePlaceholder", &GetObject(), size,
                                                                    std::move(texture)))
             target = &sprite->GetObject();
@@ -111,7 +112,9 @@ engine::Object* TaskChooseAnswersDropScript::SetupPlaceHolder(std::shared_ptr<en
     // marks over the pale lesson scene left the child nowhere to bring the words.
     if (!target->GetComponent<PelSprite>())
     {
-        const float side = verticalLayout ? std::min(2.0f * trigger.radius, band) : 2.0f * trigger.radius;
+        const float side = verticalLayout
+                               ? std::min(2.0f * trigger.radius, band - PelluviaController::padding)
+                               : 2.0f * trigger.radius;
         AddPlate(*target, "dropMark", engine::Vec2(side), 1.0f, 0.56f);
     }
     else
@@ -121,6 +124,29 @@ engine::Object* TaskChooseAnswersDropScript::SetupPlaceHolder(std::shared_ptr<en
     else
         target->SetLocalPosition({screenW * 0.25f, (bubbleAreaSize.y - naviH) / 2.0f, -1.0f});
     return target;
+}
+
+engine::Vec2 TaskChooseAnswersDropScript::FitCard(engine::Vec2 size, float bottom, float band) const
+{
+    const float p = PelluviaController::padding;
+    const float screenH = PelluviaController::ScreenHeight;
+    const float screenW = PelluviaController::ScreenWidth;
+    const float margin = 0.5f * p;
+    // The picture's card is a padding wider than the picture on every side. A picture as tall as
+    // the band ran its card under the navigation bar (portrait) or over the title (landscape):
+    // the card keeps a margin inside the room around the place it stands at.
+    float halfRoom = band / 2.0f;
+    float width = screenW;
+    if (!verticalLayout)
+    {
+        const float centre = (bubbleAreaSize.y - PelluviaController::NaviBarHeight()) / 2.0f;
+        const float top = workArea ? bottom + BoxSize(*workArea).y : screenH / 2.0f - bubbleAreaSize.y;
+        halfRoom = std::min(top - centre, centre - PelluviaController::NaviBarTopYPos());
+        width = screenW / 2.0f;
+    }
+    const engine::Vec2 room{width - 2.0f * (margin + p), 2.0f * (halfRoom - margin - p)};
+    if (size.x <= 0.0f || size.y <= 0.0f || room.x <= 0.0f || room.y <= 0.0f) return size;
+    return size * std::min({1.0f, room.x / size.x, room.y / size.y});
 }
 
 engine::Object* TaskChooseAnswersDropScript::AddPlate(engine::Object& target, const std::string& name,

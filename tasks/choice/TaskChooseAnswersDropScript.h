@@ -52,6 +52,11 @@ public:
     // The drop target under the screen's object from the task picture (none: an empty object
     // of the same trigger at the same place).
     engine::Object* SetupPlaceHolder(std::shared_ptr<engine::Texture> texture);
+    // A picture's size (scene units) shrunk, proportions kept, so that its card (a padding
+    // round it) stands a margin inside the room at its place: the band between the work area's
+    // lower edge `bottom` (world y) and the navigation bar, `band` high, in portrait; the right
+    // half between the work area's top and the bar in landscape. Never larger than `size`.
+    engine::Vec2 FitCard(engine::Vec2 size, float bottom, float band) const;
     // Deals the answers in play onto the table (stops a deal still running first).
     void StartFillWorkArea();
     engine::Routine FillWorkArea();

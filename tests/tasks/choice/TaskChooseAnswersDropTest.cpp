@@ -402,11 +402,20 @@ TEST_F(TaskChooseAnswersDropTest, TheTargetFitsThePictureInTheBandOrTheSide)
         int pixelW, pixelH;
         engine::Vec2 size;
     };
-    // The band between the navigation bar and the work area is set to 400 units below.
+    // The band between the navigation bar and the work area is set to 400 units below. A picture
+    // 0.95 of the band high leaves its card (a padding round it) no margin, so it shrinks until
+    // the card stands half a padding inside the band: 400 - 3 paddings high.
+    const float p = PelluviaController::padding;
+    const float fitted = 400.0f - 3.0f * p;
     const Case cases[] = {
-        {"portrait picture, portrait layout", true, 300, 600, {190.0f, 380.0f}},
+        {"portrait picture, portrait layout", true, 300, 600, {fitted / 2.0f, fitted}},
+        {"a wide picture's card keeps inside the screen's width",
+         true,
+         2000,
+         500,
+         {1280.0f - 3.0f * p, (1280.0f - 3.0f * p) / 4.0f}},
         {"small picture keeps its pixels", true, 100, 100, {100.0f, 100.0f}},
-        {"landscape layout: 0.38 of the height wide", false, 300, 600, {273.6f, 547.2f}},
+        {"landscape layout: 0.38 of the height wide", false, 600, 300, {273.6f, 136.8f}},
     };
     UseTask(DropJson({}));
     TaskChooseAnswersDropScript& screen = Start<TaskChooseAnswersDropScript>();
@@ -437,6 +446,47 @@ TEST_F(TaskChooseAnswersDropTest, TheTargetFitsThePictureInTheBandOrTheSide)
     }
 }
 
+// The card of the task picture (its rimmed plate) stands whole between the work area and the
+// navigation bar in portrait, and between the title and the bar in landscape, a margin clear of
+// both, whatever the picture's proportions.
+TEST_F(TaskChooseAnswersDropTest, ThePicturesCardStandsClearOfTheBarAndTheTitle)
+{
+    for (const engine::Vec2 window : {engine::Vec2{720.0f, 1280.0f}, engine::Vec2{1280.0f, 720.0f}})
+        for (const engine::Vec2 pixels :
+             {engine::Vec2{512.0f, 512.0f}, engine::Vec2{400.0f, 900.0f}, engine::Vec2{1400.0f, 500.0f}})
+        {
+            SCOPED_TRACE(std::to_string(static_cast<int>(window.x)) + " wide, picture " +
+                         std::to_string(static_cast<int>(pixels.x)) + "x" +
+                         std::to_string(static_cast<int>(pixels.y)));
+            ::test::TestScreen::UseMetrics(window);
+            UseTask(DropJson({}));
+            TaskChooseAnswersDropScript& screen = Start<TaskChooseAnswersDropScript>();
+            engine::Object* target = screen.SetupPlaceHolder(
+                std::make_shared<engine::Texture>(static_cast<int>(pixels.x), static_cast<int>(pixels.y)));
+            ASSERT_NE(target, nullptr);
+            const engine::Object* plate = target->FindChild("dropPlate");
+            ASSERT_NE(plate, nullptr);
+            const auto* renderer = plate->GetComponent<engine::MeshRenderer>();
+            ASSERT_TRUE(renderer && renderer->mesh);
+            const engine::Vec3 size = renderer->mesh->GetBounds().Size();
+            const engine::Vec3 at = plate->Position();
+            const float margin = 0.4f * PelluviaController::padding;
+            EXPECT_GE(at.y - size.y / 2.0f, PelluviaController::NaviBarTopYPos() + margin) << "above the bar";
+            const engine::Object& work = *screen.WorkArea();
+            const auto* box = work.GetComponent<engine::BoxCollider>();
+            ASSERT_NE(box, nullptr);
+            const float workBottom = work.Position().y + box->center.y - box->size.y / 2.0f;
+            const float workTop = workBottom + box->size.y;
+            EXPECT_LE(at.y + size.y / 2.0f, (screen.verticalLayout ? workBottom : workTop) - margin)
+                << "below the work area in portrait, below the title in landscape";
+            EXPECT_LE(std::abs(at.x) + size.x / 2.0f, PelluviaController::ScreenWidth / 2.0f - margin)
+                << "inside the screen";
+            EXPECT_GE(std::max(size.x, size.y), 0.2f * std::min(window.x, window.y)) << "still large";
+            driver.world.Destroy(screen.GetObject());
+            driver.Step(frame);
+        }
+}
+
 // Without a picture the target still shows where it catches, as a disc no wider than its
 // catching circle, in the band above the navigation bar in portrait.
 TEST_F(TaskChooseAnswersDropTest, ATargetWithoutAPictureShowsWhereItCatches)
@@ -461,7 +511,8 @@ TEST_F(TaskChooseAnswersDropTest, ATargetWithoutAPictureShowsWhereItCatches)
         ASSERT_TRUE(renderer && renderer->mesh);
         const engine::Vec3 size = renderer->mesh->GetBounds().Size();
         const float radius = target->GetComponent<engine::CircleCollider2D>()->radius;
-        EXPECT_NEAR(size.x, vertical ? 150.0f : 2.0f * radius, 0.5f);
+        EXPECT_NEAR(size.x, vertical ? 150.0f - PelluviaController::padding : 2.0f * radius, 0.5f)
+            << "in portrait half a padding clear of the bar and the work area";
         EXPECT_NEAR(size.x, size.y, 0.5f) << "a disc";
         EXPECT_NEAR(mark->Position().x, target->Position().x, 0.01f);
         EXPECT_NEAR(mark->Position().y, target->Position().y, 0.01f);
