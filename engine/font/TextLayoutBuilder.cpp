@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 namespace engine
@@ -135,6 +136,7 @@ void TextLayoutBuilder::Build(std::u16string_view text, const TextSettings& sett
     out.outline = settings.outline;
     out.shadow = settings.shadow;
     Place(text, settings, factor, out);
+    if (settings.alignByGeometry) CentreInk(settings, out);
 }
 
 void TextLayoutBuilder::Measure(const TextSettings& settings)
@@ -408,6 +410,36 @@ void TextLayoutBuilder::Place(std::u16string_view text, const TextSettings& sett
     end.cluster = static_cast<int>(text.size());
     end.glyphStart = static_cast<int>(out.glyphs.size());
     end.visible = end.line < shown;
+}
+
+void TextLayoutBuilder::CentreInk(const TextSettings& settings, TextLayout& out)
+{
+    if (AlignY(settings.alignment) != 0.5f) return;
+    bool rightToLeft = false;
+    float low = std::numeric_limits<float>::max();
+    float high = std::numeric_limits<float>::lowest();
+    for (const TextLayout::Character& character : out.characters)
+    {
+        if (!character.visible || character.glyphCount == 0 || character.bounds.height <= 0.0f) continue;
+        rightToLeft = rightToLeft || character.rightToLeft;
+        low = std::min(low, character.bounds.y);
+        high = std::max(high, character.bounds.YMax());
+    }
+    if (!rightToLeft) return;
+    const float shift = out.rect.y + 0.5f * out.rect.height - 0.5f * (low + high);
+    for (TextLayout::Glyph& glyph : out.glyphs)
+        for (Vec2& corner : glyph.positions)
+            corner.y += shift;
+    for (TextLayout::Character& character : out.characters)
+    {
+        character.cursor.y += shift;
+        character.bounds.y += shift;
+    }
+    for (TextLayout::Line& line : out.lines)
+    {
+        line.top += shift;
+        line.baseline += shift;
+    }
 }
 
 float TextLayoutBuilder::DisplayOrder(const LineSpan& span, std::uint8_t paragraphLevel, float factor)

@@ -72,6 +72,9 @@ private:
     // Fills displayOrder with the span's clusters from left to right; returns the width of the
     // spaces that hang past the line's end.
     float DisplayOrder(const LineSpan& span, std::uint8_t paragraphLevel, float factor);
+    // Align by geometry: moves a middle-aligned layout holding right-to-left ink up or down so
+    // that its shown ink is centred in the rectangle.
+    static void CentreInk(const TextSettings& settings, TextLayout& out);
     void AddGlyph(const ShapedGlyph& glyph, const ShapedCluster& cluster, float em, Vec2 origin, bool draw,
                   const TextSettings& settings, int character, TextLayout& out, Rect& bounds, bool& hasInk);
 

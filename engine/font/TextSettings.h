@@ -72,6 +72,12 @@ struct TextSettings
     bool leftIsStart = true;
     HorizontalOverflow horizontalOverflow = HorizontalOverflow::Wrap;
     VerticalOverflow verticalOverflow = VerticalOverflow::Truncate;
+    // Align by geometry: with a middle alignment, a text holding right-to-left letters (Arabic) is
+    // centred on its ink instead of its font's line box. Those letters come from a fallback font
+    // whose bowls and tails reach well below the text font's baseline, so a lone letter in a tile
+    // would sit low; left-to-right texts keep the line box, so a row of their tiles keeps one
+    // baseline.
+    bool alignByGeometry = false;
     // Multiplies the distance from one line's baseline to the next.
     float lineSpacing = 1.0f;
     // Added to the advance of every character that has one, in layout units (not scaled by

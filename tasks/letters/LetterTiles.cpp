@@ -48,6 +48,7 @@ IPelText* AddText(engine::Object& parent, std::u16string_view text, engine::Vec2
     // Sized by the box's height, fitted down to a quarter of it for long words.
     const float size = std::clamp(box.y * 0.9f, 10.0f, 200.0f);
     label->Init(box, size * 0.25f, size, color, text, 4, {0.5f, 0.5f});
+    label->SetAlignByGeometry(true);
     label->Object().SetLocalPosition({0.0f, 0.0f, -1.0f});
     return label;
 }
@@ -82,6 +83,7 @@ engine::Object& LetterTiles::CreateWord(engine::Object& parent, std::string name
     if (IPelText* label = UTextCreate::CreateUiTextGO(&face, "tMesh", false))
     {
         label->Init({100.0f * height, height}, fontSize, look.text, text, 4, {0.5f, 0.5f});
+        label->SetAlignByGeometry(true);
         label->Object().SetLocalPosition({0.0f, 0.0f, -1.0f});
         width = std::max(height, label->PreferredWidth() + 2.0f * margin);
         label->SetTextContainerSize({width, height});

@@ -36,7 +36,7 @@ public:
 
     // A tile `name` under parent at local (0, 0, 0): the face child "faceSpr" of `size`, its text
     // "tMesh" fitted into 0.85 of the face (one letter shown standing alone, in its isolated
-    // form), the collider and the ItemAnim (text = `text`).
+    // form; an Arabic text centred on its ink), the collider and the ItemAnim (text = `text`).
     static engine::Object& Create(engine::Object& parent, std::string name, std::u16string_view text,
                                   engine::Vec2 size, const Look& look);
     // A word tile `height` high and as wide as its text at `fontSize` plus twice `margin`.

@@ -55,6 +55,7 @@ engine::Object* WordTiles::Tile(engine::Object& parent, std::string name, engine
         else
             label->FontSize(fontSize, 8.0f);
         label->SetAlignment(4);
+        label->SetAlignByGeometry(true);
         label->SetColor(fg);
         label->SetText(text);
         RimLetter(tile, fg);

@@ -23,7 +23,7 @@ public:
 
     // A tile `name` under parent at local (0, 0, -1); null without a world. The text is fitted
     // between 8 and fontSize, or with fontSize 0 set once to the size of a letter that fills the
-    // tile (letter grids: no fitting passes).
+    // tile (letter grids: no fitting passes). An Arabic text stands centred on its ink.
     static engine::Object* Tile(engine::Object& parent, std::string name, engine::Vec2 size,
                                 std::u16string_view text, const engine::Color& bg, const engine::Color& fg,
                                 float fontSize = 55.0f);

@@ -65,6 +65,9 @@ public:
     // a right-to-left paragraph too (a text that leans towards a neighbour). SetAlignment goes
     // back to the script's start.
     virtual void SetSideAlignment(int alignment) = 0;
+    // Align by geometry: a middle-aligned text of right-to-left letters (Arabic) is centred on
+    // its ink rather than its font's line box, so a lone letter does not sit low in its tile;
+    // other texts are placed as without it. Off by default.
     virtual bool AlignByGeometry() const = 0;
     virtual void SetAlignByGeometry(bool value) = 0;
     // 0 wrap, 1 overflow.

@@ -198,6 +198,12 @@ void UiText::SetAlignment(int alignment)
     }
 }
 
+void UiText::SetAlignByGeometry(bool value)
+{
+    alignByGeometry = value;
+    if (engine::Text* text = TextUI()) text->settings.alignByGeometry = value;
+}
+
 void UiText::SetSideAlignment(int alignment)
 {
     if (engine::Text* text = TextUI())

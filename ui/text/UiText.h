@@ -58,7 +58,7 @@ public:
     void SetAlignment(int alignment) override;
     void SetSideAlignment(int alignment) override;
     bool AlignByGeometry() const override { return alignByGeometry; }
-    void SetAlignByGeometry(bool value) override { alignByGeometry = value; }
+    void SetAlignByGeometry(bool value) override;
     int HorizontalOverflow() const override;
     void SetHorizontalOverflow(int value) override;
     int VerticalOverflow() const override;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -146,6 +147,45 @@ TEST_F(TextLayoutBidiTest, TagsAndTheEndSitAfterTheirCharacterInItsDirection)
     EXPECT_NEAR(tag.cursor.x, beh.cursor.x, 0.01f);
     EXPECT_NEAR(teh.cursor.x + teh.advance, beh.cursor.x, 0.01f);
     EXPECT_NEAR(layout.characters.back().cursor.x, teh.cursor.x, 0.01f);
+}
+
+TEST_F(TextLayoutBidiTest, AlignByGeometryCentresArabicInkAndLeavesOtherScriptsOnTheLine)
+{
+    // A tile-sized box centred on its origin: an Arabic letter hangs from the text font's
+    // baseline in its own proportions, deep below it, and is centred on its ink; Latin and
+    // Cyrillic letters keep the line box, so a row of their tiles shares one baseline.
+    TextSettings settings = Settings(TextAlignment::MiddleCenter, 100.0f);
+    settings.height = 100.0f;
+    settings.pivot = {0.5f, 0.5f};
+    settings.fontSize = 60.0f;
+    const auto inkCentre = [&](std::u16string_view text, bool byGeometry)
+    {
+        settings.alignByGeometry = byGeometry;
+        const TextLayout& layout = generator.Generate(text, settings);
+        float low = 1e9f;
+        float high = -1e9f;
+        for (const TextLayout::Glyph& glyph : layout.glyphs)
+            for (const Vec2 corner : glyph.positions)
+            {
+                low = std::min(low, corner.y);
+                high = std::max(high, corner.y);
+            }
+        return 0.5f * (low + high);
+    };
+    // waw, meem, hah, beh, noon, alef, an isolated ain form and a word.
+    for (const std::u16string_view arabic : {u"\u0648", u"\u0645", u"\u062D", u"\u0628", u"\u0646", u"\u0627",
+                                             u"\uFEC9", u"\u0631\u0627\u0639\u064A"})
+    {
+        SCOPED_TRACE(static_cast<int>(arabic.front()));
+        // The glyph quads carry a pixel of empty border, hence the tolerance.
+        EXPECT_NEAR(inkCentre(arabic, true), 0.0f, 2.0f);
+    }
+    EXPECT_LT(inkCentre(u"\u0648", false), -10.0f);
+    for (const std::u16string_view other : {u"A", u"g", u"\u0416", u"\u0434", u"Ab"})
+    {
+        SCOPED_TRACE(static_cast<int>(other.front()));
+        EXPECT_EQ(inkCentre(other, true), inkCentre(other, false));
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "app/ColorUtils.h"
 #include "app/PelluviaColors.h"
 #include "tests/ui/ScreenWorldTest.h"
+#include "ui/text/IPelText.h"
 
 #include "engine/core/Object.h"
 #include "engine/render/Text.h"
@@ -83,6 +84,41 @@ TEST_F(WordTilesTest, ALetterTakesTheRimOfItsNewColour)
     const engine::Text* letter = Letter(*tile);
     ASSERT_NE(letter, nullptr);
     EXPECT_GE(ColorUtils::ContrastRatio(white, letter->settings.outline.color), 4.5f);
+}
+
+// A letter stands in the middle of its tile by what it covers. Arabic letters come from a
+// fallback font whose bowls and tails hang well below the text font's baseline: centred by the
+// font's line box they would sit low and spill over the tile's lower edge. A Latin letter keeps the
+// line box, so a row of its tiles shares one baseline.
+TEST_F(WordTilesTest, AnArabicLetterStandsInTheMiddleOfItsTile)
+{
+    engine::Object& parent = World().CreateObject("grid");
+    const engine::Color cream = ColorUtils::HexToColor("#F5E8CCFF");
+    const engine::Color dark = ColorUtils::Theme(PelluviaColors::TextDefault);
+    const float side = 80.0f;
+    // waw, meem, hah, ain, sad, alef and a word on a word tile.
+    for (const std::u16string_view text :
+         {u"\u0648", u"\u0645", u"\u062D", u"\u0639", u"\u0635", u"\u0627", u"\u0631\u0627\u0639\u064A"})
+    {
+        SCOPED_TRACE(static_cast<int>(text.front()));
+        engine::Object* tile = WordTiles::Tile(parent, "letter_0", {side, side}, text, cream, dark,
+                                               text.size() == 1 ? 0.0f : 40.0f);
+        ASSERT_NE(tile, nullptr);
+        const IPelText* label = IPelText::FindIn(*tile, "letterT");
+        ASSERT_NE(label, nullptr);
+        const auto ink = IPelText::InkSpan(*label);
+        ASSERT_TRUE(ink.has_value());
+        EXPECT_NEAR(0.5f * (ink->first + ink->second), 0.0f, 0.03f * side);
+        EXPECT_GT(ink->first, -side / 2.0f) << "the letter stays above the tile's lower edge";
+        World().DestroyImmediate(*tile);
+    }
+    engine::Object* latin = WordTiles::Tile(parent, "letter_0", {side, side}, u"g", cream, dark, 0.0f);
+    ASSERT_NE(latin, nullptr);
+    IPelText* label = IPelText::FindIn(*latin, "letterT");
+    ASSERT_NE(label, nullptr);
+    const auto onTheLine = IPelText::InkSpan(*label);
+    label->SetAlignByGeometry(false);
+    EXPECT_EQ(IPelText::InkSpan(*label), onTheLine);
 }
 
 } // namespace
