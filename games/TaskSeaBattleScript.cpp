@@ -150,6 +150,14 @@ void TaskSeaBattleScript::SetAreas(std::vector<Task::Area>& areas)
         {
             bubbleAreaTrf = object;
             bubbleAreaPosDef = object->LocalPosition();
+            // A lesson that gives the title no colour of its own would leave it loose on the
+            // sky above the sea: it stands on the light bar the other tasks' titles have, and
+            // leaves with it after the first hit.
+            const engine::Color c = area.bgColor;
+            if (c.a == 0.0f && c.r == 0.0f && c.g == 0.0f && c.b == 0.0f)
+                GameShapes::Panel(*object, "titleBar", {0.0f, 0.0f, 1.0f},
+                                  {PelluviaController::ScreenWidth, TaskUtils::AreaSize(*object).y},
+                                  titleBarColor, 0.0f);
         }
         else if (area.name == "work")
         {
@@ -390,6 +398,14 @@ void TaskSeaBattleScript::CreateFooterArea()
     if (WheelAiming* wheel = oWheelCoorG.Get())
         wheel->CreatePointsW(6, columnPoints, ColorUtils::HexToColor("00ADEF"), 35.0f, false, {}, 1.0f,
                              false);
+    // The drums' labels are bold: the thin strokes of the regular face read dim and dark on
+    // the deep drums, an orange front letter looking brown.
+    for (WheelAiming* wheel : {oWheelLetters.Get(), oWheelCoorV.Get(), oWheelCoorG.Get()})
+        if (wheel)
+            for (engine::Object* point : wheel->Points())
+                if (engine::Object* label = point->FindChild("Text"))
+                    if (IPelText* text = label->GetComponent<IPelText>())
+                        text->SetFontStyle(engine::FontStyle::Bold);
     if (WheelAiming* wheel = oWheelHelp.Get())
     {
         wheel->CreatePointsW(8, hintPoints, {0.0f, 0.0f, 0.0f, 0.8f}, 35.0f, true, {}, 1.0f, false);

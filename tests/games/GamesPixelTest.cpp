@@ -9,6 +9,7 @@
 #include "tests/support/app/SampleAppTexts.h"
 #include "tests/tasks/choice/SamplePixelFixture.h"
 #include "tasks/framework/BestResult.h"
+#include "ui/widgets/BubbleUI_Script.h"
 #include "ui/text/IPelText.h"
 #include "ui/widgets/ButtonS_UI.h"
 #include "ui/widgets/PelSprite.h"
@@ -72,7 +73,27 @@ TEST_P(GamesPixel, SeaBattle)
         const engine::Color32 drum = shot.At({at.x - beside, at.y});
         const engine::Color drumColour{drum.r / 255.0f, drum.g / 255.0f, drum.b / 255.0f, 1.0f};
         EXPECT_GE(ColorUtils::ContrastRatio(label->Color(), drumColour), 3.0f);
+        EXPECT_EQ(label->FontStyle(), engine::FontStyle::Bold) << "thin strokes read dim on the deep drum";
     }
+    // The lesson gives the title no colour: it stands on a light bar across the window, not on
+    // the sky, and its dark letters read on the bar.
+    const engine::Object* header = screen.HeaderArea();
+    ASSERT_NE(header, nullptr);
+    const engine::Object* titleBar = header->FindChild("titleBar");
+    ASSERT_NE(titleBar, nullptr) << "the title stands on the sky";
+    const engine::Color32 bar = shot.At({-0.45f * PelluviaController::ScreenWidth, header->Position().y});
+    EXPECT_GE(std::min({bar.r, bar.g, bar.b}), 225);
+    const BubbleUI_Script* title = screen.TitleBubble();
+    ASSERT_NE(title, nullptr);
+    const engine::Vec3 titleAt = title->GetObject().Position();
+    int darkest = 255;
+    for (float x = -200.0f; x <= 200.0f; x += 1.0f)
+        for (float y = -12.0f; y <= 12.0f; y += 1.0f)
+        {
+            const engine::Color32 c = shot.At({titleAt.x + x, header->Position().y + y});
+            darkest = std::min(darkest, (c.r + c.g + c.b) / 3);
+        }
+    EXPECT_LE(darkest, 90) << "the title's letters are washed out";
 
     // A hit: the tile turns to its letter and the countdown comes down.
     const int tile = screen.AimedTile();
