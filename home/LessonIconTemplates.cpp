@@ -67,14 +67,16 @@ engine::Object& Build(engine::World& world, engine::Object* parent, bool titled,
     // The titled icon's title box (40 units, its top 1.5 units above the picture's lower edge)
     // may hold two lines across the full width: there the badge stands higher, its lower edge
     // 0.5 unit above the title box, so no title ever runs under it.
-    const float statusY = titled ? -48.0f : -66.0f;
+    // The badges stand in the card's corners, inside its edge: one that stuck out past the
+    // rounded corner looked misplaced beside its neighbours.
+    const float statusY = titled ? -48.0f : -52.0f;
     engine::Object& status =
-        Part(world, root, "Status", "icon-star-gold", {68.0f, 68.0f}, {66.0f, statusY, -2.0f}, sprites);
+        Part(world, root, "Status", "icon-star-gold", {68.0f, 68.0f}, {52.0f, statusY, -2.0f}, sprites);
     auto& statusCollider = status.AddComponent<engine::BoxCollider>();
     statusCollider.size = {68.0f, 68.0f, 0.0f};
     statusCollider.SetEnabled(false);
     engine::Object& badge =
-        Part(world, root, "NewBadge", "icon-new", {84.0f, 42.0f}, {-62.0f, 74.0f, -2.0f}, sprites);
+        Part(world, root, "NewBadge", "icon-new", {84.0f, 42.0f}, {-44.0f, 65.0f, -2.0f}, sprites);
     badge.SetActive(false);
     return root;
 }

@@ -522,6 +522,37 @@ TEST_F(LessonIconPicturesTest, IconsShareTheirPartsPictures)
     }
 }
 
+// The star or download badge and the new badge stand inside the white card, with or without a
+// title under it: a badge past the card's edge looked stuck on beside the card.
+TEST_F(LessonIconPicturesTest, TheBadgesStandInsideTheCard)
+{
+    for (const bool titled : {false, true})
+    {
+        SCOPED_TRACE(titled ? "titled" : "plain");
+        LessonIconController& icon = MakeIcon(Stub(titled ? 77 : 76), false, false, titled);
+        const auto box = [&](const char* part)
+        {
+            const engine::Object* object = icon.GetObject().FindDeep(part);
+            const auto* sprite = object ? object->GetComponent<engine::SlicedSprite>() : nullptr;
+            const engine::Vec3 at = object ? object->LocalPosition() : engine::Vec3(0.0f);
+            const engine::Vec2 half = sprite ? 0.5f * sprite->dimensions : engine::Vec2(0.0f);
+            return std::pair{engine::Vec2{at.x, at.y} - half, engine::Vec2{at.x, at.y} + half};
+        };
+        const auto card = box("Card");
+        ASSERT_GT(card.second.x, card.first.x);
+        for (const char* part : {"Status", "NewBadge"})
+        {
+            SCOPED_TRACE(part);
+            const auto badge = box(part);
+            ASSERT_GT(badge.second.x, badge.first.x);
+            EXPECT_GE(badge.first.x, card.first.x);
+            EXPECT_LE(badge.second.x, card.second.x);
+            EXPECT_GE(badge.first.y, card.first.y);
+            EXPECT_LE(badge.second.y, card.second.y);
+        }
+    }
+}
+
 TEST_F(LessonIconPicturesTest, ANotTranslatedLessonIsDrawnInGreyAndKeepsItsShader)
 {
     auto lesson = Stub(67, false);
