@@ -7,6 +7,7 @@
 #include "audio/AudioSoundControl.h"
 #include "tasks/choice/ChoiceTemplates.h"
 #include "tasks/framework/HandHelper.h"
+#include "tasks/framework/TaskAreasLayout.h"
 #include "tasks/toolkit/ToolkitSprites.h"
 #include "tasks/toolkit/AreaHelper.h"
 #include "tasks/toolkit/CircleSprite.h"
@@ -43,6 +44,15 @@ bool IsZero(engine::Vec2 v)
 void TaskChooseAnswersImagesScript::SetOnStart()
 {
     isSelectOnUpButton = true;
+}
+
+void TaskChooseAnswersImagesScript::SetAreas(std::vector<Task::Area>& areasData,
+                                             engine::BoxCollider* bkgCollider)
+{
+    if (task && IsView(View::Images))
+        TaskAreasLayout::MergeDefaultWorkAreasDownTo(task->areas, areasData,
+                                                     TaskAreasLayout::StretchFloorY());
+    TaskChooseAnswersScript::SetAreas(areasData, bkgCollider);
 }
 
 engine::Object* TaskChooseAnswersImagesScript::GetAreaPrefabs()

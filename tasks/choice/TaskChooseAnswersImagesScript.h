@@ -22,6 +22,10 @@ class TaskChooseAnswersImagesScript : public TaskChooseAnswersScript
 {
 public:
     void SetOnStart() override;
+    // With the default areas the pictures take the whole room down to the navigation bar: the
+    // second default area holds nothing of this view and would leave the lower half empty. The
+    // music menu keeps its areas as they are.
+    void SetAreas(std::vector<Task::Area>& areasData, engine::BoxCollider* bkgCollider) override;
     engine::Object* GetAreaPrefabs() override;
     void SetAreasGridProperty(engine::Vec2& areaPadding, engine::Vec2& areaSpacing,
                               engine::Color& areasColor) override;

@@ -2,7 +2,9 @@
 
 #include "app/PelluviaController.h"
 #include "tasks/choice/ChoiceTemplates.h"
+#include "tasks/choice/ShopScene.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/WorldBox.h"
 #include "tests/tasks/choice/ChoiceViewFixture.h"
 #include "ui/text/IPelText.h"
 #include "ui/widgets/ItemAnim.h"
@@ -16,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -321,6 +324,45 @@ TEST_F(TaskChooseAnswersImagesTest, TheHandSolvesTheTilesInAnAutomaticTest)
     EXPECT_FALSE(screen.answerObjects[1]->GetComponent<ItemAnim>()->isSelected);
     EXPECT_TRUE(screen.answerObjects[2]->GetComponent<ItemAnim>()->isSelected);
     EXPECT_TRUE(screen.isCorrectAllAnswers);
+}
+
+// With the default areas the round pictures take the room between the title and the navigation
+// bar instead of a row along its top over an empty lower half; the music menu, which shares the
+// view's look, keeps its areas as they are.
+TEST_F(TaskChooseAnswersImagesTest, WithDefaultAreasTheRoundPicturesTakeTheRoomDownToTheBar)
+{
+    for (const bool menu : {false, true})
+    {
+        SCOPED_TRACE(menu ? "music menu" : "images");
+        UseTask(ImagesTask("circle"));
+        choose->areas.clear();
+        if (menu) choose->view = TaskChooseAnswers::View::Shop;
+        TaskChooseAnswersImagesScript& screen =
+            menu ? Start<ShopScene>() : Start<TaskChooseAnswersImagesScript>();
+        const engine::Object* work = screen.WorkArea();
+        const engine::Object* work2 = screen.WorkArea2();
+        ASSERT_TRUE(work && work2);
+        EXPECT_EQ(work2->ActiveSelf(), menu);
+        if (!menu)
+        {
+            const engine::Vec4 box = ::test::WorldBox(*work);
+            const float floor = PelluviaController::NaviBarTopYPos() + PelluviaController::padding;
+            EXPECT_NEAR(box.y, floor, 1.0f);
+            ASSERT_EQ(screen.answerObjects.size(), 3u);
+            float lowest = box.y + box.w;
+            float highest = box.y;
+            for (const engine::Object* item : screen.answerObjects)
+            {
+                const engine::Object* circle = item->FindChild("Circle");
+                ASSERT_NE(circle, nullptr);
+                const engine::Bounds drawn = circle->GetComponent<engine::BoxCollider>()->Bounds();
+                lowest = std::min(lowest, drawn.Min().y);
+                highest = std::max(highest, drawn.Max().y);
+            }
+            EXPECT_GE(highest - lowest, 0.5f * box.w) << "the pictures fill the room, not a strip of it";
+        }
+        Leave(screen);
+    }
 }
 
 } // namespace
