@@ -249,20 +249,35 @@ void TaskChooseAnswersImagePairsScript::KeepCounterClearOfTheTitle()
             const float units = parent ? std::abs(parent->LossyScale().y) : 1.0f;
             foot = std::min(foot, text->Object().Position().y - 0.5f * text->PreferredHeight() * units);
         }
+    // The title's panel ends below its texts: a counter standing across that edge reads as cut
+    // by it, so the gap over the cards is taken on one side of the edge only.
+    float edge = none;
+    if (const engine::Object* header = HeaderArea())
+        if (const auto* box = header->GetComponent<engine::BoxCollider>(); box && box->Enabled())
+            edge = box->Bounds().Min().y;
     const engine::Vec3 at = widget.Position();
+    const float low = at.y - 0.5f * size.y;
+    const float high = at.y + 0.5f * size.y;
     if (!counterMoved)
     {
-        if (at.y + 0.5f * size.y <= foot) return;
+        if (high <= foot && (high <= edge || low >= edge)) return;
         counterMoved = true;
     }
-    // In the gap between the bubble's texts and the cards when it is high enough; else beside
-    // the cards' upper right corner when the screen is wide enough; else under the cards.
+    // In the gap between the bubble's texts and the cards when it leaves two paddings round it
+    // (the panel's edge splits it: below the edge first, else inside the panel); else beside the cards' upper
+    // right corner when the screen is wide enough; else under the cards.
     const float centreX = answerObjects.front() && answerObjects.front()->Parent()
                               ? answerObjects.front()->Parent()->Position().x
                               : 0.0f;
-    if (foot - top >= size.y + 2.0f * p)
-        widget.SetPosition({centreX, 0.5f * (foot + top), at.z});
-    else if (right + 3.0f * p + size.x <= 0.5f * PelluviaController::ScreenWidth)
+    std::vector<std::pair<float, float>> gaps{{top, foot}};
+    if (edge > top && edge < foot) gaps = {{top, edge}, {edge, foot}};
+    for (const auto& [gapLow, gapHigh] : gaps)
+        if (gapHigh < none && gapHigh - gapLow >= size.y + 4.0f * p)
+        {
+            widget.SetPosition({centreX, 0.5f * (gapLow + gapHigh), at.z});
+            return;
+        }
+    if (right + 3.0f * p + size.x <= 0.5f * PelluviaController::ScreenWidth)
         widget.SetPosition({right + 2.0f * p + 0.5f * size.x, top - 0.5f * size.y, at.z});
     else
         widget.SetPosition({centreX, bottom - 2.0f * p - 0.5f * size.y, at.z});

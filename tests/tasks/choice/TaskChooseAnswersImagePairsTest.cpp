@@ -143,13 +143,13 @@ TEST_F(TaskChooseAnswersImagePairsTest, TheCounterKeepsClearOfTheTitleAndTheCard
     } cases[] = {
         {"a tall bubble", 40, 60, {1280.0f, 720.0f}, false},
         {"a low bubble", 12, 88, {1280.0f, 720.0f}, true},
+        {"the default areas in portrait", 0, 0, {720.0f, 1280.0f}, true},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
-        PelluviaController::ScreenWidth = c.window.x;
-        PelluviaController::ScreenHeight = c.window.y;
-        UseTask(PairsJsonInAreas(4, c.bubble, c.work));
+        ::test::TestScreen::UseMetrics(c.window);
+        UseTask(c.bubble > 0 ? PairsJsonInAreas(4, c.bubble, c.work) : PairsJson(6, true));
         TaskChooseAnswersImagePairsScript& screen = Start<TaskChooseAnswersImagePairsScript>();
         Run(6.0);
         ASSERT_NE(screen.bestResult, nullptr);
@@ -166,6 +166,9 @@ TEST_F(TaskChooseAnswersImagePairsTest, TheCounterKeepsClearOfTheTitleAndTheCard
             title->Object().Position().y -
             0.5f * title->PreferredHeight() * std::abs(title->Object().Parent()->LossyScale().y);
         EXPECT_LE(at.y + half.y, titleFoot + 1e-3f) << "under the title";
+        const float panelEdge = bubbleArea->GetComponent<engine::BoxCollider>()->Bounds().Min().y;
+        EXPECT_TRUE(at.y - half.y >= panelEdge || at.y + half.y <= panelEdge)
+            << "wholly inside the title's panel or wholly below it, not across its edge";
         for (const engine::Object* card : screen.answerObjects)
         {
             const engine::Bounds box = card->GetComponent<engine::BoxCollider>()->Bounds();
