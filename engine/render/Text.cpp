@@ -121,18 +121,26 @@ void Text::Build(DrawBuilder& out) const
     if (layout.outline.enabled)
     {
         const Vec2 d = layout.outline.distance;
-        for (const Vec2 offset : {Vec2(d.x, d.y), Vec2(-d.x, d.y), Vec2(d.x, -d.y), Vec2(-d.x, -d.y)})
-            pass(offset, &layout.outline.color);
-        // Four diagonal copies leave gaps beside the strokes once the rim is wider than a couple
-        // of units, and the letters look doubled: a wide rim is closed by copies along the axes
-        // and at half its width.
         if (std::max(std::abs(d.x), std::abs(d.y)) > wideOutline)
         {
-            const Vec2 h = d * 0.5f;
-            for (const Vec2 offset : {Vec2(d.x, 0.0f), Vec2(-d.x, 0.0f), Vec2(0.0f, d.y), Vec2(0.0f, -d.y),
-                                      Vec2(h.x, h.y), Vec2(-h.x, h.y), Vec2(h.x, -h.y), Vec2(-h.x, -h.y)})
-                pass(offset, &layout.outline.color);
+            // A wide rim is a ring of copies around the glyph. Four diagonal copies would stand a
+            // third further out than the rim's width and, with copies a whole rim apart, leave
+            // notches at the strokes' ends (a ragged rim round large digits): copies every
+            // 22.5 degrees at the full width and every 45 at half of it close a round rim.
+            constexpr int around = 16;
+            constexpr float step = 6.28318530718f / static_cast<float>(around);
+            for (int i = 0; i < around; ++i)
+                pass({d.x * std::cos(step * static_cast<float>(i)),
+                      d.y * std::sin(step * static_cast<float>(i))},
+                     &layout.outline.color);
+            for (int i = 0; i < around; i += 2)
+                pass({0.5f * d.x * std::cos(step * static_cast<float>(i + 1)),
+                      0.5f * d.y * std::sin(step * static_cast<float>(i + 1))},
+                     &layout.outline.color);
         }
+        else
+            for (const Vec2 offset : {Vec2(d.x, d.y), Vec2(-d.x, d.y), Vec2(d.x, -d.y), Vec2(-d.x, -d.y)})
+                pass(offset, &layout.outline.color);
     }
     pass({0.0f, 0.0f}, nullptr);
 }

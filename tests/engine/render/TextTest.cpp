@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace
 {
 
@@ -71,14 +74,33 @@ TEST_F(TextTest, ShadowAndOutlineDrawTheGlyphsAgainBeneath)
     t.settings.outline.enabled = true;
     t.settings.outline.distance = {1, -1};
     EXPECT_EQ(Build(t), 6 * plain) << "a thin rim: four diagonal copies";
-    // A wide rim is closed by copies along the axes and at half its width, so that its letters
-    // do not look doubled.
+    // A wide rim is a closed round ring: copies all round at its width and between them at half
+    // of it, none standing further out than the width (a diagonal copy at (3, -3) reached 4.2
+    // and gave large digits a ragged rim), so its letters neither look doubled nor notched.
     t.settings.outline.distance = {3, -3};
-    EXPECT_EQ(Build(t), 14 * plain);
-    const auto offsetOf = [this, plain](std::size_t copy)
-    { return list.vertices[copy * plain].position.x - list.vertices[13 * plain].position.x; };
-    EXPECT_FLOAT_EQ(offsetOf(5), 3.0f) << "the copy to the right";
-    EXPECT_FLOAT_EQ(offsetOf(9), 1.5f) << "a copy at half the width";
+    const std::size_t copies = Build(t) / plain;
+    ASSERT_GE(copies, 2u + 16u);
+    const std::size_t glyphs = copies - 1;
+    const auto offsetOf = [this, plain, glyphs](std::size_t copy)
+    {
+        const engine::Vec3 a = list.vertices[copy * plain].position;
+        const engine::Vec3 b = list.vertices[glyphs * plain].position;
+        return engine::Vec2{a.x - b.x, a.y - b.y};
+    };
+    float farthest = 0.0f;
+    bool right = false;
+    bool half = false;
+    for (std::size_t copy = 1; copy < glyphs; ++copy)
+    {
+        const engine::Vec2 o = offsetOf(copy);
+        const float reach = std::sqrt(o.x * o.x + o.y * o.y);
+        farthest = std::max(farthest, reach);
+        right = right || (std::abs(o.x - 3.0f) < 1e-3f && std::abs(o.y) < 1e-3f);
+        half = half || std::abs(reach - 1.5f) < 1e-3f;
+    }
+    EXPECT_LE(farthest, 3.0f + 1e-3f) << "no copy stands out past the rim's width";
+    EXPECT_TRUE(right) << "the copy to the right";
+    EXPECT_TRUE(half) << "copies at half the width";
 }
 
 TEST_F(TextTest, EmptyTextOrNoRoomDrawsNothingAndClonesKeepTheText)
