@@ -19,6 +19,7 @@
 #include <cmath>
 #include <limits>
 #include <numeric>
+#include <optional>
 #include <typeinfo>
 #include <unordered_map>
 #include <utility>
@@ -59,6 +60,9 @@ constexpr float partialRedrawShare = 0.5f;
 
 // The most changed parts a frame counts apart (FrameStats::changedPixels).
 constexpr std::size_t maxChangedParts = 32;
+
+// The most places of changed items a frame looks for under opaque items that stand.
+constexpr std::size_t maxHiddenTests = 64;
 
 long long Area(const RectInt& r)
 {
@@ -168,6 +172,75 @@ bool Invisible(const DrawList& list, const DrawBuilder::Mark& mark)
         if (list.commands[i].state.blend == BlendMode::Premultiplied) return false;
     return true;
 }
+
+// A pair of triangles making a rectangle facing the camera whose texture coordinates run along
+// its sides within the texture: a sprite, a glyph, a slice of a sliced sprite.
+struct FacingQuad
+{
+    std::uint32_t corners[4] = {};
+    // Its box in view space, and the view z of its farthest corner.
+    Vec2 lo{0.0f};
+    Vec2 hi{0.0f};
+    float farZ = 0.0f;
+    // The texture coordinates (uvTransform applied) at its left, right, bottom and top sides.
+    float left = 0.0f;
+    float right = 0.0f;
+    float bottom = 0.0f;
+    float top = 0.0f;
+};
+
+// The six indices `indices[first, first + 6)` of `list`, drawn with `uvTransform` (uv * xy + zw),
+// as a FacingQuad; false for any other shape (rotated, tiled, free-form).
+bool AsFacingQuad(const DrawList& list, const std::vector<std::uint32_t>& indices, std::uint32_t first,
+                  const Mat4& view, const Vec4& uvTransform, FacingQuad& out)
+{
+    int corners = 0;
+    for (std::uint32_t k = first; k < first + 6; ++k)
+    {
+        const std::uint32_t index = indices[k];
+        if (std::find(out.corners, out.corners + corners, index) != out.corners + corners) continue;
+        if (corners == 4) return false;
+        out.corners[corners++] = index;
+    }
+    if (corners != 4) return false;
+    Vec2 p[4], t[4];
+    Vec2 lo{std::numeric_limits<float>::max()}, hi{std::numeric_limits<float>::lowest()};
+    out.farZ = std::numeric_limits<float>::lowest();
+    for (int k = 0; k < 4; ++k)
+    {
+        const DrawVertex& vertex = list.vertices[out.corners[k]];
+        const Vec3 at = Vec3(view * Vec4(vertex.position, 1.0f));
+        p[k] = Vec2(at);
+        out.farZ = std::max(out.farZ, at.z);
+        t[k] = vertex.uv * Vec2(uvTransform.x, uvTransform.y) + Vec2(uvTransform.z, uvTransform.w);
+        lo = glm::min(lo, p[k]);
+        hi = glm::max(hi, p[k]);
+    }
+    for (int k = 0; k < 4; ++k)
+    {
+        const bool atLeft = std::abs(p[k].x - lo.x) < depthEpsilon;
+        const bool atRight = std::abs(p[k].x - hi.x) < depthEpsilon;
+        const bool atBottom = std::abs(p[k].y - lo.y) < depthEpsilon;
+        const bool atTop = std::abs(p[k].y - hi.y) < depthEpsilon;
+        const bool inside = t[k].x >= -1e-4f && t[k].x <= 1.0001f && t[k].y >= -1e-4f && t[k].y <= 1.0001f;
+        if (!(atLeft || atRight) || !(atBottom || atTop) || !inside) return false;
+        if (atLeft) out.left = t[k].x;
+        if (atRight) out.right = t[k].x;
+        if (atBottom) out.bottom = t[k].y;
+        if (atTop) out.top = t[k].y;
+    }
+    for (int k = 0; k < 4; ++k)
+    {
+        // Each coordinate runs along one side only: u with x, v with y.
+        const float u = std::abs(p[k].x - lo.x) < depthEpsilon ? out.left : out.right;
+        const float v = std::abs(p[k].y - lo.y) < depthEpsilon ? out.bottom : out.top;
+        if (std::abs(t[k].x - u) >= 1e-5f || std::abs(t[k].y - v) >= 1e-5f) return false;
+    }
+    out.lo = lo;
+    out.hi = hi;
+    return true;
+}
+
 // Where some texels of a texture show among the triangles of a draw list, in view space.
 struct TexelsShown
 {
@@ -178,11 +251,9 @@ struct TexelsShown
 };
 
 // Where the texels `band` of a texture of `size` texels show among the triangles of `list`
-// whose indices are `indices[first, end)`, drawn with `uvTransform` (uv * xy + zw). Each pair of
-// triangles must make a rectangle facing the camera whose texture coordinates run along its
-// sides within the texture (a sprite, a glyph, a slice of a sliced sprite); any other shape
-// (rotated, tiled, free-form) makes it `everywhere`. One texel more on each side of the band
-// holds what bilinear filtering blends in.
+// whose indices are `indices[first, end)`, drawn with `uvTransform`. Each pair of triangles must
+// make a FacingQuad; any other shape makes it `everywhere`. One texel more on each side of the
+// band holds what bilinear filtering blends in.
 TexelsShown WhereTexelsShow(const DrawList& list, const std::vector<std::uint32_t>& indices,
                             std::uint32_t first, std::uint32_t end, const Mat4& view, const Vec4& uvTransform,
                             const RectInt& band, Vec2 size)
@@ -214,66 +285,15 @@ TexelsShown WhereTexelsShow(const DrawList& list, const std::vector<std::uint32_
     };
     for (std::uint32_t i = first; i < end; i += 6)
     {
-        std::uint32_t corner[4];
-        int corners = 0;
-        for (std::uint32_t k = i; k < i + 6; ++k)
-        {
-            const std::uint32_t index = indices[k];
-            if (std::find(corner, corner + corners, index) != corner + corners) continue;
-            if (corners == 4)
-            {
-                shown.everywhere = true;
-                return shown;
-            }
-            corner[corners++] = index;
-        }
-        if (corners != 4)
-        {
-            shown.everywhere = true;
-            return shown;
-        }
-        Vec2 p[4], t[4];
-        Vec2 lo{std::numeric_limits<float>::max()}, hi{std::numeric_limits<float>::lowest()};
-        for (int k = 0; k < 4; ++k)
-        {
-            const DrawVertex& vertex = list.vertices[corner[k]];
-            p[k] = Vec2(view * Vec4(vertex.position, 1.0f));
-            t[k] = vertex.uv * Vec2(uvTransform.x, uvTransform.y) + Vec2(uvTransform.z, uvTransform.w);
-            lo = glm::min(lo, p[k]);
-            hi = glm::max(hi, p[k]);
-        }
-        // The coordinates at the rectangle's left, right, bottom and top sides.
-        float left = 0.0f, right = 0.0f, bottom = 0.0f, top = 0.0f;
-        bool rectangle = true;
-        for (int k = 0; k < 4 && rectangle; ++k)
-        {
-            const bool atLeft = std::abs(p[k].x - lo.x) < depthEpsilon;
-            const bool atRight = std::abs(p[k].x - hi.x) < depthEpsilon;
-            const bool atBottom = std::abs(p[k].y - lo.y) < depthEpsilon;
-            const bool atTop = std::abs(p[k].y - hi.y) < depthEpsilon;
-            const bool inside =
-                t[k].x >= -1e-4f && t[k].x <= 1.0001f && t[k].y >= -1e-4f && t[k].y <= 1.0001f;
-            rectangle = (atLeft || atRight) && (atBottom || atTop) && inside;
-            if (atLeft) left = t[k].x;
-            if (atRight) right = t[k].x;
-            if (atBottom) bottom = t[k].y;
-            if (atTop) top = t[k].y;
-        }
-        for (int k = 0; k < 4 && rectangle; ++k)
-        {
-            // Each coordinate runs along one side only: u with x, v with y.
-            const float u = std::abs(p[k].x - lo.x) < depthEpsilon ? left : right;
-            const float v = std::abs(p[k].y - lo.y) < depthEpsilon ? bottom : top;
-            rectangle = std::abs(t[k].x - u) < 1e-5f && std::abs(t[k].y - v) < 1e-5f;
-        }
-        if (!rectangle)
+        FacingQuad quad;
+        if (!AsFacingQuad(list, indices, i, view, uvTransform, quad))
         {
             shown.everywhere = true;
             return shown;
         }
         Vec2 partLo, partHi;
-        if (!part(lo.x, hi.x, left, right, bandLo.x, bandHi.x, partLo.x, partHi.x) ||
-            !part(lo.y, hi.y, bottom, top, bandLo.y, bandHi.y, partLo.y, partHi.y))
+        if (!part(quad.lo.x, quad.hi.x, quad.left, quad.right, bandLo.x, bandHi.x, partLo.x, partHi.x) ||
+            !part(quad.lo.y, quad.hi.y, quad.bottom, quad.top, bandLo.y, bandHi.y, partLo.y, partHi.y))
             continue;
         shown.lo = shown.any ? glm::min(shown.lo, partLo) : partLo;
         shown.hi = shown.any ? glm::max(shown.hi, partHi) : partHi;
@@ -377,12 +397,7 @@ void Renderer::Draw(bool mayThin)
     if (skipUnchanged && settled && !requested && !redrawNext && !pictures.HasPending() &&
         screen.width == shownWidth && screen.height == shownHeight && SameAsShown())
     {
-        stats.skipped = true;
-        builtUnshown = false;
-        for (std::size_t i = 0; i < shownCount; ++i)
-            stats.commands +=
-                static_cast<int>(shown[i].list.commands.size() + shown[i].list.maskCommands.size());
-        pictures.EndFrame();
+        KeepShownFrame();
         return;
     }
     for (std::size_t i = 0; i < frameCount; ++i)
@@ -400,7 +415,19 @@ void Renderer::Draw(bool mayThin)
         pictures.EndFrame();
         return;
     }
-    const RectInt redraw = ChangedRegion(screen.width, screen.height, stats.changedPixels);
+    // A change hidden from view needs the frame shown to hold as it is: no pixels waiting for the
+    // device, no picture to fill, no redraw asked for.
+    const std::optional<RectInt> changed =
+        ChangedRegion(screen.width, screen.height,
+                      skipUnchanged && settled && !requested && !pictures.HasPending(), stats.changedPixels);
+    if (!changed)
+    {
+        // All that changed lies under opaque items that stand: the frame shown stays, and the
+        // next frame is told from it.
+        KeepShownFrame();
+        return;
+    }
+    const RectInt& redraw = *changed;
     stats.redrawnPixels = static_cast<long long>(redraw.width) * redraw.height;
     stats.changedPixels = std::min(stats.changedPixels, stats.redrawnPixels);
     backend->BeginFrame(screen.width, screen.height, redraw);
@@ -419,6 +446,17 @@ void Renderer::Draw(bool mayThin)
     redrawNext = false;
     framesSinceShown = 0;
     builtUnshown = false;
+}
+
+void Renderer::KeepShownFrame()
+{
+    stats.skipped = true;
+    stats.changedPixels = 0;
+    stats.commands = 0;
+    builtUnshown = false;
+    for (std::size_t i = 0; i < shownCount; ++i)
+        stats.commands += static_cast<int>(shown[i].list.commands.size() + shown[i].list.maskCommands.size());
+    pictures.EndFrame();
 }
 
 bool Renderer::StampTextures()
@@ -476,19 +514,135 @@ std::vector<Renderer::ChangedTexture> Renderer::ChangedTextures() const
     return changed;
 }
 
-RectInt Renderer::ItemPixels(const CameraFrame& frame, const DrawBatcher::Item& item)
+bool Renderer::ScreenBox(const CameraFrame& frame, Vec2 lo, Vec2 hi, Vec2& screenLo, Vec2& screenHi)
 {
     const RectInt& v = frame.pass.viewport;
     const Vec2 half = frame.viewHalf;
-    if (half.x <= 0.0f || half.y <= 0.0f) return v;
-    const float sx = static_cast<float>(v.width) / (2.0f * half.x);
-    const float sy = static_cast<float>(v.height) / (2.0f * half.y);
+    if (half.x <= 0.0f || half.y <= 0.0f) return false;
+    const Vec2 scale{static_cast<float>(v.width) / (2.0f * half.x),
+                     static_cast<float>(v.height) / (2.0f * half.y)};
+    const Vec2 origin{static_cast<float>(v.x), static_cast<float>(v.y)};
+    screenLo = origin + (lo + half) * scale;
+    screenHi = origin + (hi + half) * scale;
+    return true;
+}
+
+RectInt Renderer::ItemPixels(const CameraFrame& frame, const DrawBatcher::Item& item)
+{
+    const RectInt& v = frame.pass.viewport;
+    Vec2 lo, hi;
+    if (!ScreenBox(frame, item.lo, item.hi, lo, hi)) return v;
     // Two pixels more on each side hold the edges' antialiasing and rounding.
-    const int x0 = v.x + static_cast<int>(std::floor((item.lo.x + half.x) * sx)) - 2;
-    const int y0 = v.y + static_cast<int>(std::floor((item.lo.y + half.y) * sy)) - 2;
-    const int x1 = v.x + static_cast<int>(std::ceil((item.hi.x + half.x) * sx)) + 2;
-    const int y1 = v.y + static_cast<int>(std::ceil((item.hi.y + half.y) * sy)) + 2;
+    const int x0 = static_cast<int>(std::floor(lo.x)) - 2;
+    const int y0 = static_cast<int>(std::floor(lo.y)) - 2;
+    const int x1 = static_cast<int>(std::ceil(hi.x)) + 2;
+    const int y1 = static_cast<int>(std::ceil(hi.y)) + 2;
     return RectInt{x0, y0, x1 - x0, y1 - y0}.Intersect(v);
+}
+
+bool Renderer::DrawsChanged(const DrawCommand& command, const std::vector<ChangedTexture>& changed)
+{
+    return std::any_of(changed.begin(), changed.end(),
+                       [&command](const ChangedTexture& t) {
+                           return command.state.texture == t.texture ||
+                                  command.state.maskTexture == t.texture;
+                       });
+}
+
+void Renderer::MarkHidden(const CameraFrame& now, const CameraFrame& then,
+                          const std::vector<std::ptrdiff_t>& shownIndex,
+                          const std::vector<ChangedTexture>& changedTextures,
+                          std::vector<ItemChange>& changes)
+{
+    // Whether standing item k is drawn after the change in the change's frame.
+    const auto after = [&shownIndex](const ItemChange& change, std::size_t k)
+    {
+        return !change.hidden && !change.pixels.Empty() &&
+               (change.inNow ? k > change.index : shownIndex[k] > static_cast<std::ptrdiff_t>(change.index));
+    };
+    const auto holds = [](Vec2 lo, Vec2 hi, const RectInt& r)
+    {
+        return lo.x <= static_cast<float>(r.x) && lo.y <= static_cast<float>(r.y) &&
+               hi.x >= static_cast<float>(r.XMax()) && hi.y >= static_cast<float>(r.YMax());
+    };
+    // A mask over the change hides the quad there unless the quad lies in front of all of it.
+    const auto unmasked = [&now](const std::vector<DrawnMask>& masks, const RectInt& r, float farZ)
+    {
+        return std::all_of(masks.begin(), masks.end(),
+                           [&](const DrawnMask& m) {
+                               return farZ + depthEpsilon < m.nearZ ||
+                                      ItemPixels(now, {0, 0, m.lo, m.hi}).Intersect(r).Empty();
+                           });
+    };
+    const std::vector<std::uint32_t>& indices = now.BuiltIndices();
+    const std::vector<DrawCommand>& commands = now.BuiltCommands();
+    std::size_t c = 0;
+    for (std::size_t k = 0; k < now.items.size(); ++k)
+    {
+        if (shownIndex[k] < 0) continue;
+        const DrawBatcher::Item& item = now.items[k];
+        Vec2 lo, hi;
+        if (!ScreenBox(now, item.lo, item.hi, lo, hi)) return;
+        if (std::none_of(changes.begin(), changes.end(),
+                         [&](const ItemChange& change)
+                         { return after(change, k) && holds(lo, hi, change.pixels); }))
+            continue;
+        while (c < commands.size() && commands[c].firstIndex + commands[c].indexCount <= item.firstIndex)
+            ++c;
+        const std::uint32_t end = item.firstIndex + item.indexCount;
+        for (std::size_t n = c; n < commands.size() && commands[n].firstIndex < end; ++n)
+        {
+            const DrawState& state = commands[n].state;
+            if (state.shader != ShaderKind::Default || state.blend == BlendMode::Additive ||
+                state.maskTexture || DrawsChanged(commands[n], changedTextures))
+                continue;
+            const std::uint32_t from = std::max(commands[n].firstIndex, item.firstIndex);
+            const std::uint32_t to = std::min(commands[n].firstIndex + commands[n].indexCount, end);
+            if ((to - from) % 6 != 0) continue;
+            for (std::uint32_t i = from; i < to; i += 6)
+            {
+                FacingQuad quad;
+                if (!AsFacingQuad(now.list, indices, i, now.view, state.uvTransform, quad) ||
+                    std::any_of(std::begin(quad.corners), std::end(quad.corners),
+                                [&now](std::uint32_t v) { return now.list.vertices[v].color.a != 255; }))
+                    continue;
+                Vec2 quadLo, quadHi;
+                ScreenBox(now, quad.lo, quad.hi, quadLo, quadHi);
+                for (ItemChange& change : changes)
+                {
+                    const RectInt& r = change.pixels;
+                    if (!after(change, k) || !holds(quadLo, quadHi, r) ||
+                        !unmasked(now.masks, r, quad.farZ) || !unmasked(then.masks, r, quad.farZ))
+                        continue;
+                    const Texture* texture = state.texture;
+                    if (texture)
+                    {
+                        // The texels the change's pixels sample, and one more on each side for
+                        // bilinear filtering; a repeating texture wraps at its edges.
+                        const auto texel = [](float a, float b, float from, float to, float at, int size)
+                        { return (from + (to - from) * (at - a) / (b - a)) * static_cast<float>(size); };
+                        const float u0 = texel(quadLo.x, quadHi.x, quad.left, quad.right,
+                                               static_cast<float>(r.x), texture->Width());
+                        const float u1 = texel(quadLo.x, quadHi.x, quad.left, quad.right,
+                                               static_cast<float>(r.XMax()), texture->Width());
+                        const float v0 = texel(quadLo.y, quadHi.y, quad.bottom, quad.top,
+                                               static_cast<float>(r.y), texture->Height());
+                        const float v1 = texel(quadLo.y, quadHi.y, quad.bottom, quad.top,
+                                               static_cast<float>(r.YMax()), texture->Height());
+                        const int x0 = static_cast<int>(std::floor(std::min(u0, u1))) - 1;
+                        const int y0 = static_cast<int>(std::floor(std::min(v0, v1))) - 1;
+                        const int x1 = static_cast<int>(std::ceil(std::max(u0, u1))) + 1;
+                        const int y1 = static_cast<int>(std::ceil(std::max(v0, v1))) + 1;
+                        const RectInt block = texture->wrapMode == WrapMode::Repeat
+                                                  ? texture->Bounds()
+                                                  : RectInt{x0, y0, x1 - x0, y1 - y0};
+                        if (!texture->IsOpaque(block)) continue;
+                    }
+                    change.hidden = true;
+                }
+            }
+        }
+    }
 }
 
 const DrawList& Renderer::ListFor(const CameraFrame& frame, const RectInt& redraw)
@@ -578,7 +732,8 @@ const DrawList& Renderer::ListFor(const CameraFrame& frame, const RectInt& redra
     return out;
 }
 
-RectInt Renderer::ChangedRegion(int width, int height, long long& changedPixels) const
+std::optional<RectInt> Renderer::ChangedRegion(int width, int height, bool mayHide,
+                                               long long& changedPixels) const
 {
     const RectInt whole{0, 0, width, height};
     changedPixels = static_cast<long long>(width) * height;
@@ -590,11 +745,7 @@ RectInt Renderer::ChangedRegion(int width, int height, long long& changedPixels)
     // painting a few texels each frame redraws its ring, not the screen).
     const std::vector<ChangedTexture> changedTextures = ChangedTextures();
     const auto drawsChanged = [&changedTextures](const DrawCommand& c)
-    {
-        return std::any_of(changedTextures.begin(), changedTextures.end(),
-                           [&c](const ChangedTexture& t)
-                           { return c.state.texture == t.texture || c.state.maskTexture == t.texture; });
-    };
+    { return DrawsChanged(c, changedTextures); };
     // The texels of the command's texture that changed; empty when all may have, or when it
     // samples a changed texture as its mask.
     const auto changedTexels = [&changedTextures](const DrawCommand& c)
@@ -608,6 +759,9 @@ RectInt Renderer::ChangedRegion(int width, int height, long long& changedPixels)
         return texels;
     };
     RectInt region;
+    bool hidden = false;
+    std::vector<ItemChange> changes;
+    std::vector<std::ptrdiff_t> shownIndex;
     // The changed parts apart: each joins those it lies close to (one rectangle round both
     // costing at most twice their pixels), so that parts far apart count only their own pixels.
     std::vector<RectInt> parts;
@@ -693,46 +847,76 @@ RectInt Renderer::ChangedRegion(int width, int height, long long& changedPixels)
         // stand as shown while the pixels they show change.
         for (const RectInt& covered : pictures.PendingPixels(static_cast<int>(i)))
             add(covered);
+        changes.clear();
+        shownIndex.assign(now.items.size(), -1);
+        // The places of an item drawn in both frames that changed where it stands in the order (a
+        // pulse, a spinner) are looked for under what stands, unless there are many: those change
+        // a large part anyway. One that came, went or changed places is redrawn where it is and was.
+        bool many = !mayHide;
+        const auto note = [&](const RectInt& pixels, bool inNow, std::size_t index)
+        {
+            if (many)
+            {
+                add(pixels);
+                return;
+            }
+            changes.push_back({pixels, inNow, index});
+            if (changes.size() <= maxHiddenTests) return;
+            for (const ItemChange& change : changes)
+                add(change.pixels);
+            changes.clear();
+            many = true;
+        };
         auto changed = [&](std::size_t k, std::size_t j)
         {
             const DrawBatcher::Item& a = now.items[k];
             const DrawBatcher::Item& b = then.items[j];
-            if (now.prints[k] == then.prints[j] && a.lo == b.lo && a.hi == b.hi) return;
-            add(toPixels(a));
-            add(toPixels(b));
+            if (now.prints[k] == then.prints[j] && a.lo == b.lo && a.hi == b.hi)
+            {
+                shownIndex[k] = static_cast<std::ptrdiff_t>(j);
+                return;
+            }
+            note(toPixels(a), true, k);
+            note(toPixels(b), false, j);
         };
         if (now.owners == then.owners)
-        {
             for (std::size_t k = 0; k < now.items.size(); ++k)
                 changed(k, k);
-            continue;
-        }
-        // Renderers came, went or changed places in the order: where each of those stood and
-        // stands is redrawn too.
-        std::unordered_map<const Drawable*, std::size_t> before;
-        for (std::size_t j = 0; j < then.owners.size(); ++j)
-            before.emplace(then.owners[j], j);
-        std::vector<bool> kept(then.items.size(), false);
-        std::size_t last = 0;
-        bool first = true;
-        for (std::size_t k = 0; k < now.items.size(); ++k)
+        else
         {
-            const auto it = before.find(now.owners[k]);
-            if (it == before.end() || (!first && it->second < last))
+            // Renderers came, went or changed places in the order: where each of those stood and
+            // stands is redrawn too.
+            std::unordered_map<const Drawable*, std::size_t> before;
+            for (std::size_t j = 0; j < then.owners.size(); ++j)
+                before.emplace(then.owners[j], j);
+            std::vector<bool> kept(then.items.size(), false);
+            std::size_t last = 0;
+            bool first = true;
+            for (std::size_t k = 0; k < now.items.size(); ++k)
             {
-                add(toPixels(now.items[k]));
-                continue;
+                const auto it = before.find(now.owners[k]);
+                if (it == before.end() || (!first && it->second < last))
+                {
+                    add(toPixels(now.items[k]));
+                    continue;
+                }
+                kept[it->second] = true;
+                last = it->second;
+                first = false;
+                changed(k, it->second);
             }
-            kept[it->second] = true;
-            last = it->second;
-            first = false;
-            changed(k, it->second);
+            for (std::size_t j = 0; j < then.items.size(); ++j)
+                if (!kept[j]) add(toPixels(then.items[j]));
         }
-        for (std::size_t j = 0; j < then.items.size(); ++j)
-            if (!kept[j]) add(toPixels(then.items[j]));
+        if (!changes.empty()) MarkHidden(now, then, shownIndex, changedTextures, changes);
+        for (const ItemChange& change : changes)
+        {
+            hidden = hidden || change.hidden;
+            if (!change.hidden) add(change.pixels);
+        }
     }
     // Nothing an item drew changed, yet the frame differs: draw it all.
-    if (region.Empty()) return whole;
+    if (region.Empty()) return hidden ? std::nullopt : std::optional<RectInt>(whole);
     changedPixels = 0;
     for (const RectInt& part : parts)
         changedPixels += Area(part.Intersect(whole));
@@ -826,7 +1010,8 @@ void Renderer::BuildCamera(Camera& camera, RenderTexture* target, int cameraInde
     const auto addMask = [&](const DrawBuilder::Mark& mark, bool first)
     {
         const Aabb box = builder.BoundsSince(mark).Transformed(view);
-        out.masks.push_back({PrintSince(list, mark, first), {box.min.x, box.min.y}, {box.max.x, box.max.y}});
+        out.masks.push_back(
+            {PrintSince(list, mark, first), {box.min.x, box.min.y}, {box.max.x, box.max.y}, box.min.z});
     };
     out.viewHalf = {halfW, halfH};
     out.view = view;

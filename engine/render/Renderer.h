@@ -12,6 +12,7 @@
 #include "engine/render/TextureStamp.h"
 
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -36,8 +37,10 @@ class World;
 // (view, projection, viewport, background, target), any vertex, index or draw state, any
 // texture's stamp (TextureStamp) or pending pixels, the screen size, a RenderCamera call, or the
 // back end's redraw request (window exposed or resized). Otherwise the frame is skipped: nothing
-// is drawn or shown, and the last frame stays on screen and readable. A back end that holds a
-// drawn frame back (RenderBackend::ShowFrame) shows it once the next frame is built, drawn or
+// is drawn or shown, and the last frame stays on screen and readable. So is a frame whose every
+// change lies wholly under an opaque item drawn after it that stands as shown (a pulse under a
+// page opened over it); the next frame is then told from the frame shown. A back end that holds
+// a drawn frame back (RenderBackend::ShowFrame) shows it once the next frame is built, drawn or
 // skipped, so that the device draws one frame while the next one is updated and built. With a
 // back end that draws pixels, drawables that draw the same as in their last frame are shown
 // from their picture (PictureCache). Drawables that write a build key are built only when it, their
@@ -136,6 +139,7 @@ private:
         std::uint64_t print = 0;
         Vec2 lo{0.0f};
         Vec2 hi{0.0f};
+        float nearZ = 0.0f; // the view z of its nearest point: it hides what lies farther
         friend bool operator==(const DrawnMask&, const DrawnMask&) = default;
     };
     // One camera's pass and geometry in a frame.
@@ -217,14 +221,39 @@ private:
     // (TextureStamp) unlike the one shown. Textures new to the frame are not among them: only
     // the items using them changed.
     std::vector<ChangedTexture> ChangedTextures() const;
+    // Whether the command draws with one of the `changed` textures (as its texture or its mask).
+    static bool DrawsChanged(const DrawCommand& command, const std::vector<ChangedTexture>& changed);
     // The screen rectangle (pixels, rows bottom-up) the frame built in `frames` must redraw over
     // the last frame shown: where its changed items were and are, and the items drawing with a
     // changed texture, or the whole screen when more than items changed (cameras, masks, the
-    // renderers drawn). `changedPixels` gets the pixels of the changed parts themselves
+    // renderers drawn). With `mayHide`, an item's place that lies wholly under an opaque part of
+    // an item drawn after it, which stands as shown, is left out (MarkHidden); nullopt when all
+    // that changed is hidden so. `changedPixels` gets the pixels of the changed parts themselves
     // (FrameStats::changedPixels).
-    RectInt ChangedRegion(int width, int height, long long& changedPixels) const;
+    std::optional<RectInt> ChangedRegion(int width, int height, bool mayHide, long long& changedPixels) const;
+    // A place of an item drawn in both frames that changed: its screen pixels in the frame built
+    // (`inNow`) or in the frame shown, at `index` among that frame's items.
+    struct ItemChange
+    {
+        RectInt pixels;
+        bool inNow = true;
+        std::size_t index = 0;
+        bool hidden = false;
+    };
+    // Marks the changes that lie wholly under a quad of one of `now`'s standing items (those
+    // whose `shownIndex` is not negative: drawn as in `then`, at that index) drawn after the
+    // change in the change's frame, where the quad is an opaque rectangle facing the camera
+    // (opaque vertices and texels, a plain shader, no additive blend, no changed texture) that
+    // no mask of either frame may hide there. What the screen shows there stays as it was.
+    static void MarkHidden(const CameraFrame& now, const CameraFrame& then,
+                           const std::vector<std::ptrdiff_t>& shownIndex,
+                           const std::vector<ChangedTexture>& changedTextures,
+                           std::vector<ItemChange>& changes);
     // The screen pixels an item of `frame` may touch (FrameStats::redrawnPixels' unit).
     static RectInt ItemPixels(const CameraFrame& frame, const DrawBatcher::Item& item);
+    // The screen box (pixels, rows bottom-up, not rounded) of a box in `frame`'s view space; false
+    // when the camera's view is empty.
+    static bool ScreenBox(const CameraFrame& frame, Vec2 lo, Vec2 hi, Vec2& screenLo, Vec2& screenHi);
     // What the back end draws of `frame` when only `redraw` of the screen is drawn: the items
     // that can touch it (and every mask), with their own vertices alone, so that a small change
     // does not hand the device the whole screen's geometry to upload and cull; the frame's own
@@ -233,6 +262,8 @@ private:
     // Builds the frame and shows it, unless it is unchanged or, with `mayThin`, falls between
     // the screen draw interval's frames.
     void Draw(bool mayThin);
+    // Ends a frame that is neither drawn nor shown: the last frame shown stays on screen.
+    void KeepShownFrame();
     // Keeps the frame's list as built, then regroups it for drawing (DrawBatcher) and counts
     // its commands into the stats.
     void Regroup(CameraFrame& frame);

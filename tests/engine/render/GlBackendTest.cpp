@@ -833,6 +833,44 @@ TEST_F(GlBackendTest, ChangesFarApartCountOnlyTheirOwnPixels)
     }
 }
 
+// A sprite pulsing wholly under the bubble, opaque and drawn after it, changes no pixel: those
+// frames are neither drawn nor shown, and once the bubble goes its place reads as a whole redraw.
+TEST_F(GlBackendTest, APulseUnderAnOpaquePlateIsNotDrawnAndShowsOnceThePlateGoes)
+{
+    test::FixtureScene scene(driver.world);
+    const long long whole = static_cast<long long>(test::FixtureScene::width) * test::FixtureScene::height;
+    engine::SpriteRenderer& pulse =
+        Sprite(engine::Texture::Solid(2, 2, {1, 1, 0, 1}), {16, 16}, {60, 10, -3});
+    driver.Steps(3);
+    const auto before = renderer->CaptureScreen();
+    ASSERT_NE(before, nullptr);
+    for (const float scale : {1.3f, 0.8f, 1.1f})
+    {
+        pulse.GetObject().SetLocalScale({scale, scale, 1});
+        driver.Step();
+        EXPECT_TRUE(renderer->Stats().skipped) << scale;
+    }
+    const auto still = renderer->CaptureScreen();
+    ASSERT_NE(still, nullptr);
+    EXPECT_EQ(WorstColourDifference(*before, *still), 0);
+
+    scene.bubble->SetActive(false);
+    const auto partial = Frame();
+    ASSERT_NE(partial, nullptr);
+    EXPECT_GT(renderer->Stats().redrawnPixels, 0);
+    EXPECT_LT(renderer->Stats().redrawnPixels, whole / 4) << "only the bubble's place is redrawn";
+    EXPECT_EQ(At(*partial, 60, 10), (Color32{255, 255, 0, 255}));
+
+    renderer->SetRedrawChangedRegion(false);
+    scene.bubble->SetActive(true);
+    driver.Step();
+    scene.bubble->SetActive(false);
+    const auto full = Frame();
+    ASSERT_NE(full, nullptr);
+    EXPECT_EQ(renderer->Stats().redrawnPixels, whole);
+    EXPECT_EQ(WorstColourDifference(*partial, *full), 0);
+}
+
 // A scroll view's mask that moves hides and shows the rows behind it only where it was and is:
 // the rest of the screen is left as it was, and the frame reads as when drawn whole.
 TEST_F(GlBackendTest, AMovedMaskRedrawsWhereItWasAndIsAndReadsAsAWholeRedraw)

@@ -1,4 +1,5 @@
 #include "engine/core/Camera.h"
+#include "engine/render/Canvas.h"
 #include "engine/render/DepthMask.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/Renderer.h"
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -26,6 +28,7 @@ public:
     bool KeepsFrame() const override { return true; }
     void BeginFrame(int, int, const engine::RectInt& redraw) override
     {
+        ++frames;
         rect = redraw;
         lists.clear();
         uploaded.clear();
@@ -46,6 +49,7 @@ public:
         return true;
     }
 
+    int frames = 0;
     engine::RectInt rect;
     std::vector<engine::DrawList> lists;
     std::vector<const engine::Texture*> uploaded;
@@ -131,6 +135,122 @@ TEST(RendererRedrawListTest, PixelsWaitingForAnItemLeftOutStillReachTheDevice)
     EXPECT_FALSE(atlas->HasPendingUpload());
     scene.driver.Step();
     EXPECT_TRUE(scene.renderer->Stats().skipped) << "the frame is settled";
+}
+
+// A small sprite pulsing in the middle of the screen (20 x 20 units, one unit per pixel) and a
+// plate drawn after it that may hide it.
+struct Plate
+{
+    engine::Vec2 at{0.0f};
+    engine::Vec2 size{100.0f, 60.0f};
+    float z = -1.0f; // in front of the sprite at 0
+    engine::Color color{1, 1, 1, 1};
+    // A see-through texel of its 16 x 16 texture, at its middle or in a corner; none if negative.
+    int clearTexel = -1;
+    // A mask in front of the plate over the sprite's right half, with the sprite before it and
+    // the plate drawn last by its canvas.
+    bool maskOverSprite = false;
+};
+
+struct PlateScene
+{
+    explicit PlateScene(const Plate& p)
+    {
+        auto keeping = std::make_unique<KeepingBackend>();
+        backend = keeping.get();
+        renderer = &driver.world.AddSystem<engine::Renderer>(driver.world, std::move(keeping));
+        test::AddScreenCamera(driver.world);
+        engine::Object& s = driver.world.CreateObject("pulse");
+        s.SetLocalPosition({0, 0, p.maskOverSprite ? -20.0f : 0.0f});
+        sprite = &s.AddComponent<engine::SpriteRenderer>();
+        sprite->SetSprite(
+            engine::Sprite::Create(engine::Texture::Solid(2, 2, {1, 0, 0, 1}), {0.5f, 0.5f}, 0.1f));
+        auto texture = engine::Texture::Solid(16, 16, {1, 1, 1, 1});
+        if (p.clearTexel >= 0)
+        {
+            texture->SetPixel(p.clearTexel, p.clearTexel, {1, 1, 1, 0});
+            texture->Apply();
+        }
+        plate = &driver.world.CreateObject("plate");
+        plate->SetLocalPosition({p.at.x, p.at.y, p.z});
+        auto& drawn = plate->AddComponent<engine::SpriteRenderer>();
+        drawn.SetSprite(engine::Sprite::Create(texture, {0.5f, 0.5f}, 1.0f));
+        drawn.drawMode = engine::SpriteDrawMode::Sliced;
+        drawn.size = p.size;
+        drawn.color = p.color;
+        if (p.maskOverSprite)
+        {
+            auto& canvas = plate->AddComponent<engine::Canvas>();
+            canvas.overrideSorting = true;
+            canvas.sortingOrder = 1;
+            engine::Object& m = driver.world.CreateObject("mask");
+            m.SetLocalPosition({15, 0, -10});
+            m.AddComponent<engine::DepthMask>().size = {30, 60};
+        }
+        driver.Steps(3);
+    }
+
+    test::FrameDriver driver;
+    KeepingBackend* backend = nullptr;
+    engine::Renderer* renderer = nullptr;
+    engine::SpriteRenderer* sprite = nullptr;
+    engine::Object* plate = nullptr;
+};
+
+TEST(RendererRedrawListTest, AChangeWhollyUnderAnOpaquePlateThatStandsIsNotDrawnAndShowsOnceItGoes)
+{
+    struct Case
+    {
+        const char* what;
+        Plate plate;
+        bool hidden;
+    };
+    const Case cases[] = {
+        {"wholly under an opaque plate", {}, true},
+        {"under a plate whose see-through texel lies elsewhere", {.clearTexel = 0}, true},
+        {"partly out of the plate", {.at = {40, 0}}, false},
+        {"under a plate that is not quite opaque", {.color = {1, 1, 1, 0.95f}}, false},
+        {"under a see-through texel of the plate", {.clearTexel = 8}, false},
+        {"in front of the plate", {.z = 1}, false},
+        {"where a mask hides the plate in front of it", {.maskOverSprite = true}, false},
+    };
+    // The sprite's pixels at its largest, with the two pixels of rounding on each side.
+    const engine::RectInt pulse{160 - 14, 120 - 14, 28, 28};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        PlateScene scene(c.plate);
+        const int drawn = scene.backend->frames;
+        for (const float scale : {1.2f, 0.9f, 1.1f})
+        {
+            scene.sprite->GetObject().SetLocalScale({scale, scale, 1});
+            scene.sprite->color = {scale - 0.5f, 0, 0, 1};
+            scene.driver.Step();
+            if (c.hidden)
+            {
+                EXPECT_TRUE(scene.renderer->Stats().skipped);
+                EXPECT_EQ(scene.renderer->Stats().redrawnPixels, 0);
+            }
+            else
+            {
+                EXPECT_GT(scene.renderer->Stats().redrawnPixels, 0);
+                EXPECT_LT(scene.renderer->Stats().redrawnPixels, 320 * 240 / 4);
+            }
+        }
+        EXPECT_EQ(scene.backend->frames - drawn, c.hidden ? 0 : 3);
+        if (!c.hidden) continue;
+        // The plate goes: the sprite's place shows it as it is now.
+        scene.plate->SetActive(false);
+        scene.driver.Step();
+        EXPECT_EQ(scene.backend->frames - drawn, 1);
+        EXPECT_EQ(scene.backend->rect.Intersect(pulse), pulse);
+        ASSERT_EQ(scene.backend->lists.size(), 1u);
+        const std::vector<engine::DrawVertex>& vertices = scene.backend->lists.front().vertices;
+        EXPECT_TRUE(std::any_of(vertices.begin(), vertices.end(),
+                                [](const engine::DrawVertex& v)
+                                { return v.color.r == 153 && v.position.x > 10.5f; }))
+            << "the sprite at its last scale and colour";
+    }
 }
 
 } // namespace
