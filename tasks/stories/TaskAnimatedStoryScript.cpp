@@ -574,11 +574,17 @@ void TaskAnimatedStoryScript::AddBackdropEdges(engine::Object& canvas, const Tas
         engine::Vec2 centre;
         engine::Vec2 size;
     };
-    const Edge edges[4] = {
+    // The four sides, then the four corners (a canvas framed smaller than the window both ways,
+    // as a map beside its keyboard, leaves them free too), each a corner pixel.
+    const Edge edges[8] = {
         {{0.0f, th - 1.0f, tw, 1.0f}, {(left + right) / 2, top + reach / 2}, {image.size.x, reach}},
         {{0.0f, 0.0f, tw, 1.0f}, {(left + right) / 2, bottom - reach / 2}, {image.size.x, reach}},
         {{0.0f, 0.0f, 1.0f, th}, {left - reach / 2, (top + bottom) / 2}, {reach, image.size.y}},
         {{tw - 1.0f, 0.0f, 1.0f, th}, {right + reach / 2, (top + bottom) / 2}, {reach, image.size.y}},
+        {{0.0f, th - 1.0f, 1.0f, 1.0f}, {left - reach / 2, top + reach / 2}, {reach, reach}},
+        {{tw - 1.0f, th - 1.0f, 1.0f, 1.0f}, {right + reach / 2, top + reach / 2}, {reach, reach}},
+        {{0.0f, 0.0f, 1.0f, 1.0f}, {left - reach / 2, bottom - reach / 2}, {reach, reach}},
+        {{tw - 1.0f, 0.0f, 1.0f, 1.0f}, {right + reach / 2, bottom - reach / 2}, {reach, reach}},
     };
     engine::World& world = canvas.GetWorld();
     for (const Edge& edge : edges)
@@ -737,7 +743,19 @@ float TaskAnimatedStoryScript::GetBgImageScaleAndPos(engine::Vec3& lpos, int idx
     // The viewport's position is its top-left corner on the canvas, y downwards.
     lpos = {-scale * (at.x + size.x / 2 - task->bg_size.x / 2),
             -scale * (task->bg_size.y / 2 - (at.y + size.y / 2)), -5.0f};
-    return scale;
+    float fitted = scale;
+    FitFraming(size, at, fitted, lpos);
+    return fitted;
+}
+
+void TaskAnimatedStoryScript::FitFraming(engine::Vec2, engine::Vec2, float&, engine::Vec3&) const
+{
+}
+
+float TaskAnimatedStoryScript::HeaderLowerEdge() const
+{
+    if (!bgHeaderArea.Get()) return PelluviaController::ScreenHeight / 2.0f;
+    return shownHeaderAreaYpos - headerAreaHeight / 2.0f;
 }
 
 void TaskAnimatedStoryScript::ApplyFraming(float scale, engine::Vec3 lpos)
@@ -1077,7 +1095,10 @@ engine::Routine TaskAnimatedStoryScript::Start_MovieCamera(bool isRestart, float
         {
             if (BubbleUI_Script* bubble = phrTextObjBubble.Get(); bubble && !frame.phraseText.empty())
                 bubble->fitMode = frame.fitMode;
-            ShowSubtitle(frame.phraseText, timeStep);
+            // A map waits for the child's answer: a frame with nothing to say shows the task's
+            // title, the instruction, rather than an empty header over the map.
+            const bool instruct = frame.phraseText.empty() && task->view == TaskAnimatedStory::View::TaskMap;
+            ShowSubtitle(instruct ? task->title : frame.phraseText, timeStep);
         }
         seekMegaFrameIdx = -1;
 
@@ -1350,6 +1371,10 @@ engine::Routine TaskAnimatedStoryScript::EndOfStory()
     }
     else if (task->AutoForwardWhenDone)
         TryForwardNextTask();
+    // Whatever its flow (a jump, a preroll, a story only viewed, a timeline hidden), an ended
+    // story that has not moved on by itself leaves the child the bar to go on with.
+    if (!task->isWizard && !PelluviaController::IsMovieMode && !NaviBarVisible())
+        TaskScreenEvents::naviBarVisibleRequested.Raise(true);
 }
 
 int TaskAnimatedStoryScript::WatchingDiamonds(std::size_t megaFrames)

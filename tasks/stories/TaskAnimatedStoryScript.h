@@ -162,6 +162,15 @@ protected:
     bool IsBackGrdImg() const { return isBackGrdImg; }
     void SetIsBackGrdImg(bool value) { isBackGrdImg = value; }
     TaskAnimatedStory* Model() const { return task; }
+    // The canvas framing (scale, and position in the screen's units) that the camera is about to
+    // give the viewport of `viewSize` at `viewAt` (canvas units, top-left, y downwards), the
+    // viewport whole on the window; a screen whose own controls cover part of the window may
+    // scale and move it. Keeps it by default.
+    virtual void FitFraming(engine::Vec2 viewSize, engine::Vec2 viewAt, float& scale,
+                            engine::Vec3& lpos) const;
+    // The lower edge of the shown subtitle header, screen units up from the window's middle; the
+    // window's top without a header.
+    float HeaderLowerEdge() const;
 
     // The story paused itself or was paused from outside.
     bool _PauseMoving = false;

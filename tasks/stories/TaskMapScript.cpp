@@ -65,6 +65,43 @@ float InsideWindowShift(const engine::Object& host, float shownWidth)
     return (std::clamp(x, -room, room) - x) / scale;
 }
 
+// The strip at the bottom of the screen that holds a "_bottom" keyboard: its size and its
+// centre, screen units; a narrow screen gives it more room.
+engine::Vec2 BottomStripSize()
+{
+    const engine::Camera* camera = PelluviaController::mainCamera.Get();
+    const bool narrow = camera && camera->Aspect() < 0.57f;
+    return {PelluviaController::ScreenWidth * (narrow ? 0.95f : 0.9f),
+            PelluviaController::ScreenHeight * (narrow ? 0.13f : 0.10f)};
+}
+
+float BottomStripCentreY()
+{
+    // A padding above the bar, so that the keys do not sit on it.
+    return PelluviaController::NaviBarTopYPos() + PelluviaController::padding + BottomStripSize().y / 2.0f;
+}
+
+// How far the keyboard's plate reaches past its strip, up and down.
+float KeyboardPlateMargin()
+{
+    return PelluviaController::padding / 2.0f;
+}
+
+// Where a bubble's tail from `base` towards the middle of an object (at `centre`, `half` its box's
+// half size, all in one space) ends: a little past the box's edge, so that it points at the object
+// instead of running over it to its middle. The middle itself when the base lies in the box.
+engine::Vec2 TailTipAtEdge(engine::Vec2 base, engine::Vec2 centre, engine::Vec2 half)
+{
+    const engine::Vec2 d = centre - base;
+    float enter = 0.0f;
+    for (int axis = 0; axis < 2; ++axis)
+        if (d[axis] != 0.0f)
+            enter =
+                std::max(enter, (centre[axis] - std::copysign(half[axis], d[axis]) - base[axis]) / d[axis]);
+    if (!(enter > 0.0f) || enter >= 1.0f) return centre;
+    return base + d * (enter + 0.15f * (1.0f - enter));
+}
+
 // The sub-task id of an answer object: that of its "answ" entry wherever it stands among the
 // object's entries (a sound entry may come first), else of its whole data read as one entry.
 std::string AnswerId(const storyImage& image)
@@ -109,7 +146,10 @@ void TaskMapScript::CreateExObjs()
         if (const engine::Object* object = objects[i].Get())
             for (const std::string& entry : model->storyImages[i].dataArr)
                 if (Contains(entry, "tail_"))
+                {
                     tailList[entry] = {object->LocalPosition().x, object->LocalPosition().y};
+                    tailBoxes[entry] = model->storyImages[i].size;
+                }
 
     int textId = 0;
     std::u16string keyboardLetters;
@@ -130,8 +170,12 @@ void TaskMapScript::CreateExObjs()
             if (type != "insert" || !Contains(id, "ltrs") || !object) continue;
             engine::Vec2 tail{0.0f};
             if (const auto found = tailList.find("tail_" + id); found != tailList.end())
+            {
                 // The bubble's tail is drawn in the text object's own space.
                 tail = found->second - engine::Vec2{object->LocalPosition().x, object->LocalPosition().y};
+                if (const auto box = tailBoxes.find(found->first); box != tailBoxes.end())
+                    tail = TailTipAtEdge({0.0f, -image.size.y / 2.0f}, tail, box->second / 2.0f);
+            }
             if (TextByLetters* text = CreateTextByLettersObj(*object, image, textId, tail))
             {
                 allTextsByLetters.emplace_back(text);
@@ -153,15 +197,9 @@ void TaskMapScript::CreateExObjs()
         const bool atBottom = Contains(*keyb, "_bottom");
         if (atBottom)
         {
-            const engine::Camera* camera = PelluviaController::mainCamera.Get();
-            const bool narrow = camera && camera->Aspect() < 0.57f;
-            const engine::Vec2 size{PelluviaController::ScreenWidth * (narrow ? 0.95f : 0.9f),
-                                    PelluviaController::ScreenHeight * (narrow ? 0.13f : 0.10f)};
             engine::Object& strip = GetWorld().CreateObject("keybObj", &GetObject());
-            strip.AddComponent<engine::BoxCollider2D>().size = size;
-            // A padding above the bar, so that the keys do not sit on it.
-            const float bottom = PelluviaController::NaviBarTopYPos() + PelluviaController::padding;
-            strip.SetLocalPosition({0.0f, bottom + size.y / 2.0f, -PelluviaController::padding});
+            strip.AddComponent<engine::BoxCollider2D>().size = BottomStripSize();
+            strip.SetLocalPosition({0.0f, BottomStripCentreY(), -PelluviaController::padding});
             host = &strip;
         }
         if (!host) continue;
@@ -197,7 +235,7 @@ void TaskMapScript::PlaceKeyboardPlate(engine::Object& strip)
     // lesson's picture below it: a padding round the keys across, half a padding past the strip
     // up and down.
     const float p = PelluviaController::padding;
-    const float margin = p / 2.0f;
+    const float margin = KeyboardPlateMargin();
     const float width = std::min(high.x - low.x + 2.0f * p, area->size.x + 2.0f * margin);
     engine::Object* plate =
         TaskUtils::CreateSpriteQuadRounded(nullptr, {width, area->size.y + margin * 2.0f}, nullptr, {}, 0.4f);
@@ -207,6 +245,73 @@ void TaskMapScript::PlaceKeyboardPlate(engine::Object& strip)
     plate->SetLocalPosition({(low.x + high.x) / 2.0f, 0.0f, margin});
     if (auto* renderer = plate->GetComponent<engine::MeshRenderer>(); renderer && renderer->material)
         renderer->material->color = {1.0f, 0.98f, 0.94f, 1.0f};
+}
+
+bool TaskMapScript::HasBottomKeyboard() const
+{
+    const TaskAnimatedStory* model = Model();
+    if (!model) return false;
+    for (const storyImage& image : model->storyImages)
+    {
+        const auto keyb = std::find_if(image.dataArr.begin(), image.dataArr.end(),
+                                       [](const std::string& e) { return Contains(e, "keyb_"); });
+        if (keyb != image.dataArr.end() && Contains(*keyb, "_bottom")) return true;
+    }
+    return false;
+}
+
+void TaskMapScript::FitFraming(engine::Vec2 viewSize, engine::Vec2 viewAt, float& scale,
+                               engine::Vec3& lpos) const
+{
+    const TaskAnimatedStory* model = Model();
+    if (!model || !(scale > 0.0f)) return;
+    const engine::Vec2 canvas = model->bg_size;
+    // The figures' box on the canvas, y downwards, cut to the viewport.
+    engine::Vec2 low{1e9f}, high{-1e9f};
+    for (const storyImage& image : model->storyImages)
+    {
+        const bool drawn = !image.imagePath.empty() || !image.textContent.empty() || image.storySpine ||
+                           image.animSpineId >= 0 || image.bboxSpineId >= 0;
+        const bool backdrop = image.size.x >= 0.9f * canvas.x && image.size.y >= 0.9f * canvas.y;
+        if (!drawn || backdrop || !(image.size.x > 0.0f) || !(image.size.y > 0.0f)) continue;
+        const engine::Vec2 from = glm::max(engine::Vec2{image.position.x, image.position.y}, viewAt);
+        const engine::Vec2 to =
+            glm::min(engine::Vec2{image.position.x, image.position.y} + image.size, viewAt + viewSize);
+        if (to.x <= from.x || to.y <= from.y) continue;
+        low = glm::min(low, from);
+        high = glm::max(high, to);
+    }
+    if (high.x <= low.x || high.y <= low.y) return;
+
+    const float p = PelluviaController::padding;
+    const float halfW = PelluviaController::ScreenWidth / 2.0f;
+    const float roomTop = HeaderLowerEdge() - p;
+    const float roomBottom =
+        (HasBottomKeyboard() ? BottomStripCentreY() + BottomStripSize().y / 2.0f + KeyboardPlateMargin()
+                             : PelluviaController::NaviBarTopYPos()) +
+        p;
+    const engine::Vec2 room{2.0f * (halfW - p), roomTop - roomBottom};
+    if (!(room.x > 0.0f) || !(room.y > 0.0f)) return;
+    const float k =
+        std::min({1.0f, room.x / (scale * (high.x - low.x)), room.y / (scale * (high.y - low.y))});
+    // The viewport stays centred at the smaller scale, then moves as little as brings the figures in.
+    scale *= k;
+    lpos.x *= k;
+    lpos.y *= k;
+    const engine::Vec2 origin{model->bg_position.x + lpos.x - scale * canvas.x / 2.0f,
+                              model->bg_position.y + lpos.y + scale * canvas.y / 2.0f};
+    const float left = origin.x + scale * low.x;
+    const float right = origin.x + scale * high.x;
+    const float top = origin.y - scale * low.y;
+    const float bottom = origin.y - scale * high.y;
+    if (left < -halfW + p)
+        lpos.x += -halfW + p - left;
+    else if (right > halfW - p)
+        lpos.x -= right - (halfW - p);
+    if (top > roomTop)
+        lpos.y -= top - roomTop;
+    else if (bottom < roomBottom)
+        lpos.y += roomBottom - bottom;
 }
 
 TextByLetters* TaskMapScript::CreateTextByLettersObj(engine::Object& host, const storyImage& image,

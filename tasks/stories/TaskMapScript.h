@@ -64,10 +64,18 @@ protected:
     void CreateExObjs() override;
     void OnRunTask() override;
     bool OnClickVisibility(int itemIdx) override;
+    // The map's figures (its objects but the backdrop that covers the canvas, as far as they lie
+    // in the viewport) stand whole in the room between the header, the window's sides and the
+    // keyboard at the bottom (or the bar without one), a padding off each: where the viewport's
+    // framing would put one under them, the canvas shrinks just enough and moves the least.
+    void FitFraming(engine::Vec2 viewSize, engine::Vec2 viewAt, float& scale,
+                    engine::Vec3& lpos) const override;
 
 private:
     TextByLetters* CreateTextByLettersObj(engine::Object& host, const storyImage& image, int textId,
                                           engine::Vec2 tail);
+    // Some object's first keyboard entry puts its keyboard in the strip at the bottom.
+    bool HasBottomKeyboard() const;
     // A plate behind the keys of the keyboard in the bottom strip, as wide as the keys need.
     void PlaceKeyboardPlate(engine::Object& strip);
     void CreateButtonsByLettersObj(engine::Object& host, const std::string& entry,
@@ -86,6 +94,8 @@ private:
     std::map<std::string, std::vector<int>, std::less<>> textsByLetersGroups;
     int selectedTextByLetter = -1;
     std::map<std::string, engine::Vec2, std::less<>> tailList;
+    // The box size (canvas units) of the object that marks each tail point.
+    std::map<std::string, engine::Vec2, std::less<>> tailBoxes;
     engine::Handle<CustomKeyboard> customKeyboard;
     std::vector<std::string> answerGroup;
     engine::RoutineHandle OnClickVisibilityCo;

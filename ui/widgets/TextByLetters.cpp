@@ -136,7 +136,11 @@ TextByLetters* TextByLetters::CreateInstance(engine::Object* parentTrf, std::u16
         tailObject.SetLocalPosition(base);
         const float dx = tilePosition.x - base.x;
         const float dy = tilePosition.y - base.y;
-        tail->SetSize({3.0f * p, std::sqrt(dx * dx + dy * dy)});
+        const float length = std::sqrt(dx * dx + dy * dy);
+        // A long tail keeps a wedge's proportions, a third as wide at its base as it is long (up
+        // to a third of the bubble): at a fixed width it read as a stray line across the scene.
+        const float width = std::max(3.0f * p, std::min(length / 3.0f, size.x / 3.0f));
+        tail->SetSize({width, length});
         tailObject.SetLocalEulerAngles({0.0f, 0.0f, std::atan2(dy, dx) * 57.29578f - 90.0f});
     }
 
@@ -396,6 +400,7 @@ std::vector<engine::Object*> TextByLetters::CreateLettersFitToWidth(engine::Vec2
             // As wide as a letter cell, so a narrow mark is not cut off.
             letter->SetTextContainerSize({w, h});
             letter->FontSize(cellFontSize);
+            letter->SetAlignByGeometry(true);
             letter->SetColor(Black());
             letter->SetText(record.text);
         }

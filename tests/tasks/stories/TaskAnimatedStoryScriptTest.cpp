@@ -556,6 +556,42 @@ TEST_F(TaskAnimatedStoryScriptTest, TheEndBringsBackTheNavigationBarAndRaisesThe
     EXPECT_TRUE(scene->Has("forwardTimer(0,1)"));
 }
 
+// However its author set it up, a story gives the way forward back at its end: a preroll or a
+// jump that does not get the bar back by the end's own rule, and that is only viewed (so the
+// hand does not point the child on), still leaves the navigation bar shown.
+TEST_F(TaskAnimatedStoryScriptTest, AnEndedStoryNeverLeavesTheChildWithoutTheBar)
+{
+    struct Case
+    {
+        Task::Flow flow;
+        int gotoTaskId;
+    };
+    for (const Case c : {Case{Task::Flow::Preroll, -1}, Case{Task::Flow::Normal, 7}})
+    {
+        SCOPED_TRACE(c.gotoTaskId);
+        story.flow = c.flow;
+        story.gotoTaskId = c.gotoTaskId;
+        story.isSetDoneOnEndCamera = false;
+        story.FramesData = {Frame(0, 1, u"Noah builds a boat.")};
+        engine::Object& bar = driver.world.CreateObject("NaviBar");
+        std::vector<bool> naviShown;
+        TaskScreenEvents::naviBarVisibleRequested.Subscribe(bar,
+                                                            [&](bool shown)
+                                                            {
+                                                                naviShown.push_back(shown);
+                                                                scene->scene.naviBarVisible = shown;
+                                                            });
+        TaskAnimatedStoryScript& screen = Start();
+        Run(4.0);
+        ASSERT_TRUE(screen.EndPlay());
+        ASSERT_FALSE(naviShown.empty());
+        EXPECT_TRUE(naviShown.back()) << "the bar is back";
+        driver.world.Destroy(screen.GetObject());
+        driver.world.Destroy(bar);
+        Run(0.1);
+    }
+}
+
 // Watching to the end: 10 diamonds below six mega frames, two per mega frame from six.
 TEST(TaskAnimatedStoryDiamondsTest, WatchingGivesTenOrTwoPerMegaFrameFromSix)
 {

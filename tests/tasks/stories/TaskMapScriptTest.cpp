@@ -8,6 +8,8 @@
 #include "tasks/toolkit/SpineAnimControl.h"
 #include "tests/support/SourceDir.h"
 #include "tests/tasks/framework/FrameworkFixture.h"
+#include "ui/widgets/BubbleUI_Script.h"
+#include "ui/widgets/PelSprite.h"
 #include "ui/widgets/TextByLetters.h"
 
 #include "engine/core/Camera.h"
@@ -17,6 +19,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/SpriteRenderer.h"
 
 #include <gtest/gtest.h>
 
@@ -408,6 +411,130 @@ TEST_F(TaskMapScriptTest, ALetterTextKeepsItsSizeOnATallWindow)
                       -c.width / 2.0f + PelluviaController::padding - 0.01f)
                 << "inside the window";
         }
+        driver.world.Destroy(screen.GetObject());
+        Run(0.1);
+    }
+}
+
+// A map whose figures reach the canvas's lower and right edges (a boat, a house, the text over
+// them, on a backdrop as large as the canvas) shows each figure whole: inside the window's sides,
+// under the header and above the keyboard's plate, on a wide window and on a tall one. Where they
+// fit already, the viewport keeps its framing.
+TEST_F(TaskMapScriptTest, TheFiguresStandWholeBetweenTheHeaderAndTheKeyboard)
+{
+    struct Case
+    {
+        float width, height;
+        float scale; // the framing's largest scale: that of the viewport on the window
+    };
+    for (const Case c : {Case{1280.0f, 720.0f, 0.8f}, Case{720.0f, 1280.0f, 0.45f}})
+    {
+        SCOPED_TRACE(c.width);
+        PelluviaController::ScreenWidth = c.width;
+        PelluviaController::ScreenHeight = c.height;
+        map.FramesData.front().start_position = map.FramesData.front().end_position = {0.0f, 0.0f};
+        storyImage sea = Object("1", "", {0, 0});
+        sea.size = {1600.0f, 900.0f};
+        sea.position.z = 0.0f;
+        sea.imagePath = "/pictures/sea.png";
+        storyImage boat = Object("2", "", {400, 450});
+        boat.size = {400.0f, 400.0f};
+        boat.imagePath = "/pictures/boat.png";
+        storyImage house = Object("3", "tail_ltrs1", {1200, 450});
+        house.size = {400.0f, 400.0f};
+        house.imagePath = "/pictures/house.png";
+        storyImage words = Object("4", "insert_ltrs1_1;keyb_bottom", {420, 200});
+        words.size = {760.0f, 160.0f};
+        words.textContent = u"Jonah went to (Nineveh).";
+        for (const char* picture : {"/pictures/sea.png", "/pictures/boat.png", "/pictures/house.png"})
+            WriteData(picture, ::test::ResourceText("Spine/girl/skeleton.png"));
+        map.storyImages = {sea, boat, house, words};
+        TaskMapScript& screen = Start();
+        const engine::Object* plate = screen.GetObject().FindChild("keybObj")->FindChild("keybPlate");
+        ASSERT_NE(plate, nullptr);
+        const auto* plateMesh = plate->GetComponent<engine::MeshRenderer>();
+        float plateTop = -1e9f;
+        for (const engine::Vec3& v : plateMesh->mesh->vertices)
+            plateTop = std::max(plateTop, plate->Position().y + v.y * plate->LossyScale().y);
+        float top = PelluviaController::ScreenHeight / 2.0f;
+        if (const BubbleUI_Script* header = screen.GetObject().GetComponentInChildren<BubbleUI_Script>())
+            top = header->GetObject().Position().y - header->BubbleSize().y / 2.0f;
+        float scale = 0.0f;
+        for (std::size_t i = 1; i < 3; ++i)
+        {
+            const engine::Object* figure = screen.Images()[i].Get();
+            ASSERT_NE(figure, nullptr);
+            SCOPED_TRACE(figure->Name());
+            scale = figure->LossyScale().x;
+            const engine::Vec2 half = 200.0f * engine::Vec2{scale, scale};
+            const engine::Vec3 at = figure->Position();
+            const float side = c.width / 2.0f - PelluviaController::padding / 2.0f;
+            EXPECT_GE(at.x - half.x, -side) << "inside the window's left side";
+            EXPECT_LE(at.x + half.x, side) << "inside the window's right side";
+            EXPECT_GE(at.y - half.y, plateTop) << "above the keyboard";
+            EXPECT_LE(at.y + half.y, top) << "under the header";
+        }
+        EXPECT_LE(scale, c.scale + 1e-4f);
+        // The bubble's tail is a wedge that points at the house and ends at its edge.
+        const TextByLetters* text = screen.GetObject().GetComponentInChildren<TextByLetters>(true);
+        ASSERT_TRUE(text && text->tailSpr.Get());
+        const PelSprite& tail = *text->tailSpr.Get();
+        const float length = tail.Size().y;
+        EXPECT_GE(tail.Size().x, std::min(length, 760.0f) / 3.0f - 0.01f) << "a wedge, not a line";
+        const float turn = (tail.GetObject().LocalEulerAngles().z + 90.0f) / 57.29578f;
+        const engine::Vec2 tip = engine::Vec2{tail.GetObject().Position().x, tail.GetObject().Position().y} +
+                                 length * scale * engine::Vec2{std::cos(turn), std::sin(turn)};
+        const engine::Vec3 houseAt = screen.Images()[2].Get()->Position();
+        const engine::Vec2 off = glm::abs(tip - engine::Vec2{houseAt.x, houseAt.y}) / (200.0f * scale);
+        EXPECT_LE(std::max(off.x, off.y), 1.0f) << "the tip reaches the house";
+        EXPECT_GE(std::max(off.x, off.y), 0.5f) << "the tip stops near the house's edge";
+        // Where the canvas stands smaller than the window, its backdrop goes on to the window's
+        // corners.
+        for (const engine::Vec2 corner : {engine::Vec2{-1.0f, -1.0f}, engine::Vec2{1.0f, -1.0f},
+                                          engine::Vec2{-1.0f, 1.0f}, engine::Vec2{1.0f, 1.0f}})
+        {
+            const engine::Vec2 at = corner * engine::Vec2{c.width, c.height} / 2.0f * 0.99f;
+            SCOPED_TRACE(at.x);
+            SCOPED_TRACE(at.y);
+            bool covered = false;
+            const engine::Object* canvas = screen.Images()[0].Get()->Parent();
+            for (const auto& child : canvas->Children())
+            {
+                const engine::Object& piece = *child;
+                const auto* sprite = piece.GetComponent<engine::SpriteRenderer>();
+                const auto* box = piece.GetComponent<engine::BoxCollider2D>();
+                const engine::Vec2 size = sprite && piece.Name() == "BackdropEdge"    ? sprite->size
+                                          : box && &piece == screen.Images()[0].Get() ? box->size
+                                                                                      : engine::Vec2{0.0f};
+                const engine::Vec2 half = size * scale / 2.0f;
+                covered = covered || (std::abs(at.x - piece.Position().x) <= half.x &&
+                                      std::abs(at.y - piece.Position().y) <= half.y);
+            }
+            EXPECT_TRUE(covered) << "the backdrop reaches the corner";
+        }
+        // On the tall window the viewport's framing leaves the figures room: it only moves them.
+        if (c.height > c.width)
+        {
+            EXPECT_NEAR(scale, c.scale, 1e-4f);
+        }
+        driver.world.Destroy(screen.GetObject());
+        Run(0.1);
+    }
+}
+
+// A map's frame without a phrase shows the task's title in the header: the child is told what to
+// do, where an empty header stood over the map; a phrase, where there is one, stands instead.
+TEST_F(TaskMapScriptTest, AFrameWithoutAPhraseShowsTheTitleAsTheInstruction)
+{
+    map.title = u"Write the word on the map";
+    for (const std::u16string phrase : {std::u16string(), std::u16string(u"Where did Jonah go?")})
+    {
+        map.FramesData.front().phraseText = phrase;
+        TaskMapScript& screen = StartWithBottomKeyboard();
+        Run(1.5);
+        const BubbleUI_Script* header = screen.GetObject().GetComponentInChildren<BubbleUI_Script>(true);
+        ASSERT_NE(header, nullptr);
+        EXPECT_EQ(header->GetTitleText(), phrase.empty() ? map.title : phrase);
         driver.world.Destroy(screen.GetObject());
         Run(0.1);
     }
