@@ -19,6 +19,7 @@
 
 #include "engine/core/Camera.h"
 #include "engine/core/World.h"
+#include "engine/font/TextSettings.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Physics.h"
@@ -181,6 +182,9 @@ void DifficultySelector::Init(engine::Object& parentTrf, engine::Vec3 lPos, engi
         header->SetTextContainerSize({width, selectorHeight * 0.5f});
         const float s = IsNewNavi ? 0.0f : yShift * 0.5f;
         header->Object().SetLocalPosition({0.0f, selectorHeight * 0.25f - s, -0.4f});
+        // Header and numbers are small in the bar's two rows: the bold face's strokes keep them
+        // legible where the regular face's thin ones blur into their rims on a phone.
+        header->SetFontStyle(engine::FontStyle::Bold);
         header->FontSize(45.0f, 10.0f);
         header->SetColor(DsColor(DifficultySelectorColors::LevelText));
         header->SetText(HeaderText());
@@ -261,6 +265,7 @@ void DifficultySelector::SetupLevelButton(IPelText& txtObj, float btnWidth, int 
     engine::Object& object = txtObj.Object();
     object.SetLocalPosition(
         {idx * btnWidth + btnWidth * 0.5f - selectorWidth * 0.5f, yShift - height * 0.25f, -0.5f});
+    txtObj.SetFontStyle(engine::FontStyle::Bold);
     txtObj.FontSize(38.0f, 20.0f);
     txtObj.SetColor(GetTextColor(Settings::LevelOfDifficulty(), idx));
     txtObj.SetText(std::to_string(idx + 1));

@@ -47,6 +47,7 @@
 
 #include "engine/core/Camera.h"
 #include "engine/core/World.h"
+#include "engine/font/TextSettings.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/ImageCodec.h"
@@ -1202,6 +1203,8 @@ void HomeScene::CreateListButton(engine::Object& parent)
         // It scrolls with the catalogue, so it passes behind the bars and the dialogs as the
         // catalogue's other texts do (a canvas of its own would draw it over them).
         caption->SetEnableCanvas(false);
+        // The strip is thin and its caption small: thin regular strokes read pale on it.
+        caption->SetFontStyle(engine::FontStyle::Bold);
     }
     // A dark caption reads on the faint strip over the pale top area without a rim.
     button->SetButtonCaptionTextColor(PelluviaColors::Black);

@@ -124,7 +124,7 @@ TEST_F(DifficultySelectorTest, TheNumbersRunFromOneAndTheStoredLevelIsHighlighte
 }
 
 // The numbers are small (20 units at least): the yellow of the selected level and the white of
-// the others, and the header, read on an outline of their own in either navigation style.
+// the others, and the header, read in bold on an outline of their own in either navigation style.
 TEST_F(DifficultySelectorTest, TheHeaderAndEveryNumberReadOnTheirOutline)
 {
     const bool wasNew = pelluvia::PelluviaController::IsNewNavi;
@@ -145,6 +145,8 @@ TEST_F(DifficultySelectorTest, TheHeaderAndEveryNumberReadOnTheirOutline)
             const auto* drawn = text->Object().GetComponent<engine::Text>();
             ASSERT_NE(drawn, nullptr);
             ASSERT_TRUE(drawn->settings.outline.enabled);
+            // Thin regular strokes blur into the rim at these sizes on a phone.
+            EXPECT_EQ(text->FontStyle(), engine::FontStyle::Bold);
             EXPECT_GE(pelluvia::ColorUtils::ContrastRatio(text->Color(), drawn->settings.outline.color),
                       4.5f);
             // The outline is read by only where it is wide: 2 units and over a twelfth of the em.

@@ -141,8 +141,8 @@ TEST_P(HomeSceneLayersTest, TheBarsCoverTheScrolledCatalogueTextsIncluded)
     EXPECT_GT(textsUnderTheBar, 0) << "the first row's titles lie under the top bar";
 }
 
-// The lessons-list caption is small, on a faint strip over the pale header: it is dark and
-// needs no rim, reading at 4.5 : 1 or more on the header's pale colour under the strip's shade.
+// The lessons-list caption is small, on a faint strip over the pale header: it is dark and bold
+// and needs no rim, reading at 4.5 : 1 or more on the header's pale colour under the strip's shade.
 // On a landscape screen (720 units high, padding 9) the caption is at its smallest.
 TEST_P(HomeSceneLayersTest, TheListButtonsCaptionIsDarkAndRimlessOnItsStrip)
 {
@@ -163,6 +163,7 @@ TEST_P(HomeSceneLayersTest, TheListButtonsCaptionIsDarkAndRimlessOnItsStrip)
     const auto* text = caption->GetComponent<engine::Text>();
     ASSERT_NE(text, nullptr);
     EXPECT_TRUE(!text->settings.outline.enabled || text->settings.outline.color.a == 0.0f);
+    EXPECT_EQ(text->settings.fontStyle, engine::FontStyle::Bold) << "thin strokes read pale";
     const engine::Color pale = pelluvia::ColorUtils::Theme(pelluvia::PelluviaColors::ShadeWhite);
     const engine::Color strip{0.8f * pale.r, 0.8f * pale.g, 0.8f * pale.b, 1.0f};
     EXPECT_GE(
