@@ -21,10 +21,33 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numbers>
+#include <vector>
 
 namespace pelluvia
 {
+
+namespace
+{
+
+// The angles (whole degrees) of a ring's `points` evenly spaced points turned 0, 2, 4, ...
+// degrees on, up to a step: a ring rests on its points but a child turning it holds it anywhere
+// between. True when `fits` holds for the points at every one of those turns.
+bool FitsAtEveryTurn(int points, const std::function<bool(const std::vector<float>&)>& fits)
+{
+    const int step = 360 / std::max(points, 1);
+    std::vector<float> angles(static_cast<std::size_t>(std::max(points, 0)));
+    for (int turn = 0; turn < step; turn += 2)
+    {
+        for (int k = 0; k < points; ++k)
+            angles[static_cast<std::size_t>(k)] = static_cast<float>(step * k + turn);
+        if (!fits(angles)) return false;
+    }
+    return true;
+}
+
+} // namespace
 
 CarouselController* CarouselHelper::CreateTaskCarousel(
     engine::Object& parentTrf, bool is3d, bool isChoiceSingle, float newCloudsZpos, float newCloudsYpos,
@@ -148,33 +171,46 @@ engine::Vec3 CarouselHelper::PerspectiveRing(const std::vector<std::shared_ptr<e
         return std::clamp(std::floor(std::max(leastY, deepest)), 30.0f,
                           std::max(30.0f, parentAreaSize.y * 0.5f));
     };
-    // Picture k's box: left, bottom, height (its width `wide` times its height).
-    const auto square = [&](int k, float height, float rx, float ry)
+    // The picture at `angle`: left, bottom, height (its width `wide` times its height).
+    const auto square = [&](float angle, float height, float rx, float ry)
     {
-        const float angle = step * static_cast<float>(k);
         const float side = front * across(angle) * height;
         const float x = rx * std::sin(angle * degree) * inward(angle);
         return engine::Vec3{x - 0.5f * wide * side, -ry * std::cos(angle * degree), side};
     };
+    // At rest the pictures stay inside the room (a turn may carry the one passing the back of a
+    // ring of three a little above it); wherever the ring is turned they keep half a padding
+    // unit between them.
+    const float gap = 0.5f * margin;
     const auto fits = [&](float height)
     {
         const float rx = radiusX(height);
         const float ry = radiusY(height);
-        for (int a = 0; a < points; ++a)
+        for (int k = 0; k < points; ++k)
         {
-            const engine::Vec3 one = square(a, height, rx, ry);
+            const engine::Vec3 one = square(step * static_cast<float>(k), height, rx, ry);
             if (one.y < -below - 1.0f || one.y + one.z > above + 1.0f) return false;
             if (one.x < -room - 1.0f || one.x + wide * one.z > room + 1.0f) return false;
-            for (int b = a + 1; b < points; ++b)
-            {
-                const engine::Vec3 two = square(b, height, rx, ry);
-                const float overlapX =
-                    std::min(one.x + wide * one.z, two.x + wide * two.z) - std::max(one.x, two.x);
-                const float overlapY = std::min(one.y + one.z, two.y + two.z) - std::max(one.y, two.y);
-                if (overlapX > 1.0f && overlapY > 1.0f) return false;
-            }
         }
-        return true;
+        return FitsAtEveryTurn(points,
+                               [&](const std::vector<float>& angles)
+                               {
+                                   for (std::size_t a = 0; a < angles.size(); ++a)
+                                   {
+                                       const engine::Vec3 one = square(angles[a], height, rx, ry);
+                                       for (std::size_t b = a + 1; b < angles.size(); ++b)
+                                       {
+                                           const engine::Vec3 two = square(angles[b], height, rx, ry);
+                                           const float overlapX =
+                                               std::min(one.x + wide * one.z, two.x + wide * two.z) -
+                                               std::max(one.x, two.x);
+                                           const float overlapY = std::min(one.y + one.z, two.y + two.z) -
+                                                                  std::max(one.y, two.y);
+                                           if (overlapX > -gap && overlapY > -gap) return false;
+                                       }
+                                   }
+                                   return true;
+                               });
     };
     for (int round = 0; round < 60 && itemHeight > 1.0f && !fits(itemHeight); ++round)
         itemHeight *= 0.95f;
@@ -228,22 +264,36 @@ float CarouselHelper::FitFlatRing(float& radius_x, float& radius_y) const
         }
         return engine::Vec2(std::floor(rx), std::floor(ry));
     };
+    // Wherever the ring is turned, the clouds keep half a padding unit between them as drawn
+    // (ring units are drawn `zoom` times larger).
     const auto fits = [&](float zoom)
     {
         const engine::Vec2 r = radii(zoom);
         if (r.x < 0.5f * box->size.x || r.y < 0.5f * box->size.y) return false;
-        for (int a = 0; a < points; ++a)
-            for (int b = a + 1; b < points; ++b)
+        const float gap = 0.5f * PelluviaController::padding / zoom;
+        return FitsAtEveryTurn(
+            points,
+            [&](const std::vector<float>& angles)
             {
-                const float one = step * static_cast<float>(a);
-                const float two = step * static_cast<float>(b);
-                const float wide = 0.5f * (scaleAt(one) + scaleAt(two)) * box->size.x;
-                const float high = 0.5f * (scaleAt(one) + scaleAt(two)) * box->size.y;
-                const float dx = r.x * std::abs(std::sin(one * degree) - std::sin(two * degree));
-                const float dy = r.y * std::abs(std::cos(one * degree) - std::cos(two * degree));
-                if (dx < wide && dy < high) return false;
-            }
-        return true;
+                for (std::size_t a = 0; a < angles.size(); ++a)
+                    for (std::size_t b = a + 1; b < angles.size(); ++b)
+                    {
+                        const float one = angles[a];
+                        const float two = angles[b];
+                        const float s1 = scaleAt(one);
+                        const float s2 = scaleAt(two);
+                        const float wide = 0.5f * (s1 + s2) * box->size.x;
+                        const float high = 0.5f * (s1 + s2) * box->size.y;
+                        // The clouds' boxes stand off their points by their
+                        // centres, each at its own scale.
+                        const float dx = std::abs(r.x * (std::sin(one * degree) - std::sin(two * degree)) +
+                                                  (s1 - s2) * box->center.x);
+                        const float dy = std::abs(r.y * (std::cos(two * degree) - std::cos(one * degree)) +
+                                                  (s1 - s2) * box->center.y);
+                        if (dx < wide + gap && dy < high + gap) return false;
+                    }
+                return true;
+            });
     };
     float zoom = 1.0f;
     if (!fits(zoom)) return zoom;

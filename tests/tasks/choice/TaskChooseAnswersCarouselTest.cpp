@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <string>
 #include <utility>
 #include <vector>
@@ -249,6 +250,63 @@ TEST_F(TaskChooseAnswersCarouselTest, FiveFlatCloudsStandClearOfOneAnotherTheFro
             }
         const engine::Vec4 area = ::test::WorldBox(*screen.WorkArea());
         EXPECT_GE(drawn[0].width, 0.35f * std::min(area.z, area.w));
+        driver.world.Destroy(screen.GetObject());
+        driver.Step();
+    }
+}
+
+// However far the child has turned the ring, its clouds keep a gap between them: at rest every
+// cloud stood clear, but half a step round two clouds at the back came side by side and ran into
+// each other. Both looks, landscape and portrait, held on the pointer through a whole step.
+TEST_F(TaskChooseAnswersCarouselTest, TurnedAnyWayTheCloudsKeepAGapBetweenThem)
+{
+    struct Case
+    {
+        const char* view;
+        int count;
+        const RingCase& ring;
+    };
+    for (const Case c : {Case{"carousel", 5, ringCases[0]}, Case{"carousel", 5, ringCases[2]},
+                         Case{"carousel_3d", 6, ringCases[0]}, Case{"carousel_3d", 6, ringCases[2]}})
+    {
+        SCOPED_TRACE(std::string(c.view) + ", " + c.ring.name);
+        PelluviaController::ScreenWidth = c.ring.width;
+        PelluviaController::ScreenHeight = c.ring.height;
+        const float gap = 0.5f * PelluviaController::padding;
+        const bool flat = std::string(c.view) == "carousel";
+        auto& screen = StartCarousel(c.view, "single", c.count, "Who built the boat?",
+                                     flat ? "" : R"(, "carousel3d_height": 45, "carousel3d_pos_y": 40)");
+        Run(0.5);
+        CarouselController* carousel = screen.Carousel();
+        ASSERT_NE(carousel, nullptr);
+        ASSERT_EQ(screen.answerObjects.size(), static_cast<std::size_t>(c.count));
+        const engine::Vec3 from = screen.answerObjects[0]->Position();
+        const float centreY = carousel->dragCentreShift.y;
+        const float r = centreY - from.y;
+        const float step = 2.0f * std::numbers::pi_v<float> / static_cast<float>(c.count);
+        Press(from);
+        int turned = 0;
+        for (int k = 0; k <= 24; ++k)
+        {
+            const float a = -0.5f * std::numbers::pi_v<float> + step * static_cast<float>(k) / 24.0f;
+            PointAt({r * std::cos(a), centreY + r * std::sin(a), from.z});
+            driver.Step(frame);
+            const int angle = AngleOf(*screen.answerObjects[0]);
+            if (angle % (360 / c.count) != 0) ++turned;
+            const std::vector<engine::Rect> drawn = DrawnBoxes(screen);
+            for (std::size_t i = 0; i < drawn.size(); ++i)
+                for (std::size_t j = i + 1; j < drawn.size(); ++j)
+                {
+                    const float across = std::min(drawn[i].x + drawn[i].width, drawn[j].x + drawn[j].width) -
+                                         std::max(drawn[i].x, drawn[j].x);
+                    const float up = std::min(drawn[i].y + drawn[i].height, drawn[j].y + drawn[j].height) -
+                                     std::max(drawn[i].y, drawn[j].y);
+                    EXPECT_TRUE(across <= -gap || up <= -gap)
+                        << i << " and " << j << " with the front cloud at " << angle << " degrees";
+                }
+        }
+        Release();
+        EXPECT_GT(turned, 6) << "the ring turned between its points";
         driver.world.Destroy(screen.GetObject());
         driver.Step();
     }
