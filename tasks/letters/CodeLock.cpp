@@ -1,9 +1,13 @@
 #include "tasks/letters/CodeLock.h"
 
 #include "app/ColorUtils.h"
+#include "app/TextUtils.h"
 #include "tasks/letters/LetterTiles.h"
+#include "tasks/toolkit/TaskUtils.h"
 #include "tasks/toolkit/ToolkitSprites.h"
 #include "ui/text/IPelText.h"
+#include "ui/text/UTextCreate.h"
+#include "ui/widgets/PelSprite.h"
 #include "ui/widgets/ItemAnim.h"
 #include "ui/widgets/PointButton.h"
 #include "ui/widgets/WheelAiming.h"
@@ -13,6 +17,7 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/Material.h"
 #include "engine/render/SlicedSprite.h"
+#include "engine/render/Texture.h"
 #include "engine/resources/Resources.h"
 
 #include <algorithm>
@@ -38,6 +43,49 @@ IPelText* PointText(const engine::Object& point)
 {
     engine::Object* child = point.FindChild("Text");
     return child ? child->GetComponent<IPelText>() : nullptr;
+}
+
+// How dark the drum's shading is at a distance s (0 in the middle, 1 at the rim) across the
+// turn: clear round the front item, deepening towards the rims as a lit cylinder does.
+float ShadeAlpha(float s)
+{
+    const float t = std::clamp((s - 0.55f) / 0.45f, 0.0f, 1.0f);
+    return 0.45f * t * t * (3.0f - 2.0f * t);
+}
+
+constexpr engine::Color shadeColor{0.25f, 0.16f, 0.08f, 1.0f};
+
+// The shading across a drum: 64 texels along the turn (along y for a row's drums, along x for a
+// column's), bilinear.
+std::shared_ptr<engine::Texture> DrumShadeTexture(bool alongX)
+{
+    constexpr int texels = 64;
+    auto texture = std::make_shared<engine::Texture>(alongX ? texels : 1, alongX ? 1 : texels);
+    for (int i = 0; i < texels; ++i)
+    {
+        const float s = std::abs((static_cast<float>(i) + 0.5f) / texels * 2.0f - 1.0f);
+        const engine::Color c{shadeColor.r, shadeColor.g, shadeColor.b, ShadeAlpha(s)};
+        texture->SetPixel(alongX ? i : 0, alongX ? 0 : i, c);
+    }
+    texture->Apply();
+    return texture;
+}
+
+// The items' colour faded towards the drum as far as it still reads on the shaded drum where
+// the neighbours stand: 3:1 for large letters, 4.5:1 for small ones.
+engine::Color NeighbourColor(const engine::Color& text, const engine::Color& drum, bool large)
+{
+    // The shading under a neighbour's letters at its deepest, at the box's edge towards the rim.
+    const float shade = ShadeAlpha(2.0f * CodeLock::neighbourOffset + CodeLock::neighbourBox);
+    const engine::Color ground = engine::Color::Lerp(drum, shadeColor, shade);
+    const float needed = large ? 3.2f : 4.6f;
+    for (float fade = 0.5f; fade > 0.0f; fade -= 0.05f)
+    {
+        engine::Color faint = engine::Color::Lerp(text, drum, fade);
+        faint.a = 1.0f;
+        if (ColorUtils::ContrastRatio(faint, ground) >= needed) return faint;
+    }
+    return {text.r, text.g, text.b, 1.0f};
 }
 
 } // namespace
@@ -161,13 +209,18 @@ void CodeLock::CreateObj(const std::vector<std::vector<ItemPoint>>& itemPoints,
                 label->SetTextContainerSize({box.x - std::min(3.0f * p, 0.1f * box.x), box.y});
             }
             label->SetColor(text);
-            label->FontSize(60.0f, 18.0f);
+            label->FontSize(itemFontMax, 18.0f);
             // The wheel colours its items' rims as they turn; the rim is wide enough to read the
             // word by, whatever the drum behind it.
             label->SetOutline(ColorUtils::DarkOutlineOf(text, 0.15f), IPelText::ReadableRimShare(18.0f));
             wheel.texts.push_back(label);
         }
+        if (!_verticalMode && !singleCharacters && (j == 0 || j == n - 1))
+            wheel.lean = (j == 0) == (side > 0.0f) ? 1.0f : -1.0f;
         wheel.picker = engine::Handle<WheelAiming>(picker);
+        const engine::Vec2 itemBox =
+            wheel.texts.empty() ? engine::Vec2{2.0f * g, across} : wheel.texts.front()->TextContainerSize();
+        AddWheelMarks(wheel, picker->GetObject().LocalPosition(), itemBox, across, text, wheelMat->color);
         wheels.push_back(std::move(wheel));
     }
 
@@ -193,6 +246,166 @@ void CodeLock::CreateObj(const std::vector<std::vector<ItemPoint>>& itemPoints,
     ToolkitSprites::AddFace(frameObj, "FrameCollection", "codelockFrame", frameSize,
                             {frame.r, frame.g, frame.b, 1.0f});
     SubscribeOnSelection(onSelection);
+}
+
+void CodeLock::AddWheelMarks(LockWheel& wheel, engine::Vec3 centre, engine::Vec2 itemBox, float across,
+                             const engine::Color& text, const engine::Color& drum)
+{
+    engine::World& world = GetWorld();
+    // Along the turn: y for a row's drums, x for a column's.
+    const engine::Vec3 turn = _verticalMode ? engine::Vec3{1.0f, 0.0f, 0.0f} : engine::Vec3{0.0f, 1.0f, 0.0f};
+    const engine::Vec2 drumFace = _verticalMode
+                                      ? engine::Vec2{across, _size.y / static_cast<float>(_itemsCount)}
+                                      : engine::Vec2{_size.x / static_cast<float>(_itemsCount), across};
+    // Drawing follows depth by object centre: the shading lies over the drum, under its items.
+    if (engine::Object* shade = TaskUtils::CreateSpriteQuad(DrumShadeTexture(_verticalMode), drumFace))
+    {
+        shade->SetName("CodeLockDrumShade");
+        shade->SetParent(&GetObject(), false);
+        shade->SetLocalPosition({centre.x, centre.y, -across / 2.0f + 0.3f});
+    }
+    const bool ringShowsNeighbours = static_cast<int>(wheel.items.size()) >= neighbourItemsBelow;
+    const engine::Color faint = NeighbourColor(text, drum, true);
+    const engine::Vec2 slotSize{std::min(0.7f * itemBox.x, 0.6f * across), 0.16f * across};
+    for (int k = 0; k < 3; ++k)
+    {
+        const bool neighbour = k > 0;
+        if (neighbour && ringShowsNeighbours) continue;
+        // Before is above in a row, left in a column.
+        const float sign = k == 0 ? 0.0f : ((k == 1) != _verticalMode ? 1.0f : -1.0f);
+        const engine::Vec3 at = centre + turn * (sign * neighbourOffset * across);
+        const float scale = neighbour ? neighbourFont : 1.0f;
+        const engine::Vec2 size = slotSize * scale;
+        const float sideways =
+            _verticalMode ? 0.0f : wheel.lean * std::max(0.0f, (itemBox.x - size.x) / 2.0f);
+        if (engine::Object* slot =
+                CreateBlankSlot(GetObject(), {at.x + sideways, at.y, -across / 2.0f - 1.0f}, size, drum, text,
+                                neighbour ? 0.66f : 1.0f))
+        {
+            slot->SetActive(false);
+            wheel.slots[k] = engine::Handle<engine::Object>(slot);
+        }
+        if (!neighbour) continue;
+        engine::Object& holder =
+            world.CreateObject(k == 1 ? "CodeLockNeighbourBefore" : "CodeLockNeighbourAfter", &GetObject());
+        holder.SetLocalPosition({at.x, at.y, -across / 2.0f - 2.0f});
+        IPelText* label = UTextCreate::CreateUiTextGO(&holder, "Text", false);
+        if (!label) continue;
+        label->SetTextContainerSize(_verticalMode ? engine::Vec2{neighbourBox * across, itemBox.y}
+                                                  : engine::Vec2{itemBox.x, neighbourBox * across});
+        label->SetSideAlignment(wheel.lean > 0.0f ? 5 : wheel.lean < 0.0f ? 3 : 4);
+        label->SetColor(faint);
+        label->FontSize(neighbourFont * itemFontMax, 10.0f);
+        label->SetVisible(false);
+        wheel.neighbours[k - 1] = engine::Handle<engine::Object>(&holder);
+    }
+}
+
+engine::Object* CodeLock::CreateBlankSlot(engine::Object& parent, engine::Vec3 localPosition,
+                                          engine::Vec2 size, const engine::Color& ground,
+                                          const engine::Color& ink, float strength)
+{
+    // A recessed blank a shade deeper than its ground, on a rim deeper still.
+    engine::Object* slot = TaskUtils::CreatePanel(&parent, localPosition, size, 0.5f);
+    if (!slot) return nullptr;
+    slot->SetName("BlankSlot");
+    const auto opaque = [](engine::Color c)
+    {
+        c.a = 1.0f;
+        return c;
+    };
+    if (auto* sprite = slot->GetComponent<PelSprite>())
+        sprite->SetColor(opaque(engine::Color::Lerp(ground, ink, 0.18f * strength)));
+    if (engine::Object* rim =
+            TaskUtils::CreatePanel(slot, {0.0f, 0.0f, 0.01f}, size + engine::Vec2{0.08f * size.y}, 0.5f))
+    {
+        rim->SetName("BlankSlotRim");
+        if (auto* sprite = rim->GetComponent<PelSprite>())
+            sprite->SetColor(opaque(engine::Color::Lerp(ground, ink, 0.45f * strength)));
+    }
+    return slot;
+}
+
+void CodeLock::ShowWheelMarks(LockWheel& wheel)
+{
+    const WheelAiming* picker = wheel.picker.Get();
+    if (!picker) return;
+    const std::vector<engine::Object*> points = picker->Points();
+    const int front = picker->SelectedPointIdx();
+    const bool rests = front >= 0 && front < static_cast<int>(points.size()) &&
+                       WheelRests(static_cast<int>(&wheel - wheels.data()));
+    const engine::Vec3 centre = picker->GetObject().Position();
+    const auto along = [&](const engine::Object& point)
+    {
+        const engine::Vec3 d = point.Position() - centre;
+        return _verticalMode ? -d.x : d.y;
+    };
+    const auto textOf = [](const engine::Object* point)
+    {
+        const IPelText* label = point ? PointText(*point) : nullptr;
+        return label ? TextUtils::Trim(label->Text()) : std::u16string();
+    };
+    // The points nearest the rims on either side of the front one.
+    const engine::Object* shown[3] = {rests ? points[static_cast<std::size_t>(front)] : nullptr, nullptr,
+                                      nullptr};
+    if (rests)
+        for (int i = 0; i < static_cast<int>(points.size()); ++i)
+        {
+            if (i == front) continue;
+            const engine::Object* point = points[static_cast<std::size_t>(i)];
+            if (!shown[1] || along(*point) > along(*shown[1])) shown[1] = point;
+            if (!shown[2] || along(*point) < along(*shown[2])) shown[2] = point;
+        }
+    for (int k = 0; k < 3; ++k)
+    {
+        const bool neighbour = k > 0;
+        engine::Object* holder = neighbour ? wheel.neighbours[k - 1].Get() : nullptr;
+        if (neighbour && !holder) continue;
+        const std::u16string text = textOf(shown[k]);
+        if (engine::Object* slot = wheel.slots[k].Get())
+        {
+            const bool blank = shown[k] && text.empty();
+            if (slot->ActiveSelf() != blank) slot->SetActive(blank);
+        }
+        if (!holder) continue;
+        if (IPelText* label = PointText(*holder))
+        {
+            if (label->Text() != text) label->SetText(text);
+            label->SetVisible(shown[k] && !text.empty());
+        }
+    }
+}
+
+bool CodeLock::WheelRests(int itemNum) const
+{
+    const WheelAiming* picker = Wheel(itemNum);
+    if (!picker) return false;
+    const std::vector<engine::Object*> points = picker->Points();
+    const int front = picker->SelectedPointIdx();
+    if (front < 0 || front >= static_cast<int>(points.size())) return false;
+    const engine::Vec3 d =
+        points[static_cast<std::size_t>(front)]->Position() - picker->GetObject().Position();
+    const float radius = (_verticalMode ? _size.x : _size.y) / 2.0f;
+    return std::abs(_verticalMode ? d.x : d.y) < 0.03f * radius;
+}
+
+void CodeLock::Update()
+{
+    for (LockWheel& wheel : wheels)
+        ShowWheelMarks(wheel);
+}
+
+IPelText* CodeLock::NeighbourText(int itemNum, bool before) const
+{
+    if (!Wheel(itemNum)) return nullptr;
+    const engine::Object* holder = wheels[static_cast<std::size_t>(itemNum)].neighbours[before ? 0 : 1].Get();
+    return holder ? PointText(*holder) : nullptr;
+}
+
+engine::Object* CodeLock::BlankSlot(int itemNum, int slot) const
+{
+    if (!Wheel(itemNum) || slot < 0 || slot > 2) return nullptr;
+    return wheels[static_cast<std::size_t>(itemNum)].slots[slot].Get();
 }
 
 void CodeLock::SetItemTexts(int itemNum, const std::vector<std::u16string>& texts)
@@ -239,12 +452,17 @@ void CodeLock::SetEqualItemSizes()
             if (!label->Text().empty()) smallest = std::min(smallest, label->FontSizeUsedForBestFit());
     smallest = std::floor(smallest);
     for (const LockWheel& wheel : wheels)
+    {
         for (IPelText* label : wheel.texts)
         {
             label->FontSize(smallest);
             label->SetOutline(ColorUtils::DarkOutlineOf(label->Color(), 0.15f),
                               IPelText::ReadableRimShare(smallest));
         }
+        for (const engine::Handle<engine::Object>& holder : wheel.neighbours)
+            if (IPelText* label = holder ? PointText(*holder.Get()) : nullptr)
+                label->FontSize(std::floor(neighbourFont * smallest));
+    }
 }
 
 void CodeLock::SubscribeOnSelection(std::function<void(int)> callback)

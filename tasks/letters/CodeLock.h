@@ -28,7 +28,10 @@ class WheelAiming;
 // drum picker (WheelAiming) per wheel, each with a ring of text items; the item at the front of
 // each drum is its selection, and the selection string joins them. A row of wheels turns up and
 // down, a column sideways; the drums take the pointer themselves (InputS) and snap to an item
-// when released. Sizes are scene units; the lock lives on its own object and owns its wheels.
+// when released. Each drum is shaded towards its rims; while it rests, a ring of fewer than
+// six items (whose neighbours stand edge-on at the rims) shows them faint and small on either
+// side of the front item, and an empty item shows as a blank slot. Sizes are scene units; the
+// lock lives on its own object and owns its wheels and their marks.
 class CodeLock final : public PelluviaController
 {
 public:
@@ -44,6 +47,16 @@ public:
     // ring 4 to 16 units in from its edge (one unit a pixel, its corners kept at any size), and
     // 15 units lie under the ring along its sides and at its rounded corners.
     static constexpr float frameRingInset = 15.0f;
+    // The largest font of the item texts, which are fitted down to 18.
+    static constexpr float itemFontMax = 60.0f;
+    // A ring of fewer items shows its resting neighbours as faint copies (NeighbourText).
+    static constexpr int neighbourItemsBelow = 6;
+    // The faint neighbours: their distance from the drum's middle and their box across the turn,
+    // as shares of the drum's width across (its diameter), and their font as a share of the
+    // front item's.
+    static constexpr float neighbourOffset = 0.36f;
+    static constexpr float neighbourBox = 0.22f;
+    static constexpr float neighbourFont = 0.55f;
 
     // A lock object "CodeLockObject" under parent at `localPosition` with one wheel per item list
     // (lists beyond the sixth are left out); a zero size means ScreenWidth - padding by
@@ -58,6 +71,13 @@ public:
     // A horizontal lock of lockItemsCount wheels of wheelPointsCount items "." with ids 0, 1, 2 ...
     static CodeLock* Create(engine::Object& parent, engine::Vec3 localPosition, int wheelPointsCount,
                             int lockItemsCount, engine::Vec2 size);
+
+    // A blank slot "BlankSlot" under parent: a rounded plate of `size` scene units a shade of ink
+    // deeper than its ground, on a rim deeper still (strength 1 the full shade, less fainter);
+    // it stands for an empty place and is owned by parent. Null without a world.
+    static engine::Object* CreateBlankSlot(engine::Object& parent, engine::Vec3 localPosition,
+                                           engine::Vec2 size, const engine::Color& ground,
+                                           const engine::Color& ink, float strength = 1.0f);
 
     // New texts for the wheel's items, with ids 0, 1, 2 ...
     void SetItemTexts(int itemNum, const std::vector<std::u16string>& texts);
@@ -92,6 +112,18 @@ public:
     {
         return wheels[static_cast<std::size_t>(itemNum)].items;
     }
+    // The faint copy of the wheel's resting neighbour on the side the drum turns from: before
+    // (above in a row, left in a column) or after the front item; null when the wheel does not
+    // exist or its ring shows its neighbours itself. Hidden while the drum turns.
+    IPelText* NeighbourText(int itemNum, bool before) const;
+    // The blank slot standing for an empty item: at the front (slot 0), or at the neighbour
+    // before (1) or after (2); null when there is none. Shown only while the drum rests on an
+    // empty item there.
+    engine::Object* BlankSlot(int itemNum, int slot) const;
+    // Whether the drum stands still on its front item (its front point within 3 % of the drum's
+    // radius of the middle).
+    bool WheelRests(int itemNum) const;
+    void Update() override;
     bool EqualItemSizes() const { return _equalItemSizes; }
     void SetEqualItemSizes(bool value);
     // Fixes every item text to the smallest font size any of them needs.
@@ -105,12 +137,25 @@ private:
         std::vector<ItemPoint> items;
         engine::Handle<WheelAiming> picker;
         std::vector<IPelText*> texts;
+        // The side the item texts lean to on the screen: -1 left, 0 middle, 1 right.
+        float lean = 0.0f;
+        // The neighbours before and after; empty handles on a ring that shows its own.
+        engine::Handle<engine::Object> neighbours[2];
+        // The blank slots at the front, before and after.
+        engine::Handle<engine::Object> slots[3];
     };
 
     void CreateObj(const std::vector<std::vector<ItemPoint>>& itemPoints,
                    std::shared_ptr<engine::Material> wheelMat, bool withLight, const engine::Color& textColor,
                    const engine::Color& frameColor);
     void SelectIndex(int itemNum, int index);
+    // The drum's shading and, on a small ring, the faint neighbours; the blank slots (lock
+    // units: the wheel's centre, the item box, the drum's width across, colours of the items and
+    // of the drum).
+    void AddWheelMarks(LockWheel& wheel, engine::Vec3 centre, engine::Vec2 itemBox, float across,
+                       const engine::Color& text, const engine::Color& drum);
+    // Shows the neighbours and slots of a resting drum, hides them while it turns.
+    void ShowWheelMarks(LockWheel& wheel);
 
     int _itemsCount = 2;
     int _itemPointsCount = 2;

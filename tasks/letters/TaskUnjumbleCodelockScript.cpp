@@ -368,8 +368,51 @@ void TaskUnjumbleCodelockScript::ShowAnswerText(const std::u16string& answer, bo
             if (!answer.empty()) helper->SetPosition({0.0f, std::max(height - workAreaHeight, 0.0f)});
         }
         FitAnswersPlate();
+        FitAnswerSlots();
     }
     if (!answer.empty()) CheckAllCorrect(isLoad);
+}
+
+void TaskUnjumbleCodelockScript::FitAnswerSlots()
+{
+    if (!keepAnswersOrder || allAnswers.size() < 2 || !answersTextContainer) return;
+    IPelText& list = *answersTextContainer;
+    engine::Object& text = list.Object();
+    engine::Object* content = text.Parent();
+    if (!content) return;
+    const engine::Vec2 box = list.TextContainerSize();
+    const float line = list.GetPreferredValues(u"1:").y;
+    const float pitch = list.GetPreferredValues(u"1:\n2:").y - line;
+    // The widest number with its colon, and a little room before the slot.
+    const float number =
+        list.GetPreferredValues(engine::Utf::ToUtf16(std::to_string(allAnswers.size())) + u":").x +
+        0.4f * line;
+    float longest = 0.0f;
+    for (const std::u16string& answer : allAnswers)
+        longest = std::max(longest, list.GetPreferredValues(answer + u".").x);
+    const float width = std::min(longest + line, box.x - number);
+    if (line <= 0.0f || width <= 0.0f) return;
+    // The lines start from the box's left, or from its right where the answers read right to
+    // left, or stand round its middle.
+    const int column = list.Alignment() % 3;
+    const float side = column == 0 ? -1.0f : column == 2 ? 1.0f : 0.0f;
+    const float x = side == 0.0f ? number / 2.0f : side * (box.x / 2.0f - number - width / 2.0f);
+    const engine::Vec3 at = text.LocalPosition();
+    const PelSprite* plate = answersPlate.Get();
+    const engine::Color ground = plate ? plate->Color() : ColorUtils::white;
+    for (std::size_t i = 0; i < givenAnswersList.size(); ++i)
+    {
+        if (answerSlots.size() <= i)
+        {
+            const float y = box.y / 2.0f - line / 2.0f - static_cast<float>(i) * pitch;
+            // Just behind the list's letters, in front of its card.
+            engine::Object* slot =
+                CodeLock::CreateBlankSlot(*content, {at.x + x, at.y + y, at.z + 0.02f}, {width, 0.7f * line},
+                                          ground, list.Color(), 0.7f);
+            answerSlots.emplace_back(slot);
+        }
+        if (engine::Object* slot = answerSlots[i].Get()) slot->SetActive(givenAnswersList[i].empty());
+    }
 }
 
 bool TaskUnjumbleCodelockScript::CheckAllCorrect(bool isLoad)

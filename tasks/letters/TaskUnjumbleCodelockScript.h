@@ -71,6 +71,9 @@ public:
     // The card the answers list stands on, as wide as the list and as tall as its lines (at
     // most the area); hidden while the list is empty. Owned by the "work" area.
     engine::Handle<PelSprite> answersPlate;
+    // With the answers' kept order, one blank slot per numbered line after its number, shown
+    // while the line waits for its answer. Owned by the list's scroll content.
+    std::vector<engine::Handle<engine::Object>> answerSlots;
     bool animateAnswer = false;
 
 protected:
@@ -88,6 +91,8 @@ private:
     void ShowAnswerText(const std::u16string& answer, bool isLoad);
     // Fits the answers list's card to its lines.
     void FitAnswersPlate();
+    // Shows a blank slot after the number of each line still waiting for its answer.
+    void FitAnswerSlots();
     engine::Routine AnimateOnGivenAnswer(std::u16string answer);
     engine::Routine CheckDelayed(float delay);
 

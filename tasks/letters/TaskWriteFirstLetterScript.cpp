@@ -142,6 +142,7 @@ void TaskWriteFirstLetterScript::Build(const std::shared_ptr<engine::Texture>& p
                 BuildSlate(GetObject(), engine::Vec2(std::min(0.9f * room, 0.9f * W)));
                 if (engine::Object* board = slate.Get())
                     board->SetPosition({0.0f, middle, board->Position().z});
+                TakeTheRoom(middle, room);
                 SetTask();
                 return;
             }
@@ -173,8 +174,23 @@ void TaskWriteFirstLetterScript::Build(const std::shared_ptr<engine::Texture>& p
                 if (engine::Object* board = slate.Get())
                     board->SetPosition({0.0f, upper - cardHeight - gap - side / 2.0f, board->Position().z});
             }
+            TakeTheRoom(middle, room);
             SetTask();
         });
+}
+
+void TaskWriteFirstLetterScript::TakeTheRoom(float middle, float room)
+{
+    engine::Object* area = WorkArea();
+    auto* box = area ? area->GetComponent<engine::BoxCollider>() : nullptr;
+    if (!box) return;
+    // The card and the slate stand in the whole room whatever the template's areas: the work
+    // area's box is that room, so that what the screen holds is measured against it.
+    const engine::Vec3 at = area->Position();
+    const engine::Vec3 scale = area->LossyScale();
+    if (std::abs(scale.x) < 1e-6f || std::abs(scale.y) < 1e-6f) return;
+    box->size = {PelluviaController::ScreenWidth / scale.x, room / scale.y, box->size.z};
+    box->center = {-at.x / scale.x, (middle - at.y) / scale.y, box->center.z};
 }
 
 void TaskWriteFirstLetterScript::BuildWordCard(engine::Object& parent, engine::Vec2 size,

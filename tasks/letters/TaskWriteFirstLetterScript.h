@@ -58,6 +58,9 @@ private:
     void LoadPicture(const std::string& path);
     void Build(const std::shared_ptr<engine::Texture>& picture);
     void BuildSlate(engine::Object& parent, engine::Vec2 size);
+    // Sets the work area's box to the room between the title and the navigation bar, which the
+    // screen fills: full width, `room` high round the height `middle` (scene units).
+    void TakeTheRoom(float middle, float room);
     void BuildWordCard(engine::Object& parent, engine::Vec2 size,
                        const std::shared_ptr<engine::Texture>& picture);
     // A dot at the scene point, when it lies on the slate and dots are left.

@@ -148,7 +148,20 @@ void CrosswordLetters::Build(engine::Object& area, engine::Vec2 areaSize, const 
         label->Object().SetLocalPosition(
             {(second ? 1.0f : -1.0f) * tile * numberOffset, tile * numberOffset, -2.0f});
         RimNumbers(*letter, colors.letter, colors.tile);
+        MakeRoomForNumbers(*letter, tile);
     }
+}
+
+void CrosswordLetters::MakeRoomForNumbers(engine::Object& letter, float tile)
+{
+    engine::Object* text = letter.FindChild("letterT");
+    IPelText* label = text ? text->GetComponent<IPelText>() : nullptr;
+    if (!label) return;
+    // The numbers take the tile's upper corners: the letter of a numbered tile is set smaller
+    // and lower, so that a wide letter (M, Ж) keeps clear of them once typed.
+    label->FontSize(tile * numberedLetterShare);
+    const engine::Vec3 at = text->LocalPosition();
+    text->SetLocalPosition({at.x, -tile * numberedLetterDrop, at.z});
 }
 
 engine::Object* CrosswordLetters::LetterObj(int cell) const

@@ -43,6 +43,10 @@ public:
     // tile's centre along x and y, as a share of the tile.
     static constexpr float numberShare = 0.44f;
     static constexpr float numberOffset = 0.28f;
+    // The letter of a tile carrying a number: its font size as a share of the tile (0.62 on
+    // other tiles), and how far below the tile's centre it stands, as a share of the tile.
+    static constexpr float numberedLetterShare = 0.48f;
+    static constexpr float numberedLetterDrop = 0.1f;
     // The largest distance between tile centres (scene units): a short word in a large window
     // gets tiles of a generous finger's size, not tiles filling the whole screen.
     static constexpr float maxCell = 150.0f;
@@ -90,6 +94,10 @@ public:
     bool rotating = true;
 
 private:
+    // Sets the letter of a numbered tile smaller and lower, under its numbers (tile: the tile's
+    // side in scene units).
+    static void MakeRoomForNumbers(engine::Object& letter, float tile);
+
     engine::Handle<engine::Object> gridArea;
     std::vector<engine::Handle<engine::Object>> letters;
     engine::TweenHandle blink;

@@ -531,6 +531,104 @@ TEST_F(TaskUnjumbleCodelockTest, TheAnswersListNumbersItsLinesAndEndsWithAFullSt
     }
 }
 
+// A resting drum of four syllables shows the syllables standing edge-on at its rims as faint
+// copies on either side of the front one: a swipe brings the one below to the front. They hide
+// while the drum turns, and an empty item, at the front or beside it, shows as a blank slot.
+TEST_F(TaskUnjumbleCodelockTest, ARestingDrumShowsItsNeighboursAndEmptyItemsAsBlankSlots)
+{
+    UseTask(R"({"id": 1, "type": "unjumble", "points": 2, "data": {"title": "Open the lock",
+        "unjumble": "codelock", "keep_answers_order": true,
+        "text": "[LO][VE]\n[JO][Y]\n[PE][A][CE]\n[HA]{TE}"}})");
+    auto& screen = Start<CodelockScreen>();
+    CodeLock& lock = *screen.codeLock;
+    ASSERT_EQ(lock.ItemsCount(), 3);
+    Run(0.5);
+    for (int k = 0; k < lock.ItemsCount(); ++k)
+    {
+        SCOPED_TRACE(k);
+        EXPECT_TRUE(lock.WheelRests(k));
+        for (const bool before : {true, false})
+        {
+            const IPelText* neighbour = lock.NeighbourText(k, before);
+            ASSERT_NE(neighbour, nullptr);
+            EXPECT_LT(neighbour->GetFontSize(), 0.7f * lock.Wheel(k)
+                                                           ->Points()
+                                                           .front()
+                                                           ->FindChild("Text")
+                                                           ->GetComponent<IPelText>()
+                                                           ->GetFontSize());
+        }
+    }
+    // The first wheel carries four syllables: both neighbours show, above and below the front.
+    const IPelText& above = *lock.NeighbourText(0, true);
+    const IPelText& below = *lock.NeighbourText(0, false);
+    ASSERT_TRUE(above.Visible() && below.Visible());
+    EXPECT_GT(above.Object().Position().y, lock.WheelObject(0)->Position().y);
+    EXPECT_LT(below.Object().Position().y, lock.WheelObject(0)->Position().y);
+    const std::u16string next = below.Text();
+    EXPECT_NE(next, lock.GetItemSelectedText(0).value_or(u""));
+    EXPECT_GE(ColorUtils::ContrastRatio(
+                  above.Color(),
+                  lock.Wheel(0)->GetObject().GetComponentInChildren<engine::MeshRenderer>()->material->color),
+              3.0f);
+    engine::Object& wheel = *lock.WheelObject(0);
+    const engine::Vec3 at = wheel.Position();
+    const float reach = 0.35f * lock.Size().y;
+    Drag({at.x, at.y - reach, at.z}, {at.x, at.y + reach, at.z});
+    Run(0.5);
+    EXPECT_EQ(lock.GetItemSelectedText(0), next);
+
+    lock.Wheel(0)->AnimToItemIdx((lock.Wheel(0)->SelectedItemIndex() + 2) % 4);
+    driver.Step(frame);
+    driver.Step(frame);
+    EXPECT_FALSE(lock.WheelRests(0));
+    EXPECT_FALSE(above.Visible()) << "hidden while the drum turns";
+    Run(1.0);
+    EXPECT_TRUE(lock.WheelRests(0));
+    EXPECT_TRUE(above.Visible());
+
+    // The third wheel holds one syllable among three empty items.
+    lock.SelectItemPointByText(2, u"");
+    Run(0.5);
+    ASSERT_NE(lock.BlankSlot(2, 0), nullptr);
+    EXPECT_TRUE(lock.BlankSlot(2, 0)->ActiveSelf()) << "an empty front item is a blank slot";
+    lock.SelectItemPointByText(2, u"CE");
+    Run(0.5);
+    EXPECT_FALSE(lock.BlankSlot(2, 0)->ActiveSelf());
+    EXPECT_TRUE(lock.BlankSlot(2, 1)->ActiveSelf() && lock.BlankSlot(2, 2)->ActiveSelf())
+        << "its empty neighbours are blank slots";
+    EXPECT_FALSE(lock.NeighbourText(2, true)->Visible());
+    EXPECT_FALSE(lock.BlankSlot(0, 0)->ActiveSelf() || lock.BlankSlot(0, 1)->ActiveSelf());
+}
+
+// With the answers' order kept, each numbered line waits in a blank slot after its number, one
+// under the other, until its answer fills it.
+TEST_F(TaskUnjumbleCodelockTest, NumberedLinesWaitInBlankSlotsForTheirAnswers)
+{
+    UseTask(LockTask(R"(, "keep_answers_order": true)"));
+    LessonResult::CreateNewLessonResult(12, nullptr, nullptr, u"");
+    auto& screen = Start<CodelockScreen>();
+    ASSERT_EQ(screen.answerSlots.size(), 2u);
+    IPelText& list = *screen.answersTextContainer;
+    const float left = list.Object().Position().x - list.TextContainerSize().x / 2.0f;
+    const float number = list.GetPreferredValues(u"2: ").x;
+    float lastY = 1e9f;
+    for (const auto& handle : screen.answerSlots)
+    {
+        const engine::Object* slot = handle.Get();
+        ASSERT_NE(slot, nullptr);
+        EXPECT_TRUE(slot->ActiveInHierarchy());
+        const auto* plate = slot->GetComponent<PelSprite>();
+        EXPECT_GE(slot->Position().x - plate->Size().x / 2.0f, left + 0.9f * number) << "after the number";
+        EXPECT_GE(plate->Size().x, list.GetPreferredValues(u"Jesus wept much").x) << "room for the answer";
+        EXPECT_LT(slot->Position().y + plate->Size().y / 2.0f, lastY) << "one line under the other";
+        lastY = slot->Position().y - plate->Size().y / 2.0f;
+    }
+    Spell(screen, {u"Jesus", u"wept", u"much"});
+    EXPECT_TRUE(screen.answerSlots[0]->ActiveInHierarchy());
+    EXPECT_FALSE(screen.answerSlots[1]->ActiveInHierarchy()) << "the answer stands in its place";
+}
+
 // The answers list stands on the lesson's picture, whatever its colours: in the theme's text
 // colour or the area's own, it reads on a rim of its own.
 TEST_F(TaskUnjumbleCodelockTest, TheAnswersListReadsOnItsOwnRim)

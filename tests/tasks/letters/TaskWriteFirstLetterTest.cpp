@@ -5,11 +5,13 @@
 #include "settings/Settings.h"
 #include "storage/Alphabet.h"
 #include "tasks/letters/LetterTiles.h"
+#include "tests/support/app/TestScreen.h"
 #include "tests/tasks/letters/LettersFixture.h"
 #include "ui/text/IPelText.h"
 #include "ui/text/TextBox.h"
 
 #include "engine/core/Object.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/render/ImageCodec.h"
 #include "engine/render/Texture.h"
 
@@ -70,6 +72,42 @@ protected:
         ASSERT_TRUE(alphabet.UpdateFromJson(engine::Json{{"letters", list}}.dump()));
     }
 };
+
+// The card and the slate fill the room between the title and the navigation bar, and the
+// screen's work area is that room: both stand wholly inside it and cover at least half of it,
+// in a wide window and in a tall one.
+TEST_F(TaskWriteFirstLetterTest, TheCardAndTheSlateFillTheWorkArea)
+{
+    for (const engine::Vec2 window : {engine::Vec2{1280.0f, 720.0f}, engine::Vec2{720.0f, 1280.0f}})
+    {
+        SCOPED_TRACE(window.x);
+        ::test::TestScreen::UseMetrics(window);
+        UseAlphabet(u"DS", true);
+        UseTask(writeTask);
+        auto& screen = Start<WriteScreen>();
+        const engine::Object* area = screen.WorkArea();
+        ASSERT_NE(area, nullptr);
+        const auto* box = area->GetComponent<engine::BoxCollider>();
+        ASSERT_NE(box, nullptr);
+        const engine::Vec3 centre = area->TransformPoint(box->center);
+        const engine::Vec2 half = engine::Vec2{box->size.x, box->size.y} / 2.0f;
+        float covered = 0.0f;
+        for (const engine::Object* part : {screen.WordCard(), screen.Slate()})
+        {
+            ASSERT_NE(part, nullptr);
+            const engine::Vec2 size = LetterTiles::FaceSize(*part);
+            const engine::Vec3 at = part->Position();
+            EXPECT_GE(at.x - size.x / 2.0f, centre.x - half.x - 0.5f) << part->Name();
+            EXPECT_LE(at.x + size.x / 2.0f, centre.x + half.x + 0.5f) << part->Name();
+            EXPECT_GE(at.y - size.y / 2.0f, centre.y - half.y - 0.5f) << part->Name();
+            EXPECT_LE(at.y + size.y / 2.0f, centre.y + half.y + 0.5f) << part->Name();
+            covered += size.x * size.y;
+        }
+        EXPECT_GE(covered, 0.5f * box->size.x * box->size.y);
+        driver.world.Destroy(screen.GetObject());
+        driver.Step(frame);
+    }
+}
 
 // A task that names no word still asks for a letter and shows it, never a blank slate: a
 // letter of the alphabet with its picture, picked by the task's id (so two such tasks of a

@@ -24,6 +24,7 @@
 #include "engine/render/Text.h"
 
 #include "ui/text/IPelText.h"
+#include "ui/text/TextBox.h"
 #include "ui/widgets/LetterZoom.h"
 #include "ui/widgets/PelSprite.h"
 
@@ -316,6 +317,51 @@ TEST_F(CrosswordScreenTest, OnFirstLookEveryCellStandsOnAClearRimAndTheNumbersAr
         EXPECT_GE(numbers, 4);
         Leave(screen);
     }
+}
+
+// A word's number stands in its tile's upper corner and the tile's letter below it: the widest
+// letters, typed or shown right, keep clear of the numbers, two of them on a tile where two words
+// begin too.
+TEST_F(CrosswordScreenTest, ATilesLetterKeepsClearOfItsNumbers)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenWordTask(1));
+    TaskCrosswordScript& screen = Start<TaskCrosswordScript>();
+    // The ink of a text as a world rectangle (x0, y0, x1, y1).
+    const auto ink = [](IPelText& label)
+    {
+        const TextBox box = label.GetPhraseBoundsFromVertex(0, static_cast<int>(label.Text().size()) - 1);
+        const engine::Vec3 low = label.Object().TransformPoint(box.center - box.size / 2.0f);
+        const engine::Vec3 high = label.Object().TransformPoint(box.center + box.size / 2.0f);
+        return engine::Vec4{std::min(low.x, high.x), std::min(low.y, high.y), std::max(low.x, high.x),
+                            std::max(low.y, high.y)};
+    };
+    int numbered = 0;
+    for (int at = 0; at < static_cast<int>(screen.Grid().Cells().size()); ++at)
+    {
+        engine::Object* letter = screen.LetterObj(at);
+        if (!letter) continue;
+        std::vector<IPelText*> numbers;
+        for (const auto& child : letter->Children())
+            if (child->Name() == "numLetterMesh") numbers.push_back(child->GetComponent<IPelText>());
+        if (numbers.empty()) continue;
+        ++numbered;
+        for (const char16_t* wide : {u"W", u"M", u"\u041C", u"\u0416", u"\u0428"})
+        {
+            SCOPED_TRACE("cell " + std::to_string(at) + " letter " + engine::Utf::ToUtf8(wide));
+            WordTiles::SetText(*letter, wide);
+            IPelText* shown = letter->FindChild("letterT")->GetComponent<IPelText>();
+            const engine::Vec4 a = ink(*shown);
+            for (IPelText* number : numbers)
+            {
+                const engine::Vec4 b = ink(*number);
+                const bool apart = a.z <= b.x || b.z <= a.x || a.w <= b.y || b.w <= a.y;
+                EXPECT_TRUE(apart) << "letter " << a.x << ".." << a.z << " x " << a.y << ".." << a.w
+                                   << ", number " << b.x << ".." << b.z << " x " << b.y << ".." << b.w;
+            }
+        }
+    }
+    EXPECT_GE(numbered, 4);
+    Leave(screen);
 }
 
 // In a wide and in a tall window the grid stands large in the middle of the room between the
