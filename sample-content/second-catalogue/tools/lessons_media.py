@@ -27,8 +27,9 @@ def build_606(b):
     hero = b.skeleton("hero", (200, 70, 60), False)        # skins as an object keyed by skin name
     lamb = b.skeleton("lamb", (245, 245, 245), True, True)  # skins as a list of named skins, with a canvas box
     b.pic("story_bg.png", "", "landscape", (1024, 512), (180, 220, 250), (90, 170, 80))
-    b.pic("story_star.png", "", "star", (128, 128), (250, 244, 220), (255, 200, 0))
-    b.pic("story_ark.png", "", "boat", (256, 256))
+    # the figures of the scenes stand on it, without a card of their own
+    b.pic("story_star.png", "", "star", (128, 128), None, (255, 200, 0))
+    b.pic("story_ark.png", "", "boat", (256, 256), None)
     vo, dur = b.vo("story1_vo", "Noah built a big boat. The animals came two by two. Then God sent a rainbow.",
                    "Ной построил большой ковчег. Животные пришли по двое. Потом Бог послал радугу.")
     bell = b.melody("bell", 1.0, 880)
@@ -147,7 +148,9 @@ def build_606(b):
         "images": [
             {"id": "mbg2", "size": {"width": 1024, "height": 512}, "position": {"x": 0, "y": 0, "z": 0}, "image": {"raster": "story_bg.png"}},
             {"id": "word", "size": {"width": 360, "height": 90}, "position": {"x": 300, "y": 60, "z": 1},
-             "text": {"content": word, "ph_highlight_color": "#FFEB3BFF"}, "data": "insert_ltrs1"},
+             "text": {"content": word, "color": "#14507AFF", "bubble_color": "#FFFAF0EE",
+                      "ph_correct_color": "#FFFFFFFF", "ph_incorrect_color": "#E8DCC8FF",
+                      "ph_highlight_color": "#FFEB3BFF"}, "data": "insert_ltrs1"},
             {"id": "c", "size": {"width": 200, "height": 200}, "position": {"x": 420, "y": 250, "z": 1}, "image": {"raster": "story_star.png"},
              "clickable": True, "data": "answ_c;keyb_bottom_circle"},
         ],

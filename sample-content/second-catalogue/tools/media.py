@@ -51,10 +51,11 @@ def _caption_top(d, label, f, top, floor):
 
 
 def picture(path, label, kind="circle", size=(512, 512), bg=(250, 244, 220), fg=(40, 110, 200)):
-    """A flat picture: a shape and a caption.  kind picks the shape."""
+    """A flat picture: a shape and a caption.  kind picks the shape; bg None leaves the
+    ground clear (a PNG), for a figure that stands on a scene."""
     ensure_dir(path)
     w, h = size
-    im = Image.new("RGB", size, bg)
+    im = Image.new("RGBA", size, (0, 0, 0, 0)) if bg is None else Image.new("RGB", size, bg)
     d = ImageDraw.Draw(im)
     cx, cy, r = w // 2, h // 2 - h // 12, min(w, h) // 3
     if kind == "circle":
