@@ -52,7 +52,7 @@ engine::Color ChatMessage::OwnTextColor()
 ChatMessage* ChatMessage::CreateMessage(Content obj, Direction dir, std::string_view id,
                                         std::shared_ptr<DBMessage> dbm, float viewWidth,
                                         std::u16string_view from,
-                                        std::function<void(const std::string&)> callback)
+                                        std::function<void(const std::string&)> callback, bool rightToLeft)
 {
     engine::World* world = engine::World::Current();
     if (!world) return nullptr;
@@ -63,6 +63,7 @@ ChatMessage* ChatMessage::CreateMessage(Content obj, Direction dir, std::string_
     ChatMessage& row = object.AddComponent<ChatMessage>();
     row._type = std::holds_alternative<std::u16string>(obj) ? Type::Text : Type::Image;
     row._direction = dir;
+    row._rightToLeft = rightToLeft;
     row._id = std::string(id);
     row._viewWidth = viewWidth > 40.0f ? viewWidth : PelluviaController::ScreenWidth;
     row.messageMaxWidth = 0.75f * row._viewWidth;
@@ -384,9 +385,8 @@ void ChatMessage::LayoutString(std::u16string_view value)
     tip->SetColor(body->Color());
     const float tailX = bubbleSize.x / 2.0f - 0.485f * p;
     tip->GetObject().SetLocalPosition(
-        {_direction == Direction::Out ? tailX : -tailX, 0.485f * p - bubbleSize.y / 2.0f, 0.1f});
-    tip->GetObject().SetLocalRotation(
-        engine::QuatFromEuler({0.0f, 0.0f, _direction == Direction::Out ? 225.0f : 135.0f}));
+        {StandsRight() ? tailX : -tailX, 0.485f * p - bubbleSize.y / 2.0f, 0.1f});
+    tip->GetObject().SetLocalRotation(engine::QuatFromEuler({0.0f, 0.0f, StandsRight() ? 225.0f : 135.0f}));
 }
 
 void ChatMessage::LayoutPicture(const std::shared_ptr<engine::Texture>& picture)
@@ -416,7 +416,7 @@ void ChatMessage::PlaceBubble(float width)
     PelSprite* body = bubble.Get();
     if (!body) return;
     const float x = _viewWidth / 2.0f - width / 2.0f - PelluviaController::padding;
-    body->GetObject().SetLocalPosition({_direction == Direction::Out ? x : -x, 0.0f, -1.0f});
+    body->GetObject().SetLocalPosition({StandsRight() ? x : -x, 0.0f, -1.0f});
 }
 
 void ChatMessage::MakeHighlight(float height)
@@ -445,10 +445,14 @@ void ChatMessage::AddSenderIcon()
     icon = made;
     engine::Object& bubbleObject = body->GetObject();
     made->GetObject().SetParent(&bubbleObject, false);
-    made->GetObject().SetLocalPosition({-(_msgSize.x + iconSize.x + PelluviaController::padding) / 2.0f,
-                                        (iconSize.y - _msgSize.y) / 2.0f, 0.0f});
+    // On the bubble's outer side, the bubble moving inwards to make room.
+    const float outward = StandsRight() ? 1.0f : -1.0f;
+    made->GetObject().SetLocalPosition(
+        {outward * (_msgSize.x + iconSize.x + PelluviaController::padding) / 2.0f,
+         (iconSize.y - _msgSize.y) / 2.0f, 0.0f});
     const engine::Vec3 pos = bubbleObject.LocalPosition();
-    bubbleObject.SetLocalPosition({pos.x + iconSize.x + 0.5f * PelluviaController::padding, pos.y, pos.z});
+    bubbleObject.SetLocalPosition(
+        {pos.x - outward * (iconSize.x + 0.5f * PelluviaController::padding), pos.y, pos.z});
 }
 
 void ChatMessage::BindButton(std::function<void(const std::string&)> callback)
@@ -470,7 +474,9 @@ void ChatMessage::SetSize(engine::Vec2 value)
     if (body)
     {
         const engine::Vec3 pos = body->GetObject().LocalPosition();
-        body->GetObject().SetLocalPosition({pos.x - (value.x - _msgSize.x) / 2.0f, pos.y, pos.z});
+        // The edge at the row's end stays: the right one, the left one in a mirrored row.
+        const float change = (value.x - _msgSize.x) / 2.0f;
+        body->GetObject().SetLocalPosition({_rightToLeft ? pos.x + change : pos.x - change, pos.y, pos.z});
         if (_type == Type::Text || _type == Type::Utility) body->SetSize(value);
     }
     _msgSize = value;

@@ -73,11 +73,13 @@ public:
 
     // Builds a row under no parent (the room parents it). A null record gets an empty one of
     // the current room. The callback gets the message id on a tap. Null for a null sprite or
-    // a null picture.
+    // a null picture. A right-to-left room mirrors the row: own messages on the left, other
+    // people's on the right, tails and sender icons turned with them.
     static ChatMessage* CreateMessage(Content obj, Direction dir, std::string_view id,
                                       std::shared_ptr<DBMessage> dbm, float viewWidth,
                                       std::u16string_view from,
-                                      std::function<void(const std::string&)> callback);
+                                      std::function<void(const std::string&)> callback,
+                                      bool rightToLeft = false);
     // The letters of own messages (and of the answers a child picks to send): the theme's
     // yellow of their bubbles darkened to a deep brown, which reads on it at 8 : 1 and more, the
     // time line at 0.7 of it at 4.5 : 1; white letters read there only on a rim that fills the
@@ -104,6 +106,8 @@ public:
     const std::string& Id() const { return _id; }
     void SetId(std::string value);
     bool Output() const { return _direction == Direction::Out; }
+    // Whether the bubble stands at the row's right end: own messages, unless mirrored.
+    bool StandsRight() const { return Output() != _rightToLeft; }
     engine::Vec2 Size() const { return _msgSize; }
     // Moves the bubble by half the width change (its right edge stays) and resizes Text and
     // Utility bubbles.
@@ -147,6 +151,7 @@ private:
     Type _type = Type::Text;
     std::string _id;
     Direction _direction = Direction::Out;
+    bool _rightToLeft = false;
     engine::Vec2 _msgSize{0.0f};
     bool _removable = true;
     std::u16string from;

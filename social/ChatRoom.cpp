@@ -245,13 +245,19 @@ engine::Color ChatRoom::GetMemberColor(const std::string& memberId) const
     return deletedUserColor;
 }
 
+float ChatRoom::RowWidth() const
+{
+    return std::max(ChatSize().x - 2.0f * rowInset * padding, 0.0f);
+}
+
 ChatMessage* ChatRoom::MakeRow(ChatMessage::Content obj, ChatMessage::Direction dir,
                                std::shared_ptr<DBMessage> dbm)
 {
     const std::u16string name = SenderName(dbm.get());
     const std::string id = dbm && !dbm->Id().empty() ? dbm->Id() : PelId::GetUUID(PelId::defaultLength);
-    return ChatMessage::CreateMessage(std::move(obj), dir, id, std::move(dbm), ChatSize().x, name,
-                                      [this](const std::string& tapped) { OnMessageClick(tapped); });
+    return ChatMessage::CreateMessage(
+        std::move(obj), dir, id, std::move(dbm), RowWidth(), name,
+        [this](const std::string& tapped) { OnMessageClick(tapped); }, HeaderRightToLeft());
 }
 
 std::string ChatRoom::AddMessage(ChatMessage::Content obj, ChatMessage::Direction dir,
@@ -259,7 +265,7 @@ std::string ChatRoom::AddMessage(ChatMessage::Content obj, ChatMessage::Directio
 {
     engine::Object* content = Content();
     if (!content) return {};
-    const float chatW = ChatSize().x;
+    const float rowW = RowWidth();
     const std::string from = dbm ? dbm->from : std::string();
     ChatMessage* row = MakeRow(std::move(obj), dir, std::move(dbm));
     if (!row) return {};
@@ -268,7 +274,7 @@ std::string ChatRoom::AddMessage(ChatMessage::Content obj, ChatMessage::Directio
     const ChatDates::Local created = row->CreatedAt();
     if (!hasLastMessage || !SameDay(created, lastMessageDate))
         if (ChatMessage* separator =
-                ChatMessage::CreateUtilityBubble(engine::Utf::ToUtf16(ChatDates::MonthDay(created)), chatW))
+                ChatMessage::CreateUtilityBubble(engine::Utf::ToUtf16(ChatDates::MonthDay(created)), rowW))
         {
             const float sepH = RowHeight(*separator);
             separator->GetObject().SetParent(content, false);
@@ -325,7 +331,7 @@ std::string ChatRoom::InsertOnTop(ChatMessage::Content obj, ChatMessage::Directi
     engine::Object* content = Content();
     // The oldest rows must be in place: the top separator and the row under it.
     if (!content || messagesList.size() < 2 || !RowOf(0) || !RowOf(1)) return {};
-    const float chatW = ChatSize().x;
+    const float rowW = RowWidth();
     const std::string from = dbm ? dbm->from : std::string();
     ChatMessage* row = MakeRow(std::move(obj), dir, std::move(dbm));
     if (!row) return {};
@@ -339,7 +345,7 @@ std::string ChatRoom::InsertOnTop(ChatMessage::Content obj, ChatMessage::Directi
         MoveYBy(RowOf(0)->GetObject(), s);
     }
     else if (ChatMessage* separator =
-                 ChatMessage::CreateUtilityBubble(engine::Utf::ToUtf16(ChatDates::MonthDay(created)), chatW))
+                 ChatMessage::CreateUtilityBubble(engine::Utf::ToUtf16(ChatDates::MonthDay(created)), rowW))
     {
         const float sepH = RowHeight(*separator);
         separator->GetObject().SetParent(content, false);
@@ -571,7 +577,7 @@ void ChatRoom::OnMessageClick(const std::string& messageId)
     if (y + 20.0f - padding > header->Position().y - TopAreaSize().y / 2.0f) return;
     float x = row->bubblePos().x;
     const float width = row->Size().x;
-    if (width < 80.0f) x += (row->Output() ? -1.0f : 1.0f) * (40.0f - width / 2.0f);
+    if (width < 80.0f) x += (row->StandsRight() ? -1.0f : 1.0f) * (40.0f - width / 2.0f);
     std::vector<ButtonTypes> types;
     if (row->Output()) types.push_back(ButtonTypes::EditPen);
     if (row->Removable() && (chatRoomType == ChatRoomType::Private || row->Output()))

@@ -50,6 +50,9 @@ public:
     static constexpr engine::Color deletedUserColor{1.0f, 1.0f, 1.0f, 0.7f};
     static constexpr float deltaMinutesToShowIcon = 15.0f;
     static constexpr float animDuration = 0.3f;
+    // How far, in paddings, the rows stand in from each side of the chat: bubbles a finger's
+    // breadth from the window's edges instead of touching them.
+    static constexpr float rowInset = 2.0f;
     // The answers offered to pick from: their letters, and their chips' least height.
     static constexpr float chooseFontSize = 24.0f;
     static constexpr float minChooseItemHeight = 48.0f;
@@ -126,6 +129,8 @@ private:
     void Dispatch(const std::shared_ptr<DBMessage>& m, bool onTop);
     ChatMessage* RowOf(std::size_t index) const;
     static float RowHeight(const ChatMessage& row) { return row.Size().y; }
+    // The rows' width: the chat's less the inset on both sides, units.
+    float RowWidth() const;
 
     ConfirmMode mode = ConfirmMode::Send;
     std::vector<engine::Handle<ChatMessage>> messagesList;

@@ -644,7 +644,8 @@ void ChatView::EnableBackButton(bool value)
         engine::Color tint = ColorUtils::Theme(PelluviaColors::TextDefault);
         tint.a *= 0.65f;
         arrow->SetColor(tint);
-        arrow->FlipX(true);
+        // It points the way back: left, or right in a right-to-left header.
+        arrow->FlipX(!headerRightToLeft);
         if (engine::BoxCollider* collider = arrow->Collider3d())
             collider->size = {4.0f * p, headerSize.y, 1.0f};
         ButtonS& button = arrow->GetObject().AddComponent<ButtonS>();
@@ -657,7 +658,10 @@ void ChatView::EnableBackButton(bool value)
     }
     ButtonS* button = backBtn.Get();
     button->SetEnabled(value);
-    const float x = -headerSize.x / 2.0f + 7.5f + 1.5f * p - (value ? 0.0f : 2.0f * ScreenWidth);
+    // At the header's start, the side the settings button leaves free; off the window when
+    // disabled.
+    const float start = headerSize.x / 2.0f - 7.5f - 1.5f * p;
+    const float x = (headerRightToLeft ? start : -start) - (value ? 0.0f : 2.0f * ScreenWidth);
     button->GetObject().SetLocalPosition({x, 0.0f, 0.0f});
 }
 

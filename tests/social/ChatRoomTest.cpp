@@ -661,6 +661,66 @@ TEST_F(ChatRoomTest, TheHeaderMirrorsForARightToLeftTitleAndTheTitleKeepsClearOf
             else
                 EXPECT_GE(left, icon->LocalPosition().x);
         }
+        // The back button stands at the title's start, the settings button's opposite end.
+        chat->EnableBackButton(true);
+        const engine::Object* back = header->FindChild("BackButton");
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(back->LocalPosition().x > 0.0f, c.rightToLeft) << "the back button over the settings";
+        EXPECT_LE(std::fabs(back->LocalPosition().x), halfW);
+        driver.world.DestroyImmediate(chat->GetObject());
+        ChatView::ResetForTests();
+    }
+}
+
+// The bubbles stand a margin in from the window's sides, never at its very edge; in a room of a
+// right-to-left title the rows mirror: own messages on the left and other people's, with their
+// sender icons, on the right, each tail on the bubble's outer corner.
+TEST_F(ChatRoomTest, RowsKeepAMarginFromTheSidesAndMirrorInARightToLeftRoom)
+{
+    const struct Case
+    {
+        std::string title;
+        bool rightToLeft;
+    } cases[] = {{"Noah", false}, {"املأ الفراغ", true}};
+    const float p = PelluviaController::padding;
+    const float halfW = PelluviaController::ScreenWidth / 2.0f;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.title);
+        DBChat::currentUser()->groups.emplace(room->Id(), 0);
+        ChatRoom* chat = ChatView::Init<ChatRoom>(room->Id(), {0.0f, 0.0f}, nullptr, {0.0f, 0.0f, 0.0f},
+                                                  {1.0f, 1.0f, 1.0f, 1.0f});
+        ASSERT_NE(chat, nullptr);
+        chat->chatRoomType = ChatRoom::ChatRoomType::Public;
+        chat->ShowChat("", c.title, nullptr);
+        chat->AddMember("ann", u"Ann Lee");
+        chat->OnNewDBMessageHandler(Message("mine", "me", noon));
+        chat->OnNewDBMessageHandler(Message("hers", "ann", noon + minute));
+        for (const char* id : {"mine", "hers"})
+        {
+            SCOPED_TRACE(id);
+            const ChatMessage* row = chat->GetMessage(std::string_view(id));
+            ASSERT_NE(row, nullptr);
+            ASSERT_NE(row->Bubble(), nullptr);
+            const bool own = row->Output();
+            EXPECT_EQ(own, std::string(id) == "mine");
+            const bool right = own != c.rightToLeft;
+            const float x = row->Bubble()->GetObject().Position().x;
+            const float half = row->Size().x / 2.0f;
+            EXPECT_EQ(x > 0.0f, right) << "the row's side";
+            // The outer edge: the bubble's, or its sender icon's beyond it.
+            float outer = right ? x + half : x - half;
+            if (const PelSprite* icon = row->Icon())
+            {
+                const float iconX = icon->GetObject().Position().x;
+                EXPECT_EQ(iconX > x, right) << "the icon on the bubble's outer side";
+                outer = right ? std::max(outer, iconX + icon->Size().x / 2.0f)
+                              : std::min(outer, iconX - icon->Size().x / 2.0f);
+            }
+            EXPECT_LE(std::fabs(outer), halfW - 3.0f * p + 0.5f) << "too near the window's edge";
+            ASSERT_NE(row->Tail(), nullptr);
+            EXPECT_EQ(row->Tail()->GetObject().Position().x > x, right) << "the tail on the outer corner";
+        }
         driver.world.DestroyImmediate(chat->GetObject());
         ChatView::ResetForTests();
     }

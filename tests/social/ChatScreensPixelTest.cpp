@@ -99,11 +99,12 @@ TEST_F(ChatScreensPixelTest, RoomsShowBubblesAndEmojiInEveryScript)
         std::string title;
         std::u16string theirs;
         std::u16string mine;
+        bool rightToLeft;
     };
     const Case cases[] = {
-        {"latin", "Noah's ark", u"Who built the ark?", u"Noah did, with his sons."},
-        {"cyrillic", "Ноев ковчег", u"Кто построил ковчег?", u"Ной со своими сыновьями."},
-        {"arabic", "سفينة نوح", u"من بنى السفينة؟", u"نوح وأبناؤه."},
+        {"latin", "Noah's ark", u"Who built the ark?", u"Noah did, with his sons.", false},
+        {"cyrillic", "Ноев ковчег", u"Кто построил ковчег?", u"Ной со своими сыновьями.", false},
+        {"arabic", "سفينة نوح", u"من بنى السفينة؟", u"نوح وأبناؤه.", true},
     };
     if (!shot.Open()) GTEST_SKIP() << shot.SkipReason();
     for (const Case& c : cases)
@@ -122,8 +123,9 @@ TEST_F(ChatScreensPixelTest, RoomsShowBubblesAndEmojiInEveryScript)
         const ChatMessage* mine = chat->GetMessage(std::string_view("2"));
         const ChatMessage* sticker = chat->GetMessage(std::string_view("3"));
         ASSERT_TRUE(theirs && mine && sticker);
-        EXPECT_LT(theirs->Bubble()->GetObject().Position().x, 0.0f) << "others' messages sit on the left";
-        EXPECT_GT(mine->Bubble()->GetObject().Position().x, 0.0f) << "own messages on the right";
+        // Others' messages sit on the side a line of the script starts from, own ones opposite.
+        EXPECT_EQ(theirs->Bubble()->GetObject().Position().x > 0.0f, c.rightToLeft) << "others' messages";
+        EXPECT_EQ(mine->Bubble()->GetObject().Position().x < 0.0f, c.rightToLeft) << "own messages";
         EXPECT_TRUE(Drawn(*theirs));
         EXPECT_TRUE(Drawn(*mine));
         EXPECT_TRUE(Drawn(*sticker));
