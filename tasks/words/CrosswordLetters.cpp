@@ -111,6 +111,7 @@ void CrosswordLetters::Build(engine::Object& area, engine::Vec2 areaSize, const 
         const float y = (static_cast<float>(rows - 1) / 2.0f - static_cast<float>(at / cols)) * cellSize;
         letter->SetLocalPosition({x, y, -1.0f});
         letters[static_cast<std::size_t>(at)] = engine::Handle<engine::Object>(letter);
+        MakeRoomForNumbers(*letter, tile);
         // A cell's colour may be as pale as the picture behind it, or of its lightness: each
         // cell stands on a rim of its colour's deep shade, so the empty grid reads as boxes to
         // fill.
@@ -148,7 +149,6 @@ void CrosswordLetters::Build(engine::Object& area, engine::Vec2 areaSize, const 
         label->Object().SetLocalPosition(
             {(second ? 1.0f : -1.0f) * tile * numberOffset, tile * numberOffset, -2.0f});
         RimNumbers(*letter, colors.letter, colors.tile);
-        MakeRoomForNumbers(*letter, tile);
     }
 }
 
@@ -157,8 +157,9 @@ void CrosswordLetters::MakeRoomForNumbers(engine::Object& letter, float tile)
     engine::Object* text = letter.FindChild("letterT");
     IPelText* label = text ? text->GetComponent<IPelText>() : nullptr;
     if (!label) return;
-    // The numbers take the tile's upper corners: the letter of a numbered tile is set smaller
-    // and lower, so that a wide letter (M, Ж) keeps clear of them once typed.
+    // The numbers take the tiles' upper corners: the letters are set smaller and lower, so that
+    // a wide letter (M, Ж) keeps clear of a number once typed, and every letter of a word stands
+    // on one line whether its tile carries a number or not.
     label->FontSize(tile * numberedLetterShare);
     const engine::Vec3 at = text->LocalPosition();
     text->SetLocalPosition({at.x, -tile * numberedLetterDrop, at.z});

@@ -18,11 +18,11 @@ class CrosswordGrid;
 
 // The letter objects of a crossword grid: one tile per letter cell, square, as large as the area
 // allows, centred in it, with the word numbers at the top corners (the down number on the right
-// of a cell where two words begin); a tile is named "ltr" until its letter is right, then "lt_".
-// Paint shows a word's typed letters and its state colours; the selected word's cursor tile
-// blinks between the selected and the cursor colour (0.3 s each way) until the word is painted
-// again. Scene units; the tiles belong to the grid object under the area, the blink tween to the
-// cursor tile's sprite.
+// of a cell where two words begin) and the letters below them; a tile is named "ltr" until its letter is
+// right, then "lt_". Paint shows a word's typed letters and its state colours; the selected word's cursor
+// tile blinks between the selected and the cursor colour (0.3 s each way) until the word is painted again.
+// Scene units; the tiles belong to the grid object under the area, the blink tween to the cursor tile's
+// sprite.
 class CrosswordLetters final
 {
 public:
@@ -43,8 +43,8 @@ public:
     // tile's centre along x and y, as a share of the tile.
     static constexpr float numberShare = 0.44f;
     static constexpr float numberOffset = 0.28f;
-    // The letter of a tile carrying a number: its font size as a share of the tile (0.62 on
-    // other tiles), and how far below the tile's centre it stands, as a share of the tile.
+    // A tile's letter, under the number its tile may carry: its font size as a share of the
+    // tile, and how far below the tile's centre it stands, as a share of the tile.
     static constexpr float numberedLetterShare = 0.48f;
     static constexpr float numberedLetterDrop = 0.1f;
     // The largest distance between tile centres (scene units): a short word in a large window
@@ -94,8 +94,8 @@ public:
     bool rotating = true;
 
 private:
-    // Sets the letter of a numbered tile smaller and lower, under its numbers (tile: the tile's
-    // side in scene units).
+    // Sets a tile's letter smaller and lower, under the numbers' corners (tile: the tile's side
+    // in scene units).
     static void MakeRoomForNumbers(engine::Object& letter, float tile);
 
     engine::Handle<engine::Object> gridArea;
