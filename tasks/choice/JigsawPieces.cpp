@@ -7,6 +7,7 @@
 #include "tasks/toolkit/TaskUtils.h"
 
 #include "engine/core/Object.h"
+#include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
@@ -138,6 +139,86 @@ void JigsawPieces::CreateALip(engine::Object& piece, engine::Vec2 lpos, engine::
     object.SetName("socket");
     object.SetParent(&piece, false);
     object.SetLocalPosition({lpos.x, lpos.y, depth / 2.0f});
+}
+
+JigsawPieces::Layout JigsawPieces::LayLoose(int count, engine::Vec2 pieceSize, float labelBand,
+                                            engine::Vec2 area, float margin, float gap, float maxScale)
+{
+    Layout best;
+    if (count < 1 || pieceSize.x <= 0.0f || pieceSize.y <= 0.0f) return best;
+    const float reach = tabReach * pieceSize.x;
+    // A piece's outline: its tabs on every side and its label band under the lower ones.
+    const engine::Vec2 cell{pieceSize.x + 2.0f * reach, pieceSize.y + 2.0f * reach + labelBand};
+    for (int columns = 1; columns <= count; ++columns)
+    {
+        const int rows = (count + columns - 1) / columns;
+        const float byWidth = (area.x - 2.0f * margin - gap * static_cast<float>(columns - 1)) /
+                              (cell.x * static_cast<float>(columns));
+        const float byHeight = (area.y - 2.0f * margin - gap * static_cast<float>(rows - 1)) /
+                               (cell.y * static_cast<float>(rows));
+        const float scale = std::min({byWidth, byHeight, maxScale});
+        if (scale > best.scale + 1e-4f) best = {columns, rows, scale, {}};
+    }
+    if (best.scale <= 0.0f) return {};
+    const engine::Vec2 pitch = cell * best.scale + engine::Vec2(gap);
+    // The label band lies below the piece: the piece's centre stands above its cell's.
+    const float lift = 0.5f * labelBand * best.scale;
+    for (int i = 0; i < count; ++i)
+    {
+        const int row = i / best.columns;
+        const int inRow = std::min(best.columns, count - row * best.columns);
+        const float x =
+            (static_cast<float>(i % best.columns) - 0.5f * static_cast<float>(inRow - 1)) * pitch.x;
+        const float y = (0.5f * static_cast<float>(best.rows - 1) - static_cast<float>(row)) * pitch.y + lift;
+        best.positions.emplace_back(x, y);
+    }
+    return best;
+}
+
+float JigsawPieces::FrameScale(int colCount, int rowCount, engine::Vec2 pieceSize, engine::Vec2 area,
+                               float margin)
+{
+    if (colCount < 1 || rowCount < 1 || pieceSize.x <= 0.0f || pieceSize.y <= 0.0f) return 0.0f;
+    return std::max(0.0f, std::min((area.x - 2.0f * margin) / (pieceSize.x * static_cast<float>(colCount)),
+                                   (area.y - 2.0f * margin) / (pieceSize.y * static_cast<float>(rowCount))));
+}
+
+void JigsawPieces::AddGhost(const std::shared_ptr<engine::Texture>& picture, engine::Object& piece,
+                            engine::Vec2 pieceSize, float alpha)
+{
+    if (!picture || picture->Width() < 1 || picture->Height() < 1) return;
+    std::shared_ptr<engine::Texture> block = TextureUtils::CropTexture(*picture, pieceSize);
+    engine::Object* ghost = TaskUtils::CreateSpriteQuad(block ? block : picture, pieceSize);
+    if (!ghost) return;
+    ghost->SetName("ghost");
+    ghost->SetParent(&piece, false);
+    // Between the face and the sockets' surface (half their depth in front), so the notches
+    // cut it as they cut the face.
+    ghost->SetLocalPosition({0.0f, 0.0f, -PelluviaController::padding * 0.02f});
+    const auto fade = [alpha](engine::Object& quad)
+    {
+        if (auto* box = quad.GetComponent<engine::BoxCollider>()) quad.GetWorld().DestroyImmediate(*box);
+        if (auto* renderer = quad.GetComponent<engine::MeshRenderer>())
+            renderer->SetColor({1.0f, 1.0f, 1.0f, alpha});
+    };
+    fade(*ghost);
+    // The tabs show the same picture beyond the piece's sides, between the tab and the face, so
+    // that inside the piece the face hides them and the picture is not shown twice over.
+    const engine::Vec2 lipSize{0.3f * pieceSize.x, 0.3f * pieceSize.x};
+    std::vector<engine::Object*> lips;
+    for (const auto& child : piece.Children())
+        if (child->Name() == "lip") lips.push_back(child.get());
+    for (engine::Object* lip : lips)
+    {
+        const engine::Vec3 at = lip->LocalPosition();
+        engine::Object* shown = TaskUtils::CreateSpriteQuadRounded(
+            LipPicture(picture, pieceSize, {at.x, at.y}, lipSize), lipSize, nullptr, {}, 0.9f);
+        if (!shown) continue;
+        shown->SetName("ghost");
+        shown->SetParent(&piece, false);
+        shown->SetLocalPosition({at.x, at.y, 0.5f * at.z});
+        fade(*shown);
+    }
 }
 
 std::vector<engine::Object*>

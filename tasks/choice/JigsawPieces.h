@@ -36,6 +36,35 @@ public:
 
     JigsawPieces() = delete;
 
+    // How far a tab sticks out beyond its piece's side, in piece widths.
+    static constexpr float tabReach = 0.15f;
+
+    // Where loose pieces lie: their grid, the common scale of the pieces and each piece's centre
+    // relative to the area's centre (scene units).
+    struct Layout
+    {
+        int columns = 1;
+        int rows = 1;
+        float scale = 0.0f;
+        std::vector<engine::Vec2> positions;
+    };
+    // count pieces of pieceSize (piece units) with their tabs, and a label band labelBand high
+    // below each piece's lower tabs (piece units), fitted into area (scene units) with `margin`
+    // to its edges and `gap` between neighbours' outlines, in the grid of columns that lets them
+    // stand largest, never above maxScale; rows fill from the top, the last one centred. A zero
+    // scale when they do not fit.
+    static Layout LayLoose(int count, engine::Vec2 pieceSize, float labelBand, engine::Vec2 area,
+                           float margin, float gap, float maxScale);
+    // The scale at which a frame of colCount x rowCount pieces of pieceSize fills area (scene
+    // units) to `margin` from its edges; its outer sides are straight, so nothing sticks out.
+    static float FrameScale(int colCount, int rowCount, engine::Vec2 pieceSize, engine::Vec2 area,
+                            float margin);
+    // The piece's picture (the centred block of its proportions) over the whole piece at `alpha`,
+    // just in front of its face and behind its sockets, so an empty frame piece shows faintly
+    // what goes there. Takes no taps; owned by the piece. Nothing without a picture.
+    static void AddGhost(const std::shared_ptr<engine::Texture>& picture, engine::Object& piece,
+                         engine::Vec2 pieceSize, float alpha);
+
     // Fresh codes for a grid: neighbours always fit (one tab, one socket), outer edges are
     // straight. draw gives integers in 0..999; below 501 makes a tab.
     static std::vector<std::string> MakeEdgeCodes(int colCount, int rowCount,

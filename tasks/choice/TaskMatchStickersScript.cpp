@@ -76,19 +76,21 @@ void SetSmallestFontSize(const std::vector<IPelText*>& texts)
         text->FontSize(static_cast<float>(smallest));
 }
 
-// A puzzle piece's word plate is this many times the word's size high.
-constexpr float wordPlateHeight = 1.3f;
+// A puzzle piece's word stands on a small plate under the piece, below its lower tabs, so that
+// the word hides none of the picture. Piece units: the plate is this share of the piece's
+// height, a little below the tabs, and the word this share of the plate.
+constexpr float wordPlateShare = 0.3f;
+constexpr float wordPlateGap = 0.05f;
+constexpr float wordShare = 0.72f;
 
-// The largest size of a puzzle piece's word: its plate then fits the lower band of the piece
-// (0.42 of its height), so the picture above stays clear. Piece units.
-float PuzzleWordMaxSize(engine::Vec2 pieceSize)
+// The band under a piece that its word plate takes, piece units.
+float WordBand(engine::Vec2 pieceSize)
 {
-    return std::min(40.0f, 0.42f * pieceSize.y / wordPlateHeight);
+    return (wordPlateShare + wordPlateGap) * pieceSize.y;
 }
 
-// A light rounded plate under a puzzle piece's word, in front of the piece's picture and its
-// sockets, so the word reads over any picture; both stand along the piece's lower edge, leaving
-// the middle of the picture to be seen. Sizes in the piece's units.
+// A light rounded plate behind a puzzle piece's word, both under the piece's lower edge and its
+// tabs, as wide as the word and a little more. Sizes in the piece's units.
 void AddTextPlate(IPelText& text, engine::Vec2 pieceSize)
 {
     engine::Object& label = text.Object();
@@ -97,16 +99,20 @@ void AddTextPlate(IPelText& text, engine::Vec2 pieceSize)
     const float size = text.GetFontSize();
     float drawn = text.RenderedWidth();
     if (drawn <= 0.0f) drawn = text.PreferredWidth();
-    const float width = std::clamp(drawn + 0.8f * size, 1.6f * size, 0.92f * pieceSize.x);
-    const float height = wordPlateHeight * size;
+    const float height = wordPlateShare * pieceSize.y;
+    const float width = std::clamp(drawn + 0.9f * size, 1.8f * size, pieceSize.x + 0.2f * pieceSize.x);
     engine::Object& plate = piece->GetWorld().CreateObject("TextPlate", piece);
     const engine::Vec3 at = label.LocalPosition();
-    const float y = 0.05f * pieceSize.y + height / 2.0f - pieceSize.y / 2.0f;
+    const float y = -0.5f * pieceSize.y - JigsawPieces::tabReach * pieceSize.x - wordPlateGap * pieceSize.y -
+                    0.5f * height;
     plate.SetLocalPosition({at.x, y, -1.0f});
     label.SetLocalPosition({at.x, y, -1.2f});
     ToolkitSprites::AddFace(plate, "ButtonIconCollection", "circleR40", {width, height},
-                            {1.0f, 0.98f, 0.93f, 0.9f});
+                            {1.0f, 0.98f, 0.93f, 0.95f});
 }
+
+// The faint picture an empty frame piece shows of the piece that goes there.
+constexpr float ghostAlpha = 0.38f;
 
 // The text that tells a pair's sticker: its second-part text, or, for a pair without one, its id
 // (so that pictures alone can be matched and the task finished).
@@ -373,9 +379,26 @@ void TaskMatchStickersScript::CreatePuzzlePlaceholders()
     const int rows = std::max(1, static_cast<int>(grid.y));
     std::vector<engine::Vec2> positions;
     const float p = PelluviaController::padding;
-    const float scale = TaskUtils::SetGridFitInArea(
-        std::vector<engine::Vec2>(columns * rows, puzzleSize), work, columns * rows, columns, rows, positions,
-        {0.5f * p, 0.5f * p}, {0.0f, 0.0f}, 4, false, false, nullptr);
+    float scale = TaskUtils::SetGridFitInArea(std::vector<engine::Vec2>(columns * rows, puzzleSize), work,
+                                              columns * rows, columns, rows, positions, {0.5f * p, 0.5f * p},
+                                              {0.0f, 0.0f}, 4, false, false, nullptr);
+    // The grid stops at twice the pieces' size, which left the frame small in the middle of a
+    // large work area: it grows to fill the area, its pieces kept edge to edge. A frame that
+    // meets the area's sides first rises to the area's top, leaving the loose pieces below it
+    // the room it does not need.
+    const engine::Vec2 box = engine::BoxCollider::SizeXY(work);
+    const float grown = JigsawPieces::FrameScale(columns, rows, puzzleSize, box, 0.5f * p);
+    if (grown > scale && scale > 0.0f && !positions.empty())
+    {
+        engine::Vec2 centre{0.0f};
+        for (const engine::Vec2& at : positions)
+            centre += at / static_cast<float>(positions.size());
+        const float rise =
+            std::max(0.0f, 0.5f * (box.y - p) - 0.5f * puzzleSize.y * grown * static_cast<float>(rows));
+        for (engine::Vec2& at : positions)
+            at = centre + (at - centre) * (grown / scale) + engine::Vec2(0.0f, rise);
+        scale = grown;
+    }
     const auto frame = Storage::GetTextureFromPath("Textures/stickers-placeholder");
     preloadedPoints.clear();
     const std::vector<engine::Object*> pieces =
@@ -406,6 +429,22 @@ void TaskMatchStickersScript::CreatePuzzlePlaceholders()
         placeholderWidth = puzzleSize.x * pieces.front()->LocalScale().x;
     }
     placeholdersReady = true;
+}
+
+float TaskMatchStickersScript::FrameFoot() const
+{
+    if (!work) return -std::numeric_limits<float>::max();
+    const auto* box = work->GetComponent<engine::BoxCollider>();
+    float foot = work->Position().y + (box ? box->center.y - box->size.y / 2.0f : 0.0f);
+    bool any = false;
+    for (const auto& child : work->Children())
+        if (child->Name() == "Placeholder")
+        {
+            const float low = child->Position().y - 0.5f * puzzleSize.y * std::abs(child->LossyScale().y);
+            foot = any ? std::min(foot, low) : low;
+            any = true;
+        }
+    return foot;
 }
 
 void TaskMatchStickersScript::LoadStickers()
@@ -439,15 +478,17 @@ void TaskMatchStickersScript::CreateStickers(const std::vector<std::shared_ptr<e
     std::vector<engine::Object*> stickers(n, nullptr);
     if (isPuzzleView)
     {
-        // The puzzle lays out as many pieces as its frame has.
-        const int laid = std::max(puzzleCount, 1);
-        const engine::Vec2 grid = TaskUtils::GetOptimalColRowCount(area, puzzleSize, laid, false, true);
-        const int columns = std::max(1, static_cast<int>(grid.x));
-        const int rows = std::max(1, static_cast<int>(grid.y));
-        std::vector<engine::Vec2> positions;
-        const float scale = TaskUtils::SetGridFitInArea(std::vector<engine::Vec2>(laid, puzzleSize), work2,
-                                                        laid, columns, rows, positions, {3.0f * p, 3.0f * p},
-                                                        {5.0f * p, 6.0f * p}, 4, false, false, nullptr);
+        // The loose pieces lie in the sticker area and the band the frame leaves free above it,
+        // each with its tabs and its word clear of the others, as large as that room lets them
+        // stand but never larger than their places in the frame. The grid of the sticker area
+        // alone left them small, their tabs touching and their words over their pictures.
+        const float frameScale = placeholderHeight > 0.0f ? placeholderHeight / puzzleSize.y : 2.0f;
+        const engine::Vec3 centre = work2->GetComponent<engine::BoxCollider>()->center;
+        const float free = std::max(0.0f, FrameFoot() - p - (work2->Position().y + centre.y + area.y / 2.0f));
+        const JigsawPieces::Layout layout = JigsawPieces::LayLoose(n, puzzleSize, WordBand(puzzleSize),
+                                                                   {area.x, area.y + free}, p, p, frameScale);
+        const int columns = std::max(1, layout.columns);
+        const int rows = std::max(1, layout.rows);
         // Loose piece j has the shape of frame piece j and the picture of item j.
         std::vector<std::shared_ptr<engine::Texture>> itemTextures(textures.begin(), textures.begin() + n);
         itemTextures.resize(static_cast<std::size_t>(columns * rows));
@@ -458,12 +499,18 @@ void TaskMatchStickersScript::CreateStickers(const std::vector<std::shared_ptr<e
             if (engine::Object* piece = pieces[order[g]])
             {
                 piece->SetParent(work2, false);
-                const engine::Vec2 at =
-                    static_cast<std::size_t>(g) < positions.size() ? positions[g] : engine::Vec2(0.0f);
-                piece->SetLocalPosition({at.x, at.y, -2.0f * static_cast<float>(g + 1)});
-                piece->SetLocalScale(engine::Vec3(scale));
+                const engine::Vec2 at = static_cast<std::size_t>(g) < layout.positions.size()
+                                            ? layout.positions[g]
+                                            : engine::Vec2(0.0f);
+                piece->SetLocalPosition(
+                    {centre.x + at.x, centre.y + free / 2.0f + at.y, -2.0f * static_cast<float>(g + 1)});
+                piece->SetLocalScale(engine::Vec3(layout.scale));
                 stickers[g] = piece;
             }
+        // Each empty frame piece shows faintly the picture of the piece that goes there.
+        for (StickerPhScript* place : phScripts)
+            if (place && place->id >= 0 && place->id < n)
+                JigsawPieces::AddGhost(textures[place->id], place->GetObject(), puzzleSize, ghostAlpha);
         for (std::size_t j = static_cast<std::size_t>(n); j < pieces.size(); ++j)
             TaskUtils::DestroyTrf(pieces[j]);
     }
@@ -495,8 +542,8 @@ void TaskMatchStickersScript::CreateStickers(const std::vector<std::shared_ptr<e
             if (IPelText* text = UTextCreate::CreateUiTextGO(sticker, "Text", true))
             {
                 text->SetColor(PelluviaController::defaultBlackColor);
-                text->SetTextContainerSize(puzzleSize * 0.7f);
-                text->FontSize(PuzzleWordMaxSize(puzzleSize), 4.0f);
+                text->SetTextContainerSize({1.2f * puzzleSize.x, wordPlateShare * puzzleSize.y});
+                text->FontSize(wordShare * wordPlateShare * puzzleSize.y, 4.0f);
                 text->SetText(std::u16string_view(item.part2Text));
                 stickerTexts.push_back(text);
             }
@@ -661,7 +708,14 @@ void TaskMatchStickersScript::SetSticker(StickerPhScript& placeholder, ItemAnim&
     sticker.selItem(placeholder.id);
     placeholder.stickerSticked = {sticker.idMark, sticker.text};
     placeholder.itemId = sticker.itemId;
-    if (isPuzzleView) SetCollider(sticker.GetObject(), false);
+    if (isPuzzleView)
+    {
+        SetCollider(sticker.GetObject(), false);
+        // A piece in the frame is part of the picture now: its word goes, so that it covers
+        // nothing of the piece below.
+        for (const char* part : {"Text", "TextPlate"})
+            if (engine::Object* shown = sticker.GetObject().FindChild(part)) shown->SetActive(false);
+    }
 }
 
 void TaskMatchStickersScript::ShowPlacement(const StickerPhScript& placeholder, bool wrong)

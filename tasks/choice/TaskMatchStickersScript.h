@@ -89,6 +89,8 @@ private:
                          const std::shared_ptr<engine::Texture>& texture);
     void CreatePuzzlePlaceholders();
     void LoadStickers();
+    // The jigsaw frame's lower edge, world y; the work area's lower edge before it is built.
+    float FrameFoot() const;
     // The stickers of the stickers and images views, sticker g showing the picture of item
     // order[g], laid into the sticker area at scale 1; empty when the pictures cannot be packed.
     std::vector<engine::Object*>

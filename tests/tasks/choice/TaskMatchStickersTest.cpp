@@ -10,6 +10,7 @@
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SlicedSprite.h"
 #include "engine/render/Sprite.h"
@@ -19,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 namespace pelluvia::test
@@ -59,8 +61,14 @@ protected:
 
     TaskMatchStickersScript& StartMatch(const std::string& view, bool promptless = false)
     {
+        return StartMatchTask(MatchTask(view, promptless));
+    }
+
+    // The match task of `json` (id 1), its pictures the test picture.
+    TaskMatchStickersScript& StartMatchTask(const std::string& json)
+    {
         engine::Json document = engine::Json::parse(Fixture("lesson-core.json"));
-        document["tasks"] = engine::Json::array({engine::Json::parse(MatchTask(view, promptless))});
+        document["tasks"] = engine::Json::array({engine::Json::parse(json)});
         EXPECT_TRUE(lesson->UpdateFromJson(document.dump(), Lesson::TaskParsing::FullTaskParsing));
         PlayTask(1);
         match = dynamic_cast<TaskMatch*>(task);
@@ -491,11 +499,10 @@ TEST_F(TaskMatchStickersTest, PuzzleSocketsAreLongerAlongTheirEdges)
     EXPECT_GT(sockets, 0);
 }
 
-// A piece's word stands on a light plate in front of the piece's picture and its sockets,
-// wider than the word and inside the piece, so it reads over any picture; word and plate
-// stand along the piece's lower edge, so the upper half of its picture is never covered,
-// short words (drawn large) included.
-TEST_F(TaskMatchStickersTest, PuzzleWordsStandOnAPlate)
+// A piece's word stands on a light plate under the piece, below its lower tabs, so that it hides
+// none of the picture; the plate is wider than the word and no wider than the piece with its
+// tabs. Once the piece locks into the frame its word goes, covering nothing of the row below.
+TEST_F(TaskMatchStickersTest, PuzzleWordsStandOnAPlateUnderThePiece)
 {
     TaskMatchStickersScript& screen = StartMatch("puzzle");
     ASSERT_TRUE(screen.IsTaskSet());
@@ -511,18 +518,118 @@ TEST_F(TaskMatchStickersTest, PuzzleWordsStandOnAPlate)
         ASSERT_NE(face, nullptr);
         const IPelText* text = word->GetComponent<IPelText>();
         ASSERT_NE(text, nullptr);
+        const engine::Vec2 size = engine::BoxCollider::SizeXY(piece);
         EXPECT_GT(face->dimensions.y, text->GetFontSize());
-        EXPECT_LE(face->dimensions.x, engine::BoxCollider::SizeXY(piece).x);
+        EXPECT_LE(face->dimensions.x, size.x * (1.0f + 2.0f * JigsawPieces::tabReach));
         EXPECT_GT(face->GetColor().a, 0.8f);
         EXPECT_LT(word->LocalPosition().z, plate->LocalPosition().z) << "the word in front of its plate";
-        for (const CustomMaskShape* mask : piece->GetComponentsInChildren<CustomMaskShape>(true))
-            EXPECT_LT(plate->LocalPosition().z, mask->GetObject().LocalPosition().z - mask->depth)
-                << "in front of the sockets, which hide what lies behind them";
         const float y = plate->LocalPosition().y;
-        EXPECT_LE(y + face->dimensions.y / 2.0f, 0.0f) << "below the piece's middle";
-        EXPECT_GE(y - face->dimensions.y / 2.0f, -engine::BoxCollider::SizeXY(piece).y / 2.0f)
-            << "inside the piece";
+        EXPECT_LE(y + face->dimensions.y / 2.0f, -size.y / 2.0f - JigsawPieces::tabReach * size.x)
+            << "under the piece and its lower tab";
         EXPECT_NEAR(word->LocalPosition().y, y, 1e-4f) << "the word on its plate";
+    }
+    // The right piece dropped on its place: its word goes.
+    engine::Object& piece = *screen.Stickers().front();
+    const ItemAnim& anim = *piece.GetComponent<ItemAnim>();
+    for (StickerPhScript* place : screen.Placeholders())
+        if (place->stickerName == anim.text)
+        {
+            Drag(piece, place->GetObject());
+            EXPECT_TRUE(anim.isSelected) << "placed";
+            EXPECT_FALSE(piece.FindChild("Text")->ActiveSelf());
+            EXPECT_FALSE(piece.FindChild("TextPlate")->ActiveSelf());
+        }
+}
+
+// The world rectangle a puzzle piece covers: its face, its tabs and its word's plate.
+engine::Rect PieceOutline(const engine::Object& piece)
+{
+    engine::Vec2 low{std::numeric_limits<float>::max()};
+    engine::Vec2 high{-std::numeric_limits<float>::max()};
+    const auto take = [&](const engine::Object& part, engine::Vec2 size)
+    {
+        const engine::Vec2 half = 0.5f * size * std::abs(part.LossyScale().x);
+        const engine::Vec2 at{part.Position().x, part.Position().y};
+        low = glm::min(low, at - half);
+        high = glm::max(high, at + half);
+    };
+    take(piece, engine::BoxCollider::SizeXY(&piece));
+    for (const auto& child : piece.Children())
+    {
+        if (!child->ActiveSelf()) continue;
+        if (child->Name() == "lip")
+            take(*child, child->GetComponent<engine::MeshRenderer>()->mesh->GetBounds().Size());
+        if (child->Name() == "TextPlate")
+            take(*child, child->GetComponent<engine::SlicedSprite>()->dimensions);
+    }
+    return {low.x, low.y, high.x - low.x, high.y - low.y};
+}
+
+// The sailing jigsaw's areas (a title band, the frame's area and the loose pieces' area below
+// it) in a wide and a tall window: the frame fills its area, every loose piece stands whole
+// on the screen above the navigation bar, none touches another, and each is large enough for a
+// child's fingers; each empty frame piece shows faintly the picture that goes there.
+TEST_F(TaskMatchStickersTest, TheJigsawFillsItsAreasWithPiecesApart)
+{
+    std::string items;
+    for (int i = 1; i <= 4; ++i)
+        items += std::string(i > 1 ? "," : "") + R"({"id": )" + std::to_string(i) +
+                 R"(, "part1": {"text": "Piece"}, "part2": {"text": "Piece )" + std::to_string(i) +
+                 R"(", "image": "p.png"}})";
+    const std::string json =
+        R"({"id": 1, "type": "match", "points": 4, "data": {"title": "Put it together",
+        "view": "puzzle", "areas": [{"name": "bubble", "height": 12}, {"name": "work", "height": 51},
+        {"name": "work2", "height": 27}], "items": [)" +
+        items + "]}}";
+    for (const engine::Vec2 window : {engine::Vec2{1280.0f, 720.0f}, engine::Vec2{720.0f, 1280.0f}})
+    {
+        SCOPED_TRACE(std::to_string(static_cast<int>(window.x)) + " wide");
+        ::test::TestScreen::UseMetrics(window);
+        TaskMatchStickersScript& screen = StartMatchTask(json);
+        ASSERT_TRUE(screen.IsTaskSet());
+        ASSERT_EQ(screen.Stickers().size(), 4u);
+        const float p = PelluviaController::padding;
+        const float barTop = PelluviaController::NaviBarTopYPos();
+        std::vector<engine::Rect> outlines;
+        for (const engine::Object* piece : screen.Stickers())
+        {
+            const engine::Rect r = PieceOutline(*piece);
+            EXPECT_GE(r.y, barTop + 0.5f * p) << piece->Name() << " above the bar";
+            EXPECT_GE(r.x, -window.x / 2.0f) << piece->Name();
+            EXPECT_LE(r.x + r.width, window.x / 2.0f) << piece->Name();
+            const float shown = engine::BoxCollider::SizeXY(piece).x * std::abs(piece->LossyScale().x);
+            EXPECT_GE(shown, 0.19f * std::min(window.x, window.y)) << piece->Name() << " large enough";
+            for (const engine::Rect& other : outlines)
+                EXPECT_TRUE(r.x >= other.x + other.width || other.x >= r.x + r.width ||
+                            r.y >= other.y + other.height || other.y >= r.y + r.height)
+                    << piece->Name() << " clear of the pieces before it";
+            outlines.push_back(r);
+        }
+        // The frame: as wide as its area or as tall, whichever it meets first.
+        const engine::Object& work = *screen.Placeholders().front()->GetObject().Parent();
+        const engine::Vec2 area = engine::BoxCollider::SizeXY(&work);
+        const float slot = screen.placeholderWidth / screen.puzzleSize.x;
+        EXPECT_GE(std::max(2.0f * screen.placeholderWidth / area.x, 2.0f * screen.placeholderHeight / area.y),
+                  0.9f)
+            << "the frame fills its area (piece scale " << slot << ")";
+        for (const StickerPhScript* place : screen.Placeholders())
+        {
+            const engine::Object* ghost = place->GetObject().FindChild("ghost");
+            ASSERT_NE(ghost, nullptr) << "the empty place shows its picture";
+            const float alpha = ghost->GetComponent<engine::MeshRenderer>()->GetColor().a;
+            EXPECT_GT(alpha, 0.2f);
+            EXPECT_LT(alpha, 0.6f) << "faintly";
+            EXPECT_EQ(ghost->GetComponent<engine::BoxCollider>(), nullptr) << "it takes no drops of its own";
+            std::size_t lips = 0, ghosts = 0;
+            for (const auto& child : place->GetObject().Children())
+            {
+                lips += child->Name() == "lip";
+                ghosts += child->Name() == "ghost";
+            }
+            EXPECT_EQ(ghosts, lips + 1) << "its tabs show the picture too";
+        }
+        driver.world.Destroy(screen.GetObject());
+        driver.Step(frame);
     }
 }
 
