@@ -98,7 +98,7 @@ TextByLetters* TextByLetters::CreateInstance(engine::Object* parentTrf, std::u16
     PelSprite* tail =
         withTail ? PelSprite::CreateSpriteFromCollection("areaTail", parentTrf, {1.0f, 1.0f},
                                                          "ButtonIconCollection", "bubbleTail", false, false,
-                                                         0.0f, 1.0f, engine::Anchor::LowerCenter, false)
+                                                         0.0f, 1.0f, engine::Anchor::UpperCenter, false)
                  : nullptr;
     board.tailSpr = tail;
     board.isScrollable = scrollable;
@@ -141,7 +141,9 @@ TextByLetters* TextByLetters::CreateInstance(engine::Object* parentTrf, std::u16
         // to a third of the bubble): at a fixed width it read as a stray line across the scene.
         const float width = std::max(3.0f * p, std::min(length / 3.0f, size.x / 3.0f));
         tail->SetSize({width, length});
-        tailObject.SetLocalEulerAngles({0.0f, 0.0f, std::atan2(dy, dx) * 57.29578f - 90.0f});
+        // The collection's tail points down: it hangs from its wide upper edge at the base, turned
+        // so that its point reaches the tail position.
+        tailObject.SetLocalEulerAngles({0.0f, 0.0f, std::atan2(dy, dx) * 57.29578f + 90.0f});
     }
 
     const float parentY = parentTrf ? parentTrf->LocalPosition().y : 0.0f;

@@ -475,13 +475,15 @@ TEST_F(TaskMapScriptTest, TheFiguresStandWholeBetweenTheHeaderAndTheKeyboard)
             EXPECT_LE(at.y + half.y, top) << "under the header";
         }
         EXPECT_LE(scale, c.scale + 1e-4f);
-        // The bubble's tail is a wedge that points at the house and ends at its edge.
+        // The bubble's tail is a wedge, wide at the bubble, that points at the house and ends at its
+        // edge.
         const TextByLetters* text = screen.GetObject().GetComponentInChildren<TextByLetters>(true);
         ASSERT_TRUE(text && text->tailSpr.Get());
         const PelSprite& tail = *text->tailSpr.Get();
         const float length = tail.Size().y;
         EXPECT_GE(tail.Size().x, std::min(length, 760.0f) / 3.0f - 0.01f) << "a wedge, not a line";
-        const float turn = (tail.GetObject().LocalEulerAngles().z + 90.0f) / 57.29578f;
+        // The tail's picture points down: its point lies along its turned downward axis.
+        const float turn = (tail.GetObject().LocalEulerAngles().z - 90.0f) / 57.29578f;
         const engine::Vec2 tip = engine::Vec2{tail.GetObject().Position().x, tail.GetObject().Position().y} +
                                  length * scale * engine::Vec2{std::cos(turn), std::sin(turn)};
         const engine::Vec3 houseAt = screen.Images()[2].Get()->Position();
