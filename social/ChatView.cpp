@@ -108,6 +108,19 @@ engine::Object* ChatView::CreateView(std::string_view titleText, std::shared_ptr
     engine::Object& header = world.CreateObject("Header", &GetObject());
     header.SetLocalPosition({0.0f, chatH / 2.0f - headerH / 2.0f, defaultHeaderZPos});
     topArea = header;
+    // A light bar behind the title and its buttons, as the tasks' titles have: the title reads
+    // on it over any picture of the lesson, and rows scrolled up pass under it.
+    if (engine::Object* bar = TaskUtils::CreatePanel(&header, {0.0f, 0.0f, 1.0f}, {chatW, headerH}, 0.0f,
+                                                     PelluviaColors::ShadeWhite, 0))
+    {
+        bar->SetName("HeaderBar");
+        if (PelSprite* sprite = bar->GetComponent<PelSprite>())
+        {
+            engine::Color colour = sprite->Color();
+            colour.a = headerBarAlpha;
+            sprite->SetColor(colour);
+        }
+    }
 
     if (IPelText* text = UTextCreate::CreateUiTextGO(&header, "Title", false))
     {
@@ -628,6 +641,14 @@ void ChatView::SetHeaderHeight(float h)
         MoveBy(mask->GetObject(), {0.0f, -d, 0.0f});
     }
     if (engine::Object* line = line1.Get()) MoveBy(*line, {0.0f, -d, 0.0f});
+    // The bar reaches down to the line.
+    if (engine::Object* header = topArea.Get())
+        if (engine::Object* bar = header->FindChild("HeaderBar"))
+            if (PelSprite* sprite = bar->GetComponent<PelSprite>())
+            {
+                sprite->SetSize({sprite->Size().x, sprite->Size().y + d});
+                MoveBy(*bar, {0.0f, -d / 2.0f, 0.0f});
+            }
     sharedState.currentHeaderHeight = h;
 }
 

@@ -661,6 +661,15 @@ TEST_F(ChatRoomTest, TheHeaderMirrorsForARightToLeftTitleAndTheTitleKeepsClearOf
             else
                 EXPECT_GE(left, icon->LocalPosition().x);
         }
+        // The title stands on a light bar the chat's width, which it reads on as body text.
+        const engine::Object* bar = header->FindChild("HeaderBar");
+        ASSERT_NE(bar, nullptr) << "the title stands loose on the lesson's picture";
+        const PelSprite* barSprite = bar->GetComponent<PelSprite>();
+        ASSERT_NE(barSprite, nullptr);
+        EXPECT_NEAR(barSprite->Size().x, PelluviaController::ScreenWidth, 0.5f);
+        EXPECT_NEAR(barSprite->Size().y, chat->TopAreaSize().y, 0.5f);
+        EXPECT_GE(barSprite->Color().a, 0.85f);
+        EXPECT_GE(ColorUtils::ContrastRatio(text->Color(), barSprite->Color()), 4.5f);
         // The back button stands at the title's start, the settings button's opposite end.
         chat->EnableBackButton(true);
         const engine::Object* back = header->FindChild("BackButton");
