@@ -167,8 +167,12 @@ void TaskClassifyChooseScript::CreateScreen()
 void TaskClassifyChooseScript::SetAreas(std::vector<Task::Area>& areasData)
 {
     // The figures stand in one work area: with the default areas they stood small in the upper
-    // one over an empty lower half of the screen.
-    if (task) TaskAreasLayout::MergeDefaultWorkAreas(task->areas, areasData);
+    // one over an empty lower half of the screen. It reaches down to the navigation bar; in the
+    // older navigation style, whose done panel rises over the lower quarter, it keeps the
+    // default lower edge.
+    if (task)
+        TaskAreasLayout::MergeDefaultWorkAreasDownTo(task->areas, areasData,
+                                                     TaskAreasLayout::StretchFloorY());
     for (Task::Area& area : areasData)
     {
         if (area.name != "work" || !area.oArea) continue;
@@ -442,39 +446,44 @@ void TaskClassifyChooseScript::AddBubblePlaceholders()
         if (!picture) picture = &GetWorld().CreateObject("img_" + std::to_string(i));
         picture->SetName("img_" + std::to_string(i));
         picture->SetParent(&cell, false);
-        picture->SetLocalPosition({0.0f, cellHeight / 2.0f - bubbleHeight - pictureHeight / 2.0f, -30.0f});
+        // In the middle of the band the tallest picture takes, over the figures' row: a short
+        // picture under its question left an empty gap above its figure.
+        picture->SetLocalPosition({0.0f, cellHeight / 2.0f - bubbleHeight - tallestPicture / 2.0f, -30.0f});
         images.push_back(picture);
         engine::Object* figure = n < skeletonObjs.size() ? skeletonObjs[n].Get() : nullptr;
         if (!figure || skeletonObjs.size() != oGridCellAreas.size()) continue;
         figure->SetParent(&cell, false);
         engine::Vec3 scale = figure->LocalScale() * 0.4f;
-        const float free = cellHeight - bubbleHeight - pictureHeight;
         if (auto* animation = figure->GetComponent<engine::SkeletonAnimation>()) animation->Advance(0.0f);
         // A skeleton drawn small in its own units left its answer cards a few pixels wide in
-        // an empty cell: the figure grows (never shrinks), its tap areas included, to fill the
-        // space left under the pictures. Its invisible tap areas need no margin there; what is
-        // drawn keeps a tenth of the room clear.
+        // an empty cell: the figure grows (never shrinks) until what the child sees of it, its
+        // drawing and its answer cards, fills the room under the tallest picture. Its invisible
+        // tap areas (the question's over the head) may reach up beside the question, inside the
+        // cell. The figures of one screen stand in that room alike, their cards in one row.
         const engine::Aabb extent = FigureExtent(*figure);
-        const engine::Aabb pictured = FigureExtent(*figure, true);
+        const engine::Aabb visible = FigureExtent(*figure, FigureParts::Seen);
+        const engine::Aabb& seen = visible.empty ? extent : visible;
         const float room = cellHeight - bubbleHeight - tallestPicture;
-        if (const engine::Vec3 drawn = extent.Size(); !extent.empty && drawn.x > 0.0f && drawn.y > 0.0f)
+        const float middle = cellHeight / 2.0f - bubbleHeight - tallestPicture - room / 2.0f;
+        if (const engine::Vec3 drawn = seen.Size(); !seen.empty && drawn.x > 0.0f && drawn.y > 0.0f)
         {
-            float fit = std::min(room / drawn.y, 0.9f * W / drawn.x);
-            if (const float seen = pictured.Size().y; !pictured.empty && seen > 0.0f)
-                fit = std::min(fit, 0.9f * room / seen);
+            float fit = std::min(0.92f * room / drawn.y, 0.9f * W / drawn.x);
+            const float above = extent.max.y - seen.Center().y;
+            const float below = seen.Center().y - extent.min.y;
+            if (above > 0.0f) fit = std::min(fit, (cellHeight / 2.0f - middle) / above);
+            if (below > 0.0f) fit = std::min(fit, (cellHeight / 2.0f + middle) / below);
+            if (const float across = extent.Size().x; across > 0.0f) fit = std::min(fit, W / across);
             if (fit > std::abs(scale.y) && std::abs(scale.y) > 0.0f) scale *= fit / std::abs(scale.y);
         }
         figure->SetLocalScale({scale.x, scale.y, 1.0f});
-        // The figure, not its root (at its feet), sits in the middle of the space left: its
-        // tap areas with its drawing, so that grown it keeps inside its cell.
+        // What is seen of the figure, not its root (at its feet), sits in the middle of the room.
         engine::Vec2 centre(0.0f);
-        if (!extent.empty)
-            centre = engine::Vec2(extent.Center().x * scale.x, extent.Center().y * scale.y);
+        if (!seen.empty)
+            centre = engine::Vec2(seen.Center().x * scale.x, seen.Center().y * scale.y);
         else if (const auto* player = figure->GetComponent<FigurePlayer>())
             if (const engine::Aabb bounds = player->MeshBounds(); !bounds.empty)
                 centre = engine::Vec2(bounds.Center().x * scale.x, bounds.Center().y * scale.y);
-        figure->SetLocalPosition(
-            {-centre.x, cellHeight / 2.0f - bubbleHeight - pictureHeight - free / 2.0f - centre.y, -50.0f});
+        figure->SetLocalPosition({-centre.x, middle - centre.y, -50.0f});
         LabelBareAnswerBoxes(*figure);
     }
     int smallest = std::numeric_limits<int>::max();
@@ -488,16 +497,24 @@ void TaskClassifyChooseScript::AddBubblePlaceholders()
     imageTextures.clear();
 }
 
-engine::Aabb TaskClassifyChooseScript::FigureExtent(const engine::Object& figure, bool drawnOnly)
+engine::Aabb TaskClassifyChooseScript::FigureExtent(const engine::Object& figure, FigureParts parts)
 {
     engine::Aabb extent;
     const auto* animation = figure.GetComponent<engine::SkeletonAnimation>();
     if (!animation || !animation->GetSkeleton()) return extent;
     const engine::Skeleton& skeleton = *animation->GetSkeleton();
+    const auto* control = figure.GetComponent<SpineAnimControl>();
+    const auto counts = [&](std::size_t s, const engine::Attachment& attachment)
+    {
+        if (parts == FigureParts::All || attachment.kind != engine::AttachmentKind::BoundingBox) return true;
+        // An answer box shows as its card, drawn or labelled.
+        return parts == FigureParts::Seen && control &&
+               !control->BoundBoxText(skeleton.Data().slots[s].name).empty();
+    };
     std::vector<engine::Vec2> points;
     for (std::size_t s = 0; s < skeleton.slots.size(); ++s)
         if (const engine::Attachment* attachment = skeleton.slots[s].attachment;
-            attachment && !(drawnOnly && attachment->kind == engine::AttachmentKind::BoundingBox))
+            attachment && counts(s, *attachment))
         {
             skeleton.ComputeWorldVertices(static_cast<int>(s), *attachment, points);
             for (const engine::Vec2 p : points)

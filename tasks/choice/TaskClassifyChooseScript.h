@@ -81,9 +81,17 @@ public:
     // The font size, in the figure's units, that shows 15 px of a 720 px high screen (the
     // shorter side) at the figure's current scale.
     static float ReadableFontSize(const engine::Object& figure);
-    // The box, in the figure's own units, of everything its skeleton holds in its current pose:
-    // pictures and tap areas (only the pictures when `drawnOnly`). Empty without a skeleton.
-    static engine::Aabb FigureExtent(const engine::Object& figure, bool drawnOnly = false);
+    // What of a figure's skeleton FigureExtent takes: everything, its pictures, or what the
+    // child sees (its pictures and its answer boxes, which show as cards).
+    enum class FigureParts
+    {
+        All,
+        Drawn,
+        Seen
+    };
+    // The box, in the figure's own units, of the parts of its skeleton in its current pose
+    // (pictures and tap areas by `parts`). Empty without a skeleton.
+    static engine::Aabb FigureExtent(const engine::Object& figure, FigureParts parts = FigureParts::All);
     // Names a label "answerLabel_" followed by its box's name.
     static constexpr std::string_view labelPrefix = "answerLabel_";
     void LoadResult();

@@ -5,6 +5,7 @@
 #include "tasks/toolkit/SpineAnimControl.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/SourceDir.h"
+#include "tests/support/WorldBox.h"
 #include "tests/tasks/choice/ChoiceViewFixture.h"
 #include "ui/text/IPelText.h"
 
@@ -529,7 +530,8 @@ TEST_F(TaskClassifyChooseTest, AFiguresTapAreasSpanTheRoomUnderTheQuestion)
     ASSERT_FALSE(extent.empty);
     const float height = std::abs(figure.TransformPoint(extent.max).y - figure.TransformPoint(extent.min).y);
     const float width = std::abs(figure.TransformPoint(extent.max).x - figure.TransformPoint(extent.min).x);
-    const engine::Aabb pictured = TaskClassifyChooseScript::FigureExtent(figure, true);
+    const engine::Aabb pictured =
+        TaskClassifyChooseScript::FigureExtent(figure, TaskClassifyChooseScript::FigureParts::Drawn);
     ASSERT_FALSE(pictured.empty);
     const float drawn =
         std::abs(figure.TransformPoint(pictured.max).y - figure.TransformPoint(pictured.min).y);
@@ -590,6 +592,10 @@ TEST_F(TaskClassifyChooseTest, FiguresTakeBothDefaultWorkAreasAndTheirAnswersAre
             SCOPED_TRACE(g);
             const engine::Vec2 cell = engine::BoxCollider::SizeXY(screen.Cells()[g]);
             EXPECT_GE(cell.y, 0.5f * PelluviaController::ScreenHeight) << "both work areas under the title";
+            EXPECT_NEAR(::test::WorldBox(*screen.Cells()[g]).y,
+                        PelluviaController::NaviBarTopYPos() + PelluviaController::padding,
+                        2.0f * PelluviaController::padding)
+                << "down to the navigation bar";
             for (const char* box : {"easy1_box", "hard1_box", "cant1_box"})
             {
                 SCOPED_TRACE(box);
@@ -607,6 +613,29 @@ TEST_F(TaskClassifyChooseTest, FiguresTakeBothDefaultWorkAreasAndTheirAnswersAre
         driver.world.Destroy(screen.GetObject());
         driver.Step(frame);
     }
+}
+
+// Under pictures of different heights (or beside a question without one) the figures of a
+// screen stand alike in the room the tallest picture leaves: each under its own picture, their
+// answer cards stood at two heights.
+TEST_F(TaskClassifyChooseTest, TheFiguresOfAScreenStandInOneRow)
+{
+    ASSERT_NO_FATAL_FAILURE(
+        UseTask(ChooseTask("2we", {Group(oneItem, true), Group(oneItem, false)}), false, true));
+    TaskClassifyChooseScript& screen = Start();
+    ASSERT_TRUE(screen.IsTaskSet());
+    ASSERT_EQ(screen.Cells().size(), 2u);
+    std::vector<float> feet;
+    for (int g = 0; g < 2; ++g)
+    {
+        ASSERT_NE(screen.Figure(g), nullptr);
+        const engine::Object& figure = screen.Figure(g)->GetObject();
+        const engine::Aabb seen =
+            TaskClassifyChooseScript::FigureExtent(figure, TaskClassifyChooseScript::FigureParts::Seen);
+        ASSERT_FALSE(seen.empty);
+        feet.push_back(figure.TransformPoint(seen.min).y);
+    }
+    EXPECT_NEAR(feet[0], feet[1], 1.0f) << "the answer cards stand in one row";
 }
 
 // Side by side on a tall screen a figure's cell leaves no room beside it: its labels widen into
