@@ -266,7 +266,7 @@ void CodeLock::AddWheelMarks(LockWheel& wheel, engine::Vec3 centre, engine::Vec2
     }
     const bool ringShowsNeighbours = static_cast<int>(wheel.items.size()) >= neighbourItemsBelow;
     const engine::Color faint = NeighbourColor(text, drum, true);
-    const engine::Vec2 slotSize{std::min(0.7f * itemBox.x, 0.6f * across), 0.16f * across};
+    wheel.itemBox = itemBox;
     for (int k = 0; k < 3; ++k)
     {
         const bool neighbour = k > 0;
@@ -274,13 +274,8 @@ void CodeLock::AddWheelMarks(LockWheel& wheel, engine::Vec3 centre, engine::Vec2
         // Before is above in a row, left in a column.
         const float sign = k == 0 ? 0.0f : ((k == 1) != _verticalMode ? 1.0f : -1.0f);
         const engine::Vec3 at = centre + turn * (sign * neighbourOffset * across);
-        const float scale = neighbour ? neighbourFont : 1.0f;
-        const engine::Vec2 size = slotSize * scale;
-        const float sideways =
-            _verticalMode ? 0.0f : wheel.lean * std::max(0.0f, (itemBox.x - size.x) / 2.0f);
-        if (engine::Object* slot =
-                CreateBlankSlot(GetObject(), {at.x + sideways, at.y, -across / 2.0f - 1.0f}, size, drum, text,
-                                neighbour ? 0.66f : 1.0f))
+        if (engine::Object* slot = CreateBlankSlot(GetObject(), {at.x, at.y, -across / 2.0f - 1.0f},
+                                                   engine::Vec2{1.0f}, drum, text, neighbour ? 0.66f : 1.0f))
         {
             slot->SetActive(false);
             wheel.slots[k] = engine::Handle<engine::Object>(slot);
@@ -298,6 +293,30 @@ void CodeLock::AddWheelMarks(LockWheel& wheel, engine::Vec3 centre, engine::Vec2
         label->FontSize(neighbourFont * itemFontMax, 10.0f);
         label->SetVisible(false);
         wheel.neighbours[k - 1] = engine::Handle<engine::Object>(&holder);
+    }
+    SizeSlots(wheel, wheel.texts.empty() ? itemFontMax : wheel.texts.front()->FontSizeUsedForBestFit());
+}
+
+void CodeLock::SizeSlots(LockWheel& wheel, float font)
+{
+    if (font <= 0.0f) font = itemFontMax;
+    // A blank about as large as a short word of the items' size, leaning as the items do.
+    const engine::Vec2 front{std::min(0.7f * wheel.itemBox.x, 2.4f * font), 0.7f * font};
+    const engine::Vec3 centre = wheel.picker ? wheel.picker->GetObject().LocalPosition() : engine::Vec3{0.0f};
+    for (int k = 0; k < 3; ++k)
+    {
+        engine::Object* slot = wheel.slots[k].Get();
+        auto* plate = slot ? slot->GetComponent<PelSprite>() : nullptr;
+        if (!plate) continue;
+        const engine::Vec2 size = k == 0 ? front : front * neighbourFont;
+        plate->SetSize(size);
+        if (engine::Object* rim = slot->FindChild("BlankSlotRim"))
+            if (auto* rimPlate = rim->GetComponent<PelSprite>())
+                rimPlate->SetSize(size + engine::Vec2{0.08f * size.y});
+        const engine::Vec3 at = slot->LocalPosition();
+        const float sideways =
+            _verticalMode ? 0.0f : wheel.lean * std::max(0.0f, (wheel.itemBox.x - size.x) / 2.0f);
+        slot->SetLocalPosition({_verticalMode ? at.x : centre.x + sideways, at.y, at.z});
     }
 }
 
@@ -451,7 +470,7 @@ void CodeLock::SetEqualItemSizes()
         for (IPelText* label : wheel.texts)
             if (!label->Text().empty()) smallest = std::min(smallest, label->FontSizeUsedForBestFit());
     smallest = std::floor(smallest);
-    for (const LockWheel& wheel : wheels)
+    for (LockWheel& wheel : wheels)
     {
         for (IPelText* label : wheel.texts)
         {
@@ -462,6 +481,7 @@ void CodeLock::SetEqualItemSizes()
         for (const engine::Handle<engine::Object>& holder : wheel.neighbours)
             if (IPelText* label = holder ? PointText(*holder.Get()) : nullptr)
                 label->FontSize(std::floor(neighbourFont * smallest));
+        SizeSlots(wheel, smallest);
     }
 }
 

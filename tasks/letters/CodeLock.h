@@ -143,6 +143,8 @@ private:
         engine::Handle<engine::Object> neighbours[2];
         // The blank slots at the front, before and after.
         engine::Handle<engine::Object> slots[3];
+        // The item texts' box (scene units).
+        engine::Vec2 itemBox{0.0f};
     };
 
     void CreateObj(const std::vector<std::vector<ItemPoint>>& itemPoints,
@@ -154,6 +156,8 @@ private:
     // of the drum).
     void AddWheelMarks(LockWheel& wheel, engine::Vec3 centre, engine::Vec2 itemBox, float across,
                        const engine::Color& text, const engine::Color& drum);
+    // Sizes the blank slots to items of that font size (scene units).
+    void SizeSlots(LockWheel& wheel, float font);
     // Shows the neighbours and slots of a resting drum, hides them while it turns.
     void ShowWheelMarks(LockWheel& wheel);
 

@@ -387,10 +387,8 @@ void TaskUnjumbleCodelockScript::FitAnswerSlots()
     const float number =
         list.GetPreferredValues(engine::Utf::ToUtf16(std::to_string(allAnswers.size())) + u":").x +
         0.4f * line;
-    float longest = 0.0f;
-    for (const std::u16string& answer : allAnswers)
-        longest = std::max(longest, list.GetPreferredValues(answer + u".").x);
-    const float width = std::min(longest + line, box.x - number);
+    // Each slot runs to the end of its line: a form's lines to fill, one under the other.
+    const float width = box.x - number;
     if (line <= 0.0f || width <= 0.0f) return;
     // The lines start from the box's left, or from its right where the answers read right to
     // left, or stand round its middle.
