@@ -379,6 +379,7 @@ void TaskMatchStickersScript::CreatePuzzlePlaceholders()
     const int rows = std::max(1, static_cast<int>(grid.y));
     std::vector<engine::Vec2> positions;
     const float p = PelluviaController::padding;
+    float depthStep = 1.0f;
     float scale = TaskUtils::SetGridFitInArea(std::vector<engine::Vec2>(columns * rows, puzzleSize), work,
                                               columns * rows, columns, rows, positions, {0.5f * p, 0.5f * p},
                                               {0.0f, 0.0f}, 4, false, false, nullptr);
@@ -397,6 +398,9 @@ void TaskMatchStickersScript::CreatePuzzlePlaceholders()
             std::max(0.0f, 0.5f * (box.y - p) - 0.5f * puzzleSize.y * grown * static_cast<float>(rows));
         for (engine::Vec2& at : positions)
             at = centre + (at - centre) * (grown / scale) + engine::Vec2(0.0f, rise);
+        // The sockets' depth grows with the pieces: the pieces' depths spread with it, so that a
+        // socket never reaches the next piece and cuts a hole through it.
+        depthStep = grown / scale;
         scale = grown;
     }
     const auto frame = Storage::GetTextureFromPath("Textures/stickers-placeholder");
@@ -412,7 +416,7 @@ void TaskMatchStickersScript::CreatePuzzlePlaceholders()
         piece->SetName("Placeholder");
         piece->SetParent(work, false);
         const engine::Vec2 at = i < positions.size() ? positions[i] : engine::Vec2(0.0f);
-        piece->SetLocalPosition({at.x, at.y, -2.0f * static_cast<float>(i) - 2.0f});
+        piece->SetLocalPosition({at.x, at.y, (-2.0f * static_cast<float>(i) - 2.0f) * depthStep});
         piece->SetLocalScale(engine::Vec3(0.98f * scale));
         StretchSockets(*piece);
         // Extra cells of the grid stay empty frame pieces that take no sticker.

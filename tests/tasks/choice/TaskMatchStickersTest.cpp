@@ -612,6 +612,20 @@ TEST_F(TaskMatchStickersTest, TheJigsawFillsItsAreasWithPiecesApart)
         EXPECT_GE(std::max(2.0f * screen.placeholderWidth / area.x, 2.0f * screen.placeholderHeight / area.y),
                   0.9f)
             << "the frame fills its area (piece scale " << slot << ")";
+        // A socket's surface stands half its depth in front of its piece: it must not reach the
+        // next piece in front, or it cuts a hole through that piece.
+        std::vector<float> depths;
+        float reach = 0.0f;
+        for (const StickerPhScript* place : screen.Placeholders())
+        {
+            depths.push_back(place->GetObject().Position().z);
+            for (const CustomMaskShape* mask :
+                 place->GetObject().GetComponentsInChildren<CustomMaskShape>(true))
+                reach = std::max(reach, 0.5f * mask->depth * std::abs(mask->GetObject().LossyScale().z));
+        }
+        std::sort(depths.begin(), depths.end());
+        for (std::size_t i = 1; i < depths.size(); ++i)
+            EXPECT_GT(depths[i] - depths[i - 1], reach) << "frame pieces far enough apart in depth";
         for (const StickerPhScript* place : screen.Placeholders())
         {
             const engine::Object* ghost = place->GetObject().FindChild("ghost");
