@@ -277,7 +277,8 @@ void TaskSlideshowScript::FillHolder(engine::Object* holder, int slide,
         // hand that rests on the forward button.
         const float centreY = background->Position().y;
         const float textTop = centreY + backgroundSizeY / 2.0f - p - h;
-        const CaptionBox box = ClearOfTheHand(slideImageMaxWidth, textTop, centreY - backgroundSizeY / 2.0f);
+        const CaptionBox box = ClearOfTheHand(slideImageMaxWidth, textTop,
+                                              centreY - backgroundSizeY / 2.0f + captionFootPaddings * p);
         const float t = textTop - box.bottom;
         bubble->SetIsCanvas(true);
         bubble->linkColorStr = bibleLinkColorStr;

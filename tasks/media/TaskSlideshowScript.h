@@ -39,6 +39,9 @@ public:
     static constexpr float slideMovingSpeed = 850.0f;
     static constexpr float textAreaMinHeight = 150.0f;
     static constexpr float slideTextDefPosZ = -10.0f;
+    // The room, in paddings, a caption keeps above the slide's lower edge, so that its last line
+    // does not sit on the progress bar just under the slide.
+    static constexpr float captionFootPaddings = 2.0f;
     // Builds the object of the stored template "Prefabs/Tasks/Slideshow/TaskSlideshow".
     static engine::Object& BuildTemplate(engine::World& world, engine::Object* parent);
 

@@ -369,10 +369,15 @@ TEST_F(TaskSlideshowScriptTest, APictureTakesTheSlidesTopAndItsTextTheRestUnderI
         // button takes (tested below), as the bubble's fit size less its padding all round.
         const float backgroundY = background->Position().y;
         const float textTop = backgroundY + size / 2.0f - p - image.y;
-        const TaskSlideshowScript::CaptionBox room =
-            TaskSlideshowScript::ClearOfTheHand(maxWidth, textTop, backgroundY - size / 2.0f);
+        const TaskSlideshowScript::CaptionBox room = TaskSlideshowScript::ClearOfTheHand(
+            maxWidth, textTop, backgroundY - size / 2.0f + TaskSlideshowScript::captionFootPaddings * p);
         const float textHeight = textTop - room.bottom;
         EXPECT_GT(textHeight, 0.5f * (size - p - image.y));
+        // The words' box ends well above the slide's lower edge, which the progress bar lies
+        // just under.
+        const float wordsFoot =
+            bubble->GetObject().LocalPosition().y - bubble->TitleTextMesh()->TextContainerSize().y / 2.0f;
+        EXPECT_GE(wordsFoot, -size / 2.0f + 3.0f * p - 1e-3f) << "the caption sits on the bar";
         EXPECT_NEAR(bubble->TitleTextMesh()->TextContainerSize().x, room.width - 2.0f * p, 1e-3f);
         EXPECT_NEAR(bubble->TitleTextMesh()->TextContainerSize().y, textHeight - 2.0f * p, 1e-3f);
         EXPECT_NEAR(bubble->GetObject().LocalPosition().y, size / 2.0f - p - image.y - textHeight / 2.0f,
