@@ -10,6 +10,7 @@
 #include "content/tasks/TaskAnimatedStory.h"
 #include "settings/Settings.h"
 #include "tasks/framework/HandHelper.h"
+#include "tasks/toolkit/AnimStoryProgress.h"
 #include "tasks/toolkit/TaskUtils.h"
 #include "ui/widgets/CustomKeyboard.h"
 #include "ui/widgets/InputS.h"
@@ -286,10 +287,13 @@ void TaskMapScript::FitFraming(engine::Vec2 viewSize, engine::Vec2 viewAt, float
     const float p = PelluviaController::padding;
     const float halfW = PelluviaController::ScreenWidth / 2.0f;
     const float roomTop = HeaderLowerEdge() - p;
-    const float roomBottom =
-        (HasBottomKeyboard() ? BottomStripCentreY() + BottomStripSize().y / 2.0f + KeyboardPlateMargin()
-                             : PelluviaController::NaviBarTopYPos()) +
-        p;
+    float lowest = HasBottomKeyboard()
+                       ? BottomStripCentreY() + BottomStripSize().y / 2.0f + KeyboardPlateMargin()
+                       : PelluviaController::NaviBarTopYPos();
+    // A map with a timeline shows it raised over the bar, which the map always shows.
+    if (const AnimStoryProgress* bar = Progress())
+        lowest = std::max(lowest, bar->RestingY(AnimStoryProgress::ShowMode::up));
+    const float roomBottom = lowest + p;
     const engine::Vec2 room{2.0f * (halfW - p), roomTop - roomBottom};
     if (!(room.x > 0.0f) || !(room.y > 0.0f)) return;
     const float k =

@@ -5,6 +5,7 @@
 #include "content/TaskAnimatedStoryResult.h"
 #include "content/tasks/TaskAnimatedStory.h"
 #include "tasks/stories/Visibility.h"
+#include "tasks/toolkit/AnimStoryProgress.h"
 #include "tasks/toolkit/SpineAnimControl.h"
 #include "tests/support/SourceDir.h"
 #include "tests/tasks/framework/FrameworkFixture.h"
@@ -98,6 +99,31 @@ protected:
         text.textContent = u"Go to (Nineveh)";
         map.storyImages = {text, Object("22", "keyb_bottom", {800, 800})};
         return Start();
+    }
+
+    // A boat and a house reaching the lower and right edges of the one frame's 1600 x 900
+    // viewport, on a sea as large as the canvas; `withText`: the text over them, its keyboard at
+    // the bottom.
+    void BoatAndHouseOnTheSea(bool withText)
+    {
+        map.FramesData.front().start_position = map.FramesData.front().end_position = {0.0f, 0.0f};
+        storyImage sea = Object("1", "", {0, 0});
+        sea.size = {1600.0f, 900.0f};
+        sea.position.z = 0.0f;
+        sea.imagePath = "/pictures/sea.png";
+        storyImage boat = Object("2", "", {400, 450});
+        boat.size = {400.0f, 400.0f};
+        boat.imagePath = "/pictures/boat.png";
+        storyImage house = Object("3", "tail_ltrs1", {1200, 450});
+        house.size = {400.0f, 400.0f};
+        house.imagePath = "/pictures/house.png";
+        storyImage words = Object("4", "insert_ltrs1_1;keyb_bottom", {420, 200});
+        words.size = {760.0f, 160.0f};
+        words.textContent = u"Jonah went to (Nineveh).";
+        for (const char* picture : {"/pictures/sea.png", "/pictures/boat.png", "/pictures/house.png"})
+            WriteData(picture, ::test::ResourceText("Spine/girl/skeleton.png"));
+        map.storyImages = {sea, boat, house};
+        if (withText) map.storyImages.push_back(words);
     }
 
     static void Tap(int idx) { Visibility::OnClickVisibility.Raise(idx); }
@@ -432,23 +458,7 @@ TEST_F(TaskMapScriptTest, TheFiguresStandWholeBetweenTheHeaderAndTheKeyboard)
         SCOPED_TRACE(c.width);
         PelluviaController::ScreenWidth = c.width;
         PelluviaController::ScreenHeight = c.height;
-        map.FramesData.front().start_position = map.FramesData.front().end_position = {0.0f, 0.0f};
-        storyImage sea = Object("1", "", {0, 0});
-        sea.size = {1600.0f, 900.0f};
-        sea.position.z = 0.0f;
-        sea.imagePath = "/pictures/sea.png";
-        storyImage boat = Object("2", "", {400, 450});
-        boat.size = {400.0f, 400.0f};
-        boat.imagePath = "/pictures/boat.png";
-        storyImage house = Object("3", "tail_ltrs1", {1200, 450});
-        house.size = {400.0f, 400.0f};
-        house.imagePath = "/pictures/house.png";
-        storyImage words = Object("4", "insert_ltrs1_1;keyb_bottom", {420, 200});
-        words.size = {760.0f, 160.0f};
-        words.textContent = u"Jonah went to (Nineveh).";
-        for (const char* picture : {"/pictures/sea.png", "/pictures/boat.png", "/pictures/house.png"})
-            WriteData(picture, ::test::ResourceText("Spine/girl/skeleton.png"));
-        map.storyImages = {sea, boat, house, words};
+        BoatAndHouseOnTheSea(true);
         TaskMapScript& screen = Start();
         const engine::Object* plate = screen.GetObject().FindChild("keybObj")->FindChild("keybPlate");
         ASSERT_NE(plate, nullptr);
@@ -539,6 +549,23 @@ TEST_F(TaskMapScriptTest, AFrameWithoutAPhraseShowsTheTitleAsTheInstruction)
         EXPECT_EQ(header->GetTitleText(), phrase.empty() ? map.title : phrase);
         driver.world.Destroy(screen.GetObject());
         Run(0.1);
+    }
+}
+
+// A map with a timeline shows it raised over the bar: its figures stand above the timeline.
+TEST_F(TaskMapScriptTest, TheFiguresStandAboveTheTimeline)
+{
+    map.isProgressArea = true;
+    BoatAndHouseOnTheSea(false);
+    TaskMapScript& screen = Start();
+    const AnimStoryProgress* bar = screen.Progress();
+    ASSERT_NE(bar, nullptr);
+    const float top = bar->RestingY(AnimStoryProgress::ShowMode::up);
+    for (std::size_t i = 1; i < 3; ++i)
+    {
+        const engine::Object* figure = screen.Images()[i].Get();
+        ASSERT_NE(figure, nullptr);
+        EXPECT_GE(figure->Position().y - 200.0f * figure->LossyScale().y, top) << figure->Name();
     }
 }
 
