@@ -132,8 +132,7 @@ void InfoScene::InitScene()
         CreateSocialButtons(bottomAreaTopYPos + 155.0f);
     }
 
-    for (IPelText* caption : ButtonTexts())
-        caption->FontSize(static_cast<float>(minFontSize));
+    FitListCaptions();
 
     if (teacher)
     {
@@ -153,13 +152,11 @@ void InfoScene::InitScene()
 
 void InfoScene::EnableSysSceneButtons()
 {
-    const auto enable = [](const engine::Handle<ButtonS_UI>& button, SystemLesson scene)
-    {
-        if (ButtonS_UI* b = button.Get()) b->EnableButtonUI(Lesson::IsSystemSceneDownloaded(scene));
-    };
-    enable(butShare, SystemLesson::ShareScene);
-    enable(butRate, SystemLesson::RateScene);
-    enable(supportUsBtn, SystemLesson::LabScene);
+    const auto enable = [](const engine::Handle<ButtonS_UI>& button, SystemLesson scene, ButtonColors plate)
+    { ShowListButtonEnabled(button.Get(), Lesson::IsSystemSceneDownloaded(scene), plate); };
+    enable(butShare, SystemLesson::ShareScene, ButtonColors::Blue);
+    enable(butRate, SystemLesson::RateScene, ButtonColors::Blue);
+    enable(supportUsBtn, SystemLesson::LabScene, ButtonColors::Yellow);
 }
 
 std::vector<std::string> InfoScene::SocialNames()

@@ -205,15 +205,7 @@ void SettingsScene::InitScene()
                 ButtonColors::Yellow))
             supportUsBtn = donate;
 
-    // The list's plates are a mid-tone that white reads on only with a heavy rim: their
-    // captions are near black, which reads on each of them at 4.5 : 1 or more, rimless.
-    for (IPelText* caption : ButtonTexts())
-    {
-        caption->FontSize(static_cast<float>(minFontSize));
-        if (engine::Object* plate = caption->Object().Parent())
-            if (auto* button = plate->GetComponent<ButtonS_UI>())
-                button->SetButtonCaptionTextColor(PelluviaColors::DarkBlack);
-    }
+    FitListCaptions();
 
     const bool isTeacher = Settings::PlayerRole() == teacherRole;
     if (AppConfig::EnableTeacherMode && (!Features::HasFlag("disableTeacherMode") || isTeacher))
@@ -302,29 +294,8 @@ void SettingsScene::OnTeacherToggle(bool on)
 
 void SettingsScene::EnableSysSceneButtons()
 {
-    // A disabled entry keeps its name whole, in near black or white, whichever reads on the
-    // theme's grey disabled plate (a faded name sank into it); the grey plate and the faded icon
-    // show that it is off.
-    const engine::Color plate =
-        ColorUtils::buttonColors[btnListColor == ButtonColors::Green ? ButtonColors::GreenDisabled
-                                                                     : ButtonColors::BlueDisabled];
-    const bool whiteReads = ColorUtils::ContrastRatio(ColorUtils::Theme(PelluviaColors::TextInverse), plate) >
-                            ColorUtils::ContrastRatio(ColorUtils::Theme(PelluviaColors::DarkBlack), plate);
-    const bool whiteReadsAlone =
-        whiteReads &&
-        ColorUtils::ContrastRatio(ColorUtils::Theme(PelluviaColors::TextInverse), plate) >= 4.5f;
-    const auto enable = [whiteReads, whiteReadsAlone](ButtonS_UI* button, bool on)
-    {
-        if (!button) return;
-        button->SetButtonCaptionTextColor(!on && whiteReads ? PelluviaColors::TextInverse
-                                                            : PelluviaColors::DarkBlack);
-        button->SetDisabledCaptionAlpha(1.0f);
-        button->EnableButtonUI(on);
-        // A white name that reads on the dark plate by itself goes without the kit's rim for
-        // light captions, which only made its letters look outlined.
-        if (!on && whiteReadsAlone)
-            if (IPelText* caption = button->ButtonTextObj()) caption->SetOutline({0.0f, 0.0f, 0.0f, 0.0f});
-    };
+    const auto enable = [this](ButtonS_UI* button, bool on)
+    { ShowListButtonEnabled(button, on, btnListColor); };
     enable(butNotify.Get(), Lesson::IsSystemSceneDownloaded(SystemLesson::NotifyScene));
     enable(butPaper.Get(), Lesson::IsSystemSceneDownloaded(SystemLesson::PaperScene));
 }

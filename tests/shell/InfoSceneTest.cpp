@@ -1,5 +1,6 @@
 #include "shell/InfoScene.h"
 
+#include "app/ColorUtils.h"
 #include "app/ProductSite.h"
 #include "engagement/Captcha.h"
 #include "engagement/LabScene.h"
@@ -11,9 +12,11 @@
 #include "tests/support/FrameDriver.h"
 #include "tests/support/ScopedTempFolder.h"
 #include "tests/support/app/ResetAppState.h"
+#include "ui/text/IPelText.h"
 #include "ui/widgets/ButtonS_UI.h"
 
 #include "engine/core/Object.h"
+#include "engine/render/Text.h"
 
 #include <gtest/gtest.h>
 
@@ -178,6 +181,42 @@ TEST_F(InfoSceneTest, AChildGetsNoStatisticsAndNoScroller)
     EXPECT_FALSE(scene.butStat);
     EXPECT_EQ(scene.Scroll(), nullptr);
     EXPECT_TRUE(scene.butShare);
+}
+
+// The menu's names read on their plates without a rim, as the settings list's do: near black on
+// the enabled plates (a white name needed a heavy rim that looked doubled), and a disabled entry
+// (share and rate wait for their scenes) in whichever of near black and white reads on its grey.
+TEST_F(InfoSceneTest, EveryEntrysNameReadsOnItsPlateWithoutARim)
+{
+    const bool wasNew = PelluviaController::IsNewNavi;
+    for (const bool isNew : {false, true})
+    {
+        SCOPED_TRACE(isNew ? "new style" : "old style");
+        PelluviaController::IsNewNavi = isNew;
+        ColorUtils::UpdateColorTheme();
+        InfoScene& scene = Open();
+        driver.Steps(30);
+        int disabled = 0;
+        ASSERT_FALSE(scene.ButtonTexts().empty());
+        for (IPelText* caption : scene.ButtonTexts())
+        {
+            const auto* button = caption->Object().Parent()->GetComponent<ButtonS_UI>();
+            ASSERT_NE(button, nullptr);
+            SCOPED_TRACE(caption->Object().Parent()->Name());
+            if (!button->Enabled()) ++disabled;
+            const engine::Color plate = ColorUtils::buttonColors.at(button->ButtonColor());
+            const engine::Color letters = caption->Color();
+            EXPECT_GE(ColorUtils::ContrastRatio({letters.r, letters.g, letters.b, 1.0f}, plate), 4.5f);
+            EXPECT_GE(letters.a, 0.99f) << "a faded name sinks into its plate";
+            const auto* drawn = caption->Object().GetComponent<engine::Text>();
+            ASSERT_NE(drawn, nullptr);
+            EXPECT_TRUE(!drawn->settings.outline.enabled || drawn->settings.outline.color.a == 0.0f);
+        }
+        EXPECT_GT(disabled, 0) << "the prompt scenes are not downloaded: their entries are off";
+        driver.world.DestroyImmediate(scene.GetObject());
+    }
+    PelluviaController::IsNewNavi = wasNew;
+    ColorUtils::UpdateColorTheme();
 }
 
 } // namespace

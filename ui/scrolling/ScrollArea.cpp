@@ -41,6 +41,41 @@ std::vector<IPelText*> ScrollArea::ButtonTexts() const
     return texts;
 }
 
+void ScrollArea::FitListCaptions()
+{
+    for (IPelText* caption : ButtonTexts())
+    {
+        caption->FontSize(static_cast<float>(minFontSize));
+        if (engine::Object* plate = caption->Object().Parent())
+            if (auto* button = plate->GetComponent<ButtonS_UI>())
+                button->SetButtonCaptionTextColor(PelluviaColors::DarkBlack);
+    }
+}
+
+void ScrollArea::ShowListButtonEnabled(ButtonS_UI* button, bool on, ButtonColors listColor)
+{
+    if (!button) return;
+    // A disabled entry keeps its name whole, in near black or white, whichever reads on the
+    // theme's grey disabled plate (a faded name sank into it); the grey plate and the faded icon
+    // show that it is off.
+    const ButtonColors disabled = listColor == ButtonColors::Green    ? ButtonColors::GreenDisabled
+                                  : listColor == ButtonColors::Yellow ? ButtonColors::YellowDisabled
+                                  : listColor == ButtonColors::Red    ? ButtonColors::RedDisabled
+                                                                      : ButtonColors::BlueDisabled;
+    const engine::Color plate = ColorUtils::buttonColors[disabled];
+    const float white = ColorUtils::ContrastRatio(ColorUtils::Theme(PelluviaColors::TextInverse), plate);
+    const bool whiteReads =
+        white > ColorUtils::ContrastRatio(ColorUtils::Theme(PelluviaColors::DarkBlack), plate);
+    button->SetButtonCaptionTextColor(!on && whiteReads ? PelluviaColors::TextInverse
+                                                        : PelluviaColors::DarkBlack);
+    button->SetDisabledCaptionAlpha(1.0f);
+    button->EnableButtonUI(on);
+    // A white name that reads on the dark plate by itself goes without the kit's rim for light
+    // captions, which only made its letters look outlined.
+    if (!on && whiteReads && white >= 4.5f)
+        if (IPelText* caption = button->ButtonTextObj()) caption->SetOutline({0.0f, 0.0f, 0.0f, 0.0f});
+}
+
 void ScrollArea::SetTitleText(std::string_view text)
 {
     if (text.empty()) return;

@@ -102,6 +102,15 @@ public:
                                       engine::Vec3& lpos, std::function<void(const std::string&)> OnClick,
                                       ButtonColors btnColor = ButtonColors::Blue);
 
+    // The list's plates are a mid-tone that white reads on only with a heavy rim: every labelled
+    // button's caption takes the list's smallest fitted size (minFontSize) and near black, which
+    // reads on each plate colour at 4.5 : 1 or more without a rim.
+    void FitListCaptions();
+    // Enables or disables a labelled button whose plate is listColor (Blue, Green, Yellow or Red;
+    // nothing without a button). A disabled one keeps its caption whole, in near black or white,
+    // whichever reads on the theme's disabled plate, and without a rim where white reads alone.
+    static void ShowListButtonEnabled(ButtonS_UI* button, bool on, ButtonColors listColor);
+
     void Update() override;
 
 protected:

@@ -666,11 +666,14 @@ void ButtonS_UI::EnableButtonEffect(bool enable, std::function<void()> callback)
     {
         fadeCaptionColorTw.Complete();
         IPelText* text = _captionText;
-        const engine::Color from = text->Color();
+        // Only the alpha fades: a caption colour given while it fades (or before an earlier fade
+        // is completed) stays.
         fadeCaptionColorTw = tweens.To<float>(
             text->Object(), [text] { return text->Color().a; },
-            [text, from](float a) {
-                text->SetColor({from.r, from.g, from.b, a});
+            [text](float a)
+            {
+                const engine::Color now = text->Color();
+                text->SetColor({now.r, now.g, now.b, a});
             },
             enable ? 1.0f : disabledCaptionAlpha, 0.3f);
     }
