@@ -387,8 +387,19 @@ void TaskClassifyChooseScript::AddBubblePlaceholders()
     // A question picture fits into the cell's width and half its height, keeping its shape. Half
     // the cell under a question bubble a quarter of it high left the figure a quarter, its answer
     // cards a fingertip too small to tap: the picture and the figure share the room under the
-    // bubble evenly instead.
-    const float tall = std::min(H / 2.0f, (H - 0.25f * H) / 2.0f);
+    // bubble evenly instead. In a wide cell, where a figure could grow taller than that half
+    // before it fills the cell's width, the picture gives it up to a fifth of its share.
+    const float space = H - 0.25f * H;
+    float figureWants = 0.0f;
+    for (const engine::Handle<engine::Object>& handle : skeletonObjs)
+        if (engine::Object* figure = handle.Get())
+        {
+            if (auto* animation = figure->GetComponent<engine::SkeletonAnimation>()) animation->Advance(0.0f);
+            const engine::Aabb seen = FigureExtent(*figure, FigureParts::Seen);
+            if (const engine::Vec3 drawn = seen.Size(); !seen.empty && drawn.x > 0.0f && drawn.y > 0.0f)
+                figureWants = std::max(figureWants, drawn.y * 0.9f * W / drawn.x / 0.92f);
+        }
+    const float tall = std::min(H / 2.0f, std::clamp(space - figureWants, 0.4f * space, 0.5f * space));
     const auto pictureSize = [W, tall](const engine::Texture& texture)
     {
         const float pw = static_cast<float>(texture.Width());

@@ -566,8 +566,16 @@ TEST_F(TaskClassifyChooseTest, AFigureUnderAPictureHasAsMuchRoomAsThePicture)
     EXPECT_TRUE(height >= 0.85f * pictureBox->size.y || width >= 0.85f * size.x)
         << "the figure is " << width << " x " << height << " under a picture " << pictureBox->size.y
         << " high in a cell of " << size.x << " x " << size.y;
-    EXPECT_GE(picture->Position().y - pictureBox->size.y / 2.0f, figure.TransformPoint(extent.max).y - 0.5f)
+    const engine::Aabb seen =
+        TaskClassifyChooseScript::FigureExtent(figure, TaskClassifyChooseScript::FigureParts::Seen);
+    ASSERT_FALSE(seen.empty);
+    EXPECT_GE(picture->Position().y - pictureBox->size.y / 2.0f, figure.TransformPoint(seen.max).y - 0.5f)
         << "the figure stands under the picture";
+    // A wide cell holds the figure back by its height alone: the picture gives it some of its
+    // share, so that its answer cards grow.
+    EXPECT_GT(std::abs(figure.TransformPoint(seen.max).y - figure.TransformPoint(seen.min).y),
+              pictureBox->size.y)
+        << "what is seen of the figure is taller than the picture";
 }
 
 // A task without areas of its own gives its figures both default work areas: standing in the
