@@ -119,9 +119,14 @@ void TaskUnjumbleCodelockScript::CreateCounter(const engine::Color& frame, const
 {
     counter = BestResult::Init("0", "", BestResult::CounterDefault);
     if (!counter) return;
-    counter->SetBackColor(frame);
-    const engine::Color text =
-        ColorUtils::IsClear(lockText) ? ColorUtils::pelluviaColors[PelluviaColors::TextInverse] : lockText;
+    // The disc is drawn opaque, as the lock's frame is: the default areas' faint white would
+    // leave the number on whatever lies behind, the white title bar. The number keeps the lock's
+    // text colour where it reads on the disc, else turns black or white.
+    const engine::Color disc{frame.r, frame.g, frame.b, 1.0f};
+    counter->SetBackColor(disc);
+    const engine::Color text = ColorUtils::ReadableOn(
+        ColorUtils::IsClear(lockText) ? ColorUtils::pelluviaColors[PelluviaColors::TextInverse] : lockText,
+        disc);
     counter->SetCounterColor(text);
     counter->SetBestResultColor({text.r, text.g, text.b, 0.8f * text.a});
     engine::Object& widget = counter->GetObject();

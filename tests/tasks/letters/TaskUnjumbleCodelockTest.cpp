@@ -752,6 +752,30 @@ TEST_F(TaskUnjumbleCodelockTest, ASingleAnswerStandsInTheMiddleRowAndTheCounterG
     EXPECT_EQ(screen.diamondsReward, 1);
 }
 
+// The game-mode counter stands on a disc of the lock's frame colour, which the default areas
+// leave a faint white: the disc is drawn opaque, as the frame is, and the number reads on it.
+TEST_F(TaskUnjumbleCodelockTest, TheCountersNumberReadsOnItsDisc)
+{
+    for (const char* work2 :
+         {"", R"(, "areas": [{"name": "bubble", "height": 14}, {"name": "work", "height": 30},
+        {"name": "work2", "height": 40, "bg_color": "#F5E6C8FF", "items_font_color": "#FFF8E0FF"}])"})
+    {
+        SCOPED_TRACE(work2);
+        UseTask(LockTask(std::string(R"(, "game_mode": true)") + work2));
+        LessonResult::CreateNewLessonResult(12, nullptr, nullptr, u"");
+        auto& screen = Start<CodelockScreen>();
+        Spell(screen, {u"Jesus", u"wept", u"much"});
+        ASSERT_NE(screen.counter, nullptr);
+        const auto* disc = screen.counter->GetObject().GetComponent<PelSprite>();
+        ASSERT_NE(disc, nullptr);
+        EXPECT_FLOAT_EQ(disc->Color().a, 1.0f);
+        ASSERT_NE(screen.counter->Counter(), nullptr);
+        EXPECT_GE(ColorUtils::ContrastRatio(screen.counter->Counter()->Color(), disc->Color()), 4.5f);
+        driver.world.Destroy(screen.GetObject());
+        driver.Step(frame);
+    }
+}
+
 TEST_F(TaskUnjumbleCodelockTest, ALongAnswersListScrollsAndANewAnswerBringsItsEndIntoView)
 {
     // Twelve numbered lines from the start: taller than the work area.
