@@ -435,20 +435,89 @@ void TaskMatchStickersScript::CreatePuzzlePlaceholders()
     placeholdersReady = true;
 }
 
-float TaskMatchStickersScript::FrameFoot() const
+engine::Rect TaskMatchStickersScript::FrameBox() const
 {
-    if (!work) return -std::numeric_limits<float>::max();
-    const auto* box = work->GetComponent<engine::BoxCollider>();
-    float foot = work->Position().y + (box ? box->center.y - box->size.y / 2.0f : 0.0f);
-    bool any = false;
+    const auto* box = work ? work->GetComponent<engine::BoxCollider>() : nullptr;
+    if (!box) return {};
+    engine::Vec2 low{std::numeric_limits<float>::max()};
+    engine::Vec2 high{-std::numeric_limits<float>::max()};
     for (const auto& child : work->Children())
         if (child->Name() == "Placeholder")
         {
-            const float low = child->Position().y - 0.5f * puzzleSize.y * std::abs(child->LossyScale().y);
-            foot = any ? std::min(foot, low) : low;
-            any = true;
+            const engine::Vec2 half = 0.5f * puzzleSize * std::abs(child->LossyScale().x);
+            const engine::Vec2 at{child->Position().x, child->Position().y};
+            low = glm::min(low, at - half);
+            high = glm::max(high, at + half);
         }
-    return foot;
+    if (low.x > high.x)
+    {
+        // No frame yet: it would take the whole work area.
+        const engine::Vec2 at =
+            engine::Vec2(work->Position().x, work->Position().y) + engine::Vec2(box->center.x, box->center.y);
+        low = at - 0.5f * engine::Vec2(box->size.x, box->size.y);
+        high = at + 0.5f * engine::Vec2(box->size.x, box->size.y);
+    }
+    return {low.x, low.y, high.x - low.x, high.y - low.y};
+}
+
+JigsawPieces::Layout TaskMatchStickersScript::LooseLayout(int count)
+{
+    const float p = PelluviaController::padding;
+    const float frameScale = placeholderHeight > 0.0f ? placeholderHeight / puzzleSize.y : 2.0f;
+    const auto* box2 = work2->GetComponent<engine::BoxCollider>();
+    const auto* box = work->GetComponent<engine::BoxCollider>();
+    // The sticker area and the work area in world units.
+    const engine::Vec2 centre2 =
+        engine::Vec2(work2->Position().x, work2->Position().y) + engine::Vec2(box2->center.x, box2->center.y);
+    const engine::Vec2 size2{box2->size.x, box2->size.y};
+    const float workTop = work->Position().y + box->center.y + 0.5f * box->size.y;
+    const engine::Rect frame = FrameBox();
+    const float band = WordBand(puzzleSize);
+    // Below the frame: the sticker area and the band the frame leaves free above it.
+    const float free = std::max(0.0f, frame.y - p - (centre2.y + 0.5f * size2.y));
+    JigsawPieces::Layout below =
+        JigsawPieces::LayLoose(count, puzzleSize, band, {size2.x, size2.y + free}, p, p, frameScale);
+    for (engine::Vec2& at : below.positions)
+        at += centre2 + engine::Vec2(0.0f, 0.5f * free);
+    // Beside the frame, half the pieces on either side, from the work area's top down to the
+    // sticker area's foot: on a wide screen the frame leaves its sides free.
+    const float left = centre2.x - 0.5f * size2.x;
+    const float right = centre2.x + 0.5f * size2.x;
+    const float bottom = centre2.y - 0.5f * size2.y;
+    const float side = std::min(frame.x - p - left, right - (frame.x + frame.width) - p);
+    const int first = (count + 1) / 2;
+    const engine::Vec2 room{side, workTop - bottom};
+    JigsawPieces::Layout beside = JigsawPieces::LayLoose(first, puzzleSize, band, room, p, p, frameScale);
+    if (side <= 0.0f || beside.scale <= below.scale)
+    {
+        below.positions = ToLocal(below.positions);
+        return below;
+    }
+    const JigsawPieces::Layout rest =
+        JigsawPieces::LayLoose(count - first, puzzleSize, band, room, p, p, beside.scale);
+    // The frame comes down to the middle of that room, so that no band below it is left empty.
+    const float middle = 0.5f * (workTop + bottom);
+    const float down = frame.y + 0.5f * frame.height - middle;
+    for (const auto& child : work->Children())
+        if (child->Name() == "Placeholder") child->Translate({0.0f, -down, 0.0f});
+    for (engine::Vec2& at : beside.positions)
+        at += engine::Vec2(left + 0.5f * side, middle);
+    for (const engine::Vec2& at : rest.positions)
+        beside.positions.push_back(at + engine::Vec2(right - 0.5f * side, middle));
+    beside.columns = count;
+    beside.rows = 1;
+    beside.positions = ToLocal(beside.positions);
+    return beside;
+}
+
+std::vector<engine::Vec2> TaskMatchStickersScript::ToLocal(const std::vector<engine::Vec2>& world) const
+{
+    std::vector<engine::Vec2> local;
+    const engine::Vec3 origin = work2->Position();
+    const float scale = std::abs(work2->LossyScale().x) > 0.0f ? std::abs(work2->LossyScale().x) : 1.0f;
+    for (const engine::Vec2& at : world)
+        local.push_back((at - engine::Vec2(origin.x, origin.y)) / scale);
+    return local;
 }
 
 void TaskMatchStickersScript::LoadStickers()
@@ -474,23 +543,17 @@ void TaskMatchStickersScript::CreateStickers(const std::vector<std::shared_ptr<e
         return;
     }
     engine::World& world = GetWorld();
-    const float p = PelluviaController::padding;
     const int n = static_cast<int>(std::min(textures.size(), task->matchItems.size()));
     const std::vector<int> order = TaskUtils::RandomInt(n);
-    const engine::Vec2 area = engine::BoxCollider::SizeXY(work2);
     // The stickers in their shuffled order: sticker g stands for item order[g].
     std::vector<engine::Object*> stickers(n, nullptr);
     if (isPuzzleView)
     {
-        // The loose pieces lie in the sticker area and the band the frame leaves free above it,
-        // each with its tabs and its word clear of the others, as large as that room lets them
-        // stand but never larger than their places in the frame. The grid of the sticker area
-        // alone left them small, their tabs touching and their words over their pictures.
-        const float frameScale = placeholderHeight > 0.0f ? placeholderHeight / puzzleSize.y : 2.0f;
-        const engine::Vec3 centre = work2->GetComponent<engine::BoxCollider>()->center;
-        const float free = std::max(0.0f, FrameFoot() - p - (work2->Position().y + centre.y + area.y / 2.0f));
-        const JigsawPieces::Layout layout = JigsawPieces::LayLoose(n, puzzleSize, WordBand(puzzleSize),
-                                                                   {area.x, area.y + free}, p, p, frameScale);
+        // The loose pieces lie apart, each with its tabs and its word clear of the others, as
+        // large as the room below or beside the frame lets them stand but never larger than
+        // their places in it. The grid of the sticker area alone left them small, their tabs
+        // touching and their words over their pictures.
+        const JigsawPieces::Layout layout = LooseLayout(n);
         const int columns = std::max(1, layout.columns);
         const int rows = std::max(1, layout.rows);
         // Loose piece j has the shape of frame piece j and the picture of item j.
@@ -506,8 +569,7 @@ void TaskMatchStickersScript::CreateStickers(const std::vector<std::shared_ptr<e
                 const engine::Vec2 at = static_cast<std::size_t>(g) < layout.positions.size()
                                             ? layout.positions[g]
                                             : engine::Vec2(0.0f);
-                piece->SetLocalPosition(
-                    {centre.x + at.x, centre.y + free / 2.0f + at.y, -2.0f * static_cast<float>(g + 1)});
+                piece->SetLocalPosition({at.x, at.y, -2.0f * static_cast<float>(g + 1)});
                 piece->SetLocalScale(engine::Vec3(layout.scale));
                 stickers[g] = piece;
             }

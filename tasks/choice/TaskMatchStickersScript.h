@@ -3,6 +3,7 @@
 #include "content/TaskMatchResult.h"
 #include "content/tasks/Task.h"
 #include "content/tasks/TaskMatch.h"
+#include "tasks/choice/JigsawPieces.h"
 #include "tasks/choice/StickerPhScript.h"
 #include "tasks/framework/TaskScript.h"
 
@@ -89,8 +90,16 @@ private:
                          const std::shared_ptr<engine::Texture>& texture);
     void CreatePuzzlePlaceholders();
     void LoadStickers();
-    // The jigsaw frame's lower edge, world y; the work area's lower edge before it is built.
-    float FrameFoot() const;
+    // The jigsaw frame's box in world units; the work area's before the frame is built.
+    engine::Rect FrameBox() const;
+    // Where count loose pieces go (local units of the sticker area): below the frame, in the
+    // sticker area and the band the frame leaves free above it, or half on either side of the
+    // frame from the work area's top to the sticker area's foot, whichever lets them stand
+    // larger; never larger than the frame's pieces. Beside it, the frame moves down to the
+    // middle of that height. Needs both areas with box colliders.
+    JigsawPieces::Layout LooseLayout(int count);
+    // World points as local points of the sticker area.
+    std::vector<engine::Vec2> ToLocal(const std::vector<engine::Vec2>& world) const;
     // The stickers of the stickers and images views, sticker g showing the picture of item
     // order[g], laid into the sticker area at scale 1; empty when the pictures cannot be packed.
     std::vector<engine::Object*>
