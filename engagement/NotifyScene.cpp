@@ -185,6 +185,10 @@ void NotifyScene::SetClockControl()
     wheel->CreatePointsW(10, texts, {0.173f, 0.173f, 0.173f, 1.0f}, 30.0f, false, {}, 1.2f, true);
     wheel->SetWheelFrameBorder({0.37f, 0.37f, 0.25f, 0.25f});
     wheel->SetWheelFrameSize(wheel->WheelFrameSize() * 1.04f);
+    // On a card of the page's cream, as the wizard's wheels: the frame's filled corners showed
+    // as a black box round the wheel.
+    wheel->StandOnCard(*notifyTrf.Get(), PelluviaColors::ShadeWhite, 9.5f,
+                       0.5f * PelluviaController::padding);
     wheel3d = *wheel;
     const int first = InitialIndex(Settings::UserNotifyMinute());
     sHour = engine::Utf::ToUtf8(texts[static_cast<std::size_t>(first)]);

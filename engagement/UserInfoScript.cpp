@@ -312,17 +312,9 @@ void UserInfoScript::SetWheel(engine::Vec3 size, int points, float fontSize,
     // the card's colour and melt into it, where on the screen's gradient they showed as a plain
     // box.
     if (engine::Object* old = wheelCard.Get()) GetWorld().DestroyImmediate(*old);
-    const float pad = PelluviaController::padding;
-    const engine::Vec2 frameSize = wheel->WheelFrameSize();
-    const engine::Vec3 at = wheel->GetObject().LocalPosition();
-    engine::Object* card = TaskUtils::CreatePanel(scene, {at.x, at.y, at.z + wheelCardDepth},
-                                                  frameSize + engine::Vec2(3.0f * pad), 0.6f, wheelCardColor);
-    if (!card) return;
-    card->SetName("WheelCard");
-    wheelCard = *card;
-    if (engine::Object* frame = wheel->GetObject().FindDeep("wheelFrame"))
-        if (auto* sprite = frame->GetComponent<PelSprite>())
-            sprite->SetColor(ColorUtils::Theme(wheelCardColor));
+    if (engine::Object* card =
+            wheel->StandOnCard(*scene, wheelCardColor, wheelCardDepth, 1.5f * PelluviaController::padding))
+        wheelCard = *card;
 }
 
 void UserInfoScript::DestroyWheel()

@@ -304,8 +304,8 @@ class ReminderPixelTest : public test::FrameworkTest
 {
 };
 
-// The reminder prompt on a first showing: the title, the wheel of hours on "at this time" and
-// the two buttons.
+// The reminder prompt on a first showing: the title, the wheel of hours on "at this time" on its
+// cream card, and the two buttons.
 TEST_F(ReminderPixelTest, TheReminderPrompt)
 {
     ::test::PixelShot shot(driver);
@@ -329,6 +329,17 @@ TEST_F(ReminderPixelTest, TheReminderPrompt)
     EXPECT_TRUE(Differs(shot, {confirm.x, confirm.y}, {confirm.x + 300.0f, confirm.y}));
     const engine::Vec3 wheel = notify.wheel3d->GetObject().Position();
     EXPECT_TRUE(Differs(shot, {wheel.x, wheel.y}, {-600.0f, wheel.y}));
+    // The frame's filled corners stand on a card of the page's cream: they showed as a black box.
+    const engine::Vec2 half = notify.wheel3d->WheelFrameSize() * 0.5f;
+    const engine::Color cream = ColorUtils::Theme(PelluviaColors::ShadeWhite);
+    for (const engine::Vec2 corner : {engine::Vec2{-1.0f, 1.0f}, engine::Vec2{1.0f, -1.0f}})
+    {
+        const engine::Color32 seen =
+            shot.At({wheel.x + corner.x * (half.x - 4.0f), wheel.y + corner.y * (half.y - 4.0f)});
+        EXPECT_NEAR(seen.r, cream.r * 255.0f, 6.0f);
+        EXPECT_NEAR(seen.g, cream.g * 255.0f, 6.0f);
+        EXPECT_NEAR(seen.b, cream.b * 255.0f, 6.0f);
+    }
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "ui/widgets/PelSprite.h"
 #include "ui/widgets/PointButton.h"
 #include "ui/text/UTextCreate.h"
+#include "ui/drawing/TaskUtilsAreas.h"
 #include "ui/drawing/WidgetParts.h"
 #include "ui/widgets/ClickSounds.h"
 
@@ -217,6 +218,19 @@ engine::Vec2 WheelAiming::WheelFrameSize() const
     const engine::Object* frame = trWheelFrame.Get();
     const PelSprite* sprite = frame ? frame->GetComponent<PelSprite>() : nullptr;
     return sprite ? sprite->Size() : engine::Vec2{0.0f};
+}
+
+engine::Object* WheelAiming::StandOnCard(engine::Object& parent, PelluviaColors card, float behind,
+                                         float margin)
+{
+    const engine::Vec3 at = GetObject().LocalPosition();
+    PelSprite* plate = TaskUtilsAreas::CreatePanel(
+        &parent, {at.x, at.y, at.z + behind}, WheelFrameSize() + engine::Vec2(2.0f * margin), 0.6f, card);
+    if (!plate) return nullptr;
+    plate->GetObject().SetName("WheelCard");
+    if (engine::Object* frame = trWheelFrame.Get())
+        if (auto* sprite = frame->GetComponent<PelSprite>()) sprite->SetColor(ColorUtils::Theme(card));
+    return &plate->GetObject();
 }
 
 void WheelAiming::SetWheelFrameSize(engine::Vec2 size)

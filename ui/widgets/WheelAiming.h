@@ -96,6 +96,11 @@ public:
     engine::Vec2 WheelFrameSize() const;
     void SetWheelFrameSize(engine::Vec2 size);
     void SetWheelFrameBorder(engine::Vec4 border);
+    // Stands the wheel on a rounded card of theme colour `card` made under `parent` (which owns
+    // it), as deep as the wheel plus `behind` units and `margin` units wider than the frame on
+    // every side; the frame's filled corners take the card's colour and melt into it, where on a
+    // screen's own background they showed as a plain box. Returns the card, null on failure.
+    engine::Object* StandOnCard(engine::Object& parent, PelluviaColors card, float behind, float margin);
     engine::Vec2 AimSize() const { return aimSize; }
     void SetAimSize(engine::Vec2 size);
 
