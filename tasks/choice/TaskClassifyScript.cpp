@@ -373,7 +373,12 @@ void TaskClassifyScript::CreatePlaceholdersGrid()
         TaskUtils::DestroyTrf(cell.FindChild("highlightSprite"));
         const auto& picture = answerGroups[i].groupBgImage;
         if (!picture || picture->Height() <= 0) continue;
-        const engine::Vec2 size = engine::BoxCollider::SizeXY(&cell);
+        // The picture keeps a padding unit off the cell's sides and floor: a drawing that reaches
+        // its own edges (a whale's tail) read as cut off by the cell's.
+        const engine::Vec2 cellSize = engine::BoxCollider::SizeXY(&cell);
+        const float inset = PelluviaController::padding;
+        const engine::Vec2 size{std::max(cellSize.x - 2.0f * inset, 0.5f * cellSize.x),
+                                std::max(cellSize.y - 2.0f * inset, 0.5f * cellSize.y)};
         float width = static_cast<float>(picture->Width()) * size.y / static_cast<float>(picture->Height());
         float height = size.y;
         std::shared_ptr<engine::Texture> shown = picture;
@@ -386,7 +391,7 @@ void TaskClassifyScript::CreatePlaceholdersGrid()
         else if (width > size.x)
         {
             // Uncropped, a picture wider than its cell would spread over the neighbouring
-            // groups: it shrinks to the cell's width, keeping its shape, on the cell's floor.
+            // groups: it shrinks to the cell's width, keeping its shape, above the cell's floor.
             height *= size.x / width;
             width = size.x;
         }
@@ -397,7 +402,7 @@ void TaskClassifyScript::CreatePlaceholdersGrid()
             quad->SetParent(&cell, false);
             // In front of the cell's plate (its place colour), behind its name and bubble: behind
             // the plate the picture showed through it as through a veil.
-            quad->SetLocalPosition({0.0f, height / 2.0f - size.y / 2.0f, -0.05f});
+            quad->SetLocalPosition({0.0f, height / 2.0f - cellSize.y / 2.0f + inset, -0.05f});
         }
     }
     if (strips)
@@ -530,6 +535,7 @@ void TaskClassifyScript::AddItemsToPlaceholders()
             smallestName = std::min(smallestName, CreateGroupName(i));
         if (ItemAnim* anim = cell.GetComponent<ItemAnim>()) anim->idMark = i;
     }
+    KeepNamesClearOfPictures();
     if (smallestName <= 999)
         for (engine::Object* cell : oGridCellAreas)
             if (engine::Object* name = cell->FindChild("GroupName"))
@@ -636,20 +642,15 @@ int TaskClassifyScript::CreateGroupName(int i)
     {
         engine::Object& name = component->GetObject();
         name.SetLocalPosition({0.0f, baseY + task->groupNameOffset * container.y / 100.0f, z});
-        KeepNameClearOfPicture(i, name, *text);
     }
     return static_cast<int>(text->GetFontSize());
 }
 
-void TaskClassifyScript::KeepNameClearOfPicture(int i, engine::Object& name, IPelText& text)
+bool TaskClassifyScript::NameCoversPicture(int i, const engine::Object& name, IPelText& text) const
 {
-    // A name written over its group's picture (a picture cropped to fill a narrow cell) could
-    // not be read against it: the name moves to a band along the cell's top, and a picture
-    // reaching into that band shrinks to the height left, still standing on the cell's floor.
-    engine::Object& cell = *oGridCellAreas[i];
-    engine::Object* picture = cell.FindChild("backgroundImage");
+    const engine::Object& cell = *oGridCellAreas[i];
     const engine::Vec2 shown = answerGroups[i].groupBgSize;
-    if (!picture || shown.x <= 0.0f || shown.y <= 0.0f) return;
+    if (!cell.FindChild("backgroundImage") || shown.x <= 0.0f || shown.y <= 0.0f) return false;
     const engine::Vec2 size = engine::BoxCollider::SizeXY(&cell);
     const engine::Vec2 box = text.TextContainerSize();
     const float width = std::min(text.PreferredWidth(), box.x);
@@ -657,20 +658,51 @@ void TaskClassifyScript::KeepNameClearOfPicture(int i, engine::Object& name, IPe
     const float left = alignment == static_cast<int>(TaskUtils::Anchor::MiddleLeft)    ? -box.x / 2.0f
                        : alignment == static_cast<int>(TaskUtils::Anchor::MiddleRight) ? box.x / 2.0f - width
                                                                                        : -width / 2.0f;
-    const engine::Vec3 at = name.LocalPosition();
-    const float bottom = -size.y / 2.0f;
+    const float y = name.LocalPosition().y;
+    const float floor = -size.y / 2.0f + PelluviaController::padding;
     const bool across = left < shown.x / 2.0f && left + width > -shown.x / 2.0f;
-    const bool within = at.y - box.y / 2.0f < bottom + shown.y && at.y + box.y / 2.0f > bottom;
-    if (!across || !within) return;
-    const float band = box.y + PelluviaController::padding;
+    const bool within = y - box.y / 2.0f < floor + shown.y && y + box.y / 2.0f > floor;
+    return across && within;
+}
+
+void TaskClassifyScript::MoveNameIntoBand(int i, engine::Object& name, IPelText& text)
+{
+    engine::Object& cell = *oGridCellAreas[i];
+    const engine::Vec2 size = engine::BoxCollider::SizeXY(&cell);
+    const float band = text.TextContainerSize().y + PelluviaController::padding;
     if (size.y <= 2.0f * band) return;
-    const float scale = std::min(1.0f, (size.y - band) / shown.y);
-    const engine::Vec3 z = picture->LocalPosition();
-    picture->SetLocalScale({scale, scale, 1.0f});
-    picture->SetLocalPosition({z.x, bottom + shown.y * scale / 2.0f, z.z});
-    answerGroups[i].groupBgSize = shown * scale;
+    // A picture reaching into the band shrinks to the height left, still standing where it stood.
+    const engine::Vec2 shown = answerGroups[i].groupBgSize;
+    if (engine::Object* picture = cell.FindChild("backgroundImage"); picture && shown.y > 0.0f)
+    {
+        const float floor = -size.y / 2.0f + PelluviaController::padding;
+        const float scale = std::min(1.0f, (size.y / 2.0f - band - floor) / shown.y);
+        const engine::Vec3 z = picture->LocalPosition();
+        picture->SetLocalScale({scale, scale, 1.0f});
+        picture->SetLocalPosition({z.x, floor + shown.y * scale / 2.0f, z.z});
+        answerGroups[i].groupBgSize = shown * scale;
+    }
     text.SetAlignment(static_cast<int>(TaskUtils::Anchor::MiddleCenter));
-    name.SetLocalPosition({0.0f, size.y / 2.0f - band / 2.0f, at.z});
+    name.SetLocalPosition({0.0f, size.y / 2.0f - band / 2.0f, name.LocalPosition().z});
+}
+
+void TaskClassifyScript::KeepNamesClearOfPictures()
+{
+    // A name written over its group's picture (a picture cropped to fill a narrow cell) could
+    // not be read against it: it moves to a band along its cell's top. The other names of the
+    // screen go with it, so that all stand at one height.
+    std::vector<std::pair<engine::Object*, IPelText*>> names(oGridCellAreas.size(), {nullptr, nullptr});
+    bool covered = false;
+    for (std::size_t n = 0; n < oGridCellAreas.size() && n < answerGroups.size(); ++n)
+        if (engine::Object* name = oGridCellAreas[n]->FindChild("GroupName"))
+            if (IPelText* text = name->GetComponent<IPelText>())
+            {
+                names[n] = {name, text};
+                covered = covered || NameCoversPicture(static_cast<int>(n), *name, *text);
+            }
+    if (!covered) return;
+    for (std::size_t n = 0; n < names.size(); ++n)
+        if (names[n].first) MoveNameIntoBand(static_cast<int>(n), *names[n].first, *names[n].second);
 }
 
 int TaskClassifyScript::GetMinFontSize()

@@ -148,10 +148,12 @@ private:
     void AddItemsToPlaceholders();
     void AddDropZone(int i);
     int CreateGroupName(int i);
-    // Moves a name that lies over its group's picture into a band along the cell's top, the
-    // picture shrinking below it where it reaches into the band; leaves a name clear of the
-    // picture where it is.
-    void KeepNameClearOfPicture(int i, engine::Object& name, IPelText& text);
+    // When a group name lies over its group's picture, moves every group name into a band along
+    // its cell's top, a picture shrinking below it where it reaches into the band; leaves the
+    // names where they are when none covers a picture.
+    void KeepNamesClearOfPictures();
+    bool NameCoversPicture(int i, const engine::Object& name, IPelText& text) const;
+    void MoveNameIntoBand(int i, engine::Object& name, IPelText& text);
     int GetMinFontSize();
     engine::Object* CreatePlaceholderBubble(int i);
     void QuestHolderCreate();

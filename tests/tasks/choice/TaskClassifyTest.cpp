@@ -816,10 +816,11 @@ TEST_F(TaskClassifyTest, AWideGroupPictureIsCroppedToItsCellWhenAsked)
     EXPECT_LT(shown.Width(), 400);
 }
 
-// A group's name stands clear of its picture, and the picture stands on its cell's floor: a
-// picture cropped to fill its cell gives up a band along the cell's top for the name and still
-// fills most of the cell's height; a low picture leaves that band free as it is, and a picture
-// that leaves the name's side free keeps its size and the name its place.
+// A group's name stands clear of its picture, and the picture stands a padding unit above its
+// cell's floor: a picture cropped to fill its cell gives up a band along the cell's top for the
+// name and still fills most of the cell's height, and the other group's name goes up with it to
+// one height; a low picture leaves that band free as it is, and a picture that leaves the name's
+// side free keeps its size and the name its place.
 TEST_F(TaskClassifyTest, AGroupNameStandsClearOfItsPicture)
 {
     struct Case
@@ -879,7 +880,12 @@ TEST_F(TaskClassifyTest, AGroupNameStandsClearOfItsPicture)
                            << at.x - drawn.x / 2.0f << " .. " << at.x + drawn.x / 2.0f;
         const engine::Vec2 size = engine::BoxCollider::SizeXY(&cell);
         EXPECT_GE(y - box.y / 2.0f, cell.Position().y - size.y / 2.0f - 0.5f) << "the name stays in its cell";
-        EXPECT_NEAR(at.y - drawn.y / 2.0f, cell.Position().y - size.y / 2.0f, 0.5f) << "on the floor";
+        EXPECT_NEAR(at.y - drawn.y / 2.0f, cell.Position().y - size.y / 2.0f + PelluviaController::padding,
+                    0.5f)
+            << "a padding above the floor";
+        const engine::Object* other = screen.Cells()[1]->FindChild("GroupName");
+        ASSERT_NE(other, nullptr);
+        if (c.shrinks) EXPECT_NEAR(other->Position().y, y, 0.5f) << "the names stand at one height";
         EXPECT_LE(at.y + drawn.y / 2.0f, cell.Position().y + size.y / 2.0f + 0.5f);
         if (c.shrinks)
             EXPECT_GE(drawn.y, 0.7f * size.y) << "the picture still fills most of its cell";
@@ -890,7 +896,7 @@ TEST_F(TaskClassifyTest, AGroupNameStandsClearOfItsPicture)
     }
 }
 
-// Without the crop a wide group picture shrinks into its own cell, standing on its floor.
+// Without the crop a wide group picture shrinks into its own cell, standing above its floor.
 TEST_F(TaskClassifyTest, AnUncroppedWideGroupPictureStaysInsideItsCell)
 {
     std::string json = ClassifyTask();
@@ -913,9 +919,11 @@ TEST_F(TaskClassifyTest, AnUncroppedWideGroupPictureStaysInsideItsCell)
     const auto* renderer = picture->GetComponentInChildren<engine::MeshRenderer>();
     ASSERT_TRUE(renderer && renderer->mesh);
     const engine::Vec3 size = renderer->mesh->GetBounds().Size();
-    EXPECT_NEAR(size.x, cellBox->size.x, 0.5f);
-    EXPECT_NEAR(size.y, cellBox->size.x / 4.0f, 0.5f) << "the picture keeps its shape";
-    EXPECT_NEAR(picture->LocalPosition().y - size.y / 2.0f, -cellBox->size.y / 2.0f, 0.5f);
+    // A padding unit off the cell's sides and floor: a drawing reaching its own edges read as cut.
+    const float p = PelluviaController::padding;
+    EXPECT_NEAR(size.x, cellBox->size.x - 2.0f * p, 0.5f);
+    EXPECT_NEAR(size.y, size.x / 4.0f, 0.5f) << "the picture keeps its shape";
+    EXPECT_NEAR(picture->LocalPosition().y - size.y / 2.0f, -cellBox->size.y / 2.0f + p, 0.5f);
     // The picture lies in front of its cell's plate (the place colour), which veiled it when it
     // lay behind; the group's name and its answers bubble stand in front of the picture.
     const auto* plate = screen.Cells()[0]->GetComponent<engine::SlicedSprite>();
