@@ -400,6 +400,11 @@ void PaperScene::InitScene()
             if (!point) continue;
             point->SetName("Dot" + std::to_string(i + slideNum));
             point->SetLocalScale(engine::Vec3(0.2f));
+            // A white dot on the pale page showed only as a faint blur: a brown ring behind it
+            // shows where the pages are.
+            if (engine::Object* rim = TaskUtils::CreatePanel(point, {0.0f, 0.0f, 0.1f}, {104.0f, 104.0f},
+                                                             1.0f, PelluviaColors::Brown))
+                rim->SetName("DotRim");
             dot.emplace_back(*point);
         }
         SetDot(slideNum, true);

@@ -390,6 +390,18 @@ TEST_F(PaperSceneTest, TheArrowsMoveOneSlideAtATimeAndTheDotsFollow)
     EXPECT_EQ(dotColour(0), yellow);
     EXPECT_EQ(dotColour(1), ColorUtils::white);
     EXPECT_NEAR(paper.backwardBtn->GetObject().LocalScale().x, 0.0f, 0.01f);
+    // Each dot shows on the pale page by a ring behind it that stands out from a white dot.
+    for (const auto& dot : paper.dot)
+    {
+        ASSERT_TRUE(dot);
+        const engine::Object* rim = dot->FindChild("DotRim");
+        ASSERT_NE(rim, nullptr) << dot->Name();
+        const auto* ring = rim->GetComponent<PelSprite>();
+        ASSERT_NE(ring, nullptr);
+        EXPECT_GT(ring->Size().x, dot->GetComponent<PelSprite>()->Size().x);
+        EXPECT_GT(rim->LocalPosition().z, 0.0f) << "behind its dot";
+        EXPECT_GE(ColorUtils::ContrastRatio(ring->Color(), ColorUtils::white), 3.0f);
+    }
 }
 
 // A slide pulled sideways by more than a quarter of the screen turns the page, but only once
