@@ -266,8 +266,11 @@ void TaskSnakeScript::CreateGrid(int columns, int rows, engine::Object& parent, 
     GameShapes::Panel(board_, "border", {0.0f, 26.0f, 0.0f}, border, ColorUtils::HexToColor("7A4A2A"), 0.6f);
     GameShapes::Panel(board_, "grass", {0.0f, border.y / 2.0f + 1.65f * p, -5.5f}, {border.x, 6.0f * p},
                       ColorUtils::HexToColor("6BA539"), 0.6f);
-    if (engine::Object* frame = GameShapes::Panel(board_, "wordBorder", {0.0f, border.y / 2.0f, -6.0f},
-                                                  {200.0f, 60.0f}, ColorUtils::HexToColor("5B3727"), 0.8f))
+    // While "Play" waits the word frame stands in front of the veil that dims the board: the
+    // word to collect is what the child reads before starting, so it keeps its full colours.
+    if (engine::Object* frame =
+            GameShapes::Panel(board_, "wordBorder", {0.0f, border.y / 2.0f, wordFrameWaitZ}, {200.0f, 60.0f},
+                              ColorUtils::HexToColor("5B3727"), 0.8f))
     {
         wordBorder = frame;
         wordForCollect = Label(*frame, "Word", {0.75f * size.x, 60.0f}, 30.0f, 50.0f,
@@ -696,6 +699,12 @@ void TaskSnakeScript::StartPlay()
             .OnComplete([&object] { object.SetActive(false); });
     }
     userCanPlay = true;
+    // Back behind the record, which a short work area stands over the frame.
+    if (engine::Object* frame = wordBorder.Get())
+    {
+        const engine::Vec3 at = frame->LocalPosition();
+        frame->SetLocalPosition({at.x, at.y, wordFramePlayZ});
+    }
     UpdateCurrentWord(board->currentWordIdx);
     if (engine::Object* overlay = buttonOverlay.Get())
         if (PelSprite* sprite = overlay->GetComponent<PelSprite>())

@@ -54,6 +54,10 @@ public:
     static constexpr float playCaptionMargin = 48.0f;
     // The widest the button grows, in units.
     static constexpr float playButtonMaxWidth = 260.0f;
+    // The word frame's depth in the board, units: nearer than the veil (-49 in the work area)
+    // while "Play" waits, and behind the record in play.
+    static constexpr float wordFrameWaitZ = -56.0f;
+    static constexpr float wordFramePlayZ = -6.0f;
     // The record's caption beside the diamond counter.
     static constexpr float bestResultFontSize = 30.0f;
     // The head's pale rim: its colour and how much wider and taller than the face it is, units.

@@ -134,10 +134,18 @@ std::pair<int, int> LightAndDark(::test::PixelShot& shot, engine::Vec3 at, engin
     return {light, dark};
 }
 
-// While "Play" waits on its veil the caption is white letters on the red body with no dark
-// rim round them.
+// While "Play" waits on its veil, the word to collect keeps its white letters, and the caption
+// is white letters on the red body with no dark rim round them.
 void ExpectReadableOnTheVeil(::test::PixelShot& shot, const TaskSnakeScript& screen)
 {
+    IPelText* word = screen.WordLabel();
+    ASSERT_NE(word, nullptr);
+    ASSERT_FALSE(word->Text().empty());
+    const engine::Vec3 wordAt = word->Object().Position();
+    const auto [wordLight, wordDark] =
+        LightAndDark(shot, wordAt, {0.4f * word->RenderedWidth(), 0.3f * word->RenderedHeight()});
+    EXPECT_GE(wordLight, 230) << "the word's letters are dimmed by the veil";
+
     const engine::Object* play = screen.StartButtonObject();
     ASSERT_NE(play, nullptr);
     IPelText* caption = play->GetComponent<ButtonS_UI>()->ButtonTextObj();
