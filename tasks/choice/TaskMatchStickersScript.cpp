@@ -466,11 +466,13 @@ JigsawPieces::Layout TaskMatchStickersScript::LooseLayout(int count)
     const float frameScale = placeholderHeight > 0.0f ? placeholderHeight / puzzleSize.y : 2.0f;
     const auto* box2 = work2->GetComponent<engine::BoxCollider>();
     const auto* box = work->GetComponent<engine::BoxCollider>();
+    if (!box2) return {};
     // The sticker area and the work area in world units.
     const engine::Vec2 centre2 =
         engine::Vec2(work2->Position().x, work2->Position().y) + engine::Vec2(box2->center.x, box2->center.y);
     const engine::Vec2 size2{box2->size.x, box2->size.y};
-    const float workTop = work->Position().y + box->center.y + 0.5f * box->size.y;
+    const float workTop =
+        box ? work->Position().y + box->center.y + 0.5f * box->size.y : centre2.y + 0.5f * size2.y;
     const engine::Rect frame = FrameBox();
     const float band = WordBand(puzzleSize);
     // Below the frame: the sticker area and the band the frame leaves free above it.

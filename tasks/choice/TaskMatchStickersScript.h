@@ -96,7 +96,7 @@ private:
     // sticker area and the band the frame leaves free above it, or half on either side of the
     // frame from the work area's top to the sticker area's foot, whichever lets them stand
     // larger; never larger than the frame's pieces. Beside it, the frame moves down to the
-    // middle of that height. Needs both areas with box colliders.
+    // middle of that height. An empty layout when the sticker area has no box.
     JigsawPieces::Layout LooseLayout(int count);
     // World points as local points of the sticker area.
     std::vector<engine::Vec2> ToLocal(const std::vector<engine::Vec2>& world) const;

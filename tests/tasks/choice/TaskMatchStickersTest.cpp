@@ -590,7 +590,10 @@ TEST_F(TaskMatchStickersTest, TheJigsawFillsItsAreasWithPiecesApart)
         ASSERT_EQ(screen.Stickers().size(), 4u);
         const float p = PelluviaController::padding;
         const float barTop = PelluviaController::NaviBarTopYPos();
+        // The frame's pieces first: no loose piece lies over the frame.
         std::vector<engine::Rect> outlines;
+        for (const StickerPhScript* place : screen.Placeholders())
+            outlines.push_back(PieceOutline(place->GetObject()));
         for (const engine::Object* piece : screen.Stickers())
         {
             const engine::Rect r = PieceOutline(*piece);
@@ -602,7 +605,7 @@ TEST_F(TaskMatchStickersTest, TheJigsawFillsItsAreasWithPiecesApart)
             for (const engine::Rect& other : outlines)
                 EXPECT_TRUE(r.x >= other.x + other.width || other.x >= r.x + r.width ||
                             r.y >= other.y + other.height || other.y >= r.y + r.height)
-                    << piece->Name() << " clear of the pieces before it";
+                    << piece->Name() << " clear of the frame and the pieces before it";
             outlines.push_back(r);
         }
         // The frame: as wide as its area or as tall, whichever it meets first.
