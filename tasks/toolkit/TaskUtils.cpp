@@ -2102,7 +2102,9 @@ TaskUtils::CreateLettersGrid(const engine::Object& instantObj, std::string_view 
             if (text) text->Object().SetLocalEulerAngles(engine::Vec3(0.0f));
             const auto init = [&](const engine::Color& color, std::u16string_view shown)
             {
-                if (text) text->Init(0.9f * cell, 45.0f, color, shown, 4, {0.5f, 0.5f});
+                if (!text) return;
+                text->Init(0.9f * cell, 45.0f, color, shown, 4, {0.5f, 0.5f});
+                text->SetAlignByGeometry(true);
             };
             auto* collider = copy.GetComponent<engine::BoxCollider>();
             bool isLabelOrBlank = false;

@@ -173,6 +173,7 @@ std::vector<engine::Object*> WordFlow::Lay(engine::Object& parent, engine::Vec2 
             WordTiles::Tile(root, "word_" + std::to_string(i), {w / 0.88f, heights[i] * 0.95f}, items[i].text,
                             items[i].bg, fg, fonts[i]);
         if (!tile) continue;
+        WordTiles::KeepBaseline(*tile);
         const float lineStart = -lineWidths[line] / 2.0f;
         tile->SetLocalPosition({lineStart + xOf[i] + widths[i] / 2.0f, total / 2.0f - middleOf[line], -1.0f});
         tiles.push_back(tile);

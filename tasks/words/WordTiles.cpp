@@ -63,6 +63,11 @@ engine::Object* WordTiles::Tile(engine::Object& parent, std::string name, engine
     return &tile;
 }
 
+void WordTiles::KeepBaseline(engine::Object& tile)
+{
+    if (IPelText* label = Label(tile)) label->SetAlignByGeometry(false);
+}
+
 void WordTiles::SetText(engine::Object& tile, std::u16string_view text)
 {
     if (IPelText* label = Label(tile)) label->SetText(text);

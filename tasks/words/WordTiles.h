@@ -27,6 +27,10 @@ public:
     static engine::Object* Tile(engine::Object& parent, std::string name, engine::Vec2 size,
                                 std::u16string_view text, const engine::Color& bg, const engine::Color& fg,
                                 float fontSize = 55.0f);
+    // The tile's text stands on the font's line as a Latin one does, Arabic too: the tiles of one
+    // line of text (its words, or the letters of a word drawn a tile each) share one baseline, so
+    // the line runs straight and a word's joins meet.
+    static void KeepBaseline(engine::Object& tile);
     static void SetText(engine::Object& tile, std::u16string_view text);
     static std::u16string Text(const engine::Object& tile);
     static void SetTextColor(engine::Object& tile, const engine::Color& color);

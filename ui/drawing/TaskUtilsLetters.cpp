@@ -246,6 +246,7 @@ std::vector<engine::Object*> TaskUtilsLetters::CreateLettersToArea(
             text->SetTextContainerSize(size);
             text->Object().SetLocalPosition({0.0f, 0.0f, -4.0f});
             text->FontSize(fontSize);
+            text->SetAlignByGeometry(true);
             text->SetText(std::u16string(1, letter));
         }
         copy.SetLocalScale({s, s, s});

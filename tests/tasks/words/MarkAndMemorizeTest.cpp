@@ -2,6 +2,7 @@
 #include "tasks/words/TaskMarkWordsScript.h"
 #include "tasks/words/TaskMemorizeKeyVerseArrowScript.h"
 #include "app/TextUtils.h"
+#include "app/LetterForms.h"
 #include "tasks/words/TaskMemorizeKeyVersePhraseScript.h"
 #include "tasks/words/WordPalette.h"
 #include "tasks/words/TaskMemorizeKeyVerseScript.h"
@@ -173,6 +174,36 @@ TEST_F(MarkAndMemorizeTest, ARightToLeftVerseFlowsFromTheRightWithItsLatinRunInO
         const float right = tiles[c.leftToRight.back()]->LocalPosition().x;
         EXPECT_LT(std::abs(left + right), 60.0f);
     }
+}
+
+// The letters of an Arabic word drawn a tile each (the colour view's answers) and the words of
+// a line stand on one baseline, so the word's joins meet and the line runs straight; a lone
+// letter tile is what is centred on its ink.
+TEST_F(MarkAndMemorizeTest, TheTilesOfAFlowedArabicLineShareOneBaseline)
+{
+    // The lion: alef, lam, alef with hamza, seen, dal, each in the form the word gives it, and a
+    // word after it on the same line.
+    const std::u16string lion = LetterForms::Joined(u"\u0627\u0644\u0623\u0633\u062F");
+    std::vector<WordFlow::Item> items;
+    for (std::size_t i = 0; i < lion.size(); ++i)
+        items.push_back({lion.substr(i, 1), i > 0});
+    items.push_back({u"\u0645\u0639\u0627"});
+    engine::Object& area = driver.world.CreateObject("area");
+    const std::vector<engine::Object*> tiles =
+        WordFlow::Lay(area, {1000.0f, 300.0f}, items, {0.0f, 0.0f, 0.0f, 1.0f});
+    ASSERT_EQ(tiles.size(), items.size());
+    std::vector<float> baselines;
+    for (const engine::Object* tile : tiles)
+    {
+        const engine::Object* label = tile->FindChild("letterT");
+        ASSERT_NE(label, nullptr);
+        auto* text = label->GetComponent<engine::Text>();
+        ASSERT_NE(text, nullptr);
+        ASSERT_FALSE(text->Layout().lines.empty());
+        baselines.push_back(label->TransformPoint({0.0f, text->Layout().lines[0].baseline, 0.0f}).y);
+    }
+    for (std::size_t i = 1; i < baselines.size(); ++i)
+        EXPECT_NEAR(baselines[i], baselines[0], 0.05f) << "tile " << i;
 }
 
 // Task 6: "... created the [heavens] and the [earth], not the {cars}."
