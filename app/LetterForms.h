@@ -23,6 +23,13 @@ public:
     // The letter as it is drawn standing alone: an Arabic letter (base or presentation form) in
     // its isolated presentation form, any other letter unchanged.
     static std::u16string Isolated(char16_t letter);
+    // Each unit of `word` as it is drawn joined to its neighbours in the word: an Arabic letter
+    // (base or presentation form) in its isolated, initial, medial or final presentation form,
+    // one unit for one unit (a lam-alef written as two letters stays two, its ligature one), so a
+    // word shown a letter to a box still reads joined. Other units come back unchanged.
+    static std::u16string Joined(std::u16string_view word);
+    // Whether the word holds letters that join their neighbours (Arabic, written or shaped).
+    static bool Joins(std::u16string_view word);
     // `letters` in the units of `word`: each unit becomes the first unit of the word not yet
     // taken whose base letter is the same. A jumble written apart, its letters shaped on their
     // own, thus becomes a rearrangement of the shaped word's own units. Letters that are no

@@ -3,6 +3,7 @@
 #include "app/AppConstants.h"
 #include "app/ColorUtils.h"
 #include "app/EngineExtension.h"
+#include "app/LetterForms.h"
 #include "tasks/toolkit/TaskUtils.h"
 #include "ui/scrolling/ScrollingHandler.h"
 #include "ui/scrolling/ScrollingHelper.h"
@@ -275,19 +276,21 @@ void TextWithMissingWords::CreateDcrLetterObjs(float size)
     engine::World& world = GetWorld();
     auto& templates = world.GetOrAddSystem<engine::Templates>();
     const engine::Color blank = ColorUtils::HexToColor(blankLetterHex);
+    wordsShown.clear();
     for (std::size_t i = 0; i < words.size(); ++i)
     {
         engine::Object& holder = world.CreateObject("word_dcr", &GetObject());
         holder.SetLocalPosition(wordsPositions.empty() ? engine::Vec3(0.0f) : wordsPositions[i]);
         goDcrWords.emplace_back(holder);
         const std::u16string& word = words[i];
+        wordsShown.push_back(LetterForms::Joined(word));
         const float side = i < wordsPitch.size() ? wordsPitch[i] : size;
-        const float step = i < wordsRightToLeft.size() && wordsRightToLeft[i] ? -side : side;
+        const float sign = i < wordsRightToLeft.size() && wordsRightToLeft[i] ? -1.0f : 1.0f;
         for (std::size_t j = 0; j < word.size(); ++j)
         {
             engine::Object* box = templates.Instantiate(letterTemplate, &holder);
             if (!box) continue;
-            box->SetLocalPosition({static_cast<float>(j) * step, 0.0f, -0.5f});
+            box->SetLocalPosition({static_cast<float>(j) * sign * side, 0.0f, -0.5f});
             if (auto* sprite = box->GetComponent<PelSprite>()) sprite->SetSize({side, side});
             IPelText* letter = IPelText::FindIn(*box, "letMesh");
             if (!letter) continue;
@@ -300,7 +303,50 @@ void TextWithMissingWords::CreateDcrLetterObjs(float size)
             PaintLetter(*letter, blank);
             letter->FontSize(size);
             const bool shows = isShowWords || (j == 0 && isShowFirstLetter);
-            letter->SetText(shows ? std::u16string(1, word[j]) : std::u16string(u"-"));
+            letter->SetText(shows ? ShownLetter(static_cast<int>(i), static_cast<int>(j))
+                                  : std::u16string(u"-"));
+        }
+        if (isShowWords) JoinWord(static_cast<int>(i));
+    }
+}
+
+void TextWithMissingWords::JoinWord(int i)
+{
+    const auto w = static_cast<std::size_t>(i);
+    const engine::Object* holder = WordHolder(i);
+    if (!holder || w >= wordsShown.size() || !LetterForms::Joins(words[w])) return;
+    const std::u16string& shown = wordsShown[w];
+    const int count = static_cast<int>(shown.size());
+    if (static_cast<int>(holder->Children().size()) != count) return;
+    const float side = w < wordsPitch.size() ? wordsPitch[w] : boxSize;
+    const float sign = w < wordsRightToLeft.size() && wordsRightToLeft[w] ? -1.0f : 1.0f;
+    std::vector<float> widths;
+    float total = 0.0f;
+    for (int j = 0; j < count; ++j)
+    {
+        IPelText* letter = BoxText(i, j);
+        if (letter) letter->FontSize(boxSize);
+        widths.push_back(letter ? letter->GetPreferredValues(shown.substr(static_cast<std::size_t>(j), 1)).x
+                                : side);
+        total += widths.back();
+    }
+    if (total <= 0.0f) return;
+    // The word drawn whole keeps within its blank, as the row of equal boxes did.
+    const float k = std::min(1.0f, side * static_cast<float>(count) / total);
+    const float height = std::max(side, boxSize * k);
+    // The word stands in the middle of its blank, which is as wide as the row of equal boxes.
+    float pen = -sign * side / 2.0f + sign * (side * static_cast<float>(count) - total * k) / 2.0f;
+    for (int j = 0; j < count; ++j)
+    {
+        engine::Object* box = Box(i, j);
+        const float width = widths[static_cast<std::size_t>(j)] * k;
+        box->SetLocalPosition({pen + sign * width / 2.0f, 0.0f, -0.5f});
+        pen += sign * width;
+        if (auto* sprite = box->GetComponent<PelSprite>()) sprite->SetSize({width, height});
+        if (IPelText* letter = BoxText(i, j))
+        {
+            letter->SetTextContainerSize({width * 1.2f, height * 1.2f});
+            letter->FontSize(boxSize * k);
         }
     }
 }
@@ -401,10 +447,11 @@ void TextWithMissingWords::TypeLetters(int i)
         box->SetTag(std::string(typedTag));
         if (IPelText* letter = BoxText(i, static_cast<int>(j)))
         {
-            letter->SetText(std::u16string(1, word[j]));
+            letter->SetText(ShownLetter(i, static_cast<int>(j)));
             PaintLetter(*letter, typed);
         }
     }
+    JoinWord(i);
 }
 
 engine::Routine TextWithMissingWords::RunTypeLettersEffect(std::vector<int> blanks)
@@ -419,6 +466,8 @@ engine::Routine TextWithMissingWords::RunTypeLettersEffect(std::vector<int> blan
                 hidden.a = 0.0f;
                 PaintLetter(*letter, hidden);
             }
+    for (int i : blanks)
+        JoinWord(i);
     co_await engine::WaitSeconds(typeStepSeconds);
     const engine::Color typed = ColorUtils::HexToColor(typedLetterHex);
     auto& tweens = engine::TweenManager::Of(GetWorld());
@@ -431,7 +480,7 @@ engine::Routine TextWithMissingWords::RunTypeLettersEffect(std::vector<int> blan
             engine::Object* box = Box(i, static_cast<int>(j));
             IPelText* letter = BoxText(i, static_cast<int>(j));
             if (!box || !letter) continue;
-            letter->SetText(std::u16string(1, words[static_cast<std::size_t>(i)][j]));
+            letter->SetText(ShownLetter(i, static_cast<int>(j)));
             PaintLetter(*letter, typed);
             box->SetTag(std::string(typedTag));
             const engine::Vec3 scale = letter->Object().LocalScale();
@@ -464,7 +513,7 @@ std::u16string TextWithMissingWords::BoxesText(int i) const
     if (!holder) return shown;
     for (int j = 0; j < static_cast<int>(holder->Children().size()); ++j)
         if (const IPelText* letter = BoxText(i, j)) shown += letter->Text();
-    return shown;
+    return LetterForms::Base(shown);
 }
 
 engine::Object* TextWithMissingWords::WordHolder(int i) const
@@ -515,6 +564,12 @@ IPelText* TextWithMissingWords::BoxText(int word, int letter) const
 {
     const engine::Object* box = Box(word, letter);
     return box ? IPelText::FindIn(*box, "letMesh") : nullptr;
+}
+
+std::u16string TextWithMissingWords::ShownLetter(int word, int letter) const
+{
+    const std::u16string& shown = wordsShown[static_cast<std::size_t>(word)];
+    return std::u16string(1, shown[static_cast<std::size_t>(letter)]);
 }
 
 } // namespace pelluvia

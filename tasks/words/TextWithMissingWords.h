@@ -40,7 +40,11 @@ class ScrollingHelper;
 //
 // The boxes of a word are as wide as the text's dashes where the font draws those narrower than
 // its size, so a row never covers the next word. In a right-to-left line (Arabic) a word's boxes
-// run leftwards from the blank's right end, so its letters read in the line's order.
+// run leftwards from the blank's right end, so its letters read in the line's order. A word of a
+// script that joins its letters (Arabic) still has a box per letter, typed one after another, and
+// each box shows its letter in the form the word gives it; once the word shows (from the start, or
+// as it is typed in) its boxes stand where, and as wide as, its letters stand in the word drawn
+// whole (in the middle of its blank): the row reads as one joined word.
 //
 // Units: scene units of the parent area; the widget hangs from the area's top edge (its origin),
 // the text and the boxes are its children and die with it. Times are seconds of the world's clock.
@@ -116,7 +120,7 @@ public:
     bool IsTyping() const { return typing > 0; }
     // Every box of word i shows its letter and carries the tag "item".
     bool IsTyped(int i) const;
-    // The letters the boxes of word i show ("-" for a blank box), in order.
+    // The letters the boxes of word i show ("-" for a blank box), in order, in their base letters.
     std::u16string BoxesText(int i) const;
     // The holder of word i's boxes ("word_dcr"), null out of range.
     engine::Object* WordHolder(int i) const;
@@ -155,8 +159,17 @@ private:
     engine::Object* Box(int word, int letter) const;
 
     IPelText* BoxText(int word, int letter) const;
+    // Letter j of word i as its box shows it.
+    std::u16string ShownLetter(int word, int letter) const;
+    // Word i in a joining script, once its letters show: its boxes close up to where, and as wide
+    // as, its letters stand in the word drawn whole at the boxes' font size, shrunk as far as the
+    // word needs to stay within its blank, in the blank's middle and as tall as its letters.
+    // Nothing for another word.
+    void JoinWord(int i);
 
     std::vector<std::u16string> words;
+    // The words as their boxes show them: each letter in its joined form in a joining script.
+    std::vector<std::u16string> wordsShown;
     std::vector<engine::Handle<engine::Object>> goDcrWords;
     std::vector<engine::Vec3> wordsPositions;
     // Per word the side of its boxes and their spacing: the box size, or the text's dash width

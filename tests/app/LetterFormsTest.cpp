@@ -87,5 +87,40 @@ TEST(LetterFormsTest, OneLetterFoldsAndStandsAloneInItsIsolatedForm)
     }
 }
 
+// A word shown a letter to a box keeps its letters joined: each letter takes the form its
+// neighbours in the word give it, one unit for one unit.
+TEST(LetterFormsTest, EachLetterOfAWordTakesItsJoinedForm)
+{
+    const struct Case
+    {
+        const char* what;
+        std::u16string word;
+        std::u16string joined;
+        bool joins = true;
+    } cases[] = {
+        // Reh and alef join nothing on their left: both stand alone; ain initial, yeh final.
+        {"shepherd", u"\u0631\u0627\u0639\u064A", u"\uFEAD\uFE8D\uFECB\uFEF2"},
+        // Seen initial, lam medial, alef final (no ligature: four letters, four boxes), meem alone.
+        {"peace, with lam-alef", u"\u0633\u0644\u0627\u0645", u"\uFEB3\uFEE0\uFE8E\uFEE1"},
+        // A vowel mark between two behs leaves them joined: initial, the mark, final.
+        {"a vowel mark between", u"\u0628\u064E\u0628", u"\uFE91\u064E\uFE90"},
+        // Shaped with its lam-alef ligature: it joins the seen before it by its lam.
+        {"peace, shaped", u"\uFEB3\uFEFC\uFEE1", u"\uFEB3\uFEFC\uFEE1"},
+        {"a lam-alef ligature after waw stands alone", u"\u0648\uFEFC", u"\uFEED\uFEFB"},
+        {"Latin stays", u"LAMB", u"LAMB", false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(LetterForms::Joined(c.word), c.joined);
+        // A word that arrives shaped gives the same forms.
+        EXPECT_EQ(LetterForms::Joined(c.joined), c.joined);
+        EXPECT_EQ(LetterForms::Joins(c.word), c.joins);
+    }
+    // Without a lam-alef, the joined letters are the word as the text shaper draws it.
+    const std::u16string shepherd = u"\u0631\u0627\u0639\u064A";
+    EXPECT_EQ(LetterForms::Joined(shepherd), TextUtils::PreprocessText(shepherd, "ar"));
+}
+
 } // namespace
 } // namespace pelluvia

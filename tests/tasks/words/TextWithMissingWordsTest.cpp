@@ -1,12 +1,15 @@
 #include "tasks/words/TextWithMissingWords.h"
 
 #include "app/ColorUtils.h"
+#include "app/LetterForms.h"
 #include "app/PelluviaController.h"
+#include "app/TextUtils.h"
 #include "tests/tasks/words/WordsFixture.h"
 #include "ui/scrolling/ScrollingHelper.h"
 #include "ui/text/IPelText.h"
 #include "ui/text/TextBox.h"
 #include "ui/text/UTextCreate.h"
+#include "ui/widgets/PelSprite.h"
 
 #include "engine/core/Object.h"
 #include "engine/physics/BoxCollider.h"
@@ -218,8 +221,9 @@ TEST_F(TextWithMissingWordsTest, TheBoxesOfAWordRunInTheTextsReadingDirection)
         const engine::Object* holder = widget.WordHolder(0);
         ASSERT_NE(holder, nullptr);
         ASSERT_EQ(holder->Children().size(), length);
-        const float pitch =
-            std::abs(holder->Children()[1]->Position().x - holder->Children()[0]->Position().x);
+        const auto* firstSprite = holder->Children().front()->GetComponent<PelSprite>();
+        ASSERT_NE(firstSprite, nullptr);
+        const float firstWidth = firstSprite->Size().x;
         for (std::size_t j = 0; j + 1 < length; ++j)
         {
             const float here = holder->Children()[j]->Position().x;
@@ -227,10 +231,85 @@ TEST_F(TextWithMissingWordsTest, TheBoxesOfAWordRunInTheTextsReadingDirection)
             EXPECT_EQ(next < here, c.rightToLeft) << "box " << j;
         }
         const float firstBox = holder->Children().front()->Position().x;
-        EXPECT_NEAR(c.rightToLeft ? firstBox + pitch / 2.0f : firstBox - pitch / 2.0f,
+        EXPECT_NEAR(c.rightToLeft ? firstBox + firstWidth / 2.0f : firstBox - firstWidth / 2.0f,
                     c.rightToLeft ? right : left, 0.5f)
             << "the first letter's box starts the blank";
         EXPECT_EQ(widget.BoxesText(0).substr(0, 1), widget.Words().front().substr(0, 1));
+        driver.world.Destroy(*widget.GetObject().Parent());
+        driver.Step(frame);
+    }
+}
+
+// An Arabic word keeps a box per letter, typed one after another, yet reads as one joined word:
+// each box shows its letter in the form the word gives it (not standing alone), the boxes stand
+// side by side as the letters do in the word, and a letter's join meets its neighbour's.
+TEST_F(TextWithMissingWordsTest, AnArabicWordReadsJoinedAcrossItsBoxes)
+{
+    // "a shepherd [shepherd] grazes": reh and alef stand alone, ain and yeh join. The app's texts
+    // arrive shaped; written letters join the same.
+    const std::u16string written = u"\u0631\u0627\u0639 [\u0631\u0627\u0639\u064A] \u064A\u0631\u0639\u0649.";
+    const std::u16string joined = u"\uFEAD\uFE8D\uFECB\uFEF2";
+    const auto expectJoined = [&](const engine::Object& holder)
+    {
+        std::vector<std::pair<float, float>> ink;
+        for (std::size_t j = 0; j < 4; ++j)
+        {
+            const engine::Object& box = *holder.Children()[j];
+            const IPelText* letter = IPelText::FindIn(box, "letMesh");
+            ASSERT_NE(letter, nullptr);
+            EXPECT_EQ(letter->Text(), joined.substr(j, 1)) << "box " << j;
+            const auto across = IPelText::InkSpanAcross(*letter);
+            ASSERT_TRUE(across.has_value());
+            ink.emplace_back(box.LocalPosition().x + across->first, box.LocalPosition().x + across->second);
+            if (j > 0)
+            {
+                const engine::Object& before = *holder.Children()[j - 1];
+                const float edge =
+                    before.LocalPosition().x - before.GetComponent<PelSprite>()->Size().x / 2.0f;
+                EXPECT_NEAR(box.LocalPosition().x + box.GetComponent<PelSprite>()->Size().x / 2.0f, edge,
+                            0.01f)
+                    << "box " << j << " stands against the one before it";
+            }
+        }
+        // The ain's join runs on into the yeh: no gap between their ink.
+        EXPECT_LE(ink[2].first, ink[3].second + 0.5f);
+    };
+    const struct Case
+    {
+        const char* what;
+        std::u16string text;
+        bool shown;
+    } cases[] = {
+        {"written, shown", written, true},
+        {"shaped, shown", TextUtils::PreprocessText(written, "ar"), true},
+        {"shaped, to find", TextUtils::PreprocessText(written, "ar"), false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        TextWithMissingWords& widget =
+            Make(c.text, static_cast<int>(engine::Anchor::UpperCenter), false, c.shown);
+        const engine::Object* holder = widget.WordHolder(0);
+        ASSERT_NE(holder, nullptr);
+        ASSERT_EQ(holder->Children().size(), 4u) << "a box per letter";
+        if (c.shown)
+        {
+            expectJoined(*holder);
+            EXPECT_EQ(widget.BoxesText(0), LetterForms::Base(widget.Words().front()));
+        }
+        else
+        {
+            // Still to find: a row of equal boxes of dashes, as for any word.
+            EXPECT_EQ(widget.BoxesText(0), u"----");
+            const float width = holder->Children()[0]->GetComponent<PelSprite>()->Size().x;
+            for (const auto& box : holder->Children())
+                EXPECT_EQ(box->GetComponent<PelSprite>()->Size().x, width);
+        }
+        // Typed in when found, letter by letter, each in its joined form.
+        widget.SetWordDescriptions(0, false);
+        Run(2.0f * TextWithMissingWords::typeStepSeconds * 5.0f + TextWithMissingWords::typeStepSeconds);
+        ASSERT_TRUE(widget.IsTyped(0));
+        expectJoined(*holder);
         driver.world.Destroy(*widget.GetObject().Parent());
         driver.Step(frame);
     }
