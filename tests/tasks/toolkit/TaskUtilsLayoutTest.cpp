@@ -315,6 +315,27 @@ TEST_F(TaskUtilsLayoutTest, LetterTilesShowTheirOwnLettersDashesIncluded)
             .empty());
 }
 
+// A key's Arabic letter stands in the middle of its key, by what it covers: centred by the font's
+// line box its bowl or tail hung below the key (waw, meem, ain).
+TEST_F(TaskUtilsLayoutTest, AnArabicLetterStandsInTheMiddleOfItsKey)
+{
+    engine::Object& area = World().CreateObject("area");
+    const std::u16string letters = u"\u0648\u0645\u0639";
+    const std::vector<engine::Object*> keys =
+        TaskUtils::CreateLettersToArea(Tile(), "key", area, {-300, -100, 600, 200}, letters, false, 3, {5, 5},
+                                       -5.0f, false, false, 1.0f, false);
+    ASSERT_EQ(keys.size(), letters.size());
+    for (const engine::Object* key : keys)
+    {
+        const IPelText* label = key->GetComponentInChildren<IPelText>(true);
+        ASSERT_NE(label, nullptr);
+        SCOPED_TRACE(static_cast<int>(label->Text().front()));
+        const auto ink = IPelText::InkSpan(*label);
+        ASSERT_TRUE(ink.has_value());
+        EXPECT_NEAR(0.5f * (ink->first + ink->second), 0.0f, 3.0f);
+    }
+}
+
 TEST_F(TaskUtilsLayoutTest, LetterFontSizesFollowTheClampedScale)
 {
     engine::Object& area = World().CreateObject("area");
