@@ -51,6 +51,11 @@ namespace pelluvia
 namespace
 {
 
+// How much of the room under the question (height) and of the cell (width) what the child sees
+// of a figure may take.
+constexpr float seenShareOfRoom = 0.92f;
+constexpr float seenShareOfWidth = 0.9f;
+
 // The size of the object's box collider, else of the first one below it; zero without one.
 engine::Vec2 BoxOrChildBox(const engine::Object& object)
 {
@@ -397,7 +402,8 @@ void TaskClassifyChooseScript::AddBubblePlaceholders()
             if (auto* animation = figure->GetComponent<engine::SkeletonAnimation>()) animation->Advance(0.0f);
             const engine::Aabb seen = FigureExtent(*figure, FigureParts::Seen);
             if (const engine::Vec3 drawn = seen.Size(); !seen.empty && drawn.x > 0.0f && drawn.y > 0.0f)
-                figureWants = std::max(figureWants, drawn.y * 0.9f * W / drawn.x / 0.92f);
+                figureWants =
+                    std::max(figureWants, drawn.y * seenShareOfWidth * W / drawn.x / seenShareOfRoom);
         }
     const float tall = std::min(H / 2.0f, std::clamp(space - figureWants, 0.4f * space, 0.5f * space));
     const auto pictureSize = [W, tall](const engine::Texture& texture)
@@ -465,7 +471,6 @@ void TaskClassifyChooseScript::AddBubblePlaceholders()
         if (!figure || skeletonObjs.size() != oGridCellAreas.size()) continue;
         figure->SetParent(&cell, false);
         engine::Vec3 scale = figure->LocalScale() * 0.4f;
-        if (auto* animation = figure->GetComponent<engine::SkeletonAnimation>()) animation->Advance(0.0f);
         // A skeleton drawn small in its own units left its answer cards a few pixels wide in
         // an empty cell: the figure grows (never shrinks) until what the child sees of it, its
         // drawing and its answer cards, fills the room under the tallest picture. Its invisible
@@ -478,7 +483,7 @@ void TaskClassifyChooseScript::AddBubblePlaceholders()
         const float middle = cellHeight / 2.0f - bubbleHeight - tallestPicture - room / 2.0f;
         if (const engine::Vec3 drawn = seen.Size(); !seen.empty && drawn.x > 0.0f && drawn.y > 0.0f)
         {
-            float fit = std::min(0.92f * room / drawn.y, 0.9f * W / drawn.x);
+            float fit = std::min(seenShareOfRoom * room / drawn.y, seenShareOfWidth * W / drawn.x);
             const float above = extent.max.y - seen.Center().y;
             const float below = seen.Center().y - extent.min.y;
             if (above > 0.0f) fit = std::min(fit, (cellHeight / 2.0f - middle) / above);
