@@ -274,8 +274,10 @@ void CodeLock::AddWheelMarks(LockWheel& wheel, engine::Vec3 centre, engine::Vec2
         // Before is above in a row, left in a column.
         const float sign = k == 0 ? 0.0f : ((k == 1) != _verticalMode ? 1.0f : -1.0f);
         const engine::Vec3 at = centre + turn * (sign * neighbourOffset * across);
+        // Made at the largest items' size, which sets its corners; SizeSlots fits it to the items.
         if (engine::Object* slot = CreateBlankSlot(GetObject(), {at.x, at.y, -across / 2.0f - 1.0f},
-                                                   engine::Vec2{1.0f}, drum, text, neighbour ? 0.66f : 1.0f))
+                                                   SlotSize(wheel, itemFontMax, neighbour), drum, text,
+                                                   neighbour ? 0.66f : 1.0f))
         {
             slot->SetActive(false);
             wheel.slots[k] = engine::Handle<engine::Object>(slot);
@@ -297,18 +299,23 @@ void CodeLock::AddWheelMarks(LockWheel& wheel, engine::Vec3 centre, engine::Vec2
     SizeSlots(wheel, wheel.texts.empty() ? itemFontMax : wheel.texts.front()->FontSizeUsedForBestFit());
 }
 
+engine::Vec2 CodeLock::SlotSize(const LockWheel& wheel, float font, bool neighbour)
+{
+    // A blank about as large as a short word of the items' size; a neighbour's as its letters.
+    const engine::Vec2 front{std::min(0.7f * wheel.itemBox.x, 2.4f * font), 0.7f * font};
+    return neighbour ? front * neighbourFont : front;
+}
+
 void CodeLock::SizeSlots(LockWheel& wheel, float font)
 {
     if (font <= 0.0f) font = itemFontMax;
-    // A blank about as large as a short word of the items' size, leaning as the items do.
-    const engine::Vec2 front{std::min(0.7f * wheel.itemBox.x, 2.4f * font), 0.7f * font};
     const engine::Vec3 centre = wheel.picker ? wheel.picker->GetObject().LocalPosition() : engine::Vec3{0.0f};
     for (int k = 0; k < 3; ++k)
     {
         engine::Object* slot = wheel.slots[k].Get();
         auto* plate = slot ? slot->GetComponent<PelSprite>() : nullptr;
         if (!plate) continue;
-        const engine::Vec2 size = k == 0 ? front : front * neighbourFont;
+        const engine::Vec2 size = SlotSize(wheel, font, k > 0);
         plate->SetSize(size);
         if (engine::Object* rim = slot->FindChild("BlankSlotRim"))
             if (auto* rimPlate = rim->GetComponent<PelSprite>())
@@ -325,7 +332,7 @@ engine::Object* CodeLock::CreateBlankSlot(engine::Object& parent, engine::Vec3 l
                                           const engine::Color& ink, float strength)
 {
     // A recessed blank a shade deeper than its ground, on a rim deeper still.
-    engine::Object* slot = TaskUtils::CreatePanel(&parent, localPosition, size, 0.5f);
+    engine::Object* slot = TaskUtils::CreatePanel(&parent, localPosition, size, 0.7f);
     if (!slot) return nullptr;
     slot->SetName("BlankSlot");
     const auto opaque = [](engine::Color c)
@@ -336,7 +343,7 @@ engine::Object* CodeLock::CreateBlankSlot(engine::Object& parent, engine::Vec3 l
     if (auto* sprite = slot->GetComponent<PelSprite>())
         sprite->SetColor(opaque(engine::Color::Lerp(ground, ink, 0.18f * strength)));
     if (engine::Object* rim =
-            TaskUtils::CreatePanel(slot, {0.0f, 0.0f, 0.01f}, size + engine::Vec2{0.08f * size.y}, 0.5f))
+            TaskUtils::CreatePanel(slot, {0.0f, 0.0f, 0.01f}, size + engine::Vec2{0.08f * size.y}, 0.7f))
     {
         rim->SetName("BlankSlotRim");
         if (auto* sprite = rim->GetComponent<PelSprite>())

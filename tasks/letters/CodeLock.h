@@ -156,6 +156,8 @@ private:
     // of the drum).
     void AddWheelMarks(LockWheel& wheel, engine::Vec3 centre, engine::Vec2 itemBox, float across,
                        const engine::Color& text, const engine::Color& drum);
+    // A blank slot's size for items of that font size (scene units), at the front or beside it.
+    static engine::Vec2 SlotSize(const LockWheel& wheel, float font, bool neighbour);
     // Sizes the blank slots to items of that font size (scene units).
     void SizeSlots(LockWheel& wheel, float font);
     // Shows the neighbours and slots of a resting drum, hides them while it turns.
