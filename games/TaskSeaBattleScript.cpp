@@ -398,14 +398,6 @@ void TaskSeaBattleScript::CreateFooterArea()
     if (WheelAiming* wheel = oWheelCoorG.Get())
         wheel->CreatePointsW(6, columnPoints, ColorUtils::HexToColor("00ADEF"), 35.0f, false, {}, 1.0f,
                              false);
-    // The drums' labels are bold: the thin strokes of the regular face read dim and dark on
-    // the deep drums, an orange front letter looking brown.
-    for (WheelAiming* wheel : {oWheelLetters.Get(), oWheelCoorV.Get(), oWheelCoorG.Get()})
-        if (wheel)
-            for (engine::Object* point : wheel->Points())
-                if (engine::Object* label = point->FindChild("Text"))
-                    if (IPelText* text = label->GetComponent<IPelText>())
-                        text->SetFontStyle(engine::FontStyle::Bold);
     if (WheelAiming* wheel = oWheelHelp.Get())
     {
         wheel->CreatePointsW(8, hintPoints, {0.0f, 0.0f, 0.0f, 0.8f}, 35.0f, true, {}, 1.0f, false);
@@ -413,6 +405,14 @@ void TaskSeaBattleScript::CreateFooterArea()
         wheel->SetWheelFrameSize({frame.x + p, frame.y + p});
         wheel->SetAimSize({15.0f, 23.0f});
     }
+    // The drums' labels are bold: the thin strokes of the regular face read dim and dark on
+    // the deep drums, an orange front letter looking brown, and the hints' Arabic letters small.
+    for (WheelAiming* wheel : {oWheelLetters.Get(), oWheelCoorV.Get(), oWheelCoorG.Get(), oWheelHelp.Get()})
+        if (wheel)
+            for (engine::Object* point : wheel->Points())
+                if (engine::Object* label = point->FindChild("Text"))
+                    if (IPelText* text = label->GetComponent<IPelText>())
+                        text->SetFontStyle(engine::FontStyle::Bold);
     if (WheelAiming* wheel = oWheelHelp.Get()) strPointSelH = strPointSelHPrev = wheel->strSelected();
     if (WheelAiming* wheel = oWheelCoorV.Get()) strPointSelV = strPointSelVPrev = wheel->strSelected();
     if (WheelAiming* wheel = oWheelCoorG.Get()) strPointSelG = strPointSelGPrev = wheel->strSelected();

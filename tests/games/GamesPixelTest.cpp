@@ -75,6 +75,10 @@ TEST_P(GamesPixel, SeaBattle)
         EXPECT_GE(ColorUtils::ContrastRatio(label->Color(), drumColour), 3.0f);
         EXPECT_EQ(label->FontStyle(), engine::FontStyle::Bold) << "thin strokes read dim on the deep drum";
     }
+    const WheelAiming* hints = screen.HintWheel();
+    ASSERT_NE(hints, nullptr);
+    const engine::Object* hint = hints->Points()[static_cast<std::size_t>(hints->SelectedPointIdx())];
+    EXPECT_EQ(hint->FindChild("Text")->GetComponent<IPelText>()->FontStyle(), engine::FontStyle::Bold);
     // The lesson gives the title no colour: it stands on a light bar across the window, not on
     // the sky, and its dark letters read on the bar.
     const engine::Object* header = screen.HeaderArea();
