@@ -152,6 +152,9 @@ void NotifyScene::InitScene()
     {
         confirm->GetObject().SetName("ConfirmButton");
         confirm->GetObject().SetLocalScale({0.0f, 0.0f, 1.0f});
+        // Near black reads on the yellow (and the older look's blue) by itself: a white caption
+        // needed a heavy dark rim there.
+        confirm->SetButtonCaptionTextColor(PelluviaColors::DarkBlack);
         confirmBtn = *confirm;
     }
     isButtonNoThanks = Settings::UserNotifyMinute() == Settings::UserNotifyTimeNotYetSet;

@@ -1,16 +1,19 @@
 #include "engagement/NotifyScene.h"
 
+#include "app/ColorUtils.h"
 #include "content/tasks/TaskAnimatedStory.h"
 #include "settings/Settings.h"
 #include "tests/tasks/framework/FrameworkFixture.h"
 #include "tests/tasks/stories/SystemStoryFixture.h"
 #include "scores/AchievementsHandler.h"
 #include "tasks/toolkit/TaskUtils.h"
+#include "ui/text/IPelText.h"
 #include "ui/widgets/ButtonS_UI.h"
 #include "ui/widgets/WheelAiming.h"
 
 #include "engine/core/Object.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Text.h"
 #include "engine/text/Utf.h"
 
 #include <gtest/gtest.h>
@@ -86,6 +89,40 @@ protected:
     NotifyScene* notify = nullptr;
     std::vector<std::string> replies;
 };
+
+// The confirm button's caption reads on its plate, yellow or the older look's blue, at 4.5 : 1
+// or more without a rim (a white caption on the yellow needed a heavy dark rim).
+TEST_F(NotifySceneTest, TheConfirmCaptionReadsOnItsPlateWithoutARim)
+{
+    const bool wasNew = PelluviaController::IsNewNavi;
+    PelluviaController::IsNewNavi = true;
+    ColorUtils::UpdateColorTheme();
+    Open();
+    for (const bool isNew : {true, false})
+    {
+        SCOPED_TRACE(isNew ? "new style" : "old style");
+        PelluviaController::IsNewNavi = isNew;
+        ColorUtils::UpdateColorTheme();
+        if (!notify)
+        {
+            notify = &driver.world.CreateObject("NotifyScene", taskObject).AddComponent<NotifyScene>();
+            Run(1.5);
+        }
+        ASSERT_TRUE(notify->confirmBtn);
+        IPelText* caption = notify->confirmBtn->ButtonTextObj();
+        ASSERT_NE(caption, nullptr);
+        const engine::Color plate = ColorUtils::buttonColors.at(notify->confirmBtn->ButtonColor());
+        const engine::Color letters = caption->Color();
+        EXPECT_GE(ColorUtils::ContrastRatio({letters.r, letters.g, letters.b, 1.0f}, plate), 4.5f);
+        const auto* drawn = caption->Object().GetComponent<engine::Text>();
+        ASSERT_NE(drawn, nullptr);
+        EXPECT_TRUE(!drawn->settings.outline.enabled || drawn->settings.outline.color.a == 0.0f);
+        driver.world.DestroyImmediate(notify->GetObject());
+        notify = nullptr;
+    }
+    PelluviaController::IsNewNavi = wasNew;
+    ColorUtils::UpdateColorTheme();
+}
 
 TEST_F(NotifySceneTest, NeverChosenStartsOnAnyTimeAndNoThanksStoresNever)
 {
