@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 namespace pelluvia::test
 {
 namespace
@@ -79,7 +81,9 @@ TEST_F(ColouringPixelTest, TheArkPaintedWithFillsWandAndBrush)
     painter->DrawEnd();
     panel->ShowMenu(true);
     shot.Steps(40);
-    EXPECT_TRUE(screen->pngsAlfa.front().isWasPaint);
+    // The painted check runs on a worker: wait for its answer, not for a number of frames.
+    EXPECT_TRUE(shot.Driver().StepUntil([&] { return screen->pngsAlfa.front().isWasPaint; }, 1.0 / 60.0,
+                                        std::chrono::microseconds(200), std::chrono::seconds(10)));
     EXPECT_EQ(screen->currStatus, TaskResult::Status::Done);
     EXPECT_FALSE(shot.Save("drawing-colouring").empty());
 }
