@@ -272,6 +272,8 @@ TEST_F(CustomKeyboardTest, WoodenKeysLettersReadOnTheirRim)
         EXPECT_NEAR(letter->GetColor().g, own.g, 1e-3f);
         ASSERT_TRUE(letter->settings.outline.enabled);
         EXPECT_GE(ColorUtils::ContrastRatio(letter->GetColor(), letter->settings.outline.color), 4.5f);
+        // A rim the letter is read by: a twelfth of the em at least.
+        EXPECT_GE(std::abs(letter->settings.outline.distance.x), letter->settings.fontSize / 12.0f);
     }
 }
 

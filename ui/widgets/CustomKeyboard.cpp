@@ -156,9 +156,11 @@ bool CustomKeyboard::Prepare(KeybType keybType, engine::Vec2 boxColliderSize, bo
     {
         tile = TaskUtilsAreas::CreateCustomLetterPrefab("WoodenCube128", 45.0f, 0.0f, unset, unset);
         // The wooden keys keep their reddish letters, which on the mid-brown wood read only with
-        // a near-black rim of their own hue.
+        // a near-black rim of their own hue, wide enough to be read by (a hairline left them on
+        // the wood at under 2:1).
         if (IPelText* letter = tile ? tile->GetObject().GetComponentInChildren<IPelText>(true) : nullptr)
-            letter->SetOutline(ColorUtils::DarkOutlineOf(letter->Color(), 0.15f));
+            letter->SetOutline(ColorUtils::DarkOutlineOf(letter->Color(), 0.15f),
+                               IPelText::ReadableRimShare(letter->GetFontSize()));
     }
     else
     {
