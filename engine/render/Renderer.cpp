@@ -61,8 +61,10 @@ constexpr float partialRedrawShare = 0.5f;
 // The most changed parts a frame counts apart (FrameStats::changedPixels).
 constexpr std::size_t maxChangedParts = 32;
 
-// The most places of changed items a frame looks for under opaque items that stand.
+// The most places of changed items a frame looks for under opaque items that stand, and the most
+// opaque quads each may lie under.
 constexpr std::size_t maxHiddenTests = 64;
+constexpr std::size_t maxCoverPieces = 16;
 
 long long Area(const RectInt& r)
 {
@@ -557,23 +559,39 @@ void Renderer::MarkHidden(const CameraFrame& now, const CameraFrame& then,
     // Whether standing item k is drawn after the change in the change's frame.
     const auto after = [&shownIndex](const ItemChange& change, std::size_t k)
     {
-        return !change.hidden && !change.pixels.Empty() &&
+        return !change.pixels.Empty() &&
                (change.inNow ? k > change.index : shownIndex[k] > static_cast<std::ptrdiff_t>(change.index));
     };
-    const auto holds = [](Vec2 lo, Vec2 hi, const RectInt& r)
+    const auto meets = [](Vec2 lo, Vec2 hi, const RectInt& r)
     {
-        return lo.x <= static_cast<float>(r.x) && lo.y <= static_cast<float>(r.y) &&
-               hi.x >= static_cast<float>(r.XMax()) && hi.y >= static_cast<float>(r.YMax());
+        return lo.x < static_cast<float>(r.XMax()) && lo.y < static_cast<float>(r.YMax()) &&
+               hi.x > static_cast<float>(r.x) && hi.y > static_cast<float>(r.y);
     };
     // A mask over the change hides the quad there unless the quad lies in front of all of it.
-    const auto unmasked = [&now](const std::vector<DrawnMask>& masks, const RectInt& r, float farZ)
+    // A mask drawn in scene order hides only what is drawn after it: `drawnAt` is the first
+    // index of the quad's item in `frame`.
+    const auto unmasked =
+        [&now](const CameraFrame& frame, std::uint32_t drawnAt, const RectInt& r, float farZ)
     {
-        return std::all_of(masks.begin(), masks.end(),
-                           [&](const DrawnMask& m) {
-                               return farZ + depthEpsilon < m.nearZ ||
-                                      ItemPixels(now, {0, 0, m.lo, m.hi}).Intersect(r).Empty();
-                           });
+        const std::size_t first = frame.masks.size() - frame.sceneMasks.size();
+        for (std::size_t m = 0; m < frame.masks.size(); ++m)
+        {
+            const DrawnMask& mask = frame.masks[m];
+            if (m >= first && frame.sceneMasks[m - first].firstIndex > drawnAt) continue;
+            if (farZ + depthEpsilon >= mask.nearZ &&
+                !ItemPixels(now, {0, 0, mask.lo, mask.hi}).Intersect(r).Empty())
+                return false;
+        }
+        return true;
     };
+    // Per change, the parts of it (screen pixels) that opaque quads drawn after it cover: a
+    // change may lie across the slices of a sliced plate.
+    struct Piece
+    {
+        Vec2 lo;
+        Vec2 hi;
+    };
+    std::vector<std::vector<Piece>> pieces(changes.size());
     const std::vector<std::uint32_t>& indices = now.BuiltIndices();
     const std::vector<DrawCommand>& commands = now.BuiltCommands();
     std::size_t c = 0;
@@ -585,7 +603,7 @@ void Renderer::MarkHidden(const CameraFrame& now, const CameraFrame& then,
         if (!ScreenBox(now, item.lo, item.hi, lo, hi)) return;
         if (std::none_of(changes.begin(), changes.end(),
                          [&](const ItemChange& change)
-                         { return after(change, k) && holds(lo, hi, change.pixels); }))
+                         { return after(change, k) && meets(lo, hi, change.pixels); }))
             continue;
         while (c < commands.size() && commands[c].firstIndex + commands[c].indexCount <= item.firstIndex)
             ++c;
@@ -608,27 +626,32 @@ void Renderer::MarkHidden(const CameraFrame& now, const CameraFrame& then,
                     continue;
                 Vec2 quadLo, quadHi;
                 ScreenBox(now, quad.lo, quad.hi, quadLo, quadHi);
-                for (ItemChange& change : changes)
+                for (std::size_t m = 0; m < changes.size(); ++m)
                 {
-                    const RectInt& r = change.pixels;
-                    if (!after(change, k) || !holds(quadLo, quadHi, r) ||
-                        !unmasked(now.masks, r, quad.farZ) || !unmasked(then.masks, r, quad.farZ))
+                    const RectInt& r = changes[m].pixels;
+                    if (pieces[m].size() >= maxCoverPieces || !after(changes[m], k) ||
+                        !meets(quadLo, quadHi, r) || !unmasked(now, item.firstIndex, r, quad.farZ) ||
+                        !unmasked(then, then.items[static_cast<std::size_t>(shownIndex[k])].firstIndex, r,
+                                  quad.farZ))
                         continue;
+                    const Piece piece{
+                        glm::max(quadLo, Vec2(static_cast<float>(r.x), static_cast<float>(r.y))),
+                        glm::min(quadHi, Vec2(static_cast<float>(r.XMax()), static_cast<float>(r.YMax())))};
                     const Texture* texture = state.texture;
                     if (texture)
                     {
-                        // The texels the change's pixels sample, and one more on each side for
-                        // bilinear filtering; a repeating texture wraps at its edges.
-                        const auto texel = [](float a, float b, float from, float to, float at, int size)
-                        { return (from + (to - from) * (at - a) / (b - a)) * static_cast<float>(size); };
-                        const float u0 = texel(quadLo.x, quadHi.x, quad.left, quad.right,
-                                               static_cast<float>(r.x), texture->Width());
-                        const float u1 = texel(quadLo.x, quadHi.x, quad.left, quad.right,
-                                               static_cast<float>(r.XMax()), texture->Width());
-                        const float v0 = texel(quadLo.y, quadHi.y, quad.bottom, quad.top,
-                                               static_cast<float>(r.y), texture->Height());
-                        const float v1 = texel(quadLo.y, quadHi.y, quad.bottom, quad.top,
-                                               static_cast<float>(r.YMax()), texture->Height());
+                        // The texels the piece samples, and one more on each side for bilinear
+                        // filtering; a repeating texture wraps at its edges.
+                        const auto texel = [](float a, float b, float first, float last, float at, int size)
+                        { return (first + (last - first) * (at - a) / (b - a)) * static_cast<float>(size); };
+                        const float u0 =
+                            texel(quadLo.x, quadHi.x, quad.left, quad.right, piece.lo.x, texture->Width());
+                        const float u1 =
+                            texel(quadLo.x, quadHi.x, quad.left, quad.right, piece.hi.x, texture->Width());
+                        const float v0 =
+                            texel(quadLo.y, quadHi.y, quad.bottom, quad.top, piece.lo.y, texture->Height());
+                        const float v1 =
+                            texel(quadLo.y, quadHi.y, quad.bottom, quad.top, piece.hi.y, texture->Height());
                         const int x0 = static_cast<int>(std::floor(std::min(u0, u1))) - 1;
                         const int y0 = static_cast<int>(std::floor(std::min(v0, v1))) - 1;
                         const int x1 = static_cast<int>(std::ceil(std::max(u0, u1))) + 1;
@@ -638,10 +661,43 @@ void Renderer::MarkHidden(const CameraFrame& now, const CameraFrame& then,
                                                   : RectInt{x0, y0, x1 - x0, y1 - y0};
                         if (!texture->IsOpaque(block)) continue;
                     }
-                    change.hidden = true;
+                    pieces[m].push_back(piece);
                 }
             }
         }
+    }
+    // A change is hidden when its pieces leave no part of it uncovered: every cell of the grid
+    // their edges cut it into lies in one of them.
+    std::vector<float> xs, ys;
+    for (std::size_t m = 0; m < changes.size(); ++m)
+    {
+        if (pieces[m].empty()) continue;
+        const RectInt& r = changes[m].pixels;
+        xs = {static_cast<float>(r.x), static_cast<float>(r.XMax())};
+        ys = {static_cast<float>(r.y), static_cast<float>(r.YMax())};
+        for (const Piece& piece : pieces[m])
+        {
+            xs.insert(xs.end(), {piece.lo.x, piece.hi.x});
+            ys.insert(ys.end(), {piece.lo.y, piece.hi.y});
+        }
+        for (std::vector<float>* edges : {&xs, &ys})
+        {
+            std::sort(edges->begin(), edges->end());
+            edges->erase(std::unique(edges->begin(), edges->end()), edges->end());
+        }
+        bool covered = true;
+        for (std::size_t a = 0; covered && a + 1 < xs.size(); ++a)
+            for (std::size_t b = 0; covered && b + 1 < ys.size(); ++b)
+            {
+                const Vec2 middle{(xs[a] + xs[a + 1]) * 0.5f, (ys[b] + ys[b + 1]) * 0.5f};
+                covered = std::any_of(pieces[m].begin(), pieces[m].end(),
+                                      [&middle](const Piece& piece)
+                                      {
+                                          return piece.lo.x <= middle.x && middle.x <= piece.hi.x &&
+                                                 piece.lo.y <= middle.y && middle.y <= piece.hi.y;
+                                      });
+            }
+        changes[m].hidden = covered;
     }
 }
 

@@ -240,11 +240,11 @@ private:
         std::size_t index = 0;
         bool hidden = false;
     };
-    // Marks the changes that lie wholly under a quad of one of `now`'s standing items (those
-    // whose `shownIndex` is not negative: drawn as in `then`, at that index) drawn after the
-    // change in the change's frame, where the quad is an opaque rectangle facing the camera
-    // (opaque vertices and texels, a plain shader, no additive blend, no changed texture) that
-    // no mask of either frame may hide there. What the screen shows there stays as it was.
+    // Marks the changes that lie wholly under quads of `now`'s standing items (those whose
+    // `shownIndex` is not negative: drawn as in `then`, at that index) drawn after the change in
+    // the change's frame, where each quad is an opaque rectangle facing the camera (opaque
+    // vertices and texels, a plain shader, no additive blend, no changed texture) that no mask
+    // of either frame may hide there. What the screen shows there stays as it was.
     static void MarkHidden(const CameraFrame& now, const CameraFrame& then,
                            const std::vector<std::ptrdiff_t>& shownIndex,
                            const std::vector<ChangedTexture>& changedTextures,

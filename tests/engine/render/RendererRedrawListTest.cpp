@@ -147,9 +147,14 @@ struct Plate
     engine::Color color{1, 1, 1, 1};
     // A see-through texel of its 16 x 16 texture, at its middle or in a corner; none if negative.
     int clearTexel = -1;
+    // Sliced with a border of 4 texels, 16 units wide, and see-through corner texels.
+    bool sliced = false;
     // A mask in front of the plate over the sprite's right half, with the sprite before it and
     // the plate drawn last by its canvas.
     bool maskOverSprite = false;
+    // The origin's z of a mask drawn in scene order over the sprite's right half, its surface 5
+    // units nearer; none at 0.
+    float sceneMaskZ = 0.0f;
 };
 
 struct PlateScene
@@ -166,15 +171,21 @@ struct PlateScene
         sprite->SetSprite(
             engine::Sprite::Create(engine::Texture::Solid(2, 2, {1, 0, 0, 1}), {0.5f, 0.5f}, 0.1f));
         auto texture = engine::Texture::Solid(16, 16, {1, 1, 1, 1});
-        if (p.clearTexel >= 0)
-        {
-            texture->SetPixel(p.clearTexel, p.clearTexel, {1, 1, 1, 0});
-            texture->Apply();
-        }
+        if (p.clearTexel >= 0) texture->SetPixel(p.clearTexel, p.clearTexel, {1, 1, 1, 0});
+        if (p.sliced)
+            for (const int corner : {0, 15})
+            {
+                texture->SetPixel(corner, 0, {1, 1, 1, 0});
+                texture->SetPixel(corner, 15, {1, 1, 1, 0});
+            }
+        texture->Apply();
         plate = &driver.world.CreateObject("plate");
         plate->SetLocalPosition({p.at.x, p.at.y, p.z});
         auto& drawn = plate->AddComponent<engine::SpriteRenderer>();
-        drawn.SetSprite(engine::Sprite::Create(texture, {0.5f, 0.5f}, 1.0f));
+        drawn.SetSprite(p.sliced ? std::make_shared<engine::Sprite>(texture, engine::Rect{0, 0, 16, 16},
+                                                                    engine::Vec2{0.5f, 0.5f}, 0.25f,
+                                                                    engine::Vec4{4, 4, 4, 4})
+                                 : engine::Sprite::Create(texture, {0.5f, 0.5f}, 1.0f));
         drawn.drawMode = engine::SpriteDrawMode::Sliced;
         drawn.size = p.size;
         drawn.color = p.color;
@@ -186,6 +197,15 @@ struct PlateScene
             engine::Object& m = driver.world.CreateObject("mask");
             m.SetLocalPosition({15, 0, -10});
             m.AddComponent<engine::DepthMask>().size = {30, 60};
+        }
+        if (p.sceneMaskZ != 0.0f)
+        {
+            engine::Object& m = driver.world.CreateObject("scene mask");
+            m.SetLocalPosition({15, 0, p.sceneMaskZ});
+            auto& mask = m.AddComponent<engine::DepthMask>();
+            mask.size = {30, 60};
+            mask.depth = 5;
+            mask.inSceneOrder = true;
         }
         driver.Steps(3);
     }
@@ -208,11 +228,14 @@ TEST(RendererRedrawListTest, AChangeWhollyUnderAnOpaquePlateThatStandsIsNotDrawn
     const Case cases[] = {
         {"wholly under an opaque plate", {}, true},
         {"under a plate whose see-through texel lies elsewhere", {.clearTexel = 0}, true},
+        {"across the slices of a sliced plate", {.at = {0, 14}, .sliced = true}, true},
+        {"under a plate drawn before a mask in scene order", {.sceneMaskZ = -2}, true},
         {"partly out of the plate", {.at = {40, 0}}, false},
         {"under a plate that is not quite opaque", {.color = {1, 1, 1, 0.95f}}, false},
         {"under a see-through texel of the plate", {.clearTexel = 8}, false},
         {"in front of the plate", {.z = 1}, false},
         {"where a mask hides the plate in front of it", {.maskOverSprite = true}, false},
+        {"where a mask in scene order drawn before the plate hides it", {.sceneMaskZ = -0.5f}, false},
     };
     // The sprite's pixels at its largest, with the two pixels of rounding on each side.
     const engine::RectInt pulse{160 - 14, 120 - 14, 28, 28};
