@@ -121,7 +121,8 @@ void VideoScreen::Build(float, bool isDiamondsOnProgress, bool isStarOnProgress)
     bar->SubscribeOnOnCCBtnUnderline(*this, [this](bool value) { EnableSubTitles(value); });
     animStoryProgress = bar;
     // Captions start off with every video; the child switches them on with the caption button.
-    bar->SetCCBtnBright(false);
+    // Only the child's switch is stored: the stories after the video keep their subtitles.
+    bar->ShowCCBtnBright(false);
 }
 
 void VideoScreen::BuildBackdrop()

@@ -537,9 +537,14 @@ bool AnimStoryProgress::CCBtnBright() const
 
 void AnimStoryProgress::SetCCBtnBright(bool value)
 {
+    ShowCCBtnBright(value);
+    if (Settings::HasFlag("hideHeaderText") != !value) Settings::SetFlag("hideHeaderText", !value);
+}
+
+void AnimStoryProgress::ShowCCBtnBright(bool value)
+{
     if (engine::Object* underline = ccBtnUnderline.Get()) underline->SetActive(value);
     OnCCBtnUnderline.Raise(value);
-    if (Settings::HasFlag("hideHeaderText") != !value) Settings::SetFlag("hideHeaderText", !value);
 }
 
 void AnimStoryProgress::SubscribeOnOnCCBtnUnderline(const engine::Instance& subscriber,

@@ -87,6 +87,9 @@ public:
     bool CCBtnBright() const;
     // Shows the underline, tells the subscriber and stores "hideHeaderText" = not value.
     void SetCCBtnBright(bool value);
+    // Shows the underline and tells the subscriber, for this screen only: the stored flag, which
+    // later stories start from, stays as the child left it.
+    void ShowCCBtnBright(bool value);
     // Replaces the caption subscriber and calls it at once with CCBtnBright; ends with the
     // subscriber.
     void SubscribeOnOnCCBtnUnderline(const engine::Instance& subscriber, std::function<void(bool)> callback);

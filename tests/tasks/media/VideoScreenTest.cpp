@@ -256,9 +256,10 @@ TEST_F(VideoScreenTest, TapsToggleInTheMiddleAndShowTheControlsAtTheBottom)
     }
 }
 
-// Captions start off with every video, even after a story that showed them; the caption button
-// on the bar lowers the subtitle band from above the top edge into the screen and raises it
-// again, without pausing the video. An edition without the button keeps them off.
+// Captions start off with every video, even after a story that showed them, and the stored
+// choice stays for the next story; the caption button on the bar lowers the subtitle band from
+// above the top edge into the screen and raises it again, without pausing the video. An edition
+// without the button keeps them off.
 TEST_F(VideoScreenTest, TheCaptionButtonShowsAndHidesTheSubtitleBand)
 {
     for (const bool withButton : {true, false})
@@ -272,6 +273,7 @@ TEST_F(VideoScreenTest, TheCaptionButtonShowsAndHidesTheSubtitleBand)
         ASSERT_NE(band, nullptr);
         const float hiddenY = band->LocalPosition().y;
         EXPECT_FALSE(screen.SubtitlesShown());
+        EXPECT_FALSE(Settings::HasFlag("hideHeaderText")) << "the next story keeps its subtitles";
         EXPECT_GT(hiddenY, VideoScreen::scrH / 2.0f);
         engine::Object* button = screen.GetObject().FindDeep("CCButton");
         EXPECT_EQ(button != nullptr, withButton);
