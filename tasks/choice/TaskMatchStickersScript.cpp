@@ -11,6 +11,7 @@
 #include "tasks/choice/JigsawPieces.h"
 #include "tasks/toolkit/CustomMaskShape.h"
 #include "tasks/framework/HandHelper.h"
+#include "tasks/framework/TaskAreasLayout.h"
 #include "tasks/toolkit/CustomParticles.h"
 #include "tasks/toolkit/TaskUtils.h"
 #include "tasks/toolkit/ToolkitSprites.h"
@@ -121,6 +122,32 @@ std::u16string MatchName(const MatchItem& item)
     return !item.part2Text.empty() ? item.part2Text : u"#" + engine::Utf::ToUtf16(std::to_string(item.id));
 }
 
+// The default areas end a fifth of the screen above the navigation bar: the placeholders'
+// area and the sticker area below it share the room from the first's top down to floorY
+// (world y), the first taking workShare of it. Areas already reaching lower keep their sizes.
+void SpreadAreasDownTo(engine::Object& work, engine::Object& work2, float floorY, float workShare)
+{
+    auto* box = work.GetComponent<engine::BoxCollider>();
+    auto* box2 = work2.GetComponent<engine::BoxCollider>();
+    if (!box || !box2 || !std::isfinite(floorY)) return;
+    const float top = work.Position().y + box->center.y + box->size.y / 2.0f;
+    const float bottom = work2.Position().y + box2->center.y - box2->size.y / 2.0f;
+    if (bottom <= floorY || top <= floorY) return;
+    const float room = top - floorY;
+    const float height = workShare * room;
+    const float height2 = room - height;
+    const engine::Vec3 at = work.LocalPosition();
+    work.SetLocalPosition({at.x, at.y + (top - height / 2.0f) - (work.Position().y + box->center.y), at.z});
+    box->size.y = height;
+    const engine::Vec3 at2 = work2.LocalPosition();
+    work2.SetLocalPosition(
+        {at2.x, at2.y + (floorY + height2 / 2.0f) - (work2.Position().y + box2->center.y), at2.z});
+    box2->size.y = height2;
+}
+
+// The share of the flat views' room that their placeholders take; the stickers rest below.
+constexpr float placeholderShare = 0.6f;
+
 } // namespace
 
 // ---- creation ----
@@ -217,6 +244,8 @@ void TaskMatchStickersScript::SetAreas(std::vector<Task::Area>& areasData)
         LoadStickers();
         return;
     }
+    if (TaskAreasLayout::AreDefaults(task->areas))
+        SpreadAreasDownTo(*work, *work2, TaskAreasLayout::StretchFloorY(), placeholderShare);
     const float half = PelluviaController::padding * 0.5f;
     const auto buildGrid = [this, half](engine::Vec2 grid)
     {
@@ -269,9 +298,9 @@ void TaskMatchStickersScript::CreateImagesPlaceholders(
     const auto frame = Storage::GetTextureFromPath("Textures/stickers-placeholder");
     int smallest = 1000;
     std::vector<BubbleUI_Script*> bubbles;
-    // The stickers view's frames and prompt bubbles, and the widest row they make.
+    // The stickers view's frames and prompt bubbles, and each frame's width.
     std::vector<engine::Object*> rowParts;
-    float widestRow = 0.0f;
+    std::vector<float> frameWidths;
     int k = 0;
     for (std::size_t i = 0; i < task->matchItems.size(); ++i)
     {
@@ -331,20 +360,35 @@ void TaskMatchStickersScript::CreateImagesPlaceholders(
                                               : 0.6f * cell.x;
                 bubble->SetLocalPosition(
                     {size.x - cell.x / 2.0f + bubbleWidth / 2.0f + p / 2.0f, 0.0f, 0.0f});
-                rowParts.push_back(placeholder);
-                rowParts.push_back(bubble);
-                widestRow = std::max(widestRow, size.x + bubbleWidth + p);
                 if (auto* script = bubble->GetComponentInChildren<BubbleUI_Script>())
                 {
                     smallest = std::min(smallest, script->GetFontSize());
                     bubbles.push_back(script);
+                    rowParts.push_back(placeholder);
+                    rowParts.push_back(bubble);
+                    frameWidths.push_back(size.x);
                 }
             }
         }
         ++k;
     }
-    for (BubbleUI_Script* bubble : bubbles)
+    // Each prompt leans towards its frame, in a right-to-left script too: one aligned to the far
+    // side of its bubble left the bubble's empty width between them. A row is then its frame and
+    // its prompt's drawn words, a padding apart.
+    float widestRow = 0.0f;
+    for (std::size_t r = 0; r < bubbles.size(); ++r)
+    {
+        BubbleUI_Script* bubble = bubbles[r];
         bubble->ForceSetFontSize(smallest);
+        float words = engine::BoxCollider::SizeXY(rowParts[2 * r + 1]).x - 2.0f * p;
+        if (IPelText* title = bubble->TitleTextMesh())
+        {
+            title->SetSideAlignment(title->Alignment() / 3 * 3);
+            title->ForceMeshUpdate();
+            if (const float drawn = title->RenderedWidth(); drawn > 0.0f) words = std::min(words, drawn);
+        }
+        widestRow = std::max(widestRow, frameWidths[r] + p + words);
+    }
     // Short prompts left the rows' frames at the cells' left edge with the rest of a wide work
     // area empty: the rows move right together, frames still in one column, so that the widest
     // row stands in the middle of its cell.
@@ -690,14 +734,19 @@ TaskMatchStickersScript::CreateFlatStickers(const std::vector<std::shared_ptr<en
     // Each picture keeps its own proportions inside the place it was given, half a padding in
     // from each side, so that neighbours stand a padding apart and read as separate stickers.
     const float inset = PelluviaController::padding;
+    const engine::Vec2 frame =
+        placeholderHeight > 0.0f
+            ? engine::Vec2(isImagesView ? placeholderHeight : placeholderWidth, placeholderHeight)
+            : engine::Vec2(std::numeric_limits<float>::max());
     engine::Vec2 low(std::numeric_limits<float>::max());
     engine::Vec2 high(std::numeric_limits<float>::lowest());
     for (engine::Object* sticker : made)
         if (auto* shown = sticker->GetComponent<engine::SlicedSprite>(); shown && shown->GetSprite())
         {
             const engine::Vec2 own = shown->GetSprite()->Size() * shown->GetSprite()->PixelsPerUnit();
+            // No larger than the frame it goes into, where it is drawn at that frame's height.
             const engine::Vec2 place =
-                glm::max(shown->dimensions - engine::Vec2(inset), shown->dimensions * 0.5f);
+                glm::min(glm::max(shown->dimensions - engine::Vec2(inset), shown->dimensions * 0.5f), frame);
             if (own.x > 0.0f && own.y > 0.0f)
                 shown->dimensions = own * std::min(place.x / own.x, place.y / own.y);
             const engine::Vec3 at = sticker->LocalPosition();

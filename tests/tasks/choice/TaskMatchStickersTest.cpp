@@ -2,10 +2,12 @@
 
 #include "app/PelluviaController.h"
 #include "tasks/choice/JigsawPieces.h"
+#include "tasks/framework/TaskAreasLayout.h"
 #include "tasks/toolkit/CustomMaskShape.h"
 #include "tests/support/LogCapture.h"
 #include "tests/tasks/choice/ChoiceViewFixture.h"
 #include "ui/text/IPelText.h"
+#include "ui/widgets/BubbleUI_Script.h"
 #include "ui/widgets/ItemAnim.h"
 
 #include "engine/physics/BoxCollider.h"
@@ -162,8 +164,9 @@ TEST_F(TaskMatchStickersTest, EveryViewBuildsPlaceholdersAndShuffledStickers)
     }
 }
 
-// Short prompts in a wide work area: the rows stand together in the middle of their cells, the
-// frames in one column, instead of at the cells' left edge with the rest empty.
+// Short prompts in a wide work area: the rows (each frame and its drawn words) stand together in
+// the middle of their cells, the frames in one column, instead of at the cells' left edge with
+// the rest empty.
 TEST_F(TaskMatchStickersTest, StickerRowsStandTogetherInTheMiddleOfTheirCells)
 {
     TaskMatchStickersScript& screen = StartMatch("stickers");
@@ -186,8 +189,23 @@ TEST_F(TaskMatchStickersTest, StickerRowsStandTogetherInTheMiddleOfTheirCells)
         if (k == 0) frameX = place.Position().x;
         EXPECT_NEAR(place.Position().x, frameX, 0.5f) << "the frames stand in one column";
         EXPECT_GT(bubble->Position().x, place.Position().x) << "each prompt right of its frame";
+        // The drawn words, not the bubble's box, which runs on past them.
+        const BubbleUI_Script* script = bubble->GetComponentInChildren<BubbleUI_Script>();
+        ASSERT_NE(script, nullptr);
+        IPelText* words = script->TitleTextMesh();
+        ASSERT_NE(words, nullptr);
+        const TextBox drawn = words->GetPhraseBounds(0, static_cast<int>(words->Text().size()) - 1);
+        ASSERT_FALSE(drawn.IsEmpty());
+        const engine::Object* holder = words->Object().Parent();
+        ASSERT_NE(holder, nullptr);
+        const float scale = holder->LossyScale().x;
+        const float wordsLeft = holder->Position().x + (drawn.center.x - drawn.size.x / 2.0f) * scale;
+        const float frameRight = place.Position().x + engine::BoxCollider::SizeXY(&place).x / 2.0f;
+        EXPECT_GT(wordsLeft, frameRight) << "the words clear of their frame";
+        EXPECT_LT(wordsLeft, frameRight + 3.0f * PelluviaController::padding)
+            << "the words beside their frame";
         widestRight =
-            std::max(widestRight, bubble->Position().x + engine::BoxCollider::SizeXY(bubble).x / 2.0f);
+            std::max(widestRight, holder->Position().x + (drawn.center.x + drawn.size.x / 2.0f) * scale);
     }
     const float frameLeft =
         frameX - engine::BoxCollider::SizeXY(&screen.Placeholders()[0]->GetObject()).x / 2.0f;
@@ -351,6 +369,36 @@ TEST_F(TaskMatchStickersTest, FlatStickersStandApartOnATray)
                 EXPECT_TRUE(apart) << a << " and " << b;
             }
         }
+        Leave(screen);
+        Forget();
+    }
+}
+
+// A sticker at home is drawn no larger than the frame it goes into (the images view's square
+// frame beside its picture, the stickers view's frame), and the two areas reach down to the
+// navigation bar rather than ending a fifth of the screen above it.
+TEST_F(TaskMatchStickersTest, FlatStickersAreNoLargerThanTheirFramesAndTheAreasReachTheBar)
+{
+    for (const char* view : {"images", "stickers"})
+    {
+        SCOPED_TRACE(view);
+        TaskMatchStickersScript& screen = StartMatch(view);
+        ASSERT_EQ(screen.Stickers().size(), 3u);
+        ASSERT_FALSE(screen.Placeholders().empty());
+        const engine::Object& place = screen.Placeholders().front()->GetObject();
+        const engine::Object* frame = place.FindChild("StickerFrame");
+        const engine::Vec2 frameSize = engine::BoxCollider::SizeXY(frame ? frame : &place);
+        for (const engine::Object* sticker : screen.Stickers())
+        {
+            const engine::Vec2 drawn =
+                sticker->GetComponent<engine::SlicedSprite>()->dimensions * sticker->LocalScale().x;
+            EXPECT_LE(drawn.x, frameSize.x + 0.5f);
+            EXPECT_LE(drawn.y, frameSize.y + 0.5f);
+        }
+        const engine::Object& area = *screen.Stickers().front()->Parent();
+        const float foot = area.Position().y - engine::BoxCollider::SizeXY(&area).y / 2.0f;
+        if (PelluviaController::IsNewNavi)
+            EXPECT_NEAR(foot, TaskAreasLayout::StretchFloorY(), 1.0f) << "the sticker area ends at the bar";
         Leave(screen);
         Forget();
     }
