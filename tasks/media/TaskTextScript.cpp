@@ -22,60 +22,109 @@ void TaskTextScript::Start()
 {
     auto* model = dynamic_cast<TaskTextsMap*>(InitCurrentTask());
     if (!model) return;
-    const float p = PelluviaController::padding;
-    float y = p;
-    if (!model->title.empty())
-    {
-        title = AddText("Title", model->title, y, 48.0f);
-        if (title) y += title->RenderedHeight() + p;
-    }
-    if (!model->text.empty())
-    {
-        body = AddText("Text", model->text, y, 36.0f);
-        if (body) y += body->RenderedHeight() + p;
-    }
     std::u16string told;
     for (const phrasesData& phrase : model->phData)
         if (!phrase.phrasesText.empty()) told += (told.empty() ? u"" : u" ") + phrase.phrasesText;
-    if (!told.empty())
-    {
-        phrases = AddText("Phrases", told, y, 36.0f);
-        if (phrases) y += phrases->RenderedHeight() + p;
-    }
-    if (y > p) AddTextCard(y);
-    if (!model->imagePath.empty())
-    {
-        const engine::Handle<TaskTextScript> self(this);
-        Storage::GetTexture(model->imagePath,
-                            [self, y](std::shared_ptr<engine::Texture> texture)
-                            {
-                                if (TaskTextScript* screen = self.Get()) screen->ShowPicture(texture, y);
-                            });
-    }
+    // Without a picture the texts make a page of their own, centred on a card in the work area;
+    // with one they stack at the upper left across the screen, above it.
+    const float W = PelluviaController::ScreenWidth;
+    const float p = PelluviaController::padding;
+    const bool page = model->imagePath.empty();
+    const float width = page ? pageShare * (W - 4.0f * p) - 4.0f * p : W - 2.0f * p;
+    const int alignment = page ? IPelText::alignUpperCenter : 0;
+    if (!model->title.empty()) title = AddText("Title", model->title, titleFontSize, width, alignment);
+    if (!model->text.empty()) body = AddText("Text", model->text, textFontSize, width, alignment);
+    if (!told.empty()) phrases = AddText("Phrases", told, textFontSize, width, alignment);
+    if (page)
+        ShowPage();
+    else
+        ShowAtTop(model->imagePath);
     if (!PreviewMode()) HideLoadingIndicator(false);
     loaded = true;
     // The framework's set-up (stored status, answer stars, background music) runs as for any task.
     SetTask();
 }
 
-IPelText* TaskTextScript::AddText(std::string name, std::u16string_view text, float y, float fontSize)
+std::vector<IPelText*> TaskTextScript::ShownTexts() const
+{
+    std::vector<IPelText*> shown;
+    for (IPelText* text : {title, body, phrases})
+        if (text) shown.push_back(text);
+    return shown;
+}
+
+void TaskTextScript::ShowAtTop(const std::string& imagePath)
+{
+    const float p = PelluviaController::padding;
+    float y = p;
+    for (IPelText* text : ShownTexts())
+    {
+        Place(*text, p - PelluviaController::ScreenWidth / 2.0f, PelluviaController::ScreenHeight / 2.0f - y);
+        y += text->RenderedHeight() + p;
+    }
+    if (y > p) AddTextCard(y);
+    const engine::Handle<TaskTextScript> self(this);
+    Storage::GetTexture(imagePath,
+                        [self, y](std::shared_ptr<engine::Texture> texture)
+                        {
+                            if (TaskTextScript* screen = self.Get()) screen->ShowPicture(texture, y);
+                        });
+}
+
+void TaskTextScript::ShowPage()
+{
+    const std::vector<IPelText*> shown = ShownTexts();
+    if (shown.empty()) return;
+    const float p = PelluviaController::padding;
+    const float top = PelluviaController::ScreenHeight / 2.0f - p;
+    const float bottom = PelluviaController::NaviBarTopYPos() + p;
+    const engine::Vec2 size{pageShare * (PelluviaController::ScreenWidth - 4.0f * p),
+                            pageShare * (top - bottom)};
+    const float middle = (top + bottom) / 2.0f;
+    // The largest print whose texts, a padding apart, fit the page inside a margin of two paddings.
+    float height = 0.0f;
+    for (float scale : pageScales)
+    {
+        height = -p;
+        for (IPelText* text : shown)
+        {
+            text->FontSize((text == title ? titleFontSize : textFontSize) * scale);
+            text->ForceMeshUpdate();
+            height += text->RenderedHeight() + p;
+        }
+        if (height <= size.y - 4.0f * p) break;
+    }
+    float y = middle + height / 2.0f;
+    for (IPelText* text : shown)
+    {
+        Place(*text, 0.0f, y);
+        y -= text->RenderedHeight() + p;
+    }
+    AddCard(size, {0.0f, middle}, pageBorderWidth);
+}
+
+IPelText* TaskTextScript::AddText(std::string name, std::u16string_view text, float fontSize, float width,
+                                  int alignment)
 {
     IPelText* shown = UTextCreate::CreateUiTextGO(&GetObject(), std::move(name), true);
     if (!shown) return nullptr;
-    const float p = PelluviaController::padding;
-    // Anchored at its upper left corner and wrapped to the screen, so a long text stays on it.
+    // Anchored at the middle of its upper edge when centred, else at its upper left corner, and
+    // wrapped to its column, growing downwards.
     shown->SetColor(textColor);
-    shown->SetPivot({0.0f, 1.0f});
-    shown->SetAlignment(0);
-    shown->SetTextContainerSize({PelluviaController::ScreenWidth - 2.0f * p, fontSize * 1.5f});
+    shown->SetPivot({alignment == IPelText::alignUpperCenter ? 0.5f : 0.0f, 1.0f});
+    shown->SetAlignment(alignment);
+    shown->SetTextContainerSize({width, fontSize * 1.5f});
     shown->SetVerticalOverflow(1);
     shown->FontSize(fontSize);
     shown->SetText(text);
     shown->ForceMeshUpdate();
-    engine::Object& object = shown->Object();
-    object.SetPosition({p - PelluviaController::ScreenWidth / 2.0f,
-                        PelluviaController::ScreenHeight / 2.0f - y, object.Position().z});
     return shown;
+}
+
+void TaskTextScript::Place(IPelText& text, float x, float y)
+{
+    engine::Object& object = text.Object();
+    object.SetPosition({x, y, object.Position().z});
 }
 
 void TaskTextScript::AddTextCard(float y)
@@ -84,10 +133,14 @@ void TaskTextScript::AddTextCard(float y)
     // part of a washed-out picture. The card keeps the texts where they are and hugs them, from a
     // quarter padding inside the screen's top and sides to half a padding below the last text.
     const float p = PelluviaController::padding;
-    const float W = PelluviaController::ScreenWidth;
-    const float H = PelluviaController::ScreenHeight;
-    const engine::Vec2 size{W - 0.5f * p, y - 0.75f * p};
-    engine::Object* card = TaskUtils::CreatePanel(&GetObject(), {}, size, textCardRadius, textCardColor);
+    const engine::Vec2 size{PelluviaController::ScreenWidth - 0.5f * p, y - 0.75f * p};
+    AddCard(size, {0.0f, PelluviaController::ScreenHeight / 2.0f - 0.25f * p - size.y / 2.0f}, 0);
+}
+
+void TaskTextScript::AddCard(engine::Vec2 size, engine::Vec2 centre, int borderWidth)
+{
+    engine::Object* card = TaskUtils::CreatePanel(&GetObject(), {}, size, textCardRadius, textCardColor,
+                                                  borderWidth, pageBorderColor);
     if (!card) return;
     card->SetName("TextCard");
     // Its shown size; nothing is tapped here.
@@ -95,7 +148,7 @@ void TaskTextScript::AddTextCard(float y)
     box.size = {size.x, size.y, 0.0f};
     box.SetEnabled(false);
     // Between the lesson background, 0.4 in front of the task's layer, and the texts, 1 in front.
-    card->SetPosition({0.0f, H / 2.0f - 0.25f * p - size.y / 2.0f, GetObject().Position().z - 0.6f});
+    card->SetPosition({centre.x, centre.y, GetObject().Position().z - 0.6f});
     textCard = engine::Handle<engine::Object>(card);
 }
 
@@ -109,10 +162,8 @@ void TaskTextScript::ShowPicture(const std::shared_ptr<engine::Texture>& texture
     const float p = PelluviaController::padding;
     const float top = PelluviaController::ScreenHeight / 2.0f - y;
     const float bottom = PelluviaController::NaviBarTopYPos() + p;
-    // Large, but never more than three quarters of the window's shorter side.
-    const float most = 0.75f * std::min(PelluviaController::ScreenWidth, PelluviaController::ScreenHeight);
-    const engine::Vec2 room{std::min(PelluviaController::ScreenWidth - 4.0f * p, most),
-                            std::min(top - bottom - p, most)};
+    // As large as the room lets it, two paddings in from the sides.
+    const engine::Vec2 room{PelluviaController::ScreenWidth - 4.0f * p, top - bottom - p};
     if (room.x <= 0.0f || room.y <= 0.0f) return;
     const float k = std::min(room.x / static_cast<float>(texture->Width()),
                              room.y / static_cast<float>(texture->Height()));

@@ -1,4 +1,5 @@
 #include "app/PelluviaController.h"
+#include "content/tasks/TaskTextsMap.h"
 #include "tasks/media/MediaBaseScene.h"
 #include "tasks/media/MusicScene.h"
 #include "tasks/media/TaskBubbleScript.h"
@@ -108,9 +109,89 @@ TEST_P(TextsMapPixelTest, ShowsThePhrasesAndThePicture)
     const float phrasesBottom =
         screen.PhrasesText()->Object().Position().y - screen.PhrasesText()->RenderedHeight();
     EXPECT_LE(picture->Position().y + half, phrasesBottom) << "under the text, not over it";
+    // As large as the room lets it: it meets the room's sides or its height.
+    const float p = PelluviaController::padding;
+    const float roomHeight = phrasesBottom - p - PelluviaController::NaviBarTopYPos() - 2.0f * p;
+    ASSERT_NE(box, nullptr);
+    const bool fillsWidth = box->size.x >= PelluviaController::ScreenWidth - 4.0f * p - 1.0f;
+    const bool fillsHeight = box->size.y >= roomHeight - 1.0f;
+    EXPECT_TRUE(fillsWidth || fillsHeight) << box->size.x << "x" << box->size.y;
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, TextsMapPixelTest,
+                         ::testing::Values(std::pair{1280, 720}, std::pair{720, 1280}),
+                         [](const ::testing::TestParamInfo<std::pair<int, int>>& size) {
+                             return std::to_string(size.param.first) + "x" +
+                                    std::to_string(size.param.second);
+                         });
+
+// A texts map without a picture, short and long, in a wide and a tall window: its page card
+// centred on the work area with every text inside it, at the largest print that lets them fit.
+class TextsPagePixelTest : public MediaSamplePixelTest,
+                           public ::testing::WithParamInterface<std::pair<int, int>>
+{
+};
+
+TEST_P(TextsPagePixelTest, TheTextsFitACentredPage)
+{
+    const auto [width, height] = GetParam();
+    ::test::PixelShot shot(driver);
+    if (!OpenShot(shot, width, height)) GTEST_SKIP() << shot.SkipReason();
+    ASSERT_NO_FATAL_FAILURE(OpenSampleLesson(140, root / "data", lesson));
+    struct Case
+    {
+        const char* name;
+        const char* text;
+        bool largerPrint;
+    };
+    const Case cases[] = {
+        {"short", "Be kind to one another.", true},
+        {"long",
+         "Inside the great fish Jonah prayed to God. He said: I am sorry. Thank you for saving me. God "
+         "heard Jonah and the fish put him on dry land. Then God asked Jonah again to go to Nineveh, and "
+         "this time Jonah went. He told the people of the great city what God had said. The king and all "
+         "the people listened. They were sorry for the bad things they had done, and God forgave them.",
+         false}};
+    const float p = PelluviaController::padding;
+    const float roomTop = PelluviaController::ScreenHeight / 2.0f - p;
+    const float roomBottom = PelluviaController::NaviBarTopYPos() + p;
+    for (const Case& c : cases)
+    {
+        TaskTextsMap page;
+        ASSERT_TRUE(page.UpdateFromJson(engine::Json::parse(
+            std::string(
+                R"({"id": 1, "type": "texts_map", "points": 0, "data": {"title": "A short text", "text": ")") +
+            c.text + R"("}})")));
+        page.lesson = lesson;
+        Task::SetCurrentTask(&page);
+        taskObject->GetComponent<CurrentTask>()->task = &page;
+        engine::Object& obj = driver.world.CreateObject("TaskTextMap", taskObject);
+        obj.AddComponent<TaskTextScript>();
+        auto& screen = RunScreen<TaskTextScript>(shot, obj);
+        shot.Save("media-texts-page-" + std::string(c.name) + "-" + std::to_string(width) + "x" +
+                  std::to_string(height));
+        const engine::Object* card = screen.TextCard();
+        ASSERT_NE(card, nullptr) << c.name;
+        const engine::Vec2 size = engine::BoxCollider::SizeXY(card);
+        EXPECT_NEAR(card->Position().y, (roomTop + roomBottom) / 2.0f, 0.5f) << c.name;
+        for (IPelText* text : {screen.TitleText(), screen.BodyText()})
+        {
+            ASSERT_NE(text, nullptr) << c.name;
+            EXPECT_LE(text->TextContainerSize().x, size.x - 2.0f * p)
+                << c.name << ": wrapped inside the card";
+            EXPECT_GE(text->Object().Position().y - text->RenderedHeight(),
+                      card->Position().y - size.y / 2.0f + p)
+                << c.name << ": inside the card";
+            EXPECT_LE(text->Object().Position().y, card->Position().y + size.y / 2.0f - p) << c.name;
+        }
+        EXPECT_EQ(screen.BodyText()->GetFontSize() > 36.0f, c.largerPrint) << c.name;
+        driver.world.DestroyImmediate(obj);
+        Task::SetCurrentTask(nullptr);
+        taskObject->GetComponent<CurrentTask>()->task = nullptr;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, TextsPagePixelTest,
                          ::testing::Values(std::pair{1280, 720}, std::pair{720, 1280}),
                          [](const ::testing::TestParamInfo<std::pair<int, int>>& size) {
                              return std::to_string(size.param.first) + "x" +

@@ -25,6 +25,9 @@ namespace
 
 using TextAndBubbleTaskTest = VideoTaskTest;
 
+// A texts map's picture, which stacks its texts at the top.
+constexpr const char* pictured = R"("view": "static", "task_image": {"image": {"raster": "boat.png"}})";
+
 TEST_F(TextAndBubbleTaskTest, TheTextsTaskStacksItsTitleAndTextAtTheUpperLeft)
 {
     struct Case
@@ -40,7 +43,7 @@ TEST_F(TextAndBubbleTaskTest, TheTextsTaskStacksItsTitleAndTextAtTheUpperLeft)
     for (const Case& c : cases)
     {
         UseTask(std::string(R"({"id": 1, "type": "texts_map", "points": 1, "data": {"title": ")") + c.title +
-                R"(", "text": ")" + c.text + R"("}})");
+                R"(", "text": ")" + c.text + R"(", )" + pictured + "}}");
         engine::Object& obj = driver.world.CreateObject("TaskTextMap", taskObject);
         auto& screen = obj.AddComponent<TaskTextScript>();
         Run(0.2);
@@ -88,7 +91,7 @@ TEST_F(TextAndBubbleTaskTest, TheTextsTaskStandsItsTextsOnACard)
     {
         const std::string label = std::string(c.title) + "|" + c.text;
         UseTask(std::string(R"({"id": 1, "type": "texts_map", "points": 1, "data": {"title": ")") + c.title +
-                R"(", "text": ")" + c.text + R"("}})");
+                R"(", "text": ")" + c.text + R"(", )" + pictured + "}}");
         engine::Object& obj = driver.world.CreateObject("TaskTextMap", taskObject);
         auto& screen = obj.AddComponent<TaskTextScript>();
         Run(0.2);
@@ -121,6 +124,63 @@ TEST_F(TextAndBubbleTaskTest, TheTextsTaskStandsItsTextsOnACard)
             }
             EXPECT_GE(bottom, lowest - p) << label << ": it ends just below the last text";
         }
+        driver.world.DestroyImmediate(obj);
+    }
+}
+
+// Without a picture the texts make a page: a card over most of the work area, centred on it, the
+// texts centred on the card one under the other in print larger than at the top.
+TEST_F(TextAndBubbleTaskTest, WithoutAPictureTheTextsMakeACentredPage)
+{
+    struct Case
+    {
+        const char* title;
+        const char* text;
+    };
+    const Case cases[] = {{"A short text", "Be kind to one another."}, {"", "Be kind to one another."}};
+    const float W = PelluviaController::ScreenWidth;
+    const float H = PelluviaController::ScreenHeight;
+    const float p = PelluviaController::padding;
+    const float roomTop = H / 2.0f - p;
+    const float roomBottom = PelluviaController::NaviBarTopYPos() + p;
+    for (const Case& c : cases)
+    {
+        const std::string label = std::string(c.title) + "|" + c.text;
+        UseTask(std::string(R"({"id": 1, "type": "texts_map", "points": 1, "data": {"title": ")") + c.title +
+                R"(", "text": ")" + c.text + R"("}})");
+        engine::Object& obj = driver.world.CreateObject("TaskTextMap", taskObject);
+        auto& screen = obj.AddComponent<TaskTextScript>();
+        Run(0.2);
+        EXPECT_TRUE(screen.IsTaskSet()) << label;
+        EXPECT_EQ(screen.Picture(), nullptr) << label;
+        const engine::Object* card = screen.TextCard();
+        ASSERT_NE(card, nullptr) << label;
+        const engine::Vec2 size = engine::BoxCollider::SizeXY(card);
+        EXPECT_NEAR(card->Position().x, 0.0f, 0.5f) << label;
+        EXPECT_NEAR(card->Position().y, (roomTop + roomBottom) / 2.0f, 0.5f) << label;
+        EXPECT_GE(size.x * size.y, 0.5f * (W - 4.0f * p) * (roomTop - roomBottom))
+            << label << ": most of the room";
+        EXPECT_LE(card->Position().y + size.y / 2.0f, roomTop) << label;
+        EXPECT_GE(card->Position().y - size.y / 2.0f, roomBottom) << label << ": above the bar";
+        float textsTop = -H;
+        float textsBottom = H;
+        float previousBottom = H;
+        for (IPelText* text : {screen.TitleText(), screen.BodyText()})
+        {
+            if (!text) continue;
+            EXPECT_NEAR(text->Object().Position().x, 0.0f, 0.5f) << label << ": centred";
+            EXPECT_EQ(text->Alignment(), IPelText::alignUpperCenter) << label;
+            EXPECT_GT(text->GetFontSize(), 36.0f) << label << ": print to read from across the room";
+            const float top = text->Object().Position().y;
+            const float bottom = top - text->RenderedHeight();
+            EXPECT_LE(top, previousBottom) << label << ": one under the other";
+            previousBottom = bottom;
+            textsTop = std::max(textsTop, top);
+            textsBottom = std::min(textsBottom, bottom);
+        }
+        EXPECT_LE(textsTop, card->Position().y + size.y / 2.0f - p) << label << ": inside the card";
+        EXPECT_GE(textsBottom, card->Position().y - size.y / 2.0f + p) << label << ": inside the card";
+        EXPECT_NEAR(textsTop + textsBottom, 2.0f * card->Position().y, 2.0f) << label << ": centred on it";
         driver.world.DestroyImmediate(obj);
     }
 }
