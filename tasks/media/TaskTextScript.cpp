@@ -162,14 +162,15 @@ void TaskTextScript::ShowPicture(const std::shared_ptr<engine::Texture>& texture
     const float p = PelluviaController::padding;
     const float top = PelluviaController::ScreenHeight / 2.0f - y;
     const float bottom = PelluviaController::NaviBarTopYPos() + p;
-    // As large as the room lets it, two paddings in from the sides.
-    const engine::Vec2 room{PelluviaController::ScreenWidth - 4.0f * p, top - bottom - p};
+    // As large as the room lets it, two paddings in from the sides and a clear gap below the card.
+    const engine::Vec2 room{PelluviaController::ScreenWidth - 4.0f * p, top - bottom - 3.0f * p};
     if (room.x <= 0.0f || room.y <= 0.0f) return;
     const float k = std::min(room.x / static_cast<float>(texture->Width()),
                              room.y / static_cast<float>(texture->Height()));
     const engine::Vec2 size{k * static_cast<float>(texture->Width()),
                             k * static_cast<float>(texture->Height())};
-    engine::Object* quad = TaskUtils::CreateSpriteQuad(texture, size);
+    // Softly rounded, so a picture on an opaque ground sits on the scene as a card does.
+    engine::Object* quad = TaskUtils::CreateSpriteQuadRounded(texture, size, nullptr, {}, pictureRadius);
     if (!quad) return;
     quad->SetName("Picture");
     // Its shown size; nothing is tapped here.

@@ -77,6 +77,8 @@ private:
 
     // Corners a third of the panel's full rounding.
     static constexpr float textCardRadius = 0.35f;
+    // The picture's corners, as a share of half its shorter side.
+    static constexpr float pictureRadius = 0.12f;
     static constexpr float titleFontSize = 48.0f;
     static constexpr float textFontSize = 36.0f;
     // The page card's share of the work area's width and height, and its border.

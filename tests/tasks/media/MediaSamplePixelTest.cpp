@@ -109,12 +109,13 @@ TEST_P(TextsMapPixelTest, ShowsThePhrasesAndThePicture)
     const float phrasesBottom =
         screen.PhrasesText()->Object().Position().y - screen.PhrasesText()->RenderedHeight();
     EXPECT_LE(picture->Position().y + half, phrasesBottom) << "under the text, not over it";
-    // As large as the room lets it: it meets the room's sides or its height.
+    // As large as the room lets it: it meets the room's sides or, but for a few paddings of gap,
+    // its height.
     const float p = PelluviaController::padding;
-    const float roomHeight = phrasesBottom - p - PelluviaController::NaviBarTopYPos() - 2.0f * p;
+    const float roomHeight = phrasesBottom - PelluviaController::NaviBarTopYPos();
     ASSERT_NE(box, nullptr);
     const bool fillsWidth = box->size.x >= PelluviaController::ScreenWidth - 4.0f * p - 1.0f;
-    const bool fillsHeight = box->size.y >= roomHeight - 1.0f;
+    const bool fillsHeight = box->size.y >= roomHeight - 6.0f * p;
     EXPECT_TRUE(fillsWidth || fillsHeight) << box->size.x << "x" << box->size.y;
 }
 
