@@ -122,18 +122,16 @@ std::u16string MatchName(const MatchItem& item)
     return !item.part2Text.empty() ? item.part2Text : u"#" + engine::Utf::ToUtf16(std::to_string(item.id));
 }
 
-// The default areas end a fifth of the screen above the navigation bar: the placeholders'
-// area and the sticker area below it share the room from the first's top down to floorY
-// (world y), the first taking workShare of it. Areas already reaching lower keep their sizes.
-void SpreadAreasDownTo(engine::Object& work, engine::Object& work2, float floorY, float workShare)
+// The placeholders' area and the sticker area below it share the room from the first's top down
+// to floor (world y), the first taking workShare of it.
+void SpreadAreasDownTo(engine::Object& work, engine::Object& work2, float floor, float workShare)
 {
     auto* box = work.GetComponent<engine::BoxCollider>();
     auto* box2 = work2.GetComponent<engine::BoxCollider>();
-    if (!box || !box2 || !std::isfinite(floorY)) return;
+    if (!box || !box2) return;
     const float top = work.Position().y + box->center.y + box->size.y / 2.0f;
-    const float bottom = work2.Position().y + box2->center.y - box2->size.y / 2.0f;
-    if (bottom <= floorY || top <= floorY) return;
-    const float room = top - floorY;
+    if (top <= floor) return;
+    const float room = top - floor;
     const float height = workShare * room;
     const float height2 = room - height;
     const engine::Vec3 at = work.LocalPosition();
@@ -141,12 +139,17 @@ void SpreadAreasDownTo(engine::Object& work, engine::Object& work2, float floorY
     box->size.y = height;
     const engine::Vec3 at2 = work2.LocalPosition();
     work2.SetLocalPosition(
-        {at2.x, at2.y + (floorY + height2 / 2.0f) - (work2.Position().y + box2->center.y), at2.z});
+        {at2.x, at2.y + (floor + height2 / 2.0f) - (work2.Position().y + box2->center.y), at2.z});
     box2->size.y = height2;
 }
 
-// The share of the flat views' room that their placeholders take; the stickers rest below.
-constexpr float placeholderShare = 0.6f;
+// The share of the flat views' room that rows of placeholders take: the stickers below them
+// need about one row's height, as large as a frame.
+float PlaceholderShare(int rows)
+{
+    const float r = static_cast<float>(std::max(rows, 1));
+    return std::clamp(r / (r + 1.0f), 0.5f, 0.8f);
+}
 
 } // namespace
 
@@ -244,8 +247,7 @@ void TaskMatchStickersScript::SetAreas(std::vector<Task::Area>& areasData)
         LoadStickers();
         return;
     }
-    if (TaskAreasLayout::AreDefaults(task->areas))
-        SpreadAreasDownTo(*work, *work2, TaskAreasLayout::StretchFloorY(), placeholderShare);
+    if (TaskAreasLayout::AreDefaults(task->areas)) SpreadDefaultAreas();
     const float half = PelluviaController::padding * 0.5f;
     const auto buildGrid = [this, half](engine::Vec2 grid)
     {
@@ -282,6 +284,23 @@ void TaskMatchStickersScript::SetAreas(std::vector<Task::Area>& areasData)
                              // The stickers need the placeholders: they are built only now.
                              screen->LoadStickers();
                          });
+}
+
+void TaskMatchStickersScript::SpreadDefaultAreas()
+{
+    const auto* box = work->GetComponent<engine::BoxCollider>();
+    const auto* box2 = work2->GetComponent<engine::BoxCollider>();
+    if (!box || !box2) return;
+    // The default areas give both one height and end a fifth of the screen above the navigation
+    // bar: they span the room down to it, or keep their lower edge over the old style's done panel.
+    const float floor = std::min(TaskAreasLayout::StretchFloorY(),
+                                 work2->Position().y + box2->center.y - box2->size.y / 2.0f);
+    const engine::Vec2 room{box->size.x, work->Position().y + box->center.y + box->size.y / 2.0f - floor};
+    int rows = static_cast<int>(CalculateGridDim(room.y, room.y).x);
+    // The images view picks its grid by the area it gets: one more guess with that share.
+    if (isImagesView)
+        rows = static_cast<int>(ImagesGridDim({room.x, PlaceholderShare(rows) * room.y}, 1.0f).x);
+    SpreadAreasDownTo(*work, *work2, floor, PlaceholderShare(rows));
 }
 
 void TaskMatchStickersScript::CreateImagesPlaceholders(

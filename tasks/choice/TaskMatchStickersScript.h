@@ -82,6 +82,9 @@ public:
 
 private:
     void CreateScreen();
+    // With the default areas: the placeholders' area and the sticker area share the room down to
+    // the navigation bar (or the old style's done panel), the stickers a frame's height of it.
+    void SpreadDefaultAreas();
     void CreateImagesPlaceholders(const std::vector<std::shared_ptr<engine::Texture>>* textures);
     // The images view's empty frame beside a placeholder's picture (pictureSize): a square as
     // tall as the picture, one padding to its right, where the pair's sticker goes; a drop on it

@@ -375,8 +375,8 @@ TEST_F(TaskMatchStickersTest, FlatStickersStandApartOnATray)
 }
 
 // A sticker at home is drawn no larger than the frame it goes into (the images view's square
-// frame beside its picture, the stickers view's frame), and the two areas reach down to the
-// navigation bar rather than ending a fifth of the screen above it.
+// frame beside its picture, the stickers view's frame) and not much smaller, and the two areas
+// reach down to the navigation bar rather than ending a fifth of the screen above it.
 TEST_F(TaskMatchStickersTest, FlatStickersAreNoLargerThanTheirFramesAndTheAreasReachTheBar)
 {
     for (const char* view : {"images", "stickers"})
@@ -386,19 +386,21 @@ TEST_F(TaskMatchStickersTest, FlatStickersAreNoLargerThanTheirFramesAndTheAreasR
         ASSERT_EQ(screen.Stickers().size(), 3u);
         ASSERT_FALSE(screen.Placeholders().empty());
         const engine::Object& place = screen.Placeholders().front()->GetObject();
-        const engine::Object* frame = place.FindChild("StickerFrame");
-        const engine::Vec2 frameSize = engine::BoxCollider::SizeXY(frame ? frame : &place);
+        const engine::Object* square = place.FindChild("StickerFrame");
+        const engine::Vec2 frameSize = engine::BoxCollider::SizeXY(square ? square : &place);
         for (const engine::Object* sticker : screen.Stickers())
         {
             const engine::Vec2 drawn =
                 sticker->GetComponent<engine::SlicedSprite>()->dimensions * sticker->LocalScale().x;
             EXPECT_LE(drawn.x, frameSize.x + 0.5f);
             EXPECT_LE(drawn.y, frameSize.y + 0.5f);
+            EXPECT_GE(std::max(drawn.x, drawn.y), 0.75f * std::min(frameSize.x, frameSize.y))
+                << "about as large as its frame, the room shared between them";
         }
         const engine::Object& area = *screen.Stickers().front()->Parent();
         const float foot = area.Position().y - engine::BoxCollider::SizeXY(&area).y / 2.0f;
-        if (PelluviaController::IsNewNavi)
-            EXPECT_NEAR(foot, TaskAreasLayout::StretchFloorY(), 1.0f) << "the sticker area ends at the bar";
+        ASSERT_TRUE(PelluviaController::IsNewNavi);
+        EXPECT_NEAR(foot, TaskAreasLayout::StretchFloorY(), 1.0f) << "the sticker area ends at the bar";
         Leave(screen);
         Forget();
     }
