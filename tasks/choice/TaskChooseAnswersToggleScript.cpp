@@ -130,6 +130,16 @@ void TaskChooseAnswersToggleScript::CreateAnswerObjects(
         rowMin = std::clamp(share, 60.0f, rowMin);
         iconSide = std::clamp(share, 64.0f, iconSide);
     }
+    // A statement without a picture, in a list with pictures, starts where the pictured ones'
+    // texts start: at the plate's edge it read as glued to it, out of the list's column.
+    const auto pictured = [&](std::size_t i)
+    {
+        return i < answers.size() && !answers[i].imagePaths.empty() && i < textures.size() && textures[i] &&
+               textures[i]->Width() > 0;
+    };
+    bool anyPictured = false;
+    for (std::size_t i = 0; i < answerObjects.size(); ++i)
+        anyPictured = anyPictured || pictured(i);
     float y = -p;
     for (std::size_t i = 0; i < answerObjects.size(); ++i)
     {
@@ -149,8 +159,13 @@ void TaskChooseAnswersToggleScript::CreateAnswerObjects(
             GetWorld().DestroyImmediate(*highlight);
 
         IPelText* text = plate->GetComponentInChildren<IPelText>(true);
-        float containerWidth = screenWidth - switchWidth - 5.0f * p - handRoom;
-        float textX = p - (screenWidth - containerWidth) / 2.0f;
+        // The text ends where the switch's room begins and starts two padding units in from the
+        // plate's edge, or a padding unit right of the icons when the list has any.
+        const float textRight = screenWidth / 2.0f - switchWidth - 4.0f * p - handRoom;
+        const float plateLeft = w > 0.0f ? -w / 2.0f : -screenWidth / 2.0f;
+        const float textLeft = plateLeft + (anyPictured ? 1.5f * p + iconSide : 2.0f * p);
+        const float containerWidth = std::max(textRight - textLeft, 0.0f);
+        const float textX = (textLeft + textRight) / 2.0f;
         if (text)
         {
             text->FontSize(statementFontSize);
@@ -159,9 +174,9 @@ void TaskChooseAnswersToggleScript::CreateAnswerObjects(
         }
 
         float iconHeight = 0.0f;
-        const std::shared_ptr<engine::Texture> picture = i < textures.size() ? textures[i] : nullptr;
-        if (i < answers.size() && !answers[i].imagePaths.empty() && picture && picture->Width() > 0)
+        if (pictured(i))
         {
+            const std::shared_ptr<engine::Texture>& picture = textures[i];
             // The picture fits a square of iconSide, keeping its proportions: a tall one (a
             // sailing boat) made its row twice as high as the others.
             const float aspect = static_cast<float>(picture->Width()) / static_cast<float>(picture->Height());
@@ -169,8 +184,6 @@ void TaskChooseAnswersToggleScript::CreateAnswerObjects(
                                                      : engine::Vec2(iconSide * aspect, iconSide);
             if (PelSprite* icon = PelSprite::CreateSpriteFromTexture("icon", plate, size, picture))
                 icon->GetObject().SetLocalPosition({p / 2.0f - w / 2.0f + iconSide / 2.0f, 0.0f, -1.0f});
-            containerWidth -= p + iconSide;
-            textX += (p + iconSide) / 2.0f;
             iconHeight = iconSide;
         }
         float preferred = 0.0f;

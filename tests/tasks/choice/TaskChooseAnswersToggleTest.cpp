@@ -5,6 +5,7 @@
 #include "tests/tasks/choice/ChoiceViewFixture.h"
 #include "ui/text/IPelText.h"
 #include "ui/widgets/ItemAnim.h"
+#include "ui/widgets/PelSprite.h"
 #include "ui/scrolling/ScrollingHandler.h"
 #include "ui/widgets/ToggleS.h"
 
@@ -455,6 +456,50 @@ TEST_F(TaskChooseAnswersToggleTest, AShortListDoesNotScroll)
         auto& screen = Start<TaskChooseAnswersToggleScript>();
         EXPECT_EQ(screen.scroller != nullptr, c.scroller);
         EXPECT_FALSE(screen.isItemsScrollable);
+        driver.world.Destroy(screen.GetObject());
+        driver.Step(frame);
+    }
+}
+
+// Statements stand clear of their plates' left edges, and in a list where some rows have a
+// picture the rows without one start where the pictured rows' texts start, right of the icons.
+TEST_F(TaskChooseAnswersToggleTest, StatementsStartInOneColumnClearOfThePlatesEdge)
+{
+    for (const bool withPicture : {false, true})
+    {
+        SCOPED_TRACE(withPicture ? "first row pictured" : "no pictures");
+        LessonResult::CreateNewLessonResult(12, nullptr, nullptr, u"");
+        UseTask(ToggleTask());
+        if (withPicture)
+        {
+            WritePicture("/pictures/emoji.png", "resources/Textures/emojiIcon.png");
+            choose->answers[0].imagePaths = {"/pictures/emoji.png"};
+        }
+        auto& screen = Start<TaskChooseAnswersToggleScript>();
+        ASSERT_EQ(screen.answerObjects.size(), 3u);
+        const float p = PelluviaController::padding;
+        std::vector<float> starts;
+        float iconRight = -1e9f;
+        for (engine::Object* plate : screen.answerObjects)
+        {
+            IPelText* text = plate->GetComponentInChildren<IPelText>(true);
+            ASSERT_NE(text, nullptr);
+            const auto* component = dynamic_cast<const engine::Component*>(text);
+            ASSERT_NE(component, nullptr);
+            const float start = component->GetObject().LocalPosition().x - text->TextContainerSize().x / 2.0f;
+            const float plateLeft = -plate->GetComponent<engine::SlicedSprite>()->Size().x / 2.0f;
+            EXPECT_GE(start - plateLeft, 1.5f * p) << "the text keeps off the plate's edge";
+            starts.push_back(start);
+            if (const engine::Object* icon = plate->FindChild("icon"))
+                iconRight = std::max(iconRight, icon->LocalPosition().x +
+                                                    icon->GetComponent<PelSprite>()->Size().x / 2.0f);
+        }
+        EXPECT_EQ(iconRight > -1e9f, withPicture);
+        for (const float start : starts)
+        {
+            EXPECT_NEAR(start, starts.front(), 0.01f) << "one column";
+            EXPECT_GT(start, iconRight);
+        }
         driver.world.Destroy(screen.GetObject());
         driver.Step(frame);
     }
