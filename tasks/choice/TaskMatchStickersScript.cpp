@@ -407,6 +407,14 @@ void TaskMatchStickersScript::CreateImagesPlaceholders(
             if (const float drawn = title->RenderedWidth(); drawn > 0.0f) words = std::min(words, drawn);
         }
         widestRow = std::max(widestRow, frameWidths[r] + p + words);
+        // The bubble takes taps over its words only, from its left edge: its box no longer runs
+        // on past them, off a narrow window.
+        if (auto* box = rowParts[2 * r + 1]->GetComponent<engine::BoxCollider>())
+        {
+            const float width = std::min(box->size.x, words + 2.0f * p);
+            box->center.x -= (box->size.x - width) / 2.0f;
+            box->size.x = width;
+        }
     }
     // Short prompts left the rows' frames at the cells' left edge with the rest of a wide work
     // area empty: the rows move right together, frames still in one column, so that the widest

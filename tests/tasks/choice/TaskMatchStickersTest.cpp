@@ -189,6 +189,10 @@ TEST_F(TaskMatchStickersTest, StickerRowsStandTogetherInTheMiddleOfTheirCells)
         if (k == 0) frameX = place.Position().x;
         EXPECT_NEAR(place.Position().x, frameX, 0.5f) << "the frames stand in one column";
         EXPECT_GT(bubble->Position().x, place.Position().x) << "each prompt right of its frame";
+        const auto* taps = bubble->GetComponent<engine::BoxCollider>();
+        ASSERT_NE(taps, nullptr);
+        EXPECT_LE(bubble->Position().x + taps->center.x + taps->size.x / 2.0f, cellRight + 0.5f)
+            << "the prompt's box stays in its cell";
         // The drawn words, not the bubble's box, which runs on past them.
         const BubbleUI_Script* script = bubble->GetComponentInChildren<BubbleUI_Script>();
         ASSERT_NE(script, nullptr);
