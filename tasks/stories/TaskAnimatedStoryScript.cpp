@@ -336,7 +336,11 @@ void TaskAnimatedStoryScript::SetAreas(std::vector<Task::Area>& areas)
             const auto* box = obj->GetComponent<engine::BoxCollider>();
             headerAreaHeight = box ? box->size.y : area.rect.height / 100.0f * h;
             hiddenHeaderAreaYpos = p + h / 2.0f + headerAreaHeight / 2.0f;
-            shownHeaderAreaYpos = h / 2.0f - headerAreaHeight / 2.0f;
+            // A map's header, like the other task screens' titles, stands below the answer-stars
+            // row, clear of the counters over the top edge; a story's caption band keeps to the top edge.
+            const float belowStars =
+                !task->isAnimatedStory && PelluviaController::IsNewNavi ? 1.3f * AnswerAreaHeight() : 0.0f;
+            shownHeaderAreaYpos = h / 2.0f - headerAreaHeight / 2.0f - belowStars;
             const engine::Color c = area.fontColor;
             bandColor = area.bgColor;
             if (!task->isAnimatedStory) takeBubbleColour = c.r == 0 && c.g == 0 && c.b == 0 && c.a == 0;

@@ -552,6 +552,33 @@ TEST_F(TaskMapScriptTest, AFrameWithoutAPhraseShowsTheTitleAsTheInstruction)
     }
 }
 
+// A map's header stands below the answer-stars row, as the other task screens' titles do, so
+// that the counters over the top edge leave its words readable; a plain story's caption band
+// keeps to the window's top edge.
+TEST_F(TaskMapScriptTest, TheHeaderStandsBelowTheAnswerStarsRow)
+{
+    TaskScript::newDoneButtonStyle = true;
+    PelluviaController::IsNewNavi = true;
+    for (const bool plainStory : {false, true})
+    {
+        SCOPED_TRACE(plainStory);
+        map.isAnimatedStory = plainStory;
+        TaskMapScript& screen = StartWithBottomKeyboard();
+        Run(0.5);
+        const engine::Object* header = screen.GetObject().FindChild("bubbleArea ");
+        ASSERT_NE(header, nullptr);
+        const auto* box = header->GetComponent<engine::BoxCollider>();
+        ASSERT_NE(box, nullptr);
+        const float top = header->Position().y + box->size.y / 2.0f;
+        const float windowTop = PelluviaController::ScreenHeight / 2.0f;
+        const float stars = screen.AnswerAreaHeight();
+        ASSERT_GT(stars, 0.0f);
+        EXPECT_NEAR(top, plainStory ? windowTop : windowTop - 1.3f * stars, 0.01f);
+        driver.world.Destroy(screen.GetObject());
+        Run(0.1);
+    }
+}
+
 // A map with a timeline shows it raised over the bar: its figures stand above the timeline.
 TEST_F(TaskMapScriptTest, TheFiguresStandAboveTheTimeline)
 {
