@@ -473,11 +473,12 @@ engine::Object* TaskClassifyScript::CreatePlaceholderBubble(int i)
 {
     engine::Object& cell = *oGridCellAreas[i];
     const float p = PelluviaController::padding;
+    // The bubble only lists the answers: the cell's plate already shows the place in its
+    // colour, and a bubble of that colour on it drew only its faint rim, an empty picture frame.
     engine::Object* bubble = TaskUtils::CreateBubble(
         "", engine::BoxCollider::SizeXY(&cell) * 0.9f, "BubblePlaceholder_" + std::to_string(i), &cell, -5.0f,
-        false, 0.0f, 0.0f, {p, p, p, p}, "",
-        answerGroups[i].groupBgImage ? TaskUtils::colorZero : PlaceholderColor(i), itemsFontColor,
-        itemsFontEffectColor, false, static_cast<int>(TaskUtils::Anchor::UpperCenter));
+        false, 0.0f, 0.0f, {p, p, p, p}, "", TaskUtils::colorZero, itemsFontColor, itemsFontEffectColor,
+        false, static_cast<int>(TaskUtils::Anchor::UpperCenter));
     // The answers listed in the bubble stand a unit behind it: the bubble stands in front of the
     // group picture by more than that.
     if (bubble)
@@ -700,7 +701,10 @@ void TaskClassifyScript::KeepNamesClearOfPictures()
                 names[n] = {name, text};
                 covered = covered || NameCoversPicture(static_cast<int>(n), *name, *text);
             }
-    if (!covered) return;
+    // A text place names its group as a heading along its top: written across its middle at
+    // the cell's outer side, the name read as pushed to the screen's edge, and the answers listed
+    // from the top ran into it.
+    if (!covered && (isImageMode || task->IsScrollMode())) return;
     for (std::size_t n = 0; n < names.size(); ++n)
         if (names[n].first) MoveNameIntoBand(static_cast<int>(n), *names[n].first, *names[n].second);
 }
@@ -825,7 +829,10 @@ void TaskClassifyScript::QuestHolderUpdate(const std::u16string& text, int group
     if (caption)
     {
         const float p = PelluviaController::padding;
-        caption->SetTextContainerSize({side - 2.0f * p, side - 2.0f * p});
+        // A tenth of the card on each side: a word fitted to the card less a padding unit ran
+        // from its edge to its edge.
+        const float margin = std::max(p, 0.1f * side);
+        caption->SetTextContainerSize({side - 2.0f * margin, side - 2.0f * margin});
         caption->SetAlignment(static_cast<int>(TaskUtils::Anchor::MiddleCenter));
         caption->FontSize(48.0f, 20.0f);
         const engine::Color dark{0.2f, 0.2f, 0.2f, 1.0f};
