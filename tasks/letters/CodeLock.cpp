@@ -274,13 +274,21 @@ void CodeLock::AddWheelMarks(LockWheel& wheel, engine::Vec3 centre, engine::Vec2
         // Before is above in a row, left in a column.
         const float sign = k == 0 ? 0.0f : ((k == 1) != _verticalMode ? 1.0f : -1.0f);
         const engine::Vec3 at = centre + turn * (sign * neighbourOffset * across);
-        // Made at the largest items' size, which sets its corners; SizeSlots fits it to the items.
-        if (engine::Object* slot = CreateBlankSlot(GetObject(), {at.x, at.y, -across / 2.0f - 1.0f},
-                                                   SlotSize(wheel, itemFontMax, neighbour), drum, text,
-                                                   neighbour ? 0.66f : 1.0f))
+        // A short rounded dash in the faint ink reads as "nothing here"; SizeMarks fits it to the
+        // items' font.
+        if (engine::Object* mark = TaskUtils::CreatePanel(&GetObject(), {at.x, at.y, -across / 2.0f - 1.0f},
+                                                          MarkSize(wheel, itemFontMax, neighbour)))
         {
-            slot->SetActive(false);
-            wheel.slots[k] = engine::Handle<engine::Object>(slot);
+            mark->SetName("CodeLockEmptyMark");
+            // Lighter than the faint neighbours' letters: a mark, not a word.
+            if (auto* sprite = mark->GetComponent<PelSprite>())
+            {
+                engine::Color ink = engine::Color::Lerp(faint, drum, 0.35f);
+                ink.a = 1.0f;
+                sprite->SetColor(ink);
+            }
+            mark->SetActive(false);
+            wheel.marks[k] = engine::Handle<engine::Object>(mark);
         }
         if (!neighbour) continue;
         engine::Object& holder =
@@ -296,34 +304,31 @@ void CodeLock::AddWheelMarks(LockWheel& wheel, engine::Vec3 centre, engine::Vec2
         label->SetVisible(false);
         wheel.neighbours[k - 1] = engine::Handle<engine::Object>(&holder);
     }
-    SizeSlots(wheel, wheel.texts.empty() ? itemFontMax : wheel.texts.front()->FontSizeUsedForBestFit());
+    SizeMarks(wheel, wheel.texts.empty() ? itemFontMax : wheel.texts.front()->FontSizeUsedForBestFit());
 }
 
-engine::Vec2 CodeLock::SlotSize(const LockWheel& wheel, float font, bool neighbour)
+engine::Vec2 CodeLock::MarkSize(const LockWheel& wheel, float font, bool neighbour)
 {
-    // A blank about as large as a short word of the items' size; a neighbour's as its letters.
-    const engine::Vec2 front{std::min(0.7f * wheel.itemBox.x, 2.4f * font), 0.7f * font};
+    // About an en dash of the items' font; a neighbour's as its smaller letters.
+    const engine::Vec2 front{std::min(0.4f * wheel.itemBox.x, 0.7f * font), 0.14f * font};
     return neighbour ? front * neighbourFont : front;
 }
 
-void CodeLock::SizeSlots(LockWheel& wheel, float font)
+void CodeLock::SizeMarks(LockWheel& wheel, float font)
 {
     if (font <= 0.0f) font = itemFontMax;
     const engine::Vec3 centre = wheel.picker ? wheel.picker->GetObject().LocalPosition() : engine::Vec3{0.0f};
     for (int k = 0; k < 3; ++k)
     {
-        engine::Object* slot = wheel.slots[k].Get();
-        auto* plate = slot ? slot->GetComponent<PelSprite>() : nullptr;
+        engine::Object* mark = wheel.marks[k].Get();
+        auto* plate = mark ? mark->GetComponent<PelSprite>() : nullptr;
         if (!plate) continue;
-        const engine::Vec2 size = SlotSize(wheel, font, k > 0);
+        const engine::Vec2 size = MarkSize(wheel, font, k > 0);
         plate->SetSize(size);
-        if (engine::Object* rim = slot->FindChild("BlankSlotRim"))
-            if (auto* rimPlate = rim->GetComponent<PelSprite>())
-                rimPlate->SetSize(size + engine::Vec2{0.08f * size.y});
-        const engine::Vec3 at = slot->LocalPosition();
+        const engine::Vec3 at = mark->LocalPosition();
         const float sideways =
             _verticalMode ? 0.0f : wheel.lean * std::max(0.0f, (wheel.itemBox.x - size.x) / 2.0f);
-        slot->SetLocalPosition({_verticalMode ? at.x : centre.x + sideways, at.y, at.z});
+        mark->SetLocalPosition({_verticalMode ? at.x : centre.x + sideways, at.y, at.z});
     }
 }
 
@@ -388,10 +393,10 @@ void CodeLock::ShowWheelMarks(LockWheel& wheel)
         engine::Object* holder = neighbour ? wheel.neighbours[k - 1].Get() : nullptr;
         if (neighbour && !holder) continue;
         const std::u16string text = textOf(shown[k]);
-        if (engine::Object* slot = wheel.slots[k].Get())
+        if (engine::Object* mark = wheel.marks[k].Get())
         {
             const bool blank = shown[k] && text.empty();
-            if (slot->ActiveSelf() != blank) slot->SetActive(blank);
+            if (mark->ActiveSelf() != blank) mark->SetActive(blank);
         }
         if (!holder) continue;
         if (IPelText* label = PointText(*holder))
@@ -428,10 +433,10 @@ IPelText* CodeLock::NeighbourText(int itemNum, bool before) const
     return holder ? PointText(*holder) : nullptr;
 }
 
-engine::Object* CodeLock::BlankSlot(int itemNum, int slot) const
+engine::Object* CodeLock::EmptyMark(int itemNum, int place) const
 {
-    if (!Wheel(itemNum) || slot < 0 || slot > 2) return nullptr;
-    return wheels[static_cast<std::size_t>(itemNum)].slots[slot].Get();
+    if (!Wheel(itemNum) || place < 0 || place > 2) return nullptr;
+    return wheels[static_cast<std::size_t>(itemNum)].marks[place].Get();
 }
 
 void CodeLock::SetItemTexts(int itemNum, const std::vector<std::u16string>& texts)
@@ -488,7 +493,7 @@ void CodeLock::SetEqualItemSizes()
         for (const engine::Handle<engine::Object>& holder : wheel.neighbours)
             if (IPelText* label = holder ? PointText(*holder.Get()) : nullptr)
                 label->FontSize(std::floor(neighbourFont * smallest));
-        SizeSlots(wheel, smallest);
+        SizeMarks(wheel, smallest);
     }
 }
 

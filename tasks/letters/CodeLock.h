@@ -30,7 +30,7 @@ class WheelAiming;
 // down, a column sideways; the drums take the pointer themselves (InputS) and snap to an item
 // when released. Each drum is shaded towards its rims; while it rests, a ring of fewer than
 // six items (whose neighbours stand edge-on at the rims) shows them faint and small on either
-// side of the front item, and an empty item shows as a blank slot. Sizes are scene units; the
+// side of the front item, and an empty item shows as a faint dash. Sizes are scene units; the
 // lock lives on its own object and owns its wheels and their marks.
 class CodeLock final : public PelluviaController
 {
@@ -116,10 +116,10 @@ public:
     // (above in a row, left in a column) or after the front item; null when the wheel does not
     // exist or its ring shows its neighbours itself. Hidden while the drum turns.
     IPelText* NeighbourText(int itemNum, bool before) const;
-    // The blank slot standing for an empty item: at the front (slot 0), or at the neighbour
-    // before (1) or after (2); null when there is none. Shown only while the drum rests on an
-    // empty item there.
-    engine::Object* BlankSlot(int itemNum, int slot) const;
+    // The faint dash "CodeLockEmptyMark" standing for an empty item: at the front (place 0), or
+    // at the neighbour before (1) or after (2); null when there is none. Shown only while the drum
+    // rests on an empty item there.
+    engine::Object* EmptyMark(int itemNum, int place) const;
     // Whether the drum stands still on its front item (its front point within 3 % of the drum's
     // radius of the middle).
     bool WheelRests(int itemNum) const;
@@ -141,8 +141,8 @@ private:
         float lean = 0.0f;
         // The neighbours before and after; empty handles on a ring that shows its own.
         engine::Handle<engine::Object> neighbours[2];
-        // The blank slots at the front, before and after.
-        engine::Handle<engine::Object> slots[3];
+        // The empty items' dashes at the front, before and after.
+        engine::Handle<engine::Object> marks[3];
         // The item texts' box (scene units).
         engine::Vec2 itemBox{0.0f};
     };
@@ -151,16 +151,16 @@ private:
                    std::shared_ptr<engine::Material> wheelMat, bool withLight, const engine::Color& textColor,
                    const engine::Color& frameColor);
     void SelectIndex(int itemNum, int index);
-    // The drum's shading and, on a small ring, the faint neighbours; the blank slots (lock
+    // The drum's shading and, on a small ring, the faint neighbours; the empty items' dashes (lock
     // units: the wheel's centre, the item box, the drum's width across, colours of the items and
     // of the drum).
     void AddWheelMarks(LockWheel& wheel, engine::Vec3 centre, engine::Vec2 itemBox, float across,
                        const engine::Color& text, const engine::Color& drum);
-    // A blank slot's size for items of that font size (scene units), at the front or beside it.
-    static engine::Vec2 SlotSize(const LockWheel& wheel, float font, bool neighbour);
-    // Sizes the blank slots to items of that font size (scene units).
-    void SizeSlots(LockWheel& wheel, float font);
-    // Shows the neighbours and slots of a resting drum, hides them while it turns.
+    // An empty item's dash for items of that font size (scene units), at the front or beside it.
+    static engine::Vec2 MarkSize(const LockWheel& wheel, float font, bool neighbour);
+    // Sizes the dashes to items of that font size (scene units).
+    void SizeMarks(LockWheel& wheel, float font);
+    // Shows the neighbours and dashes of a resting drum, hides them while it turns.
     void ShowWheelMarks(LockWheel& wheel);
 
     int _itemsCount = 2;

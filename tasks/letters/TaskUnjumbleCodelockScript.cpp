@@ -217,9 +217,43 @@ void TaskUnjumbleCodelockScript::FitAnswersPlate()
     // From half a padding under the area's top, or round the middle row of a single answer.
     const bool middleRow = answersTextContainer->Alignment() / 3 == 1;
     const float y = middleRow ? -0.75f * p : workAreaHeight / 2.0f - 0.5f * p - height / 2.0f;
-    plate->SetSize({plate->Size().x, height});
+    // As wide as the widest line it will hold, a padding either side: the card keeps its width
+    // as answers arrive, and the lines stand in its middle.
+    const float width = std::min(AnswerLinesWidth(), answersTextContainer->TextContainerSize().x) + 2.0f * p;
+    plate->SetSize({width, height});
     const engine::Vec3 at = plate->GetObject().LocalPosition();
-    plate->GetObject().SetLocalPosition({at.x, y, at.z});
+    plate->GetObject().SetLocalPosition({0.0f, y, at.z});
+}
+
+std::u16string TaskUnjumbleCodelockScript::LineNumber(std::size_t number)
+{
+    return engine::Utf::ToUtf16(std::to_string(number)) + u":";
+}
+
+float TaskUnjumbleCodelockScript::AnswerLinesWidth()
+{
+    if (!answersTextContainer) return 0.0f;
+    IPelText& list = *answersTextContainer;
+    // Any answer may come to stand on the line of the largest number, with its closing mark.
+    const std::u16string number = allAnswers.size() > 1 ? LineNumber(allAnswers.size()) + u" " : u"";
+    const std::u16string mark = allAnswers.size() > 1 ? u";" : u"";
+    float widest = 0.0f;
+    for (const std::u16string& answer : allAnswers)
+        widest = std::max(widest, list.GetPreferredValues(number + answer + mark).x);
+    return std::min(widest, list.TextContainerSize().x);
+}
+
+void TaskUnjumbleCodelockScript::CentreAnswerLines()
+{
+    if (!answersTextContainer) return;
+    engine::Object& text = answersTextContainer->Object();
+    // The lines start from their column's side of the box, which is shifted so that the block of
+    // lines, as wide as the widest, stands in the middle of the view.
+    const int column = answersTextContainer->Alignment() % 3;
+    const float side = column == 0 ? -1.0f : column == 2 ? 1.0f : 0.0f;
+    const float room = answersTextContainer->TextContainerSize().x - AnswerLinesWidth();
+    const engine::Vec3 at = text.LocalPosition();
+    text.SetLocalPosition({-side * room / 2.0f, at.y, at.z});
 }
 
 bool TaskUnjumbleCodelockScript::CreateUnjumble(engine::Object& area, const engine::Color& textColor,
@@ -353,7 +387,7 @@ void TaskUnjumbleCodelockScript::ShowAnswerText(const std::u16string& answer, bo
         for (std::size_t i = 0; i < givenAnswersList.size(); ++i)
         {
             const std::u16string& entry = givenAnswersList[i];
-            shown += engine::Utf::ToUtf16(std::to_string(i + 1)) + u": " + entry;
+            shown += LineNumber(i + 1) + u" " + entry;
             // The list closes with a full stop after its last answer.
             if (i + 1 == givenAnswersList.size() && !entry.empty())
                 shown += u".";
@@ -372,6 +406,7 @@ void TaskUnjumbleCodelockScript::ShowAnswerText(const std::u16string& answer, bo
             helper->UpdateContentSize({answersTextContainer->TextContainerSize().x, height});
             if (!answer.empty()) helper->SetPosition({0.0f, std::max(height - workAreaHeight, 0.0f)});
         }
+        CentreAnswerLines();
         FitAnswersPlate();
         FitAnswerSlots();
     }
@@ -389,24 +424,23 @@ void TaskUnjumbleCodelockScript::FitAnswerSlots()
     const float line = list.GetPreferredValues(u"1:").y;
     const float pitch = list.GetPreferredValues(u"1:\n2:").y - line;
     // The widest number with its colon, and a little room before the slot.
-    const float number =
-        list.GetPreferredValues(engine::Utf::ToUtf16(std::to_string(allAnswers.size())) + u":").x +
-        0.4f * line;
-    // Each slot runs to the end of its line: a form's lines to fill, one under the other.
-    const float width = box.x - number;
-    if (line <= 0.0f || width <= 0.0f) return;
+    const float number = list.GetPreferredValues(LineNumber(allAnswers.size())).x + 0.4f * line;
+    if (line <= 0.0f || box.x <= number) return;
     // The lines start from the box's left, or from its right where the answers read right to
     // left, or stand round its middle.
     const int column = list.Alignment() % 3;
     const float side = column == 0 ? -1.0f : column == 2 ? 1.0f : 0.0f;
-    const float x = side == 0.0f ? number / 2.0f : side * (box.x / 2.0f - number - width / 2.0f);
     const engine::Vec3 at = text.LocalPosition();
     const PelSprite* plate = answersPlate.Get();
     const engine::Color ground = plate ? plate->Color() : ColorUtils::white;
     for (std::size_t i = 0; i < givenAnswersList.size(); ++i)
     {
-        if (answerSlots.size() <= i)
+        if (answerSlots.size() <= i && i < allAnswers.size())
         {
+            // As wide as its answer will be, so the slots read as the answers' places.
+            const float width =
+                std::clamp(list.GetPreferredValues(allAnswers[i]).x, 1.5f * line, box.x - number);
+            const float x = side == 0.0f ? number / 2.0f : side * (box.x / 2.0f - number - width / 2.0f);
             const float y = box.y / 2.0f - line / 2.0f - static_cast<float>(i) * pitch;
             // Just behind the list's letters, in front of its card.
             engine::Object* slot =
@@ -414,6 +448,7 @@ void TaskUnjumbleCodelockScript::FitAnswerSlots()
                                           ground, list.Color(), 0.7f);
             answerSlots.emplace_back(slot);
         }
+        if (i >= answerSlots.size()) break;
         if (engine::Object* slot = answerSlots[i].Get()) slot->SetActive(givenAnswersList[i].empty());
     }
 }

@@ -68,10 +68,11 @@ public:
     engine::Handle<ScrollingHelper> scroller;
     // Height of the "work" area: the list scrolls once its text is taller.
     float workAreaHeight = 0.0f;
-    // The card the answers list stands on, as wide as the list and as tall as its lines (at
-    // most the area); hidden while the list is empty. Owned by the "work" area.
+    // The card the answers list stands on, as wide as its widest line and as tall as its lines
+    // (at most the area); hidden while the list is empty. Owned by the "work" area.
     engine::Handle<PelSprite> answersPlate;
-    // With the answers' kept order, one blank slot per numbered line after its number, shown
+    // With the answers' kept order, one blank slot per numbered line after its number, as wide
+    // as its answer, shown
     // while the line waits for its answer. Owned by the list's scroll content.
     std::vector<engine::Handle<engine::Object>> answerSlots;
     bool animateAnswer = false;
@@ -89,10 +90,16 @@ private:
                         const engine::Color& frameColor);
     void LoadResult();
     void ShowAnswerText(const std::u16string& answer, bool isLoad);
-    // Fits the answers list's card to its lines.
+    // Fits the answers list's card to its lines, as wide as the widest it will hold.
     void FitAnswersPlate();
     // Shows a blank slot after the number of each line still waiting for its answer.
     void FitAnswerSlots();
+    // A numbered line's number with its colon, "1:".
+    static std::u16string LineNumber(std::size_t number);
+    // The widest line the answers list can show (scene units, at most its box's width).
+    float AnswerLinesWidth();
+    // Shifts the list's text so that its block of lines stands in the middle of the view.
+    void CentreAnswerLines();
     engine::Routine AnimateOnGivenAnswer(std::u16string answer);
     engine::Routine CheckDelayed(float delay);
 

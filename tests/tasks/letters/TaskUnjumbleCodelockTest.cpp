@@ -534,7 +534,7 @@ TEST_F(TaskUnjumbleCodelockTest, TheAnswersListNumbersItsLinesAndEndsWithAFullSt
 // A resting drum of four syllables shows the syllables standing edge-on at its rims as faint
 // copies on either side of the front one: a swipe brings the one below to the front. They hide
 // while the drum turns, and an empty item, at the front or beside it, shows as a blank slot.
-TEST_F(TaskUnjumbleCodelockTest, ARestingDrumShowsItsNeighboursAndEmptyItemsAsBlankSlots)
+TEST_F(TaskUnjumbleCodelockTest, ARestingDrumShowsItsNeighboursAndEmptyItemsAsFaintDashes)
 {
     UseTask(R"({"id": 1, "type": "unjumble", "points": 2, "data": {"title": "Open the lock",
         "unjumble": "codelock", "keep_answers_order": true,
@@ -590,19 +590,37 @@ TEST_F(TaskUnjumbleCodelockTest, ARestingDrumShowsItsNeighboursAndEmptyItemsAsBl
     // The third wheel holds one syllable among three empty items.
     lock.SelectItemPointByText(2, u"");
     Run(0.5);
-    ASSERT_NE(lock.BlankSlot(2, 0), nullptr);
-    EXPECT_TRUE(lock.BlankSlot(2, 0)->ActiveSelf()) << "an empty front item is a blank slot";
+    ASSERT_NE(lock.EmptyMark(2, 0), nullptr);
+    EXPECT_TRUE(lock.EmptyMark(2, 0)->ActiveSelf()) << "an empty front item shows its dash";
+    // A dash: low and short beside the words, in an ink fainter than the neighbours' yet seen on
+    // the drum.
+    const IPelText& word = *lock.Wheel(2)->Points().front()->FindChild("Text")->GetComponent<IPelText>();
+    const engine::Color drum =
+        lock.Wheel(2)->GetObject().GetComponentInChildren<engine::MeshRenderer>()->material->color;
+    for (int place = 0; place < 3; ++place)
+    {
+        SCOPED_TRACE(place);
+        const auto* dash = lock.EmptyMark(2, place)->GetComponent<PelSprite>();
+        ASSERT_NE(dash, nullptr);
+        EXPECT_LE(dash->Size().y, 0.2f * word.FontSizeUsedForBestFit());
+        EXPECT_LE(dash->Size().y, 0.3f * dash->Size().x);
+        EXPECT_LE(dash->Size().x, word.FontSizeUsedForBestFit());
+        EXPECT_LT(ColorUtils::ContrastRatio(dash->Color(), drum),
+                  ColorUtils::ContrastRatio(above.Color(), drum))
+            << "fainter than the neighbours' letters";
+        EXPECT_GE(ColorUtils::ContrastRatio(dash->Color(), drum), 2.0f);
+    }
     lock.SelectItemPointByText(2, u"CE");
     Run(0.5);
-    EXPECT_FALSE(lock.BlankSlot(2, 0)->ActiveSelf());
-    EXPECT_TRUE(lock.BlankSlot(2, 1)->ActiveSelf() && lock.BlankSlot(2, 2)->ActiveSelf())
-        << "its empty neighbours are blank slots";
+    EXPECT_FALSE(lock.EmptyMark(2, 0)->ActiveSelf());
+    EXPECT_TRUE(lock.EmptyMark(2, 1)->ActiveSelf() && lock.EmptyMark(2, 2)->ActiveSelf())
+        << "its empty neighbours show dashes";
     EXPECT_FALSE(lock.NeighbourText(2, true)->Visible());
-    EXPECT_FALSE(lock.BlankSlot(0, 0)->ActiveSelf() || lock.BlankSlot(0, 1)->ActiveSelf());
+    EXPECT_FALSE(lock.EmptyMark(0, 0)->ActiveSelf() || lock.EmptyMark(0, 1)->ActiveSelf());
 }
 
 // With the answers' order kept, each numbered line waits in a blank slot after its number, one
-// under the other, until its answer fills it.
+// under the other and as wide as its answer, until the answer fills it.
 TEST_F(TaskUnjumbleCodelockTest, NumberedLinesWaitInBlankSlotsForTheirAnswers)
 {
     UseTask(LockTask(R"(, "keep_answers_order": true)"));
@@ -612,15 +630,20 @@ TEST_F(TaskUnjumbleCodelockTest, NumberedLinesWaitInBlankSlotsForTheirAnswers)
     IPelText& list = *screen.answersTextContainer;
     const float left = list.Object().Position().x - list.TextContainerSize().x / 2.0f;
     const float number = list.GetPreferredValues(u"2: ").x;
+    const float line = list.GetPreferredValues(u"2:").y;
+    const std::u16string answers[] = {u"God is love", u"Jesus wept much"};
     float lastY = 1e9f;
-    for (const auto& handle : screen.answerSlots)
+    for (std::size_t i = 0; i < screen.answerSlots.size(); ++i)
     {
-        const engine::Object* slot = handle.Get();
+        SCOPED_TRACE(i);
+        const engine::Object* slot = screen.answerSlots[i].Get();
         ASSERT_NE(slot, nullptr);
         EXPECT_TRUE(slot->ActiveInHierarchy());
         const auto* plate = slot->GetComponent<PelSprite>();
         EXPECT_GE(slot->Position().x - plate->Size().x / 2.0f, left + 0.9f * number) << "after the number";
-        EXPECT_GE(plate->Size().x, list.GetPreferredValues(u"Jesus wept much").x) << "room for the answer";
+        const float answer = list.GetPreferredValues(answers[i]).x;
+        EXPECT_GE(plate->Size().x, answer) << "room for the answer";
+        EXPECT_LE(plate->Size().x, answer + line) << "and no bar across the list";
         EXPECT_LT(slot->Position().y + plate->Size().y / 2.0f, lastY) << "one line under the other";
         lastY = slot->Position().y - plate->Size().y / 2.0f;
     }
@@ -649,9 +672,9 @@ TEST_F(TaskUnjumbleCodelockTest, TheAnswersListReadsOnItsOwnRim)
     }
 }
 
-// The answers list stands on a card round its lines, a padding wider than its text at either
-// side: the numbered lines of a list that keeps its order from the start, and a list of found
-// answers once the first is found; an empty list shows no card.
+// The answers list stands in the middle on a card round its lines, a padding wider than the
+// widest line it will hold at either side, not across the whole view: the numbered lines of a list that keeps
+// its order from the start, and a list of found answers once the first is found; an empty list shows no card.
 TEST_F(TaskUnjumbleCodelockTest, TheAnswersListStandsOnACardRoundItsLines)
 {
     for (const bool keepOrder : {true, false})
@@ -684,7 +707,13 @@ TEST_F(TaskUnjumbleCodelockTest, TheAnswersListStandsOnACardRoundItsLines)
         EXPECT_GE(plate->Position().y + size.y / 2.0f, textTop) << "above the first line";
         EXPECT_LE(plate->Position().y - size.y / 2.0f, linesBottom) << "below the last line";
         EXPECT_GE(plate->Position().y - size.y / 2.0f, linesBottom - p) << "and no lower";
-        EXPECT_LE(list.TextContainerSize().x, size.x - 2.0f * p + 0.01f) << "a padding inside either side";
+        const float widest = list.GetPreferredValues(u"2: Jesus wept much;").x;
+        EXPECT_GE(size.x, widest + 2.0f * p - 0.01f) << "a padding beside the widest line";
+        EXPECT_LE(size.x, widest + 3.0f * p) << "a card round the lines";
+        EXPECT_NEAR(plate->Position().x, area->Position().x, 0.01f);
+        // The lines start from the left of a block as wide as the widest, in the card's middle.
+        const float linesLeft = list.Object().Position().x - list.TextContainerSize().x / 2.0f;
+        EXPECT_NEAR(linesLeft + widest / 2.0f, plate->Position().x, 0.5f);
         EXPECT_LE(size.x / 2.0f + std::abs(plate->Position().x), PelluviaController::ScreenWidth / 2.0f);
         driver.world.Destroy(screen.GetObject());
         driver.Step(frame);
