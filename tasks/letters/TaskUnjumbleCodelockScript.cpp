@@ -439,7 +439,7 @@ void TaskUnjumbleCodelockScript::FitAnswerSlots()
         {
             // As wide as its answer will be, so the slots read as the answers' places.
             const float width =
-                std::clamp(list.GetPreferredValues(allAnswers[i]).x, 1.5f * line, box.x - number);
+                std::min(std::max(list.GetPreferredValues(allAnswers[i]).x, 1.5f * line), box.x - number);
             const float x = side == 0.0f ? number / 2.0f : side * (box.x / 2.0f - number - width / 2.0f);
             const float y = box.y / 2.0f - line / 2.0f - static_cast<float>(i) * pitch;
             // Just behind the list's letters, in front of its card.
