@@ -16,6 +16,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SlicedSprite.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
 
 #include <gtest/gtest.h>
@@ -307,8 +308,14 @@ TEST_F(TaskClassifyTest, APlaceWithoutPictureOrNameShowsOnlyItsPlate)
         const engine::Object* bubble =
             screen.Cells()[static_cast<std::size_t>(i)]->FindDeep("BubblePlaceholder_" + std::to_string(i));
         ASSERT_NE(bubble, nullptr);
-        for (const auto* sprite : bubble->GetComponentsInChildren<engine::SlicedSprite>(true))
-            EXPECT_LT(sprite->color.a, 0.01f) << "an empty bubble draws nothing on the plate";
+        int drawn = 0;
+        for (const auto* sprite : bubble->GetComponentsInChildren<engine::SpriteRenderer>(true))
+            if (sprite->GetObject().ActiveInHierarchy())
+            {
+                ++drawn;
+                EXPECT_LT(sprite->color.a, 0.01f) << "an empty bubble draws nothing on the plate";
+            }
+        EXPECT_GT(drawn, 0);
     }
 }
 
