@@ -23,6 +23,7 @@
 #include "engine/tween/TweenManager.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace pelluvia
 {
@@ -335,7 +336,8 @@ void TextWithMissingWords::JoinWord(int i)
     const float k = std::min(1.0f, side * static_cast<float>(count) / total);
     const float height = std::max(side, boxSize * k);
     // The word stands in the middle of its blank, which is as wide as the row of equal boxes.
-    float pen = -sign * side / 2.0f + sign * (side * static_cast<float>(count) - total * k) / 2.0f;
+    const float start = -sign * side / 2.0f + sign * (side * static_cast<float>(count) - total * k) / 2.0f;
+    float pen = start;
     for (int j = 0; j < count; ++j)
     {
         engine::Object* box = Box(i, j);
@@ -345,10 +347,68 @@ void TextWithMissingWords::JoinWord(int i)
         if (auto* sprite = box->GetComponent<PelSprite>()) sprite->SetSize({width, height});
         if (IPelText* letter = BoxText(i, j))
         {
+            letter->Object().SetLocalPosition({0.0f, 1.0f, -0.5f});
             letter->SetTextContainerSize({width * 1.2f, height * 1.2f});
             letter->FontSize(boxSize * k);
         }
     }
+    // The plates run as one band under the word's ink (its letters hang below the line's middle
+    // by their bowls and tails), measured on the letters the boxes show once the word is in.
+    float low = std::numeric_limits<float>::max();
+    float high = std::numeric_limits<float>::lowest();
+    // Across, the word's advances and the ink past them (a reh's tail runs on to the left).
+    float left = std::min(start, pen);
+    float right = std::max(start, pen);
+    for (int j = 0; j < count; ++j)
+    {
+        IPelText* letter = BoxText(i, j);
+        if (!letter) continue;
+        const std::u16string now = letter->Text();
+        letter->SetText(ShownLetter(i, j));
+        if (const auto ink = IPelText::InkSpan(*letter))
+        {
+            low = std::min(low, ink->first);
+            high = std::max(high, ink->second);
+        }
+        if (const auto ink = IPelText::InkSpanAcross(*letter))
+        {
+            const float x = Box(i, j)->LocalPosition().x;
+            left = std::min(left, x + ink->first);
+            right = std::max(right, x + ink->second);
+        }
+        letter->SetText(now);
+    }
+    if (low > high) return;
+    // Round plates cut their corners: a tail near one still lies on it.
+    const float margin = 0.15f * boxSize * k;
+    const float band = std::max(height, high - low + 2.0f * margin);
+    const float middle = (low + high) / 2.0f;
+    for (int j = 0; j < count; ++j)
+    {
+        engine::Object* box = Box(i, j);
+        const engine::Vec3 at = box->LocalPosition();
+        box->SetLocalPosition({at.x, middle, at.z});
+        if (auto* sprite = box->GetComponent<PelSprite>())
+        {
+            sprite->SetSize({sprite->Size().x, band});
+            // A box as narrow as a letter's join is no tile of its own: one plate under the word.
+            sprite->SetColor({1.0f, 1.0f, 1.0f, 0.0f});
+        }
+        if (IPelText* letter = BoxText(i, j)) letter->Object().SetLocalPosition({0.0f, 1.0f - middle, -0.5f});
+    }
+    // The plate hangs from the first box, behind the row, over the word's width and band.
+    engine::Object* first = Box(i, 0);
+    engine::Object* plate = first->FindChild("wordPlate");
+    auto* sprite = plate ? plate->GetComponent<PelSprite>() : nullptr;
+    if (!sprite)
+    {
+        sprite = PelSprite::CreateSpriteFromCollection("wordPlate", first, {1.0f, 1.0f}, "FrameCollection",
+                                                       "texture_stroke", false, false, 0.5f, 0.5f);
+        if (!sprite) return;
+        sprite->SetColor(ColorUtils::white);
+    }
+    sprite->SetSize({right - left + 2.0f * margin, band});
+    sprite->GetObject().SetLocalPosition({(left + right) / 2.0f - first->LocalPosition().x, 0.0f, 0.25f});
 }
 
 void TextWithMissingWords::SubscribOnStartTypeEffect(const engine::Instance& subscriber,

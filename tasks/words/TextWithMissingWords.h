@@ -163,8 +163,9 @@ private:
     std::u16string ShownLetter(int word, int letter) const;
     // Word i in a joining script, once its letters show: its boxes close up to where, and as wide
     // as, its letters stand in the word drawn whole at the boxes' font size, shrunk as far as the
-    // word needs to stay within its blank, in the blank's middle and as tall as its letters.
-    // Nothing for another word.
+    // word needs to stay within its blank, in the blank's middle; the boxes turn clear over one
+    // white plate under the whole word and its letters' ink (a child "wordPlate" of the first
+    // box). Nothing for another word.
     void JoinWord(int i);
 
     std::vector<std::u16string> words;

@@ -261,6 +261,12 @@ TEST_F(TextWithMissingWordsTest, AnArabicWordReadsJoinedAcrossItsBoxes)
             const auto across = IPelText::InkSpanAcross(*letter);
             ASSERT_TRUE(across.has_value());
             ink.emplace_back(box.LocalPosition().x + across->first, box.LocalPosition().x + across->second);
+            // The letter, tail and all, stands on its plate.
+            const auto span = IPelText::InkSpan(*letter);
+            ASSERT_TRUE(span.has_value());
+            const float plate = box.GetComponent<PelSprite>()->Size().y;
+            EXPECT_GE(span->first, -plate / 2.0f) << "box " << j;
+            EXPECT_LE(span->second, plate / 2.0f) << "box " << j;
             if (j > 0)
             {
                 const engine::Object& before = *holder.Children()[j - 1];
@@ -273,6 +279,17 @@ TEST_F(TextWithMissingWordsTest, AnArabicWordReadsJoinedAcrossItsBoxes)
         }
         // The ain's join runs on into the yeh: no gap between their ink.
         EXPECT_LE(ink[2].first, ink[3].second + 0.5f);
+        // One plate lies under the whole word, its ink included.
+        const engine::Object& first = *holder.Children()[0];
+        const engine::Object* plate = first.FindChild("wordPlate");
+        ASSERT_NE(plate, nullptr);
+        const float centre = first.LocalPosition().x + plate->LocalPosition().x;
+        const float half = plate->GetComponent<PelSprite>()->Size().x / 2.0f;
+        for (const auto& [inkLeft, inkRight] : ink)
+        {
+            EXPECT_GE(inkLeft, centre - half);
+            EXPECT_LE(inkRight, centre + half);
+        }
     };
     const struct Case
     {
