@@ -14,6 +14,7 @@
 #include "tasks/toolkit/animInkpot.h"
 #include "ui/text/IPelText.h"
 #include "ui/widgets/PelInputText.h"
+#include "ui/widgets/PelSprite.h"
 #include "ui/text/UTextCreate.h"
 
 #include "engine/core/Input.h"
@@ -58,6 +59,10 @@ void TaskInputTextScript::CreateScreen()
 namespace
 {
 
+// Depths of the header and the field: the header's question stands in front of all.
+constexpr float headerDepth = -50.0f;
+constexpr float fieldDepth = -1.0f;
+
 // The field keeps two paddings from each window edge, so that its rounded box and its first
 // letters stand clear of the edges.
 float FieldWidth()
@@ -98,7 +103,23 @@ void TaskInputTextScript::CreateInputTextView()
 
     // The header: the question on the left, the inkpot on the right.
     bgHeaderArea = &world.CreateObject("headerArea", &GetObject());
-    bgHeaderArea->SetLocalPosition({0.0f, headerAreaYPosDef - headerHeight / 2.0f, -50.0f});
+    bgHeaderArea->SetLocalPosition({0.0f, headerAreaYPosDef - headerHeight / 2.0f, headerDepth});
+    // The question and the inkpot stand on a light band across the screen, as the other task
+    // titles do; a padding is left between the band and the field under it. The band lies in
+    // front of the field's scroll masks (half a padding in front of the field), which would hide
+    // it, and behind the pen resting on the inkpot (two units in front of the masks).
+    const engine::Color bandColor = ColorUtils::IsClear(task->headerBgColor)
+                                        ? engine::Color{1.0f, 1.0f, 1.0f, 0.85f}
+                                        : task->headerBgColor;
+    const float bandHeight = headerHeight - PelluviaController::padding;
+    if (PelSprite* band = PelSprite::CreateSpriteFromTexture("headerBand", bgHeaderArea, {W, bandHeight},
+                                                             nullptr, false, false, 0.3f))
+    {
+        band->SetColor(bandColor);
+        const float bandDepth = fieldDepth - 1.0f - PelluviaController::padding / 2.0f;
+        band->GetObject().SetLocalPosition(
+            {0.0f, PelluviaController::padding / 2.0f, bandDepth - headerDepth});
+    }
     engine::Object& title = world.CreateObject("titleArea1", bgHeaderArea);
     title.SetLocalPosition({-0.13f * W, 0.0f, -1.0f});
     const engine::Color titleColor = ColorUtils::IsClear(task->headerTextColor)
@@ -144,10 +165,11 @@ void TaskInputTextScript::CreateInputTextView()
 
     // The field under the header; it hangs below its position.
     const float fieldTop = headerAreaYPosDef - headerHeight;
-    pelInputText = PelInputText::CreateNewObj(
-        "PelInputText", &GetObject(), {FieldWidth(), windowScrollAreaHeightDefault}, {0.0f, fieldTop, -1.0f},
-        // Upper left: texts count their alignment rows from the top.
-        0, true, 40.0f, PelInputText::Multiline);
+    pelInputText = PelInputText::CreateNewObj("PelInputText", &GetObject(),
+                                              {FieldWidth(), windowScrollAreaHeightDefault},
+                                              {0.0f, fieldTop, fieldDepth},
+                                              // Upper left: texts count their alignment rows from the top.
+                                              0, true, 40.0f, PelInputText::Multiline);
     if (pelInputText)
     {
         pelInputText->SubscribeOnAnimNextEvent(*this, [this] { sctInkpot->animNext(); });

@@ -8,6 +8,7 @@
 #include "tests/tasks/letters/LettersFixture.h"
 #include "ui/text/IPelText.h"
 #include "ui/widgets/PelInputText.h"
+#include "ui/widgets/PelSprite.h"
 #include "ui/text/TextBox.h"
 #include "ui/widgets/TouchScreenKeyb.h"
 
@@ -265,6 +266,57 @@ TEST_F(TaskInputTextTest, TheHandWritesASampleAnswerInAnAutomaticTest)
     EXPECT_EQ(screen.pelInputText->allText1, engine::Utf::ToUtf16(InputTextScreen::autoTestAnswer));
     EXPECT_FALSE(screen.isKeybOpen);
     EXPECT_TRUE(IsDone(screen));
+}
+
+// The header reads as the other task screens' titles do: the question and the inkpot stand on a
+// light band across the screen, the pen's tip rests on the inkpot's mouth (and comes back there
+// once the keyboard closes) wherever the screen stood while it was built, and the question's box,
+// centred in the band's left part, stays clear of the inkpot.
+TEST_F(TaskInputTextTest, TheQuestionAndTheInkpotStandOnALightBandWithThePenOnTheInkpot)
+{
+    for (const engine::Vec2 window : {engine::Vec2{1280.0f, 720.0f}, engine::Vec2{720.0f, 1280.0f}})
+    {
+        SCOPED_TRACE(window.x);
+        ::test::TestScreen::UseMetrics(window);
+        // The screen is built while it still slides in from the side.
+        taskObject->SetLocalPosition({-0.1f * window.x, 0.0f, 0.0f});
+        auto& screen = Start<InputTextScreen>();
+        taskObject->SetLocalPosition(engine::Vec3{0.0f});
+        Run(0.5);
+        engine::Object* header = screen.GetObject().FindChild("headerArea");
+        ASSERT_NE(header, nullptr);
+        const auto* band = header->GetComponentInChildren<PelSprite>();
+        ASSERT_NE(band, nullptr) << "the header has a band";
+        EXPECT_GE(band->Size().x, 0.9f * window.x);
+        const engine::Color light = band->Color();
+        EXPECT_GT(light.a, 0.3f);
+        EXPECT_GT(light.r + light.g + light.b, 2.4f) << "a light band";
+        const float bandTop = band->GetObject().Position().y + band->Size().y / 2.0f;
+        const float bandBottom = band->GetObject().Position().y - band->Size().y / 2.0f;
+        const engine::Object* inkpot = screen.GetObject().FindDeep("inkpot");
+        ASSERT_NE(inkpot, nullptr);
+        const auto* ink = inkpot->GetComponent<engine::SlicedSprite>();
+        ASSERT_NE(ink, nullptr);
+        const engine::Vec3 inkAt = inkpot->Position();
+        EXPECT_LE(inkAt.y + ink->dimensions.y / 2.0f, bandTop + 0.01f) << "the inkpot stands on the band";
+        EXPECT_GE(inkAt.y - ink->dimensions.y / 2.0f, bandBottom - 0.01f) << "the inkpot stands on the band";
+        const engine::Object* pen = screen.pelInputText->GetObject().FindDeep("pen");
+        ASSERT_NE(pen, nullptr);
+        const engine::Vec2 mouth{inkAt.x, inkAt.y + ink->dimensions.y / 2.0f};
+        EXPECT_NEAR(pen->Position().x, mouth.x, 1.0f) << "the pen rests on the inkpot";
+        EXPECT_NEAR(pen->Position().y, mouth.y, 1.0f) << "the pen rests on the inkpot";
+        Type(screen, "Thanks");
+        CloseKeyboard(screen);
+        Run(1.0);
+        EXPECT_NEAR(pen->Position().x, mouth.x, 1.0f) << "the pen comes back to the inkpot";
+        EXPECT_NEAR(pen->Position().y, mouth.y, 1.0f) << "the pen comes back to the inkpot";
+        const engine::Object* title = header->FindDeep("Title");
+        ASSERT_NE(title, nullptr);
+        const auto* text = title->GetComponentInChildren<IPelText>();
+        ASSERT_NE(text, nullptr);
+        const float titleRight = title->Position().x + text->TextContainerSize().x / 2.0f;
+        EXPECT_LE(titleRight, inkAt.x - ink->dimensions.x / 2.0f) << "the question keeps clear of the inkpot";
+    }
 }
 
 } // namespace
