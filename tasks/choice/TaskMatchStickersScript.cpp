@@ -151,6 +151,9 @@ float PlaceholderShare(int rows)
     return std::clamp(r / (r + 1.0f), 0.5f, 0.8f);
 }
 
+// The least height of a prompt's plate, scene units: a finger's width on a 720-unit screen.
+constexpr float promptPlateLeast = 54.0f;
+
 } // namespace
 
 // ---- creation ----
@@ -393,7 +396,7 @@ void TaskMatchStickersScript::CreateImagesPlaceholders(
     }
     // Each prompt leans towards its frame, in a right-to-left script too: one aligned to the far
     // side of its bubble left the bubble's empty width between them. A row is then its frame and
-    // its prompt's drawn words, a padding apart.
+    // its prompt's drawn words on their plate.
     float widestRow = 0.0f;
     for (std::size_t r = 0; r < bubbles.size(); ++r)
     {
@@ -406,14 +409,25 @@ void TaskMatchStickersScript::CreateImagesPlaceholders(
             title->ForceMeshUpdate();
             if (const float drawn = title->RenderedWidth(); drawn > 0.0f) words = std::min(words, drawn);
         }
-        widestRow = std::max(widestRow, frameWidths[r] + p + words);
+        // Half a padding between the frame and the plate, and a padding round the words on it.
+        widestRow = std::max(widestRow, frameWidths[r] + 2.5f * p + words);
         // The bubble takes taps over its words only, from its left edge: its box no longer runs
-        // on past them, off a narrow window.
-        if (auto* box = rowParts[2 * r + 1]->GetComponent<engine::BoxCollider>())
+        // on past them, off a narrow window. Its clear sprite leaves the words on a light plate
+        // of their own, a label beside the frame.
+        engine::Object& shown = *rowParts[2 * r + 1];
+        shown.Translate({half, 0.0f, 0.0f});
+        if (auto* box = shown.GetComponent<engine::BoxCollider>())
         {
             const float width = std::min(box->size.x, words + 2.0f * p);
             box->center.x -= (box->size.x - width) / 2.0f;
             box->size.x = width;
+            const float height =
+                std::clamp(2.0f * static_cast<float>(smallest), std::min(promptPlateLeast, box->size.y),
+                           std::max(placeholderHeight, promptPlateLeast));
+            engine::Object& plate = GetWorld().CreateObject("PromptPlate", &shown);
+            plate.SetLocalPosition({box->center.x, box->center.y, 0.5f});
+            ToolkitSprites::AddFace(plate, "ButtonIconCollection", "circleR40", {width, height},
+                                    {1.0f, 1.0f, 1.0f, 0.85f});
         }
     }
     // Short prompts left the rows' frames at the cells' left edge with the rest of a wide work

@@ -206,6 +206,15 @@ TEST_F(TaskMatchStickersTest, StickerRowsStandTogetherInTheMiddleOfTheirCells)
         const float wordsLeft = holder->Position().x + (drawn.center.x - drawn.size.x / 2.0f) * scale;
         const float frameRight = place.Position().x + engine::BoxCollider::SizeXY(&place).x / 2.0f;
         EXPECT_GT(wordsLeft, frameRight) << "the words clear of their frame";
+        // The words stand on a light plate of their own, a finger high, clear of the frame.
+        const engine::Object* plate = bubble->FindChild("PromptPlate");
+        ASSERT_NE(plate, nullptr);
+        const engine::Vec2 plateSize = plate->GetComponent<engine::SlicedSprite>()->dimensions;
+        EXPECT_GE(plateSize.y, 40.0f);
+        EXPECT_GT(plate->Position().x - plateSize.x / 2.0f, frameRight);
+        EXPECT_LT(plate->Position().x - plateSize.x / 2.0f, wordsLeft);
+        EXPECT_GT(plate->Position().x + plateSize.x / 2.0f,
+                  holder->Position().x + (drawn.center.x + drawn.size.x / 2.0f) * scale);
         EXPECT_LT(wordsLeft, frameRight + 3.0f * PelluviaController::padding)
             << "the words beside their frame";
         widestRight =
