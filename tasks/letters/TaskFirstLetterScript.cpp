@@ -246,9 +246,12 @@ void TaskFirstLetterScript::CreateDraggableLetters(engine::Object& area)
     const engine::Vec2 size = engine::BoxCollider::SizeXY(&area);
     const int n = static_cast<int>(sLetters.size());
     const engine::Vec2 grid = TaskUtils::GetSimpleOptColRowCount(size, n);
-    // No more columns than tiles, so that a single row spans the area.
-    const int columns = std::clamp(static_cast<int>(grid.x), 1, std::max(1, n));
-    const int rows = (n + columns - 1) / columns;
+    // No more columns than tiles, so that a single row spans the area; then as few columns as
+    // keep that many rows, so that the rows come out about even and the grid keeps clear of the
+    // window's sides, where a full first row over a short last one stood edge to edge.
+    const int widest = std::clamp(static_cast<int>(grid.x), 1, std::max(1, n));
+    const int rows = (n + widest - 1) / widest;
+    const int columns = (n + rows - 1) / rows;
     const float gap = 10.0f;
     const float width = SpanInside(size.x, side + gap);
     const float scale = std::min({1.2f, width / (static_cast<float>(columns) * (side + gap)),

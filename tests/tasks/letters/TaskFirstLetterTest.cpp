@@ -354,6 +354,43 @@ TEST_F(TaskFirstLetterTest, TheTilesHangFromTheAreasTop)
     EXPECT_GT(step, 2.0f * half - 0.5f);
 }
 
+// In a tall window many tiles take rows of about even length that keep a margin from the
+// window's sides, where a full first row stood edge to edge over a short second one.
+TEST_F(TaskFirstLetterTest, InATallWindowTheTileRowsComeOutEvenInsideTheWindow)
+{
+    const engine::Vec2 window{720.0f, 1280.0f};
+    ::test::TestScreen::UseMetrics(window);
+    UseTask(R"({"id": 1, "type": "first_letter", "points": 2, "data": {"title": "t", "chars": [
+        {"id": 1, "letter": "G"}, {"id": 2, "letter": "O"}, {"id": 3, "letter": "D"},
+        {"id": 4, "letter": "A"}, {"id": 5, "kind": "newline"}, {"id": 6, "letter": "C"},
+        {"id": 7, "letter": "O"}, {"id": 8, "letter": "D"}, {"id": 9, "letter": "A"},
+        {"id": 10, "letter": "G"}]}})");
+    auto& screen = Start<FirstLetterScreen>();
+    ASSERT_TRUE(screen.IsTaskSet());
+    ASSERT_EQ(screen.lettersDrag.size(), 9u);
+    std::vector<std::pair<float, int>> rows;
+    for (const engine::Object* tile : screen.lettersDrag)
+    {
+        const float y = tile->GetComponent<ItemAnim>()->startPosition.y;
+        const auto row =
+            std::find_if(rows.begin(), rows.end(),
+                         [y](const std::pair<float, int>& r) { return std::abs(r.first - y) < 0.5f; });
+        if (row == rows.end())
+            rows.emplace_back(y, 1);
+        else
+            ++row->second;
+        const float half = tile->GetComponent<engine::BoxCollider>()->size.x * tile->LocalScale().x / 2.0f;
+        const float x = tile->Parent()->Position().x + tile->GetComponent<ItemAnim>()->startPosition.x;
+        EXPECT_LE(std::abs(x) + half, window.x / 2.0f - 2.0f * PelluviaController::padding)
+            << "inside the window";
+    }
+    ASSERT_GE(rows.size(), 2u);
+    const auto [fewest, most] = std::minmax_element(
+        rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+    EXPECT_LE(most->second - fewest->second, 1) << "rows of about even length";
+    Leave(screen);
+}
+
 // The tiles fill their rows from the side their letters read from: the first tile stands in
 // the leftmost column, or in Arabic the rightmost, and the next one beside it onwards.
 TEST_F(TaskFirstLetterTest, TheTilesFillTheirRowsFromTheSideTheLettersReadFrom)
