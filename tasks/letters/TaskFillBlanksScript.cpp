@@ -57,6 +57,10 @@ namespace
 constexpr char16_t nbsp = u'\u00A0';
 constexpr float itemPosZ = -20.0f;
 constexpr float dragPosZ = -60.0f;
+// The word bubble over a carried picture: the height its text is fitted into, and its gap
+// above the picture in padding units.
+constexpr float helpBubbleHeight = 45.0f;
+constexpr float helpBubbleGap = 2.0f;
 // Side of an item's count label, scene units; it sits 12 units inside the item's lower right.
 constexpr float counterSize = 26.0f;
 constexpr float counterInset = 12.0f;
@@ -527,6 +531,16 @@ void TaskFillBlanksScript::BuildItems(engine::Object& area,
         (itemsSpacing == engine::Vec2(0.0f) ? engine::Vec2(0.5f) : itemsSpacing) * percent;
     const engine::Vec2 padding =
         (itemsPadding == engine::Vec2(0.0f) ? engine::Vec2(1.0f) : itemsPadding) * percent;
+    // Pictures keep room above them in the area for the word bubble a carried one shows, so
+    // that it stands clear of the title band and of the picture.
+    const bool pictures =
+        std::any_of(oIcons.begin(), oIcons.end(),
+                    [](const engine::Object* item) { return item->GetComponent<ItemAnim>()->isMarked; });
+    const float bubbleRoom =
+        pictures
+            ? std::min(helpBubbleHeight + (helpBubbleGap + 1.0f) * PelluviaController::padding, box.y / 4.0f)
+            : 0.0f;
+    const engine::Vec2 room{box.x, box.y - bubbleRoom};
     std::vector<engine::Vec2> centres(sizes.size());
     // Small pictures in a roomy area start larger, up to four fifths of its height and twice
     // the usual start at most, so one picture does not stand small above its sentence. The
@@ -534,19 +548,19 @@ void TaskFillBlanksScript::BuildItems(engine::Object& area,
     float tallest = 1.0f;
     for (const engine::Vec2& size : sizes)
         tallest = std::max(tallest, size.y);
-    const float startScale = std::clamp(0.8f * box.y / tallest, 1.4f, 2.8f);
+    const float startScale = std::clamp(0.8f * room.y / tallest, 1.4f, 2.8f);
     std::vector<engine::Vec2> started;
     for (const engine::Vec2& size : sizes)
         started.push_back(size * startScale);
     const float scale = startScale * CalcScaleIcon::GetObjsScaleToFitArea(
-                                         started, spacing, engine::Rect{0.0f, 0.0f, box.x, box.y}, centres,
+                                         started, spacing, engine::Rect{0.0f, 0.0f, room.x, room.y}, centres,
                                          padding, 1.0f, static_cast<CalcScaleIcon::Anchor>(itemsAlignment));
     // Under a right-to-left text the rows of items fill from the right.
     const float side = LetterTiles::ReadingSide(task->text);
     for (std::size_t k = 0; k < oIcons.size(); ++k)
     {
         ItemAnim& anim = *oIcons[k]->GetComponent<ItemAnim>();
-        anim.startPosition = {side * centres[k].x, centres[k].y, itemPosZ};
+        anim.startPosition = {side * centres[k].x, centres[k].y - bubbleRoom / 2.0f, itemPosZ};
         anim.defaultScale = scale;
         oIcons[k]->SetLocalScale(engine::Vec3(scale));
         oIcons[k]->SetLocalPosition(anim.startPosition);
@@ -1010,8 +1024,8 @@ void TaskFillBlanksScript::ShowHelpBubble(const ItemAnim& anim)
     const float width =
         std::min(0.4f * PelluviaController::ScreenWidth, 22.0f * static_cast<float>(anim.text.size()));
     BubbleUI_Script* bubble = BubbleUI_Script::Create(
-        anim.text, {width, 45.0f}, "HelpBubble", anim.GetObject().Parent(), 0.0f, false, 0.0f, 0.0f,
-        engine::Vec4(p / 2.0f), BubbleUI_Script::bubbleTexture, {1.0f, 1.0f, 1.0f, 1.0f},
+        anim.text, {width, helpBubbleHeight}, "HelpBubble", anim.GetObject().Parent(), 0.0f, false, 0.0f,
+        0.0f, engine::Vec4(p / 2.0f), BubbleUI_Script::bubbleTexture, {1.0f, 1.0f, 1.0f, 1.0f},
         {0.3f, 0.3f, 0.3f, 1.0f}, BubbleUI_Script::transparent, false, BubbleUI_Script::upperCenterAnchor);
     if (!bubble) return;
     helpBubble = engine::Handle<BubbleUI_Script>(bubble);
@@ -1023,7 +1037,7 @@ void TaskFillBlanksScript::ShowHelpBubble(const ItemAnim& anim)
     const auto* box = anim.GetObject().GetComponent<engine::BoxCollider>();
     const float up = box ? box->size.y / 2.0f * anim.GetObject().LocalScale().y : 0.0f;
     bubble->GetObject().SetLocalPosition(
-        {x, anim.startPosition.y + up + 2.0f * p, anim.startPosition.z - 100.0f});
+        {x, anim.startPosition.y + up + helpBubbleGap * p, anim.startPosition.z - 100.0f});
 }
 
 void TaskFillBlanksScript::Release()

@@ -669,6 +669,45 @@ TEST_F(TaskFillBlanksTest, ASmallPictureAloneStandsLargeInItsArea)
     }
 }
 
+// Pictures that fill their area leave room above them for the word bubble a carried one shows,
+// so that it stands inside the area, clear of the title band over it, in every window.
+TEST_F(TaskFillBlanksTest, ACarriedPicturesWordBubbleStandsInsideTheItemsArea)
+{
+    engine::Texture picture(96, 96);
+    picture.Fill(engine::Color{0.9f, 0.7f, 0.1f, 1.0f});
+    const std::vector<std::uint8_t> bytes = engine::ImageCodec::EncodePng(picture);
+    WriteData("/pictures/square.png", std::string(bytes.begin(), bytes.end()));
+    for (const engine::Vec2 window :
+         {engine::Vec2{1280.0f, 720.0f}, engine::Vec2{720.0f, 1280.0f}, engine::Vec2{640.0f, 360.0f}})
+    {
+        SCOPED_TRACE(window.x);
+        ::test::TestScreen::UseMetrics(window);
+        UseTask(R"({"id": 1, "type": "fill_blanks", "data": {"title": "t",
+            "text": "God made the [sun] for the day and the [moon] for the night.",
+            "images": [{"word": "sun"}, {"word": "moon"}, {"word": "tree"}],
+            "areas": [{"name": "bubble", "height": 14}, {"name": "work", "height": 34,
+                "items_alignment": "center,middle"}, {"name": "work", "height": 40,
+                "items_alignment": "center,middle"}]}})");
+        for (auto& entry : dynamic_cast<TaskFillBlanks*>(task)->fbImages)
+            entry.imagePath = "/pictures/square.png";
+        LessonResult::CreateNewLessonResult(12, nullptr, nullptr, u"");
+        auto& screen = Start<FillBlanksScreen>();
+        ASSERT_EQ(screen.oIcons.size(), 3u);
+        engine::Object& sun = Item(screen, u"sun");
+        engine::Object& area = *sun.Parent();
+        const float areaTop = area.Position().y + engine::BoxCollider::SizeXY(&area).y / 2.0f;
+        Press(sun.Position());
+        const engine::Object* bubble = area.FindChild("HelpBubble");
+        ASSERT_NE(bubble, nullptr);
+        const auto* image = bubble->GetComponentInChildren<engine::SpriteRenderer>();
+        ASSERT_NE(image, nullptr);
+        const float bubbleTop = image->GetObject().Position().y + image->size.y / 2.0f;
+        EXPECT_LE(bubbleTop, areaTop - PelluviaController::padding / 2.0f) << "below the title band";
+        Release();
+        Leave(screen);
+    }
+}
+
 // A wrong word cannot complete the text, so it leaves the task's state and the done button as
 // they were; a right one reports the new count of right blanks.
 TEST_F(TaskFillBlanksTest, OnlyARightWordReportsTheTasksState)
