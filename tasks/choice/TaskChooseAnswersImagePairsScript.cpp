@@ -51,6 +51,13 @@ void TaskChooseAnswersImagePairsScript::SetAreas(std::vector<Task::Area>& areasD
     // The cards fill a square of the work area's height: with the default areas that was the
     // upper work area alone, a small grid over an empty second one.
     if (task) TaskAreasLayout::MergeDefaultWorkAreas(task->areas, areasData);
+    // A tall window's work area spans the whole width: the grid keeps a margin from its sides.
+    // The frame may lay the cards out before it returns, so the margin is taken first.
+    const float room = PelluviaController::ScreenWidth - 2.0f * sideMargin * PelluviaController::padding;
+    for (const Task::Area& area : areasData)
+        if (auto* object = area.name == "work" ? static_cast<engine::Object*>(area.oArea) : nullptr)
+            if (auto* box = object->GetComponent<engine::BoxCollider>())
+                box->size.x = std::min(box->size.x, room);
     TaskChooseAnswersScript::SetAreas(areasData, bkgCollider);
 }
 
@@ -136,6 +143,7 @@ void TaskChooseAnswersImagePairsScript::CreateAnswersButtons(
             order[i] = i;
         TaskUtils::ShuffleArray(order);
         std::set<std::u16string> captioned;
+        std::vector<IPelText*> captions;
         for (std::size_t i : order)
         {
             engine::Object* card = answerObjects[i];
@@ -145,16 +153,28 @@ void TaskChooseAnswersImagePairsScript::CreateAnswersButtons(
             TaskUtils::DestroyTrf(card->FindChild("TextPanel"));
             IPelText* caption = UTextCreate::CreateUiTextGO(card, "AnswerCaption", true);
             if (!caption) continue;
+            // The word keeps a margin inside its card, and grows with the card.
             if (const auto* box = card->GetComponent<engine::BoxCollider>())
-                caption->SetTextContainerSize({box->size.x, box->size.y});
-            caption->FontSize(30.0f, 15.0f);
+            {
+                const float inset = std::min(2.0f * PelluviaController::padding, 0.12f * box->size.x);
+                caption->SetTextContainerSize({box->size.x - 2.0f * inset, box->size.y - 2.0f * inset});
+            }
+            caption->FontSize(captionMaxSize, captionMinSize);
             if (const auto* sprite = card->GetComponent<engine::SlicedSprite>())
             {
                 const engine::Color c = sprite->GetColor();
                 caption->SetColor({1.0f - c.r, 1.0f - c.g, 1.0f - c.b, 1.0f});
             }
             caption->SetText(std::u16string_view(anim->text));
+            captions.push_back(caption);
         }
+        // Each word fits its card on its own; the game's words then take the smallest of those
+        // sizes, so that a short word does not tower over a long one.
+        float common = captionMaxSize;
+        for (const IPelText* caption : captions)
+            common = std::min(common, caption->FontSizeUsedForBestFit());
+        for (IPelText* caption : captions)
+            caption->FontSize(common);
     }
 
     const int best = LessonResult::currentLessonResult

@@ -87,6 +87,11 @@ public:
     float timeScaler = 1.0f;
     // Set once the counter had to leave its place above the work area.
     bool counterMoved = false;
+    // The grid's margin from the window's sides, in padding units.
+    static constexpr float sideMargin = 2.0f;
+    // The largest and smallest word on a card, in scene units; a word shrinks to fit its card.
+    static constexpr float captionMaxSize = 60.0f;
+    static constexpr float captionMinSize = 10.0f;
 
 private:
     void StartFlipCards(bool faceup);

@@ -217,6 +217,57 @@ TEST_F(TaskChooseAnswersImagePairsTest, WithTheDefaultAreasTheCardsTakeBothWorkA
     }
 }
 
+// The word cards of a game, in a landscape, a portrait and a small phone window: the grid keeps
+// a margin from the window's sides, every word keeps a margin inside its card, and the words of
+// one game stand in one size.
+TEST_F(TaskChooseAnswersImagePairsTest, TheCardsKeepClearOfTheWindowSidesAndTheWordsOfTheirCards)
+{
+    const std::vector<std::string> words{"Солнце", "Дерево", "Голубь", "Луна", "Рыба", "Кит"};
+    std::string answers;
+    for (std::size_t i = 0; i < words.size(); ++i)
+        answers += (i > 0 ? "," : "") + std::string(R"({"id": )") + std::to_string(i + 1) +
+                   R"(, "is_correct": true, "text": ")" + words[i] + "\"}";
+    const std::string json =
+        R"({"id": 1, "type": "choose_answers", "points": 3, "data": {"title": "Найди пары", )"
+        R"("view": "image_pairs", "choice": "multiple", "answers": [)" +
+        answers + "]}}";
+    Settings::SetLevelOfDifficulty(2);
+    for (const engine::Vec2 window :
+         {engine::Vec2{1280.0f, 720.0f}, engine::Vec2{720.0f, 1280.0f}, engine::Vec2{640.0f, 360.0f}})
+    {
+        SCOPED_TRACE(std::to_string(window.x) + "x" + std::to_string(window.y));
+        ::test::TestScreen::UseMetrics(window);
+        UseTask(json);
+        TaskChooseAnswersImagePairsScript& screen = Start<TaskChooseAnswersImagePairsScript>();
+        ASSERT_EQ(screen.answerObjects.size(), 2 * words.size());
+        const float p = PelluviaController::padding;
+        const float halfW = PelluviaController::ScreenWidth / 2.0f;
+        std::vector<float> sizes;
+        for (const engine::Object* card : screen.answerObjects)
+        {
+            const engine::Bounds box = card->GetComponent<engine::BoxCollider>()->Bounds();
+            EXPECT_GE(box.Min().x, -halfW + 2.0f * p - 1e-3f) << "a margin from the left side";
+            EXPECT_LE(box.Max().x, halfW - 2.0f * p + 1e-3f) << "a margin from the right side";
+            const engine::Object* holder = card->FindChild("AnswerCaption");
+            if (!holder) continue;
+            IPelText* caption = holder->GetComponent<IPelText>();
+            ASSERT_NE(caption, nullptr);
+            const float units = std::abs(card->LossyScale().x);
+            const engine::Vec2 inside = box.Max() - box.Min();
+            const float margin = std::min(p, 0.1f * inside.x);
+            EXPECT_LE(caption->PreferredWidth() * units, inside.x - 2.0f * margin)
+                << engine::Utf::ToUtf8(caption->Text()) << " keeps a margin inside its card";
+            EXPECT_LE(caption->PreferredHeight() * units, inside.y - 2.0f * margin);
+            sizes.push_back(caption->FontSizeUsedForBestFit());
+        }
+        ASSERT_FALSE(sizes.empty());
+        const auto [small, large] = std::minmax_element(sizes.begin(), sizes.end());
+        EXPECT_NEAR(*small, *large, 0.5f) << "the words of one game stand in one size";
+        driver.world.Destroy(screen.GetObject());
+        Run(0.1);
+    }
+}
+
 // The clock stands over the lesson's pale scene: without a colour of the lesson's it reads
 // there, and a colour the lesson names is kept.
 TEST_F(TaskChooseAnswersImagePairsTest, TheClockReadsOnThePaleScene)
