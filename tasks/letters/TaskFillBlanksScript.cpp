@@ -57,8 +57,8 @@ namespace
 constexpr char16_t nbsp = u'\u00A0';
 constexpr float itemPosZ = -20.0f;
 constexpr float dragPosZ = -60.0f;
-// The word bubble over a carried picture: the height its text is fitted into, and its gap
-// above the picture in padding units.
+// The word bubble over a carried picture: the height its text is fitted into, and how far its
+// middle stands above the picture's top, in padding units.
 constexpr float helpBubbleHeight = 45.0f;
 constexpr float helpBubbleGap = 2.0f;
 // Side of an item's count label, scene units; it sits 12 units inside the item's lower right.
@@ -531,15 +531,16 @@ void TaskFillBlanksScript::BuildItems(engine::Object& area,
         (itemsSpacing == engine::Vec2(0.0f) ? engine::Vec2(0.5f) : itemsSpacing) * percent;
     const engine::Vec2 padding =
         (itemsPadding == engine::Vec2(0.0f) ? engine::Vec2(1.0f) : itemsPadding) * percent;
-    // Pictures keep room above them in the area for the word bubble a carried one shows, so
-    // that it stands clear of the title band and of the picture.
+    // Pictures keep room above them in the area for the upper half of the word bubble a carried
+    // one shows centred over its top, and a padding more, so that it stands clear of the title
+    // band over the area.
     const bool pictures =
         std::any_of(oIcons.begin(), oIcons.end(),
                     [](const engine::Object* item) { return item->GetComponent<ItemAnim>()->isMarked; });
     const float bubbleRoom =
-        pictures
-            ? std::min(helpBubbleHeight + (helpBubbleGap + 1.0f) * PelluviaController::padding, box.y / 4.0f)
-            : 0.0f;
+        pictures ? std::min(helpBubbleHeight / 2.0f + (helpBubbleGap + 1.0f) * PelluviaController::padding,
+                            box.y / 4.0f)
+                 : 0.0f;
     const engine::Vec2 room{box.x, box.y - bubbleRoom};
     std::vector<engine::Vec2> centres(sizes.size());
     // Small pictures in a roomy area start larger, up to four fifths of its height and twice
