@@ -701,10 +701,7 @@ void TaskClassifyScript::KeepNamesClearOfPictures()
                 names[n] = {name, text};
                 covered = covered || NameCoversPicture(static_cast<int>(n), *name, *text);
             }
-    // A text place names its group as a heading along its top: written across its middle at
-    // the cell's outer side, the name read as pushed to the screen's edge, and the answers listed
-    // from the top ran into it.
-    if (!covered && (isImageMode || task->IsScrollMode())) return;
+    if (!covered) return;
     for (std::size_t n = 0; n < names.size(); ++n)
         if (names[n].first) MoveNameIntoBand(static_cast<int>(n), *names[n].first, *names[n].second);
 }

@@ -171,14 +171,13 @@ TEST_F(TaskClassifyTest, APlacedTextShowsAtOnceInItsGroupsBubble)
     EXPECT_TRUE(BubbleTexts(screen, 1 - own).empty());
 }
 
-// Groups without colours of their own still show their places, and their names head them, off the
+// Groups without colours of their own still show their places, and their names keep off the
 // cell's sides.
 TEST_F(TaskClassifyTest, PlacesShowAndTheirNamesKeepOffTheEdges)
 {
     TaskClassifyScript& screen = StartClassify(ClassifyTask());
     ASSERT_EQ(screen.Cells().size(), 2u);
     const float p = PelluviaController::padding;
-    std::vector<float> heights;
     for (int i = 0; i < 2; ++i)
     {
         SCOPED_TRACE(i);
@@ -194,15 +193,20 @@ TEST_F(TaskClassifyTest, PlacesShowAndTheirNamesKeepOffTheEdges)
         const auto* box = cell->GetComponent<engine::BoxCollider>();
         ASSERT_NE(box, nullptr);
         EXPECT_LE(text->TextContainerSize().x / 2.0f, box->size.x / 2.0f - 1.5f * p);
-        // The name heads its place: centred over it, in a band along its top.
-        EXPECT_EQ(text->Alignment(), static_cast<int>(TaskUtils::Anchor::MiddleCenter));
-        EXPECT_NEAR(name->Position().x, cell->Position().x, 0.5f);
-        const float top = cell->Position().y + box->size.y / 2.0f;
-        EXPECT_LE(name->Position().y + text->PreferredHeight() / 2.0f, top + 0.5f);
-        EXPECT_GT(name->Position().y - text->PreferredHeight() / 2.0f, cell->Position().y);
-        heights.push_back(name->Position().y);
+        // The name stands on the cell's outer side, clear of the question card in the middle.
+        const bool left = cell->Position().x < 0.0f;
+        EXPECT_EQ(text->Alignment(),
+                  static_cast<int>(left ? TaskUtils::Anchor::MiddleLeft : TaskUtils::Anchor::MiddleRight));
+        ASSERT_NE(screen.Card(), nullptr);
+        const float cardHalf = screen.Card()->GetComponent<engine::BoxCollider>()->size.x / 2.0f;
+        const float cardX = screen.Card()->Position().x;
+        const float nameWidth = text->PreferredWidth();
+        const float outer = name->Position().x + (left ? -1.0f : 1.0f) * text->TextContainerSize().x / 2.0f;
+        const float inner = outer + (left ? nameWidth : -nameWidth);
+        EXPECT_TRUE(left ? inner < cardX - cardHalf : inner > cardX + cardHalf)
+            << "the name ends at " << inner << ", the card spans " << cardX - cardHalf << " .. "
+            << cardX + cardHalf;
     }
-    EXPECT_NEAR(heights[0], heights[1], 0.01f) << "the names stand at one height";
 }
 
 // A group name stays readable whatever size and colour the lesson gives it and however long it
@@ -848,9 +852,10 @@ TEST_F(TaskClassifyTest, AWideGroupPictureIsCroppedToItsCellWhenAsked)
 }
 
 // A group's name stands clear of its picture, and the picture stands a padding unit above its
-// cell's floor: a picture as high as its cell (cropped to fill it, or square) gives up a band
-// along the cell's top for the name and still fills most of the cell's height, and the other
-// group's name stands at the same height; a low picture leaves that band free and keeps its size.
+// cell's floor: a picture cropped to fill its cell gives up a band along the cell's top for the
+// name and still fills most of the cell's height, and the other group's name goes up with it to
+// one height; a low picture leaves that band free as it is, and a picture that leaves the name's
+// side free keeps its size and the name its place.
 TEST_F(TaskClassifyTest, AGroupNameStandsClearOfItsPicture)
 {
     struct Case
@@ -862,7 +867,7 @@ TEST_F(TaskClassifyTest, AGroupNameStandsClearOfItsPicture)
     };
     for (const Case& c :
          {Case{"cropped to the cell", 400, 100, true, true}, Case{"low and wide", 400, 100, false, false},
-          Case{"square in a wide cell", 100, 100, false, true}})
+          Case{"square in a wide cell", 100, 100, false, false}})
     {
         SCOPED_TRACE(c.name);
         std::string json = ClassifyTask();
