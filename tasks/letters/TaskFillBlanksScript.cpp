@@ -550,12 +550,13 @@ void TaskFillBlanksScript::BuildItems(engine::Object& area,
     for (const engine::Vec2& size : sizes)
         tallest = std::max(tallest, size.y);
     const float startScale = std::clamp(0.8f * room.y / tallest, 1.4f, 2.8f);
-    std::vector<engine::Vec2> started;
+    std::vector<engine::Vec2> startedSizes;
     for (const engine::Vec2& size : sizes)
-        started.push_back(size * startScale);
-    const float scale = startScale * CalcScaleIcon::GetObjsScaleToFitArea(
-                                         started, spacing, engine::Rect{0.0f, 0.0f, room.x, room.y}, centres,
-                                         padding, 1.0f, static_cast<CalcScaleIcon::Anchor>(itemsAlignment));
+        startedSizes.push_back(size * startScale);
+    const float scale =
+        startScale * CalcScaleIcon::GetObjsScaleToFitArea(
+                         startedSizes, spacing, engine::Rect{0.0f, 0.0f, room.x, room.y}, centres, padding,
+                         1.0f, static_cast<CalcScaleIcon::Anchor>(itemsAlignment));
     // Under a right-to-left text the rows of items fill from the right.
     const float side = LetterTiles::ReadingSide(task->text);
     for (std::size_t k = 0; k < oIcons.size(); ++k)

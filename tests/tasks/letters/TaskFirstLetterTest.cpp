@@ -321,8 +321,8 @@ TEST_F(TaskFirstLetterTest, WithoutAreasThePicturesTakeMostOfTheRoom)
         EXPECT_GE(screen.letterPicHeight, 0.15f * std::min(window.x, window.y));
         float picturesLow = 1e9f;
         for (const auto& row : screen.frames)
-            for (const engine::Object* frame : row)
-                picturesLow = std::min(picturesLow, frame->Position().y - screen.letterPicHeight / 2.0f);
+            for (const engine::Object* picture : row)
+                picturesLow = std::min(picturesLow, picture->Position().y - screen.letterPicHeight / 2.0f);
         const engine::Object& area = *screen.lettersDrag.front()->Parent();
         const engine::Vec2 box = engine::BoxCollider::SizeXY(&area);
         for (const engine::Object* tile : screen.lettersDrag)
