@@ -471,7 +471,7 @@ void PelInputText::SetCursorStatus(bool isIdlePos, float, int iCharNum)
             if (isIdlePos)
             {
                 scroll->SetPosition({pos.x, 0.0f});
-                if (engine::Object* caret = cursorObj.Get()) caret->SetLocalPosition(cursorIdelPos);
+                if (engine::Object* caret = cursorObj.Get()) caret->SetPosition(cursorIdelPos);
                 newY = 0.0f;
             }
             else
@@ -543,25 +543,21 @@ void PelInputText::CloseKeyb()
 void PelInputText::SetCursorIdlePos(engine::Vec3 pos)
 {
     engine::Object* caret = cursorObj.Get();
-    const engine::Object* parent = caret ? caret->Parent() : nullptr;
-    const float z = caret ? caret->LocalPosition().z : 0.0f;
+    const float z = caret ? caret->Position().z : 0.0f;
     if (pos == engine::Vec3(0.0f))
     {
         SetCursorStatus(false, 0.0f, -1);
         cursorIdelPos = {-_size.x, 0.0f, z};
         return;
     }
-    // Kept in the pen's parent's space: the pen comes back to the same point of the screen after
-    // the screen has moved (it is built while it still slides in).
-    const engine::Vec3 local = parent ? parent->InverseTransformPoint(pos) : pos;
-    cursorIdelPos = {local.x, local.y, z};
-    if (caret) caret->SetLocalPosition(cursorIdelPos);
+    cursorIdelPos = {pos.x, pos.y, z};
+    if (caret) caret->SetPosition(cursorIdelPos);
 }
 
 void PelInputText::AnimCursorToIdlePos()
 {
     if (engine::Object* caret = cursorObj.Get())
-        GetWorld().GetOrAddSystem<engine::TweenManager>().LocalMove(*caret, cursorIdelPos, cursorMoveDur);
+        GetWorld().GetOrAddSystem<engine::TweenManager>().Move(*caret, cursorIdelPos, cursorMoveDur);
 }
 
 void PelInputText::UpdateMask(engine::Vec2 viewSize)

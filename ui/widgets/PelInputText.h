@@ -84,7 +84,7 @@ public:
     bool isOpeningKeyb = false;
     float bottomYposDef = 0.0f;
     float lastHeightOfAllText = 0.0f;
-    // Where the pen rests, in its parent's space.
+    // World position where the pen rests.
     engine::Vec3 cursorIdelPos{0.0f};
     std::u16string newTextStr;
     bool backspace = false;
@@ -149,8 +149,6 @@ public:
     // Redraws the text, scrolls and places the caret after character iCharNum (-1 or past the
     // end: the last); forcePosY is not used.
     void SetCursorStatus(bool isIdlePos, float forcePosY, int iCharNum);
-    // The pen rests at world point `pos` (its depth kept) and follows the field when it moves;
-    // the zero point parks it beyond the field's left edge.
     void SetCursorIdlePos(engine::Vec3 pos);
     void AnimCursorToIdlePos();
     void UpdateMask(engine::Vec2 viewSize);

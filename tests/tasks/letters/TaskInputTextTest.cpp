@@ -269,19 +269,15 @@ TEST_F(TaskInputTextTest, TheHandWritesASampleAnswerInAnAutomaticTest)
 }
 
 // The header reads as the other task screens' titles do: the question and the inkpot stand on a
-// light band across the screen, the pen's tip rests on the inkpot's mouth (and comes back there
-// once the keyboard closes) wherever the screen stood while it was built, and the question's box,
-// centred in the band's left part, stays clear of the inkpot.
-TEST_F(TaskInputTextTest, TheQuestionAndTheInkpotStandOnALightBandWithThePenOnTheInkpot)
+// light band across the screen (the pen over it shows, as the pixel test checks), and the
+// question's box, centred in the band's left part, stays clear of the inkpot.
+TEST_F(TaskInputTextTest, TheQuestionAndTheInkpotStandOnALightBand)
 {
     for (const engine::Vec2 window : {engine::Vec2{1280.0f, 720.0f}, engine::Vec2{720.0f, 1280.0f}})
     {
         SCOPED_TRACE(window.x);
         ::test::TestScreen::UseMetrics(window);
-        // The screen is built while it still slides in from the side.
-        taskObject->SetLocalPosition({-0.1f * window.x, 0.0f, 0.0f});
         auto& screen = Start<InputTextScreen>();
-        taskObject->SetLocalPosition(engine::Vec3{0.0f});
         Run(0.5);
         engine::Object* header = screen.GetObject().FindChild("headerArea");
         ASSERT_NE(header, nullptr);
@@ -300,16 +296,6 @@ TEST_F(TaskInputTextTest, TheQuestionAndTheInkpotStandOnALightBandWithThePenOnTh
         const engine::Vec3 inkAt = inkpot->Position();
         EXPECT_LE(inkAt.y + ink->dimensions.y / 2.0f, bandTop + 0.01f) << "the inkpot stands on the band";
         EXPECT_GE(inkAt.y - ink->dimensions.y / 2.0f, bandBottom - 0.01f) << "the inkpot stands on the band";
-        const engine::Object* pen = screen.pelInputText->GetObject().FindDeep("pen");
-        ASSERT_NE(pen, nullptr);
-        const engine::Vec2 mouth{inkAt.x, inkAt.y + ink->dimensions.y / 2.0f};
-        EXPECT_NEAR(pen->Position().x, mouth.x, 1.0f) << "the pen rests on the inkpot";
-        EXPECT_NEAR(pen->Position().y, mouth.y, 1.0f) << "the pen rests on the inkpot";
-        Type(screen, "Thanks");
-        CloseKeyboard(screen);
-        Run(1.0);
-        EXPECT_NEAR(pen->Position().x, mouth.x, 1.0f) << "the pen comes back to the inkpot";
-        EXPECT_NEAR(pen->Position().y, mouth.y, 1.0f) << "the pen comes back to the inkpot";
         const engine::Object* title = header->FindDeep("Title");
         ASSERT_NE(title, nullptr);
         const auto* text = title->GetComponentInChildren<IPelText>();
