@@ -235,6 +235,18 @@ protected:
         return entry ? entry->GetAnimation().name : "";
     }
 
+    // A navigation bar owned by `bar` that answers every request to show or hide it, noting each
+    // in `shown`.
+    void AnswerNaviBar(engine::Object& bar, std::vector<bool>& shown)
+    {
+        TaskScreenEvents::naviBarVisibleRequested.Subscribe(bar,
+                                                            [this, &shown](bool value)
+                                                            {
+                                                                shown.push_back(value);
+                                                                scene->scene.naviBarVisible = value;
+                                                            });
+    }
+
     TaskAnimatedStory story;
 };
 
@@ -536,12 +548,7 @@ TEST_F(TaskAnimatedStoryScriptTest, TheEndBringsBackTheNavigationBarAndRaisesThe
     story.FramesData = {Frame(0, 1, u"Noah builds a boat.")};
     engine::Object& bar = driver.world.CreateObject("NaviBar");
     std::vector<bool> naviShown;
-    TaskScreenEvents::naviBarVisibleRequested.Subscribe(bar,
-                                                        [&](bool shown)
-                                                        {
-                                                            naviShown.push_back(shown);
-                                                            scene->scene.naviBarVisible = shown;
-                                                        });
+    AnswerNaviBar(bar, naviShown);
     TaskAnimatedStoryScript& screen = Start();
     ASSERT_FALSE(naviShown.empty());
     EXPECT_FALSE(naviShown.back()) << "the story plays without the bar";
@@ -575,12 +582,7 @@ TEST_F(TaskAnimatedStoryScriptTest, AnEndedStoryNeverLeavesTheChildWithoutTheBar
         story.FramesData = {Frame(0, 1, u"Noah builds a boat.")};
         engine::Object& bar = driver.world.CreateObject("NaviBar");
         std::vector<bool> naviShown;
-        TaskScreenEvents::naviBarVisibleRequested.Subscribe(bar,
-                                                            [&](bool shown)
-                                                            {
-                                                                naviShown.push_back(shown);
-                                                                scene->scene.naviBarVisible = shown;
-                                                            });
+        AnswerNaviBar(bar, naviShown);
         TaskAnimatedStoryScript& screen = Start();
         Run(4.0);
         ASSERT_TRUE(screen.EndPlay());

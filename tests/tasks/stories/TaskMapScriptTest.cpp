@@ -539,7 +539,7 @@ TEST_F(TaskMapScriptTest, TheFiguresStandWholeBetweenTheHeaderAndTheKeyboard)
 TEST_F(TaskMapScriptTest, AFrameWithoutAPhraseShowsTheTitleAsTheInstruction)
 {
     map.title = u"Write the word on the map";
-    for (const std::u16string phrase : {std::u16string(), std::u16string(u"Where did Jonah go?")})
+    for (const std::u16string& phrase : {std::u16string(), std::u16string(u"Where did Jonah go?")})
     {
         map.FramesData.front().phraseText = phrase;
         TaskMapScript& screen = StartWithBottomKeyboard();
