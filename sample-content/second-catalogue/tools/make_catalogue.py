@@ -153,7 +153,7 @@ def alphabets():
             for k in range(2 if i % 3 == 0 else 1):
                 name = "abc_%s_%02d_%d.png" % (short, i, k)
                 media.picture(os.path.join(tmp, name), ch, ["circle", "square", "star"][k % 3], (128, 128),
-                              (255, 255, 255), (120 + 10 * i % 120, 80, 160))
+                              (255, 255, 255), (120 + 10 * i % 120, 80, 160), caption_size=34)
                 imgs.append({"id": i * 10 + k, "image": {"raster": name}})
             # ids are written with a fraction: they are read truncated
             letters.append({"id": 100 + i + 0.25, "letter": ch, "images": imgs})

@@ -50,14 +50,20 @@ def _caption_top(d, label, f, top, floor):
     return min(top, floor - d.textbbox((0, 0), label, font=f)[3])
 
 
-def picture(path, label, kind="circle", size=(512, 512), bg=(250, 244, 220), fg=(40, 110, 200)):
+def picture(path, label, kind="circle", size=(512, 512), bg=(250, 244, 220), fg=(40, 110, 200),
+            caption_size=None):
     """A flat picture: a shape and a caption.  kind picks the shape; bg None leaves the
-    ground clear (a PNG), for a figure that stands on a scene."""
+    ground clear (a PNG), for a figure that stands on a scene.  caption_size (pixels) gives
+    the caption the lower part of the picture, for a caption that must read when the
+    picture is shown small: the shape then stands smaller above it."""
     ensure_dir(path)
     w, h = size
     im = Image.new("RGBA", size, (0, 0, 0, 0)) if bg is None else Image.new("RGB", size, bg)
     d = ImageDraw.Draw(im)
-    cx, cy, r = w // 2, h // 2 - h // 12, min(w, h) // 3
+    if caption_size:
+        cx, cy, r = w // 2, h * 2 // 7, min(w, h) // 4 - 2
+    else:
+        cx, cy, r = w // 2, h // 2 - h // 12, min(w, h) // 3
     if kind == "circle":
         d.ellipse([cx - r, cy - r, cx + r, cy + r], fill=fg, outline=(0, 0, 0), width=6)
     elif kind == "square":
@@ -90,9 +96,15 @@ def picture(path, label, kind="circle", size=(512, 512), bg=(250, 244, 220), fg=
         d.rectangle([0, h * 2 // 3, w, h], fill=(90, 170, 80))
         d.ellipse([w - w // 4, h // 10, w - w // 10, h // 10 + w // 7], fill=(255, 210, 60))
         d.polygon([(w // 8, h * 2 // 3), (w // 3, h // 4), (w // 2, h * 2 // 3)], fill=(150, 150, 170))
-    f = _font(max(18, min(w, h) // 10), label)
+    f = _font(caption_size or max(18, min(w, h) // 10), label)
     tw = d.textlength(label, font=f)
-    d.text(((w - tw) / 2, _caption_top(d, label, f, h - h // 6, h - max(2, h // 64))), label,
+    if caption_size:
+        # The caption's ink in the middle of the band under the shape.
+        _, ink_top, _, ink_bottom = d.textbbox((0, 0), label, font=f)
+        top = (cy + r + h - (ink_bottom - ink_top)) / 2 - ink_top
+    else:
+        top = h - h // 6
+    d.text(((w - tw) / 2, _caption_top(d, label, f, top, h - max(2, h // 64))), label,
            fill=(20, 20, 20), font=f)
     if path.endswith(".jpg"):
         im.save(path, quality=80)
