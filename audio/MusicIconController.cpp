@@ -109,11 +109,12 @@ void MusicIconController::Init(std::string_view texPath, std::string_view filePa
         title->SetText(discription);
         discriptText = title->Object();
     }
-    if (IPelText* subtitle = MakeText(GetObject(), "DiscriptSub", {0.0f, 153.1f, -1.0f}))
+    // The subtitle takes the room down to the picture's top, so it reads beside the title.
+    if (IPelText* subtitle = MakeText(GetObject(), "DiscriptSub", {0.0f, 143.0f, -1.0f}))
     {
         subtitle->SetPivot({0.5f, 0.0f});
         subtitle->SetColor(ColorUtils::HexToColor("#F8D7A3FF", "MusicIconController"));
-        subtitle->SetTextContainerSize({width, 26.0f});
+        subtitle->SetTextContainerSize({width, 36.0f});
         subtitle->FontSize(40.0f, 15.0f);
         subtitle->SetText(subDiscription);
         discriptSubText = subtitle->Object();

@@ -93,36 +93,45 @@ MusicIconController* MediaBaseScene::Icon(int i) const
 
 engine::Object& MediaBaseScene::BuildIconTemplate(engine::World& world, engine::Object* parent)
 {
-    constexpr engine::Vec2 size{400.0f, 300.0f};
+    // The picture's room, and under it a strip for the play mark and the price: the item's row
+    // in the list is half again as high as it is wide, and the card fills most of that height
+    // instead of standing in its upper half. The box covers both, so the whole card is tapped.
+    constexpr engine::Vec2 picture{400.0f, 300.0f};
+    constexpr float strip = 100.0f;
+    constexpr engine::Vec2 size{picture.x, picture.y + strip};
+    const engine::Vec3 centre{0.0f, -strip / 2.0f, 0.0f};
     engine::Object& item = world.CreateObject("MusicIconUI", parent);
-    item.AddComponent<engine::BoxCollider>().size = {size.x, size.y, 1.0f};
+    auto& box = item.AddComponent<engine::BoxCollider>();
+    box.size = {size.x, size.y, 1.0f};
+    box.center = centre;
     item.AddComponent<ButtonS>();
-    // A warm card behind the picture and the two lines above it, which are drawn in light colours;
-    // a sprite like the picture, so the list's masks hide it with the picture.
+    // A warm card behind the picture, the two lines above it, which are drawn in light colours,
+    // and the strip; a sprite like the picture, so the list's masks hide it with the picture.
     engine::Object& card = world.CreateObject("Card", &item);
     // Just behind the picture: the list's masks, drawn in scene order, hide what is not farther.
-    card.SetLocalPosition({0.0f, 45.0f, 1.05f});
+    card.SetLocalPosition({0.0f, 45.0f - strip / 2.0f - 6.0f, 1.05f});
     auto& cardSprite = card.AddComponent<engine::SpriteRenderer>();
-    if (auto picture = ToolkitSprites::UnitSprite(world, "ButtonIconCollection", "circleR40"))
-        cardSprite.SetSprite(std::move(picture));
+    if (auto plate = ToolkitSprites::UnitSprite(world, "ButtonIconCollection", "circleR40"))
+        cardSprite.SetSprite(std::move(plate));
     cardSprite.drawMode = engine::SpriteDrawMode::Sliced;
-    cardSprite.size = {size.x + 20.0f, size.y + 110.0f};
+    cardSprite.size = {size.x + 20.0f, picture.y + 110.0f + strip + 12.0f};
     cardSprite.SetColor({0.47f, 0.31f, 0.2f, 1.0f});
-    // The picture fills its box; drawn a little smaller, it keeps a margin of the card all round
-    // and clear of its rounded corners, whatever reaches the picture's own edges.
+    // The picture is drawn at the box's size; scaled down, it keeps the picture's room with a
+    // margin of the card all round, clear of its rounded corners and of the strip.
     engine::Object& icon = world.CreateObject("Icon", &item);
     icon.SetLocalPosition({0.0f, 0.0f, 1.0f});
-    icon.SetLocalScale({0.86f, 0.86f, 1.0f});
+    icon.SetLocalScale({0.86f, 0.86f * picture.y / size.y, 1.0f});
     engine::Object& frame = world.CreateObject("Frame", &item);
     frame.SetLocalPosition({0.0f, 0.0f, -1.0f});
     if (PelSprite* price = PelSprite::CreateSpriteFromCollection("Score", &frame, {110.0f, 64.0f},
                                                                  "ButtonIconCollection", "circleR40"))
     {
         price->SetColor({1.0f, 0.84f, 0.2f, 1.0f});
-        price->GetObject().SetLocalPosition({size.x / 2.0f - 70.0f, 40.0f - size.y / 2.0f, 0.0f});
+        price->GetObject().SetLocalPosition(centre +
+                                            engine::Vec3(size.x / 2.0f - 70.0f, 40.0f - size.y / 2.0f, 0.0f));
     }
-    // The play mark stands on a disc of the card's colour, so it reads over a light picture too.
-    const engine::Vec3 statusAt{60.0f - size.x / 2.0f, 60.0f - size.y / 2.0f, 0.0f};
+    // The play mark stands in the strip on a disc of the card's colour.
+    const engine::Vec3 statusAt = centre + engine::Vec3(60.0f - size.x / 2.0f, 60.0f - size.y / 2.0f, 0.0f);
     if (PelSprite* plate = PelSprite::CreateSpriteFromCollection("StatusPlate", &frame, {104.0f, 104.0f},
                                                                  "ButtonIconCollection", "circleR40"))
     {
@@ -133,7 +142,7 @@ engine::Object& MediaBaseScene::BuildIconTemplate(engine::World& world, engine::
                                                                   "ButtonIconCollection", "playIcon"))
         status->GetObject().SetLocalPosition(statusAt);
     if (ButtonS_UI* replay =
-            ButtonS_UI::CreateButtonS(&item, {60.0f - size.x / 2.0f, 160.0f - size.y / 2.0f, -1.0f},
+            ButtonS_UI::CreateButtonS(&item, statusAt + engine::Vec3(120.0f, 0.0f, -1.0f),
                                       ButtonTypes::Replay, {80.0f, 80.0f}, ButtonColors::Red, ""))
         replay->GetObject().SetName("refresh");
     item.AddComponent<MusicIconController>();
@@ -324,8 +333,10 @@ bool MediaBaseScene::BuildItems()
         auto* button = icon->GetComponent<ButtonS>();
         if (!controller || !button) continue;
         const float s = 4.0f * p / icon->LocalScale().x;
+        // The box's upper corner: the box may stand off the item's centre.
         const engine::Vec2 half =
-            iconBox ? engine::Vec2{iconBox->size.x, iconBox->size.y} / 2.0f : engine::Vec2(0.0f);
+            iconBox ? engine::Vec2{iconBox->size.x / 2.0f, iconBox->size.y / 2.0f + iconBox->center.y}
+                    : engine::Vec2(0.0f);
 #ifdef __ANDROID__
         constexpr ButtonTypes shareKind = ButtonTypes::ShareAndroid;
 #else

@@ -20,6 +20,8 @@
 #include "app/PelluviaController.h"
 
 #include "tests/support/LogCapture.h"
+#include "tests/support/app/TestScreen.h"
+#include "ui/text/PelText.h"
 
 #include "engine/core/Object.h"
 #include "engine/physics/BoxCollider.h"
@@ -29,6 +31,7 @@
 #include "engine/resources/Templates.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 #include <string>
 #include <vector>
@@ -234,6 +237,56 @@ TEST_F(MediaSceneTest, AnItemsPictureStaysInsideItsCardClearOfTheCorners)
     const engine::Object* subtitle = item.FindChild("DiscriptSub");
     ASSERT_NE(subtitle, nullptr);
     EXPECT_LE(at.y + drawn.y / 2.0f, subtitle->LocalPosition().y);
+}
+
+// One item to a row of the list at 1280x720 and at 720x1280: its card fills most of the row
+// rather than its upper half, stays inside the row, and is tapped wherever it is drawn below the
+// picture, where the play mark stands; the subtitle reads at more than half the title's size.
+TEST_F(MediaSceneTest, AnItemsCardFillsItsRowAndItsSubtitleReads)
+{
+    for (const engine::Vec2 window : {engine::Vec2{1280.0f, 720.0f}, engine::Vec2{720.0f, 1280.0f}})
+    {
+        SCOPED_TRACE(std::to_string(window.x) + "x" + std::to_string(window.y));
+        ::test::TestScreen::UseMetrics(window);
+        const std::string answers =
+            Item(1, R"("voiceover_ogg": "a11.ogg")") + "," + Item(2, R"("voiceover_ogg": "b22.ogg")");
+        auto& media = Open<MusicScene>(SceneTask("music_scene", 0, answers));
+        MusicIconController* first = media.Icon(0);
+        MusicIconController* second = media.Icon(1);
+        ASSERT_NE(first, nullptr);
+        ASSERT_NE(second, nullptr);
+        const engine::Object& item = first->GetObject();
+        const float row = item.Position().y - second->GetObject().Position().y;
+        ASSERT_GT(row, 0.0f);
+        const engine::Object* card = item.FindChild("Card");
+        ASSERT_NE(card, nullptr);
+        const auto* cardSprite = card->GetComponent<engine::SpriteRenderer>();
+        ASSERT_NE(cardSprite, nullptr);
+        const float scale = std::abs(item.LossyScale().y);
+        const float cardTop = card->Position().y + 0.5f * cardSprite->size.y * scale;
+        const float cardBottom = card->Position().y - 0.5f * cardSprite->size.y * scale;
+        EXPECT_GE(cardTop - cardBottom, 0.8f * row) << "the card fills most of its row";
+        EXPECT_LE(cardTop - cardBottom, 0.95f * row) << "and leaves a gap to the next card";
+        EXPECT_LE(cardTop, media.workAreaPosYtop) << "under the work area's top";
+        const auto* box = item.GetComponent<engine::BoxCollider>();
+        ASSERT_NE(box, nullptr);
+        EXPECT_LE(box->Bounds().Min().y, cardBottom + 0.1f * (cardTop - cardBottom))
+            << "the card is tapped down to its strip";
+        const engine::Object* status = item.Find("Frame/Status");
+        ASSERT_NE(status, nullptr);
+        const engine::Vec3 mark = status->Position();
+        const engine::Bounds tapped = box->Bounds();
+        EXPECT_TRUE(mark.x > tapped.Min().x && mark.x < tapped.Max().x && mark.y > tapped.Min().y &&
+                    mark.y < tapped.Max().y)
+            << "the play mark is on the tapped card";
+        const IPelText* title = item.FindChild("Discript")->GetComponent<PelText>();
+        const IPelText* subtitle = item.FindChild("DiscriptSub")->GetComponent<PelText>();
+        ASSERT_NE(title, nullptr);
+        ASSERT_NE(subtitle, nullptr);
+        EXPECT_GE(subtitle->FontSizeUsedForBestFit(), 0.6f * title->FontSizeUsedForBestFit());
+        driver.world.Destroy(media.GetObject());
+        Run(0.1);
+    }
 }
 
 TEST_F(MediaSceneTest, TheOpenedItemsStringOpensOnlyWholeEntriesAndNeverRepeatsAKey)
