@@ -13,7 +13,8 @@ sys.path.insert(0, TOOLS)
 try:
     from PIL import Image
     import media  # noqa: E402
-    from make_catalogue import ALPHABET  # noqa: E402
+    from make_catalogue import ALPHABET, alphabet_picture  # noqa: E402
+    from PIL import ImageChops
     HAVE_TOOLS = os.path.exists(media.FONT) and os.path.exists(media.FONT_ARABIC)
 except ImportError:
     HAVE_TOOLS = False
@@ -47,6 +48,23 @@ class CaptionTest(unittest.TestCase):
                 rows = dark_rows(Image.open(path))
                 self.assertTrue(rows, "the caption is drawn")
                 self.assertLess(rows[-1], size[1] - 1, "the caption's lowest ink is inside the picture")
+
+    def test_an_alphabet_pictures_letter_reads_in_a_small_frame(self):
+        # The letter's ink is what the picture adds to the same picture without it; at 128
+        # pixels an eighth of the picture still reads when a task shows it a hundred pixels wide.
+        for short in ("en", "ru", "ar"):
+            for i, ch in enumerate(ALPHABET[short]):
+                with self.subTest(letter=ch):
+                    with_letter = os.path.join(self.dir.name, "a.png")
+                    without = os.path.join(self.dir.name, "b.png")
+                    alphabet_picture(with_letter, ch, i, "circle")
+                    alphabet_picture(without, "", i, "circle")
+                    im = Image.open(with_letter).convert("RGB")
+                    shape = dark_rows(Image.open(without))
+                    left, top, right, bottom = ImageChops.difference(im, Image.open(without).convert("RGB")).getbbox()
+                    self.assertGreaterEqual(max(right - left, bottom - top), im.height // 8, "large enough to read")
+                    self.assertGreater(top, shape[-1], "under the shape, not over it")
+                    self.assertLess(bottom, im.height, "inside the picture")
 
     def test_a_backdrops_label_stands_on_its_plate(self):
         for label in WORDS:

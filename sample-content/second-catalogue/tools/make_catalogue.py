@@ -144,6 +144,13 @@ def tag_text(short, en):
     return en if short == "en" else TAG_TEXTS[en][short]
 
 
+def alphabet_picture(path, letter, index, kind, caption_size=34):
+    """A letter's picture: a shape above the letter, drawn large enough to read in the small
+    frames of a first-letter task."""
+    media.picture(path, letter, kind, (128, 128), (255, 255, 255), (120 + 10 * index % 120, 80, 160),
+                  caption_size=caption_size)
+
+
 def alphabets():
     for short, full, _ in LANGS:
         letters = []
@@ -152,8 +159,7 @@ def alphabets():
             imgs = []
             for k in range(2 if i % 3 == 0 else 1):
                 name = "abc_%s_%02d_%d.png" % (short, i, k)
-                media.picture(os.path.join(tmp, name), ch, ["circle", "square", "star"][k % 3], (128, 128),
-                              (255, 255, 255), (120 + 10 * i % 120, 80, 160), caption_size=34)
+                alphabet_picture(os.path.join(tmp, name), ch, i, ["circle", "square", "star"][k % 3])
                 imgs.append({"id": i * 10 + k, "image": {"raster": name}})
             # ids are written with a fraction: they are read truncated
             letters.append({"id": 100 + i + 0.25, "letter": ch, "images": imgs})
