@@ -15,6 +15,7 @@
 #include "tasks/framework/BestResult.h"
 #include "tasks/framework/HandHelper.h"
 #include "tasks/framework/TaskAreasLayout.h"
+#include "tasks/toolkit/ToolkitSprites.h"
 #include "tasks/toolkit/ToolkitTemplates.h"
 #include "ui/text/IPelText.h"
 #include "ui/widgets/BubbleUI_Script.h"
@@ -26,6 +27,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/SlicedSprite.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/text/Culture.h"
 #include "engine/text/Utf.h"
 #include "engine/tween/TweenManager.h"
@@ -177,6 +179,8 @@ void TaskChooseAnswersImagePairsScript::CreateAnswersButtons(
             caption->FontSize(common);
     }
 
+    AddBoard(parentArea);
+
     const int best = LessonResult::currentLessonResult
                          ? LessonResult::currentLessonResult->GetTaskBestResult(task->taskId)
                          : 0;
@@ -197,6 +201,34 @@ void TaskChooseAnswersImagePairsScript::CreateAnswersButtons(
         KeepCounterClearOfTheTitle();
     }
     playTime = PlayTimeFor(static_cast<int>(answerObjects.size()));
+}
+
+void TaskChooseAnswersImagePairsScript::AddBoard(engine::Object& parentArea)
+{
+    constexpr float none = std::numeric_limits<float>::max();
+    engine::Vec2 low{none}, high{-none};
+    for (const engine::Object* card : answerObjects)
+        if (const auto* box = card ? card->GetComponent<engine::BoxCollider>() : nullptr)
+        {
+            low = glm::min(low, engine::Vec2(box->Bounds().Min()));
+            high = glm::max(high, engine::Vec2(box->Bounds().Max()));
+        }
+    if (low.x == none) return;
+    const float margin = 1.5f * PelluviaController::padding;
+    engine::World& world = GetWorld();
+    engine::Object& board = world.CreateObject("Board", &parentArea);
+    auto& sprite = board.AddComponent<engine::SpriteRenderer>();
+    if (auto plate = ToolkitSprites::UnitSprite(world, "ButtonIconCollection", "circleR40"))
+        sprite.SetSprite(std::move(plate));
+    sprite.drawMode = engine::SpriteDrawMode::Sliced;
+    const float units =
+        std::abs(parentArea.LossyScale().x) > 0.0f ? std::abs(parentArea.LossyScale().x) : 1.0f;
+    sprite.size = (high - low + engine::Vec2(2.0f * margin)) / units;
+    sprite.SetColor({1.0f, 1.0f, 1.0f, 0.55f});
+    const engine::Vec2 centre = 0.5f * (low + high);
+    // Behind the cards and their backs.
+    board.SetPosition({centre.x, centre.y, parentArea.Position().z});
+    board.SetLocalPosition({board.LocalPosition().x, board.LocalPosition().y, 3.0f});
 }
 
 float TaskChooseAnswersImagePairsScript::PlayTimeFor(int cardCount) const

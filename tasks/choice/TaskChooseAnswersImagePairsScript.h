@@ -103,6 +103,9 @@ private:
     // enough, else beside the cards' upper right corner (its left edge two paddings from them
     // however wide its text grows) when the screen is wide enough, else under the cards.
     void KeepCounterClearOfTheTitle();
+    // A pale rounded board under the grid, a margin round the cards, so the game reads as one
+    // board on the scene.
+    void AddBoard(engine::Object& parentArea);
     // Everything on the card but its back.
     static void ShowFace(engine::Object& card, bool shown);
     // `text` with the digits of the app's language (Arabic-Indic digits in Arabic), as the

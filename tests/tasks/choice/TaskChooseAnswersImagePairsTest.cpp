@@ -14,6 +14,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/text/Utf.h"
 
 #include <gtest/gtest.h>
@@ -259,6 +260,23 @@ TEST_F(TaskChooseAnswersImagePairsTest, TheCardsKeepClearOfTheWindowSidesAndTheW
                 << engine::Utf::ToUtf8(caption->Text()) << " keeps a margin inside its card";
             EXPECT_LE(caption->PreferredHeight() * units, inside.y - 2.0f * margin);
             sizes.push_back(caption->FontSizeUsedForBestFit());
+        }
+        // The cards stand on one board, a margin round them all, inside the window.
+        const engine::Object* board = screen.GetObject().FindDeep("Board");
+        ASSERT_NE(board, nullptr);
+        const auto* plate = board->GetComponent<engine::SpriteRenderer>();
+        ASSERT_NE(plate, nullptr);
+        const engine::Vec2 half = 0.5f * plate->size * std::abs(board->LossyScale().x);
+        const engine::Vec3 at = board->Position();
+        EXPECT_LE(at.x + half.x, halfW) << "the board inside the window";
+        for (const engine::Object* card : screen.answerObjects)
+        {
+            const engine::Bounds box = card->GetComponent<engine::BoxCollider>()->Bounds();
+            EXPECT_LE(at.x - half.x, box.Min().x - p);
+            EXPECT_GE(at.x + half.x, box.Max().x + p);
+            EXPECT_LE(at.y - half.y, box.Min().y - p);
+            EXPECT_GE(at.y + half.y, box.Max().y + p);
+            EXPECT_GT(at.z, card->Position().z) << "behind the cards";
         }
         ASSERT_FALSE(sizes.empty());
         const auto [small, large] = std::minmax_element(sizes.begin(), sizes.end());
