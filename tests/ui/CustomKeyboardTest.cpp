@@ -174,11 +174,11 @@ TEST_F(CustomKeyboardTest, AGridWithoutRandomLettersKeepsItsCharactersAsGiven)
         {
             EXPECT_EQ(CustomKeyboard::KeyLetter(*keys[i]), std::u16string(1, c.labels[i]));
             EXPECT_EQ(keys[i]->GetComponent<engine::BoxCollider>()->Enabled(), c.labels[i] != u' ');
-            // The white palette shape takes a pale wash of the letter's colour, to show on white.
-            const engine::Color letter = keys[i]->GetComponent<ItemAnim>()->itemColor;
+            // The white palette shape takes a bright face of the palette colour's hue.
+            const engine::Color palette = keys[i]->GetComponent<ItemAnim>()->itemColor;
             const engine::Color key = keys[i]->GetComponent<engine::SpriteRenderer>()->GetColor();
             EXPECT_NE(key, (engine::Color{1.0f, 1.0f, 1.0f, 1.0f}));
-            EXPECT_GT(key.r + key.g + key.b, letter.r + letter.g + letter.b + 1.5f);
+            EXPECT_GT(ColorUtils::RelativeLuminance(key), ColorUtils::RelativeLuminance(palette));
         }
         ASSERT_NE(keyboard->BackspaceButton(), nullptr);
         if (c.backSpcPos == CustomKeyboard::BackSpcPos::InEnd)
@@ -305,9 +305,9 @@ TEST_F(CustomKeyboardTest, AWideLowAreaWrapsTheKeysIntoRows)
     }
 }
 
-// A coloured key's letter is a solid deep shade of its colour that reads on the key's pale wash;
-// the palette colour itself (yellow, teal on their own pale tint) did not.
-TEST_F(CustomKeyboardTest, ColouredKeysLettersReadOnTheirKeys)
+// A coloured key reads as a live key: a saturated face of its hue (a pale wash of it looked greyed
+// out on the sea backdrop) and a solid near-black letter that reads on it.
+TEST_F(CustomKeyboardTest, ColouredKeysAreVividWithDarkLetters)
 {
     CustomKeyboard& keyboard = Grid(u"abcdefgh", false, CustomKeyboard::KeybType::ColoredCircle);
     ASSERT_FALSE(keyboard.GetButtonsObjs().empty());
@@ -317,7 +317,10 @@ TEST_F(CustomKeyboardTest, ColouredKeysLettersReadOnTheirKeys)
         const auto* letter = key->GetComponentInChildren<engine::Text>(true);
         if (!renderer || !renderer->Enabled() || !letter) continue;
         SCOPED_TRACE(engine::Utf::ToUtf8(key->GetComponent<ItemAnim>()->text));
-        EXPECT_GE(ColorUtils::ContrastRatio(letter->GetColor(), renderer->GetColor()), 4.5f);
+        const engine::Color face = renderer->GetColor();
+        EXPECT_GE(ColorUtils::ToHsv(face).y, 0.5f) << "the key face is a strong colour, not a pastel";
+        EXPECT_LE(ColorUtils::RelativeLuminance(letter->GetColor()), 0.03f) << "the letter is near-black";
+        EXPECT_GE(ColorUtils::ContrastRatio(letter->GetColor(), face), 4.5f);
         EXPECT_FALSE(letter->settings.outline.enabled) << "a rim makes a small letter look hollow";
     }
 }

@@ -50,24 +50,23 @@ bool SpriteShown(const engine::Object& key)
     return renderer && renderer->Enabled();
 }
 
-// The palette shapes are white pictures and the palette colour goes to the letter: a coloured
-// key gets a pale wash of that colour, so that it shows on a white panel and its letter still
-// reads on it.
+// The palette shapes are white pictures and the palette colours are deep shades: a coloured key
+// takes its palette hue as a bright, well saturated face (a pale wash of it looked greyed out on
+// the sea backdrop), and its letter a near-black shade of the same hue.
 void TintColoredKey(engine::Object& key)
 {
     const ItemAnim* anim = Anim(key);
     auto* renderer = key.GetComponent<engine::SpriteRenderer>();
     if (!anim || !renderer || anim->itemColor.a <= 0.0f) return;
-    constexpr float wash = 0.35f;
+    constexpr float faceSaturation = 0.62f;
+    constexpr float faceValue = 0.97f;
     const engine::Color& c = anim->itemColor;
-    const engine::Color tint{1.0f - wash * (1.0f - c.r), 1.0f - wash * (1.0f - c.g),
-                             1.0f - wash * (1.0f - c.b), 1.0f};
-    renderer->SetColor(tint);
-    // The letter is a deep shade of the key's colour, solid and without a rim: the palette's own
-    // colours are too light on its pale wash, and a rim makes a small letter look hollow.
+    const engine::Color face = ColorUtils::FromHsv(ColorUtils::ToHsv(c).x, faceSaturation, faceValue);
+    renderer->SetColor(face);
+    // Solid and without a rim: a rim makes a small letter look hollow.
     if (auto* letter = key.GetComponentInChildren<IPelText>(true))
     {
-        letter->SetColor(ColorUtils::ReadableOn(ColorUtils::DarkOutlineOf(c, 0.45f), tint));
+        letter->SetColor(ColorUtils::ReadableOn(ColorUtils::DarkOutlineOf(c, 0.3f), face));
         letter->SetOutline(unset);
     }
 }
