@@ -356,10 +356,10 @@ void TaskSnakeScript::CreatePlayButton(engine::Object& area)
     };
     // A bold caption without the buttons' usual dark rim: the white word reads on the red body
     // by itself, and a thin rim round it on the veiled board only made its letters look ragged.
-    const auto plain = [](IPelText& caption)
+    const auto plain = [](IPelText& label)
     {
-        caption.SetFontStyle(engine::FontStyle::Bold);
-        caption.SetOutline(engine::Color(0.0f, 0.0f, 0.0f, 0.0f));
+        label.SetFontStyle(engine::FontStyle::Bold);
+        label.SetOutline(engine::Color(0.0f, 0.0f, 0.0f, 0.0f));
     };
     ButtonS_UI* button = make(100.0f);
     IPelText* text = button ? button->ButtonTextObj() : nullptr;

@@ -451,13 +451,11 @@ void TaskClassifyChooseScript::AddBubblePlaceholders()
         const std::shared_ptr<engine::Texture> texture =
             n < imageTextures.size() ? imageTextures[n] : nullptr;
         engine::Object* picture = nullptr;
-        float pictureHeight = 0.0f;
         if (texture)
         {
             const engine::Vec2 shown = pictureSize(*texture);
             picture = TaskUtils::CreateSpriteQuadRounded(texture, shown, nullptr, {}, 0.15f);
             if (picture) picture->AddComponent<engine::BoxCollider>().size = {shown.x, shown.y, 0.0f};
-            pictureHeight = picture ? shown.y : 0.0f;
             imageTextures[n] = nullptr;
         }
         if (!picture) picture = &GetWorld().CreateObject("img_" + std::to_string(i));

@@ -443,13 +443,13 @@ void TaskUnjumbleCodelockScript::FitAnswerSlots()
             const float x = side == 0.0f ? number / 2.0f : side * (box.x / 2.0f - number - width / 2.0f);
             const float y = box.y / 2.0f - line / 2.0f - static_cast<float>(i) * pitch;
             // Just behind the list's letters, in front of its card.
-            engine::Object* slot =
+            engine::Object* blank =
                 CodeLock::CreateBlankSlot(*content, {at.x + x, at.y + y, at.z + 0.02f}, {width, 0.7f * line},
                                           ground, list.Color(), 0.7f);
-            answerSlots.emplace_back(slot);
+            answerSlots.emplace_back(blank);
         }
         if (i >= answerSlots.size()) break;
-        if (engine::Object* slot = answerSlots[i].Get()) slot->SetActive(givenAnswersList[i].empty());
+        if (engine::Object* blank = answerSlots[i].Get()) blank->SetActive(givenAnswersList[i].empty());
     }
 }
 

@@ -920,7 +920,10 @@ TEST_F(TaskClassifyTest, AGroupNameStandsClearOfItsPicture)
             << "a padding above the floor";
         const engine::Object* other = screen.Cells()[1]->FindChild("GroupName");
         ASSERT_NE(other, nullptr);
-        if (c.shrinks) EXPECT_NEAR(other->Position().y, y, 0.5f) << "the names stand at one height";
+        if (c.shrinks)
+        {
+            EXPECT_NEAR(other->Position().y, y, 0.5f) << "the names stand at one height";
+        }
         EXPECT_LE(at.y + drawn.y / 2.0f, cell.Position().y + size.y / 2.0f + 0.5f);
         if (c.shrinks)
             EXPECT_GE(drawn.y, 0.7f * size.y) << "the picture still fills most of its cell";
