@@ -35,6 +35,9 @@ constexpr std::string_view blankLetterHex = "#f15a24";
 constexpr std::string_view typedLetterHex = "#448294FF";
 // The colour that opens a blank: a clear green.
 constexpr std::u16string_view blankColour = u"#00ff0000>";
+// The tile under a box's letter: a warm tint that stands out of a white or pale page as a slot,
+// light enough for the orange and the blue letters to read on it.
+constexpr std::string_view boxHex = "#FFD2BE";
 
 engine::Object& BuildBlankBackground(engine::World& world, engine::Object* parent)
 {
@@ -49,9 +52,9 @@ engine::Object& BuildLetterBox(engine::World& world, engine::Object* parent)
     PelSprite* sprite = PelSprite::CreateSpriteFromCollection(
         "prefLetter2", parent, {1.0f, 1.0f}, "FrameCollection", "texture_stroke", false, false, 0.5f, 0.5f);
     engine::Object& box = sprite ? sprite->GetObject() : world.CreateObject("prefLetter2", parent);
-    // A white tile, so the orange and blue letters read whatever picture lies under the
-    // description, in every colour theme.
-    if (sprite) sprite->SetColor(ColorUtils::white);
+    // A tinted tile, so the orange and blue letters read whatever picture lies under the
+    // description, in every colour theme, and the slot shows on a pale plate.
+    if (sprite) sprite->SetColor(ColorUtils::HexToColor(boxHex));
     UTextCreate::CreateUiTextGO(&box, "letMesh", true);
     return box;
 }
@@ -159,12 +162,12 @@ void TextWithMissingWords::InitArea(engine::Object* parentTrf, std::u16string_vi
     CreateDescriptionTextMesh(text, windowScrollAreaHeight, paddingX, textAlignment, textColor);
 }
 
-void TextWithMissingWords::LayOut(IPelText& mesh, std::u16string_view processedText, float width)
+void TextWithMissingWords::LayOut(IPelText& mesh, std::u16string_view processedText, float width, float size)
 {
     mesh.SetLineSpacing(defaultFontLineSpacing() * 1.4f);
     mesh.SetVerticalOverflow(1);
     mesh.SetTextContainerSize({width, 0.0f});
-    mesh.FontSize(fontSize);
+    mesh.FontSize(size);
     mesh.SetText(processedText);
     mesh.ForceMeshUpdate();
 }
@@ -173,7 +176,7 @@ float TextWithMissingWords::TextHeight(engine::Object& scratch, std::u16string_v
 {
     IPelText* probe = UTextCreate::CreateUiTextGO(&scratch, "descriptionProbe", true);
     if (!probe) return 0.0f;
-    LayOut(*probe, ProcessMissingWords(text).text, width);
+    LayOut(*probe, ProcessMissingWords(text).text, width, fontSize);
     const float h = probe->PreferredHeight();
     scratch.GetWorld().Destroy(probe->Object());
     return h;
@@ -207,7 +210,16 @@ void TextWithMissingWords::CreateDescriptionTextMesh(std::u16string_view text, f
         bibleLinkColorStr = ColorUtils::ColorToHex(engine::Color32::From(mesh->Color()), true);
     mesh->SetTextLinkColor(bibleLinkColorStr);
     mesh->SetNotBoxColliderForAllTextOnTextLink(true);
-    LayOut(*mesh, processed.text, areaSize.x - ScreenWidth * paddingX / 100.0f);
+    // The text takes the room its window gives: the largest scale at which it fits whole, so a
+    // short sentence under a small grid reads large and its blanks are easy to see.
+    const float width = areaSize.x - ScreenWidth * paddingX / 100.0f;
+    constexpr int steps = 6;
+    for (int step = steps; step >= 0; --step)
+    {
+        textScale = 1.0f + (maxScale - 1.0f) * static_cast<float>(step) / static_cast<float>(steps);
+        LayOut(*mesh, processed.text, width, fontSize * textScale);
+        if (step == 0 || mesh->PreferredHeight() + padding <= windowHeight) break;
+    }
     const float h = mesh->PreferredHeight();
 
     const float contentHeight = isScrollable ? h + padding : 0.0f;
@@ -219,7 +231,7 @@ void TextWithMissingWords::CreateDescriptionTextMesh(std::u16string_view text, f
     const float y = middle && contentHeight < window ? h / 2.0f - window / 2.0f + padding : 0.0f;
     mesh->Object().SetLocalPosition({0.0f, y, mesh->Object().LocalPosition().z});
     CreateDcrWordsObjs(*mesh, 0.0f);
-    CreateDcrLetterObjs(boxSize);
+    CreateDcrLetterObjs(boxSize * textScale);
     if (isScrollable)
     {
         auto& helper = GetObject().AddComponent<ScrollingHelper>();
@@ -233,7 +245,8 @@ void TextWithMissingWords::CreateDcrWordsObjs(IPelText& wordsTextMesh, float lpo
     const std::u16string shown = wordsTextMesh.Text();
     const float size = wordsTextMesh.GetFontSize();
     wordsPositions.assign(words.size(), engine::Vec3(0.0f));
-    wordsPitch.assign(words.size(), boxSize);
+    const float side = boxSize * textScale;
+    wordsPitch.assign(words.size(), side);
     wordsRightToLeft.assign(words.size(), false);
     // A blank is the dashes right after its colour, as many as its word has letters: an em dash
     // of the text itself is no blank. A text engine that drops the colour leaves the dash runs.
@@ -259,7 +272,7 @@ void TextWithMissingWords::CreateDcrWordsObjs(IPelText& wordsTextMesh, float lpo
         // A font whose dash is narrower than its size would push the boxes over the next word:
         // the boxes take the dash's width.
         const float dash = bounds.size.x / static_cast<float>(last - i + 1);
-        const float pitch = dash > 0.0f ? std::min(boxSize, dash) : boxSize;
+        const float pitch = dash > 0.0f ? std::min(side, dash) : side;
         wordsPitch[word] = pitch;
         // In a right-to-left line the word's first letter stands at the blank's right end.
         const bool rightToLeft = wordsTextMesh.IsRightToLeftAt(static_cast<int>(i));
@@ -319,14 +332,15 @@ void TextWithMissingWords::JoinWord(int i)
     const std::u16string& shown = wordsShown[w];
     const int count = static_cast<int>(shown.size());
     if (static_cast<int>(holder->Children().size()) != count) return;
-    const float side = w < wordsPitch.size() ? wordsPitch[w] : boxSize;
+    const float full = boxSize * textScale;
+    const float side = w < wordsPitch.size() ? wordsPitch[w] : full;
     const float sign = w < wordsRightToLeft.size() && wordsRightToLeft[w] ? -1.0f : 1.0f;
     std::vector<float> widths;
     float total = 0.0f;
     for (int j = 0; j < count; ++j)
     {
         IPelText* letter = BoxText(i, j);
-        if (letter) letter->FontSize(boxSize);
+        if (letter) letter->FontSize(full);
         widths.push_back(letter ? letter->GetPreferredValues(shown.substr(static_cast<std::size_t>(j), 1)).x
                                 : side);
         total += widths.back();
@@ -334,7 +348,7 @@ void TextWithMissingWords::JoinWord(int i)
     if (total <= 0.0f) return;
     // The word drawn whole keeps within its blank, as the row of equal boxes did.
     const float k = std::min(1.0f, side * static_cast<float>(count) / total);
-    const float height = std::max(side, boxSize * k);
+    const float height = std::max(side, full * k);
     // The word stands in the middle of its blank, which is as wide as the row of equal boxes.
     const float start = -sign * side / 2.0f + sign * (side * static_cast<float>(count) - total * k) / 2.0f;
     float pen = start;
@@ -349,7 +363,7 @@ void TextWithMissingWords::JoinWord(int i)
         {
             letter->Object().SetLocalPosition({0.0f, 1.0f, -0.5f});
             letter->SetTextContainerSize({width * 1.2f, height * 1.2f});
-            letter->FontSize(boxSize * k);
+            letter->FontSize(full * k);
         }
     }
     // The plates run as one band under the word's ink (its letters hang below the line's middle
@@ -380,7 +394,7 @@ void TextWithMissingWords::JoinWord(int i)
     }
     if (low > high) return;
     // Round plates cut their corners: a tail near one still lies on it.
-    const float margin = 0.15f * boxSize * k;
+    const float margin = 0.15f * full * k;
     const float band = std::max(height, high - low + 2.0f * margin);
     const float middle = (low + high) / 2.0f;
     for (int j = 0; j < count; ++j)
@@ -405,7 +419,7 @@ void TextWithMissingWords::JoinWord(int i)
         sprite = PelSprite::CreateSpriteFromCollection("wordPlate", first, {1.0f, 1.0f}, "FrameCollection",
                                                        "texture_stroke", false, false, 0.5f, 0.5f);
         if (!sprite) return;
-        sprite->SetColor(ColorUtils::white);
+        sprite->SetColor(ColorUtils::HexToColor(boxHex));
     }
     sprite->SetSize({right - left + 2.0f * margin, band});
     sprite->GetObject().SetLocalPosition({(left + right) / 2.0f - first->LocalPosition().x, 0.0f, 0.25f});
@@ -600,7 +614,7 @@ float TextWithMissingWords::BoxHeight(int i) const
 {
     const engine::Object* box = Box(i, 0);
     const auto* sprite = box ? box->GetComponent<PelSprite>() : nullptr;
-    return sprite ? sprite->Size().y * box->LocalScale().y : boxSize;
+    return sprite ? sprite->Size().y * box->LocalScale().y : boxSize * textScale;
 }
 
 ScrollingHelper* TextWithMissingWords::Scroller() const

@@ -54,9 +54,11 @@ class TextWithMissingWords final : public PelluviaController
 public:
     static constexpr std::string_view backgroundTemplate = "Prefabs/Tasks/Common/BlankBackground";
     static constexpr std::string_view letterTemplate = "Prefabs/Tasks/Common/prefLetter2";
-    // The text's font size (size units) and the side of a letter box (scene units).
+    // The text's font size (size units) and the side of a letter box (scene units) at scale 1.
     static constexpr float fontSize = 27.0f;
     static constexpr float boxSize = 27.0f;
+    // The largest scale of the text and its boxes: a short text in a tall window grows up to it.
+    static constexpr float maxScale = 1.6f;
     // One step of the typing: a letter pops for two steps, with one step before the first
     // letter and one after the last, so a word of L letters takes 0.28 x L + 0.28 s.
     static constexpr float typeStepSeconds = 0.14f;
@@ -129,6 +131,11 @@ public:
     // The height of word i's first box (scene units).
     float BoxHeight(int i) const;
     IPelText* TextMesh() const;
+    // The scale of the text's font and of the boxes: the largest, up to maxScale, at which the
+    // whole text fits its window; 1 when even that does not fit.
+    float Scale() const { return textScale; }
+    // The font size of the text and of the boxes' letters (size units).
+    float ScaledFontSize() const { return fontSize * textScale; }
     // The scroll view, null when the text does not scroll.
     ScrollingHelper* Scroller() const;
     // The window's top and bottom edges (y in the space of the area's parent).
@@ -140,8 +147,8 @@ private:
     void InitArea(engine::Object* parentTrf, std::u16string_view text, float paddingX, int textAlignment,
                   engine::Color textColor);
     // Sets the processed description into `mesh`, `width` wide and free in height, at the
-    // widget's font and line spacing, and lays it out.
-    static void LayOut(IPelText& mesh, std::u16string_view processedText, float width);
+    // widget's line spacing and the font size `size`, and lays it out.
+    static void LayOut(IPelText& mesh, std::u16string_view processedText, float width, float size);
     void CreateDescriptionTextMesh(std::u16string_view text, float windowHeight, float paddingX,
                                    int textAlignment, engine::Color textColor);
     void CreateDcrWordsObjs(IPelText& wordsTextMesh, float lposY);
@@ -164,11 +171,12 @@ private:
     // Word i in a joining script, once its letters show: its boxes close up to where, and as wide
     // as, its letters stand in the word drawn whole at the boxes' font size, shrunk as far as the
     // word needs to stay within its blank, in the blank's middle; the boxes turn clear over one
-    // white plate under the whole word and its letters' ink (a child "wordPlate" of the first
+    // tinted plate under the whole word and its letters' ink (a child "wordPlate" of the first
     // box). Nothing for another word.
     void JoinWord(int i);
 
     std::vector<std::u16string> words;
+    float textScale = 1.0f;
     // The words as their boxes show them: each letter in its joined form in a joining script.
     std::vector<std::u16string> wordsShown;
     std::vector<engine::Handle<engine::Object>> goDcrWords;

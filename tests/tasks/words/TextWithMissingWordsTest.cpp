@@ -186,7 +186,7 @@ TEST_F(TextWithMissingWordsTest, EachRowOfBoxesStandsOverItsOwnBlank)
         const engine::Vec3 origin = widget.GetObject().Position();
         EXPECT_NEAR(firstBox.x - pitch / 2.0f, origin.x + blank.center.x - blank.size.x / 2.0f, 0.5f);
         EXPECT_LE(lastBox.x + pitch / 2.0f, origin.x + blank.center.x + blank.size.x / 2.0f + 0.5f);
-        EXPECT_NEAR(firstBox.y, origin.y + blank.center.y - 0.05f * TextWithMissingWords::fontSize, 0.5f);
+        EXPECT_NEAR(firstBox.y, origin.y + blank.center.y - 0.05f * widget.ScaledFontSize(), 0.5f);
         from = last + 1;
     }
 }
@@ -370,6 +370,81 @@ TEST_F(TextWithMissingWordsTest, ANullEndHandlerKeepsTheOneBefore)
     widget.SetWordDescriptions(1, false);
     Run(2.0);
     EXPECT_EQ(ends, 1);
+}
+
+// The text takes the room of its window: a short sentence in a tall window reads larger, its
+// boxes growing with it, and still fits whole; a text that fills its window keeps the plain size.
+TEST_F(TextWithMissingWordsTest, TheTextGrowsToTheRoomOfItsWindowAndStillFitsIt)
+{
+    const std::u16string longText =
+        u"In the [beginning] God created the heavens and the earth. The earth was formless and "
+        u"[empty], darkness was over the surface of the deep, and the [Spirit] of God was "
+        u"hovering over the waters.";
+    const struct Case
+    {
+        const char* what;
+        std::u16string text;
+        float height;
+        bool grows;
+    } cases[] = {
+        {"a short sentence, a tall window", u"God so [loved] us.", 200.0f, true},
+        {"a long text, a low window", longText, 60.0f, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        TextWithMissingWords& widget =
+            Make(c.text, static_cast<int>(engine::Anchor::UpperCenter), false, false, c.height);
+        IPelText* mesh = widget.TextMesh();
+        ASSERT_NE(mesh, nullptr);
+        ASSERT_NE(widget.WordHolder(0), nullptr);
+        const engine::Object* first = widget.WordHolder(0)->Children().front().get();
+        const float side = first->GetComponent<PelSprite>()->Size().y;
+        const IPelText* letter = IPelText::FindIn(*first, "letMesh");
+        ASSERT_NE(letter, nullptr);
+        if (c.grows)
+        {
+            EXPECT_GE(mesh->GetFontSize(), 1.3f * TextWithMissingWords::fontSize);
+            EXPECT_GE(side, 1.2f * TextWithMissingWords::boxSize);
+            EXPECT_LE(mesh->PreferredHeight() + PelluviaController::padding,
+                      widget.WindowTop() - widget.WindowBottom());
+        }
+        else
+        {
+            EXPECT_FLOAT_EQ(mesh->GetFontSize(), TextWithMissingWords::fontSize);
+            EXPECT_LE(side, TextWithMissingWords::boxSize);
+        }
+        EXPECT_FLOAT_EQ(letter->GetFontSize(), mesh->GetFontSize());
+        driver.world.Destroy(*widget.GetObject().Parent());
+        driver.Step(frame);
+    }
+}
+
+// A blank is a slot that shows on a white page, and its letters, orange while missing and blue
+// once typed, read on it; a joined Arabic word's plate is the same slot.
+TEST_F(TextWithMissingWordsTest, ABlankIsASlotThatShowsOnAWhitePage)
+{
+    const engine::Color page = ColorUtils::white;
+    const auto expectSlot = [&](const engine::Color& tile)
+    {
+        EXPECT_GE(ColorUtils::ContrastRatio(tile, page), 1.3f);
+        EXPECT_GE(ColorUtils::ContrastRatio(tile, ColorUtils::HexToColor("#f15a24")), 2.0f);
+        EXPECT_GE(ColorUtils::ContrastRatio(tile, ColorUtils::HexToColor("#448294")), 2.0f);
+    };
+    TextWithMissingWords& widget = Make(u"God so [loved] us.");
+    ASSERT_NE(widget.WordHolder(0), nullptr);
+    const engine::Object* box = widget.WordHolder(0)->Children().front().get();
+    expectSlot(box->GetComponent<PelSprite>()->Color());
+    driver.world.Destroy(*widget.GetObject().Parent());
+    driver.Step(frame);
+    TextWithMissingWords& arabic =
+        Make(u"\u0631\u0627\u0639 [\u0631\u0627\u0639\u064A] \u064A\u0631\u0639\u0649.",
+             static_cast<int>(engine::Anchor::UpperCenter), false, true);
+    ASSERT_NE(arabic.WordHolder(0), nullptr);
+    const engine::Object* first = arabic.WordHolder(0)->Children().front().get();
+    const engine::Object* plate = first->FindChild("wordPlate");
+    ASSERT_NE(plate, nullptr);
+    expectSlot(plate->GetComponent<PelSprite>()->Color());
 }
 
 TEST_F(TextWithMissingWordsTest, AShortTextOfAMiddleAnchorSitsLowerInItsWindow)
