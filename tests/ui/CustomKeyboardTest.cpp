@@ -321,6 +321,18 @@ TEST_F(CustomKeyboardTest, ColouredKeysAreVividWithDarkLetters)
         EXPECT_GE(ColorUtils::ToHsv(face).y, 0.5f) << "the key face is a strong colour, not a pastel";
         EXPECT_LE(ColorUtils::RelativeLuminance(letter->GetColor()), 0.03f) << "the letter is near-black";
         EXPECT_GE(ColorUtils::ContrastRatio(letter->GetColor(), face), 4.5f);
+        // A darker rim of the key's own shape stands behind the face.
+        const engine::Object* rim = key->FindChild("keyRim");
+        ASSERT_NE(rim, nullptr);
+        const auto* rimRenderer = rim->GetComponent<engine::SpriteRenderer>();
+        ASSERT_NE(rimRenderer, nullptr);
+        EXPECT_TRUE(rimRenderer->Enabled());
+        EXPECT_EQ(rimRenderer->GetSprite(), renderer->GetSprite());
+        ASSERT_NE(rimRenderer->GetSprite(), nullptr);
+        EXPECT_GT(rim->LocalPosition().z, 0.0f) << "the rim stands behind the face";
+        EXPECT_LT(ColorUtils::RelativeLuminance(rimRenderer->GetColor()),
+                  ColorUtils::RelativeLuminance(face));
+        EXPECT_GE(ColorUtils::ContrastRatio(rimRenderer->GetColor(), face), 2.0f);
         EXPECT_FALSE(letter->settings.outline.enabled) << "a rim makes a small letter look hollow";
     }
 }

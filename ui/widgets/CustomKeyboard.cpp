@@ -37,6 +37,7 @@ namespace
 {
 
 constexpr engine::Color unset{0.0f, 0.0f, 0.0f, 0.0f};
+constexpr std::string_view keyRimName = "keyRim";
 
 ItemAnim* Anim(const engine::Object& key)
 {
@@ -63,6 +64,22 @@ void TintColoredKey(engine::Object& key)
     const engine::Color& c = anim->itemColor;
     const engine::Color face = ColorUtils::FromHsv(ColorUtils::ToHsv(c).x, faceSaturation, faceValue);
     renderer->SetColor(face);
+    // A rim of the palette's deep shade, a little below the face: it lifts the key off light
+    // backdrops (the sea, the sky) that a bright face alone melts into. It follows the key's
+    // shape, which changes when the key is recoloured.
+    engine::Object* rim = key.FindChild(keyRimName);
+    if (!rim) rim = &key.GetWorld().CreateObject(std::string(keyRimName), &key);
+    auto* rimRenderer = rim->GetComponent<engine::SpriteRenderer>();
+    if (!rimRenderer) rimRenderer = &rim->AddComponent<engine::SpriteRenderer>();
+    rimRenderer->collection = renderer->collection;
+    rimRenderer->SetSprite(renderer->GetSprite());
+    rimRenderer->drawMode = renderer->drawMode;
+    rimRenderer->size = renderer->size;
+    rimRenderer->borderScale = renderer->borderScale;
+    rimRenderer->SetEnabled(renderer->Enabled());
+    rimRenderer->SetColor(ColorUtils::DarkOutlineOf(c, 0.8f));
+    rim->SetLocalScale(engine::Vec3(1.08f, 1.08f, 1.0f));
+    rim->SetLocalPosition({0.0f, -renderer->size.y * 0.04f, 0.05f});
     // Solid and without a rim: a rim makes a small letter look hollow.
     if (auto* letter = key.GetComponentInChildren<IPelText>(true))
     {
