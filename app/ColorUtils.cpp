@@ -369,9 +369,9 @@ float ColorUtils::ContrastRatio(const engine::Color& a, const engine::Color& b)
 
 engine::Color ColorUtils::Over(const engine::Color& top, const engine::Color& below)
 {
-    const float a = std::clamp(top.a, 0.0f, 1.0f);
-    return {top.r * a + below.r * (1.0f - a), top.g * a + below.g * (1.0f - a),
-            top.b * a + below.b * (1.0f - a), 1.0f};
+    engine::Color shown = engine::Color::Lerp(below, top, std::clamp(top.a, 0.0f, 1.0f));
+    shown.a = 1.0f;
+    return shown;
 }
 
 engine::Color ColorUtils::ReadableOn(const engine::Color& text, const engine::Color& background,
