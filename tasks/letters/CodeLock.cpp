@@ -363,8 +363,7 @@ void CodeLock::ShowWheelMarks(LockWheel& wheel)
     if (!picker) return;
     const std::vector<engine::Object*> points = picker->Points();
     const int front = picker->SelectedPointIdx();
-    const bool rests = front >= 0 && front < static_cast<int>(points.size()) &&
-                       WheelRests(static_cast<int>(&wheel - wheels.data()));
+    const bool rests = FrontRests(*picker, points, front);
     const engine::Vec3 centre = picker->GetObject().Position();
     const auto along = [&](const engine::Object& point)
     {
@@ -410,12 +409,15 @@ void CodeLock::ShowWheelMarks(LockWheel& wheel)
 bool CodeLock::WheelRests(int itemNum) const
 {
     const WheelAiming* picker = Wheel(itemNum);
-    if (!picker) return false;
-    const std::vector<engine::Object*> points = picker->Points();
-    const int front = picker->SelectedPointIdx();
+    return picker && FrontRests(*picker, picker->Points(), picker->SelectedPointIdx());
+}
+
+bool CodeLock::FrontRests(const WheelAiming& picker, const std::vector<engine::Object*>& points,
+                          int front) const
+{
     if (front < 0 || front >= static_cast<int>(points.size())) return false;
     const engine::Vec3 d =
-        points[static_cast<std::size_t>(front)]->Position() - picker->GetObject().Position();
+        points[static_cast<std::size_t>(front)]->Position() - picker.GetObject().Position();
     const float radius = (_verticalMode ? _size.x : _size.y) / 2.0f;
     return std::abs(_verticalMode ? d.x : d.y) < 0.03f * radius;
 }

@@ -160,6 +160,9 @@ private:
     static engine::Vec2 MarkSize(const LockWheel& wheel, float font, bool neighbour);
     // Sizes the dashes to items of that font size (scene units).
     void SizeMarks(LockWheel& wheel, float font);
+    // Whether the drum's front point (an index into its points, checked) stands within 3 % of
+    // its radius of the middle.
+    bool FrontRests(const WheelAiming& picker, const std::vector<engine::Object*>& points, int front) const;
     // Shows the neighbours and dashes of a resting drum, hides them while it turns.
     void ShowWheelMarks(LockWheel& wheel);
 
