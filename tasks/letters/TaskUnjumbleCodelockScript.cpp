@@ -243,14 +243,19 @@ float TaskUnjumbleCodelockScript::AnswerLinesWidth()
     return std::min(widest, list.TextContainerSize().x);
 }
 
+float TaskUnjumbleCodelockScript::LinesSide() const
+{
+    const int column = answersTextContainer ? answersTextContainer->Alignment() % 3 : 1;
+    return column == 0 ? -1.0f : column == 2 ? 1.0f : 0.0f;
+}
+
 void TaskUnjumbleCodelockScript::CentreAnswerLines()
 {
     if (!answersTextContainer) return;
     engine::Object& text = answersTextContainer->Object();
     // The lines start from their column's side of the box, which is shifted so that the block of
     // lines, as wide as the widest, stands in the middle of the view.
-    const int column = answersTextContainer->Alignment() % 3;
-    const float side = column == 0 ? -1.0f : column == 2 ? 1.0f : 0.0f;
+    const float side = LinesSide();
     const float room = answersTextContainer->TextContainerSize().x - AnswerLinesWidth();
     const engine::Vec3 at = text.LocalPosition();
     text.SetLocalPosition({-side * room / 2.0f, at.y, at.z});
@@ -428,8 +433,7 @@ void TaskUnjumbleCodelockScript::FitAnswerSlots()
     if (line <= 0.0f || box.x <= number) return;
     // The lines start from the box's left, or from its right where the answers read right to
     // left, or stand round its middle.
-    const int column = list.Alignment() % 3;
-    const float side = column == 0 ? -1.0f : column == 2 ? 1.0f : 0.0f;
+    const float side = LinesSide();
     const engine::Vec3 at = text.LocalPosition();
     const PelSprite* plate = answersPlate.Get();
     const engine::Color ground = plate ? plate->Color() : ColorUtils::white;

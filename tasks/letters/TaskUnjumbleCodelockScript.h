@@ -98,6 +98,8 @@ private:
     static std::u16string LineNumber(std::size_t number);
     // The widest line the answers list can show (scene units, at most its box's width).
     float AnswerLinesWidth();
+    // The side the list's lines start from: -1 left, 1 right, 0 round the middle.
+    float LinesSide() const;
     // Shifts the list's text so that its block of lines stands in the middle of the view.
     void CentreAnswerLines();
     engine::Routine AnimateOnGivenAnswer(std::u16string answer);
