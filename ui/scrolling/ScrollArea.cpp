@@ -58,11 +58,7 @@ void ScrollArea::ShowListButtonEnabled(ButtonS_UI* button, bool on, ButtonColors
     // A disabled entry keeps its name whole, in near black or white, whichever reads on the
     // theme's grey disabled plate (a faded name sank into it); the grey plate and the faded icon
     // show that it is off.
-    const ButtonColors disabled = listColor == ButtonColors::Green    ? ButtonColors::GreenDisabled
-                                  : listColor == ButtonColors::Yellow ? ButtonColors::YellowDisabled
-                                  : listColor == ButtonColors::Red    ? ButtonColors::RedDisabled
-                                                                      : ButtonColors::BlueDisabled;
-    const engine::Color plate = ColorUtils::buttonColors[disabled];
+    const engine::Color plate = ColorUtils::buttonColors[ButtonS_UI::LookColor(listColor, false)];
     const float white = ColorUtils::ContrastRatio(ColorUtils::Theme(PelluviaColors::TextInverse), plate);
     const bool whiteReads =
         white > ColorUtils::ContrastRatio(ColorUtils::Theme(PelluviaColors::DarkBlack), plate);

@@ -633,25 +633,26 @@ void ButtonS_UI::EnableButtonUI(bool enable, std::function<void()> callback)
     EnableButtonEffect(enable, std::move(callback));
 }
 
+ButtonColors ButtonS_UI::LookColor(ButtonColors color, bool enabled)
+{
+    const std::pair<ButtonColors, ButtonColors> pairs[] = {
+        {ButtonColors::Red, ButtonColors::RedDisabled},
+        {ButtonColors::Blue, ButtonColors::BlueDisabled},
+        {ButtonColors::Green, ButtonColors::GreenDisabled},
+        {ButtonColors::Yellow, ButtonColors::YellowDisabled}};
+    for (const auto& [normal, disabled] : pairs)
+    {
+        if (enabled && color == disabled) return normal;
+        if (!enabled && color == normal) return disabled;
+    }
+    return color;
+}
+
 void ButtonS_UI::EnableButtonEffect(bool enable, std::function<void()> callback)
 {
     lookChanged.Raise(GetObject(), enable);
-    const auto twin = [enable](ButtonColors c, ButtonColors& to)
-    {
-        const std::pair<ButtonColors, ButtonColors> pairs[] = {
-            {ButtonColors::Red, ButtonColors::RedDisabled},
-            {ButtonColors::Blue, ButtonColors::BlueDisabled},
-            {ButtonColors::Green, ButtonColors::GreenDisabled},
-            {ButtonColors::Yellow, ButtonColors::YellowDisabled}};
-        for (const auto& [normal, disabled] : pairs)
-        {
-            if (enable && c == disabled) to = normal;
-            if (!enable && c == normal) to = disabled;
-        }
-        return to != c;
-    };
-    ButtonColors target = buttonColor;
-    if (twin(buttonColor, target)) FadeButtonColor(target, 0.3f, std::move(callback));
+    const ButtonColors target = LookColor(buttonColor, enable);
+    if (target != buttonColor) FadeButtonColor(target, 0.3f, std::move(callback));
     const float alpha = enable ? 1.0f : 0.4f;
     engine::TweenManager& tweens = engine::TweenManager::Of(GetWorld());
     if (_currentType != ButtonTypes::NoIcon)

@@ -141,6 +141,9 @@ public:
     // ---- operations ----
     void SetButtonTypeOnInit(ButtonTypes value) { _currentType = value; }
     void FadeButtonColor(ButtonColors btnColor, float duration, std::function<void()> callback = {});
+    // The plate colour of `color` in the enabled (`enabled`) or disabled look: Red, Blue, Green
+    // and Yellow have a disabled twin; any other colour is its own.
+    static ButtonColors LookColor(ButtonColors color, bool enabled);
     // Sets both enabled flags and shows the enabled or disabled look (0.3 s).
     void EnableButtonUI(bool enable, std::function<void()> callback = {});
     // The caption's alpha in the disabled look, 0.4 unless set: a page whose disabled buttons
