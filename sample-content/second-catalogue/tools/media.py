@@ -192,6 +192,12 @@ def _shape(d, kind, cx, cy, r, fill, stem=(120, 70, 30)):
             y = cy - r // 2 + k * r // 2
             d.arc([cx - r, y, cx, y + r // 2], 180, 360, fill=fill, width=max(4, r // 10))
             d.arc([cx, y, cx + r, y + r // 2], 0, 180, fill=fill, width=max(4, r // 10))
+    elif kind == "kite":
+        d.polygon([(cx, cy - r), (cx + r * 3 // 4, cy), (cx, cy + r * 5 // 4), (cx - r * 3 // 4, cy)], fill=fill)
+        tail = [(cx, cy + r * 5 // 4), (cx - r // 3, cy + r * 2), (cx + r // 4, cy + r * 5 // 2), (cx - r // 5, cy + r * 3)]
+        d.line(tail, fill=stem, width=max(2, r // 12))
+        for x, y in tail[1:]:
+            d.polygon([(x - r // 6, y - r // 10), (x + r // 6, y - r // 10), (x, y + r // 8)], fill=fill)
     else:
         d.ellipse([cx - r, cy - r, cx + r, cy + r], fill=fill)
 
@@ -217,7 +223,8 @@ def backdrop(path, kind, size=(640, 360), fg=(40, 110, 200), label=""):
     r = min(w, h) // 14
     warm = {"star": (255, 206, 96), "circle": (250, 176, 132), "square": (150, 196, 238), "tree": (136, 196, 120),
             "boat": (255, 250, 238), "wave": (120, 180, 230)}
-    shape = "circle" if kind not in warm else kind
+    # a lone square in the sky read as a missing picture; the lesson of squares flies a kite
+    shape = "circle" if kind not in warm else ("kite" if kind == "square" else kind)
     _shape(d, shape, w * 41 // 50, h * 6 // 25, r, _mix(warm.get(kind, (255, 214, 110)), bottom, 0.4),
            _mix((176, 120, 76), bottom, 0.4))
     d.ellipse([-w // 4, h * 3 // 4, w * 2 // 3, h * 3 // 2], fill=(214, 236, 200))
