@@ -146,8 +146,12 @@
       var done = doneButton(texts, card, false);
       var ctx = null, last = null;
       function size() {
+        // the canvas takes the card's room left above the palette, so Done stays on the page
+        var style = getComputedStyle(card);
+        var room = card.clientHeight - parseFloat(style.paddingTop) - parseFloat(style.paddingBottom) -
+                   palette.offsetHeight - parseFloat(getComputedStyle(palette).marginTop);
         canvas.width = Math.floor(card.clientWidth * 0.9);
-        canvas.height = Math.floor(card.clientHeight * 0.7);
+        canvas.height = Math.max(40, Math.floor(room * 0.95));
         ctx = canvas.getContext("2d");
         ctx.lineCap = "round"; ctx.lineJoin = "round"; ctx.lineWidth = Math.max(6, canvas.height / 40);
       }
