@@ -124,7 +124,9 @@ void BestResult::Layout()
         const float total = o * cs.x + bw * bs.x + p;
         counterHolder->SetLocalPosition({o / 2 - total / 2, 0, -1});
         brHolder->SetLocalPosition({total / 2 - bw / 2 - p, 0, -1});
-        background->SetSize({total, ch + p});
+        // A caption of two lines beside the number is taller than the number: the plate takes
+        // the taller of the two, so that neither touches its rim.
+        background->SetSize({total, std::max(ch * cs.y, bh * bs.y) + p});
         if (separator)
         {
             const float sy = separator->GetObject().LocalScale().y;

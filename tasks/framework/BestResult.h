@@ -36,7 +36,8 @@ public:
     };
 
     static constexpr float counterFontSize = 50.0f;
-    static constexpr float brFontSize = 20.0f;
+    // The best-result text reads as a line of text on a phone's 360-pixel side (15 px there).
+    static constexpr float brFontSize = 30.0f;
     static constexpr engine::Vec2 diamondSize{42.0f, 42.0f};
 
     // A new widget; OnClick receives the flags at each tap.

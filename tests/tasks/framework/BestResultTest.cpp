@@ -82,6 +82,25 @@ TEST_F(BestResultTest, ALongBestResultWidensTheBackground)
     EXPECT_GT(widget->Size().x, 2 * p + BestResult::diamondSize.x);
 }
 
+// Beside the number, a caption broken over two lines is taller than the number: the plate
+// grows to hold it with a margin, at the widget's own size and at a larger one a task sets.
+TEST_F(BestResultTest, ATwoLineCaptionBesideTheNumberStaysOnItsPlate)
+{
+    for (const float font : {BestResult::brFontSize, 40.0f})
+    {
+        SCOPED_TRACE(font);
+        BestResult* widget = BestResult::Init("0", "Best\nresult: 0", 15);
+        ASSERT_NE(widget, nullptr);
+        widget->SetBestResultFontSize(font);
+        IPelText* best = widget->BestResultHolder()->GetComponentInChildren<IPelText>();
+        ASSERT_NE(best, nullptr);
+        EXPECT_GE(widget->Size().y, best->PreferredHeight() + 0.9f * PelluviaController::padding);
+        EXPECT_GE(widget->Size().y,
+                  widget->Counter()->PreferredHeight() + 0.9f * PelluviaController::padding);
+        driver.world.DestroyImmediate(widget->GetObject());
+    }
+}
+
 // A counter that grows from a number to a sentence ("New record! 29") stays one line high: its
 // background keeps the height of the number it had.
 TEST_F(BestResultTest, ALongerCounterTextStaysOnOneLine)
