@@ -21,6 +21,8 @@
 #include "engine/render/Texture.h"
 #include "engine/tween/TweenManager.h"
 
+#include <algorithm>
+
 namespace pelluvia
 {
 
@@ -135,10 +137,20 @@ void MusicIconController::ShowIcon(std::shared_ptr<engine::Texture> texture)
     if (!icon) return;
     auto* sprite = icon->GetComponent<engine::SpriteRenderer>();
     if (!sprite) sprite = &icon->AddComponent<engine::SpriteRenderer>();
+    const engine::Vec2 pixels{static_cast<float>(texture ? texture->Width() : 0),
+                              static_cast<float>(texture ? texture->Height() : 0)};
     sprite->SetSprite(engine::Sprite::Create(std::move(texture)));
     sprite->drawMode = engine::SpriteDrawMode::Sliced;
-    if (const auto* box = GetObject().GetComponent<engine::BoxCollider>())
-        sprite->size = engine::Vec2(box->size.x, box->size.y) * 0.98f;
+    const engine::Vec3 scale = icon->LocalScale();
+    const auto* box = GetObject().GetComponent<engine::BoxCollider>();
+    if (box && pixels.x > 0.0f && pixels.y > 0.0f && scale.x != 0.0f && scale.y != 0.0f)
+    {
+        // The picture keeps its own shape, whole and centred in its room (the box as the icon's
+        // scale draws it): stretched to the room, a tall sailing boat read as squashed flat.
+        const engine::Vec2 room = engine::Vec2(box->size.x * scale.x, box->size.y * scale.y) * 0.98f;
+        const float fit = std::min(room.x / pixels.x, room.y / pixels.y);
+        sprite->size = {pixels.x * fit / scale.x, pixels.y * fit / scale.y};
+    }
     sprite->SetColor({1.0f, 1.0f, 1.0f, 1.0f});
     icon->SetLocalPosition({0.0f, 0.0f, 1.0f});
 }

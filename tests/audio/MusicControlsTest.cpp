@@ -24,6 +24,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <filesystem>
+#include <string>
+
 namespace pelluvia
 {
 namespace
@@ -215,10 +219,50 @@ TEST_F(MusicIconControllerTest, InitWritesTheTextsAndShowsTheIcon)
     ASSERT_TRUE(
         FramesUntil([iconObject] { return iconObject->GetComponent<engine::SpriteRenderer>() != nullptr; }));
     const auto& sprite = *iconObject->GetComponent<engine::SpriteRenderer>();
-    EXPECT_NEAR(sprite.size.x, 98.0f, 1e-4f);
-    EXPECT_NEAR(sprite.size.y, 117.6f, 1e-4f);
+    EXPECT_NEAR(sprite.size.x, 98.0f, 1e-4f) << "a square picture as wide as 0.98 of the box";
+    EXPECT_NEAR(sprite.size.y, 98.0f, 1e-4f) << "and as high as it is wide";
     EXPECT_EQ(sprite.GetColor(), (engine::Color{1, 1, 1, 1}));
     EXPECT_EQ(iconObject->LocalPosition(), engine::Vec3(0, 0, 1));
+}
+
+// The card's icon is scaled unevenly to its picture room: a tall, a wide and a square picture
+// are each drawn whole at their own proportions, filling the room's width or height.
+TEST_F(MusicIconControllerTest, APictureIsDrawnWholeAtItsOwnProportions)
+{
+    engine::Object* iconObject = item->FindChild("Icon");
+    ASSERT_NE(iconObject, nullptr);
+    const engine::Vec2 scale{0.86f, 0.645f};
+    iconObject->SetLocalScale({scale.x, scale.y, 1.0f});
+    const engine::Vec2 room = engine::Vec2(100.0f * scale.x, 120.0f * scale.y) * 0.98f;
+    const struct Case
+    {
+        int width;
+        int height;
+    } cases[] = {{181, 317}, {317, 172}, {8, 8}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        const std::string texPath = "/lessons/images/raster/195/640/p" + std::to_string(c.width) + "x" +
+                                    std::to_string(c.height) + ".png";
+        const std::filesystem::path file = root / "data" / texPath.substr(1);
+        std::filesystem::create_directories(file.parent_path());
+        ASSERT_TRUE(engine::ImageCodec::SavePng(
+            *engine::Texture::Solid(c.width, c.height, engine::Color{0, 0, 1, 1}), file));
+        if (auto* old = iconObject->GetComponent<engine::SpriteRenderer>()) old->size = {};
+        icon->Init(texPath, "/lessons/videos/195/film.mp4", u"Film", u"");
+        ASSERT_TRUE(FramesUntil(
+            [iconObject]
+            {
+                const auto* drawn = iconObject->GetComponent<engine::SpriteRenderer>();
+                return drawn && drawn->size.x > 0.0f;
+            }));
+        const engine::Vec2 drawn = iconObject->GetComponent<engine::SpriteRenderer>()->size * scale;
+        EXPECT_NEAR(drawn.x / drawn.y, static_cast<float>(c.width) / c.height, 1e-3f);
+        EXPECT_LE(drawn.x, room.x + 1e-3f);
+        EXPECT_LE(drawn.y, room.y + 1e-3f);
+        EXPECT_TRUE(std::abs(drawn.x - room.x) < 1e-3f || std::abs(drawn.y - room.y) < 1e-3f)
+            << "as large as the room allows";
+    }
 }
 
 TEST_F(MusicIconControllerTest, ReplayAndShareButtons)
