@@ -14,6 +14,7 @@
 #include "tasks/toolkit/SpineAnimControl.h"
 #include "tasks/toolkit/SpineTask.h"
 #include "tasks/toolkit/TaskUtils.h"
+#include "tasks/toolkit/ToolkitSprites.h"
 #include "tasks/toolkit/ToolkitTemplates.h"
 #include "ui/widgets/InputS.h"
 
@@ -78,6 +79,15 @@ void TaskImageScript::CreateScreen()
         {
             const engine::Vec3 at = bubble->LocalPosition();
             bubble->SetLocalPosition({at.x, at.y - rectHeaderArea.height / 2.0f, at.z});
+            // The title stands on a white band inside the strip, a thin rim of the strip round
+            // it, as every task's title does: on the strip's translucent grey alone it read as a
+            // dull pill. The band is the bubble's, just behind its words.
+            const float rim = p / 3.0f;
+            engine::Object& band = GetWorld().CreateObject("titleBand", bubble);
+            ToolkitSprites::AddFace(band, "ButtonIconCollection", "circleR40",
+                                    {rectHeaderArea.width - 2.0f * rim, rectHeaderArea.height - 2.0f * rim},
+                                    {1.0f, 1.0f, 1.0f, 0.92f});
+            band.SetLocalPosition({0.0f, 0.0f, 0.5f});
         }
     }
     if (task->imagePath.empty())
@@ -94,11 +104,11 @@ void TaskImageScript::CreateScreen()
                         });
 }
 
-engine::Rect TaskImageScript::ShownPicture(engine::Vec2 pixels, float screenWidth, float roomTop,
+engine::Rect TaskImageScript::ShownPicture(engine::Vec2 pixels, float roomWidth, float roomTop,
                                            float roomBottom)
 {
     if (pixels.x <= 0.0f || pixels.y <= 0.0f) return {};
-    engine::Vec2 size{screenWidth, screenWidth / pixels.x * pixels.y};
+    engine::Vec2 size{roomWidth, roomWidth / pixels.x * pixels.y};
     const float room = roomTop - roomBottom;
     // A picture taller than the room would run under the title and the bar.
     if (room > 0.0f && size.y > room) size = {room / pixels.y * pixels.x, room};
@@ -110,14 +120,17 @@ void TaskImageScript::TaskFonImageLoaded(std::shared_ptr<engine::Texture> textur
 {
     if (texture && texture->Width() > 0)
     {
-        // A padding of sky stays free above and below, so that the picture does not press on the
-        // title strip or the bar.
+        // The picture lies on a white card a padding larger all round, and the card keeps a
+        // margin of sky from the screen's sides, the title strip and the bar: drawn edge to edge,
+        // a picture was cut by the window's side and pressed on the bar.
         const float p = PelluviaController::padding;
+        const float margin = 2.0f * p;
         const float roomTop =
-            PelluviaController::ScreenHeight / 2.0f - AnswerAreaHeight() - rectHeaderArea.height - p;
+            PelluviaController::ScreenHeight / 2.0f - AnswerAreaHeight() - rectHeaderArea.height - p - p;
+        const float roomBottom = PelluviaController::NaviBarTopYPos() + margin + p;
         const engine::Rect shown =
             ShownPicture({static_cast<float>(texture->Width()), static_cast<float>(texture->Height())},
-                         PelluviaController::ScreenWidth, roomTop, PelluviaController::NaviBarTopYPos() + p);
+                         PelluviaController::ScreenWidth - 2.0f * (margin + p), roomTop, roomBottom);
         pictureCentreY = shown.Center().y;
         bgImageArea = TaskUtils::CreateSpriteQuad(texture, {shown.width, shown.height});
         if (bgImageArea)
@@ -125,6 +138,11 @@ void TaskImageScript::TaskFonImageLoaded(std::shared_ptr<engine::Texture> textur
             bgImageArea->SetParent(&GetObject(), false);
             // In front of the lesson's background picture, behind the figures.
             bgImageArea->SetLocalPosition({0.0f, pictureCentreY, -1.0f});
+            engine::Object& card = GetWorld().CreateObject("pictureCard", &GetObject());
+            ToolkitSprites::AddFace(card, "ButtonIconCollection", "circleR40",
+                                    {shown.width + 2.0f * p, shown.height + 2.0f * p},
+                                    {1.0f, 1.0f, 1.0f, 0.9f});
+            card.SetLocalPosition({0.0f, pictureCentreY, -0.5f});
         }
         mScaleForAnimation = shown.height / 2048.0f;
     }

@@ -24,8 +24,9 @@ class Texture;
 namespace pelluvia
 {
 
-// The image task: a picture as wide as the screen (or as tall as the room below the strip, when
-// that is less) under a header strip with the task's title,
+// The image task: a picture on a white card, as wide as the screen less a margin (or as tall as
+// the room below the strip, when that is less), under a header strip with the task's title on a
+// white band,
 // brought to life by skeletal figures over it: the task's own skeletons when it has them, else
 // the app's packed scene its title's first character names. A tap on a figure's area plays the
 // figure's next animation and flies the crystal hidden at it ("almaz") off the screen. There is
@@ -58,11 +59,11 @@ public:
     };
     static std::vector<LocalSkeleton> LocalScene(std::u16string_view title);
 
-    // Where a picture of the given pixel size is shown: as wide as the screen, or, when that is
-    // taller than the room between the title strip's lower edge (roomTop) and the navigation
-    // bar's top edge (roomBottom), as tall as that room; centred in the room either way. Scene
-    // units; a picture without pixels gives an empty rectangle.
-    static engine::Rect ShownPicture(engine::Vec2 pixels, float screenWidth, float roomTop, float roomBottom);
+    // Where a picture of the given pixel size is shown: as wide as its room (roomWidth, centred
+    // on x = 0), or, when that is taller than the room between roomTop and roomBottom, as tall as
+    // that room; centred in the room either way. Scene units; a picture without pixels gives an
+    // empty rectangle.
+    static engine::Rect ShownPicture(engine::Vec2 pixels, float roomWidth, float roomTop, float roomBottom);
 
     engine::Object* PictureArea() const { return bgImageArea; }
     engine::Object* HeaderArea() const { return bgHeaderArea; }

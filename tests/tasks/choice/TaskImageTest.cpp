@@ -8,9 +8,11 @@
 #include "tests/support/LogCapture.h"
 #include "tests/support/SourceDir.h"
 #include "tests/tasks/choice/ChoiceViewFixture.h"
+#include "tests/support/app/TestScreen.h"
 
 #include "engine/core/Object.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/SlicedSprite.h"
 #include "engine/physics/PolygonCollider2D.h"
 #include "engine/render/ParticleEmitter.h"
 #include "engine/skeleton/BoundingBoxFollower.h"
@@ -308,23 +310,43 @@ TEST_F(TaskImageSkeletonsTest, TheCrystalsSparksAreThickInFlightAndThinOnceItArr
     EXPECT_FLOAT_EQ(sparks.rateOverTime, 5.0f);
 }
 
-// A picture that would be taller than the room at the screen's width (640 units for 256 x 128
-// pixels on a 1280-unit screen) stands below the title strip and above the navigation bar.
-TEST_F(TaskImageSkeletonsTest, ThePictureLeavesTheTitleStripAndTheBarFree)
+// A picture of 256 x 128 pixels is limited by the room's height in landscape and by the
+// screen's width in portrait: either way it lies whole on its card, and the card keeps sky
+// between it and the window's sides, the title strip and the navigation bar.
+TEST_F(TaskImageSkeletonsTest, ThePictureLiesOnACardClearOfTheEdgesTheTitleAndTheBar)
 {
-    ASSERT_NO_FATAL_FAILURE(UseImage("4 Look", engine::Json::array(), "field.png"));
-    TaskImageScript& screen = Start();
-    Run(1.0);
-    ASSERT_NE(screen.PictureArea(), nullptr);
-    ASSERT_NE(screen.HeaderArea(), nullptr);
-    const engine::Vec2 shown = Shown(*screen.PictureArea());
-    const float centre = screen.PictureArea()->Position().y;
-    const float stripBottom =
-        PelluviaController::ScreenHeight / 2.0f - screen.AnswerAreaHeight() - screen.rectHeaderArea.height;
-    // With a padding to spare on both sides: a picture that touched the strip looked glued to it.
-    const float p = PelluviaController::padding;
-    EXPECT_LE(centre + shown.y / 2.0f, stripBottom - p + 0.5f);
-    EXPECT_GE(centre - shown.y / 2.0f, PelluviaController::NaviBarTopYPos() + p - 0.5f);
+    for (const engine::Vec2 window : {engine::Vec2{1280.0f, 720.0f}, engine::Vec2{720.0f, 1280.0f}})
+    {
+        SCOPED_TRACE(std::to_string(window.x) + "x" + std::to_string(window.y));
+        ::test::TestScreen::UseMetrics(window);
+        ASSERT_NO_FATAL_FAILURE(UseImage("4 Look", engine::Json::array(), "field.png"));
+        TaskImageScript& screen = Start();
+        Run(1.0);
+        ASSERT_NE(screen.PictureArea(), nullptr);
+        ASSERT_NE(screen.HeaderArea(), nullptr);
+        const engine::Vec2 shown = Shown(*screen.PictureArea());
+        const engine::Vec3 centre = screen.PictureArea()->Position();
+        const engine::Object* card = screen.GetObject().FindChild("pictureCard");
+        ASSERT_NE(card, nullptr);
+        const auto* face = card->GetComponent<engine::SlicedSprite>();
+        ASSERT_NE(face, nullptr);
+        const engine::Vec2 half = face->Size() / 2.0f;
+        const engine::Vec3 at = card->Position();
+        EXPECT_LT(at.z, 0.0f) << "in front of the lesson's background";
+        EXPECT_GT(at.z, centre.z) << "behind the picture";
+        EXPECT_LE(shown.x / 2.0f, half.x - 0.5f);
+        EXPECT_LE(shown.y / 2.0f, half.y - 0.5f);
+        EXPECT_NEAR(at.y, centre.y, 0.5f);
+        const float p = PelluviaController::padding;
+        const float stripBottom = PelluviaController::ScreenHeight / 2.0f - screen.AnswerAreaHeight() -
+                                  screen.rectHeaderArea.height;
+        EXPECT_LE(at.x + half.x, PelluviaController::ScreenWidth / 2.0f - p);
+        EXPECT_GE(at.x - half.x, -PelluviaController::ScreenWidth / 2.0f + p);
+        EXPECT_LE(at.y + half.y, stripBottom - p + 0.5f);
+        EXPECT_GE(at.y - half.y, PelluviaController::NaviBarTopYPos() + p - 0.5f);
+        driver.world.Destroy(screen.GetObject());
+        Run(0.1);
+    }
 }
 
 TEST_F(TaskImageSkeletonsTest, WithoutSkeletonsOfItsOwnTheTitleNamesThePackedScene)
