@@ -1,6 +1,8 @@
 #include "games/GameShapes.h"
 
 #include "app/ColorUtils.h"
+#include "app/PelluviaController.h"
+#include "tasks/toolkit/TaskUtils.h"
 #include "ui/widgets/PelSprite.h"
 #include "ui/drawing/TaskUtilsAreas.h"
 
@@ -17,6 +19,14 @@ engine::Object* GameShapes::Panel(engine::Object& parent, std::string name, engi
     panel->SetColor(color);
     panel->GetObject().SetName(std::move(name));
     return &panel->GetObject();
+}
+
+engine::Object* GameShapes::TitleBar(engine::Object& titleArea, const engine::Color& areaColor)
+{
+    if (areaColor.a != 0.0f || areaColor.r != 0.0f || areaColor.g != 0.0f || areaColor.b != 0.0f)
+        return nullptr;
+    return Panel(titleArea, "titleBar", {0.0f, 0.0f, 1.0f},
+                 {PelluviaController::ScreenWidth, TaskUtils::AreaSize(titleArea).y}, titleBarColor, 0.0f);
 }
 
 } // namespace pelluvia

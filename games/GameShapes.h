@@ -24,6 +24,15 @@ public:
     // it; nullptr when no panel could be made.
     static engine::Object* Panel(engine::Object& parent, std::string name, engine::Vec3 at, engine::Vec2 size,
                                  const engine::Color& color, float radius = 1.0f);
+
+    // The bar behind a title whose lesson gives it no colour: the light of the tasks' title bars.
+    static constexpr engine::Color titleBarColor{1.0f, 1.0f, 1.0f, 0.85f};
+
+    // A title the lesson gives no colour of its own (`areaColor` all zero) would stand loose on
+    // the game's backdrop: it gets the light bar "titleBar", the window's width and the area's
+    // height, just behind it in `titleArea`, which owns it. nullptr when the lesson colours the
+    // title or no bar could be made.
+    static engine::Object* TitleBar(engine::Object& titleArea, const engine::Color& areaColor);
 };
 
 } // namespace pelluvia

@@ -153,11 +153,7 @@ void TaskSeaBattleScript::SetAreas(std::vector<Task::Area>& areas)
             // A lesson that gives the title no colour of its own would leave it loose on the
             // sky above the sea: it stands on the light bar the other tasks' titles have, and
             // leaves with it after the first hit.
-            const engine::Color c = area.bgColor;
-            if (c.a == 0.0f && c.r == 0.0f && c.g == 0.0f && c.b == 0.0f)
-                GameShapes::Panel(*object, "titleBar", {0.0f, 0.0f, 1.0f},
-                                  {PelluviaController::ScreenWidth, TaskUtils::AreaSize(*object).y},
-                                  titleBarColor, 0.0f);
+            GameShapes::TitleBar(*object, area.bgColor);
         }
         else if (area.name == "work")
         {

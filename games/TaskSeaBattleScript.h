@@ -74,8 +74,6 @@ public:
     // column numbers.
     static constexpr std::string_view rowDrumHex = "4A1218";
     static constexpr std::string_view columnDrumHex = "0A3560";
-    // The bar behind a title whose lesson gives it no colour: the light of the tasks' title bars.
-    static constexpr engine::Color titleBarColor{1.0f, 1.0f, 1.0f, 0.85f};
     // The most the footer's wheels and fire button grow on a tall window with room to spare.
     static constexpr float footerMaxFit = 1.25f;
 

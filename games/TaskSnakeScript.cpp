@@ -126,6 +126,9 @@ void TaskSnakeScript::SetAreas(std::vector<Task::Area>& areas)
         auto* object = static_cast<engine::Object*>(area.oArea);
         if (!object) continue;
         const engine::Vec2 size = TaskUtils::AreaSize(*object);
+        // The title stands in front of the waiting veil on a light bar, where the veil would
+        // otherwise dim the backdrop behind its letters.
+        if (area.areaType == Task::AreaType::Title) GameShapes::TitleBar(*object, area.bgColor);
         if (area.name == "work")
         {
             std::string caption = Localization::Translate("BestResult");
@@ -137,15 +140,14 @@ void TaskSnakeScript::SetAreas(std::vector<Task::Area>& areas)
             {
                 counter->GetObject().SetParent(object, false);
                 counter->SetBackColor(ColorUtils::HexToColor("5B3727"));
-                // Light letters, the record as large as a line of text: on the dark plate the
-                // default grey and a 20-unit two-line caption hardly read.
+                // Light letters: on the dark plate the default grey hardly reads.
                 counter->SetCounterColor(ColorUtils::Theme(PelluviaColors::White));
                 counter->SetBestResultColor(ColorUtils::Theme(PelluviaColors::White));
-                counter->SetBestResultFontSize(bestResultFontSize);
-                // In front of the board's grass and word frame, which reach up into a short
-                // work area: the record shown at the end stays readable.
+                // Half a padding under the area's top, clear of the title's bar above, and in
+                // front of the board's grass and word frame, which reach up into a short work
+                // area: the record shown at the end stays readable.
                 counter->GetObject().SetLocalPosition(
-                    {0.0f, size.y / 2.0f - BestResult::diamondSize.y / 2.0f - 2.3f * p, -8.0f});
+                    {0.0f, size.y / 2.0f - counter->Size().y / 2.0f - 0.5f * p, -8.0f});
             }
         }
         else if (area.name == "work2")
@@ -201,6 +203,7 @@ void TaskSnakeScript::SetAreas(std::vector<Task::Area>& areas)
         Quit();
         return;
     }
+    if (engine::Object* overlay = buttonOverlay.Get()) LiftOverVeil(overlay->Position().z);
     delay = 1.2f - 0.1f * static_cast<float>(Settings::LevelOfDifficulty());
     std::erase_if(task->hintsProp,
                   [](const HintsPanel::HintProp& hint)
@@ -211,6 +214,19 @@ void TaskSnakeScript::SetAreas(std::vector<Task::Area>& areas)
     storedResult = dynamic_cast<TaskChooseAnswersResult*>(LessonResult::GetTaskResult(task));
     LoadResult();
     SetTask();
+}
+
+void TaskSnakeScript::LiftOverVeil(float veilZ)
+{
+    // The veil dims the board under "Play"; the title and the record are what the child reads
+    // before starting, so they stand in front of it in their full colours.
+    BestResult* counter = bestResult.Get();
+    for (engine::Object* object : {HeaderArea(), counter ? &counter->GetObject() : nullptr})
+    {
+        if (!object) continue;
+        const engine::Vec3 at = object->Position();
+        if (at.z > veilZ - overVeil) object->SetPosition({at.x, at.y, veilZ - overVeil});
+    }
 }
 
 engine::Vec3 TaskSnakeScript::CellLocal(SnakeBoard::Cell cell, float z) const

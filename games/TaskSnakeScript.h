@@ -58,8 +58,8 @@ public:
     // while "Play" waits, and behind the record in play.
     static constexpr float wordFrameWaitZ = -56.0f;
     static constexpr float wordFramePlayZ = -6.0f;
-    // The record's caption beside the diamond counter.
-    static constexpr float bestResultFontSize = 30.0f;
+    // How much nearer the camera than the waiting veil the title and the record stand, units.
+    static constexpr float overVeil = 2.0f;
     // The head's pale rim: its colour and how much wider and taller than the face it is, units.
     static constexpr std::string_view headRimHex = "F6D3EE";
     static constexpr float headRim = 8.0f;
@@ -102,6 +102,8 @@ public:
 private:
     void CreateScreen();
     void SetAreas(std::vector<Task::Area>& areas);
+    // Brings the title area and the record nearer the camera than the veil at world depth veilZ.
+    void LiftOverVeil(float veilZ);
     // The "Play" button in `area`: 100 x 100, wider when its caption needs it.
     void CreatePlayButton(engine::Object& area);
     void CreateGrid(int columns, int rows, engine::Object& parent, engine::Vec2 size);

@@ -150,6 +150,19 @@ void ExpectReadableOnTheVeil(::test::PixelShot& shot, const TaskSnakeScript& scr
         LightAndDark(shot, wordAt, {0.4f * word->RenderedWidth(), 0.3f * word->RenderedHeight()});
     EXPECT_GE(wordLight, 230) << "the word's letters are dimmed by the veil";
 
+    // The record's plate and the title's band keep their own colours in front of the veil.
+    const BestResult* record = screen.Record();
+    ASSERT_NE(record, nullptr);
+    const engine::Vec3 recordAt = record->GetObject().Position();
+    const engine::Color32 plate = shot.At({recordAt.x, recordAt.y + 0.4f * record->Size().y});
+    const engine::Color plateColour = ColorUtils::HexToColor("5B3727");
+    EXPECT_NEAR(plate.r, plateColour.r * 255.0f, 12.0f) << "the record's plate is dimmed by the veil";
+    EXPECT_NEAR(plate.g, plateColour.g * 255.0f, 12.0f);
+    const engine::Object* header = screen.HeaderArea();
+    ASSERT_NE(header, nullptr);
+    const engine::Color32 band = shot.At({-0.45f * PelluviaController::ScreenWidth, header->Position().y});
+    EXPECT_GE((band.r + band.g + band.b) / 3, 150) << "the title's band is dimmed by the veil";
+
     const engine::Object* play = screen.StartButtonObject();
     ASSERT_NE(play, nullptr);
     IPelText* caption = play->GetComponent<ButtonS_UI>()->ButtonTextObj();
