@@ -95,7 +95,8 @@ ChatMessage* ChatMessage::CreateUtilityBubble(std::u16string_view msg, float vie
     row.LayoutString(msg);
     if (PelSprite* made = row.bubble.Get()) made->SetColor(ColorUtils::Theme(PelluviaColors::BrownTransp));
     if (IPelText* text = row.TextObj()) text->SetAlignment(IPelText::alignMiddleCenter);
-    const engine::Vec2 pill{row._viewWidth / 2.0f, 25.0f};
+    if (IPelText* text = row.TextObj()) text->FontSize(dayFontSize);
+    const engine::Vec2 pill{row._viewWidth / 2.0f, dayPillHeight};
     row.SetSize(pill);
     if (PelSprite* made = row.bubble.Get())
     {
@@ -111,7 +112,7 @@ ChatMessage* ChatMessage::CreateUtilityBubble(std::u16string_view msg, float vie
             under->GetObject().SetLocalPosition({0.0f, 0.0f, 0.05f});
         }
     }
-    if (IPelText* text = row.TextObj()) text->SetTextContainerSize({row._viewWidth / 2.0f, 25.0f});
+    if (IPelText* text = row.TextObj()) text->SetTextContainerSize(pill);
     row.ShowTail(false);
     return &row;
 }

@@ -55,15 +55,19 @@ public:
     using Content = std::variant<std::u16string, std::shared_ptr<engine::Texture>, PelSprite*>;
 
     static constexpr engine::Vec2 tailSize{30.0f, 15.0f};
-    static constexpr int messageFontSize = 20;
-    // The time under a message (and, 4 larger, a sender's name): small, yet big enough to read
-    // at a glance on a screen 720 units high.
-    static constexpr int dateFontSize = 15;
+    // A message reads as a line of a children's book on a screen 720 units high.
+    static constexpr int messageFontSize = 30;
+    // The time under a message (and, 4 larger, a sender's name): smaller than the message, yet
+    // big enough to read at a glance.
+    static constexpr int dateFontSize = 22;
+    // The day between the rows: its words and its pill's height, units.
+    static constexpr float dayFontSize = 28.0f;
+    static constexpr float dayPillHeight = 46.0f;
     static constexpr float minBubbleHeight = 45.0f;
     // The fewest pixels a message's letters and its time are drawn with. The scene is 720 units
     // across the window's shorter side at every window size, so a window of fewer pixels (640 x
-    // 360 shows half a pixel per unit) drew the 20-unit text at 10 pixels: there the fonts grow
-    // to these floors. At 720 pixels and more the sizes above stand.
+    // 360 shows half a pixel per unit) draws each unit smaller: there a font grows to its floor
+    // when its units fall below it. At 720 pixels and more the sizes above stand.
     static constexpr float messageFloorPixels = 14.0f;
     static constexpr float dateFloorPixels = 11.0f;
 

@@ -54,8 +54,8 @@ public:
     // breadth from the window's edges instead of touching them.
     static constexpr float rowInset = 2.0f;
     // The answers offered to pick from: their letters, and their chips' least height.
-    static constexpr float chooseFontSize = 24.0f;
-    static constexpr float minChooseItemHeight = 48.0f;
+    static constexpr float chooseFontSize = 32.0f;
+    static constexpr float minChooseItemHeight = 56.0f;
 
     // Builds the view the first time, else only sets the title.
     void ShowChat(std::string_view id, std::string_view title, std::shared_ptr<engine::Texture> icon);

@@ -300,7 +300,7 @@ TEST_F(ChatRoomTest, MessageTextsReadOnEveryBubbleColour)
     // The day separator's see-through pill lies on an opaque white plate, so the pair reads the
     // same over any picture, and its dark words read on them as they are.
     ASSERT_EQ(chat.GetMessage(0)->MessageType(), ChatMessage::Type::Utility);
-    const IPelText* dayText = chat.GetMessage(0)->TextObj();
+    IPelText* dayText = chat.GetMessage(0)->TextObj();
     ASSERT_NE(dayText, nullptr);
     EXPECT_TRUE(Rimless(*dayText));
     const engine::Object* pill = dayText->Object().Parent();
@@ -311,12 +311,16 @@ TEST_F(ChatRoomTest, MessageTextsReadOnEveryBubbleColour)
     EXPECT_EQ(plate.a, 1.0f);
     const engine::Color seen = Seen(pill->GetComponent<PelSprite>()->Color(), plate);
     EXPECT_GE(ColorUtils::ContrastRatio(dayText->Color(), seen), 4.5f);
+    // Its words are a text line's size, and its pill holds them with room above and below.
+    EXPECT_GE(DrawnFontSize(*dayText), 28.0f);
+    EXPECT_GE(pill->GetComponent<PelSprite>()->Size().y, dayText->PreferredHeight() + 8.0f);
 }
 
-// The scene is 720 units across the window's shorter side at every size: a window of fewer
-// pixels draws each unit smaller. There a message's letters and its time grow to what reads at
-// that window (14 and 11 pixels); at 720 pixels and more they keep their own sizes.
-TEST_F(ChatRoomTest, MessagesReadOnSmallWindowsAndKeepTheirSizesOnLargerOnes)
+// The scene is 720 units across the window's shorter side at every size, so a message's
+// letters and its time take the same share of a phone's window as of a large one: a line of
+// text (30 units, 15 pixels on a 360-pixel side) and a small label (22 units), never the
+// 20 and 15 units that drew 10-pixel letters on a phone.
+TEST_F(ChatRoomTest, MessagesReadAtATextLinesSizeOnEveryWindow)
 {
     struct Case
     {
@@ -326,11 +330,8 @@ TEST_F(ChatRoomTest, MessagesReadOnSmallWindowsAndKeepTheirSizesOnLargerOnes)
         float date;
     };
     const Case cases[] = {
-        {1280, 720, ChatMessage::messageFontSize, ChatMessage::dateFontSize},
-        {720, 1280, ChatMessage::messageFontSize, ChatMessage::dateFontSize},
-        {2560, 1440, ChatMessage::messageFontSize, ChatMessage::dateFontSize},
-        {640, 360, 28.0f, 22.0f},
-        {360, 640, 28.0f, 22.0f},
+        {1280, 720, 30.0f, 22.0f}, {720, 1280, 30.0f, 22.0f}, {2560, 1440, 30.0f, 22.0f},
+        {640, 360, 30.0f, 22.0f},  {360, 640, 30.0f, 22.0f},
     };
     for (const Case& c : cases)
     {
