@@ -12,6 +12,7 @@
 #include "ui/text/IPelText.h"
 #include "ui/widgets/PelSprite.h"
 #include "ui/text/UTextCreate.h"
+#include "ui/drawing/TaskUtilsQuads.h"
 #include "ui/drawing/WidgetParts.h"
 
 #include "engine/core/Object.h"
@@ -21,6 +22,7 @@
 #include "engine/physics/PolygonCollider2D.h"
 #include "engine/render/SlicedSprite.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 
 #include <algorithm>
@@ -49,6 +51,29 @@ constexpr std::string_view scoreAnimationName = "1_score";
 
 // The top bar's numbers' drop shadow, in the text's units: right and down, never up.
 constexpr engine::Vec2 numberShadowOffset{2.0f, -2.0f};
+
+// The bar's shadow across the page under it: darkest at the bar's edge (the top row), clear at
+// its foot and fading out towards both ends. Warm dark brown, like the page's own shading.
+std::shared_ptr<engine::Texture> BarShadowTexture()
+{
+    constexpr int across = 64;
+    constexpr int down = 16;
+    constexpr float darkest = 0.26f;
+    auto texture = std::make_shared<engine::Texture>(across, down);
+    for (int y = 0; y < down; ++y)
+    {
+        // Rows go upwards from the bottom: the top row touches the bar.
+        const float t = (static_cast<float>(y) + 0.5f) / down;
+        for (int x = 0; x < across; ++x)
+        {
+            const float edge = std::min(static_cast<float>(x) + 0.5f, across - static_cast<float>(x) - 0.5f);
+            const float ends = std::clamp(edge / 3.0f, 0.0f, 1.0f);
+            texture->SetPixel(x, y, {0.25f, 0.16f, 0.08f, darkest * t * t * ends});
+        }
+    }
+    texture->Apply();
+    return texture;
+}
 
 } // namespace
 
@@ -122,6 +147,13 @@ void ScorePanel::BuildTopBar()
                                                    : engine::Color{1.0f, 1.0f, 1.0f, 1.0f});
         bg->SetSize({ScreenWidth, h});
         shared.topbarBgObj = &bg->GetObject();
+        // The page passes under the bar: a soft shadow, not a cut, where the bar's edge lies
+        // over a title.
+        if (!AppConfig::naviBarTransparent)
+            if (engine::Object* shadow = TaskUtilsQuads::CreateSpriteQuadRounded(
+                    BarShadowTexture(), {ScreenWidth, ShadowHeight()},
+                    &world->CreateObject("BarShadow", &barObj), {}, 0.0f))
+                shared.topbarShadowObj = shadow;
     }
     if (auto* collider = barObj.GetComponent<engine::BoxCollider>())
     {
@@ -338,6 +370,22 @@ void ScorePanel::ShowLessonProgressInd(bool show)
     engine::Object& object = bar->GetObject();
     const engine::Vec3 at = object.LocalPosition();
     object.SetLocalPosition({at.x, at.y, show ? -0.2f * padding : ScreenHeight});
+}
+
+bool ScorePanel::TopBarDown()
+{
+    return isTopBar && shared.topbarObj && shared.topbarVisiblePosY > 0.0f;
+}
+
+bool ScorePanel::TopBarPassing()
+{
+    if (!TopBarDown()) return false;
+    if (shared.topbarVisiblePosY < 1.0f) return true;
+    const bool pinned = (StarScorePanel::IsInstance() &&
+                         StarScorePanel::Instance()->CurrentVisibilityMode() == ALWAYS_VISIBLE) ||
+                        (DiamondScorePanel::IsInstance() &&
+                         DiamondScorePanel::Instance()->CurrentVisibilityMode() == ALWAYS_VISIBLE);
+    return !ForceStayShown && !pinned;
 }
 
 // ==== per frame ====
@@ -564,8 +612,20 @@ void ScorePanel::PlaceBg()
     const bool isFullyHidden =
         shared.yHiddenPosition != -1.0f && shared.currentHiddenPosY == shared.yHiddenPosition;
     const bool isFull = shared.bgFillChosen || shared.topbarVisiblePosY > 0.0f || isFullyHidden;
-    bg->SetLocalPosition(isFull ? engine::Vec3{0.0f, 0.0f, -1.0f}
-                                : engine::Vec3{0.0f, -2.4f * padding, -0.05f * padding});
+    const engine::Vec3 at =
+        isFull ? engine::Vec3{0.0f, 0.0f, -1.0f} : engine::Vec3{0.0f, -2.4f * padding, -0.05f * padding};
+    bg->SetLocalPosition(at);
+    if (engine::Object* shadow = shared.topbarShadowObj.Get())
+    {
+        // The background grows upwards from its y: the shadow hangs below that edge.
+        shadow->SetLocalPosition({0.0f, at.y - ShadowHeight() / 2.0f, at.z});
+        shadow->SetActive(!(isFullyHidden && shared.topbarVisiblePosY <= 0.0f));
+    }
+}
+
+float ScorePanel::ShadowHeight()
+{
+    return 1.2f * padding;
 }
 
 void ScorePanel::ResetForTests()

@@ -35,6 +35,8 @@ struct ScorePanelState
     float yHalfHiddenPosition = -1.0f;
     engine::Handle<engine::Object> topbarObj;
     engine::Handle<engine::Object> topbarBgObj;
+    // The soft shadow under the background's lower edge (owned by the bar's object).
+    engine::Handle<engine::Object> topbarShadowObj;
     engine::Handle<ProgressIndicator> lessonProgressInd;
     bool isTopBar = false;
     float topbarHeight = 0.0f;
@@ -101,6 +103,12 @@ public:
     float ShownLowerEdgeY() const;
     void RefreshTrebleClef();
     static void ShowLessonProgressInd(bool show);
+    // The shared top bar is sliding, or down only until the counters have been idle a while
+    // (after a new score): it is about to move by itself. False without a top bar, while it
+    // rests at a hidden place, and while it is held down (ShowPanel, ALWAYS_VISIBLE).
+    static bool TopBarPassing();
+    // The shared top bar is not at its hidden place: down, or on its way.
+    static bool TopBarDown();
 
     float ActualScore() const { return actualScore; }
     float ScoreShownInScorePanel() const { return shown; }
@@ -133,8 +141,11 @@ protected:
 
 private:
     static void BuildTopBar();
-    // Puts the bar's background at the chosen fill, or full while the bar is down or fully hidden.
+    // Puts the bar's background at the chosen fill, or full while the bar is down or fully
+    // hidden, and its shadow under it (none while the bar rests fully hidden).
     static void PlaceBg();
+    // The shadow's height, in scene units.
+    static float ShadowHeight();
     void PlaceHorizontally();
     void UpdateProgressBarWidth();
     void StepCount(float dt);

@@ -14,6 +14,9 @@
 
 #include "engine/physics/PolygonCollider2D.h"
 #include "engine/render/DepthMask.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Text.h"
 #include "engine/resources/Templates.h"
@@ -582,6 +585,46 @@ TEST_F(TopBarTest, TheCountersStandOnTheBarsBackgroundWheneverTheBarIsDown)
     }
 }
 
+// The page passes under the bar: a soft shadow hangs from the background's lower edge, darkest
+// there and clear at its foot, wherever the bar is down or rests half hidden; a bar hidden
+// fully leaves no shadow on the screen.
+TEST_F(TopBarTest, TheBarCastsASoftShadowBelowItsEdgeUnlessHiddenFully)
+{
+    engine::Object* bar = ScorePanel::shared.topbarObj.Get();
+    ASSERT_NE(bar, nullptr);
+    const engine::Object* shadow = bar->FindChild("BarShadow");
+    ASSERT_NE(shadow, nullptr);
+    const auto* renderer = shadow->GetComponent<engine::MeshRenderer>();
+    ASSERT_TRUE(renderer && renderer->material && renderer->material->mainTexture && renderer->mesh);
+    const engine::Texture& texture = *renderer->material->mainTexture;
+    const int middle = texture.Width() / 2;
+    EXPECT_GT(texture.GetPixel(middle, texture.Height() - 1).a, 0.15f) << "dark at the bar's edge";
+    EXPECT_LT(texture.GetPixel(middle, 0).a, 0.01f) << "clear at its foot";
+    EXPECT_LT(texture.GetPixel(0, texture.Height() - 1).a, 0.1f) << "fading out towards its ends";
+
+    for (ScorePanel* panel : {static_cast<ScorePanel*>(stars), static_cast<ScorePanel*>(diamonds)})
+        panel->SetVisibilityMode(ScorePanel::VISIBLE_ON_NEW_SCORE);
+    for (const bool fully : {false, true})
+    {
+        SCOPED_TRACE(fully ? "hidden fully" : "half hidden");
+        stars->SetFullHiddenMode(fully);
+        diamonds->HidePanel();
+        stars->ForceHidePanel();
+        driver.Steps(5);
+        EXPECT_EQ(shadow->ActiveInHierarchy(), !fully);
+        stars->UpdateScore();
+        driver.Steps(30);
+        ASSERT_GE(ScorePanel::shared.topbarVisiblePosY, 1.0f);
+        EXPECT_TRUE(shadow->ActiveInHierarchy()) << "the bar is down";
+        const engine::Object* bg = ScorePanel::shared.topbarBgObj.Get();
+        ASSERT_NE(bg, nullptr);
+        const engine::Aabb& box = renderer->mesh->GetBounds();
+        EXPECT_NEAR(shadow->Position().y + box.max.y, bg->Position().y, 0.01f)
+            << "hanging from the background's lower edge";
+        EXPECT_GT(box.max.y - box.min.y, PelluviaController::padding / 2.0f);
+    }
+}
+
 // A hidden bar leaves at the next frame, without waiting out the idle time first.
 TEST_F(TopBarTest, HidingTheBarStartsAtTheNextFrame)
 {
@@ -597,6 +640,38 @@ TEST_F(TopBarTest, HidingTheBarStartsAtTheNextFrame)
     EXPECT_GT(bar->LocalPosition().y, shownY) << "on its way up";
     driver.Steps(60);
     EXPECT_FLOAT_EQ(bar->LocalPosition().y, ScorePanel::shared.currentHiddenPosY);
+}
+
+// After a new score the bar comes down over the screen only until the counters have been idle
+// a while: passing, while down as while sliding. Resting hidden, or held down by the reward or
+// the home screen, it stays where it is.
+TEST_F(TopBarTest, ANewScoreSendsTheBarPassingAndAHeldOrHiddenBarIsNot)
+{
+    EXPECT_FALSE(ScorePanel::TopBarPassing()) << "the home screen's bar, always shown";
+    for (ScorePanel* panel : {static_cast<ScorePanel*>(stars), static_cast<ScorePanel*>(diamonds)})
+        panel->SetVisibilityMode(ScorePanel::VISIBLE_ON_NEW_SCORE);
+    // Both counters idle, as when a task starts long after the last new score.
+    driver.Steps(120);
+    stars->SetFullHiddenMode(false);
+    stars->ForceHidePanel();
+    driver.Steps(5);
+    EXPECT_FALSE(ScorePanel::TopBarPassing()) << "resting half hidden";
+
+    diamonds->AddAdditionalScore(3);
+    driver.Steps(3);
+    EXPECT_TRUE(ScorePanel::TopBarPassing()) << "sliding down";
+    driver.Steps(40);
+    ASSERT_GE(ScorePanel::shared.topbarVisiblePosY, 1.0f);
+    EXPECT_TRUE(ScorePanel::TopBarPassing()) << "down, to leave when idle";
+    driver.Steps(300);
+    EXPECT_FLOAT_EQ(ScorePanel::shared.topbarObj->LocalPosition().y, ScorePanel::shared.yHalfHiddenPosition);
+    EXPECT_FALSE(ScorePanel::TopBarPassing()) << "back at rest";
+
+    stars->ShowPanel(true);
+    driver.Steps(3);
+    EXPECT_TRUE(ScorePanel::TopBarPassing()) << "sliding down for the reward";
+    driver.Steps(300);
+    EXPECT_FALSE(ScorePanel::TopBarPassing()) << "held down for the reward";
 }
 
 // A press on the resting bar sends it away when it is shown and brings it back to stay when it
