@@ -34,15 +34,29 @@ namespace pelluvia
 namespace
 {
 
-// An upper-centre aligned text of `box` whose point `pivot` (0..1 across and up the box) lies on
-// the holder's origin.
+// A text of `box`, aligned by `alignment` (IPelText's), whose point `pivot` (0..1 across and up
+// the box) lies on the holder's origin; it shrinks to fit, down to 28 units.
 IPelText* AddLabel(engine::Object& parent, std::string name, std::u16string_view text, engine::Vec2 box,
-                   const engine::Color& color, engine::Vec2 pivot)
+                   const engine::Color& color, int alignment, engine::Vec2 pivot)
 {
     engine::Object& holder = parent.GetWorld().CreateObject(std::move(name), &parent);
     IPelText* label = UTextCreate::CreateUiTextGO(&holder, "tMesh", false);
-    if (label) label->Init(box, 20.0f, 48.0f, color, text, IPelText::alignUpperCenter, pivot);
+    if (label) label->Init(box, 28.0f, 48.0f, color, text, alignment, pivot);
     return label;
+}
+
+// A rounded plate of `size` whose point `anchor` lies on `parent`'s origin at local depth z, in
+// `color`: the field's own corner shape, so that a plate a little larger than a box rims it evenly.
+PelSprite* AddPlate(engine::Object& parent, std::string name, engine::Vec2 size, const engine::Color& color,
+                    float z, engine::Anchor anchor = engine::Anchor::MiddleCenter)
+{
+    PelSprite* plate =
+        PelSprite::CreateSpriteFromCollection(std::move(name), &parent, size, "ButtonIconCollection",
+                                              "circleR40", false, false, 0.125f, 1.0f, anchor);
+    if (!plate) return nullptr;
+    plate->SetColor(color);
+    plate->GetObject().SetLocalPosition({0.0f, 0.0f, z});
+    return plate;
 }
 
 } // namespace
@@ -64,29 +78,42 @@ constexpr float headerDepth = -50.0f;
 constexpr float fieldDepth = -1.0f;
 
 // The field keeps two paddings from each window edge, so that its rounded box and its first
-// letters stand clear of the edges.
+// letters stand clear of the edges; the header's band is as wide, so the two read as one card.
 float FieldWidth()
 {
     return PelluviaController::ScreenWidth - 4.0f * PelluviaController::padding;
 }
 
-// The field's resting height: 29 % of the screen's height in a wide window. A tall window would
-// leave its lower half bare under so short a page, so there the page grows with the window's
-// height to width, up to 1.7 times, which still leaves the hint its room above the bar.
-float RestingFieldHeight()
+// Room the hint takes under the field: its box, a tenth of the screen high, two paddings below
+// the field so that its first line does not touch the field's rim. None without a hint.
+float HintRoom(bool hasHint)
 {
-    const float H = PelluviaController::ScreenHeight;
-    const float W = std::max(PelluviaController::ScreenWidth, 1.0f);
-    return 0.29f * H * std::clamp(H / W, 1.0f, 1.7f);
+    return hasHint ? 2.0f * PelluviaController::padding + 0.1f * PelluviaController::ScreenHeight : 0.0f;
 }
 
-// The footer's centre under a field whose bottom edge is at fieldBottom: the hint's box, a tenth
-// of the screen high, starts two paddings below the field so that its first line does not touch
-// the field's rim.
+// The field's resting height under a top edge at fieldTop: the writing page reaches down to two
+// paddings above the navigation bar, less the hint's room, so that the screen holds one whole
+// card instead of a strip over bare scenery; never less than 29 % of the screen's height.
+float RestingFieldHeight(float fieldTop, bool hasHint)
+{
+    const float bottom =
+        PelluviaController::NaviBarTopYPos() + 2.0f * PelluviaController::padding + HintRoom(hasHint);
+    return std::max(fieldTop - bottom, 0.29f * PelluviaController::ScreenHeight);
+}
+
+// The footer's centre under a field whose bottom edge is at fieldBottom: the hint's box starts
+// two paddings below the field.
 float FooterCentreUnder(float fieldBottom)
 {
     return fieldBottom - 2.0f * PelluviaController::padding - 0.05f * PelluviaController::ScreenHeight;
 }
+
+// The soft violet of the rims round the header and the page, the ink's own hue, and the paler
+// one of the inkpot's plate.
+constexpr engine::Color rimColor{0.58f, 0.5f, 0.82f, 1.0f};
+constexpr engine::Color plateColor{0.9f, 0.87f, 1.0f, 1.0f};
+// Width of a rim, scene units.
+constexpr float rimWidth = 3.0f;
 
 } // namespace
 
@@ -99,35 +126,35 @@ void TaskInputTextScript::CreateInputTextView()
     // The band's top edge: under the answer stars, or raised just above the screen.
     headerAreaYPosDef = H / 2.0f - answerAreaHeight;
     headerAreaYPosTop = H / 2.0f + headerHeight;
-    windowScrollAreaHeightDefault = RestingFieldHeight();
+    const float fieldTop = headerAreaYPosDef - headerHeight;
+    windowScrollAreaHeightDefault = RestingFieldHeight(fieldTop, !HintText().empty());
 
     // The header: the question on the left, the inkpot on the right.
     bgHeaderArea = &world.CreateObject("headerArea", &GetObject());
     bgHeaderArea->SetLocalPosition({0.0f, headerAreaYPosDef - headerHeight / 2.0f, headerDepth});
-    // The question and the inkpot stand on a light band across the screen, as the other task
-    // titles do; a padding is left between the band and the field under it. The band lies in
-    // front of the field's scroll masks (half a padding in front of the field), which would hide
-    // it, and behind the pen resting on the inkpot (two units in front of the masks).
+    // The question and the inkpot stand on a light band as wide as the page under it, rimmed
+    // as the page is, so that the two read as one card; a padding is left between them. The band
+    // lies in front of the field's scroll masks (half a padding in front of the field), which
+    // would hide it, and behind the pen resting on the inkpot (two units in front of the masks).
     const engine::Color bandColor = ColorUtils::IsClear(task->headerBgColor)
-                                        ? engine::Color{1.0f, 1.0f, 1.0f, 0.85f}
+                                        ? engine::Color{1.0f, 0.98f, 0.93f, 1.0f}
                                         : task->headerBgColor;
     const float bandHeight = headerHeight - PelluviaController::padding;
-    if (PelSprite* band = PelSprite::CreateSpriteFromTexture("headerBand", bgHeaderArea, {W, bandHeight},
-                                                             nullptr, false, false, 0.3f))
-    {
-        band->SetColor(bandColor);
-        const float bandDepth = fieldDepth - 1.0f - PelluviaController::padding / 2.0f;
-        band->GetObject().SetLocalPosition(
-            {0.0f, PelluviaController::padding / 2.0f, bandDepth - headerDepth});
-    }
+    const float bandDepth = fieldDepth - 1.0f - PelluviaController::padding / 2.0f;
+    engine::Object& bandHolder = world.CreateObject("headerBand", bgHeaderArea);
+    bandHolder.SetLocalPosition({0.0f, PelluviaController::padding / 2.0f, bandDepth - headerDepth});
+    AddPlate(bandHolder, "bandRim", {FieldWidth() + 2.0f * rimWidth, bandHeight + 2.0f * rimWidth}, rimColor,
+             0.2f);
+    AddPlate(bandHolder, "band", {FieldWidth(), bandHeight}, bandColor, 0.0f);
     engine::Object& title = world.CreateObject("titleArea1", bgHeaderArea);
-    title.SetLocalPosition({-0.13f * W, 0.0f, -1.0f});
+    title.SetLocalPosition({-0.13f * W, PelluviaController::padding / 2.0f, -1.0f});
     const engine::Color titleColor = ColorUtils::IsClear(task->headerTextColor)
                                          ? engine::Color{0.16f, 0.12f, 0.1f, 1.0f}
                                          : task->headerTextColor;
-    // The title's box is centred in its area, so it stays inside the header band; its text
-    // stands at the box's top.
-    AddLabel(title, "Title", task->title, {0.9f * 0.74f * W, 0.9f * headerHeight}, titleColor, {0.5f, 0.5f});
+    // The title stands in the middle of the band's room left of the inkpot, both ways, however
+    // many lines it takes.
+    AddLabel(title, "Title", task->title, {0.9f * 0.74f * W, 0.8f * bandHeight}, titleColor,
+             IPelText::alignMiddleCenter, {0.5f, 0.5f});
 
     bgInkArea = &world.CreateObject("inkpotArea", &GetObject());
     // The picture fits its area (28 % wide, the header's height) less the paddings, whose top
@@ -137,6 +164,14 @@ void TaskInputTextScript::CreateInputTextView()
     float inkSide = inkRoom.y;
     inkpotAreaPosDef = {0.37f * W, H / 2.5f - answerAreaHeight, -5.0f};
     bgInkArea->SetLocalPosition(inkpotAreaPosDef);
+    // The inkpot and the pen resting on it stand on a round plate of the band, between the band
+    // and the pen.
+    // The plate keeps a padding inside the band's right end, which a tall window brings close.
+    const float plateSide =
+        std::min(bandHeight - PelluviaController::padding,
+                 2.0f * (0.5f * W - inkpotAreaPosDef.x - 3.0f * PelluviaController::padding));
+    if (PelSprite* plate = AddPlate(*bgInkArea, "inkpotPlate", {plateSide, plateSide}, plateColor, -2.0f))
+        plate->GetObject().SetLocalPosition({0.0f, PelluviaController::padding / 2.0f, -2.0f});
     // The picture lies in front of its area, and so in front of the field's scroll masks.
     engine::Object& inkpot = world.CreateObject("inkpot", bgInkArea);
     inkpot.SetLocalPosition({0.0f, 0.0f, -5.0f});
@@ -163,8 +198,12 @@ void TaskInputTextScript::CreateInputTextView()
         }
     }
 
-    // The field under the header; it hangs below its position.
-    const float fieldTop = headerAreaYPosDef - headerHeight;
+    // The field under the header; it hangs below its position, on a rim of the band's colour.
+    engine::Object& rimHolder = world.CreateObject("fieldRim", &GetObject());
+    fieldRim = AddPlate(rimHolder, "rim", {FieldWidth(), windowScrollAreaHeightDefault}, rimColor, 0.0f,
+                        engine::Anchor::UpperCenter);
+    if (fieldRim) fieldRim->GetObject().SetLocalPosition({0.0f, rimWidth, 0.0f});
+    PlaceRim(fieldTop, windowScrollAreaHeightDefault, 0.0f);
     pelInputText = PelInputText::CreateNewObj("PelInputText", &GetObject(),
                                               {FieldWidth(), windowScrollAreaHeightDefault},
                                               {0.0f, fieldTop, fieldDepth},
@@ -179,7 +218,7 @@ void TaskInputTextScript::CreateInputTextView()
         pelInputText->SetColorScheme(
             ColorUtils::IsClear(task->inputTextColor) ? engine::Color{0.1f, 0.1f, 0.2f, 1.0f}
                                                       : task->inputTextColor,
-            ColorUtils::IsClear(task->inputBgColor) ? engine::Color{1.0f, 1.0f, 1.0f, 0.85f}
+            ColorUtils::IsClear(task->inputBgColor) ? engine::Color{1.0f, 1.0f, 1.0f, 1.0f}
                                                     : task->inputBgColor,
             {0.0f, 0.0f, 0.0f, 0.0f});
         const engine::Vec3 ink = inkpot.Position();
@@ -192,7 +231,7 @@ void TaskInputTextScript::CreateInputTextView()
     oFooterArea->SetLocalPosition({0.0f, FooterCentreUnder(footerAreaYposDef), -50.0f});
     // The hint's area, 10 % high, lies at the footer's top; the footer object stands at its centre.
     AddLabel(*oFooterArea, "HintText", HintText(), {0.9f * 0.95f * W, 0.1f * H}, {0.1f, 0.1f, 0.1f, 1.0f},
-             {0.5f, 0.5f});
+             IPelText::alignUpperCenter, {0.5f, 0.5f});
 }
 
 void TaskInputTextScript::LoadResult()
@@ -285,6 +324,7 @@ void TaskInputTextScript::OnKeybStatus(float pos, bool isClose)
     field.SetLocalPosition(place);
     tweens.LocalMoveY(field, fieldTop, 0.3f);
     pelInputText->UpdateMask({FieldWidth(), fieldHeight});
+    PlaceRim(fieldTop, fieldHeight, 0.3f);
     if (isClose)
         pelInputText->AnimCursorToIdlePos();
     else
@@ -292,6 +332,19 @@ void TaskInputTextScript::OnKeybStatus(float pos, bool isClose)
         pelInputText->SetCursorStatus(true, 0.0f, -1);
         StopCheckDoneWithDelayCo();
     }
+}
+
+void TaskInputTextScript::PlaceRim(float fieldTop, float fieldHeight, float seconds)
+{
+    if (!fieldRim) return;
+    fieldRim->SetSize({FieldWidth() + 2.0f * rimWidth, fieldHeight + 2.0f * rimWidth});
+    // Its holder stands at the field's top edge, just behind the field, and moves as the field
+    // does, so that the two stay together while they move.
+    engine::Object& holder = *fieldRim->GetObject().Parent();
+    if (seconds <= 0.0f)
+        holder.SetLocalPosition({0.0f, fieldTop, fieldDepth + 0.5f});
+    else
+        engine::TweenManager::Of(GetWorld()).LocalMoveY(holder, fieldTop, seconds);
 }
 
 bool TaskInputTextScript::AnimHelper()

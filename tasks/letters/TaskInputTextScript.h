@@ -15,6 +15,7 @@ namespace pelluvia
 {
 
 class PelInputText;
+class PelSprite;
 class TaskInputText;
 class animInkpot;
 
@@ -58,11 +59,16 @@ private:
     void CreateInputTextView();
     void LoadResult();
     engine::Routine ViewedAfter(float seconds);
+    // Sizes the field's rim to a field of fieldHeight whose top edge is at fieldTop and moves it
+    // there in `seconds` (at once for 0).
+    void PlaceRim(float fieldTop, float fieldHeight, float seconds);
 
     engine::Object* bgHeaderArea = nullptr;
     engine::Object* bgInkArea = nullptr;
     engine::Object* oFooterArea = nullptr;
     animInkpot* sctInkpot = nullptr;
+    // The violet rim behind the field, a child of the screen's object.
+    PelSprite* fieldRim = nullptr;
     float headerHeight = 0.0f;
     float headerAreaYPosDef = 0.0f;
     float headerAreaYPosTop = 0.0f;

@@ -450,11 +450,22 @@ TEST_P(LettersPixel, InputText)
     EXPECT_LE(tip.y + 40.0f, PelluviaController::ScreenHeight / 2.0f - screen.AnswerAreaHeight() + 1.0f)
         << "the pen stays under the answer stars";
 
-    // The title's text stands at the top of the header band (upper centre), not at its foot.
+    // The title's text stands in the middle of the header band's height, neither against its
+    // top nor at its foot: its ink keeps about as far from the band's top as from its foot.
     const float W = PelluviaController::ScreenWidth;
     const float bandTop = PelluviaController::ScreenHeight / 2.0f - screen.AnswerAreaHeight();
-    const float bandHeight = 0.2f * PelluviaController::ScreenHeight;
-    EXPECT_GT(dark({-0.5f * W, bandTop - bandHeight / 4.0f}, {0.24f * W, bandTop}), 50);
+    const float bandHeight = 0.2f * PelluviaController::ScreenHeight - PelluviaController::padding;
+    float titleTop = bandTop - bandHeight;
+    float titleBottom = bandTop;
+    for (float y = bandTop - bandHeight; y < bandTop; y += 2.0f)
+        if (dark({-0.45f * W, y}, {0.2f * W, y + 1.0f}) > 0)
+        {
+            titleTop = std::max(titleTop, y);
+            titleBottom = std::min(titleBottom, y);
+        }
+    ASSERT_GT(titleTop, titleBottom) << "the title shows";
+    EXPECT_NEAR(bandTop - titleTop, titleBottom - (bandTop - bandHeight), 0.15f * bandHeight)
+        << "the title stands off the band's middle";
     EXPECT_FALSE(shot.Save(Name("input-text")).empty());
 }
 

@@ -159,7 +159,8 @@ TEST_F(TaskInputTextTest, AKeyboardOverTheHintRaisesTheFieldToTheScreensTopAndF5
     const auto bottom = [&] { return field.LocalPosition().y + area->LocalRect().y; };
     const float normalTop = top();
     EXPECT_NEAR(normalTop, H / 2.0f - screen.AnswerAreaHeight() - 0.2f * H, 0.5f) << "under the title band";
-    EXPECT_NEAR(bottom(), normalTop - 0.29f * H, 0.5f);
+    EXPECT_NEAR(bottom(), PelluviaController::NaviBarTopYPos() + 2.0f * PelluviaController::padding, 0.5f)
+        << "the page reaches down to the bar";
     // The field keeps two paddings from each side edge, resting and raised.
     const float W = PelluviaController::ScreenWidth;
     const float margin = 2.0f * PelluviaController::padding;
@@ -197,32 +198,49 @@ TEST_F(TaskInputTextTest, AKeyboardOverTheHintRaisesTheFieldToTheScreensTopAndF5
     EXPECT_NEAR(top(), normalTop, 0.5f);
 }
 
-// A tall window gives the page more of its height than the 29 % a wide one does, so its lower
-// half is not left bare, and the hint under the page still ends above the bar.
-TEST_F(TaskInputTextTest, ATallWindowGivesThePageMoreOfItsHeight)
+// The page under the title reaches down to the navigation bar at every window shape, so the
+// screen is one card rather than a strip over bare scenery; a hint keeps its room between the
+// page and the bar, and the page's violet rim follows it all round.
+TEST_F(TaskInputTextTest, ThePageReachesDownToTheBarLeavingAHintItsRoom)
 {
     struct Case
     {
         engine::Vec2 window;
-        float least;
-        float most;
+        bool hint;
     };
-    for (const Case& c : {Case{{1280.0f, 720.0f}, 0.29f, 0.29f}, Case{{720.0f, 1280.0f}, 0.45f, 0.5f}})
+    for (const Case& c : {Case{{1280.0f, 720.0f}, false}, Case{{1280.0f, 720.0f}, true},
+                          Case{{720.0f, 1280.0f}, false}, Case{{720.0f, 1280.0f}, true}})
     {
-        SCOPED_TRACE(c.window.x);
+        SCOPED_TRACE(::testing::Message() << c.window.x << (c.hint ? " with a hint" : ""));
         ::test::TestScreen::UseMetrics(c.window);
+        UseTask(c.hint ? R"({"id": 1, "type": "input_text", "points": 1, "data": {
+            "title": "What did Jonah do?", "hints": ["Think of the big fish."]}})"
+                       : inputTask);
         auto& screen = Start<InputTextScreen>();
+        ASSERT_EQ(screen.HintText().empty(), !c.hint);
         const float H = c.window.y;
+        const float p = PelluviaController::padding;
         const engine::Object& field = screen.pelInputText->GetObject();
         const auto* area = field.GetComponent<engine::SpriteRenderer>();
         ASSERT_NE(area, nullptr);
-        const float height = area->LocalRect().height;
-        EXPECT_GE(height, c.least * H - 0.5f);
-        EXPECT_LE(height, c.most * H + 0.5f);
-        // The hint's box, a tenth of the height, hangs from just under the page.
         const float pageBottom = field.LocalPosition().y + area->LocalRect().y;
-        EXPECT_GE(pageBottom - 0.15f * H, -H / 2.0f + PelluviaController::NaviBarHeight())
-            << "the hint runs under the bar";
+        const float hintRoom = c.hint ? 2.0f * p + 0.1f * H : 0.0f;
+        EXPECT_NEAR(pageBottom, PelluviaController::NaviBarTopYPos() + 2.0f * p + hintRoom, 0.5f);
+        const engine::Object* hint = screen.GetObject().FindDeep("HintText");
+        ASSERT_NE(hint, nullptr);
+        if (c.hint)
+            EXPECT_GE(hint->Position().y - 0.05f * H, PelluviaController::NaviBarTopYPos() - 0.5f)
+                << "the hint runs under the bar";
+        const engine::Object* rim = screen.GetObject().FindDeep("rim");
+        ASSERT_NE(rim, nullptr);
+        const auto* frame = rim->GetComponent<PelSprite>();
+        ASSERT_NE(frame, nullptr);
+        EXPECT_NEAR(frame->Size().x, area->LocalRect().width + 6.0f, 0.5f);
+        EXPECT_NEAR(frame->Size().y, area->LocalRect().height + 6.0f, 0.5f);
+        EXPECT_NEAR(rim->Position().y, field.Position().y + 3.0f, 0.5f) << "the rim stands round the page";
+        EXPECT_GT(rim->Position().z, field.Position().z) << "the rim lies behind the page";
+        const engine::Color page = area->color;
+        EXPECT_EQ(page.a, 1.0f) << "the page is not see-through";
     }
 }
 
@@ -281,8 +299,10 @@ TEST_F(TaskInputTextTest, TheQuestionAndTheInkpotStandOnALightBand)
         Run(0.5);
         engine::Object* header = screen.GetObject().FindChild("headerArea");
         ASSERT_NE(header, nullptr);
-        const auto* band = header->GetComponentInChildren<PelSprite>();
-        ASSERT_NE(band, nullptr) << "the header has a band";
+        const engine::Object* bandObject = header->FindDeep("band");
+        ASSERT_NE(bandObject, nullptr) << "the header has a band";
+        const auto* band = bandObject->GetComponent<PelSprite>();
+        ASSERT_NE(band, nullptr);
         EXPECT_GE(band->Size().x, 0.9f * window.x);
         const engine::Color light = band->Color();
         EXPECT_GT(light.a, 0.3f);
