@@ -18,6 +18,7 @@
 #include "ui/widgets/InputS.h"
 #include "ui/widgets/PelSprite.h"
 #include "ui/text/UTextCreate.h"
+#include "ui/drawing/SoftShadow.h"
 #include "ui/drawing/WidgetParts.h"
 
 #include "engine/render/Canvas.h"
@@ -372,6 +373,9 @@ void AchievementsHandler::ShowAchievementPopup()
     // sorts among such canvases by its message depth, in front of them.
     popup.AddComponent<engine::Canvas>().overrideSorting = true;
     popupPanelObj = &popup;
+    // Its soft shadow sets it apart from the white title bubble it lies on.
+    SoftShadow::Create(popup, "Shadow", 0.9f * width)
+        .SetLocalPosition({0.0f, -75.0f - SoftShadow::Height() / 2.0f, 0.5f});
 
     if (PelSprite* icon = PelSprite::CreateSpriteFromCollection(
             "Icon", &popup, {50.0f, 50.0f}, "AchievementsIcon", achievement.Id(), false, false, 0.0f, 1.0f,

@@ -12,7 +12,7 @@
 #include "ui/text/IPelText.h"
 #include "ui/widgets/PelSprite.h"
 #include "ui/text/UTextCreate.h"
-#include "ui/drawing/TaskUtilsQuads.h"
+#include "ui/drawing/SoftShadow.h"
 #include "ui/drawing/WidgetParts.h"
 
 #include "engine/core/Object.h"
@@ -22,7 +22,6 @@
 #include "engine/physics/PolygonCollider2D.h"
 #include "engine/render/SlicedSprite.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/render/Texture.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 
 #include <algorithm>
@@ -51,29 +50,6 @@ constexpr std::string_view scoreAnimationName = "1_score";
 
 // The top bar's numbers' drop shadow, in the text's units: right and down, never up.
 constexpr engine::Vec2 numberShadowOffset{2.0f, -2.0f};
-
-// The bar's shadow across the page under it: darkest at the bar's edge (the top row), clear at
-// its foot and fading out towards both ends. Warm dark brown, like the page's own shading.
-std::shared_ptr<engine::Texture> BarShadowTexture()
-{
-    constexpr int across = 64;
-    constexpr int down = 16;
-    constexpr float darkest = 0.26f;
-    auto texture = std::make_shared<engine::Texture>(across, down);
-    for (int y = 0; y < down; ++y)
-    {
-        // Rows go upwards from the bottom: the top row touches the bar.
-        const float t = (static_cast<float>(y) + 0.5f) / down;
-        for (int x = 0; x < across; ++x)
-        {
-            const float edge = std::min(static_cast<float>(x) + 0.5f, across - static_cast<float>(x) - 0.5f);
-            const float ends = std::clamp(edge / 3.0f, 0.0f, 1.0f);
-            texture->SetPixel(x, y, {0.25f, 0.16f, 0.08f, darkest * t * t * ends});
-        }
-    }
-    texture->Apply();
-    return texture;
-}
 
 } // namespace
 
@@ -150,10 +126,7 @@ void ScorePanel::BuildTopBar()
         // The page passes under the bar: a soft shadow, not a cut, where the bar's edge lies
         // over a title.
         if (!AppConfig::naviBarTransparent)
-            if (engine::Object* shadow = TaskUtilsQuads::CreateSpriteQuadRounded(
-                    BarShadowTexture(), {ScreenWidth, ShadowHeight()},
-                    &world->CreateObject("BarShadow", &barObj), {}, 0.0f))
-                shared.topbarShadowObj = shadow;
+            shared.topbarShadowObj = &SoftShadow::Create(barObj, "BarShadow", ScreenWidth);
     }
     if (auto* collider = barObj.GetComponent<engine::BoxCollider>())
     {
@@ -618,14 +591,9 @@ void ScorePanel::PlaceBg()
     if (engine::Object* shadow = shared.topbarShadowObj.Get())
     {
         // The background grows upwards from its y: the shadow hangs below that edge.
-        shadow->SetLocalPosition({0.0f, at.y - ShadowHeight() / 2.0f, at.z});
+        shadow->SetLocalPosition({0.0f, at.y - SoftShadow::Height() / 2.0f, at.z});
         shadow->SetActive(!(isFullyHidden && shared.topbarVisiblePosY <= 0.0f));
     }
-}
-
-float ScorePanel::ShadowHeight()
-{
-    return 1.2f * padding;
 }
 
 void ScorePanel::ResetForTests()

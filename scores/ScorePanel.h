@@ -144,8 +144,6 @@ private:
     // Puts the bar's background at the chosen fill, or full while the bar is down or fully
     // hidden, and its shadow under it (none while the bar rests fully hidden).
     static void PlaceBg();
-    // The shadow's height, in scene units.
-    static float ShadowHeight();
     void PlaceHorizontally();
     void UpdateProgressBarWidth();
     void StepCount(float dt);

@@ -12,6 +12,8 @@
 #include "engine/io/Preferences.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/Drawable.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
@@ -158,6 +160,44 @@ TEST_F(AchievementsHandlerTest, TheRestingPopupCoversOnlyTheTopBarsBand)
         EXPECT_GT(child->Position().y - 25.0f, bandBottom) << part;
         EXPECT_LT(child->Position().y + 25.0f, top) << part;
     }
+}
+
+// The white popup lies on the white title bubble: a soft shadow below its lower edge, drawn
+// over the title too, sets it apart.
+TEST_F(AchievementsHandlerTest, TheRestingPopupCastsASoftShadowOnTheTitleBelowIt)
+{
+    AppCamera::Create(driver.world, 1280, 720);
+    auto& renderer = driver.world.GetOrAddSystem<engine::Renderer>();
+    PelSprite* title = PelSprite::CreateSpriteFromCollection("TaskTitle", nullptr, {900.0f, 120.0f},
+                                                             "ButtonIconCollection", "circleR40", false,
+                                                             false, 0.5f, 1.0f, engine::Anchor::MiddleCenter);
+    ASSERT_NE(title, nullptr);
+    title->GetObject().SetLocalPosition({0.0f, 300.0f, -10.0f});
+    title->GetObject().AddComponent<engine::Canvas>().overrideSorting = true;
+    AchievementsHandler& handler = Handler();
+    handler.UnlockAchievement(Ids::ShareApp, false);
+    StepSeconds(1.0);
+    const engine::Object* popup = handler.Popup();
+    ASSERT_NE(popup, nullptr);
+    const engine::Object* shadow = popup->FindChild("Shadow");
+    ASSERT_NE(shadow, nullptr);
+    const auto* quad = shadow->GetComponent<engine::MeshRenderer>();
+    ASSERT_TRUE(quad && quad->mesh);
+    const engine::Aabb& box = quad->mesh->GetBounds();
+    EXPECT_NEAR(shadow->Position().y + box.max.y, popup->Position().y - 75.0f, 0.01f)
+        << "hanging from the popup's lower edge";
+    EXPECT_LT(box.max.x - box.min.x, 0.7f * PelluviaController::ScreenWidth) << "inside its rounded corners";
+    const auto& order = renderer.DrawOrder();
+    int titleAt = -1;
+    int shadowAt = -1;
+    for (std::size_t i = 0; i < order.size(); ++i)
+    {
+        if (!order[i].drawable) continue;
+        if (&order[i].drawable->GetObject() == &title->GetObject()) titleAt = static_cast<int>(i);
+        if (&order[i].drawable->GetObject() == shadow) shadowAt = static_cast<int>(i);
+    }
+    ASSERT_GE(titleAt, 0);
+    EXPECT_GT(shadowAt, titleAt) << "the shadow is drawn over the title";
 }
 
 TEST_F(AchievementsHandlerTest, NoPopupInMovieModeUntilItEnds)
