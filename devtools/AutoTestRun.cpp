@@ -27,6 +27,7 @@
 #include "platform/WebView.h"
 #include "player/LessonNavigation.h"
 #include "player/LessonScene.h"
+#include "scores/ScorePanel.h"
 #include "settings/Localization.h"
 #include "settings/Settings.h"
 #include "storage/TextureUtils.h"
@@ -824,9 +825,11 @@ void AutoTestRun::StepInLesson()
         PlayWebPage(taskObject);
         WatchPictures(currentRecord);
         if (options.shotEveryScreen && !options.screenshotFolder.empty() && !record.seenShotSaved &&
-            !checkPending && Now() - record.shownAt > seenShotDelay && !ScreenOnItsWay())
+            !checkPending && (record.seenShotProvisional || Now() - record.shownAt > seenShotDelay) &&
+            !ScreenOnItsWay() && SeenShotFinal(record))
         {
             record.seenShotSaved = true;
+            record.seenShotProvisional = false;
             StartRoutine(SeenShotIe(currentRecord));
         }
     }
@@ -1447,8 +1450,17 @@ void AutoTestRun::SaveSeenShot(std::size_t recordIndex, const engine::Texture& f
 {
     TaskRecord& record = records[recordIndex];
     if (!options.shotEveryScreen || options.screenshotFolder.empty() || record.seenShotSaved) return;
-    record.seenShotSaved = true;
+    const bool final = SeenShotFinal(record);
+    if (!final && record.seenShotProvisional) return;
+    record.seenShotSaved = final;
+    record.seenShotProvisional = !final;
     FindingShot::Save(frame, {}, SeenShotFile(record));
+}
+
+bool AutoTestRun::SeenShotFinal(const TaskRecord& record)
+{
+    // Once a shot is kept, only the bar away replaces it: not the bar held down at the reward.
+    return record.seenShotProvisional ? !ScorePanel::TopBarDown() : !ScorePanel::TopBarPassing();
 }
 
 engine::Routine AutoTestRun::SeenShotIe(std::size_t recordIndex)

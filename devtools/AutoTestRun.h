@@ -128,6 +128,9 @@ public:
         // When it was first shown, and whether its unmarked look-over shot was saved.
         double shownAt = 0.0;
         bool seenShotSaved = false;
+        // The shot saved so far caught the top bar passing over the screen after a new score:
+        // a later look with the bar away replaces it.
+        bool seenShotProvisional = false;
     };
 
     // The longest wait for a catalogue, a lesson to open, or the lesson scene to move on
@@ -250,8 +253,12 @@ public:
     std::size_t CheckedRecord();
     // Checks the frame just drawn for the record: after the end of the frame.
     void CheckScreen(std::size_t recordIndex);
-    // Saves the record's unmarked look-over shot once, when the run asks for them.
+    // Saves the record's unmarked look-over shot once, when the run asks for them. What a child
+    // sees most of the time is the screen at rest: a shot that caught the top bar passing over
+    // it after a new score is kept only until a look finds the bar away.
     void SaveSeenShot(std::size_t recordIndex, const engine::Texture& frame);
+    // The look-over shot taken now would be the record's last.
+    static bool SeenShotFinal(const TaskRecord& record);
     std::filesystem::path SeenShotFile(const TaskRecord& record) const;
     // The frame as drawn, or null without pixels to read (no OpenGL context). The frame it is
     // read in is left out of the frame-time log.

@@ -4,6 +4,7 @@
 #include "content/TaskResult.h"
 #include "content/TaskWebViewBehaviour.h"
 #include "content/tasks/TaskError.h"
+#include "scores/ScorePanel.h"
 #include "engine/text/Utf.h"
 #include "settings/Settings.h"
 #include "tests/support/FrameDriver.h"
@@ -171,6 +172,41 @@ TEST_F(AutoTestRunTest, APictureDrawnBetweenTheLooksIsNotMissing)
     for (const AutoTestRun::CheckFailure& failure : record.checks)
         left.push_back(failure.kind + " " + failure.object);
     EXPECT_EQ(left, (std::vector<std::string>{"picture sheep.png", "size boat.png"}));
+}
+
+// The look-over shot shows the screen at rest: not the top bar passing over it after a new
+// score. A screen shot with the bar passing keeps that shot until the bar is away, not when
+// the bar is then held down for the reward.
+TEST_F(AutoTestRunTest, TheLookOverShotWaitsForThePassingTopBar)
+{
+    ::test::FrameDriver driver;
+    struct Case
+    {
+        const char* bar;
+        float shown;
+        bool held;
+        bool finalFirst;
+        bool finalAfterAPassingOne;
+    };
+    const Case cases[] = {
+        {"hidden", 0.0f, false, true, true},
+        {"sliding", 0.5f, false, false, false},
+        {"down until idle", 1.0f, false, false, false},
+        {"held down", 1.0f, true, true, false},
+    };
+    EXPECT_TRUE(AutoTestRun::SeenShotFinal(Played(101, 1))) << "no top bar";
+    ScorePanel::isTopBar = true;
+    ScorePanel::shared.topbarObj = &driver.world.CreateObject("TopBar");
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.bar);
+        ScorePanel::shared.topbarVisiblePosY = c.shown;
+        ScorePanel::ForceStayShown = c.held;
+        AutoTestRun::TaskRecord record = Played(101, 1);
+        EXPECT_EQ(AutoTestRun::SeenShotFinal(record), c.finalFirst);
+        record.seenShotProvisional = true;
+        EXPECT_EQ(AutoTestRun::SeenShotFinal(record), c.finalAfterAPassingOne);
+    }
 }
 
 TEST_F(AutoTestRunTest, ParsesTheExpectedErrorTasks)
