@@ -50,6 +50,8 @@ public:
     void HideLine();
     // Points the faint "guide" at the next dot (none: no guide); call once the dots are placed.
     void ShowGuide();
+    // The faint "guide" object, or null; the dot's child, or the picture base's dot by dot.
+    engine::Object* GuideObject() const { return guideObject.Get(); }
     void ShowPoint(bool show);
     void ShowNextPoint(bool show);
     void RaisePoint(bool raise);

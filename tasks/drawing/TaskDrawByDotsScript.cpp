@@ -227,7 +227,17 @@ bool TaskDrawByDotsScript::BuildPicture(int i, const std::string& svgText)
             if (engine::Object* line = dot->GetObject().FindChild("line"))
                 line->SetLocalScale({0.06f / s, 0.06f / s, 1.0f});
             if (engine::Object* guide = dot->GetObject().FindChild("guide"))
+            {
+                // Dot by dot the dots wait hidden: their faint path stays on the picture beside
+                // them, so the child sees the shape to draw from the start, not two dots on an
+                // empty screen.
+                if (dotByDot)
+                {
+                    guide->SetParent(&base, false);
+                    guide->SetLocalPosition(dot->GetObject().LocalPosition() + guide->LocalPosition());
+                }
                 guide->SetLocalScale({0.04f / s, 0.04f / s, 1.0f});
+            }
             if (auto* sphere = dot->GetObject().GetComponent<engine::SphereCollider>())
                 sphere->radius = 3.4f * DrawingTemplates::dotSpriteSide / 2.0f * dot->dotScale;
             AddDotNumber(*dot, s);
@@ -266,6 +276,8 @@ void TaskDrawByDotsScript::AddDotNumber(DrawingDot& dot, float pictureScale)
     label->SetAlignment(4);
     label->SetTextContainerSize({side, side});
     label->FontSize(dotNumberFontSize);
+    // Bold digits: the thin strokes of the regular face read faint beside the bright dots.
+    label->SetFontStyle(engine::FontStyle::Bold);
     label->SetText(std::to_string(dot.imageIdx + 1));
     // Up and right of the dot, clear of its ring; the picture's scale is undone so that the
     // number keeps its size on screen.

@@ -118,7 +118,7 @@ public:
     bool picturesReady = false;
 
     // The numbers beside the dots: scene units on screen, a deep warm brown.
-    static constexpr float dotNumberFontSize = 26.0f;
+    static constexpr float dotNumberFontSize = 34.0f;
     static constexpr engine::Color dotNumberColor{74.0f / 255.0f, 52.0f / 255.0f, 28.0f / 255.0f, 1.0f};
 
 private:

@@ -18,6 +18,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/SlicedSprite.h"
+#include "engine/render/Text.h"
 #include "engine/resources/Templates.h"
 #include "engine/text/Utf.h"
 
@@ -323,7 +324,7 @@ TEST_F(DotToDotScreenTest, AnOpenPathEndsAtItsLastDot)
 // The figure (the box of its dots), with a margin of six padding units, fits the work area
 // itself (not the smaller quad that takes the touches, nor with its viewport's empty margins):
 // the star's dots span 310 x 292 of its 400-unit square. Fitted by the square, the heart's dots
-// ran into the star's. Each dot carries its number in the joining order.
+// ran into the star's. Each dot carries its number in the joining order, large enough to read.
 TEST_F(DotToDotScreenTest, TheFigureFitsTheWorkAreaAndItsDotsAreNumbered)
 {
     TaskDrawByDotsScript& screen = Open();
@@ -342,6 +343,10 @@ TEST_F(DotToDotScreenTest, TheFigureFitsTheWorkAreaAndItsDotsAreNumbered)
             const auto* text = number->GetComponent<IPelText>();
             ASSERT_NE(text, nullptr);
             EXPECT_EQ(engine::Utf::ToUtf8(text->Text()), std::to_string(dot->imageIdx + 1));
+            // Read at a glance on a phone too: a text line's size on screen (16 pixels at 640 x 360).
+            const auto* letters = number->GetComponent<engine::Text>();
+            ASSERT_NE(letters, nullptr);
+            EXPECT_GE(letters->settings.fontSize * number->LossyScale().y, 32.0f) << dot->imageIdx;
         }
 }
 
@@ -387,7 +392,13 @@ TEST_F(DotToDotScreenTest, DotByDotTheStartShowsWithTheDotToJoinItTo)
     EXPECT_TRUE(Dot(screen, 0, 0).IsPingPong());
     EXPECT_TRUE(Dot(screen, 0, 1).IsPingPong()) << "it pulses with the start, as large";
     for (int k = 2; k < 10; ++k)
+    {
         EXPECT_FALSE(shown(k)) << k;
+        // Its faint path to the next dot shows all the same: the shape waits on the picture.
+        const engine::Object* guide = Dot(screen, 0, k).GuideObject();
+        ASSERT_NE(guide, nullptr);
+        EXPECT_GT(guide->LossyScale().x, 0.02f) << k << ": hidden with its dot";
+    }
     Drag(screen, 0, 0, {1});
     Run(0.5);
     EXPECT_TRUE(Dot(screen, 0, 0).Connected());
