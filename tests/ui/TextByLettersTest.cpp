@@ -18,7 +18,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace pelluvia
@@ -209,6 +212,35 @@ TEST_F(TextByLettersTest, ARightToLeftVerseRunsFromTheRightAndKeepsItsNumbers)
     ASSERT_LT(y(narrow, 10), y(narrow, 0)) << "the last word wraps";
     EXPECT_GT(x(narrow, 7), x(narrow, 10));
     EXPECT_GT(x(narrow, 7), 0.0f) << "the wrapped row starts at its right";
+}
+
+// Every row of a wrapped verse stands in the board's middle, the rows that end before a wrapped
+// word as well as the last: the space after a row's last word is no part of its width.
+TEST_F(TextByLettersTest, EachWrappedRowIsCentred)
+{
+    const std::u16string verses[] = {u"GOD KEEPS HIS PROMISES",
+                                     u"\u0646\u0648\u0631 \u0633\u0644\u0627\u0645 \u0645\u062d\u0628\u0629"};
+    for (const std::u16string& verse : verses)
+    {
+        TextByLetters& board = Make(verse, TextByLetters::viewDefault, u"", u"", u"", {330.0f, 300.0f});
+        ASSERT_EQ(board.verseLettersObjs.size(), verse.size());
+        // Per row (by its y) the leftmost and rightmost letter cell.
+        std::vector<std::pair<float, std::pair<float, float>>> rows;
+        for (std::size_t i = 0; i < verse.size(); ++i)
+        {
+            if (verse[i] == u' ') continue;
+            const engine::Vec3 at = board.verseLettersObjs.at(i).Get()->LocalPosition();
+            auto row = std::find_if(rows.begin(), rows.end(),
+                                    [&](const auto& r) { return std::abs(r.first - at.y) < 1.0f; });
+            if (row == rows.end())
+                rows.push_back({at.y, {at.x, at.x}});
+            else
+                row->second = {std::min(row->second.first, at.x), std::max(row->second.second, at.x)};
+        }
+        ASSERT_GE(rows.size(), 2u) << "the verse wraps";
+        for (const auto& [y, ends] : rows)
+            EXPECT_NEAR(ends.first, -ends.second, 1.0f) << "the row at y " << y << " is centred";
+    }
 }
 
 TEST_F(TextByLettersTest, AWordInBracketsIsTheOnlyOneTyped)

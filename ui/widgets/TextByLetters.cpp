@@ -364,13 +364,27 @@ std::vector<engine::Object*> TextByLetters::CreateLettersFitToWidth(engine::Vec2
         std::size_t end = first;
         while (end < tiles.size() && rowOf[end] == rowOf[first])
             ++end;
-        float cursor = -(rowWidth[static_cast<std::size_t>(rowOf[first])] - gx) / 2.0f;
+        // The spaces that end a row (before the word that wrapped) take no part in centring it:
+        // they stand past its far end.
+        std::size_t shown = end;
+        float trailing = 0.0f;
+        while (shown > first + 1 && (tiles[shown - 1].isSpace || tiles[shown - 1].newLine))
+        {
+            --shown;
+            trailing += tiles[shown].size.x * scale + gx;
+        }
+        float cursor = -(rowWidth[static_cast<std::size_t>(rowOf[first])] - trailing - gx) / 2.0f;
         for (std::size_t k : engine::TextDirection::VisualOrder(
-                 std::u16string_view(letters).substr(first, end - first), rightToLeft))
+                 std::u16string_view(letters).substr(first, shown - first), rightToLeft))
         {
             const Tile& tile = tiles[first + k];
             xOf[first + k] = cursor + tile.size.x * scale / 2.0f;
             cursor += tile.size.x * scale + gx;
+        }
+        for (std::size_t k = shown; k < end; ++k)
+        {
+            xOf[k] = cursor + tiles[k].size.x * scale / 2.0f;
+            cursor += tiles[k].size.x * scale + gx;
         }
         first = end;
     }
