@@ -701,9 +701,27 @@ void TaskClassifyScript::KeepNamesClearOfPictures()
                 names[n] = {name, text};
                 covered = covered || NameCoversPicture(static_cast<int>(n), *name, *text);
             }
-    if (!covered) return;
+    if (!covered && !TextPlacesTakeHeadings(names)) return;
     for (std::size_t n = 0; n < names.size(); ++n)
         if (names[n].first) MoveNameIntoBand(static_cast<int>(n), *names[n].first, *names[n].second);
+}
+
+bool TaskClassifyScript::TextPlacesTakeHeadings(
+    const std::vector<std::pair<engine::Object*, IPelText*>>& names) const
+{
+    // A name across the middle of a tall text place stood against the screen's edge with the
+    // place empty around it; there it heads the place. A short place keeps its name at its side,
+    // since a band along its top would leave the answers too little room.
+    if (isImageMode || task->IsScrollMode()) return false;
+    bool any = false;
+    for (std::size_t n = 0; n < names.size() && n < oGridCellAreas.size(); ++n)
+    {
+        if (!names[n].second) continue;
+        const float band = names[n].second->TextContainerSize().y + PelluviaController::padding;
+        if (engine::BoxCollider::SizeXY(oGridCellAreas[n]).y < headingBandsPerPlace * band) return false;
+        any = true;
+    }
+    return any;
 }
 
 int TaskClassifyScript::GetMinFontSize()

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine
@@ -154,6 +155,10 @@ private:
     void KeepNamesClearOfPictures();
     bool NameCoversPicture(int i, const engine::Object& name, IPelText& text) const;
     void MoveNameIntoBand(int i, engine::Object& name, IPelText& text);
+    // True in text grid mode when every named place is at least `headingBandsPerPlace` name bands
+    // high: the names then head their places instead of standing at their sides.
+    bool TextPlacesTakeHeadings(const std::vector<std::pair<engine::Object*, IPelText*>>& names) const;
+    static constexpr float headingBandsPerPlace = 6.0f;
     int GetMinFontSize();
     engine::Object* CreatePlaceholderBubble(int i);
     void QuestHolderCreate();

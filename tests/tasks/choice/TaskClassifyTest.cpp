@@ -172,40 +172,75 @@ TEST_F(TaskClassifyTest, APlacedTextShowsAtOnceInItsGroupsBubble)
 }
 
 // Groups without colours of their own still show their places, and their names keep off the
-// cell's sides.
+// cell's sides: a tall place is headed by its name, centred along its top, the names of a screen
+// at one height and the answers listed below them; a short place keeps its name at its outer
+// side, clear of the question card in the middle, so that a band along its top does not take
+// its answers' room.
 TEST_F(TaskClassifyTest, PlacesShowAndTheirNamesKeepOffTheEdges)
 {
-    TaskClassifyScript& screen = StartClassify(ClassifyTask());
-    ASSERT_EQ(screen.Cells().size(), 2u);
-    const float p = PelluviaController::padding;
-    for (int i = 0; i < 2; ++i)
+    struct Case
     {
-        SCOPED_TRACE(i);
-        engine::Object* cell = screen.Cells()[static_cast<std::size_t>(i)];
-        ASSERT_NE(cell->FindDeep("BubblePlaceholder_" + std::to_string(i)), nullptr);
-        const engine::Color colour = screen.PlaceholderColor(i);
-        EXPECT_GT(colour.a, 0.8f);
-        EXPECT_LT(std::min({colour.r, colour.g, colour.b}), 0.9f) << "not white on a white page";
-        engine::Object* name = cell->FindChild("GroupName");
-        ASSERT_NE(name, nullptr);
-        auto* text = name->GetComponent<IPelText>();
-        ASSERT_NE(text, nullptr);
-        const auto* box = cell->GetComponent<engine::BoxCollider>();
-        ASSERT_NE(box, nullptr);
-        EXPECT_LE(text->TextContainerSize().x / 2.0f, box->size.x / 2.0f - 1.5f * p);
-        // The name stands on the cell's outer side, clear of the question card in the middle.
-        const bool left = cell->Position().x < 0.0f;
-        EXPECT_EQ(text->Alignment(),
-                  static_cast<int>(left ? TaskUtils::Anchor::MiddleLeft : TaskUtils::Anchor::MiddleRight));
-        ASSERT_NE(screen.Card(), nullptr);
-        const float cardHalf = screen.Card()->GetComponent<engine::BoxCollider>()->size.x / 2.0f;
-        const float cardX = screen.Card()->Position().x;
-        const float nameWidth = text->PreferredWidth();
-        const float outer = name->Position().x + (left ? -1.0f : 1.0f) * text->TextContainerSize().x / 2.0f;
-        const float inner = outer + (left ? nameWidth : -nameWidth);
-        EXPECT_TRUE(left ? inner < cardX - cardHalf : inner > cardX + cardHalf)
-            << "the name ends at " << inner << ", the card spans " << cardX - cardHalf << " .. "
-            << cardX + cardHalf;
+        const char* name;
+        const char* areas;
+        bool headed;
+    };
+    for (const Case& c :
+         {Case{"tall places", "", true},
+          Case{"short places",
+               R"("areas": [{"name": "bubble", "height": 14}, {"name": "work", "height": 26}], )", false}})
+    {
+        SCOPED_TRACE(c.name);
+        std::string json = ClassifyTask();
+        json.replace(json.find(R"("layout")"), std::string(R"("layout")").size(),
+                     c.areas + std::string(R"("layout")"));
+        TaskClassifyScript& screen = StartClassify(json);
+        ASSERT_EQ(screen.Cells().size(), 2u);
+        const float p = PelluviaController::padding;
+        std::vector<float> heights;
+        for (int i = 0; i < 2; ++i)
+        {
+            SCOPED_TRACE(i);
+            engine::Object* cell = screen.Cells()[static_cast<std::size_t>(i)];
+            ASSERT_NE(cell->FindDeep("BubblePlaceholder_" + std::to_string(i)), nullptr);
+            const engine::Color colour = screen.PlaceholderColor(i);
+            EXPECT_GT(colour.a, 0.8f);
+            EXPECT_LT(std::min({colour.r, colour.g, colour.b}), 0.9f) << "not white on a white page";
+            engine::Object* name = cell->FindChild("GroupName");
+            ASSERT_NE(name, nullptr);
+            auto* text = name->GetComponent<IPelText>();
+            ASSERT_NE(text, nullptr);
+            const auto* box = cell->GetComponent<engine::BoxCollider>();
+            ASSERT_NE(box, nullptr);
+            EXPECT_LE(text->TextContainerSize().x / 2.0f, box->size.x / 2.0f - 1.5f * p);
+            heights.push_back(name->Position().y);
+            if (c.headed)
+            {
+                EXPECT_EQ(text->Alignment(), static_cast<int>(TaskUtils::Anchor::MiddleCenter));
+                EXPECT_NEAR(name->Position().x, cell->Position().x, 0.5f);
+                const float top = cell->Position().y + box->size.y / 2.0f;
+                EXPECT_LE(name->Position().y + text->TextContainerSize().y / 2.0f, top + 0.5f);
+                EXPECT_GT(name->Position().y - text->TextContainerSize().y / 2.0f,
+                          cell->Position().y + box->size.y / 4.0f)
+                    << "along the place's top";
+                continue;
+            }
+            const bool left = cell->Position().x < 0.0f;
+            EXPECT_EQ(text->Alignment(), static_cast<int>(left ? TaskUtils::Anchor::MiddleLeft
+                                                               : TaskUtils::Anchor::MiddleRight));
+            ASSERT_NE(screen.Card(), nullptr);
+            const float cardHalf = screen.Card()->GetComponent<engine::BoxCollider>()->size.x / 2.0f;
+            const float cardX = screen.Card()->Position().x;
+            const float nameWidth = text->PreferredWidth();
+            const float outer =
+                name->Position().x + (left ? -1.0f : 1.0f) * text->TextContainerSize().x / 2.0f;
+            const float inner = outer + (left ? nameWidth : -nameWidth);
+            EXPECT_TRUE(left ? inner < cardX - cardHalf : inner > cardX + cardHalf)
+                << "the name ends at " << inner << ", the card spans " << cardX - cardHalf << " .. "
+                << cardX + cardHalf;
+        }
+        EXPECT_NEAR(heights[0], heights[1], 0.01f) << "the names stand at one height";
+        driver.world.Destroy(screen.GetObject());
+        driver.Step(frame);
     }
 }
 
@@ -852,10 +887,10 @@ TEST_F(TaskClassifyTest, AWideGroupPictureIsCroppedToItsCellWhenAsked)
 }
 
 // A group's name stands clear of its picture, and the picture stands a padding unit above its
-// cell's floor: a picture cropped to fill its cell gives up a band along the cell's top for the
-// name and still fills most of the cell's height, and the other group's name goes up with it to
-// one height; a low picture leaves that band free as it is, and a picture that leaves the name's
-// side free keeps its size and the name its place.
+// cell's floor: a picture as high as its tall cell (cropped to fill it, or square) gives up a band
+// along the cell's top for the name heading it and still fills most of the cell's height, and the
+// other group's name stands at the same height; a low picture leaves that band free and keeps its
+// size.
 TEST_F(TaskClassifyTest, AGroupNameStandsClearOfItsPicture)
 {
     struct Case
@@ -867,7 +902,7 @@ TEST_F(TaskClassifyTest, AGroupNameStandsClearOfItsPicture)
     };
     for (const Case& c :
          {Case{"cropped to the cell", 400, 100, true, true}, Case{"low and wide", 400, 100, false, false},
-          Case{"square in a wide cell", 100, 100, false, false}})
+          Case{"square in a wide cell", 100, 100, false, true}})
     {
         SCOPED_TRACE(c.name);
         std::string json = ClassifyTask();
