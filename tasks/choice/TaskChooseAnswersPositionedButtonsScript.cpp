@@ -203,17 +203,23 @@ void TaskChooseAnswersPositionedButtonsScript::SetButtonPositions()
             const engine::Vec3 at = radio->LocalPosition();
             radio->SetLocalPosition({at.x + (right ? a / 2.0f : -a / 2.0f), at.y, at.z});
         }
+        // Places count in the parent's units, so the button's enlargement is taken in.
+        const float k = 1.15f;
+        // At rest the knob stands a margin in from its edge, so that its plate shows whole
+        // instead of as a pill cut by the window; the text keeps that margin further out, so that
+        // it stays beyond the edge until the button comes out.
+        const float m = edgeMargin * u;
         if (engine::Object* label = button.FindChild("Text"))
         {
             const engine::Vec3 at = label->LocalPosition();
-            label->SetLocalPosition({at.x + (right ? 1.0f : -1.0f) * (c / 2.0f + a + u), 1.0f, at.z});
+            label->SetLocalPosition({at.x + (right ? 1.0f : -1.0f) * (c / 2.0f + a + u + m / k), 1.0f, at.z});
         }
         const float width = a + c + 2.0f * u;
         if (sprite) sprite->dimensions = {width, h};
         box->size = {width, h, 1.0f};
         box->center = {right ? width / 2.0f : -width / 2.0f, 0.0f, 0.0f};
         const engine::Vec3 scale = button.LocalScale();
-        button.SetLocalScale(scale * 1.15f);
+        button.SetLocalScale(scale * k);
 
         ItemAnim* anim = button.GetComponent<ItemAnim>();
         AwButtonAnim* aw = button.GetComponent<AwButtonAnim>();
@@ -229,11 +235,6 @@ void TaskChooseAnswersPositionedButtonsScript::SetButtonPositions()
         const float e = h / 2.0f;
         if (y + e > buttonPosYtop) y = buttonPosYtop - e;
         if (y - e < buttonPosYbottom) y = buttonPosYbottom + e;
-        // Places count in the parent's units, so the button's enlargement is taken in.
-        const float k = 1.15f;
-        // At rest the knob stands a margin in from its edge, so that its plate shows whole
-        // instead of as a pill cut by the window.
-        const float m = edgeMargin * u;
         const float startX = right ? W / 2.0f - k * a - m : k * a - W / 2.0f + m;
         const float targetX = right ? startX - k * (c + 2.0f * u) : startX + k * (c + 2.0f * u);
         aw->buttonWidth = k * a;

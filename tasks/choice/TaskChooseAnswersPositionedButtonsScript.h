@@ -35,7 +35,7 @@ public:
     static constexpr std::string_view leftTemplateName = "ButtonLeftPrefab";
     static constexpr std::string_view rightTemplateName = "ButtonRightPrefab";
     // Padding units between a button at rest and its screen edge.
-    static constexpr float edgeMargin = 1.0f;
+    static constexpr float edgeMargin = 2.0f;
 
     void RunAnimOnStart() override;
     void ShowHelper(bool isHint) override;

@@ -126,9 +126,10 @@ TEST_F(PositionedButtonsTest, AButtonIsItsKnobAndItsTextsWidthWide)
     }
 }
 
-// A button at rest is a whole rounded plate round its knob on the screen, ending a padding unit in
-// from the edge it comes from (reaching past it, or ending on it, the window cut it beside the
-// knob); pulled out, its plate still reaches past that edge behind its text.
+// A button at rest is a whole rounded plate round its knob on the screen, ending two padding units
+// in from the edge it comes from (reaching past it, or ending on it, the window cut it beside the
+// knob), its text waiting beyond that edge; pulled out, its plate still reaches past that edge behind its
+// text.
 TEST_F(PositionedButtonsTest, APlateIsWholeOnScreenAtRestAndReachesPastTheEdgePulledOut)
 {
     TaskChooseAnswersPositionedButtonsScript& screen = StartButtons("multiple");
@@ -151,13 +152,20 @@ TEST_F(PositionedButtonsTest, APlateIsWholeOnScreenAtRestAndReachesPastTheEdgePu
         EXPECT_LE(right, W / 2.0f + 0.5f);
         const bool fromRight = Anim(button).text == u"right";
         const float u = PelluviaController::padding;
-        EXPECT_NEAR(fromRight ? right : left, fromRight ? W / 2.0f - u : -W / 2.0f + u, 0.5f)
-            << "it ends a padding unit in from its edge";
+        EXPECT_NEAR(fromRight ? right : left, fromRight ? W / 2.0f - 2.0f * u : -W / 2.0f + 2.0f * u, 0.5f)
+            << "it ends two padding units in from its edge";
         const engine::Vec3 knob = Knob(button).Position();
         const float half =
             Knob(button).GetComponent<engine::BoxCollider>()->size.x * button.LossyScale().x / 2.0f;
         EXPECT_LE(left, knob.x - half);
         EXPECT_GE(right, knob.x + half) << "the knob stands on its plate";
+        const engine::Object& text = *button.FindChild("Text");
+        const float textHalf =
+            text.GetComponent<IPelText>()->TextContainerSize().x * button.LossyScale().x / 2.0f;
+        if (fromRight)
+            EXPECT_GE(text.Position().x - textHalf, W / 2.0f) << "the text waits beyond the edge";
+        else
+            EXPECT_LE(text.Position().x + textHalf, -W / 2.0f) << "the text waits beyond the edge";
     }
     for (const std::size_t i : {std::size_t{0}, std::size_t{1}})
     {
