@@ -12,6 +12,7 @@
 #include "tasks/framework/HandHelper.h"
 #include "tasks/toolkit/AnimStoryProgress.h"
 #include "tasks/toolkit/TaskUtils.h"
+#include "ui/text/IPelText.h"
 #include "ui/widgets/CustomKeyboard.h"
 #include "ui/widgets/InputS.h"
 #include "ui/widgets/MKVLetterScript.h"
@@ -39,19 +40,6 @@ namespace
 bool Contains(std::string_view text, std::string_view part)
 {
     return text.find(part) != std::string_view::npos;
-}
-
-// How much a letter text on `host`, `width` units wide, grows: on a tall window the map's canvas
-// is fitted to the width, so its letters would stand at a little over half the size they have on
-// a wide one. They grow by up to the window's aspect, as far as the window's width less two
-// paddings allows; on a wide window not at all.
-float LetterTextGrowth(const engine::Object& host, float width)
-{
-    const float w = PelluviaController::ScreenWidth;
-    const float h = PelluviaController::ScreenHeight;
-    const float shown = width * std::abs(host.LossyScale().x);
-    if (!(w > 0.0f) || h <= w || !(shown > 0.0f)) return 1.0f;
-    return std::max(1.0f, std::min(h / w, (w - 2.0f * PelluviaController::padding) / shown));
 }
 
 // How far across, in `host`'s units, a text `shownWidth` wide on the window and centred on `host`
@@ -287,13 +275,7 @@ void TaskMapScript::FitFraming(engine::Vec2 viewSize, engine::Vec2 viewAt, float
     const float p = PelluviaController::padding;
     const float halfW = PelluviaController::ScreenWidth / 2.0f;
     const float roomTop = HeaderLowerEdge() - p;
-    float lowest = HasBottomKeyboard()
-                       ? BottomStripCentreY() + BottomStripSize().y / 2.0f + KeyboardPlateMargin()
-                       : PelluviaController::NaviBarTopYPos();
-    // A map with a timeline shows it raised over the bar, which the map always shows.
-    if (const AnimStoryProgress* bar = Progress())
-        lowest = std::max(lowest, bar->RestingY(AnimStoryProgress::ShowMode::up));
-    const float roomBottom = lowest + p;
+    const float roomBottom = LowestFreeY() + p;
     const engine::Vec2 room{2.0f * (halfW - p), roomTop - roomBottom};
     if (!(room.x > 0.0f) || !(room.y > 0.0f)) return;
     const float k =
@@ -318,6 +300,57 @@ void TaskMapScript::FitFraming(engine::Vec2 viewSize, engine::Vec2 viewAt, float
         lpos.y += roomBottom - bottom;
 }
 
+float TaskMapScript::LowestFreeY() const
+{
+    float lowest = HasBottomKeyboard()
+                       ? BottomStripCentreY() + BottomStripSize().y / 2.0f + KeyboardPlateMargin()
+                       : PelluviaController::NaviBarTopYPos();
+    // A map with a timeline shows it raised over the bar, which the map always shows.
+    if (const AnimStoryProgress* bar = Progress())
+        lowest = std::max(lowest, bar->RestingY(AnimStoryProgress::ShowMode::up));
+    return lowest;
+}
+
+void TaskMapScript::GrowLetterText(TextByLetters& text, const engine::Object& host, engine::Vec2 size,
+                                   engine::Vec3 tail) const
+{
+    engine::Object& board = text.GetObject();
+    const float hostScale = std::abs(host.LossyScale().y);
+    const engine::Object* first =
+        text.verseLettersObjs.empty() ? nullptr : text.verseLettersObjs.front().Get();
+    const float shownCell =
+        first ? TextByLetters::cellHeight * std::abs(first->LocalScale().y) * hostScale : 0.0f;
+    if (!(shownCell > 0.0f) || !(size.x > 0.0f) || !(size.y > 0.0f)) return;
+    const float p = PelluviaController::padding;
+    // The board's lower edge and tail tip in the screen's space: the board hangs from its upper
+    // edge at the host's top.
+    const engine::Object& screen = GetObject();
+    const float lower = screen.InverseTransformPoint(host.TransformPoint({0.0f, -size.y / 2.0f, 0.0f})).y;
+    const float tip = screen.InverseTransformPoint(host.TransformPoint(tail)).y;
+    const engine::Vec2 shown = size * hostScale;
+    const float top = HeaderLowerEdge() - p;
+    // The lowest the board may reach: above the keyboard or the bar, and above the figure its
+    // tail points at, so that the tail still reaches out of it.
+    float bottom = LowestFreeY() + p;
+    if (tail != engine::Vec3(0.0f) && tip < lower) bottom = std::max(bottom, std::min(lower, tip + 3.0f * p));
+    // The cells grow to a size a child reads at a glance, as far as the window's width and the
+    // room between the header and that lowest line allow, the bubble taking at most a little
+    // under half the window's height; never smaller than the lesson drew them.
+    const float room = std::min(top - bottom, 0.45f * PelluviaController::ScreenHeight);
+    const float grow =
+        std::max(1.0f, std::min({shownLetterCell / shownCell,
+                                 (PelluviaController::ScreenWidth - 2.0f * p) / shown.x, room / shown.y}));
+    if (!(grow > 1.0f)) return;
+    // Up from its lower edge, into the sky rather than over the figures below; down as far as
+    // it must to stay under the header; across as far as it must to stay inside the window.
+    const float down = std::max(0.0f, lower + grow * shown.y - top);
+    const float across = InsideWindowShift(host, shown.x * grow);
+    board.SetLocalScale({grow, grow, 1.0f});
+    board.SetLocalPosition(board.LocalPosition() +
+                           engine::Vec3{across, (grow - 1.0f) * size.y - down / hostScale, 0.0f});
+    text.AimTail(tail);
+}
+
 TextByLetters* TaskMapScript::CreateTextByLettersObj(engine::Object& host, const storyImage& image,
                                                      int textId, engine::Vec2 tail)
 {
@@ -333,22 +366,18 @@ TextByLetters* TaskMapScript::CreateTextByLettersObj(engine::Object& host, const
     colors.bubbleColor = ColorUtils::HexToColor(image.textBubbleColorHex, "map text");
     const auto* box = host.GetComponent<engine::BoxCollider2D>();
     const engine::Vec2 size = box ? box->size : image.size;
-    // The text hangs from its upper edge; it grows up from its lower edge instead, into the sky
-    // rather than over the figures below it, and moves across as far as it must to stay inside
-    // the window. Its tail, beside it on the host, keeps its base at that lower edge.
-    const float grow = LetterTextGrowth(host, size.x);
-    const float across =
-        grow > 1.0f ? InsideWindowShift(host, size.x * grow * std::abs(host.LossyScale().x)) : 0.0f;
     TextByLetters* text = TextByLetters::CreateInstance(
         &host, image.textContent, false, size, {0.0f, 0.0f}, 4, colors, {}, {}, TextByLetters::viewDefault,
         [this](int idx, int id) { OnClickLetter(idx, id); }, {tail.x, tail.y, 0.0f});
     if (!text) return nullptr;
-    engine::Object& textObject = text->GetObject();
-    textObject.SetLocalScale({grow, grow, 1.0f});
-    textObject.SetLocalPosition(textObject.LocalPosition() +
-                                engine::Vec3{across, (grow - 1.0f) * size.y, 0.0f});
     text->id = textId;
     text->InitLettersObjs({}, false, {3.0f, 3.0f}, 5.0f, true);
+    // Bold letters stay legible on their pale cells when a map stands small on a phone.
+    for (const auto& cell : text->verseLettersObjs)
+        if (engine::Object* letter = cell.Get() ? cell.Get()->FindChild("letterText") : nullptr)
+            if (IPelText* glyphs = letter->GetComponent<IPelText>())
+                glyphs->SetFontStyle(engine::FontStyle::Bold);
+    GrowLetterText(*text, host, size, {tail.x, tail.y, 0.0f});
     text->resultChars = LoadTextByLettersResult(textId);
     text->PreProcessingLetterObjects();
     text->SubscribeOnCheckAllCorrect(*this, [this](bool, bool isLoad, int) { CheckAllCorrect(isLoad); });

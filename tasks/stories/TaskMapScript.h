@@ -35,6 +35,9 @@ class TaskMapScript final : public TaskAnimatedStoryScript
 public:
     // Seconds in which a second tap on the map is dropped.
     static constexpr float clickGuard = 0.2f;
+    // The height, screen units, to which a letter text's cells (TextByLetters::cellHeight at
+    // scale 1) grow where the room allows: their letters stand at about 53 units.
+    static constexpr float shownLetterCell = 76.0f;
 
     void Start() override;
     void Update() override;
@@ -74,6 +77,14 @@ protected:
 private:
     TextByLetters* CreateTextByLettersObj(engine::Object& host, const storyImage& image, int textId,
                                           engine::Vec2 tail);
+    // Scales a letter text laid out in its host's `size` box so that its cells reach
+    // shownLetterCell, inside the window's sides, under the header and above LowestFreeY and
+    // the figure its tail (host units) points at; re-aims the tail. Never shrinks it.
+    void GrowLetterText(TextByLetters& text, const engine::Object& host, engine::Vec2 size,
+                        engine::Vec3 tail) const;
+    // The screen's y (screen units) above which the map's figures and texts stand: the top of
+    // the keyboard's plate at the bottom, else of the bar, or of the raised timeline.
+    float LowestFreeY() const;
     // Some object's first keyboard entry puts its keyboard in the strip at the bottom.
     bool HasBottomKeyboard() const;
     // A plate behind the keys of the keyboard in the bottom strip, as wide as the keys need.

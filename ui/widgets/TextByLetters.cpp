@@ -125,25 +125,10 @@ TextByLetters* TextByLetters::CreateInstance(engine::Object* parentTrf, std::u16
     background->SetColor(board.bgColor);
     object.SetLocalPosition({0.0f, size.y / 2.0f, -1.0f});
 
-    const float p = PelluviaController::padding;
     if (tail)
     {
         tail->SetColor(background->Color());
-        const engine::Vec3 at = object.LocalPosition();
-        const float baseY = tilePosition.y > at.y ? at.y - 1.5f * p : at.y - size.y + 1.5f * p;
-        const engine::Vec3 base{at.x, baseY, at.z};
-        engine::Object& tailObject = tail->GetObject();
-        tailObject.SetLocalPosition(base);
-        const float dx = tilePosition.x - base.x;
-        const float dy = tilePosition.y - base.y;
-        const float length = std::sqrt(dx * dx + dy * dy);
-        // A long tail keeps a wedge's proportions, a third as wide at its base as it is long (up
-        // to a third of the bubble): at a fixed width it read as a stray line across the scene.
-        const float width = std::max(3.0f * p, std::min(length / 3.0f, size.x / 3.0f));
-        tail->SetSize({width, length});
-        // The collection's tail points down: it hangs from its wide upper edge at the base, turned
-        // so that its point reaches the tail position.
-        tailObject.SetLocalEulerAngles({0.0f, 0.0f, std::atan2(dy, dx) * 57.29578f + 90.0f});
+        board.AimTail(tilePosition);
     }
 
     const float parentY = parentTrf ? parentTrf->LocalPosition().y : 0.0f;
@@ -157,6 +142,32 @@ TextByLetters* TextByLetters::CreateInstance(engine::Object* parentTrf, std::u16
     if (currIdxCb) board.OnCurrLetterIdx.Subscribe(board, std::move(currIdxCb));
     board.PreprossesVerseStr(text, taskMissingLetters, taskRemainingLetters);
     return &board;
+}
+
+void TextByLetters::AimTail(engine::Vec3 tilePosition)
+{
+    PelSprite* tail = tailSpr.Get();
+    if (!tail) return;
+    // The board as it stands in its parent: its upper centre, its height and width there.
+    const engine::Object& object = GetObject();
+    const engine::Vec3 at = object.LocalPosition();
+    const float k = std::abs(object.LocalScale().y);
+    const float height = areaSize.y * k;
+    const float p = PelluviaController::padding * k;
+    const float baseY = tilePosition.y > at.y ? at.y - 1.5f * p : at.y - height + 1.5f * p;
+    const engine::Vec3 base{at.x, baseY, at.z};
+    engine::Object& tailObject = tail->GetObject();
+    tailObject.SetLocalPosition(base);
+    const float dx = tilePosition.x - base.x;
+    const float dy = tilePosition.y - base.y;
+    const float length = std::sqrt(dx * dx + dy * dy);
+    // A long tail keeps a wedge's proportions, a third as wide at its base as it is long (up
+    // to a third of the bubble): at a fixed width it read as a stray line across the scene.
+    const float width = std::max(3.0f * p, std::min(length / 3.0f, areaSize.x * k / 3.0f));
+    tail->SetSize({width, length});
+    // The collection's tail points down: it hangs from its wide upper edge at the base, turned
+    // so that its point reaches the tail position.
+    tailObject.SetLocalEulerAngles({0.0f, 0.0f, std::atan2(dy, dx) * 57.29578f + 90.0f});
 }
 
 void TextByLetters::PreprossesVerseStr(std::u16string_view text, std::u16string_view taskMissingLetters,

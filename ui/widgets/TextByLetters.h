@@ -71,6 +71,12 @@ public:
                                          std::u16string_view taskRemainingLetters, int keyVerseView,
                                          std::function<void(int, int)> currIdxCb, engine::Vec3 tilePosition);
 
+    // Lays the board's tail (when it has one) from the board's lower edge, or from its upper edge
+    // for a point above the board, to tilePosition, in the parent's space; the board's present
+    // position and scale in its parent count, so a board moved or scaled after creation re-aims
+    // its tail by this.
+    void AimTail(engine::Vec3 tilePosition);
+
     // Lays the cells out, shrinking a board that is not scrollable by steps of 0.05 until it
     // fits (or the scale reaches 0.1). btnsObjs are the keyboard's key objects (a "Text" child
     // or the key's text gives its letter) whose positions become the cells' fly targets.

@@ -403,40 +403,62 @@ TEST_F(TaskMapScriptTest, TheBottomKeyboardStandsOnAPlateBehindItsKeys)
     EXPECT_EQ(renderer->material->color.a, 1.0f) << "nothing of the map shows through";
 }
 
-// A letter text stands at the same size on a tall window as on a wide one: there the canvas is
-// fitted to the width, and the text grows back as far as the window's width allows, up from its
-// lower edge and in from a side it would pass.
-TEST_F(TaskMapScriptTest, ALetterTextKeepsItsSizeOnATallWindow)
+// A letter text's cells grow to a size read at a glance on a wide window and on a tall one (where
+// the canvas is fitted to the width), inside the window, under the header and above the keyboard,
+// its tail re-aimed from its lower edge at the figure; cells already that large keep the lesson's
+// size.
+TEST_F(TaskMapScriptTest, ALetterTextGrowsToAReadableSizeOnEveryWindow)
 {
     struct Case
     {
         float width, height;
+        engine::Vec2 box; // the text's box on the 1600 x 900 canvas
         bool grows;
     };
-    // The 1600 x 900 canvas fills a 1280 x 720 window at 0.8. The text's 200-unit box stands
-    // 700 canvas units left of the framing's middle, at the wide window's left side.
-    for (const Case c : {Case{1280.0f, 720.0f, false}, Case{720.0f, 1280.0f, true}})
+    for (const Case c :
+         {Case{1280.0f, 720.0f, {250.0f, 120.0f}, true}, Case{720.0f, 1280.0f, {250.0f, 120.0f}, true},
+          Case{1280.0f, 720.0f, {1400.0f, 300.0f}, false}})
     {
         SCOPED_TRACE(c.height);
+        SCOPED_TRACE(c.box.x);
         PelluviaController::ScreenWidth = c.width;
         PelluviaController::ScreenHeight = c.height;
-        TaskMapScript& screen = StartWithBottomKeyboard();
-        const TextByLetters* text = screen.GetObject().GetComponentInChildren<TextByLetters>(true);
-        ASSERT_NE(text, nullptr);
-        const engine::Object& board = text->GetObject();
-        const float scale = board.LossyScale().x;
-        EXPECT_NEAR(scale, 0.8f, 1e-3f);
-        if (c.grows)
+        storyImage text = Object("20", "insert_ltrs1_2", {1400, 650});
+        text.size = c.box;
+        text.textContent = u"Go to (Nineveh)";
+        storyImage house = Object("21", "tail_ltrs1", {1900, 1000});
+        map.storyImages = {text, house, Object("22", "keyb_bottom", {800, 800})};
+        TaskMapScript& screen = Start();
+        const TextByLetters* board = screen.GetObject().GetComponentInChildren<TextByLetters>(true);
+        ASSERT_NE(board, nullptr);
+        const engine::Object& object = board->GetObject();
+        const engine::Object& host = *object.Parent();
+        const float scale = object.LossyScale().y;
+        const float cell =
+            TextByLetters::cellHeight * board->verseLettersObjs.front().Get()->LocalScale().y * scale;
+        if (!c.grows)
         {
-            const engine::Object& host = *board.Parent();
-            // The board hangs from its upper edge: its lower edge stays where the host's box ends.
-            const float lower = board.Position().y - 200.0f * scale;
-            EXPECT_NEAR(lower, host.Position().y - 100.0f * host.LossyScale().x, 0.01f)
-                << "grown up from its lower edge";
-            EXPECT_GE(board.Position().x - 100.0f * scale,
-                      -c.width / 2.0f + PelluviaController::padding - 0.01f)
-                << "inside the window";
+            EXPECT_NEAR(scale, host.LossyScale().y, 1e-4f) << "large letters keep their size";
+            driver.world.Destroy(screen.GetObject());
+            Run(0.1);
+            continue;
         }
+        EXPECT_NEAR(cell, TaskMapScript::shownLetterCell, 0.5f) << "grown to a readable size";
+        const float p = PelluviaController::padding;
+        const engine::Vec2 half{board->areaSize.x * scale / 2.0f, board->areaSize.y * scale};
+        const engine::Vec3 at = object.Position(); // the board's upper centre
+        EXPECT_GE(at.x - half.x, -c.width / 2.0f + p - 0.01f) << "inside the window's left side";
+        EXPECT_LE(at.x + half.x, c.width / 2.0f - p + 0.01f) << "inside the window's right side";
+        if (const BubbleUI_Script* header = screen.GetObject().GetComponentInChildren<BubbleUI_Script>())
+            EXPECT_LE(at.y, header->GetObject().Position().y - header->BubbleSize().y / 2.0f + 0.01f)
+                << "under the header";
+        EXPECT_GE(at.y - half.y, screen.GetObject().FindChild("keybObj")->Position().y)
+            << "above the keyboard";
+        // The tail hangs from the board's lower edge and reaches down towards the house.
+        ASSERT_TRUE(board->tailSpr.Get());
+        const engine::Object& tail = board->tailSpr.Get()->GetObject();
+        EXPECT_NEAR(tail.Position().y, at.y - half.y + 1.5f * p * scale, 0.5f) << "from the lower edge";
+        EXPECT_LT(std::sin((tail.LocalEulerAngles().z - 90.0f) / 57.29578f), 0.0f) << "pointing down";
         driver.world.Destroy(screen.GetObject());
         Run(0.1);
     }
