@@ -40,8 +40,15 @@ constexpr float iconWidth = 128.0f;
 // The hint hand stands to the right of its fingertip, about 115 units: the switch keeps that
 // room from the screen's edge so that the hand on its knob stays whole.
 constexpr float handRoom = 80.0f;
-// Statements read at body size; the default text object's size was a caption's.
-constexpr float statementFontSize = 30.0f;
+// Statements read at body size, still 18 pixels on a phone's small screen; the default text
+// object's size was a caption's.
+constexpr float statementFontSize = 36.0f;
+// The label over a switch names its state at a child's reading size (a lone "?" is a small
+// glyph), smaller only for a long label of the task's own.
+constexpr float labelFontSize = 34.0f;
+constexpr float labelFontSizeMin = 22.0f;
+// A line of the label's largest size, over the switch.
+constexpr float labelHeight = 46.0f;
 // Unchosen statement text: dark grey, since (0.4, 0.4, 0.4) read as faint on the white plates.
 constexpr float textGrey = 0.25f;
 
@@ -223,9 +230,9 @@ void TaskChooseAnswersToggleScript::CreateAnswerObjects(
         {
             label->SetColor(textColor);
             label->SetAlignment(static_cast<int>(TaskUtils::Anchor::MiddleCenter));
-            label->SetTextContainerSize({2.0f * p + switchWidth, 40.0f});
+            label->SetTextContainerSize({2.0f * p + switchWidth, labelHeight});
             label->SetHorizontalOverflow(0);
-            label->FontSize(20.0f, 16.0f);
+            label->FontSize(labelFontSize, labelFontSizeMin);
             label->SetText(std::u16string_view(toggleTextUnknown));
             if (engine::Object* labelObject = TextObject(label))
                 labelObject->SetLocalPosition({0.0f, 20.0f + switchHeight / 2.0f, 0.0f});

@@ -100,6 +100,31 @@ TEST_F(TaskChooseAnswersToggleTest, EachPlateIsAStatementRowWithASwitchAtUnknown
     }
 }
 
+// The statements and the labels over the switches stay readable on a phone's small screen, where a
+// scene unit is half a pixel: body text of 36 and labels of at least 22 units.
+TEST_F(TaskChooseAnswersToggleTest, StatementsAndSwitchLabelsReadAtAChildsSize)
+{
+    UseTask(ToggleTask(R"("toggle_texts": "Yes;No;?", )"));
+    auto& screen = Start<TaskChooseAnswersToggleScript>();
+    ASSERT_EQ(screen.answerObjects.size(), 3u);
+    for (int i = 0; i < 3; ++i)
+    {
+        SCOPED_TRACE(i);
+        const IPelText* statement =
+            screen.answerObjects[static_cast<std::size_t>(i)]->GetComponentInChildren<IPelText>(true);
+        ASSERT_NE(statement, nullptr);
+        EXPECT_GE(statement->GetFontSize(), 36.0f);
+        const IPelText* label =
+            screen.ToggleAt(i)->GetObject().FindChild("ToggleTextUI")->GetComponent<IPelText>();
+        EXPECT_GE(label->GetFontSize(), 30.0f) << "the unknown label";
+    }
+    EXPECT_GT(Slide(screen, 0, States::On), 0.0);
+    const IPelText* label =
+        screen.ToggleAt(0)->GetObject().FindChild("ToggleTextUI")->GetComponent<IPelText>();
+    EXPECT_EQ(label->Text(), u"Yes");
+    EXPECT_GE(label->GetFontSize(), 22.0f) << "the yes label";
+}
+
 TEST_F(TaskChooseAnswersToggleTest, TheSwitchesAreChecked02SecondsAfterTheLastChange)
 {
     UseTask(ToggleTask());
