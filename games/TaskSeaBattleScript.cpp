@@ -231,10 +231,10 @@ void TaskSeaBattleScript::CreateFooterPlate(engine::Object& footer, float s)
     if (!camera) return;
     const float p = PelluviaController::padding;
     // Around the laid-out controls: the fire button's foot lies at -80 - 60 s and the hint
-    // wheel's frame top at 105 + p / 2.
+    // wheel's frame top at hintFrameTop + p / 2.
     const float halfWidth = FooterHalfWidth(s);
     const float bottom = -80.0f - 60.0f * s - p;
-    const float top = 105.0f + 1.5f * p;
+    const float top = hintFrameTop + 1.5f * p;
     // Behind the wheels' frames and drums (z 0 and nearer), in front of the lesson's picture.
     GameShapes::Panel(footer, "footerPlate", {0.0f, (top + bottom) / 2.0f, 5.0f},
                       {2.0f * halfWidth, top - bottom}, camera->backgroundColor, 0.3f);
@@ -366,8 +366,10 @@ void TaskSeaBattleScript::CreateFooterArea()
                             {0.0f, 0.0f, 90.0f}, false, false, ColorUtils::HexToColor(rowDrumHex));
     oWheelCoorG = makeWheel("CoorGAdj", {115.0f * s, -80.0f, 0.0f}, {90.0f * s, 45.0f, 90.0f * s},
                             engine::Vec3(0.0f), false, false, ColorUtils::HexToColor(columnDrumHex));
-    oWheelHelp = makeWheel("HelpAdj", {0.0f, 60.0f, 0.0f}, {520.0f * s, 45.0f, 520.0f * s},
-                           engine::Vec3(0.0f), false, true, ColorUtils::HexToColor("F3F0E6"));
+    // The taller hint drum hangs lower, so that its frame keeps its top under the plate's.
+    oWheelHelp = makeWheel("HelpAdj", {0.0f, hintFrameTop - hintDrumHeight, 0.0f},
+                           {520.0f * s, hintDrumHeight, 520.0f * s}, engine::Vec3(0.0f), false, true,
+                           ColorUtils::HexToColor("F3F0E6"));
     std::vector<std::u16string> letterPoints;
     for (char16_t c : letters)
         letterPoints.push_back(std::u16string(1, c));
@@ -396,7 +398,7 @@ void TaskSeaBattleScript::CreateFooterArea()
                              false);
     if (WheelAiming* wheel = oWheelHelp.Get())
     {
-        wheel->CreatePointsW(8, hintPoints, {0.0f, 0.0f, 0.0f, 0.8f}, 35.0f, true, {}, 1.0f, false);
+        wheel->CreatePointsW(8, hintPoints, {0.0f, 0.0f, 0.0f, 0.8f}, hintFontSize, true, {}, 1.0f, false);
         const engine::Vec2 frame = wheel->WheelFrameSize();
         wheel->SetWheelFrameSize({frame.x + p, frame.y + p});
         wheel->SetAimSize({15.0f, 23.0f});

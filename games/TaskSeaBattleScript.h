@@ -74,6 +74,12 @@ public:
     // column numbers.
     static constexpr std::string_view rowDrumHex = "4A1218";
     static constexpr std::string_view columnDrumHex = "0A3560";
+    // The hint drum's height and its entries' letters, units: a hint ("W(2,2)") is what the child
+    // reads to aim, so it reads at a heading's size, a third taller than the other drums' labels.
+    static constexpr float hintDrumHeight = 55.0f;
+    static constexpr float hintFontSize = 44.0f;
+    // Where the hint wheel's frame ends at the top in the footer, half a padding below, units.
+    static constexpr float hintFrameTop = 105.0f;
     // The most the footer's wheels and fire button grow on a tall window with room to spare.
     static constexpr float footerMaxFit = 1.25f;
 

@@ -6,6 +6,7 @@
 #include "tests/support/app/TestScreen.h"
 #include "tests/support/LogCapture.h"
 #include "tests/tasks/letters/LettersFixture.h"
+#include "ui/text/IPelText.h"
 #include "ui/widgets/CircleTimerScript.h"
 #include "ui/widgets/PelSprite.h"
 #include "ui/widgets/WheelAiming.h"
@@ -239,6 +240,30 @@ TEST_F(TaskSeaBattleTest, EachCoordinateDrumWearsItsNumbersHue)
     EXPECT_GT(columns.b, 1.5f * columns.r) << "the column drum is blue";
     for (const engine::Color& c : {rows, columns})
         EXPECT_GE(ColorUtils::ContrastRatio(c, engine::Color{1.0f, 1.0f, 1.0f, 1.0f}), 10.0f) << "deep";
+}
+
+// A hint ("W(2,2)") is what the child reads to aim: its letters read at a heading's size, a
+// good deal larger than the 35 units that drew them at 17 pixels on a phone, and stand inside
+// their drum.
+TEST_F(TaskSeaBattleTest, TheHintsReadAtAHeadingsSizeInsideTheirDrum)
+{
+    TaskSeaBattleScript& screen = Open();
+    const WheelAiming* wheel = screen.HintWheel();
+    ASSERT_NE(wheel, nullptr);
+    const float fit = screen.FireButtonObject()->Parent()->LossyScale().y;
+    ASSERT_FALSE(wheel->Points().empty());
+    for (engine::Object* point : wheel->Points())
+    {
+        const engine::Object* label = point->FindChild("Text");
+        ASSERT_NE(label, nullptr);
+        const auto* letters = label->GetComponent<engine::Text>();
+        ASSERT_NE(letters, nullptr);
+        EXPECT_GE(letters->settings.fontSize * label->LossyScale().y / fit, 44.0f);
+        IPelText* text = label->GetComponent<IPelText>();
+        ASSERT_NE(text, nullptr);
+        EXPECT_LE(text->PreferredHeight() * label->LossyScale().y / label->LocalScale().y / fit,
+                  TaskSeaBattleScript::hintDrumHeight + 2.0f);
+    }
 }
 
 // A tall window leaves room round the footer: its wheels and fire button grow into it, their
