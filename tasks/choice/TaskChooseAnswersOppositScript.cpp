@@ -32,6 +32,9 @@ namespace pelluvia
 namespace
 {
 
+// Units round the cards and between them.
+constexpr float cardGap = 20.0f;
+
 void Caption(engine::Object& bubble, const std::string& name, const std::string& text, engine::Vec3 at,
              bool turned)
 {
@@ -123,9 +126,16 @@ void TaskChooseAnswersOppositScript::CreateAnswersButtons(
     if (!prefObj) return;
     const std::vector<std::shared_ptr<engine::Texture>> backs =
         texturesOpp ? *texturesOpp : std::vector<std::shared_ptr<engine::Texture>>();
+    // The grid for the frame's plates left round cards small in a row down a tall window: the
+    // cards take the grid in which they grow largest.
+    const engine::Vec2 grid =
+        LargestCardGrid(BoxSize(parentArea), static_cast<int>(textures.size()), cardGap,
+                        {static_cast<float>(columnCount), static_cast<float>(rowCount)});
+    columnCount = static_cast<int>(grid.x);
+    rowCount = static_cast<int>(grid.y);
     answerObjects =
         TaskUtils::CreateCircleSpriteInArea(*prefObj, prefSize, textures, backs, parentArea, columnCount,
-                                            rowCount, {20.0f, 20.0f}, -65.0f, engine::Vec3(0.0f));
+                                            rowCount, engine::Vec2(cardGap), -65.0f, engine::Vec3(0.0f));
     for (std::size_t i = 0; i < answerObjects.size() && i < answers.size(); ++i)
     {
         engine::Object& card = *answerObjects[i];
@@ -162,6 +172,34 @@ void TaskChooseAnswersOppositScript::CreateAnswersButtons(
     }
     isSelectOnUpButton = true;
     TaskUtils::DestroyTrf(prefObj);
+}
+
+engine::Vec2 TaskChooseAnswersOppositScript::LargestCardGrid(engine::Vec2 area, int count, float gap,
+                                                             engine::Vec2 given)
+{
+    const auto side = [&](int columns, int rows)
+    {
+        const float across = (area.x - gap * static_cast<float>(columns + 1)) / static_cast<float>(columns);
+        const float down = (area.y - gap * static_cast<float>(rows + 1)) / static_cast<float>(rows);
+        return std::min(across, down);
+    };
+    if (count <= 0) return given;
+    const int givenColumns = static_cast<int>(given.x);
+    const int givenRows = static_cast<int>(given.y);
+    engine::Vec2 best = given;
+    float largest = givenColumns >= 1 && givenRows >= 1 && givenColumns * givenRows >= count
+                        ? side(givenColumns, givenRows)
+                        : -1.0f;
+    for (int columns = 1; columns <= count; ++columns)
+    {
+        const int rows = (count + columns - 1) / columns;
+        if (const float s = side(columns, rows); s > largest + 0.5f)
+        {
+            largest = s;
+            best = {static_cast<float>(columns), static_cast<float>(rows)};
+        }
+    }
+    return best;
 }
 
 bool TaskChooseAnswersOppositScript::IsFrontUp(int idx) const

@@ -1915,11 +1915,12 @@ TaskUtils::CreateCircleSpriteInArea(const engine::Object& instantObj, engine::Ve
         columnCount = (n + rowCount - 1) / rowCount;
     const engine::Rect rect{0.0f, 0.0f, area.x, area.y};
     std::vector<engine::Vec2> positions(static_cast<std::size_t>(n), engine::Vec2(0.0f));
+    // A shorter last row stands in the middle under the others, not against the left.
     const float s =
         rowCount >= 1 && columnCount >= 1
             ? CalcScaleIcon::GetObjsScaleToFitArea(sizeObj, n, columnCount, rowCount, false, iconPaddings,
                                                    iconPaddings, rect, 2.0f, positions,
-                                                   CalcScaleIcon::Anchor::MiddleCenter, false)
+                                                   CalcScaleIcon::Anchor::MiddleCenter, true)
             : CalcScaleIcon::GetObjsScaleToFitArea(std::vector<engine::Vec2>(positions.size(), sizeObj),
                                                    iconPaddings, rect, positions, iconPaddings, 2.0f,
                                                    CalcScaleIcon::Anchor::MiddleCenter);

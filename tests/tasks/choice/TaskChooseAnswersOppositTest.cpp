@@ -12,7 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <vector>
 
 namespace pelluvia::test
 {
@@ -169,6 +172,48 @@ TEST_F(TaskChooseAnswersOppositTest, WithTheDefaultAreasTheCardsTakeBothWorkArea
     EXPECT_NEAR(engine::BoxCollider::SizeXY(&work).y, 0.6f * PelluviaController::ScreenHeight, 1.0f);
     for (const engine::Object* card : screen.answerObjects)
         EXPECT_NEAR(card->Position().y, work.Position().y, 1.0f);
+}
+
+// The cards take the grid in which they grow largest: three stand in a row across a wide window,
+// and down a tall one two stand over the third, which stands in the middle under them, where a
+// column of three left each card a third of the area's height.
+TEST_F(TaskChooseAnswersOppositTest, TheCardsGrowAsLargeAsTheWorkAreaLets)
+{
+    struct Case
+    {
+        const char* name;
+        float width, height;
+        int columns, rows;
+    };
+    for (const Case& c : {Case{"landscape", 1280.0f, 720.0f, 3, 1}, Case{"portrait", 720.0f, 1280.0f, 2, 2}})
+    {
+        SCOPED_TRACE(c.name);
+        PelluviaController::ScreenWidth = c.width;
+        PelluviaController::ScreenHeight = c.height;
+        TaskChooseAnswersOppositScript& screen = StartCards("single");
+        ASSERT_EQ(screen.answerObjects.size(), 3u);
+        const engine::Object& work = *screen.WorkArea();
+        const engine::Vec2 area = engine::BoxCollider::SizeXY(&work);
+        std::vector<float> ys;
+        for (const engine::Object* card : screen.answerObjects)
+        {
+            const float side = card->GetComponent<engine::BoxCollider>()->size.x * card->LossyScale().x;
+            const float most =
+                std::min(area.x / static_cast<float>(c.columns), area.y / static_cast<float>(c.rows));
+            EXPECT_GT(side, 0.75f * most) << "the card fills its share of the area";
+            if (std::find_if(ys.begin(), ys.end(),
+                             [&](float y) { return std::abs(y - card->Position().y) < 1.0f; }) == ys.end())
+                ys.push_back(card->Position().y);
+        }
+        EXPECT_EQ(ys.size(), static_cast<std::size_t>(c.rows));
+        if (c.rows == 2)
+            EXPECT_NEAR(screen.answerObjects[2]->Position().x, work.Position().x, 1.0f)
+                << "the third in the middle";
+        driver.world.Destroy(screen.GetObject());
+        driver.Step(frame);
+    }
+    PelluviaController::ScreenWidth = 1280.0f;
+    PelluviaController::ScreenHeight = 720.0f;
 }
 
 // The behaviour builds the screen from its template: the wiring registers it.

@@ -265,7 +265,10 @@ TEST_F(AnswerCellsTest, CircleSpritesInAnAreaFollowTheirGrid)
         EXPECT_NE(item.FindChild("circleTex"), nullptr);
     }
     EXPECT_EQ(rows.size(), 2u) << "three columns complete two rows";
-    EXPECT_EQ(columns.size(), 3u);
+    EXPECT_EQ(columns.size(), 5u) << "the shorter last row stands between the columns";
+    const float firstRow = (items[0]->LocalPosition().x + items[2]->LocalPosition().x) / 2.0f;
+    EXPECT_NEAR((items[3]->LocalPosition().x + items[4]->LocalPosition().x) / 2.0f, firstRow, 0.5f)
+        << "in the middle under the first";
 }
 
 TEST_F(AnswerCellsTest, ImagesInAnAreaKeepEachPictureProportions)
