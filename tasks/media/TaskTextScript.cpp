@@ -30,11 +30,13 @@ void TaskTextScript::Start()
     const float W = PelluviaController::ScreenWidth;
     const float p = PelluviaController::padding;
     const bool page = model->imagePath.empty();
-    const float width = page ? pageShare * (W - 4.0f * p) - 4.0f * p : W - 2.0f * p;
+    const float width = page ? pageShare * (W - 4.0f * p) - 4.0f * p : W - 2.0f * textInset * p;
     const int alignment = page ? IPelText::alignUpperCenter : 0;
-    if (!model->title.empty()) title = AddText("Title", model->title, titleFontSize, width, alignment);
-    if (!model->text.empty()) body = AddText("Text", model->text, textFontSize, width, alignment);
-    if (!told.empty()) phrases = AddText("Phrases", told, textFontSize, width, alignment);
+    const float print = page ? 1.0f : topPrint;
+    if (!model->title.empty())
+        title = AddText("Title", model->title, titleFontSize * print, width, alignment);
+    if (!model->text.empty()) body = AddText("Text", model->text, textFontSize * print, width, alignment);
+    if (!told.empty()) phrases = AddText("Phrases", told, textFontSize * print, width, alignment);
     if (page)
         ShowPage();
     else
@@ -56,13 +58,14 @@ std::vector<IPelText*> TaskTextScript::ShownTexts() const
 void TaskTextScript::ShowAtTop(const std::string& imagePath)
 {
     const float p = PelluviaController::padding;
-    float y = p;
+    float y = textTop * p;
     for (IPelText* text : ShownTexts())
     {
-        Place(*text, p - PelluviaController::ScreenWidth / 2.0f, PelluviaController::ScreenHeight / 2.0f - y);
+        Place(*text, textInset * p - PelluviaController::ScreenWidth / 2.0f,
+              PelluviaController::ScreenHeight / 2.0f - y);
         y += text->RenderedHeight() + p;
     }
-    if (y > p) AddTextCard(y);
+    if (y > textTop * p) AddTextCard(y);
     const engine::Handle<TaskTextScript> self(this);
     Storage::GetTexture(imagePath,
                         [self, y](std::shared_ptr<engine::Texture> texture)
@@ -130,11 +133,12 @@ void TaskTextScript::Place(IPelText& text, float x, float y)
 void TaskTextScript::AddTextCard(float y)
 {
     // The texts stand on a rounded cream card: straight on the lesson's pale scene they read as
-    // part of a washed-out picture. The card keeps the texts where they are and hugs them, from a
-    // quarter padding inside the screen's top and sides to half a padding below the last text.
+    // part of a washed-out picture. The card stands a padding inside the screen's top and sides,
+    // its texts a padding and a half in from its sides and a padding below its top, and ends
+    // three quarters of a padding below the last text.
     const float p = PelluviaController::padding;
-    const engine::Vec2 size{PelluviaController::ScreenWidth - 0.5f * p, y - 0.75f * p};
-    AddCard(size, {0.0f, PelluviaController::ScreenHeight / 2.0f - 0.25f * p - size.y / 2.0f}, 0);
+    const engine::Vec2 size{PelluviaController::ScreenWidth - 2.0f * p, y - 1.25f * p};
+    AddCard(size, {0.0f, PelluviaController::ScreenHeight / 2.0f - p - size.y / 2.0f}, 0);
 }
 
 void TaskTextScript::AddCard(engine::Vec2 size, engine::Vec2 centre, int borderWidth)

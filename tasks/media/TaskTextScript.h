@@ -23,7 +23,7 @@ class IPelText;
 // The texts task: the task's title, its text and the texts of the model's phrases as one
 // paragraph, each in a text object with a canvas of its own ("Title", "Text", "Phrases"), on a
 // rounded cream card ("TextCard"). With a picture the texts stand one under the other at the
-// upper left of the screen, wrapped to the screen's width less the padding on both sides, on a
+// upper left of the screen, wrapped to the screen's width less a margin on both sides, on a
 // card across the top, and the picture ("Picture", once loaded) below them as large as the room
 // down to the navigation bar lets it, centred. Without one they make a page: centred one under
 // the other on a bordered card that takes most of the work area, in the largest print that
@@ -46,6 +46,13 @@ public:
     engine::Object* TextCard() const { return textCard.Get(); }
 
     static constexpr PelluviaColors textCardColor = PelluviaColors::ShadeWhite;
+    // Over a picture: how far, in paddings, the texts stand in from the screen's sides and the
+    // first below its top.
+    static constexpr float textInset = 2.5f;
+    static constexpr float textTop = 2.0f;
+    // Over a picture the texts' print, as a multiple of the font sizes: across the whole width
+    // the usual print reads small beside the large picture.
+    static constexpr float topPrint = 1.2f;
     // A deep warm brown: the theme's text brown reads faintly on the cream card (about 4.5:1).
     static constexpr engine::Color textColor{74.0f / 255.0f, 52.0f / 255.0f, 28.0f / 255.0f, 1.0f};
 

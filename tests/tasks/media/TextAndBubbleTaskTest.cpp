@@ -52,8 +52,9 @@ TEST_F(TextAndBubbleTaskTest, TheTextsTaskStacksItsTitleAndTextAtTheUpperLeft)
         EXPECT_TRUE(screen.IsTaskSet()) << label;
         EXPECT_EQ(screen.TitleText() != nullptr, *c.title != '\0') << label;
         EXPECT_EQ(screen.BodyText() != nullptr, *c.text != '\0') << label;
-        const float left = p - PelluviaController::ScreenWidth / 2.0f;
-        const float top = PelluviaController::ScreenHeight / 2.0f - p;
+        // A margin in from the screen's side and top, so the texts do not run along its edge.
+        const float left = TaskTextScript::textInset * p - PelluviaController::ScreenWidth / 2.0f;
+        const float top = PelluviaController::ScreenHeight / 2.0f - TaskTextScript::textTop * p;
         if (IPelText* title = screen.TitleText())
         {
             EXPECT_FLOAT_EQ(title->Object().Position().x, left) << label;
@@ -102,9 +103,8 @@ TEST_F(TextAndBubbleTaskTest, TheTextsTaskStandsItsTextsOnACard)
             const engine::Vec2 size = engine::BoxCollider::SizeXY(card);
             const float top = card->Position().y + size.y / 2.0f;
             const float bottom = card->Position().y - size.y / 2.0f;
-            EXPECT_LE(top, H / 2.0f) << label;
-            EXPECT_LE(size.x, W) << label;
-            EXPECT_GE(size.x, W - 2.0f * p) << label;
+            EXPECT_LE(top, H / 2.0f - p + 0.01f) << label << ": a padding below the screen's top";
+            EXPECT_NEAR(size.x, W - 2.0f * p, 0.01f) << label << ": a padding inside the screen's sides";
             EXPECT_LT(card->Position().z, obj.Position().z - 0.4f)
                 << label << ": before the lesson background";
             float lowest = H / 2.0f;
@@ -118,7 +118,9 @@ TEST_F(TextAndBubbleTaskTest, TheTextsTaskStandsItsTextsOnACard)
                     << label << ": the text reads clearly on the card";
                 const float textTop = text->Object().Position().y;
                 const float textBottom = textTop - text->RenderedHeight();
-                EXPECT_GE(top, textTop) << label;
+                EXPECT_GE(top, textTop + 0.99f * p) << label << ": a padding above the text";
+                EXPECT_GE(text->Object().Position().x, card->Position().x - size.x / 2.0f + 1.49f * p)
+                    << label << ": a margin before the text";
                 EXPECT_LE(bottom, textBottom) << label;
                 lowest = std::min(lowest, textBottom);
             }
