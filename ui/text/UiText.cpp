@@ -449,6 +449,12 @@ float UiText::PreferredWidth()
     return text ? text->Layout().preferredWidth * _fontScale : 0.0f;
 }
 
+float UiText::RenderedWidth()
+{
+    engine::Text* text = TextUI();
+    return text ? text->Layout().renderedSize.x * _fontScale : 0.0f;
+}
+
 float UiText::PreferredHeight()
 {
     engine::Text* text = TextUI();

@@ -96,7 +96,8 @@ public:
     void SetPivot(engine::Vec2 pivot) override;
     float PreferredWidth() override;
     float PreferredHeight() override;
-    float RenderedWidth() override { return PreferredWidth(); }
+    // The widest line as wrapped and shown, where PreferredWidth is the text's unwrapped width.
+    float RenderedWidth() override;
     float RenderedHeight() override { return PreferredHeight(); }
     void Init(engine::Vec2 textContainerSize, float fontSize, const engine::Color& color,
               std::u16string_view text, int alignment = 4, engine::Vec2 pivot = engine::Vec2(0.0f)) override;

@@ -310,6 +310,43 @@ TEST_F(TaskSlideshowScriptTest, TheWorkAreaDressesEverySlide)
     }
 }
 
+// A caption wrapped over lines, left-aligned, stands as a block in the middle under the centred
+// picture: its widest line as far from the slide's left edge as from its right.
+TEST_F(TaskSlideshowScriptTest, AWrappedCaptionStandsInTheMiddleUnderThePicture)
+{
+    UseTask(R"({"id": 1, "type": "slideshow", "data": {"title": "Story", "slides": [
+                {"text": "First God made light. The dark night and the bright day began, and the sky above the deep waters shone.",
+                 "image": {"raster": "a.png"}}],
+                "areas": [{"name": "bubble", "height": 14}, {"name": "work", "height": 76}]}})");
+    WriteData(dynamic_cast<TaskSlideshow*>(task)->slides[0].imagePath, Png(400, 300));
+    TaskSlideshowScript& screen = Launch();
+    ASSERT_TRUE(screen.IsTaskSet());
+    BubbleUI_Script* bubble = Bubble(screen, 1);
+    ASSERT_TRUE(bubble && bubble->TitleTextMesh());
+    IPelText& words = *bubble->TitleTextMesh();
+    words.ForceMeshUpdate();
+    const engine::Object* parent = words.Object().Parent();
+    ASSERT_NE(parent, nullptr);
+    const std::u16string shown = words.Text();
+    float left = 1e9f;
+    float right = -1e9f;
+    float firstY = 0.0f;
+    bool wrapped = false;
+    for (int i = 0; i < static_cast<int>(shown.size()); ++i)
+    {
+        if (shown[static_cast<std::size_t>(i)] == u' ') continue;
+        const TextBox box = words.GetPhraseBounds(i, i);
+        const engine::Vec3 at = parent->TransformPoint(box.center);
+        const float half = box.size.x / 2.0f * parent->LossyScale().x;
+        left = std::min(left, at.x - half);
+        right = std::max(right, at.x + half);
+        if (i == 0) firstY = at.y;
+        wrapped = wrapped || std::abs(at.y - firstY) > 1.0f;
+    }
+    ASSERT_TRUE(wrapped) << "the caption runs over lines";
+    EXPECT_NEAR((left + right) / 2.0f, Background(screen, 1)->Position().x, 3.0f);
+}
+
 // A picture fills the slide's width and keeps its proportions unless it would leave less than
 // the kept height for the text; the text fills the rest of the slide under it, across the slide's
 // width however narrow the picture. A slide without a text keeps no room for one: its picture
