@@ -12,6 +12,7 @@
 #include "settings/Features.h"
 #include "settings/Localization.h"
 #include "settings/Settings.h"
+#include "tasks/choice/CardGrid.h"
 #include "tasks/framework/BestResult.h"
 #include "tasks/framework/HandHelper.h"
 #include "tasks/framework/TaskAreasLayout.h"
@@ -110,6 +111,12 @@ void TaskChooseAnswersImagePairsScript::CreateAnswersButtons(
     const std::vector<std::shared_ptr<engine::Texture>>* bgTextures)
 {
     TaskChooseAnswersScript::CreateAnswersButtons(prefObj, parentArea, textures, bgTextures);
+    // The cards, narrowed in their cells, stand a padding apart: rows of a tall grid stood with
+    // a card's height of empty board between them.
+    CardGrid::Gather(answerObjects, PelluviaController::padding);
+    for (engine::Object* card : answerObjects)
+        if (ItemAnim* anim = card ? card->GetComponent<ItemAnim>() : nullptr)
+            anim->startPosition = card->LocalPosition();
     engine::World& world = GetWorld();
     const engine::Color backColor = itemFontShadowColorDef == TaskUtils::colorZero
                                         ? engine::Color(0.3f, 0.3f, 0.3f, 1.0f)
@@ -158,7 +165,7 @@ void TaskChooseAnswersImagePairsScript::CreateAnswersButtons(
             // The word keeps a margin inside its card, and grows with the card.
             if (const auto* box = card->GetComponent<engine::BoxCollider>())
             {
-                const float inset = std::min(2.0f * PelluviaController::padding, 0.12f * box->size.x);
+                const float inset = std::min(PelluviaController::padding, 0.1f * box->size.x);
                 caption->SetTextContainerSize({box->size.x - 2.0f * inset, box->size.y - 2.0f * inset});
             }
             caption->FontSize(captionMaxSize, captionMinSize);
@@ -196,8 +203,17 @@ void TaskChooseAnswersImagePairsScript::CreateAnswersButtons(
                                         : itemFontColorDef);
         engine::Object& widget = bestResult->GetObject();
         widget.SetParent(&parentArea, false);
-        widget.SetLocalPosition(
-            {0.0f, BoxSize(parentArea).y / 2.0f + 32.0f + 2.0f * PelluviaController::padding, 0.0f});
+        // Over the board, which stands where the cards gathered rather than at the area's top.
+        const float p = PelluviaController::padding;
+        float boardTop = BoxSize(parentArea).y / 2.0f;
+        float cardsTop = -std::numeric_limits<float>::max();
+        for (const engine::Object* card : answerObjects)
+            if (const auto* box = card ? card->GetComponent<engine::BoxCollider>() : nullptr)
+                cardsTop = std::max(cardsTop, box->Bounds().Max().y);
+        const float units = std::abs(parentArea.LossyScale().y);
+        if (cardsTop > -std::numeric_limits<float>::max() && units > 0.0f)
+            boardTop = (cardsTop - parentArea.Position().y) / units + boardMargin * p;
+        widget.SetLocalPosition({0.0f, boardTop + 32.0f + 2.0f * p, 0.0f});
         KeepCounterClearOfTheTitle();
     }
     playTime = PlayTimeFor(static_cast<int>(answerObjects.size()));
@@ -214,7 +230,7 @@ void TaskChooseAnswersImagePairsScript::AddBoard(engine::Object& parentArea)
             high = glm::max(high, engine::Vec2(box->Bounds().Max()));
         }
     if (low.x == none) return;
-    const float margin = 1.5f * PelluviaController::padding;
+    const float margin = boardMargin * PelluviaController::padding;
     engine::World& world = GetWorld();
     engine::Object& board = world.CreateObject("Board", &parentArea);
     auto& sprite = board.AddComponent<engine::SpriteRenderer>();

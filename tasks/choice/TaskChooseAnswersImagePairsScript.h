@@ -89,6 +89,8 @@ public:
     bool counterMoved = false;
     // The grid's margin from the window's sides, in padding units.
     static constexpr float sideMargin = 2.0f;
+    // The board's margin round the cards, in padding units.
+    static constexpr float boardMargin = 1.5f;
     // The largest and smallest word on a card, in scene units; a word shrinks to fit its card.
     static constexpr float captionMaxSize = 60.0f;
     static constexpr float captionMinSize = 10.0f;

@@ -14,6 +14,7 @@
 #include "settings/Settings.h"
 #include "storage/SpriteCollectionUtils.h"
 #include "storage/Storage.h"
+#include "tasks/choice/CardGrid.h"
 #include "tasks/choice/ChoiceTemplates.h"
 #include "tasks/framework/HandHelper.h"
 #include "tasks/framework/HintsPanelView.h"
@@ -292,10 +293,12 @@ void TaskChooseAnswersScript::CreateItemsInAreas(
     if (prefObj)
     {
         engine::Vec2 areaSize = BoxSize(parentArea);
-        if (IsView(View::ImagePairs) && areaSize.x > areaSize.y)
+        // The pairs' area is at most half as wide again as it is high: a square of its height
+        // left the cards of a landscape window too narrow for their words.
+        if (IsView(View::ImagePairs) && areaSize.x > 1.5f * areaSize.y)
         {
-            areaSize.x = areaSize.y;
-            if (auto* box = parentArea.GetComponent<engine::BoxCollider>()) box->size.x = areaSize.y;
+            areaSize.x = 1.5f * areaSize.y;
+            if (auto* box = parentArea.GetComponent<engine::BoxCollider>()) box->size.x = areaSize.x;
         }
         parentSize = areaSize;
         prefSize = BoxSize(*prefObj);
@@ -404,6 +407,7 @@ void TaskChooseAnswersScript::CreateAnswersButtons(
     if (ColorUtils::IsClear(areasColor) && !areasColors.empty()) areasColor = areasColors.front();
 
     float shift = 0.0f;
+    bool gridCells = false;
     if (IsView(View::Toggle) || (IsView(View::Default) && isItemsScrollable))
     {
         answerObjects = TaskUtils::CreateTextPanels(*cell, parentArea, parentSize, areaPadding, answerTxts,
@@ -433,6 +437,7 @@ void TaskChooseAnswersScript::CreateAnswersButtons(
     }
     else
     {
+        gridCells = true;
         const bool extend = !answers.empty() && !answers.front().text.empty();
         answerObjects =
             TaskUtils::CreateAreasGrid(rowCount, columnCount, parentArea, engine::Vec2(p), engine::Vec2(p),
@@ -443,6 +448,10 @@ void TaskChooseAnswersScript::CreateAnswersButtons(
     for (std::size_t i = answers.size(); i < answerObjects.size(); ++i)
         if (answerObjects[i]) GetWorld().Destroy(*answerObjects[i]);
     answerObjects.resize(std::min(answerObjects.size(), answers.size()));
+    // Square cards in wide cells stood far apart, a short last row hanging at the left: the
+    // plates of these views stand together, every row centred.
+    if (gridCells && (IsView(View::Default) || IsView(View::Bubble) || IsView(View::Images)))
+        CardGrid::Gather(answerObjects, 4.0f * p);
     for (std::size_t i = 0; i < answerObjects.size(); ++i)
     {
         engine::Object* item = answerObjects[i];

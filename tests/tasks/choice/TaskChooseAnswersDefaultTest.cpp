@@ -21,6 +21,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -102,9 +105,11 @@ TEST_F(TaskChooseAnswersDefaultTest, BuildsOnePlatePerAnswerAndIsSet)
 }
 
 // Answers that do not fill the grid's last row: the grid's cells beyond the answers are gone,
-// where they stood as blank cards.
+// where they stood as blank cards, and the short row stands centred under the full ones, square
+// plates of either row at most four paddings apart.
 TEST_F(TaskChooseAnswersDefaultTest, TheGridShowsOnePlatePerAnswerWhenTheLastRowIsNotFull)
 {
+    choose->itemType = TaskChooseAnswers::ItemType::Square;
     for (const std::size_t count : {3u, 5u, 7u})
     {
         SCOPED_TRACE(count);
@@ -120,6 +125,24 @@ TEST_F(TaskChooseAnswersDefaultTest, TheGridShowsOnePlatePerAnswerWhenTheLastRow
         const engine::Object* grid = screen.answerObjects.front()->Parent();
         ASSERT_NE(grid, nullptr);
         EXPECT_EQ(grid->ChildCount(), count) << screen.columnCount << " x " << screen.rowCount << " cells";
+        std::map<int, std::vector<engine::Bounds>> rows;
+        for (const engine::Object* plate : screen.answerObjects)
+        {
+            const engine::Bounds box = plate->GetComponent<engine::BoxCollider>()->Bounds();
+            rows[static_cast<int>(std::lround(box.center.y))].push_back(box);
+        }
+        const float p = PelluviaController::padding;
+        const float middle = grid->Position().x;
+        for (auto& [y, row] : rows)
+        {
+            SCOPED_TRACE("row at " + std::to_string(y));
+            std::sort(row.begin(), row.end(),
+                      [](const engine::Bounds& a, const engine::Bounds& b)
+                      { return a.center.x < b.center.x; });
+            EXPECT_NEAR((row.front().Min().x + row.back().Max().x) / 2.0f, middle, 0.5f) << "centred";
+            for (std::size_t i = 1; i < row.size(); ++i)
+                EXPECT_LE(row[i].Min().x - row[i - 1].Max().x, 4.0f * p + 1e-3f) << "together";
+        }
         driver.world.Destroy(screen.GetObject());
         driver.Step(frame);
     }

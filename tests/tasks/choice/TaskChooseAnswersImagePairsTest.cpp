@@ -144,7 +144,7 @@ TEST_F(TaskChooseAnswersImagePairsTest, TheCounterKeepsClearOfTheTitleAndTheCard
     } cases[] = {
         {"a tall bubble", 40, 60, {1280.0f, 720.0f}, false},
         {"a low bubble", 12, 88, {1280.0f, 720.0f}, true},
-        {"the default areas in portrait", 0, 0, {720.0f, 1280.0f}, true},
+        {"the default areas in portrait", 0, 0, {720.0f, 1280.0f}, false},
     };
     for (const Case& c : cases)
     {
@@ -182,12 +182,17 @@ TEST_F(TaskChooseAnswersImagePairsTest, TheCounterKeepsClearOfTheTitleAndTheCard
                 << "a clear margin from the cards, not squeezed against them";
         }
         EXPECT_LE(std::abs(at.x) + half.x, 0.5f * c.window.x) << "inside the window";
-        const auto* area = widget.Parent()->GetComponent<engine::BoxCollider>();
-        ASSERT_NE(area, nullptr);
-        const engine::Vec3 place{0.0f, area->size.y / 2.0f + 32.0f + 2.0f * PelluviaController::padding,
-                                 0.0f};
+        // Its place is over the board the cards stand on, wherever they gathered in the area.
+        const engine::Object* board = screen.GetObject().FindDeep("Board");
+        ASSERT_NE(board, nullptr);
+        const float boardTop =
+            board->Position().y +
+            0.5f * board->GetComponent<engine::SpriteRenderer>()->size.y * std::abs(board->LossyScale().y);
+        const engine::Vec3 place{
+            0.0f, boardTop - widget.Parent()->Position().y + 32.0f + 2.0f * PelluviaController::padding,
+            0.0f};
         EXPECT_EQ(glm::length(widget.LocalPosition() - place) > 1.0f, c.moves)
-            << "left its place above the work area";
+            << "left its place above the board";
         driver.world.Destroy(screen.GetObject());
         Run(0.1);
     }
@@ -281,6 +286,21 @@ TEST_F(TaskChooseAnswersImagePairsTest, TheCardsKeepClearOfTheWindowSidesAndTheW
         ASSERT_FALSE(sizes.empty());
         const auto [small, large] = std::minmax_element(sizes.begin(), sizes.end());
         EXPECT_NEAR(*small, *large, 0.5f) << "the words of one game stand in one size";
+        // 28 units of a window whose shorter side is 720: 14 pixels on a phone's 640 x 360.
+        EXPECT_GE(*small * 720.0f / std::min(window.x, window.y), 28.0f) << "large enough to read on a phone";
+        // Rows stand a padding or so apart, not a card's height.
+        std::vector<float> rows;
+        for (const engine::Object* card : screen.answerObjects)
+        {
+            const float y = card->GetComponent<engine::BoxCollider>()->Bounds().center.y;
+            if (std::none_of(rows.begin(), rows.end(), [y](float row) { return std::abs(row - y) < 1.0f; }))
+                rows.push_back(y);
+        }
+        std::sort(rows.begin(), rows.end());
+        const float cardHeight =
+            screen.answerObjects.front()->GetComponent<engine::BoxCollider>()->Bounds().size.y;
+        for (std::size_t r = 1; r < rows.size(); ++r)
+            EXPECT_LE(rows[r] - rows[r - 1] - cardHeight, 2.0f * p + 1e-3f) << "between rows";
         driver.world.Destroy(screen.GetObject());
         Run(0.1);
     }

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <vector>
+
+namespace engine
+{
+class Object;
+} // namespace engine
+
+namespace pelluvia
+{
+
+// Tidies a grid of answer cards after it was laid out in equal cells: a grid's cells can be much
+// larger than the cards drawn in them (square cards in wide or tall cells), which left the cards
+// far apart with a short last row hanging at the left.
+class CardGrid final
+{
+public:
+    CardGrid() = delete;
+
+    // Moves the cards (children of one parent, in its local units; null entries are skipped)
+    // so that neighbouring rows and neighbouring cards of a row stand at most maxGap apart
+    // (edge to edge, measured on each card's box collider as its local scale draws it), every
+    // row centred on the grid's centre line and the block of rows centred where the grid's
+    // cards were. A row is the cards of one height (within half a unit). Cards closer than
+    // maxGap keep their distance. Cards without a box collider stay where they are.
+    static void Gather(const std::vector<engine::Object*>& cards, float maxGap);
+};
+
+} // namespace pelluvia
