@@ -291,9 +291,11 @@ void TaskChooseAnswersDropScript::BuildLabel(std::size_t i, const std::shared_pt
         engine::Vec3 iconAt{0.0f, 0.0f, -1.0f};
         if (text)
         {
-            const float h = trigger.size.y;
-            iconSize = {r * h * 1.1f, 1.1f * h};
-            trigger.size = {trigger.size.x + iconSize.x, 1.1f * h};
+            // Twice the word's height: at the word's own height the animal beside it was a speck
+            // on a phone, and the picture is what a child who cannot read yet goes by.
+            const float h = pictureToWord * trigger.size.y;
+            iconSize = {r * h, h};
+            trigger.size = {trigger.size.x + iconSize.x, h};
             auto* textObject = dynamic_cast<engine::Component*>(text);
             if (textObject) textObject->GetObject().Translate({iconSize.x / 2.0f, 0.0f, 0.0f});
             iconAt.x = iconSize.x / 2.0f - trigger.size.x / 2.0f;

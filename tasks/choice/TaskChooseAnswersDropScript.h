@@ -82,6 +82,8 @@ public:
     // warm fill inside it.
     static constexpr engine::Color plateRim{0.75f, 0.38f, 0.16f, 1.0f};
     static constexpr engine::Color plateFill{1.0f, 0.86f, 0.55f, 1.0f};
+    // A worded label's picture stands this many times as high as its word, left of it.
+    static constexpr float pictureToWord = 2.0f;
 
 private:
     // The dealing key of an answer: its id in decimal followed by its text.

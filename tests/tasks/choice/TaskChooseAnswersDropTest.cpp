@@ -393,6 +393,33 @@ TEST_F(TaskChooseAnswersDropTest, PictureOnlyLabelsAreSizedForTheAnswersToShow)
     }
 }
 
+// A label with a word and a picture: the picture stands twice as high as the word, left of it,
+// and the label's box takes both, so the whole of it is picked up.
+TEST_F(TaskChooseAnswersDropTest, AWordsPictureStandsTwiceAsHighBesideIt)
+{
+    UseTask(DropJson({}));
+    WritePicture("/pictures/emoji.png", "resources/Textures/emojiIcon.png");
+    for (Answer& answer : choose->answers)
+        answer.imagePaths = {"/pictures/emoji.png"};
+    TaskChooseAnswersDropScript& screen = Start<TaskChooseAnswersDropScript>();
+    ASSERT_FALSE(screen.answerObjects.empty());
+    const engine::Object& label = *screen.answerObjects[0];
+    const auto* icon = label.FindChild("Icon");
+    const auto* word = label.FindChild("oTextUI");
+    ASSERT_NE(icon, nullptr);
+    ASSERT_NE(word, nullptr);
+    IPelText* text = word->GetComponent<IPelText>();
+    ASSERT_NE(text, nullptr);
+    const engine::Vec2 iconSize = icon->GetComponent<PelSprite>()->Size();
+    EXPECT_NEAR(iconSize.y, 2.0f * text->PreferredHeight(), 0.5f);
+    EXPECT_LE(icon->LocalPosition().x + iconSize.x / 2.0f,
+              word->LocalPosition().x - text->PreferredWidth() / 2.0f + 0.5f)
+        << "left of the word";
+    const auto* trigger = label.GetComponent<engine::BoxCollider2D>();
+    EXPECT_GE(trigger->size.y, iconSize.y - 0.01f);
+    EXPECT_GE(trigger->size.x, iconSize.x + text->PreferredWidth() - 0.01f);
+}
+
 TEST_F(TaskChooseAnswersDropTest, TheTargetFitsThePictureInTheBandOrTheSide)
 {
     struct Case
