@@ -245,7 +245,8 @@ void HomeScene::Awake()
     state.instance = this;
     gameObject = &GetObject();
     groupBtn = AppConfig::EnableHomeNaviGroupBtns && !Features::HasFlag("disableHomeNaviGroupBtns");
-    btnSize = {0.9f * ScreenWidth, 3.0f * padding};
+    // Four paddings: the caption fitted into three read small on a phone.
+    btnSize = {0.9f * ScreenWidth, 4.0f * padding};
     groupTitleHeight = 8.0f * padding;
     state.showLessonIconLabel =
         Features::HasFlag("hideMRCheckboxInSettings") || PelluviaController::IsTeacherMode;
@@ -1193,7 +1194,7 @@ void HomeScene::CreateListButton(engine::Object& parent)
         GetWorld().DestroyImmediate(*shadow);
     button->SetSpriteName("circleR40");
     if (engine::SlicedSprite* sprite = button->ButtonSprite()) sprite->SetColor({0.0f, 0.0f, 0.0f, 0.2f});
-    // The strip is three paddings thin, under a finger's width on a landscape screen: it takes
+    // The strip is four paddings thin, under a finger's width on a landscape screen: it takes
     // taps a padding above and below it too, in the free space between the view's edge and the
     // first section.
     if (auto* collider = button->GetObject().GetComponent<engine::BoxCollider>())
@@ -1409,7 +1410,8 @@ void HomeScene::DrawBand(engine::Object& parent, const HomeGridLayout::Band& ban
         title->Object().SetLocalPosition({0.0f, 18.0f, -1.0f});
     }
     const float titleSize = title ? title->GetFontSize() : 40.0f;
-    const float subSize = std::floor(0.55f * titleSize);
+    // The subtitle stays readable on a phone, where half the title's size was under 12 pixels.
+    const float subSize = std::floor(0.7f * titleSize);
     IPelText* sub = MakeText(&group, "subTitle", {boxWidth, 40.0f}, 10.0f, subSize, white, 1, {0.5f, 1.0f},
                              HomeGridLayout::ShownSubtitle(band.section));
     if (sub)

@@ -27,6 +27,7 @@
 
 #include "engine/core/Camera.h"
 #include "engine/core/Input.h"
+#include "engine/render/Text.h"
 #include "engine/text/Utf.h"
 
 #include <cmath>
@@ -955,6 +956,53 @@ TEST_F(HomeSectionPicturesTest, APictureOutsideTheDataFolderIsRefused)
     ASSERT_NE(FirstBand(home), nullptr);
     EXPECT_NE(FirstBand(home)->Color(), engine::Color(1.0f, 1.0f, 1.0f, 1.0f))
         << "the band keeps its plain colour";
+}
+
+// The texts of the strips over the catalogue (the level selector's header and numbers, the
+// lessons-list strip's caption) and a section's subtitle are drawn large enough to read on a
+// phone, whose window shows a scene unit as half a pixel.
+TEST_F(HomeSceneTest, TheTopStripsAndSectionSubtitleReadOnAPhone)
+{
+    std::string catalogue = Catalogue({{"all", {1, 2}, "", 0.0f}}, {{1, true, {}}, {2, true, {}}});
+    engine::Json doc = engine::Json::parse(catalogue);
+    doc["tags"][0]["subtitle_key"] = "all_subtitle";
+    catalogue = engine::JsonUtil::Dump(doc);
+    pelluvia::Localization::translations = pelluvia::AppTextsFormat::Tables{
+        {"en", {{"Level", "Level"}, {"OpenLessonsList", "All lessons"}, {"all_subtitle", "Stories of old"}}}};
+    WriteCatalogue(catalogue);
+    HomeScene& home = Home();
+    driver->Steps(5);
+    const pelluvia::DifficultySelector* selector = pelluvia::DifficultySelector::Instance();
+    ASSERT_NE(selector, nullptr);
+    // The em as drawn, in scene units (a text's object may be scaled to sharpen its glyphs).
+    const auto fontOf = [](const engine::Object* object)
+    {
+        engine::Text* text = object ? object->GetComponentInChildren<engine::Text>() : nullptr;
+        if (!text) return 0.0f;
+        const engine::Object& drawn = text->GetObject();
+        const engine::Vec3 up = drawn.TransformPoint({0.0f, text->Layout().fontSize, 0.0f}) -
+                                drawn.TransformPoint({0.0f, 0.0f, 0.0f});
+        return std::hypot(up.x, up.y);
+    };
+    engine::Object* homeRoot = &home.GetObject();
+    struct Case
+    {
+        const char* what;
+        float size;
+        float least;
+    };
+    const Case cases[] = {
+        {"level header", fontOf(selector->GetObject().FindDeep("Title")), 28.0f},
+        {"level number", fontOf(selector->GetObject().FindDeep("LevelLabel_0")), 28.0f},
+        {"lessons list caption", fontOf(homeRoot->FindDeep("btnOpenLessonsList")), 40.0f},
+        {"section subtitle", fontOf(homeRoot->FindDeep("subTitle")), 26.0f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        EXPECT_GE(c.size, c.least);
+    }
+    pelluvia::Localization::translations.reset();
 }
 
 } // namespace
