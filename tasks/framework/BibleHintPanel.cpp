@@ -593,6 +593,8 @@ void BibleHintPanel::SetSize(engine::Vec2 value)
                       engine::Vec4{12 * p, 0, k * w, 0});
     GetObject().SetLocalPosition({at.x, y, at.z});
     Place();
+    // A short text takes the room of the panel's new size.
+    if (textViewer) FitTextToRoom();
 }
 
 void BibleHintPanel::ResizePanel(SizeState newState)
@@ -945,7 +947,7 @@ void BibleHintPanel::SetBibleTexts(const std::vector<BibleVerse>& bibleTexts,
             lines += NonEmptyLines(matchedText);
         }
     }
-    UpdateText(txt, txtForHighlight);
+    FitTextToRoom();
     if (!txt.empty())
     {
         if (ButtonS_UI* play = playBtn.Get())
@@ -957,6 +959,22 @@ void BibleHintPanel::SetBibleTexts(const std::vector<BibleVerse>& bibleTexts,
         LoadVoicoverForBiblePart(biblePartIdx, false, txtForHighlight.empty());
     }
     if (state == StateOfShow::Hidden) SetPause(true);
+}
+
+void BibleHintPanel::FitTextToRoom()
+{
+    // Content height grows about in step with the font, so one rebuild at the measured share
+    // lands near the target; a text that then wraps more only scrolls a little.
+    constexpr float filledShare = 0.75f;
+    roomFit = 1.0f;
+    UpdateText(txt, txtForHighlight);
+    const TextViewer* viewer = textViewer.Get();
+    if (!viewer) return;
+    const float content = viewer->ContenSize().y;
+    const float room = TextViewSize().y;
+    if (content <= 0.0f || content >= filledShare * room) return;
+    roomFit = std::min(roomFitMax, filledShare * room / content);
+    UpdateText(txt, txtForHighlight);
 }
 
 void BibleHintPanel::ReadFontSizeMultiplyer()
@@ -1001,8 +1019,8 @@ void BibleHintPanel::UpdateText(std::u16string_view text, std::u16string_view te
         if (engine::Object* image = item.second.Get()) items.push_back(image);
     TextViewer* viewer = TextViewer::Create(
         &GetObject(), {0, BottomStrip() / 2 - ((flags & LessonTitle) ? titleHeight / 2 : 0.0f), 50},
-        TextViewSize(), content, 0.9f * size.x, &items, {-4 * p, 3 * p}, viewFlags, fontSizeMultiplyer,
-        engine::Color{1, 1, 1, 0}, engine::Color{0, 0, 0, 0}, false, "");
+        TextViewSize(), content, 0.9f * size.x, &items, {-4 * p, 3 * p}, viewFlags,
+        fontSizeMultiplyer * roomFit, engine::Color{1, 1, 1, 0}, engine::Color{0, 0, 0, 0}, false, "");
     textViewer = viewer;
     if (!viewer) return;
     viewer->SubscribeOnBottomReached(

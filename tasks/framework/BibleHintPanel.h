@@ -98,6 +98,8 @@ public:
     static constexpr float pauseFadeDuration = 0.3f;
     static constexpr float fontSizeMulMin = 0.62f;
     static constexpr float fontSizeMulMax = 1.5f;
+    // How far a short text grows past the chosen font size to take the panel's room.
+    static constexpr float roomFitMax = 1.45f;
     // Seconds after the last plus or minus press before the zoom buttons close.
     static constexpr float fontZoomCloseTime = 2.0f;
     static constexpr std::string_view fontSizePreference = "bibleFontSizeMul";
@@ -138,6 +140,11 @@ public:
     // Builds the text view again for this text (also after a font size change) and marks
     // textForHighlight in it; a passage not (completely) found is a "NoMatchInBibleText" warning.
     void UpdateText(std::u16string_view text, std::u16string_view textForHighlight);
+    // The factor (1 .. roomFitMax) by which the text is drawn larger than the chosen font size,
+    // set when a new text is given or the panel changes size: a text that leaves most of the
+    // panel empty grows until it fills about three quarters of it. The font buttons scale from
+    // there.
+    float RoomFit() const { return roomFit; }
     // Inline pictures for the next text build: loaded now, each a sprite named after its key.
     void AddImagesToText(const std::vector<ImageItem>& images);
 
@@ -259,6 +266,7 @@ private:
     void OnPartEnded();
     // Play or Pause on the play button (its icon changes in an animation of its own).
     void ShowOnPlayButton(ButtonTypes type);
+    void FitTextToRoom();
     void ReadFontSizeMultiplyer();
     std::shared_ptr<Lesson> PanelLesson() const;
     int TaskId() const;
@@ -301,6 +309,7 @@ private:
     bool naviSubscribed = false;
     float showTime = -1.0f;
     float fontSizeMultiplyer = -1.0f;
+    float roomFit = 1.0f;
     bool showZoom = false;
     bool fontZoom = false;
     float fontZoomTime = 0.0f;

@@ -1561,5 +1561,35 @@ TEST_F(BibleHintPanelTest, ASecondPanelRemovesItself)
     EXPECT_FALSE(BibleHintPanel::IsInstance());
 }
 
+// A text of a verse or two grows past the chosen font size until it fills about three quarters
+// of the panel, so the panel is no empty sheet; a long text keeps the chosen size; the font
+// buttons still scale a grown text from there.
+TEST_F(BibleHintPanelTest, AShortTextGrowsToThePanelsRoomAndTheFontButtonsStillScaleIt)
+{
+    Settings::Store()->SetFloat(BibleHintPanel::fontSizePreference, 0.92f);
+    BibleHintPanel& panel = Build(BibleHintPanel::None, "");
+    panel.SetBibleTexts(LongStory(), {}, u"", u"");
+    EXPECT_FLOAT_EQ(panel.RoomFit(), 1.0f);
+
+    // Given while the panel is compact, as the lesson's information screen gives it before the
+    // panel opens extended.
+    panel.SetBibleTexts({Verse(1, u"Luke 15:4", u"One sheep.")}, {Verse(7, u"Luke 15:7", u"More joy.")}, u"",
+                        u"");
+    panel.ResizePanel(BibleHintPanel::SizeState::Extend);
+    TextViewer* viewer = panel.GetTextViewer();
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_GT(panel.RoomFit(), 1.0f);
+    EXPECT_LE(panel.RoomFit(), BibleHintPanel::roomFitMax);
+    const float filled = viewer->ContenSize().y / viewer->ViewSize().y;
+    EXPECT_TRUE(filled > 0.5f || panel.RoomFit() == BibleHintPanel::roomFitMax) << filled;
+
+    Open(panel);
+    const float fit = panel.RoomFit();
+    const float before = panel.GetTextViewer()->ContenSize().y;
+    panel.OnClickFontBtn(-1);
+    EXPECT_FLOAT_EQ(panel.RoomFit(), fit);
+    EXPECT_LT(panel.GetTextViewer()->ContenSize().y, before);
+}
+
 } // namespace
 } // namespace pelluvia::test
