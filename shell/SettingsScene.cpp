@@ -50,6 +50,7 @@ namespace
 constexpr std::string_view teacherRole = "teacher";
 constexpr std::string_view childRole = "child";
 constexpr float offLabelAlpha = 0.55f;
+constexpr float teacherLabelFontSize = 34.0f;
 
 // The alpha of the teacher label while its switch is off: the faintest, from offLabelAlpha up,
 // at which the label over the white page still reads 4.5:1 (1 when none does).
@@ -224,6 +225,9 @@ void SettingsScene::InitScene()
                                           {togglePos.x + 40.0f + box.x / 2.0f + p, togglePos.y, -1.0f}))
         {
             teacherModeLabel = label->Object();
+            // A size up from the page's other labels: it is a line of its own, not a caption
+            // under a large button, and read small on a phone.
+            label->FontSize(teacherLabelFontSize);
             // The name starts beside its switch in either script: a right-to-left one would
             // start at the far end of its box, half a page from the switch it names.
             label->SetSideAlignment(3);

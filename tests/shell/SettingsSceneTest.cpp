@@ -272,8 +272,10 @@ TEST_F(SettingsSceneTest, TheTeacherSwitchIsOfferedAndItsLabelFlipsTheRole)
                 Tap(At("TeacherModeLabel"));
                 Wait(0.5);
                 EXPECT_EQ(Settings::PlayerRole(), wasTeacher ? "child" : "teacher");
-                // The label is dimmed while the switch is off, and still reads on the white page.
+                // The label is dimmed while the switch is off, and still reads on the white page,
+                // at a size that reads on a phone too.
                 ASSERT_NE(scene->TeacherModeLabel(), nullptr);
+                EXPECT_GE(scene->TeacherModeLabel()->GetFontSize(), 32.0f);
                 const engine::Color label = scene->TeacherModeLabel()->Color();
                 EXPECT_EQ(label.a < 1.0f, wasTeacher);
                 const engine::Color seen{label.r * label.a + 1.0f - label.a,
