@@ -38,6 +38,7 @@
 #include "tasks/toolkit/SpriteWithMask.h"
 #include "tasks/toolkit/TaskUtils.h"
 #include "tasks/toolkit/ToolkitSprites.h"
+#include "ui/drawing/TaskUtilsAreas.h"
 #include "ui/widgets/BubbleUI_Script.h"
 #include "ui/widgets/ButtonS_UI.h"
 #include "ui/drawing/DrawingUtils.h"
@@ -382,6 +383,7 @@ void DisplayLessonScreen::Init(bool resultSide)
         }
     }
     KeepTitleBelowCornerCounters();
+    if (isResultScreen) PlaceTitlePlate();
 
     HideLoadingIndicator(false);
     MarkTaskSet();
@@ -391,14 +393,14 @@ void DisplayLessonScreen::Init(bool resultSide)
     (void)world;
 }
 
-void DisplayLessonScreen::KeepTitleBelowCornerCounters()
+std::optional<engine::Rect> DisplayLessonScreen::TitleInk() const
 {
-    engine::Object* area = titleArea.Get();
     const BubbleUI_Script* bubble = oBubble.Get();
-    if (ScorePanel::isTopBar || !area || !bubble) return;
+    if (!bubble) return std::nullopt;
     // Ink in window units: the texts' parents are not scaled against each other's axes.
     float left = std::numeric_limits<float>::max();
     float right = std::numeric_limits<float>::lowest();
+    float bottom = std::numeric_limits<float>::max();
     float top = std::numeric_limits<float>::lowest();
     for (const IPelText* text : {bubble->TitleTextMesh(), bubble->SubTitleTextMesh()})
     {
@@ -410,9 +412,59 @@ void DisplayLessonScreen::KeepTitleBelowCornerCounters()
         const engine::Vec3 scale = parent->LossyScale();
         left = std::min(left, origin.x + scale.x * across->first);
         right = std::max(right, origin.x + scale.x * across->second);
+        bottom = std::min(bottom, origin.y + scale.y * up->first);
         top = std::max(top, origin.y + scale.y * up->second);
     }
-    if (left > right) return;
+    if (left > right || bottom > top) return std::nullopt;
+    return engine::Rect{left, bottom, right - left, top - bottom};
+}
+
+void DisplayLessonScreen::PlaceTitlePlate()
+{
+    const BubbleUI_Script* bubble = oBubble.Get();
+    const IPelText* text = bubble ? bubble->TitleTextMesh() : nullptr;
+    const std::optional<engine::Rect> ink = TitleInk();
+    engine::Object* plate = titlePlate.Get();
+    if (!text || !ink)
+    {
+        if (plate) plate->SetActive(false);
+        return;
+    }
+    const float p = PelluviaController::padding;
+    const engine::Vec2 size{ink->width + 4.0f * p, ink->height + 2.0f * p};
+    const engine::Vec3 scale = GetObject().LossyScale();
+    const engine::Vec2 local{size.x / std::max(scale.x, 1e-6f), size.y / std::max(scale.y, 1e-6f)};
+    if (!plate)
+    {
+        PelSprite* sprite = TaskUtilsAreas::CreatePanel(&GetObject(), {}, local, 0.5f);
+        if (!sprite) return;
+        plate = &sprite->GetObject();
+        plate->SetName("TitlePlate");
+        titlePlate = plate;
+        // Light letters stand on a dark veil, dark ones on a pale one: either way the title reads
+        // over the lesson's picture and its drawn clouds, birds and kites.
+        const engine::Color letters = text->Color();
+        const bool light = 0.299f * letters.r + 0.587f * letters.g + 0.114f * letters.b > 0.5f;
+        sprite->SetColor(light ? engine::Color{0.0f, 0.0f, 0.0f, 0.35f}
+                               : engine::Color{1.0f, 1.0f, 1.0f, 0.72f});
+    }
+    else if (PelSprite* sprite = plate->GetComponent<PelSprite>())
+        sprite->SetSize(local);
+    plate->SetActive(true);
+    // Just behind the title's letters, in front of everything the screen shows behind them.
+    plate->SetPosition(
+        {ink->x + 0.5f * ink->width, ink->y + 0.5f * ink->height, text->Object().Position().z + 1.0f});
+}
+
+void DisplayLessonScreen::KeepTitleBelowCornerCounters()
+{
+    engine::Object* area = titleArea.Get();
+    if (ScorePanel::isTopBar || !area) return;
+    const std::optional<engine::Rect> ink = TitleInk();
+    if (!ink) return;
+    const float left = ink->x;
+    const float right = ink->x + ink->width;
+    const float top = ink->y + ink->height;
     const float p = PelluviaController::padding;
     float below = top;
     const ScorePanel* panels[] = {StarScorePanel::IsInstance() ? StarScorePanel::Instance() : nullptr,
@@ -905,6 +957,12 @@ void DisplayLessonScreen::StartEffects()
     if (!AppConfig::lessonResultScreenClean) effectsCo = StartRoutine(IeStartEffects(isDone));
 }
 
+bool DisplayLessonScreen::IsResultStarCounting() const
+{
+    if (const ResultStar* star = rs.Get(); star && star->IsFilling()) return true;
+    return effectsCo.IsRunning() && !resultStarCounted;
+}
+
 engine::Routine DisplayLessonScreen::IeStartEffects(bool done)
 {
     if (engine::ParticleEmitter* glow = pGlow.Get())
@@ -966,6 +1024,7 @@ engine::Routine DisplayLessonScreen::IeStartEffects(bool done)
         }
         co_await engine::WaitSeconds(0.35f);
     }
+    resultStarCounted = true;
     co_await engine::WaitSeconds(1.5f);
     ResultStar* star = rs.Get();
     if (!star) co_return;
@@ -1097,6 +1156,7 @@ engine::Routine DisplayLessonScreen::StarFillingEffect()
             co_await engine::WaitSeconds(0.28f * stepFillingTime);
         }
     }
+    resultStarCounted = true;
     if (isDone)
     {
         starColor = starColorDef;

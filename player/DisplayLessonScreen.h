@@ -10,6 +10,7 @@
 #include "engine/core/RoutineHandle.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -115,6 +116,9 @@ public:
     bool IsMailDone() const { return mailDone; }
     bool AreEffectsRunning() const { return effectsCo.IsRunning(); }
     bool IsStarHelperRunning() const { return starAnimHelperCo.IsRunning(); }
+    // True while the result effects still count the row's stars into the result star (or its fill
+    // still moves): it shows the lesson's whole score only after.
+    bool IsResultStarCounting() const;
 
     // ---- TaskScript ----
     void OnLowMemory() override;
@@ -132,6 +136,10 @@ private:
     // The older look's counters come down over the top corners whenever a score changes here:
     // a title whose ink reaches under one moves down to start below them.
     void KeepTitleBelowCornerCounters();
+    // The title's and subtitle's ink together, window units; none without a drawn title.
+    std::optional<engine::Rect> TitleInk() const;
+    // The result title stands on a soft plate of its own that hugs its ink.
+    void PlaceTitlePlate();
     engine::Routine SetImage();
     engine::Routine SetImageResult();
     engine::Routine SendLessonResult();
@@ -172,6 +180,7 @@ private:
     float stepFillingTime = 0.36f;
     engine::Handle<ResultStar> rs;
     engine::Handle<engine::Object> titleArea;
+    engine::Handle<engine::Object> titlePlate;
     engine::Handle<engine::Object> notePanel;
     engine::Handle<engine::Object> prefTitleSpr;
     engine::Handle<ButtonS_UI> rateButton;
@@ -181,6 +190,7 @@ private:
     LessonResultMail::Outcome mailOutcome = LessonResultMail::Outcome::NotSent;
     bool mailDone = false;
     engine::RoutineHandle effectsCo;
+    bool resultStarCounted = false;
     engine::RoutineHandle starAnimHelperCo;
 };
 

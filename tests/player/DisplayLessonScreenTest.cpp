@@ -523,6 +523,93 @@ TEST_F(DisplayLessonScreenTest, ResultStarFillsWithTheRowAndLeaves)
     EXPECT_NEAR(star->GetObject().Position().x, PelluviaController::ScreenWidth, 1.0f);
 }
 
+// The result screen tells while its star still counts the row's stars: from the moment it ends
+// the star shows the lesson's whole score, in either style, before it leaves or fades.
+TEST_F(DisplayLessonScreenTest, TheResultStarCountsUntilItShowsTheWholeScore)
+{
+    for (const bool newStyle : {true, false})
+    {
+        SCOPED_TRACE(newStyle ? "new style" : "old style");
+        PelluviaController::IsNewNavi = newStyle;
+        LessonScoreStars::starsWoScoresStyle = false;
+        MakeLesson({{3}, {2}, {5}});
+        for (int i = 0; i < 3; ++i)
+            SetResult(i, true);
+        SetScores(12, 100, true, 10);
+        DisplayLessonScreen* screen = Open(true);
+        ASSERT_NE(screen, nullptr);
+        const auto shownScore = [screen]
+        {
+            if (const ResultStar* star = screen->ResultStarWidget()) return star->Score();
+            const engine::Object* title = screen->GetObject().FindDeep("Title");
+            const IPelText* text = title ? title->GetComponent<IPelText>() : nullptr;
+            return text ? std::stoi(engine::Utf::ToUtf8(text->Text())) : -1;
+        };
+        Run(0.4);
+        EXPECT_TRUE(screen->IsResultStarCounting());
+        EXPECT_LT(shownScore(), 10);
+        double waited = 0.4;
+        while (screen->IsResultStarCounting() && waited < 6.0)
+        {
+            Run(0.05);
+            waited += 0.05;
+        }
+        EXPECT_FALSE(screen->IsResultStarCounting());
+        EXPECT_EQ(shownScore(), 10);
+        if (const ResultStar* star = screen->ResultStarWidget())
+        {
+            EXPECT_FLOAT_EQ(star->Fill(), 1.0f);
+            EXPECT_LT(star->GetObject().Position().x, 0.5f * PelluviaController::ScreenWidth)
+                << "not yet left";
+        }
+        driver.world.DestroyImmediate(screen->GetObject());
+    }
+}
+
+// The result's title stands on a plate that hugs it, so it reads over the lesson's picture;
+// the information side has none.
+TEST_F(DisplayLessonScreenTest, TheResultTitleStandsOnAPlateThatHugsIt)
+{
+    for (const bool result : {true, false})
+    {
+        SCOPED_TRACE(result ? "result" : "information");
+        MakeLesson({{3}, {2}});
+        SetResult(0, true);
+        SetResult(1, true);
+        SetScores(12, 100, true, 5);
+        DisplayLessonScreen* screen = Open(result);
+        ASSERT_NE(screen, nullptr);
+        engine::Object* plate = screen->GetObject().FindDeep("TitlePlate");
+        if (!result)
+        {
+            EXPECT_EQ(plate, nullptr);
+            driver.world.DestroyImmediate(screen->GetObject());
+            continue;
+        }
+        ASSERT_NE(plate, nullptr);
+        EXPECT_TRUE(plate->ActiveInHierarchy());
+        const PelSprite* sprite = plate->GetComponent<PelSprite>();
+        ASSERT_NE(sprite, nullptr);
+        const IPelText* title = screen->TitleBubble() ? screen->TitleBubble()->TitleTextMesh() : nullptr;
+        ASSERT_NE(title, nullptr);
+        const auto across = IPelText::InkSpanAcross(*title);
+        const auto up = IPelText::InkSpan(*title);
+        ASSERT_TRUE(across && up);
+        const engine::Vec3 origin = title->Object().Parent()->Position();
+        const engine::Vec3 scale = title->Object().Parent()->LossyScale();
+        const float p = PelluviaController::padding;
+        const engine::Vec3 centre = plate->Position();
+        const engine::Vec2 size = sprite->Size();
+        EXPECT_LE(centre.x - size.x / 2, origin.x + scale.x * across->first);
+        EXPECT_GE(centre.x + size.x / 2, origin.x + scale.x * across->second);
+        EXPECT_LE(centre.y - size.y / 2, origin.y + scale.y * up->first);
+        EXPECT_GE(centre.y + size.y / 2, origin.y + scale.y * up->second);
+        EXPECT_LT(size.x, scale.x * (across->second - across->first) + 6 * p) << "hugs the title";
+        EXPECT_GT(centre.z, title->Object().Position().z) << "behind the letters";
+        driver.world.DestroyImmediate(screen->GetObject());
+    }
+}
+
 TEST_F(DisplayLessonScreenTest, AnUnfinishedLessonsStarShrinksAway)
 {
     MakeLesson({{3}, {2}, {5}});
