@@ -25,6 +25,7 @@
 #include "home/LessonIconController.h"
 #include "home/LessonsGroup.h"
 #include "platform/WebView.h"
+#include "player/DisplayLessonScreen.h"
 #include "player/LessonNavigation.h"
 #include "player/LessonScene.h"
 #include "scores/ScorePanel.h"
@@ -826,7 +827,7 @@ void AutoTestRun::StepInLesson()
         WatchPictures(currentRecord);
         if (options.shotEveryScreen && !options.screenshotFolder.empty() && !record.seenShotSaved &&
             !checkPending && (record.seenShotProvisional || Now() - record.shownAt > seenShotDelay) &&
-            !ScreenOnItsWay() && SeenShotFinal(record))
+            !ScreenOnItsWay() && SeenShotFinal(record) && !ResultStarCounting())
         {
             record.seenShotSaved = true;
             record.seenShotProvisional = false;
@@ -1152,6 +1153,14 @@ bool AutoTestRun::ScreenOnItsWay()
            NaviBarStillChanging() || WebPageStillBlank(taskObject) || LettersStillFlying(taskObject);
 }
 
+bool AutoTestRun::ResultStarCounting()
+{
+    const LessonScene* scene = LessonScene::Get();
+    const auto* screen =
+        scene ? dynamic_cast<const DisplayLessonScreen*>(scene->LessonScreen().Get()) : nullptr;
+    return screen && screen->IsResultStarCounting();
+}
+
 bool AutoTestRun::LettersStillFlying(const engine::Object* taskObject)
 {
     if (!taskObject) return false;
@@ -1450,6 +1459,9 @@ void AutoTestRun::SaveSeenShot(std::size_t recordIndex, const engine::Texture& f
 {
     TaskRecord& record = records[recordIndex];
     if (!options.shotEveryScreen || options.screenshotFolder.empty() || record.seenShotSaved) return;
+    // The result screen is looked at as the child sees it once its star has counted the lesson's
+    // stars: before, it shows a score of 0 under "You finished the lesson!".
+    if (ResultStarCounting()) return;
     const bool final = SeenShotFinal(record);
     if (!final && record.seenShotProvisional) return;
     record.seenShotSaved = final;

@@ -205,6 +205,8 @@ public:
     // A task change, the loading indicator or the navigation bar's change to a new arrangement
     // is running: what shows is not a screen to look at.
     static bool ScreenOnItsWay();
+    // The result screen's star still counts the lesson's stars into its score.
+    static bool ResultStarCounting();
     // The lesson's navigation bar is still changing its buttons to a new arrangement.
     static bool NaviBarStillChanging();
     // The web page of the task object (none: no page) has loaded but drawn nothing yet.
