@@ -94,7 +94,9 @@ def picture(path, label, kind="circle", size=(512, 512), bg=(250, 244, 220), fg=
         _hill_run(d, w, h)
     elif kind == "landscape":
         d.rectangle([0, h * 2 // 3, w, h], fill=(90, 170, 80))
-        d.ellipse([w - w // 4, h // 10, w - w // 10, h // 10 + w // 7], fill=(255, 210, 60))
+        # the sun stands in from the right and below the top, where a story's frames and its
+        # caption band would cut it
+        d.ellipse([w * 16 // 25, h * 6 // 25, w * 16 // 25 + w // 7, h * 6 // 25 + w // 7], fill=(255, 210, 60))
         d.polygon([(w // 8, h * 2 // 3), (w // 3, h // 4), (w // 2, h * 2 // 3)], fill=(150, 150, 170))
     f = _font(caption_size or max(18, min(w, h) // 10), label)
     tw = d.textlength(label, font=f)
@@ -420,15 +422,16 @@ def _tree_frame(size, t, seconds, sprites):
     d.ellipse([-w // 2, int(h * 0.6), w * 3 // 2, int(h * 1.4)], fill=(110, 190, 90))
     tree = sprites["tree"]
     im.paste(tree, ((w - tree.width) // 2, int(h * 0.64) - tree.height), tree)
+    # the bird crosses inside the frame, so no still of the clip shows a piece of it at an edge
     bird = sprites["bird"]
-    bx = int(w - (w + bird.width) * t / seconds)
+    bx = int(w - bird.width - w // 20 - (w - bird.width - w // 10) * t / seconds)
     by = int(h * 0.36 + 8 * math.sin(3 * math.pi * t / seconds))
     im.paste(bird, (bx, by), bird)
     return im
 
 
 CLIP_SCENES = {"sea": (_sea_frame, {"boat": 0.42, "fish": 0.16, "sun": 0.22}),
-               "tree": (_tree_frame, {"tree": 0.5, "sun": 0.2, "bird": 0.18})}
+               "tree": (_tree_frame, {"tree": 0.5, "sun": 0.2, "bird": 0.24})}
 
 
 def clip(path, scene, seconds, w, h):
