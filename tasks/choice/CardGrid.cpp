@@ -100,4 +100,28 @@ void CardGrid::Gather(const std::vector<engine::Object*>& cards, float maxGap)
     }
 }
 
+engine::Vec2 CardGrid::LargestCells(engine::Vec2 areaSize, engine::Vec2 itemSize, int count)
+{
+    if (count < 1 || areaSize.x <= 0.0f || areaSize.y <= 0.0f || itemSize.x <= 0.0f || itemSize.y <= 0.0f)
+        return {1.0f, 1.0f};
+    engine::Vec2 best{1.0f, 1.0f};
+    float bestScale = -1.0f;
+    int bestEmpty = 0;
+    for (int columns = 1; columns <= count; ++columns)
+    {
+        const int rows = (count + columns - 1) / columns;
+        const float scale = std::min(areaSize.x / static_cast<float>(columns) / itemSize.x,
+                                     areaSize.y / static_cast<float>(rows) / itemSize.y);
+        const int empty = columns * rows - count;
+        // A hundredth larger counts as larger; within that, the fuller grid wins.
+        if (scale > bestScale * 1.01f || (scale >= bestScale * 0.99f && empty < bestEmpty))
+        {
+            best = {static_cast<float>(columns), static_cast<float>(rows)};
+            bestScale = std::max(scale, bestScale);
+            bestEmpty = empty;
+        }
+    }
+    return best;
+}
+
 } // namespace pelluvia

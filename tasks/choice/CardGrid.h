@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/Math.h"
+
 #include <vector>
 
 namespace engine
@@ -25,6 +27,11 @@ public:
     // cards were. A row is the cards of one height (within half a unit). Cards closer than
     // maxGap keep their distance. Cards without a box collider stay where they are.
     static void Gather(const std::vector<engine::Object*>& cards, float maxGap);
+
+    // The grid (columns, rows) of `count` cells in an area of areaSize whose cells hold an item
+    // of itemSize (its proportions) at the largest scale; of grids that show it equally large,
+    // the one with the fewest empty cells. (1, 1) for no items or sizes that are not positive.
+    static engine::Vec2 LargestCells(engine::Vec2 areaSize, engine::Vec2 itemSize, int count);
 };
 
 } // namespace pelluvia

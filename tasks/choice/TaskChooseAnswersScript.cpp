@@ -309,8 +309,13 @@ void TaskChooseAnswersScript::CreateItemsInAreas(
             else
                 prefSize = engine::Vec2(PelluviaController::padding);
         }
-        const engine::Vec2 grid = TaskUtils::GetOptimalColRowCount(
-            parentSize, prefSize, static_cast<int>(textures.size()), false, true);
+        // Pictures are shown as large as the area lets them, a short last row standing centred:
+        // a grid without a short row kept three pictures of a portrait window in one thin column.
+        const engine::Vec2 grid =
+            IsView(View::Images) || IsView(View::Bubble)
+                ? CardGrid::LargestCells(parentSize, prefSize, static_cast<int>(textures.size()))
+                : TaskUtils::GetOptimalColRowCount(parentSize, prefSize, static_cast<int>(textures.size()),
+                                                   false, true);
         columnCount = static_cast<int>(grid.x);
         rowCount = static_cast<int>(grid.y);
         if (IsView(View::ImagePairs) && columnCount <= 2 && textures.size() <= 9)
