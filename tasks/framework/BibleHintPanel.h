@@ -99,7 +99,7 @@ public:
     static constexpr float fontSizeMulMin = 0.62f;
     static constexpr float fontSizeMulMax = 1.5f;
     // How far a short text grows past the chosen font size to take the panel's room.
-    static constexpr float roomFitMax = 1.45f;
+    static constexpr float roomFitMax = 1.8f;
     // Seconds after the last plus or minus press before the zoom buttons close.
     static constexpr float fontZoomCloseTime = 2.0f;
     static constexpr std::string_view fontSizePreference = "bibleFontSizeMul";
