@@ -19,6 +19,17 @@ SnakeBoard::SnakeBoard(int columns_, int rows_, std::u16string alphabet_, std::v
 
 void SnakeBoard::FitToAspect(int& columns_, int& rows_, float aspect)
 {
+    // A wide board in a tall area (or a tall one in a wide area), far from the area's shape,
+    // drew its stones a fingertip small across the area's narrow side: its cells are laid out
+    // again, about as many, in the area's shape.
+    const float board = static_cast<float>(columns_) / static_cast<float>(std::max(rows_, 1));
+    const bool across = (board > 1.0f && aspect < 1.0f) || (board < 1.0f && aspect > 1.0f);
+    if (aspect > 0.0f && across && (board / aspect > maxStretch || aspect / board > maxStretch))
+    {
+        const float cells = static_cast<float>(columns_ * rows_);
+        columns_ = std::max(2, static_cast<int>(std::lround(std::sqrt(cells * aspect))));
+        rows_ = std::max(2, static_cast<int>(std::lround(cells / static_cast<float>(columns_))));
+    }
     if (aspect < 0.83f && rows_ - columns_ <= 1)
     {
         --columns_;

@@ -94,10 +94,14 @@ public:
     SnakeBoard(int columns, int rows, std::u16string alphabet, std::vector<std::u16string> words,
                std::mt19937& random);
 
-    // Columns and rows swapped or grown as the area's aspect asks (the "work2" rule): one
-    // column more as a row when aspect < 0.83 and rows - columns <= 1, else one row more as a
-    // column when aspect > 1.12 and columns - rows <= 1.
+    // Columns and rows swapped or grown as the area's aspect (width / height) asks: a board
+    // wider than tall in a taller than wide area (or the other way), more than maxStretch times
+    // off the area's shape, is first laid out again with about as many cells in the area's
+    // shape (at least 2 x 2); then one column more as a row when
+    // aspect < 0.83 and rows - columns <= 1, else one row more as a column when aspect > 1.12
+    // and columns - rows <= 1.
     static void FitToAspect(int& columns, int& rows, float aspect);
+    static constexpr float maxStretch = 2.0f;
 
     // The snake at (columns / 5, rows / 2), heading E; every other cell is free.
     void CreateSnake();

@@ -104,10 +104,12 @@ void TaskSnakeScript::CreateScreen()
     }
     // A task without areas of its own gives the record the strip it needs and the board the
     // rest, as the lesson documents' own snakes do (the general defaults' even halves left a
-    // small board of tiny stones between empty bands).
+    // small board of tiny stones between empty bands). The strip is as high on a tall window as
+    // on a wide one: a share of the height left an empty band over a short board there.
     if (task->areas.empty() || (task->areas.size() == 1 && task->areas.front().name == "bubble"))
         task->areas =
-            TaskAreasLayout::WithDefaultSplit(*task, PelluviaController::safeAspect, 88.0f, recordShare);
+            TaskAreasLayout::WithDefaultSplit(*task, PelluviaController::safeAspect, 88.0f,
+                                              100.0f * recordStrip / PelluviaController::ScreenHeight);
     LoadTaskAreas([this](std::vector<Task::Area>& areas, engine::BoxCollider*) { SetAreas(areas); });
 }
 

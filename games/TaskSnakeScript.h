@@ -65,8 +65,9 @@ public:
     static constexpr float headRim = 8.0f;
     // The board's ground, behind the stones.
     static constexpr std::string_view groundHex = "8C6B4A";
-    // Percent of the screen height a task without areas of its own gives the record's strip.
-    static constexpr float recordShare = 22.0f;
+    // The height a task without areas of its own gives the record's strip, units: the record
+    // and, under it, the board's grass and word frame reaching up out of the board's area.
+    static constexpr float recordStrip = 160.0f;
 
     void InitOnAwake() override;
     void Start() override;

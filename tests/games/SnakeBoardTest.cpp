@@ -81,10 +81,18 @@ TEST(SnakeBoardRules, TheBoardFitsTheAreaAspect)
         int wantColumns, wantRows;
     };
     const Case cases[] = {
-        {7, 7, 0.5f, 6, 8}, {7, 7, 1.5f, 8, 6},
-        {7, 7, 1.0f, 7, 7}, {7, 9, 0.5f, 7, 9}, // already taller by more than a row
-        {9, 7, 1.5f, 9, 7},                     // already wider by more than a column
+        {7, 7, 0.5f, 6, 8},
+        {7, 7, 1.5f, 8, 6},
+        {7, 7, 1.0f, 7, 7},
+        {7, 9, 0.5f, 7, 9}, // already taller by more than a row
+        {9, 7, 1.5f, 9, 7}, // already wider by more than a column
         {6, 7, 0.8f, 5, 8},
+        // Far across the area's shape: about as many cells in the area's shape.
+        {20, 3, 0.9f, 7, 9},
+        {20, 3, 0.6f, 6, 10},
+        {3, 20, 3.0f, 13, 5},
+        // A wide board in a wide area keeps the lesson's shape.
+        {20, 3, 2.0f, 20, 3},
     };
     for (const Case& c : cases)
     {

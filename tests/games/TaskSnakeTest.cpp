@@ -201,6 +201,30 @@ TEST_F(TaskSnakeTest, ATaskWithoutAreasGivesTheBoardTheFreeHeight)
     }
 }
 
+// On a tall window a board the lesson draws long and low (20 x 3) neither sits under a tall
+// empty strip kept for the record nor keeps its stones a fingertip small: the record's strip is
+// as high as on a wide window, and the board is laid out again in its area's shape.
+TEST_F(TaskSnakeTest, OnATallWindowALongBoardGetsLargeStones)
+{
+    PelluviaController::ScreenWidth = 720.0f;
+    PelluviaController::ScreenHeight = 1280.0f;
+    PelluviaController::safeAspect = 720.0f / 1280.0f;
+    ASSERT_NO_FATAL_FAILURE(UseTask(R"({"id": 1, "type": "choose_answers", "data": {
+        "title": "Snake", "view": "snake", "geometry_width": 20, "geometry_height": 3,
+        "alphabet": "ABCDEFGHIJKLMNOPQRSTUVWXYZ", "answers": [{"id": 1, "text": "LOVE", "is_correct": true}]}})"));
+    TaskSnakeScript& screen = Open();
+    ASSERT_NE(screen.Board(), nullptr);
+    const float c = std::abs(screen.CellWorld({1, 0}).x - screen.CellWorld({0, 0}).x);
+    EXPECT_GE(c, 70.0f) << screen.Board()->Columns() << " x " << screen.Board()->Rows();
+    const BestResult* record = screen.Record();
+    ASSERT_NE(record, nullptr);
+    const engine::Object* grass = screen.GridObject()->FindChild("grass");
+    ASSERT_NE(grass, nullptr);
+    const float recordFoot = record->GetObject().Position().y - record->Size().y / 2.0f;
+    EXPECT_LE(recordFoot - grass->Position().y, 0.15f * PelluviaController::ScreenHeight)
+        << "an empty band between the record and the board";
+}
+
 TEST_F(TaskSnakeTest, PlayStartsTheStepsAtTheDifficultysPace)
 {
     Settings::SetLevelOfDifficulty(2);
