@@ -5,6 +5,7 @@
 #include "tasks/choice/ShopScene.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/WorldBox.h"
+#include "tests/support/app/TestScreen.h"
 #include "tests/tasks/choice/ChoiceViewFixture.h"
 #include "ui/text/IPelText.h"
 #include "ui/widgets/ItemAnim.h"
@@ -21,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace pelluvia::test
 {
@@ -141,6 +143,29 @@ TEST_F(TaskChooseAnswersImagesTest, RoundItemsCarryTheirCaptionInTheBubble)
     ASSERT_NE(contour, nullptr);
     EXPECT_TRUE(contour->GetComponent<engine::SlicedSprite>()->Enabled())
         << "a chosen round item shows its ring";
+}
+
+// Three round pictures in a portrait window stand two over one, the lone one centred, each
+// taller than a third of the work area: in one column they stood small over an empty margin.
+TEST_F(TaskChooseAnswersImagesTest, InAPortraitWindowThreeRoundPicturesStandTwoOverOne)
+{
+    ::test::TestScreen::UseMetrics({720.0f, 1280.0f});
+    TaskChooseAnswersImagesScript& screen = StartImages("circle");
+    ASSERT_EQ(screen.answerObjects.size(), 3u);
+    std::vector<engine::Bounds> items;
+    for (const engine::Object* item : screen.answerObjects)
+        items.push_back(item->GetComponent<engine::BoxCollider>()->Bounds());
+    std::sort(items.begin(), items.end(),
+              [](const engine::Bounds& a, const engine::Bounds& b) { return a.center.y > b.center.y; });
+    EXPECT_NEAR(items[0].center.y, items[1].center.y, 0.5f) << "two side by side";
+    EXPECT_LT(items[2].Max().y, items[0].Min().y + 0.5f) << "one under them";
+    const float middle = screen.WorkArea()->Position().x;
+    const float pair = (items[0].center.x + items[1].center.x) / 2.0f;
+    EXPECT_NEAR(items[2].center.x, pair, 0.5f) << "the lone one centred under the two";
+    EXPECT_NEAR(pair, middle, PelluviaController::padding) << "in the middle of the area";
+    const float areaHeight = screen.WorkArea()->GetComponent<engine::BoxCollider>()->Bounds().size.y;
+    for (const engine::Bounds& item : items)
+        EXPECT_GT(item.size.y, areaHeight / 3.0f);
 }
 
 // A round item stands on a disc, in the picture's own shape; with image mode 1 the disc is dark
