@@ -61,6 +61,15 @@ constexpr float dragPosZ = -60.0f;
 // middle stands above the picture's top, in padding units.
 constexpr float helpBubbleHeight = 45.0f;
 constexpr float helpBubbleGap = 2.0f;
+// The bubble is drawn up to this many times the size its text is fitted into, so that the word
+// reads at a child's size rather than as a small chip; its foot stays where an unscaled
+// bubble's would be.
+constexpr float helpBubbleScale = 1.6f;
+// How much higher a bubble drawn at `scale` stands than an unscaled one, scene units.
+constexpr float HelpBubbleLift(float scale)
+{
+    return (scale - 1.0f) * helpBubbleHeight / 2.0f;
+}
 // Side of an item's count label, scene units; it sits 12 units inside the item's lower right.
 constexpr float counterSize = 26.0f;
 constexpr float counterInset = 12.0f;
@@ -531,16 +540,20 @@ void TaskFillBlanksScript::BuildItems(engine::Object& area,
         (itemsSpacing == engine::Vec2(0.0f) ? engine::Vec2(0.5f) : itemsSpacing) * percent;
     const engine::Vec2 padding =
         (itemsPadding == engine::Vec2(0.0f) ? engine::Vec2(1.0f) : itemsPadding) * percent;
-    // Pictures keep room above them in the area for the upper half of the word bubble a carried
-    // one shows centred over its top, and a padding more, so that it stands clear of the title
-    // band over the area.
+    // Pictures keep room above them in the area, up to a third of it, for the upper half of the
+    // word bubble a carried one shows centred over its top, and a padding more, so that it
+    // stands clear of the title band over the area.
     const bool pictures =
         std::any_of(oIcons.begin(), oIcons.end(),
                     [](const engine::Object* item) { return item->GetComponent<ItemAnim>()->isMarked; });
-    const float bubbleRoom =
-        pictures ? std::min(helpBubbleHeight / 2.0f + (helpBubbleGap + 1.0f) * PelluviaController::padding,
-                            box.y / 4.0f)
-                 : 0.0f;
+    const float bubbleGap = (helpBubbleGap + 1.0f) * PelluviaController::padding;
+    const float bubbleRoom = pictures ? std::min(helpBubbleScale * helpBubbleHeight / 2.0f +
+                                                     HelpBubbleLift(helpBubbleScale) + bubbleGap,
+                                                 box.y / 3.0f)
+                                      : 0.0f;
+    // A short area leaves less room: the bubble is drawn as large as still fits in it.
+    helpBubbleShown = std::clamp((bubbleRoom - bubbleGap + helpBubbleHeight / 2.0f) / helpBubbleHeight, 1.0f,
+                                 helpBubbleScale);
     const engine::Vec2 room{box.x, box.y - bubbleRoom};
     std::vector<engine::Vec2> centres(sizes.size());
     // Small pictures in a roomy area start larger, up to four fifths of its height and twice
@@ -1031,15 +1044,17 @@ void TaskFillBlanksScript::ShowHelpBubble(const ItemAnim& anim)
         {0.3f, 0.3f, 0.3f, 1.0f}, BubbleUI_Script::transparent, false, BubbleUI_Script::upperCenterAnchor);
     if (!bubble) return;
     helpBubble = engine::Handle<BubbleUI_Script>(bubble);
+    bubble->GetObject().SetLocalScale(engine::Vec3(helpBubbleShown));
     IPelText* title = bubble->TitleTextMesh();
-    const float half = title ? title->PreferredWidth() / 2.0f : 0.0f;
+    const float half = title ? helpBubbleShown * title->PreferredWidth() / 2.0f : 0.0f;
     float x = anim.startPosition.x;
     const float excess = std::abs(x) + half + 2.5f * p - PelluviaController::ScreenWidth / 2.0f;
     if (excess > 0.0f) x -= x > 0.0f ? excess : -excess;
     const auto* box = anim.GetObject().GetComponent<engine::BoxCollider>();
     const float up = box ? box->size.y / 2.0f * anim.GetObject().LocalScale().y : 0.0f;
     bubble->GetObject().SetLocalPosition(
-        {x, anim.startPosition.y + up + helpBubbleGap * p, anim.startPosition.z - 100.0f});
+        {x, anim.startPosition.y + up + helpBubbleGap * p + HelpBubbleLift(helpBubbleShown),
+         anim.startPosition.z - 100.0f});
 }
 
 void TaskFillBlanksScript::Release()

@@ -126,6 +126,9 @@ public:
     engine::Vec3 iconsScale{1.0f};
     // The word over a carried picture ("HelpBubble"), from press to release.
     engine::Handle<BubbleUI_Script> helpBubble;
+    // The scale the word bubble is drawn at: as large as the room above the pictures allows,
+    // up to its full size.
+    float helpBubbleShown = 1.0f;
     // The smoke puff of a right drop, moved to the blank it fills (made with the screen).
     engine::Handle<CustomParticles> pEmitter;
 

@@ -670,7 +670,8 @@ TEST_F(TaskFillBlanksTest, ASmallPictureAloneStandsLargeInItsArea)
 }
 
 // Pictures that fill their area leave room above them for the word bubble a carried one shows,
-// so that it stands inside the area, clear of the title band over it, in every window.
+// so that it stands inside the area, clear of the title band over it, in every window, and
+// large enough to read at a child's size.
 TEST_F(TaskFillBlanksTest, ACarriedPicturesWordBubbleStandsInsideTheItemsArea)
 {
     engine::Texture picture(96, 96);
@@ -701,8 +702,12 @@ TEST_F(TaskFillBlanksTest, ACarriedPicturesWordBubbleStandsInsideTheItemsArea)
         ASSERT_NE(bubble, nullptr);
         const auto* image = bubble->GetComponentInChildren<engine::SpriteRenderer>();
         ASSERT_NE(image, nullptr);
-        const float bubbleTop = image->GetObject().Position().y + image->size.y / 2.0f;
+        const float scale = image->GetObject().LossyScale().y;
+        const float bubbleTop = image->GetObject().Position().y + scale * image->size.y / 2.0f;
         EXPECT_LE(bubbleTop, areaTop - PelluviaController::padding / 2.0f) << "below the title band";
+        // A scene of 720 units or more across its shorter side has the room for a large bubble.
+        if (std::min(window.x, window.y) >= 720.0f)
+            EXPECT_GE(scale * image->size.y, 1.4f * 45.0f) << "the word's bubble is a small chip";
         Release();
         Leave(screen);
     }
