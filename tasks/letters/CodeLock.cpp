@@ -209,6 +209,8 @@ void CodeLock::CreateObj(const std::vector<std::vector<ItemPoint>>& itemPoints,
                 label->SetTextContainerSize({box.x - std::min(3.0f * p, 0.1f * box.x), box.y});
             }
             label->SetColor(text);
+            // A block of two words shrinks to stay on one line rather than break inside its drum.
+            label->SetFitMode(PelTextBase::TextFitMode::FitEachLine);
             label->FontSize(itemFontMax, 18.0f);
             // The wheel colours its items' rims as they turn; the rim is wide enough to read the
             // word by, whatever the drum behind it.
@@ -265,7 +267,12 @@ void CodeLock::AddWheelMarks(LockWheel& wheel, engine::Vec3 centre, engine::Vec2
         shade->SetLocalPosition({centre.x, centre.y, -across / 2.0f + 0.3f});
     }
     const bool ringShowsNeighbours = static_cast<int>(wheel.items.size()) >= neighbourItemsBelow;
-    const engine::Color faint = NeighbourColor(text, drum, true);
+    // The neighbours' letters are a share of the smallest of the drum's front words as fitted.
+    float frontFont = itemFontMax;
+    for (IPelText* label : wheel.texts)
+        if (!label->Text().empty()) frontFont = std::min(frontFont, label->FontSizeUsedForBestFit());
+    // The neighbours are read as words too: they keep the contrast of small text.
+    const engine::Color faint = NeighbourColor(text, drum, false);
     wheel.itemBox = itemBox;
     for (int k = 0; k < 3; ++k)
     {
@@ -300,7 +307,8 @@ void CodeLock::AddWheelMarks(LockWheel& wheel, engine::Vec3 centre, engine::Vec2
                                                   : engine::Vec2{itemBox.x, neighbourBox * across});
         label->SetSideAlignment(wheel.lean > 0.0f ? 5 : wheel.lean < 0.0f ? 3 : 4);
         label->SetColor(faint);
-        label->FontSize(neighbourFont * itemFontMax, 10.0f);
+        label->SetFitMode(PelTextBase::TextFitMode::FitEachLine);
+        label->FontSize(std::max(neighbourFont * frontFont, 18.5f), 18.0f);
         label->SetVisible(false);
         wheel.neighbours[k - 1] = engine::Handle<engine::Object>(&holder);
     }

@@ -56,7 +56,7 @@ public:
     // front item's.
     static constexpr float neighbourOffset = 0.36f;
     static constexpr float neighbourBox = 0.22f;
-    static constexpr float neighbourFont = 0.55f;
+    static constexpr float neighbourFont = 0.68f;
 
     // A lock object "CodeLockObject" under parent at `localPosition` with one wheel per item list
     // (lists beyond the sixth are left out); a zero size means ScreenWidth - padding by

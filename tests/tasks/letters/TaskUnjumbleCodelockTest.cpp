@@ -11,6 +11,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SlicedSprite.h"
 #include "engine/render/Text.h"
+#include "engine/text/Utf.h"
 
 #include "app/ColorUtils.h"
 #include "app/PelluviaColors.h"
@@ -133,6 +134,29 @@ TEST_F(TaskUnjumbleCodelockTest, LongWordsOnNarrowWheelsStayLegible)
             const auto* label = point->FindChild("Text")->GetComponent<IPelText>();
             EXPECT_GE(label->GetFontSize(), 0.048f * 720.0f) << "wheel " << j << " " << point->Name();
         }
+}
+
+// A block of two words keeps to one line on the narrow wheels of a tall window: it shrinks
+// rather than breaking inside its drum.
+TEST_F(TaskUnjumbleCodelockTest, ABlockOfTwoWordsStaysOnOneLineOnANarrowWheel)
+{
+    ::test::TestScreen::UseMetrics({720.0f, 1280.0f});
+    UseTask(R"({"id": 1, "type": "unjumble", "points": 3, "data": {"title": "Open", "unjumble": "codelock",
+        "view": "words", "text": "[God] [made] [light]\n[Noah] [built] [a boat]\n[Jonah] [saw] [a fish]\n{[Fish] [can] [talk]}"}})");
+    auto& screen = Start<CodelockScreen>();
+    ASSERT_NE(screen.codeLock, nullptr);
+    ASSERT_EQ(screen.codeLock->ItemsCount(), 3);
+    int blocks = 0;
+    for (engine::Object* point : screen.codeLock->Wheel(2)->Points())
+    {
+        auto* label = point->FindChild("Text")->GetComponent<IPelText>();
+        if (label->Text().find(u' ') == std::u16string::npos) continue;
+        ++blocks;
+        SCOPED_TRACE(engine::Utf::ToUtf8(label->Text()));
+        EXPECT_LT(label->PreferredHeight(), 1.5f * label->GetFontSize()) << "the block breaks into two lines";
+        EXPECT_GE(label->GetFontSize(), 18.0f);
+    }
+    EXPECT_EQ(blocks, 2);
 }
 
 // The frame takes the lock area's colour, drawn opaque over its darker shadow, and the drums and
@@ -551,12 +575,11 @@ TEST_F(TaskUnjumbleCodelockTest, ARestingDrumShowsItsNeighboursAndEmptyItemsAsFa
         {
             const IPelText* neighbour = lock.NeighbourText(k, before);
             ASSERT_NE(neighbour, nullptr);
-            EXPECT_LT(neighbour->GetFontSize(), 0.7f * lock.Wheel(k)
-                                                           ->Points()
-                                                           .front()
-                                                           ->FindChild("Text")
-                                                           ->GetComponent<IPelText>()
-                                                           ->GetFontSize());
+            const float front =
+                lock.Wheel(k)->Points().front()->FindChild("Text")->GetComponent<IPelText>()->GetFontSize();
+            // Smaller than the front word, yet large enough to read as a word of its own.
+            EXPECT_LT(neighbour->GetFontSize(), 0.7f * front);
+            EXPECT_GE(neighbour->GetFontSize(), std::min(0.6f * front, 40.0f));
         }
     }
     // The first wheel carries four syllables: both neighbours show, above and below the front.
@@ -570,7 +593,7 @@ TEST_F(TaskUnjumbleCodelockTest, ARestingDrumShowsItsNeighboursAndEmptyItemsAsFa
     EXPECT_GE(ColorUtils::ContrastRatio(
                   above.Color(),
                   lock.Wheel(0)->GetObject().GetComponentInChildren<engine::MeshRenderer>()->material->color),
-              3.0f);
+              4.5f);
     engine::Object& wheel = *lock.WheelObject(0);
     const engine::Vec3 at = wheel.Position();
     const float reach = 0.35f * lock.Size().y;
