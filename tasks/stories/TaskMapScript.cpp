@@ -329,9 +329,10 @@ void TaskMapScript::GrowLetterText(TextByLetters& text, const engine::Object& ho
     const float tip = screen.InverseTransformPoint(host.TransformPoint(tail)).y;
     const engine::Vec2 shown = size * hostScale;
     const float top = HeaderLowerEdge() - p;
-    // The lowest the board may reach: above the keyboard or the bar, and above the figure its
-    // tail points at, so that the tail still reaches out of it.
-    float bottom = LowestFreeY() + p;
+    // The lowest the board may reach: above the keyboard or the bar, at most a little below the
+    // edge the lesson drew it to (over the figures under it), and above the figure its tail
+    // points at, so that the tail still reaches out of it.
+    float bottom = std::max(LowestFreeY() + p, lower - 4.0f * p);
     if (tail != engine::Vec3(0.0f) && tip < lower) bottom = std::max(bottom, std::min(lower, tip + 3.0f * p));
     // The cells grow to a size a child reads at a glance, as far as the window's width and the
     // room between the header and that lowest line allow, the bubble taking at most a little

@@ -416,14 +416,14 @@ TEST_F(TaskMapScriptTest, ALetterTextGrowsToAReadableSizeOnEveryWindow)
         bool grows;
     };
     for (const Case c :
-         {Case{1280.0f, 720.0f, {250.0f, 120.0f}, true}, Case{720.0f, 1280.0f, {250.0f, 120.0f}, true},
+         {Case{1280.0f, 720.0f, {300.0f, 120.0f}, true}, Case{720.0f, 1280.0f, {300.0f, 120.0f}, true},
           Case{1280.0f, 720.0f, {1400.0f, 300.0f}, false}})
     {
         SCOPED_TRACE(c.height);
         SCOPED_TRACE(c.box.x);
         PelluviaController::ScreenWidth = c.width;
         PelluviaController::ScreenHeight = c.height;
-        storyImage text = Object("20", "insert_ltrs1_2", {1400, 650});
+        storyImage text = Object("20", "insert_ltrs1_2", {1400, 750});
         text.size = c.box;
         text.textContent = u"Go to (Nineveh)";
         storyImage house = Object("21", "tail_ltrs1", {1900, 1000});
