@@ -494,6 +494,9 @@ void TaskAnimatedStoryScript::TexturesLoaded(std::vector<std::shared_ptr<engine:
                         text->FontSize(45, 5);
                         text->SetTextContainerSize({image.size.x, image.size.y});
                         text->SetText(std::u16string_view(image.textContent));
+                        const float grow = TextGrowth(image);
+                        for (engine::Object* part : {&text->Object(), quad->FindChild("TextPlate")})
+                            if (part) part->SetLocalScale({grow, grow, 1.0f});
                     }
             }
         }
@@ -1789,6 +1792,21 @@ bool TaskAnimatedStoryScript::NaviBarVisible()
 // A story text of a bubble colour stands on a rounded plate of that colour over its whole box,
 // so that it reads as a caption card rather than letters loose on the scene. A clear bubble
 // colour (the default) leaves the text bare.
+float TaskAnimatedStoryScript::TextGrowth(const storyImage& image) const
+{
+    const float w = PelluviaController::ScreenWidth;
+    const float h = PelluviaController::ScreenHeight;
+    if (!task || !(w > 0.0f) || h <= w || !(image.size.x > 0.0f)) return 1.0f;
+    // The narrowest viewport the camera shows fills the window's width; the text stays within
+    // nine tenths of it.
+    float narrowest = 0.0f;
+    for (const storyFrame& frame : task->FramesData)
+        for (const float width : {frame.start_size.x, frame.end_size.x})
+            if (width > 0.0f && (narrowest == 0.0f || width < narrowest)) narrowest = width;
+    if (!(narrowest > 0.0f)) return 1.0f;
+    return std::max(1.0f, std::min(h / w, 0.9f * narrowest / image.size.x));
+}
+
 void TaskAnimatedStoryScript::AddTextPlate(engine::Object& quad, const storyImage& image)
 {
     const engine::Color colour = ColorUtils::HexToColor(image.textBubbleColorHex, "story text plate");

@@ -183,6 +183,10 @@ private:
     // Under a story text quad, a plate of the text's bubble colour the size of its box (canvas
     // units); nothing for a clear colour.
     static void AddTextPlate(engine::Object& quad, const storyImage& image);
+    // How much a story text and its plate grow about their middle: on a tall window, where the
+    // camera fits the viewport to the width, by up to the window's aspect, as far as nine tenths
+    // of the narrowest viewport allow; 1 on a wide window.
+    float TextGrowth(const storyImage& image) const;
     // The canvas's backdrop (its farthest picture that covers the whole canvas) goes on past the
     // canvas's four edges, each edge row or column of its pixels stretched outward, so that where
     // a window of another shape than the viewport leaves bands beside the canvas (a wide story on

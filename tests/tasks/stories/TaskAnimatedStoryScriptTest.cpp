@@ -412,6 +412,52 @@ TEST_F(TaskAnimatedStoryScriptTest, AStoryTextStandsOnAPlateOfItsBubbleColour)
     }
 }
 
+// On a tall window, where the camera fits the viewport to its width, a story text and its plate
+// grow about their middle by the window's aspect, as far as nine tenths of the narrowest
+// viewport allow; on a wide window they keep the lesson's size.
+TEST_F(TaskAnimatedStoryScriptTest, AStoryTextGrowsOnATallWindow)
+{
+    struct Case
+    {
+        float width, height;
+        float boxWidth;
+        float grow;
+    };
+    // The narrowest viewport is the frame's end, 800 canvas units wide.
+    for (const Case c : {Case{1280.0f, 720.0f, 400.0f, 1.0f}, Case{720.0f, 1280.0f, 200.0f, 1280.0f / 720.0f},
+                         Case{720.0f, 1280.0f, 600.0f, 0.9f * 800.0f / 600.0f}})
+    {
+        SCOPED_TRACE(c.height);
+        SCOPED_TRACE(c.boxWidth);
+        PelluviaController::ScreenWidth = c.width;
+        PelluviaController::ScreenHeight = c.height;
+        storyImage words;
+        words.id = "txt";
+        words.size = {c.boxWidth, 100.0f};
+        words.position = {300.0f, 50.0f, 1.0f};
+        words.textContent = u"God keeps His promise";
+        words.textBubbleColorHex = "#FFFFFFCC";
+        story.storyImages.resize(1);
+        story.storyImages.push_back(words);
+        story.FramesData = {Frame(0, 4, u"Look at the sky.")};
+        TaskAnimatedStoryScript& screen = Start();
+        Run(0.5);
+        engine::Object* quad = screen.GetObject().FindDeep("img_1");
+        ASSERT_NE(quad, nullptr);
+        for (const char* part : {"TextField", "TextPlate"})
+        {
+            SCOPED_TRACE(part);
+            const engine::Object* shown = quad->FindChild(part);
+            ASSERT_NE(shown, nullptr);
+            EXPECT_NEAR(shown->LocalScale().x, c.grow, 1e-3f);
+            EXPECT_NEAR(shown->LocalScale().y, c.grow, 1e-3f);
+            EXPECT_NEAR(shown->LocalPosition().x, 0.0f, 1e-3f) << "about the text's middle";
+        }
+        driver.world.Destroy(screen.GetObject());
+        Run(0.1);
+    }
+}
+
 // A story's caption is white on a dark band and a deep warm brown on a light one (the kit's own
 // band, with no colour given, is light): white on the light grey band could not be read.
 TEST_F(TaskAnimatedStoryScriptTest, TheCaptionTakesTheColourThatReadsOnItsBand)
