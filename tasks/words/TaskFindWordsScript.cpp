@@ -120,7 +120,10 @@ bool TaskFindWordsScript::Build(std::vector<Task::Area>& areas)
         letterHintColor = WordTiles::Or(area->itemsFontEffectColor, letterHintColor);
     }
     // The default areas give the grid a strip a third of the screen high over as much room for
-    // the description: the grid takes all of that room the description's lines leave.
+    // the description: the grid takes all of that room the description's lines leave. The lines
+    // grow as large as the room the grid's square cells leave over them allows, or a small share
+    // of the whole, so that a phone's small screen still shows them large enough to read; at
+    // their least size they always fit.
     if (work2 && TaskAreasLayout::AreDefaults(task->areas))
     {
         // The defaults end short of the bar; the description's strip reaches down to it.
@@ -128,14 +131,20 @@ bool TaskFindWordsScript::Build(std::vector<Task::Area>& areas)
                               PelluviaController::padding);
         const Task::Area* area = FindArea(areas, "work2");
         const float room = SizeOf(work2).y;
-        const float lines =
-            area ? TextWithMissingWords::TextHeight(*work2, task->wordsDescription,
-                                                    SizeOf(work2).x - PelluviaController::ScreenWidth *
-                                                                          DescriptionPaddingX(*area) / 100.0f)
+        const float width =
+            area ? SizeOf(work2).x - PelluviaController::ScreenWidth * DescriptionPaddingX(*area) / 100.0f
                  : 0.0f;
-        const float need = lines + descriptionMargin * PelluviaController::padding;
+        const float margin = descriptionMargin * PelluviaController::padding;
+        const float joint = room + SizeOf(work).y;
+        const int rows = std::max(task->fieldRowNum, 1);
+        const int cols = std::max(1, (static_cast<int>(task->letters.size()) + rows - 1) / rows);
+        const float gridNeed = SizeOf(work).x * static_cast<float>(rows) / static_cast<float>(cols);
+        const float budget = std::max(joint - gridNeed, descriptionShareMax * joint) - margin;
+        const float scale = TextWithMissingWords::FittingScale(*work2, task->wordsDescription, width, budget);
+        const float lines =
+            area ? TextWithMissingWords::TextHeight(*work2, task->wordsDescription, width, scale) : 0.0f;
         if (room > 0.0f && lines > 0.0f)
-            LowerTheEdge(*work, *work2, std::clamp(1.0f - need / room, 0.0f, 0.9f));
+            LowerTheEdge(*work, *work2, std::clamp(1.0f - (lines + margin) / room, 0.0f, 0.9f));
     }
     const bool angled = task->view == TaskFindWords::View::FindWordsAngled;
     const engine::Vec2 size = SizeOf(work) * 0.95f;

@@ -61,6 +61,10 @@ public:
                                               int col, std::u16string_view word);
     // Room kept under the description of the default areas, in padding units.
     static constexpr float descriptionMargin = 3.0f;
+    // The share of the grid's and the description's joint height that the description may take
+    // to lay its lines larger than their least size, besides the room the grid's square cells
+    // leave; its lines at their least size it always gets.
+    static constexpr float descriptionShareMax = 0.25f;
     // How much narrower than its area the description is laid out, percent of the screen width:
     // the area's own padding across, 8 when it has none, at most 20.
     static float DescriptionPaddingX(const Task::Area& area);

@@ -201,6 +201,24 @@ bool TaskRevealTextScript::Build(std::vector<Task::Area>& areas)
         tile->SetLocalPosition({x, y, -1.0f});
         boxes[static_cast<std::size_t>(box)] = tile;
     }
+    // Beside the grid the minimap and the grid stand together in the middle of the area, the
+    // minimap level with the grid's top (above the grid: just over it), so that the child sees
+    // the thumbnail as the grid's own and neither is pushed to an edge.
+    if (!work2 && vertical)
+    {
+        const float margin = mapCentre.x - mapSize.x / 2.0f - (workCentre.x - workSize.x / 2.0f);
+        const float slack = workCentre.x + workSize.x / 2.0f - (viewCentre.x + scale * gridSize.x / 2.0f);
+        const float shift = (slack - margin) / 2.0f;
+        mapCentre.x += shift;
+        viewCentre.x += shift;
+        const float gridTop = GridCentreFor(0.0f) + GridLength() / 2.0f;
+        mapCentre.y = std::min(mapCentre.y, gridTop - mapSize.y / 2.0f);
+    }
+    else if (!work2)
+    {
+        const float gridTop = viewCentre.y + scale * gridSize.y / 2.0f;
+        mapCentre.y = std::min(mapCentre.y, gridTop + pad + mapSize.y / 2.0f);
+    }
     const float z = gridObj->Position().z;
     if (vertical)
         gridObj->SetPosition({viewCentre.x, GridCentreFor(0.0f), z});

@@ -172,14 +172,27 @@ void TextWithMissingWords::LayOut(IPelText& mesh, std::u16string_view processedT
     mesh.ForceMeshUpdate();
 }
 
-float TextWithMissingWords::TextHeight(engine::Object& scratch, std::u16string_view text, float width)
+float TextWithMissingWords::TextHeight(engine::Object& scratch, std::u16string_view text, float width,
+                                       float scale)
 {
     IPelText* probe = UTextCreate::CreateUiTextGO(&scratch, "descriptionProbe", true);
     if (!probe) return 0.0f;
-    LayOut(*probe, ProcessMissingWords(text).text, width, fontSize);
+    LayOut(*probe, ProcessMissingWords(text).text, width, fontSize * scale);
     const float h = probe->PreferredHeight();
     scratch.GetWorld().Destroy(probe->Object());
     return h;
+}
+
+float TextWithMissingWords::FittingScale(engine::Object& scratch, std::u16string_view text, float width,
+                                         float height)
+{
+    for (int step = scaleSteps; step > 0; --step)
+    {
+        const float scale =
+            1.0f + (maxScale - 1.0f) * static_cast<float>(step) / static_cast<float>(scaleSteps);
+        if (TextHeight(scratch, text, width, scale) <= height) return scale;
+    }
+    return 1.0f;
 }
 
 void TextWithMissingWords::CreateDescriptionTextMesh(std::u16string_view text, float windowHeight,
@@ -213,10 +226,9 @@ void TextWithMissingWords::CreateDescriptionTextMesh(std::u16string_view text, f
     // The text takes the room its window gives: the largest scale at which it fits whole, so a
     // short sentence under a small grid reads large and its blanks are easy to see.
     const float width = areaSize.x - ScreenWidth * paddingX / 100.0f;
-    constexpr int steps = 6;
-    for (int step = steps; step >= 0; --step)
+    for (int step = scaleSteps; step >= 0; --step)
     {
-        textScale = 1.0f + (maxScale - 1.0f) * static_cast<float>(step) / static_cast<float>(steps);
+        textScale = 1.0f + (maxScale - 1.0f) * static_cast<float>(step) / static_cast<float>(scaleSteps);
         LayOut(*mesh, processed.text, width, fontSize * textScale);
         if (step == 0 || mesh->PreferredHeight() + padding <= windowHeight) break;
     }
@@ -315,6 +327,8 @@ void TextWithMissingWords::CreateDcrLetterObjs(float size)
             letter->SetTextContainerSize({side * 1.2f, side * 1.2f});
             letter->SetAlignment(IPelText::alignMiddleCenter);
             PaintLetter(*letter, blank);
+            // Bold: the thin strokes of the orange and blue letters read faint at this size.
+            letter->SetFontStyle(engine::FontStyle::Bold);
             letter->FontSize(size);
             const bool shows = isShowWords || (j == 0 && isShowFirstLetter);
             letter->SetText(shows ? ShownLetter(static_cast<int>(i), static_cast<int>(j))

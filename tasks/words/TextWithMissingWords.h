@@ -96,9 +96,14 @@ public:
                                                 bool isShowFirstLetter, bool isShowWords);
 
     // The height (scene units) the description `text` takes laid out `width` wide, as the widget
-    // lays it: its blanks as wide as their words, at the widget's font and line spacing. A probe
-    // text under `scratch` is made and destroyed; 0 when no text can be made.
-    static float TextHeight(engine::Object& scratch, std::u16string_view text, float width);
+    // lays it at `scale` (1 up to maxScale): its blanks as wide as their words, at the widget's
+    // font and line spacing. A probe text under `scratch` is made and destroyed; 0 when no text
+    // can be made.
+    static float TextHeight(engine::Object& scratch, std::u16string_view text, float width, float scale);
+    // The largest scale the widget tries (maxScale down to 1 in scaleSteps steps) at which `text`
+    // laid `width` wide takes at most `height` (scene units); 1 when none does.
+    static float FittingScale(engine::Object& scratch, std::u16string_view text, float width, float height);
+    static constexpr int scaleSteps = 6;
 
     // The hidden words, one per bracket in text order.
     const std::vector<std::u16string>& Words() const { return words; }

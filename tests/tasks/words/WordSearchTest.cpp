@@ -717,6 +717,64 @@ TEST_F(WordSearchTest, ALongTextScrollsFromItsMinimapWhichMirrorsTheBoxesAndFram
     }
 }
 
+// A minimap beside a short grid stands with it in the middle of the area, its top level with the
+// grid's; above a short grid it stands right over it: neither is left in a corner of the area.
+TEST_F(WordSearchTest, TheMinimapAndAShortGridStandTogetherInTheMiddle)
+{
+    for (const bool vertical : {true, false})
+    {
+        SCOPED_TRACE(vertical ? "beside" : "above");
+        OpenWordTask(5);
+        auto* model = dynamic_cast<TaskFindWords*>(task);
+        ASSERT_NE(model, nullptr);
+        model->verticalScrolling = vertical;
+        model->fieldRowNum = 3;
+        model->fieldColNum = 6;
+        model->matrix.assign(18, false);
+        for (int k = 0; k < 18; k += 2)
+            model->matrix[static_cast<std::size_t>(k)] = true;
+        TaskRevealTextScript& screen = Start<TaskRevealTextScript>();
+        ASSERT_TRUE(screen.IsTaskSet());
+        ASSERT_NE(screen.Map(), nullptr);
+        ASSERT_EQ(screen.MaxScroll(), 0.0f) << "the grid shows whole";
+        const engine::Object& work = *screen.Map()->Parent();
+        const engine::Vec2 area = TaskUtils::AreaSize(work);
+        const engine::Vec2 gridAt{screen.Grid()->Position()};
+        // The centres of the boxes under `holder` whose names start with `prefix`.
+        const auto bounds = [](const engine::Object& holder, std::string_view prefix)
+        {
+            engine::Vec2 low{1e9f}, high{-1e9f};
+            for (const auto& child : holder.Children())
+            {
+                if (!child->Name().starts_with(prefix)) continue;
+                const engine::Vec2 at{child->Position()};
+                low = glm::min(low, at);
+                high = glm::max(high, at);
+            }
+            return std::pair{low, high};
+        };
+        const auto [mapLow, mapHigh] = bounds(*screen.Map(), "mapLetter_");
+        const auto [gridLow, gridHigh] = bounds(*screen.Grid(), "gridLetter_");
+        const float cell = (gridHigh.x - gridLow.x) / 5.0f;
+        const float mapCell = (mapHigh.x - mapLow.x) / 5.0f;
+        const float p = PelluviaController::padding;
+        if (vertical)
+        {
+            const float left = mapLow.x - (work.Position().x - area.x / 2.0f);
+            const float right = work.Position().x + area.x / 2.0f - gridHigh.x;
+            EXPECT_NEAR(left - mapCell / 2.0f, right - cell / 2.0f, 4.0f) << "the pair stands in the middle";
+            EXPECT_NEAR(mapHigh.y + mapCell / 2.0f, gridHigh.y + cell / 2.0f, 2.0f) << "level tops";
+        }
+        else
+        {
+            EXPECT_NEAR((mapLow.x + mapHigh.x) / 2.0f, gridAt.x, 1.0f);
+            EXPECT_LE(mapLow.y - mapCell / 2.0f - (gridHigh.y + cell / 2.0f), 3.0f * p)
+                << "the minimap stands right over the grid";
+        }
+        Leave(screen);
+    }
+}
+
 TEST_F(WordSearchTest, AQuickSwipeLightsEveryBoxOnItsLineAndTheSolvedTextZoomsOutWhole)
 {
     Settings::SetLevelOfDifficulty(3);
@@ -822,28 +880,63 @@ TEST_F(WordSearchTest, OverTheTopRowTheLetterBubbleStandsBesideTheTileUnderTheTi
     }
 }
 
-// On the default areas the description under the grid takes the room of its lines and a margin,
-// a short one as a long one, and the grid all the rest, down to the bar.
-TEST_F(WordSearchTest, OnTheDefaultAreasTheDescriptionTakesTheRoomOfItsLines)
+// On the default areas the description under the grid shows whole, without scrolling: a short
+// one at its largest size, in a wide window as in a tall one, a long one as large as it can be
+// while the grid keeps its cells large, and never smaller than its lines at their least size.
+TEST_F(WordSearchTest, OnTheDefaultAreasTheDescriptionReadsLargeAndWhole)
 {
-    for (const char16_t* text :
-         {u"[NOAH] built the [ARK].",
-          u"[NOAH] built the [ARK]. The [RAIN] fell for forty days and forty nights on "
-          u"the land, and a [DOVE] came back with a leaf."})
+    const char16_t* shortText = u"[NOAH] built the [ARK].";
+    const char16_t* longText = u"[NOAH] built the [ARK]. The [RAIN] fell for forty days and forty nights on "
+                               u"the land, and a [DOVE] came back with a leaf. Then God set a rainbow in "
+                               u"the clouds as a sign of his promise to every living creature.";
+    struct Case
     {
-        SCOPED_TRACE(engine::Utf::ToUtf8(text));
+        float width;
+        float height;
+        const char16_t* text;
+        bool largest;
+    };
+    for (const Case& c : {Case{1280.0f, 720.0f, shortText, true}, Case{720.0f, 1280.0f, shortText, true},
+                          Case{1280.0f, 720.0f, longText, false}, Case{720.0f, 1280.0f, longText, false}})
+    {
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.width)) + "x" +
+                     std::to_string(static_cast<int>(c.height)) + " " + engine::Utf::ToUtf8(c.text));
+        PelluviaController::ScreenWidth = c.width;
+        PelluviaController::ScreenHeight = c.height;
+        PelluviaController::safeAspect = std::min(c.width, c.height) / std::max(c.width, c.height);
         OpenWordTask(3);
         task->areas = TaskAreasLayout::WithDefaults(*task, PelluviaController::safeAspect);
-        dynamic_cast<TaskFindWords*>(task)->wordsDescription = text;
+        dynamic_cast<TaskFindWords*>(task)->wordsDescription = c.text;
         TaskFindWordsScript& screen = Start<TaskFindWordsScript>();
         const TextWithMissingWords* description = screen.Description();
         ASSERT_NE(description, nullptr);
+        ASSERT_NE(description->TextMesh(), nullptr);
         const float p = PelluviaController::padding;
-        const float lines = TextWithMissingWords::TextHeight(
-            driver.world.CreateObject("scratch"), text,
-            description->AreaSize().x - PelluviaController::ScreenWidth * 8.0f / 100.0f);
-        ASSERT_GT(lines, 0.0f);
-        EXPECT_NEAR(description->AreaSize().y, lines + TaskFindWordsScript::descriptionMargin * p, 1.0f);
+        EXPECT_LE(description->TextMesh()->PreferredHeight() + p,
+                  description->WindowTop() - description->WindowBottom() + 0.5f)
+            << "the whole text shows in its window";
+        const float least = TextWithMissingWords::TextHeight(
+            driver.world.CreateObject("scratch"), c.text,
+            description->AreaSize().x - PelluviaController::ScreenWidth * 8.0f / 100.0f, 1.0f);
+        ASSERT_GT(least, 0.0f);
+        EXPECT_GE(description->AreaSize().y, least + TaskFindWordsScript::descriptionMargin * p - 1.0f);
+        if (c.largest)
+        {
+            EXPECT_FLOAT_EQ(description->Scale(), TextWithMissingWords::maxScale);
+        }
+        // The grid's cells stay as large as its width allows, or as the most of the room does.
+        const engine::Vec2 work = TaskUtils::AreaSize(*screen.WorkArea());
+        const float joint = work.y + description->AreaSize().y;
+        const FindWordsLetterGrid& grid = screen.LetterGrid();
+        if (least + TaskFindWordsScript::descriptionMargin * p <
+            TaskFindWordsScript::descriptionShareMax * joint)
+        {
+            EXPECT_GE(grid.CellSize(), 0.95f * std::min(work.x / static_cast<float>(grid.Cols()),
+                                                        (1.0f - TaskFindWordsScript::descriptionShareMax) *
+                                                            joint / static_cast<float>(grid.Rows())) -
+                                           0.5f)
+                << "the grid keeps most of the room";
+        }
         Leave(screen);
     }
 }
