@@ -254,7 +254,8 @@ void TaskFirstLetterScript::CreateDraggableLetters(engine::Object& area)
     const int columns = (n + rows - 1) / rows;
     const float gap = 10.0f;
     const float width = SpanInside(size.x, side + gap);
-    const float scale = std::min({1.2f, width / (static_cast<float>(columns) * (side + gap)),
+    // A few tiles in a roomy area grow to half as large again, a finger's size on a phone.
+    const float scale = std::min({1.5f, width / (static_cast<float>(columns) * (side + gap)),
                                   size.y / (static_cast<float>(rows) * (side + gap))});
     const float step = (side + gap) * scale;
     // Right-to-left letters fill each row from the right.

@@ -340,6 +340,30 @@ TEST_F(TaskFirstLetterTest, WithoutAreasThePicturesTakeMostOfTheRoom)
     }
 }
 
+// A few tiles in a roomy area stand large enough for a child's finger on a phone's screen, in a
+// wide window and in a tall one.
+TEST_F(TaskFirstLetterTest, AFewTilesStandFingerSized)
+{
+    for (const engine::Vec2 window : {engine::Vec2{1280.0f, 720.0f}, engine::Vec2{720.0f, 1280.0f}})
+    {
+        SCOPED_TRACE(window.x);
+        ::test::TestScreen::UseMetrics(window);
+        UseTask(R"({"id": 1, "type": "first_letter", "points": 2, "data": {"title": "Which letter?",
+            "chars": [{"id": 1, "letter": "D"}, {"id": 2, "letter": "G"}]}})");
+        auto& screen = Start<FirstLetterScreen>();
+        ASSERT_TRUE(screen.IsTaskSet());
+        ASSERT_EQ(screen.lettersDrag.size(), 2u);
+        // Scene units of a screen whose shorter side is 720.
+        const float unit = 720.0f / std::min(window.x, window.y);
+        for (const engine::Object* tile : screen.lettersDrag)
+        {
+            const float side = tile->GetComponent<engine::BoxCollider>()->size.y * tile->LocalScale().y;
+            EXPECT_GE(side * unit, 105.0f);
+        }
+        Leave(screen);
+    }
+}
+
 TEST_F(TaskFirstLetterTest, TheTilesHangFromTheAreasTop)
 {
     auto& screen = Start<FirstLetterScreen>();
