@@ -117,6 +117,17 @@ void TaskSortScript::StackPlates()
 {
     std::vector<engine::Object*> column = SortObjByYPos(answerObjects);
     if (column.empty()) return;
+    // Nine tenths of the area wide, centred: plates as wide as the area stood against the
+    // window's sides.
+    const float width = workArea ? 0.9f * BoxSize(*workArea).x : 0.0f;
+    for (engine::Object* plate : column)
+    {
+        auto* box = plate->GetComponent<engine::BoxCollider>();
+        if (!box || width <= 0.0f || box->size.x <= width) continue;
+        box->size.x = width;
+        if (auto* sprite = plate->GetComponent<engine::SlicedSprite>())
+            if (const float drawn = sprite->Size().x; drawn > 0.0f) sprite->dimensions.x *= width / drawn;
+    }
     const float limit = PlateHeightLimit();
     const float height = engine::BoxCollider::SizeXY(column.front()).y;
     if (height <= limit) return;

@@ -79,8 +79,9 @@ public:
     std::vector<engine::Object*> sortedObjs;
 
 private:
-    // Plates taller than PlateHeightLimit take that height and stand together, a padding apart,
-    // in the middle of their column (their home places move with them).
+    // Plates are at most nine tenths of the work area wide; plates taller than PlateHeightLimit
+    // take that height and stand together, a padding apart, in the middle of their column (their
+    // home places move with them).
     void StackPlates();
     // The start order of the model's answer positions for the stored arrangement (if any).
     std::vector<int> StartOrder() const;

@@ -344,6 +344,12 @@ TEST_F(TaskSortTest, ThePlatesShareTheirColumn)
             const float height = plate->GetComponent<engine::SlicedSprite>()->Size().y;
             EXPECT_NEAR(height, expected, 2.0f * p);
             EXPECT_NEAR(plate->Position().x, column.front()->Position().x, 0.5f) << "one column";
+            const float width = plate->GetComponent<engine::SlicedSprite>()->Size().x;
+            EXPECT_NEAR(width, 0.9f * engine::BoxCollider::SizeXY(&area).x, 1.0f)
+                << "nine tenths of the area";
+            EXPECT_NEAR(plate->GetComponent<engine::BoxCollider>()->size.x, width, 1.0f)
+                << "taken where drawn";
+            EXPECT_NEAR(plate->Position().x, area.Position().x, 0.5f) << "centred";
             EXPECT_FLOAT_EQ(plate->GetComponent<ItemAnim>()->startPosition.y, plate->LocalPosition().y);
             top = std::max(top, plate->Position().y + height / 2.0f);
             bottom = std::min(bottom, plate->Position().y - height / 2.0f);
