@@ -12,9 +12,10 @@ class Object;
 namespace pelluvia
 {
 
-// Tidies a grid of answer cards after it was laid out in equal cells: a grid's cells can be much
-// larger than the cards drawn in them (square cards in wide or tall cells), which left the cards
-// far apart with a short last row hanging at the left.
+// Grids of answer cards: the grid that shows them largest, and the tidying after a grid of equal
+// cells was laid out, whose cells can be much larger than the cards drawn in them (square cards
+// in wide or tall cells), which left the cards far apart with a short last row at the left.
+// Scene units; stateless.
 class CardGrid final
 {
 public:
@@ -24,7 +25,7 @@ public:
     // so that neighbouring rows and neighbouring cards of a row stand at most maxGap apart
     // (edge to edge, measured on each card's box collider as its local scale draws it), every
     // row centred on the grid's centre line and the block of rows centred where the grid's
-    // cards were. A row is the cards of one height (within half a unit). Cards closer than
+    // cards were. A row is the cards standing at one y (within half a unit). Cards closer than
     // maxGap keep their distance. Cards without a box collider stay where they are.
     static void Gather(const std::vector<engine::Object*>& cards, float maxGap);
 
