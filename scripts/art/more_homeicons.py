@@ -46,7 +46,7 @@ COLLECTION_SPRITES = {
         Picture("padlock", 128, 128, _medal(d.STONE, "lock"), "grey badge with a padlock (locked lesson)"),
         Picture("icon-soon", 128, 128, _plain_disc(d.PLUM), "plain purple badge (coming soon; the word goes on it)"),
         Picture("icon-down", 128, 128, _medal(d.SKY, "file_download"), "blue badge with a down arrow (download)"),
-        Picture("icon-close", 128, 128, _medal(d.CORAL, "close"), "red badge with a cross (stop download)"),
+        Picture("icon-close", 128, 128, _medal(d.SKY, "close"), "blue badge with a cross (downloading; a tap stops it)"),
         Picture("icon-grouped", 128, 128, _medal(d.LEAF, "collections"), "green badge with stacked cards (group)"),
         Picture("icon-bell", 128, 128, _medal(d.ORANGE, "notifications"), "orange badge with a bell (not translated)"),
         Picture("icon-new", 128, 64, _new_badge, "red ribbon reading NEW"),
