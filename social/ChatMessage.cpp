@@ -319,18 +319,20 @@ void ChatMessage::LayoutString(std::u16string_view value)
     }
 
     const float h = textBox.y + dateBox.y - overlap + 1.1f * p;
+    // The letters keep a padding from the bubble's rounded sides.
+    const float side = bubbleSideMargin * p;
     engine::Vec2 bubbleSize;
     if (withName)
     {
-        bubbleSize.x = std::max(textBox.x, nameBox.x + p) + p;
+        bubbleSize.x = std::max(textBox.x, nameBox.x + p) + 2.0f * side;
         bubbleSize.y = std::max(h + nameBox.y / 2.0f, minBubbleHeight);
-        textBox.x = bubbleSize.x - p;
+        textBox.x = bubbleSize.x - 2.0f * side;
         text->SetTextContainerSize(textBox);
         if (date) date->SetTextContainerSize({textBox.x, dateBox.y});
     }
     else
     {
-        bubbleSize = {textBox.x + p, std::max(h, minBubbleHeight)};
+        bubbleSize = {textBox.x + 2.0f * side, std::max(h, minBubbleHeight)};
     }
 
     PelSprite* body = bubble.Get();
@@ -360,7 +362,7 @@ void ChatMessage::LayoutString(std::u16string_view value)
     if (IPelText* name = FromText(); name && withName)
     {
         name->Object().SetParent(&bubbleObject, false);
-        name->Object().SetLocalPosition({(nameBox.x - bubbleSize.x + p) / 2.0f,
+        name->Object().SetLocalPosition({(nameBox.x - bubbleSize.x) / 2.0f + side,
                                          bubbleSize.y / 2.0f - nameBox.y / 2.0f - 0.1f * p, -0.1f});
     }
     _msgSize = bubbleSize;

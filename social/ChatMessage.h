@@ -64,6 +64,8 @@ public:
     static constexpr float dayFontSize = 28.0f;
     static constexpr float dayPillHeight = 46.0f;
     static constexpr float minBubbleHeight = 45.0f;
+    // Room between a text bubble's sides and its letters, paddings on each side.
+    static constexpr float bubbleSideMargin = 1.0f;
     // The fewest pixels a message's letters and its time are drawn with. The scene is 720 units
     // across the window's shorter side at every window size, so a window of fewer pixels (640 x
     // 360 shows half a pixel per unit) draws each unit smaller: there a font grows to its floor

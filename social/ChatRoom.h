@@ -52,7 +52,7 @@ public:
     static constexpr float animDuration = 0.3f;
     // How far, in paddings, the rows stand in from each side of the chat: bubbles a finger's
     // breadth from the window's edges instead of touching them.
-    static constexpr float rowInset = 2.0f;
+    static constexpr float rowInset = 3.0f;
     // The answers offered to pick from: their letters, and their chips' least height.
     static constexpr float chooseFontSize = 32.0f;
     static constexpr float minChooseItemHeight = 56.0f;

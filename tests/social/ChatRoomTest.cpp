@@ -682,7 +682,8 @@ TEST_F(ChatRoomTest, TheHeaderMirrorsForARightToLeftTitleAndTheTitleKeepsClearOf
     }
 }
 
-// The bubbles stand a margin in from the window's sides, never at its very edge; in a room of a
+// The bubbles stand a margin in from the window's sides, never at its very edge, their letters a
+// padding in from their sides; in a room of a
 // right-to-left title the rows mirror: own messages on the left and other people's, with their
 // sender icons, on the right, each tail on the bubble's outer corner.
 TEST_F(ChatRoomTest, RowsKeepAMarginFromTheSidesAndMirrorInARightToLeftRoom)
@@ -727,7 +728,9 @@ TEST_F(ChatRoomTest, RowsKeepAMarginFromTheSidesAndMirrorInARightToLeftRoom)
                 outer = right ? std::max(outer, iconX + icon->Size().x / 2.0f)
                               : std::min(outer, iconX - icon->Size().x / 2.0f);
             }
-            EXPECT_LE(std::fabs(outer), halfW - 3.0f * p + 0.5f) << "too near the window's edge";
+            EXPECT_LE(std::fabs(outer), halfW - 4.0f * p + 0.5f) << "too near the window's edge";
+            // The letters keep a padding from the bubble's rounded sides.
+            EXPECT_GE(row->Size().x - row->TextObj()->TextContainerSize().x, 2.0f * p - 0.01f);
             ASSERT_NE(row->Tail(), nullptr);
             EXPECT_EQ(row->Tail()->GetObject().Position().x > x, right) << "the tail on the outer corner";
         }
