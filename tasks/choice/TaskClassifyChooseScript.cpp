@@ -55,6 +55,8 @@ namespace
 // of a figure may take.
 constexpr float seenShareOfRoom = 0.92f;
 constexpr float seenShareOfWidth = 0.9f;
+// A caption's size where its label can widen, as a share of the least readable size.
+constexpr float childFontShare = 30.0f / 15.0f;
 
 // The size of the object's box collider, else of the first one below it; zero without one.
 engine::Vec2 BoxOrChildBox(const engine::Object& object)
@@ -639,7 +641,7 @@ void TaskClassifyChooseScript::LabelBareAnswerBoxes(engine::Object& figure)
         float word = caption->PreferredWidth();
         caption->SetText(text);
         // Where the cell leaves room beside the figure, the label widens outwards so that its
-        // caption reads at a child's size (24 px of a 720 px high screen) rather than the least.
+        // caption reads at a child's size (30 px of a 720 px high screen) rather than the least.
         const engine::Vec3 centre = area.Center();
         const float outwards = centre.x < middle ? -1.0f : 1.0f;
         const float roomOut = RoomOutwards(figure, area, outwards);
@@ -647,7 +649,7 @@ void TaskClassifyChooseScript::LabelBareAnswerBoxes(engine::Object& figure)
         // most of the gap between its box and the figure's body.
         const float gapIn = 0.75f * GapInwards(drawn, area, outwards);
         const float room = std::max(roomOut, size.x) + gapIn;
-        if (const float wanted = least * 24.0f / 15.0f; word > 0.0f && room > size.x)
+        if (const float wanted = least * childFontShare; word > 0.0f && room > size.x)
         {
             const float fits = least * 0.85f * 0.95f * room / std::max(word, caption->PreferredWidth());
             const float line = caption->PreferredHeight();
@@ -660,8 +662,13 @@ void TaskClassifyChooseScript::LabelBareAnswerBoxes(engine::Object& figure)
             }
         }
         // A little wider than the caption, so that its line does not break at the container's
-        // exact width.
-        const engine::Vec2 labelSize{std::max(size.x, caption->PreferredWidth() / 0.85f), size.y};
+        // exact width, and where the room allows a padding unit wider on each side, so that the
+        // caption does not fill its card to the rims.
+        const float scale = std::abs(figure.LocalScale().x);
+        const float unit = scale > 0.0f ? PelluviaController::padding / scale : 0.0f;
+        const float snug = caption->PreferredWidth() / 0.85f;
+        const engine::Vec2 labelSize{std::max(size.x, std::max(snug, std::min(snug + 2.0f * unit, room))),
+                                     size.y};
         caption->SetHorizontalOverflow(0);
         caption->SetTextContainerSize({0.9f * labelSize.x, 0.9f * labelSize.y});
         caption->SetAlignment(static_cast<int>(TaskUtils::Anchor::MiddleCenter));
@@ -680,7 +687,12 @@ void TaskClassifyChooseScript::LabelBareAnswerBoxes(engine::Object& figure)
         const float grownOut = std::min(extra, std::max(0.0f, roomOut - size.x));
         const float grownIn = std::min(extra - grownOut, gapIn);
         const float shift = extra - grownIn;
-        const engine::Vec3 at{centre.x + outwards * 0.5f * (shift - grownIn), centre.y, centre.z};
+        // With room to spare outwards, a label that did not grow towards the body stands up to a
+        // padding unit off it, still a padding unit inside its cell: against the body the card
+        // read as squeezed onto the figure.
+        const float spare = std::max(0.0f, roomOut - size.x - grownOut - unit);
+        const float away = grownIn > 0.0f ? 0.0f : std::min(spare, unit);
+        const engine::Vec3 at{centre.x + outwards * (0.5f * (shift - grownIn) + away), centre.y, centre.z};
         engine::Object* label = TaskUtils::CreatePanel(&figure, {at.x, at.y, -1.0f}, labelSize, 0.3f,
                                                        PelluviaColors::White, 2, PelluviaColors::WarmGray);
         if (!label)

@@ -77,8 +77,9 @@ protected:
     // The task given, its figure's files and question picture in the data folder.
     // `bareBoxes` takes the answer cards' pictures out of the figure, leaving its answer boxes
     // with nothing drawn over them; `smallFigure` draws the whole figure at a quarter of its size
-    // in its own units.
-    void UseTask(const std::string& json, bool bareBoxes = false, bool smallFigure = false)
+    // in its own units; `narrowBoxes` makes the answer boxes tall narrow strips beside the body.
+    void UseTask(const std::string& json, bool bareBoxes = false, bool smallFigure = false,
+                 bool narrowBoxes = false)
     {
         engine::Json document = engine::Json::parse(Fixture("lesson-core.json"));
         document["tasks"] = engine::Json::array({engine::Json::parse(json)});
@@ -106,6 +107,13 @@ protected:
                 for (const char* card : {"easy", "hard", "cant"})
                     skeleton["skins"][0]["attachments"].erase(card);
             }
+            if (narrowBoxes)
+                for (const char* box : {"easy1_box", "hard1_box", "cant1_box"})
+                {
+                    engine::Json& vertices = skeleton["skins"][0]["attachments"][box][box]["vertices"];
+                    for (std::size_t v = 0; v < vertices.size(); ++v)
+                        vertices[v] = vertices[v].get<float>() * (v % 2 == 0 ? 0.45f : 1.9f);
+                }
             if (smallFigure)
             {
                 skeleton["bones"][0]["scaleX"] = 0.25;
@@ -620,6 +628,41 @@ TEST_F(TaskClassifyChooseTest, FiguresTakeBothDefaultWorkAreasAndTheirAnswersAre
         }
         driver.world.Destroy(screen.GetObject());
         driver.Step(frame);
+    }
+}
+
+// Beside a figure whose answer boxes are narrow strips, the cell's room lets the labels widen
+// outwards: their captions read at a child's size, and the labels stand off the body.
+TEST_F(TaskClassifyChooseTest, NarrowAnswerBoxesGetLabelsWideEnoughForAChildsSize)
+{
+    ASSERT_NO_FATAL_FAILURE(
+        UseTask(ChooseTask("2we", {Group(oneItem, false), Group(oneItem, false)}), true, true, true));
+    TaskClassifyChooseScript& screen = Start();
+    ASSERT_TRUE(screen.IsTaskSet());
+    for (int g = 0; g < 2; ++g)
+    {
+        SCOPED_TRACE(g);
+        ASSERT_NE(screen.Figure(g), nullptr);
+        const engine::Object& figure = screen.Figure(g)->GetObject();
+        for (const char* box : {"easy1_box", "hard1_box"})
+        {
+            SCOPED_TRACE(box);
+            const engine::Object* label = figure.FindChild(std::string("answerLabel_") + box);
+            ASSERT_NE(label, nullptr);
+            const auto* caption = label->FindChild("CaptionText")->GetComponent<IPelText>();
+            EXPECT_GE(caption->GetFontSize() * std::abs(label->LossyScale().y), 28.0f);
+            const engine::Bounds area = figure.FindChild(box)
+                                            ->GetComponent<engine::BoundingBoxFollower>()
+                                            ->CurrentCollider()
+                                            ->Bounds();
+            const float half =
+                label->GetComponent<engine::BoxCollider2D>()->size.x * std::abs(label->LossyScale().x) / 2.0f;
+            const bool outer = area.center.x > figure.Position().x;
+            const float inner = label->Position().x + (outer ? -half : half);
+            EXPECT_TRUE(outer ? inner >= area.Min().x + PelluviaController::padding - 0.5f
+                              : inner <= area.Max().x - PelluviaController::padding + 0.5f)
+                << "a padding unit off the body's side of its box";
+        }
     }
 }
 
