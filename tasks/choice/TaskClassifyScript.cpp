@@ -1246,8 +1246,8 @@ engine::Object* TaskClassifyScript::CreateTextCard(engine::Object* pTrfm, engine
     const bool namedPlace = caption.empty() && !title.empty();
     // A place spanning its strip has width to spare: its name takes more of its height.
     const bool widePlace = namedPlace && size.x > 3.0f * size.y;
-    const float iconSide = (widePlace ? 0.34f : namedPlace ? 0.42f : 0.55f) * size.y;
-    const float iconY = widePlace ? -0.24f * size.y : namedPlace ? -0.14f * size.y : 0.0f;
+    const float iconSide = (widePlace ? 0.3f : namedPlace ? 0.42f : 0.55f) * size.y;
+    const float iconY = widePlace ? -0.27f * size.y : namedPlace ? -0.14f * size.y : 0.0f;
     if (caption.empty())
         if (engine::Object* icon = TaskUtils::CreateCustomPanel(card, {0.0f, iconY, -0.1f},
                                                                 engine::Vec2(iconSide), "plusIcon", 1.0f))
@@ -1275,14 +1275,14 @@ engine::Object* TaskClassifyScript::CreateTextCard(engine::Object* pTrfm, engine
             // alone on an empty place the name is the card's heading and stands in its middle.
             const float p = PelluviaController::padding;
             const engine::Vec2 box{std::max(0.95f * size.x - 2.0f * p, 0.5f * size.x),
-                                   (widePlace    ? 0.44f
+                                   (widePlace    ? 0.52f
                                     : namedPlace ? 0.3f
                                                  : 0.18f) *
                                        size.y};
             text->SetTextContainerSize(box);
             text->SetAlignment(static_cast<int>(namedPlace ? TaskUtils::Anchor::MiddleCenter
                                                            : TaskUtils::Anchor::MiddleLeft));
-            text->FontSize(namedPlace ? 36.0f : 28.0f, minGroupNameFontSize);
+            text->FontSize(widePlace ? 40.0f : namedPlace ? 36.0f : 28.0f, minGroupNameFontSize);
             text->SetColor(textColor);
             text->SetText(title);
             const float height = std::max(box.y, text->PreferredHeight());

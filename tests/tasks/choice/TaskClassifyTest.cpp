@@ -419,19 +419,23 @@ TEST_F(TaskClassifyTest, AnEmptyStripPlaceSpansItsStrip)
         const char* layout;
         const char* scroll;
         std::size_t strips;
+        const char* areas;
     };
+    // Three rows in a low work area: short strips, as wide as the screen.
+    const char* low = R"("areas": [{"name": "bubble", "height": 14}, {"name": "work", "height": 60}], )";
     const std::string three = R"({"title": "Land", "items": [{"text": "tree"}]},
         {"title": "Water", "items": [{"text": "fish"}]}, {"title": "Sky", "items": [{"text": "bird"}]})";
     const std::string two = R"({"title": "Land", "items": [{"text": "tree"}]},
         {"title": "Sky", "items": [{"text": "bird"}]})";
     const float p = PelluviaController::padding;
-    for (const Case& c : {Case{"3", "v_scroll", 3}, Case{"2ns", "h_scroll", 2}, Case{"2we", "v_scroll", 2}})
+    for (const Case& c : {Case{"3", "v_scroll", 3, ""}, Case{"3", "v_scroll", 3, low},
+                          Case{"2ns", "h_scroll", 2, ""}, Case{"2we", "v_scroll", 2, ""}})
     {
         SCOPED_TRACE(c.layout);
-        TaskClassifyScript& screen = StartClassify(
-            R"({"id": 1, "type": "classify", "points": 3, "data": {"title": "Where?", "layout": ")" +
-            std::string(c.layout) + R"(", ")" + c.scroll + R"(": true, "groups": [)" +
-            (c.strips == 3 ? three : two) + "]}}");
+        TaskClassifyScript& screen =
+            StartClassify(R"({"id": 1, "type": "classify", "points": 3, "data": {"title": "Where?", )" +
+                          std::string(c.areas) + R"("layout": ")" + c.layout + R"(", ")" + c.scroll +
+                          R"(": true, "groups": [)" + (c.strips == 3 ? three : two) + "]}}");
         ASSERT_EQ(screen.ScrollHelpers().size(), c.strips);
         for (std::size_t i = 0; i < c.strips; ++i)
         {
@@ -447,6 +451,17 @@ TEST_F(TaskClassifyTest, AnEmptyStripPlaceSpansItsStrip)
                       cell.Position().x + cellWidth / 2.0f + 0.5f);
             EXPECT_GE(card->Position().x - plate->Size().x / 2.0f,
                       cell.Position().x - cellWidth / 2.0f - 0.5f);
+            if (plate->Size().x > 3.0f * plate->Size().y)
+            {
+                // A row's name reads as its label, clear above the plus.
+                const engine::Object* title = card->FindChild("TitleText");
+                const engine::Object* icon = card->FindChild("icon");
+                ASSERT_TRUE(title && icon);
+                const auto* text = title->GetComponent<IPelText>();
+                EXPECT_GE(text->GetFontSize(), 30.0f) << "on a card " << plate->Size().y << " high";
+                EXPECT_GE(title->LocalPosition().y - text->TextContainerSize().y / 2.0f,
+                          icon->LocalPosition().y + icon->GetComponent<PelSprite>()->Size().y / 2.0f - 0.5f);
+            }
         }
         driver.world.Destroy(screen.GetObject());
         driver.Step(frame);
