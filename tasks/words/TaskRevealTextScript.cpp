@@ -206,11 +206,10 @@ bool TaskRevealTextScript::Build(std::vector<Task::Area>& areas)
     // the thumbnail as the grid's own and neither is pushed to an edge.
     if (!work2 && vertical)
     {
-        const float margin = mapCentre.x - mapSize.x / 2.0f - (workCentre.x - workSize.x / 2.0f);
-        const float slack = workCentre.x + workSize.x / 2.0f - (viewCentre.x + scale * gridSize.x / 2.0f);
-        const float shift = (slack - margin) / 2.0f;
-        mapCentre.x += shift;
-        viewCentre.x += shift;
+        const float gap = 2.0f * pad;
+        const float left = workCentre.x - (mapSize.x + gap + scale * gridSize.x) / 2.0f;
+        mapCentre.x = left + mapSize.x / 2.0f;
+        viewCentre.x = left + mapSize.x + gap + scale * gridSize.x / 2.0f;
         const float gridTop = GridCentreFor(0.0f) + GridLength() / 2.0f;
         mapCentre.y = std::min(mapCentre.y, gridTop - mapSize.y / 2.0f);
     }

@@ -764,6 +764,7 @@ TEST_F(WordSearchTest, TheMinimapAndAShortGridStandTogetherInTheMiddle)
             const float right = work.Position().x + area.x / 2.0f - gridHigh.x;
             EXPECT_NEAR(left - mapCell / 2.0f, right - cell / 2.0f, 4.0f) << "the pair stands in the middle";
             EXPECT_NEAR(mapHigh.y + mapCell / 2.0f, gridHigh.y + cell / 2.0f, 2.0f) << "level tops";
+            EXPECT_LE(gridLow.x - cell / 2.0f - (mapHigh.x + mapCell / 2.0f), 3.0f * p) << "side by side";
         }
         else
         {
