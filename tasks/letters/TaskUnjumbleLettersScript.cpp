@@ -144,8 +144,10 @@ void TaskUnjumbleLettersScript::LoadResult()
 
 void TaskUnjumbleLettersScript::SetAreas(std::vector<Task::Area>& areas)
 {
-    // The default areas split the screen under the title in two; the rows take both.
-    TaskAreasLayout::MergeDefaultWorkAreas(task->areas, areas);
+    // The default areas split the screen under the title in two; the rows take both, down to
+    // the navigation bar, so that they stand in the middle of the free screen rather than in
+    // its upper part over a bare lower one.
+    TaskAreasLayout::MergeDefaultWorkAreasDownTo(task->areas, areas, TaskAreasLayout::StretchFloorY());
     engine::Object* work = nullptr;
     for (Task::Area& area : areas)
         if (area.name == "work") work = static_cast<engine::Object*>(area.oArea);

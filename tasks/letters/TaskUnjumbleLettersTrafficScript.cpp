@@ -112,8 +112,9 @@ void TaskUnjumbleLettersTrafficScript::SetAreas(std::vector<Task::Area>& areas)
         return;
     }
     // The default areas split the screen under the title in two; the bands and their lights
-    // take both, or the lower half stays empty and the lights shrink to half a band.
-    TaskAreasLayout::MergeDefaultWorkAreas(task->areas, areas);
+    // take both, down to the navigation bar, or the lower half stays empty and the lights
+    // shrink to half a band.
+    TaskAreasLayout::MergeDefaultWorkAreasDownTo(task->areas, areas, TaskAreasLayout::StretchFloorY());
     CreateUnjambleGroups(*work);
     LoadSpine();
 }

@@ -5,19 +5,23 @@
 #include "content/TaskUnjumbleResult.h"
 #include "content/tasks/TaskUnjumble.h"
 #include "tasks/letters/LetterTiles.h"
+#include "tasks/framework/TaskAreasLayout.h"
 #include "tasks/letters/WordRowScript2.h"
 #include "tasks/toolkit/CustomParticles.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/app/TestScreen.h"
 #include "tests/tasks/letters/LettersFixture.h"
 #include "ui/text/IPelText.h"
 #include "ui/widgets/ItemAnim.h"
 
 #include "engine/core/Object.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/text/Utf.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -226,6 +230,39 @@ TEST_F(TaskUnjumbleLettersTest, AnArabicLineTooLongForATallWindowWrapsIntoLegibl
             EXPECT_LE(tile->Position().x + screen.letterHeight / 2.0f, edge);
             EXPECT_GE(tile->Position().x - screen.letterHeight / 2.0f, -edge);
         }
+}
+
+// A task without areas of its own: the rows take the whole screen under the title down to the
+// navigation bar and stand in its middle, in a wide window and in a tall one, rather than in the
+// upper part over a bare lower half.
+TEST_F(TaskUnjumbleLettersTest, WithTheDefaultAreasTheRowsStandInTheMiddleOfTheFreeScreen)
+{
+    for (const engine::Vec2 window : {engine::Vec2{1280.0f, 720.0f}, engine::Vec2{720.0f, 1280.0f}})
+    {
+        SCOPED_TRACE(window.x);
+        ::test::TestScreen::UseMetrics(window);
+        UseTask(R"({"id": 1, "type": "unjumble", "points": 2, "data": {"title": "t", "unjumble": "letters",
+            "text": "LOVE {ONE} OTHER"}})");
+        auto& screen = Start<TaskUnjumbleLettersScript>();
+        ASSERT_TRUE(screen.IsTaskSet());
+        const engine::Object* work = screen.WorkArea();
+        ASSERT_NE(work, nullptr);
+        const float half = engine::BoxCollider::SizeXY(work).y / 2.0f;
+        const float floor = TaskAreasLayout::StretchFloorY();
+        ASSERT_TRUE(std::isfinite(floor));
+        EXPECT_NEAR(work->Position().y - half, floor, 0.5f) << "the rows' area reaches down to the bar";
+        float top = -1e9f;
+        float bottom = 1e9f;
+        for (const WordRowScript2* row : screen.wordObjs)
+            for (const engine::Object* tile : row->letterObjects)
+            {
+                top = std::max(top, tile->Position().y + screen.letterHeight / 2.0f);
+                bottom = std::min(bottom, tile->Position().y - screen.letterHeight / 2.0f);
+            }
+        EXPECT_NEAR((top + bottom) / 2.0f, work->Position().y, 0.05f * window.y)
+            << "the rows stand off the middle";
+        Leave(screen);
+    }
 }
 
 // A tall window: a given word that spans a space ("{GOD MADE}") no longer keeps its line from

@@ -6,6 +6,7 @@
 #include "content/tasks/TaskUnjumble.h"
 #include "settings/Localization.h"
 #include "settings/Settings.h"
+#include "tasks/framework/TaskAreasLayout.h"
 #include "tasks/letters/LetterTiles.h"
 #include "tasks/letters/WordRowScript2.h"
 #include "tasks/toolkit/FigurePlayer.h"
@@ -150,7 +151,8 @@ TEST_F(TaskUnjumbleLettersTrafficTest, BandsOnTheRightLightsOnTheLeftAndOneLette
 }
 
 // A task without areas of its own gets the default title and two work areas: the bands take
-// both, so the lower half of the screen is not left empty and the lights grow with their bands.
+// both, down to the navigation bar, so the lower half of the screen is not left empty and the
+// lights grow with their bands.
 TEST_F(TaskUnjumbleLettersTrafficTest, WithTheDefaultAreasTheBandsFillTheScreenUnderTheTitle)
 {
     task->areas.clear();
@@ -159,7 +161,9 @@ TEST_F(TaskUnjumbleLettersTrafficTest, WithTheDefaultAreasTheBandsFillTheScreenU
     const engine::Object* work2 = screen.WorkArea2();
     ASSERT_NE(work2, nullptr);
     EXPECT_FALSE(work2->ActiveSelf());
-    const float bottom = work2->Position().y - work2->GetComponent<engine::BoxCollider>()->size.y / 2.0f;
+    const float bottom =
+        std::min(work2->Position().y - work2->GetComponent<engine::BoxCollider>()->size.y / 2.0f,
+                 TaskAreasLayout::StretchFloorY());
     const engine::Object& last = *screen.groups.back().band;
     EXPECT_NEAR(last.Position().y - last.GetComponent<engine::BoxCollider>()->size.y / 2.0f, bottom,
                 0.01f * PelluviaController::ScreenHeight + 0.01f);
