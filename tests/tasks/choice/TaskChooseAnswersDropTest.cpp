@@ -462,9 +462,9 @@ TEST_F(TaskChooseAnswersDropTest, TheTargetFitsThePictureInTheBandOrTheSide)
         ASSERT_NE(sprite, nullptr);
         EXPECT_NEAR(sprite->Size().x, c.size.x, 0.01f);
         EXPECT_NEAR(sprite->Size().y, c.size.y, 0.01f);
-        const float fitted = std::max(c.size.x, c.size.y) / 2.0f;
+        const float half = std::max(c.size.x, c.size.y) / 2.0f;
         EXPECT_FLOAT_EQ(target->GetComponent<engine::CircleCollider2D>()->radius,
-                        fitted >= 100.0f ? fitted + PelluviaController::padding : 100.0f);
+                        half >= 100.0f ? half + PelluviaController::padding : 100.0f);
         if (c.vertical)
             EXPECT_NEAR(target->LocalPosition().y, bottom - 200.0f, 0.01f) << "centred in the band";
         else
@@ -568,7 +568,7 @@ TEST_F(TaskChooseAnswersDropTest, TheTargetStandsOutOfThePaleScene)
         const char* plate;
     };
     const Case cases[] = {{"picture", true, "dropPlate"}, {"no picture", false, "dropMark"}};
-    const engine::Color scene = ColorUtils::HexToColor("E8F1F3");
+    const engine::Color paleScene = ColorUtils::HexToColor("E8F1F3");
     UseTask(DropJson({}));
     TaskChooseAnswersDropScript& screen = Start<TaskChooseAnswersDropScript>();
     screen.verticalLayout = false;
@@ -582,7 +582,7 @@ TEST_F(TaskChooseAnswersDropTest, TheTargetStandsOutOfThePaleScene)
         ASSERT_NE(plate, nullptr) << "the target is drawn";
         const engine::Color rim = QuadColour(*plate);
         EXPECT_FLOAT_EQ(rim.a, 1.0f) << "an opaque rim";
-        EXPECT_GE(ColorUtils::ContrastRatio(rim, scene), 3.0f) << "the rim stands out of the scene";
+        EXPECT_GE(ColorUtils::ContrastRatio(rim, paleScene), 3.0f) << "the rim stands out of the scene";
         const auto* renderer = plate->GetComponent<engine::MeshRenderer>();
         ASSERT_TRUE(renderer && renderer->mesh);
         const engine::Vec3 size = renderer->mesh->GetBounds().Size();
