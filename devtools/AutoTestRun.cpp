@@ -912,10 +912,18 @@ void AutoTestRun::StepLeaveLesson()
         NextLesson();
         return;
     }
-    // Home through the result screen's home button, or straight home when the hand cannot.
-    if (LessonNavigation::IsInstance() && Now() - phaseStart > 0.5 && Now() - lastTap > tapRepeat)
+    // A child watches the result's star count the lesson's stars before going on: the hand (and
+    // the look at its press) waits for the count, for a while at most.
+    if (ResultStarCounting() && Now() - phaseStart < resultCountWait)
     {
-        if (Now() - phaseStart < 2.0 * tapRepeat)
+        resultCountedAt = Now();
+        return;
+    }
+    const double since = std::max(phaseStart, resultCountedAt);
+    // Home through the result screen's home button, or straight home when the hand cannot.
+    if (LessonNavigation::IsInstance() && Now() - since > 0.5 && Now() - lastTap > tapRepeat)
+    {
+        if (Now() - since < 2.0 * tapRepeat)
             LessonNavigation::Instance().AnimHelperToHome(0.0f);
         else
             LessonNavigation::Instance().GoHome();
@@ -1460,9 +1468,9 @@ void AutoTestRun::SaveSeenShot(std::size_t recordIndex, const engine::Texture& f
     TaskRecord& record = records[recordIndex];
     if (!options.shotEveryScreen || options.screenshotFolder.empty() || record.seenShotSaved) return;
     // The result screen is looked at as the child sees it once its star has counted the lesson's
-    // stars: before, it shows a score of 0 under "You finished the lesson!".
-    if (ResultStarCounting()) return;
-    const bool final = SeenShotFinal(record);
+    // stars: a shot before, of a score of 0 under "You finished the lesson!", is kept only until
+    // a later look replaces it.
+    const bool final = SeenShotFinal(record) && !ResultStarCounting();
     if (!final && record.seenShotProvisional) return;
     record.seenShotSaved = final;
     record.seenShotProvisional = !final;

@@ -143,6 +143,8 @@ public:
     static constexpr float lessonOpenWait = 120.0f;
     static constexpr float stuckMargin = 60.0f;
     static constexpr float tapRepeat = 3.0f;
+    // Seconds the result screen is given to count its star before the hand goes home anyway.
+    static constexpr float resultCountWait = 15.0f;
     // A dialog open this long during a lesson is answered with its first button.
     static constexpr float dialogAnswerDelay = 1.0f;
     // The screen checks look at a task or screen when the hand is about to press, at most this
@@ -333,6 +335,8 @@ private:
     Options options;
     Phase phase = Phase::waitHome;
     double phaseStart = 0.0;
+    // When the result screen last counted its star, seconds on the run's clock.
+    double resultCountedAt = 0.0;
     double lastTap = -1000.0;
     double lastProgress = 0.0;
     std::size_t languageIdx = 0;

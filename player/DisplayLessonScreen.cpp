@@ -954,13 +954,17 @@ void DisplayLessonScreen::StartEffects()
         if (AudioControlBase* music = PelluviaController::backgroundAudio.Get())
             if (const auto& source = music->audioSource()) source->DoFade(0.01f, 0.5f, {});
     }
-    if (!AppConfig::lessonResultScreenClean) effectsCo = StartRoutine(IeStartEffects(isDone));
+    if (AppConfig::lessonResultScreenClean) return;
+    effectsStarted = true;
+    effectsCo = StartRoutine(IeStartEffects(isDone));
 }
 
 bool DisplayLessonScreen::IsResultStarCounting() const
 {
     if (const ResultStar* star = rs.Get(); star && star->IsFilling()) return true;
-    return effectsCo.IsRunning() && !resultStarCounted;
+    if (!isResultScreen || AppConfig::lessonResultScreenClean || resultStarCounted) return false;
+    // Until the screen runs, its count is still to come.
+    return !effectsStarted || effectsCo.IsRunning();
 }
 
 engine::Routine DisplayLessonScreen::IeStartEffects(bool done)

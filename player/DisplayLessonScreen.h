@@ -116,8 +116,9 @@ public:
     bool IsMailDone() const { return mailDone; }
     bool AreEffectsRunning() const { return effectsCo.IsRunning(); }
     bool IsStarHelperRunning() const { return starAnimHelperCo.IsRunning(); }
-    // True while the result effects still count the row's stars into the result star (or its fill
-    // still moves): it shows the lesson's whole score only after.
+    // True on the result side until its effects have counted the row's stars into the result star
+    // and its fill is at rest (also before the screen runs them): it shows the lesson's whole score
+    // only after. False on the information side and where the edition shows no effects.
     bool IsResultStarCounting() const;
 
     // ---- TaskScript ----
@@ -190,6 +191,7 @@ private:
     LessonResultMail::Outcome mailOutcome = LessonResultMail::Outcome::NotSent;
     bool mailDone = false;
     engine::RoutineHandle effectsCo;
+    bool effectsStarted = false;
     bool resultStarCounted = false;
     engine::RoutineHandle starAnimHelperCo;
 };
