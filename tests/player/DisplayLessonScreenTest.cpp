@@ -523,8 +523,9 @@ TEST_F(DisplayLessonScreenTest, ResultStarFillsWithTheRowAndLeaves)
     EXPECT_NEAR(star->GetObject().Position().x, PelluviaController::ScreenWidth, 1.0f);
 }
 
-// The result screen tells while its star still counts the row's stars: from the moment it ends
-// the star shows the lesson's whole score, in either style, before it leaves or fades.
+// The result screen tells while its star still counts the row's stars (also before it runs):
+// from the moment the count ends the star shows the lesson's whole score, in either style, before
+// it leaves or fades; the information side never counts.
 TEST_F(DisplayLessonScreenTest, TheResultStarCountsUntilItShowsTheWholeScore)
 {
     for (const bool newStyle : {true, false})
@@ -536,8 +537,11 @@ TEST_F(DisplayLessonScreenTest, TheResultStarCountsUntilItShowsTheWholeScore)
         for (int i = 0; i < 3; ++i)
             SetResult(i, true);
         SetScores(12, 100, true, 10);
-        DisplayLessonScreen* screen = Open(true);
+        DisplayLessonScreen* screen = Open(true, false);
         ASSERT_NE(screen, nullptr);
+        EXPECT_TRUE(screen->IsResultStarCounting()) << "its count is still to come before it runs";
+        screen->RunTaskSafe(true);
+        driver.Step(frame);
         const auto shownScore = [screen]
         {
             if (const ResultStar* star = screen->ResultStarWidget()) return star->Score();
@@ -564,6 +568,10 @@ TEST_F(DisplayLessonScreenTest, TheResultStarCountsUntilItShowsTheWholeScore)
         }
         driver.world.DestroyImmediate(screen->GetObject());
     }
+    MakeLesson({{3}});
+    DisplayLessonScreen* info = Open(false);
+    ASSERT_NE(info, nullptr);
+    EXPECT_FALSE(info->IsResultStarCounting());
 }
 
 // The result's title stands on a plate that hugs it, so it reads over the lesson's picture;
