@@ -24,6 +24,10 @@ public:
     // size units), each answer on a line of its own, so a child's finger paints whole letters.
     static constexpr float answerScale = 3.0f;
     static constexpr float answerMaxFontSize = 120.0f;
+    // Where the verse has to shrink, the text between the answers keeps this size (text size
+    // units) while the answers give up some of theirs: at a smaller size the joining words read
+    // as specks between huge ones and the sentence fell apart.
+    static constexpr float joiningFontSize = 36.0f;
 
     bool TapPiece(int piece) override;
     // The colour hand is not held back by the framework's hint rules (done, all correct, the
@@ -53,6 +57,7 @@ protected:
     bool Scrolls(bool scrollable, float panelHeight, float viewHeight) const override;
     bool PanelFromTop(bool) const override { return true; }
     WordFlow::Item FlowItem(int piece) const override;
+    float FlowReadableFontSize() const override { return joiningFontSize; }
 
 private:
     void ShowLetter(int piece);

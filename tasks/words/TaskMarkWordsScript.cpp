@@ -443,8 +443,9 @@ bool TaskMarkWordsScript::CreateVerseTextMeshAndMark(const Task::Area* area)
     std::vector<WordFlow::Item> items;
     for (int i = 0; i < static_cast<int>(pieces.size()); ++i)
         items.push_back(FlowItem(i));
-    pieceObjs = WordFlow::Lay(*scrollContent, {w * 0.93f, h * 0.95f - r}, items, verseTextColor,
-                              fixedFont ? fixedSize : 40.0f, fixedFont ? fixedSize : 15.0f);
+    pieceObjs =
+        WordFlow::Lay(*scrollContent, {w * 0.93f, h * 0.95f - r}, items, verseTextColor,
+                      fixedFont ? fixedSize : 40.0f, fixedFont ? fixedSize : 15.0f, FlowReadableFontSize());
     if (pieceObjs.size() != pieces.size() || pieceObjs.empty()) return false;
     RimVerse();
     engine::Object* verse = pieceObjs.front()->Parent();

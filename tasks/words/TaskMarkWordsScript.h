@@ -135,6 +135,9 @@ protected:
     virtual bool StrokeOn() const { return isDrawing; }
     // How piece `piece` runs in the verse: its text, glue and line break as split.
     virtual WordFlow::Item FlowItem(int piece) const;
+    // The font size (text size units) under which the verse's flow takes its large items down
+    // before it shrinks the text further.
+    virtual float FlowReadableFontSize() const { return WordFlow::readableFontSize; }
     // The verse's panel, text, marks, reference and scroll view in "work"; false when the verse
     // cannot be laid out.
     bool CreateVerseTextMeshAndMark(const Task::Area* area);

@@ -70,7 +70,7 @@ void WordFlow::SetInDisplayOrder(const std::vector<Item>& items, const std::vect
 
 std::vector<engine::Object*> WordFlow::Lay(engine::Object& parent, engine::Vec2 area,
                                            const std::vector<Item>& items, const engine::Color& fg,
-                                           float fontSize, float minFontSize)
+                                           float fontSize, float minFontSize, float readableSize)
 {
     engine::World& world = parent.GetWorld();
     engine::Object& root = world.CreateObject("VerseText", &parent);
@@ -146,7 +146,7 @@ std::vector<engine::Object*> WordFlow::Lay(engine::Object& parent, engine::Vec2 
         const bool canShrink = fontSize > minFontSize && shrinks < maxShrinks;
         const bool canShare = scaled && share > minShare;
         if (fits || (!canShrink && !canShare)) break;
-        if (canShrink && (!canShare || fontSize * shrinkStep >= std::max(minFontSize, readableFontSize)))
+        if (canShrink && (!canShare || fontSize * shrinkStep >= std::max(minFontSize, readableSize)))
         {
             fontSize = std::max(fontSize * shrinkStep, minFontSize);
             ++shrinks;

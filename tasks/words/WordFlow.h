@@ -39,8 +39,8 @@ public:
 
     WordFlow() = delete;
 
-    // Below this font size (text size units) the flow first takes scaled items down towards
-    // minShare of their scale above 1 before it shrinks the text further.
+    // Below this font size (text size units, unless Lay is given another) the flow first takes
+    // scaled items down towards minShare of their scale above 1 before it shrinks the text further.
     static constexpr float readableFontSize = 28.0f;
     static constexpr float minShare = 0.25f;
     // Each step of the fit takes the font down to this share of the step before, at most
@@ -51,7 +51,8 @@ public:
     // The tiles, in item order, under a new object "VerseText" of parent.
     static std::vector<engine::Object*> Lay(engine::Object& parent, engine::Vec2 area,
                                             const std::vector<Item>& items, const engine::Color& fg,
-                                            float fontSize = 48.0f, float minFontSize = 0.0f);
+                                            float fontSize = 48.0f, float minFontSize = 0.0f,
+                                            float readableSize = readableFontSize);
 
 private:
     // Moves each line's items (item i on line lineOf[i], `widths[i]` wide) to their display

@@ -419,40 +419,58 @@ TEST_F(MarkAndMemorizeTest, TheLettersToColourAreOutlinedThickInTheTextsColour)
     EXPECT_GT(letters, 0);
 }
 
-// Task 7: "Let us [love] one [another]." The letters to paint stand three times the verse's size,
-// each answer on a line of its own between the text before and after it, its full stop with it.
+// Task 7: "Let us [love] one [another]." The letters to paint stand three times the verse's size
+// where the window has the room (a tall one), each answer on a line of its own between the text
+// before and after it, its full stop with it. In a wide window they give up some of their size
+// and the words between them keep theirs, so the sentence still reads as one.
 TEST_F(MarkAndMemorizeTest, TheAnswersToColourStandLargeOnLinesOfTheirOwn)
 {
-    OpenWordTask(7);
-    TaskMarkWordsColorizeScript& screen = Start<TaskMarkWordsColorizeScript>();
-    ASSERT_TRUE(screen.IsTaskSet());
-    const auto at = [&](std::u16string_view text, int group)
+    for (const bool tall : {true, false})
     {
-        for (int i = 0; i < static_cast<int>(screen.Pieces().size()); ++i)
-            if (screen.Pieces()[static_cast<std::size_t>(i)].text == text &&
-                screen.Pieces()[static_cast<std::size_t>(i)].group == group)
-                return screen.PieceObj(i);
-        return static_cast<engine::Object*>(nullptr);
-    };
-    engine::Object* us = at(u"us", -1);
-    engine::Object* love = at(u"l", 0);
-    engine::Object* one = at(u"one", -1);
-    engine::Object* another = at(u"a", 1);
-    engine::Object* stop = at(u".", -1);
-    for (engine::Object* tile : {us, love, one, another, stop})
-        ASSERT_NE(tile, nullptr);
-    const auto font = [](engine::Object* tile)
-    { return tile->FindChild("letterT")->GetComponent<IPelText>()->GetFontSize(); };
-    EXPECT_NEAR(font(love),
-                std::min(font(us) * TaskMarkWordsColorizeScript::answerScale,
-                         TaskMarkWordsColorizeScript::answerMaxFontSize),
-                1.0f);
-    EXPECT_GT(font(love), 2.0f * font(us));
-    EXPECT_FLOAT_EQ(font(stop), font(another));
-    EXPECT_GT(us->Position().y, love->Position().y + font(love) / 2.0f);
-    EXPECT_GT(love->Position().y, one->Position().y + font(love) / 2.0f);
-    EXPECT_GT(one->Position().y, another->Position().y + font(another) / 2.0f);
-    EXPECT_NEAR(stop->Position().y, another->Position().y, 1.0f);
+        SCOPED_TRACE(tall ? "tall" : "wide");
+        PelluviaController::ScreenWidth = tall ? 720.0f : 1280.0f;
+        PelluviaController::ScreenHeight = tall ? 1280.0f : 720.0f;
+        PelluviaController::safeAspect = 720.0f / 1280.0f;
+        OpenWordTask(7);
+        TaskMarkWordsColorizeScript& screen = Start<TaskMarkWordsColorizeScript>();
+        ASSERT_TRUE(screen.IsTaskSet());
+        const auto at = [&](std::u16string_view text, int group)
+        {
+            for (int i = 0; i < static_cast<int>(screen.Pieces().size()); ++i)
+                if (screen.Pieces()[static_cast<std::size_t>(i)].text == text &&
+                    screen.Pieces()[static_cast<std::size_t>(i)].group == group)
+                    return screen.PieceObj(i);
+            return static_cast<engine::Object*>(nullptr);
+        };
+        engine::Object* us = at(u"us", -1);
+        engine::Object* love = at(u"l", 0);
+        engine::Object* one = at(u"one", -1);
+        engine::Object* another = at(u"a", 1);
+        engine::Object* stop = at(u".", -1);
+        for (engine::Object* tile : {us, love, one, another, stop})
+            ASSERT_NE(tile, nullptr);
+        const auto font = [](engine::Object* tile)
+        { return tile->FindChild("letterT")->GetComponent<IPelText>()->GetFontSize(); };
+        if (tall)
+        {
+            EXPECT_NEAR(font(love),
+                        std::min(font(us) * TaskMarkWordsColorizeScript::answerScale,
+                                 TaskMarkWordsColorizeScript::answerMaxFontSize),
+                        1.0f);
+            EXPECT_GT(font(love), 2.0f * font(us));
+        }
+        else
+        {
+            EXPECT_GE(font(us), TaskMarkWordsColorizeScript::joiningFontSize) << "the joining words read";
+            EXPECT_GE(font(love), 1.5f * font(us)) << "the answers still stand larger";
+        }
+        EXPECT_FLOAT_EQ(font(stop), font(another));
+        EXPECT_GT(us->Position().y, love->Position().y + font(love) / 2.0f);
+        EXPECT_GT(love->Position().y, one->Position().y + font(love) / 2.0f);
+        EXPECT_GT(one->Position().y, another->Position().y + font(another) / 2.0f);
+        EXPECT_NEAR(stop->Position().y, another->Position().y, 1.0f);
+        Leave(screen);
+    }
 }
 
 // Three answers over six lines do not fit at full size: the answers give up some of their size
