@@ -120,9 +120,10 @@ void TaskImageScript::TaskFonImageLoaded(std::shared_ptr<engine::Texture> textur
 {
     if (texture && texture->Width() > 0)
     {
-        // The picture lies on a white card a padding larger all round, and the card keeps a
-        // margin of sky from the screen's sides, the title strip and the bar: drawn edge to edge,
-        // a picture was cut by the window's side and pressed on the bar.
+        // The picture lies on a card a padding larger all round, and the card keeps a margin of
+        // sky from the screen's sides, the title strip and the bar: drawn edge to edge, a picture
+        // was cut by the window's side and pressed on the bar. The card is a pale sky blue, so
+        // that the gaps a picture leaves between its shapes still read as sky.
         const float p = PelluviaController::padding;
         const float margin = 2.0f * p;
         const float roomTop =
@@ -132,17 +133,17 @@ void TaskImageScript::TaskFonImageLoaded(std::shared_ptr<engine::Texture> textur
             ShownPicture({static_cast<float>(texture->Width()), static_cast<float>(texture->Height())},
                          PelluviaController::ScreenWidth - 2.0f * (margin + p), roomTop, roomBottom);
         pictureCentreY = shown.Center().y;
+        engine::Object& card = GetWorld().CreateObject("pictureCard", &GetObject());
+        ToolkitSprites::AddFace(card, "ButtonIconCollection", "circleR40",
+                                {shown.width + 2.0f * p, shown.height + 2.0f * p},
+                                {0.84f, 0.92f, 0.98f, 0.95f});
+        card.SetLocalPosition({0.0f, pictureCentreY, -0.5f});
         bgImageArea = TaskUtils::CreateSpriteQuad(texture, {shown.width, shown.height});
         if (bgImageArea)
         {
             bgImageArea->SetParent(&GetObject(), false);
             // In front of the lesson's background picture, behind the figures.
             bgImageArea->SetLocalPosition({0.0f, pictureCentreY, -1.0f});
-            engine::Object& card = GetWorld().CreateObject("pictureCard", &GetObject());
-            ToolkitSprites::AddFace(card, "ButtonIconCollection", "circleR40",
-                                    {shown.width + 2.0f * p, shown.height + 2.0f * p},
-                                    {1.0f, 1.0f, 1.0f, 0.9f});
-            card.SetLocalPosition({0.0f, pictureCentreY, -0.5f});
         }
         mScaleForAnimation = shown.height / 2048.0f;
     }

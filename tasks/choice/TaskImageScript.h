@@ -24,7 +24,7 @@ class Texture;
 namespace pelluvia
 {
 
-// The image task: a picture on a white card, as wide as the screen less a margin (or as tall as
+// The image task: a picture on a pale card, as wide as the screen less a margin (or as tall as
 // the room below the strip, when that is less), under a header strip with the task's title on a
 // white band,
 // brought to life by skeletal figures over it: the task's own skeletons when it has them, else
