@@ -157,6 +157,7 @@ void TaskUnjumbleCodelockScript::CreateAnswersTextContainer(engine::Object& area
     const auto* box = area.GetComponent<engine::BoxCollider>();
     const engine::Vec2 size = box ? engine::Vec2(box->size.x, box->size.y) : engine::Vec2(0.0f);
     workAreaHeight = size.y;
+    listFontGiven = fontSize > 0.0f;
     const float width = size.x > 0.95f * PelluviaController::ScreenWidth ? 0.95f * size.x : size.x;
     const float p = PelluviaController::padding;
     engine::Object& holder = GetWorld().CreateObject("AnswerTexts", &area);
@@ -247,6 +248,25 @@ float TaskUnjumbleCodelockScript::LinesSide() const
 {
     const int column = answersTextContainer ? answersTextContainer->Alignment() % 3 : 1;
     return column == 0 ? -1.0f : column == 2 ? 1.0f : 0.0f;
+}
+
+void TaskUnjumbleCodelockScript::GrowDefaultListFont()
+{
+    if (listFontGiven || !answersTextContainer || allAnswers.empty()) return;
+    IPelText& list = *answersTextContainer;
+    const float start = list.GetFontSize();
+    // The list as it stands once every answer is found.
+    std::u16string full;
+    for (std::size_t i = 0; i < allAnswers.size(); ++i)
+        full += (allAnswers.size() > 1 ? LineNumber(i + 1) + u" " : u"") + allAnswers[i] + u";\n";
+    const float room = workAreaHeight - 2.0f * PelluviaController::padding;
+    for (float font = std::floor(1.5f * start); font > start; font -= 2.0f)
+    {
+        list.FontSize(font);
+        const engine::Vec2 size = list.GetPreferredValues(full);
+        if (size.y <= room && AnswerLinesWidth() < list.TextContainerSize().x) return;
+    }
+    list.FontSize(start);
 }
 
 void TaskUnjumbleCodelockScript::CentreAnswerLines()
@@ -346,6 +366,7 @@ bool TaskUnjumbleCodelockScript::CreateUnjumble(engine::Object& area, const engi
     if (allAnswers.size() == 1 && answersTextContainer)
         answersTextContainer->SetAlignment(answersTextContainer->Alignment() + 3);
     if (keepAnswersOrder) givenAnswersList.assign(allAnswers.size(), u"");
+    GrowDefaultListFont();
     LoadResult();
     ShowAnswerText(u"", true);
     // A wheel with a single block across the lines is fixed on it, unless an answer line has an

@@ -102,12 +102,17 @@ private:
     float LinesSide() const;
     // Shifts the list's text so that its block of lines stands in the middle of the view.
     void CentreAnswerLines();
+    // Without a font size of the task's, the list's 30 grows, up to half as large again, as far
+    // as all its answered lines still fit the "work" area; run once the answers are known.
+    void GrowDefaultListFont();
     engine::Routine AnimateOnGivenAnswer(std::u16string answer);
     engine::Routine CheckDelayed(float delay);
 
     std::vector<std::u16string> allAnswers;
     std::u16string connector;
     bool keepAnswersOrder = false;
+    // The task gave the answers list's font size.
+    bool listFontGiven = false;
     engine::Object* workArea = nullptr;
     int answersCountAtStart = 0;
     bool hitToTarget = false;

@@ -675,6 +675,37 @@ TEST_F(TaskUnjumbleCodelockTest, NumberedLinesWaitInBlankSlotsForTheirAnswers)
     EXPECT_FALSE(screen.answerSlots[1]->ActiveInHierarchy()) << "the answer stands in its place";
 }
 
+// Without a font size of the task's, the numbered lines grow from 30 towards the room of their
+// area, so that a short list does not stand small in it; every line still fits, and a size the
+// task gives is kept.
+TEST_F(TaskUnjumbleCodelockTest, AShortListWithoutAFontSizeGrowsToItsArea)
+{
+    struct Case
+    {
+        const char* name;
+        const char* font;
+        float least;
+        float most;
+    };
+    for (const Case& c :
+         {Case{"default", "", 38.0f, 45.0f}, Case{"given", R"(, "items_font_size": 30)", 30.0f, 30.0f}})
+    {
+        SCOPED_TRACE(c.name);
+        UseTask(LockTask(
+            R"(, "keep_answers_order": true, "areas": [{"name": "bubble", "height": 14}, {"name": "work", "height": 30)" +
+            std::string(c.font) + R"(}, {"name": "work2", "height": 40}])"));
+        auto& screen = Start<CodelockScreen>();
+        ASSERT_NE(screen.answersTextContainer, nullptr);
+        IPelText& list = *screen.answersTextContainer;
+        EXPECT_GE(list.GetFontSize(), c.least);
+        EXPECT_LE(list.GetFontSize(), c.most);
+        EXPECT_LE(list.GetPreferredValues(u"1: Jesus wept much;\n2: God is love.").y, screen.workAreaHeight)
+            << "the lines fit the area";
+        driver.world.Destroy(screen.GetObject());
+        driver.Step(frame);
+    }
+}
+
 // The answers list stands on the lesson's picture, whatever its colours: in the theme's text
 // colour or the area's own, it reads on a rim of its own.
 TEST_F(TaskUnjumbleCodelockTest, TheAnswersListReadsOnItsOwnRim)
