@@ -975,6 +975,10 @@ void BibleHintPanel::FitTextToRoom()
     if (content <= 0.0f || content >= filledShare * room) return;
     roomFit = std::min(roomFitMax, filledShare * room / content);
     UpdateText(txt, txtForHighlight);
+    // A text that fits stands at its top: the scroll carried over from a smaller panel, where it
+    // had to scroll, would cut off its first lines.
+    if (TextViewer* fitted = textViewer.Get(); fitted && fitted->ContenSize().y <= fitted->ViewSize().y)
+        fitted->SetScrollPos(0.0f);
 }
 
 void BibleHintPanel::ReadFontSizeMultiplyer()

@@ -1562,8 +1562,8 @@ TEST_F(BibleHintPanelTest, ASecondPanelRemovesItself)
 }
 
 // A text of a verse or two grows past the chosen font size until it fills about three quarters
-// of the panel, so the panel is no empty sheet; a long text keeps the chosen size; the font
-// buttons still scale a grown text from there.
+// of the panel, so the panel is no empty sheet, and stands at its top; a long text keeps the
+// chosen size; the font buttons still scale a grown text from there.
 TEST_F(BibleHintPanelTest, AShortTextGrowsToThePanelsRoomAndTheFontButtonsStillScaleIt)
 {
     Settings::Store()->SetFloat(BibleHintPanel::fontSizePreference, 0.92f);
@@ -1575,6 +1575,8 @@ TEST_F(BibleHintPanelTest, AShortTextGrowsToThePanelsRoomAndTheFontButtonsStillS
     // panel opens extended.
     panel.SetBibleTexts({Verse(1, u"Luke 15:4", u"One sheep.")}, {Verse(7, u"Luke 15:7", u"More joy.")}, u"",
                         u"");
+    ASSERT_NE(panel.GetTextViewer(), nullptr);
+    panel.GetTextViewer()->SetScrollPos(40.0f);
     panel.ResizePanel(BibleHintPanel::SizeState::Extend);
     TextViewer* viewer = panel.GetTextViewer();
     ASSERT_NE(viewer, nullptr);
@@ -1582,6 +1584,7 @@ TEST_F(BibleHintPanelTest, AShortTextGrowsToThePanelsRoomAndTheFontButtonsStillS
     EXPECT_LE(panel.RoomFit(), BibleHintPanel::roomFitMax);
     const float filled = viewer->ContenSize().y / viewer->ViewSize().y;
     EXPECT_TRUE(filled > 0.5f || panel.RoomFit() == BibleHintPanel::roomFitMax) << filled;
+    EXPECT_FLOAT_EQ(viewer->ScrollPosition(), 0.0f) << "a text that fits stands at its top";
 
     Open(panel);
     const float fit = panel.RoomFit();
