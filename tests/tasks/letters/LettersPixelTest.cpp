@@ -242,10 +242,10 @@ TEST_P(FillBlanksArabicPixel, ShowsTheRevealedLettersAtTheBlanksRightEnd)
 
 INSTANTIATE_TEST_SUITE_P(Sizes, FillBlanksArabicPixel,
                          ::testing::Values(engine::Vec2{1280.0f, 720.0f}, engine::Vec2{720.0f, 1280.0f}),
-                         [](const ::testing::TestParamInfo<engine::Vec2>& info)
+                         [](const ::testing::TestParamInfo<engine::Vec2>& size)
                          {
-                             return std::to_string(static_cast<int>(info.param.x)) + "x" +
-                                    std::to_string(static_cast<int>(info.param.y));
+                             return std::to_string(static_cast<int>(size.param.x)) + "x" +
+                                    std::to_string(static_cast<int>(size.param.y));
                          });
 
 TEST_P(LettersPixel, FillBlanksWithDiamondSignsAndCountLabels)
@@ -391,10 +391,10 @@ TEST_P(FirstLetterPixel, ThePicturesAndTilesStandClearOfTheScreenSides)
 
 INSTANTIATE_TEST_SUITE_P(Sizes, FirstLetterPixel,
                          ::testing::Values(engine::Vec2{1280.0f, 720.0f}, engine::Vec2{720.0f, 1280.0f}),
-                         [](const ::testing::TestParamInfo<engine::Vec2>& info)
+                         [](const ::testing::TestParamInfo<engine::Vec2>& size)
                          {
-                             return std::to_string(static_cast<int>(info.param.x)) + "x" +
-                                    std::to_string(static_cast<int>(info.param.y));
+                             return std::to_string(static_cast<int>(size.param.x)) + "x" +
+                                    std::to_string(static_cast<int>(size.param.y));
                          });
 
 TEST_P(LettersPixel, MatchLetters)

@@ -707,7 +707,9 @@ TEST_F(TaskFillBlanksTest, ACarriedPicturesWordBubbleStandsInsideTheItemsArea)
         EXPECT_LE(bubbleTop, areaTop - PelluviaController::padding / 2.0f) << "below the title band";
         // A scene of 720 units or more across its shorter side has the room for a large bubble.
         if (std::min(window.x, window.y) >= 720.0f)
+        {
             EXPECT_GE(scale * image->size.y, 1.4f * 45.0f) << "the word's bubble is a small chip";
+        }
         Release();
         Leave(screen);
     }

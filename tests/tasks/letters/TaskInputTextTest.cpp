@@ -229,14 +229,16 @@ TEST_F(TaskInputTextTest, ThePageReachesDownToTheBarLeavingAHintItsRoom)
         const engine::Object* hint = screen.GetObject().FindDeep("HintText");
         ASSERT_NE(hint, nullptr);
         if (c.hint)
+        {
             EXPECT_GE(hint->Position().y - 0.05f * H, PelluviaController::NaviBarTopYPos() - 0.5f)
                 << "the hint runs under the bar";
+        }
         const engine::Object* rim = screen.GetObject().FindDeep("rim");
         ASSERT_NE(rim, nullptr);
-        const auto* frame = rim->GetComponent<PelSprite>();
-        ASSERT_NE(frame, nullptr);
-        EXPECT_NEAR(frame->Size().x, area->LocalRect().width + 6.0f, 0.5f);
-        EXPECT_NEAR(frame->Size().y, area->LocalRect().height + 6.0f, 0.5f);
+        const auto* border = rim->GetComponent<PelSprite>();
+        ASSERT_NE(border, nullptr);
+        EXPECT_NEAR(border->Size().x, area->LocalRect().width + 6.0f, 0.5f);
+        EXPECT_NEAR(border->Size().y, area->LocalRect().height + 6.0f, 0.5f);
         EXPECT_NEAR(rim->Position().y, field.Position().y + 3.0f, 0.5f) << "the rim stands round the page";
         EXPECT_GT(rim->Position().z, field.Position().z) << "the rim lies behind the page";
         const engine::Color page = area->color;

@@ -312,7 +312,7 @@ TEST_F(TaskUnjumbleLettersTest, ALineOfSmallTilesAcrossAWideWindowWrapsIntoBigge
     PelluviaController::padding = 9.0f;
     PelluviaController::safeAspect = 1280.0f / 720.0f;
     const std::u16string jesusIsLord = u"\u064a\u0633\u0648\u0639 \u0647\u0648 \u0627\u0644\u0631\u0628";
-    for (const std::u16string text :
+    for (const std::u16string& text :
          {std::u16string(u"Love one {another}"), std::u16string(u"Jesus is Lord"), jesusIsLord})
     {
         SCOPED_TRACE(engine::Utf::ToUtf8(text));
