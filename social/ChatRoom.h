@@ -55,7 +55,7 @@ public:
     static constexpr float rowInset = 3.0f;
     // The answers offered to pick from: their letters, and their chips' least height.
     static constexpr float chooseFontSize = 32.0f;
-    static constexpr float minChooseItemHeight = 56.0f;
+    static constexpr float minChooseItemHeight = 76.0f;
 
     // Builds the view the first time, else only sets the title.
     void ShowChat(std::string_view id, std::string_view title, std::shared_ptr<engine::Texture> icon);

@@ -797,6 +797,8 @@ TEST_F(ChatRoomTest, AnswerChoicesReplaceTheInputRow)
         EXPECT_GE(ColorUtils::ContrastRatio(label->Color(), choice->Color()), 4.5f);
         EXPECT_GT(DrawnFontSize(*label), static_cast<float>(ChatMessage::messageFontSize));
         EXPECT_GE(choice->Size().y, 44.0f);
+        // A finger's tap, taller than a message's line: the chip and the gap it answers taps in.
+        EXPECT_GE(choice->Collider3d()->size.y, 80.0f);
     }
     // A one-line choice is drawn lower than a finger; it answers taps over half the gap to the
     // rows around it, never into a neighbour's.
@@ -814,7 +816,7 @@ TEST_F(ChatRoomTest, AnswerChoicesReplaceTheInputRow)
     const engine::BoxCollider2D* band = panel->Collider2d();
     ASSERT_NE(band, nullptr);
     const float rowHeight = chat.ChooseItems().front()->Size().y;
-    EXPECT_LT(band->size.y, panel->Size().y);
+    EXPECT_LE(band->size.y, rowHeight + 2.0f * PelluviaController::padding) << "reaching below the row";
     EXPECT_GE(band->size.y, rowHeight);
     EXPECT_FLOAT_EQ(band->offset.y, -0.5f * band->size.y) << "hanging from the panel's top edge";
     const ButtonS* button = chat.ChooseItems()[1]->GetObject().GetComponent<ButtonS>();
