@@ -487,16 +487,17 @@ void TaskAnimatedStoryScript::TexturesLoaded(std::vector<std::shared_ptr<engine:
                 if (image.isVisible)
                     if (IPelText* text = UTextCreate::CreateUiTextGO(quad, "TextField", false))
                     {
-                        AddTextPlate(*quad, image);
+                        // The text grows by its box and font sizes: its object's scale is the
+                        // fitted font size's, which a scale set here would replace.
+                        const float grow = TextGrowth(image);
+                        const engine::Vec2 grownBox{image.size.x * grow, image.size.y * grow};
+                        AddTextPlate(*quad, image, grownBox);
                         text->SetColor(ColorUtils::HexToColor(image.textColorHex, "story text"));
                         text->SetAlignment(static_cast<int>(engine::TextAlignment::MiddleCenter));
                         text->Object().SetLocalPosition({0.0f, 0.0f, -1.0f});
-                        text->FontSize(45, 5);
-                        text->SetTextContainerSize({image.size.x, image.size.y});
+                        text->FontSize(45 * grow, 5 * grow);
+                        text->SetTextContainerSize(grownBox);
                         text->SetText(std::u16string_view(image.textContent));
-                        const float grow = TextGrowth(image);
-                        for (engine::Object* part : {&text->Object(), quad->FindChild("TextPlate")})
-                            if (part) part->SetLocalScale({grow, grow, 1.0f});
                     }
             }
         }
@@ -1789,9 +1790,6 @@ bool TaskAnimatedStoryScript::NaviBarVisible()
     return scene.naviBarVisible;
 }
 
-// A story text of a bubble colour stands on a rounded plate of that colour over its whole box,
-// so that it reads as a caption card rather than letters loose on the scene. A clear bubble
-// colour (the default) leaves the text bare.
 float TaskAnimatedStoryScript::TextGrowth(const storyImage& image) const
 {
     const float w = PelluviaController::ScreenWidth;
@@ -1807,13 +1805,16 @@ float TaskAnimatedStoryScript::TextGrowth(const storyImage& image) const
     return std::max(1.0f, std::min(h / w, 0.9f * narrowest / image.size.x));
 }
 
-void TaskAnimatedStoryScript::AddTextPlate(engine::Object& quad, const storyImage& image)
+// A story text of a bubble colour stands on a rounded plate of that colour over its whole box,
+// so that it reads as a caption card rather than letters loose on the scene. A clear bubble
+// colour (the default) leaves the text bare.
+void TaskAnimatedStoryScript::AddTextPlate(engine::Object& quad, const storyImage& image, engine::Vec2 size)
 {
     const engine::Color colour = ColorUtils::HexToColor(image.textBubbleColorHex, "story text plate");
-    if (colour.a <= 0.0f || image.size.x <= 0.0f || image.size.y <= 0.0f) return;
+    if (colour.a <= 0.0f || size.x <= 0.0f || size.y <= 0.0f) return;
     const float round = 0.3f;
-    PelSprite* plate = PelSprite::CreateSpriteFromTexture("TextPlate", &quad, {image.size.x, image.size.y},
-                                                          nullptr, false, false, round);
+    PelSprite* plate =
+        PelSprite::CreateSpriteFromTexture("TextPlate", &quad, size, nullptr, false, false, round);
     if (!plate) return;
     plate->SetColor(colour);
     plate->GetObject().SetLocalPosition({0.0f, 0.0f, -0.5f});

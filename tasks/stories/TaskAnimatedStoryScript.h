@@ -180,9 +180,9 @@ private:
     void SetAreas(std::vector<Task::Area>& areas);
     void InitObjs();
     void TexturesLoaded(std::vector<std::shared_ptr<engine::Texture>> textures);
-    // Under a story text quad, a plate of the text's bubble colour the size of its box (canvas
-    // units); nothing for a clear colour.
-    static void AddTextPlate(engine::Object& quad, const storyImage& image);
+    // Under a story text quad, a plate of the text's bubble colour of the text's box size
+    // (canvas units); nothing for a clear colour or an empty size.
+    static void AddTextPlate(engine::Object& quad, const storyImage& image, engine::Vec2 size);
     // How much a story text and its plate grow about their middle: on a tall window, where the
     // camera fits the viewport to the width, by up to the window's aspect, as far as nine tenths
     // of the narrowest viewport allow; 1 on a wide window.

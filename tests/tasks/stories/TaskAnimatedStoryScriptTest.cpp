@@ -412,10 +412,11 @@ TEST_F(TaskAnimatedStoryScriptTest, AStoryTextStandsOnAPlateOfItsBubbleColour)
     }
 }
 
-// On a tall window, where the camera fits the viewport to its width, a story text and its plate
+// A story text's letters as drawn stay on its plate, which has the lesson's box size on a wide
+// window; on a tall window, where the camera fits the viewport to its width, plate and letters
 // grow about their middle by the window's aspect, as far as nine tenths of the narrowest
-// viewport allow; on a wide window they keep the lesson's size.
-TEST_F(TaskAnimatedStoryScriptTest, AStoryTextGrowsOnATallWindow)
+// viewport allow.
+TEST_F(TaskAnimatedStoryScriptTest, AStoryTextIsDrawnOnItsPlateAndGrowsOnATallWindow)
 {
     struct Case
     {
@@ -444,15 +445,35 @@ TEST_F(TaskAnimatedStoryScriptTest, AStoryTextGrowsOnATallWindow)
         Run(0.5);
         engine::Object* quad = screen.GetObject().FindDeep("img_1");
         ASSERT_NE(quad, nullptr);
-        for (const char* part : {"TextField", "TextPlate"})
+        const engine::Object* plate = quad->FindChild("TextPlate");
+        const engine::Object* letters = quad->FindChild("TextField");
+        ASSERT_NE(plate, nullptr);
+        ASSERT_NE(letters, nullptr);
+        const auto* sprite = plate->GetComponent<PelSprite>();
+        auto* drawn = letters->GetComponent<engine::Text>();
+        ASSERT_NE(sprite, nullptr);
+        ASSERT_NE(drawn, nullptr);
+        const engine::Vec2 plateSize{sprite->Size().x * plate->LocalScale().x,
+                                     sprite->Size().y * plate->LocalScale().y};
+        EXPECT_NEAR(plateSize.x, c.boxWidth * c.grow, 1e-2f);
+        EXPECT_NEAR(plateSize.y, 100.0f * c.grow, 1e-2f);
+        for (const engine::Object* part : {plate, letters})
+            EXPECT_NEAR(part->LocalPosition().x, 0.0f, 1e-3f) << "about the text's middle";
+
+        // The letters' ink in the engine text's units, then in the quad's by the text's scale.
+        engine::Vec2 inkMin{1e9f}, inkMax{-1e9f};
+        for (const auto& character : drawn->Layout().characters)
         {
-            SCOPED_TRACE(part);
-            const engine::Object* shown = quad->FindChild(part);
-            ASSERT_NE(shown, nullptr);
-            EXPECT_NEAR(shown->LocalScale().x, c.grow, 1e-3f);
-            EXPECT_NEAR(shown->LocalScale().y, c.grow, 1e-3f);
-            EXPECT_NEAR(shown->LocalPosition().x, 0.0f, 1e-3f) << "about the text's middle";
+            if (character.bounds.width <= 0.0f) continue;
+            inkMin = glm::min(inkMin, engine::Vec2{character.bounds.x, character.bounds.y});
+            inkMax = glm::max(inkMax, engine::Vec2{character.bounds.XMax(), character.bounds.YMax()});
         }
+        ASSERT_LT(inkMin.x, inkMax.x);
+        const engine::Vec2 inkSize{(inkMax.x - inkMin.x) * letters->LocalScale().x,
+                                   (inkMax.y - inkMin.y) * letters->LocalScale().y};
+        EXPECT_LE(inkSize.x, plateSize.x);
+        EXPECT_LE(inkSize.y, plateSize.y);
+        EXPECT_GT(inkSize.y, 0.4f * plateSize.y) << "the letters fill their plate";
         driver.world.Destroy(screen.GetObject());
         Run(0.1);
     }
