@@ -311,9 +311,12 @@ void TaskChooseAnswersScript::CreateItemsInAreas(
         }
         // Pictures are shown as large as the area lets them, a short last row standing centred:
         // a grid without a short row kept three pictures of a portrait window in one thin column.
+        // The pairs' cards are drawn square whatever their cells, so they count as squares.
         const engine::Vec2 grid =
             IsView(View::Images) || IsView(View::Bubble)
                 ? CardGrid::LargestCells(parentSize, prefSize, static_cast<int>(textures.size()))
+            : IsView(View::ImagePairs)
+                ? CardGrid::LargestCells(parentSize, engine::Vec2(1.0f), static_cast<int>(textures.size()))
                 : TaskUtils::GetOptimalColRowCount(parentSize, prefSize, static_cast<int>(textures.size()),
                                                    false, true);
         columnCount = static_cast<int>(grid.x);

@@ -144,7 +144,7 @@ TEST_F(TaskChooseAnswersImagePairsTest, TheCounterKeepsClearOfTheTitleAndTheCard
     } cases[] = {
         {"a tall bubble", 40, 60, {1280.0f, 720.0f}, false},
         {"a low bubble", 12, 88, {1280.0f, 720.0f}, true},
-        {"the default areas in portrait", 0, 0, {720.0f, 1280.0f}, false},
+        {"the default areas in portrait", 0, 0, {720.0f, 1280.0f}, true},
     };
     for (const Case& c : cases)
     {
@@ -301,6 +301,12 @@ TEST_F(TaskChooseAnswersImagePairsTest, TheCardsKeepClearOfTheWindowSidesAndTheW
             screen.answerObjects.front()->GetComponent<engine::BoxCollider>()->Bounds().size.y;
         for (std::size_t r = 1; r < rows.size(); ++r)
             EXPECT_LE(rows[r] - rows[r - 1] - cardHeight, 2.0f * p + 1e-3f) << "between rows";
+        // A portrait window's twelve cards stand in three columns, not four narrow ones.
+        if (window.y > window.x)
+        {
+            EXPECT_GE(screen.answerObjects.front()->GetComponent<engine::BoxCollider>()->Bounds().size.x,
+                      0.22f * PelluviaController::ScreenWidth);
+        }
         driver.world.Destroy(screen.GetObject());
         Run(0.1);
     }
