@@ -727,7 +727,9 @@ void LessonIconController::ApplyLessonName()
     if (!text) return;
     lessonNameText = &text->Object();
     text->SetTextContainerSize({spriteSize.x - 0.5f * padding, lessonNameMaxHeight});
-    text->SetLineSpacing(text->LineSpacing() * 0.79f);
+    // A little under the font's own spacing: two lines still fit the name's box, and the marks
+    // above and below Arabic letters no longer run into the other line.
+    text->SetLineSpacing(text->LineSpacing() * 0.92f);
     text->SetAlignment(4);
     text->Object().SetLocalPosition({0.0f, -spriteSize.y * 0.5f - 20.0f + 1.5f, -1.0f});
     text->FontSize(16.0f);

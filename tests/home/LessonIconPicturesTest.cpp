@@ -13,6 +13,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SlicedSprite.h"
 #include "engine/render/Texture.h"
+#include "engine/render/Text.h"
 #include "engine/text/Utf.h"
 
 #include <gtest/gtest.h>
@@ -599,6 +600,42 @@ TEST_F(LessonIconPicturesTest, ALongTitleIsShortenedWithAnEllipsisAndNullShowsNo
     EXPECT_LE(title->PreferredHeight(), LessonIconController::lessonNameMaxHeight);
     ASSERT_NE(blank.LessonNameText(), nullptr);
     EXPECT_TRUE(blank.LessonNameText()->Text().empty());
+}
+
+// A title of two lines keeps a clear gap between the ink of its lines, in a script with marks
+// above and below its letters too, where tight lines ran into each other; both lines stand whole.
+TEST_F(LessonIconPicturesTest, ATwoLineTitleKeepsItsLinesApart)
+{
+    for (const std::u16string& name :
+         {std::u16string(u"Noah and the very big boat of God"), std::u16string(u"علّم الكلمات "
+                                                                               u"واحفظ الآيات")})
+    {
+        SCOPED_TRACE(engine::Utf::ToUtf8(name));
+        auto lesson = Stub(72);
+        lesson->iconTitle = name;
+        PutOnDevice(LessonIconController::GetIconPathForLesson(*lesson), test::Png8x8());
+        LessonIconController& icon = MakeIcon(lesson, false, false, true);
+        ASSERT_TRUE(Loaded(icon));
+        pelluvia::IPelText* title = icon.LessonNameText();
+        ASSERT_NE(title, nullptr);
+        EXPECT_EQ(title->Text(), name) << "not shortened";
+        auto* drawn = title->Object().GetComponent<engine::Text>();
+        ASSERT_NE(drawn, nullptr);
+        const engine::TextLayout& layout = drawn->Layout();
+        ASSERT_EQ(layout.lines.size(), 2u);
+        float low[2] = {1e9f, 1e9f};
+        float high[2] = {-1e9f, -1e9f};
+        for (const auto& character : layout.characters)
+        {
+            if (character.bounds.height <= 0.0f || character.line < 0 || character.line > 1) continue;
+            const auto line = static_cast<std::size_t>(character.line);
+            low[line] = std::min(low[line], character.bounds.y);
+            high[line] = std::max(high[line], character.bounds.y + character.bounds.height);
+        }
+        const float gap = std::max(low[0], low[1]) - std::min(high[0], high[1]);
+        EXPECT_GE(gap, 0.03f * layout.fontSize) << "between the lines' ink";
+        driver->world.DestroyImmediate(icon.GetObject());
+    }
 }
 
 // The caption under a card stands on its pale plate: it must read there for a parent, at
