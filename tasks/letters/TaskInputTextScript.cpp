@@ -25,6 +25,7 @@
 #include "engine/tween/TweenManager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -221,8 +222,7 @@ void TaskInputTextScript::CreateInputTextView()
             ColorUtils::IsClear(task->inputBgColor) ? engine::Color{1.0f, 1.0f, 1.0f, 1.0f}
                                                     : task->inputBgColor,
             {0.0f, 0.0f, 0.0f, 0.0f});
-        const engine::Vec3 ink = inkpot.Position();
-        pelInputText->SetCursorIdlePos({ink.x, ink.y + inkSide / 2.0f, ink.z});
+        pelInputText->SetCursorIdlePos(InkpotMouth());
     }
 
     // The hint below the field.
@@ -274,6 +274,17 @@ engine::Routine TaskInputTextScript::ViewedAfter(float seconds)
 void TaskInputTextScript::Update()
 {
     if (IsPaused() || !IsLoaded() || !pelInputText) return;
+    // The pen rests on the inkpot's mouth wherever the screen has moved since the resting point
+    // was taken (a task slides into its place): a move still on its way to the old point is
+    // dropped, and the field's next move of the pen goes to the new one.
+    const engine::Vec3 mouth = InkpotMouth();
+    const engine::Vec3 rest = pelInputText->cursorIdelPos;
+    if (!isKeybOpen && (std::abs(mouth.x - rest.x) > 0.5f || std::abs(mouth.y - rest.y) > 0.5f))
+    {
+        if (engine::Object* pen = pelInputText->CursorObject())
+            engine::TweenManager::Of(GetWorld()).Kill(*pen);
+        pelInputText->SetCursorIdlePos(mouth);
+    }
     pelInputText->UpdateInputText();
     // F5 on a desktop keyboard stands for the device keyboard.
     if (GetWorld().GetInput().GetKeyDown(engine::Key::F5))
@@ -332,6 +343,14 @@ void TaskInputTextScript::OnKeybStatus(float pos, bool isClose)
         pelInputText->SetCursorStatus(true, 0.0f, -1);
         StopCheckDoneWithDelayCo();
     }
+}
+
+engine::Vec3 TaskInputTextScript::InkpotMouth() const
+{
+    const engine::Object& inkpot = sctInkpot->GetObject();
+    const auto* sprite = inkpot.GetComponent<engine::SlicedSprite>();
+    const engine::Vec3 at = inkpot.Position();
+    return {at.x, at.y + (sprite ? sprite->dimensions.y / 2.0f : 0.0f), at.z};
 }
 
 void TaskInputTextScript::PlaceRim(float fieldTop, float fieldHeight, float seconds)

@@ -59,6 +59,8 @@ private:
     void CreateInputTextView();
     void LoadResult();
     engine::Routine ViewedAfter(float seconds);
+    // The world point at the top centre of the inkpot's picture, where the pen rests.
+    engine::Vec3 InkpotMouth() const;
     // Sizes the field's rim to a field of fieldHeight whose top edge is at fieldTop and moves it
     // there in `seconds` (at once for 0).
     void PlaceRim(float fieldTop, float fieldHeight, float seconds);

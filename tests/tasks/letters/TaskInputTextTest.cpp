@@ -246,6 +246,29 @@ TEST_F(TaskInputTextTest, ThePageReachesDownToTheBarLeavingAHintItsRoom)
     }
 }
 
+// A task slides into its place after it is built: the pen, sent back to rest as the keyboard
+// closes, goes to the inkpot where it stands now, not where it stood when the screen was built.
+TEST_F(TaskInputTextTest, TheRestingPenFollowsTheInkpotWhenTheScreenMoves)
+{
+    auto& screen = Start<InputTextScreen>();
+    const engine::Object* pen = screen.pelInputText->GetObject().FindDeep("pen");
+    ASSERT_NE(pen, nullptr);
+    const engine::Object* inkpot = screen.GetObject().FindDeep("inkpot");
+    ASSERT_NE(inkpot, nullptr);
+    const auto mouth = [&]
+    {
+        const engine::Vec3 at = inkpot->Position();
+        return engine::Vec2{at.x, at.y + inkpot->GetComponent<engine::SlicedSprite>()->dimensions.y / 2.0f};
+    };
+    const engine::Vec3 start = screen.GetObject().LocalPosition();
+    screen.GetObject().SetLocalPosition(start + engine::Vec3{120.0f, -30.0f, 0.0f});
+    Run(0.1);
+    screen.OnKeybStatus(0.0f, true);
+    Run(1.0);
+    EXPECT_NEAR(pen->Position().x, mouth().x, 1.0f);
+    EXPECT_NEAR(pen->Position().y, mouth().y, 1.0f);
+}
+
 TEST_F(TaskInputTextTest, ThePauseIsTheFrameworks)
 {
     auto& screen = Start<InputTextScreen>();
