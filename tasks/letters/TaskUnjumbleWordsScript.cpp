@@ -264,9 +264,10 @@ void TaskUnjumbleWordsScript::Layout(bool firstTime, bool glide)
     if (sizes.empty()) return;
     std::vector<engine::Vec2> centres(sizes.size());
     const engine::Vec2 unit(PelluviaController::padding);
-    // The rows keep another padding unit clear of each side, so a row in an area as wide as
-    // the window wraps before its tiles reach the window's edges.
-    const float width = std::max(area.x - 2.0f * PelluviaController::padding, 0.5f * area.x);
+    // The rows keep two more padding units clear of each side, so a row in an area as wide as
+    // the window wraps before its tiles reach the window's edges, in whatever order the words
+    // were shuffled into rows (the fit may fill a row to its last unit).
+    const float width = std::max(area.x - 4.0f * PelluviaController::padding, 0.5f * area.x);
     // A short verse starts larger, its tiles up to a third of the area high (1.4 times the usual
     // start at most), so a few words do not stand small in the middle of an empty area.
     const float startScale = std::clamp(area.y / (3.0f * sizes.front().y), scaleMax, 1.4f * scaleMax);
