@@ -48,6 +48,18 @@ protected:
         for (double t = 0.0; t < seconds; t += 0.05)
             driver.Step(0.05);
     }
+    // A task title's bubble where the popup comes to rest, sorting on a canvas of its own as the
+    // real one does; null when the collection is missing.
+    static PelSprite* TitleStandIn()
+    {
+        PelSprite* title = PelSprite::CreateSpriteFromCollection(
+            "TaskTitle", nullptr, {900.0f, 120.0f}, "ButtonIconCollection", "circleR40", false, false, 0.5f,
+            1.0f, engine::Anchor::MiddleCenter);
+        if (!title) return nullptr;
+        title->GetObject().SetLocalPosition({0.0f, 300.0f, -10.0f});
+        title->GetObject().AddComponent<engine::Canvas>().overrideSorting = true;
+        return title;
+    }
 };
 
 TEST_F(AchievementsHandlerTest, TheTableLoadsFromThePreferencesAndCountsTheRewardsOfUnlockedOnes)
@@ -113,12 +125,8 @@ TEST_F(AchievementsHandlerTest, ThePopupIsDrawnOverTheTasksTitle)
 {
     AppCamera::Create(driver.world, 1280, 720);
     auto& renderer = driver.world.GetOrAddSystem<engine::Renderer>();
-    PelSprite* title = PelSprite::CreateSpriteFromCollection("TaskTitle", nullptr, {900.0f, 120.0f},
-                                                             "ButtonIconCollection", "circleR40", false,
-                                                             false, 0.5f, 1.0f, engine::Anchor::MiddleCenter);
+    PelSprite* title = TitleStandIn();
     ASSERT_NE(title, nullptr);
-    title->GetObject().SetLocalPosition({0.0f, 300.0f, -10.0f});
-    title->GetObject().AddComponent<engine::Canvas>().overrideSorting = true;
 
     AchievementsHandler& handler = Handler();
     handler.UnlockAchievement(Ids::ShareApp, false);
@@ -168,12 +176,8 @@ TEST_F(AchievementsHandlerTest, TheRestingPopupCastsASoftShadowOnTheTitleBelowIt
 {
     AppCamera::Create(driver.world, 1280, 720);
     auto& renderer = driver.world.GetOrAddSystem<engine::Renderer>();
-    PelSprite* title = PelSprite::CreateSpriteFromCollection("TaskTitle", nullptr, {900.0f, 120.0f},
-                                                             "ButtonIconCollection", "circleR40", false,
-                                                             false, 0.5f, 1.0f, engine::Anchor::MiddleCenter);
+    PelSprite* title = TitleStandIn();
     ASSERT_NE(title, nullptr);
-    title->GetObject().SetLocalPosition({0.0f, 300.0f, -10.0f});
-    title->GetObject().AddComponent<engine::Canvas>().overrideSorting = true;
     AchievementsHandler& handler = Handler();
     handler.UnlockAchievement(Ids::ShareApp, false);
     StepSeconds(1.0);
