@@ -147,15 +147,23 @@ void TaskInputTextScript::CreateInputTextView()
     AddPlate(bandHolder, "bandRim", {FieldWidth() + 2.0f * rimWidth, bandHeight + 2.0f * rimWidth}, rimColor,
              0.2f);
     AddPlate(bandHolder, "band", {FieldWidth(), bandHeight}, bandColor, 0.0f);
+    // The inkpot stands at the band's right end on a round plate, which keeps a padding inside
+    // the band's end that a tall window brings close.
+    const float inkX = 0.37f * W;
+    const float plateSide = std::min(bandHeight - PelluviaController::padding,
+                                     2.0f * (0.5f * W - inkX - 3.0f * PelluviaController::padding));
+    // The title's room: the band from a padding inside its left end to a padding short of the
+    // plate.
+    const float roomLeft = -0.5f * FieldWidth() + PelluviaController::padding;
+    const float roomRight = inkX - plateSide / 2.0f - PelluviaController::padding;
     engine::Object& title = world.CreateObject("titleArea1", bgHeaderArea);
-    title.SetLocalPosition({-0.13f * W, PelluviaController::padding / 2.0f, -1.0f});
+    title.SetLocalPosition({(roomLeft + roomRight) / 2.0f, PelluviaController::padding / 2.0f, -1.0f});
     const engine::Color titleColor = ColorUtils::IsClear(task->headerTextColor)
                                          ? engine::Color{0.16f, 0.12f, 0.1f, 1.0f}
                                          : task->headerTextColor;
-    // The title stands in the middle of the band's room left of the inkpot, both ways, however
-    // many lines it takes.
-    AddLabel(title, "Title", task->title, {0.9f * 0.74f * W, 0.8f * bandHeight}, titleColor,
-             IPelText::alignMiddleCenter, {0.5f, 0.5f});
+    // The title stands in the middle of its room, both ways, however many lines it takes.
+    AddLabel(title, "Title", task->title, {std::max(roomRight - roomLeft, 1.0f), 0.8f * bandHeight},
+             titleColor, IPelText::alignMiddleCenter, {0.5f, 0.5f});
 
     bgInkArea = &world.CreateObject("inkpotArea", &GetObject());
     // The picture fits its area (28 % wide, the header's height) less the paddings, whose top
@@ -163,14 +171,9 @@ void TaskInputTextScript::CreateInputTextView()
     const engine::Vec2 inkRoom{std::max(0.28f * W - 2.0f * inkpotPadding, 1.0f),
                                std::max(headerHeight - 2.0f * inkpotPadding, 1.0f)};
     float inkSide = inkRoom.y;
-    inkpotAreaPosDef = {0.37f * W, H / 2.5f - answerAreaHeight, -5.0f};
+    inkpotAreaPosDef = {inkX, H / 2.5f - answerAreaHeight, -5.0f};
     bgInkArea->SetLocalPosition(inkpotAreaPosDef);
-    // The inkpot and the pen resting on it stand on a round plate of the band, between the band
-    // and the pen.
-    // The plate keeps a padding inside the band's right end, which a tall window brings close.
-    const float plateSide =
-        std::min(bandHeight - PelluviaController::padding,
-                 2.0f * (0.5f * W - inkpotAreaPosDef.x - 3.0f * PelluviaController::padding));
+    // The plate lies between the band and the pen resting on the inkpot.
     if (PelSprite* plate = AddPlate(*bgInkArea, "inkpotPlate", {plateSide, plateSide}, plateColor, -2.0f))
         plate->GetObject().SetLocalPosition({0.0f, PelluviaController::padding / 2.0f, -2.0f});
     // The picture lies in front of its area, and so in front of the field's scroll masks.

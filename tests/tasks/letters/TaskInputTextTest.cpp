@@ -347,6 +347,14 @@ TEST_F(TaskInputTextTest, TheQuestionAndTheInkpotStandOnALightBand)
         ASSERT_NE(text, nullptr);
         const float titleRight = title->Position().x + text->TextContainerSize().x / 2.0f;
         EXPECT_LE(titleRight, inkAt.x - ink->dimensions.x / 2.0f) << "the question keeps clear of the inkpot";
+        // It stands in the middle of the band's room left of the inkpot's plate.
+        const engine::Object* plateObject = screen.GetObject().FindDeep("inkpotPlate");
+        ASSERT_NE(plateObject, nullptr);
+        const float plateLeft =
+            plateObject->Position().x - plateObject->GetComponent<PelSprite>()->Size().x / 2.0f;
+        const float bandLeft = band->GetObject().Position().x - band->Size().x / 2.0f;
+        EXPECT_NEAR(title->Position().x, (bandLeft + plateLeft) / 2.0f, 0.01f * window.x);
+        EXPECT_LE(bandLeft, title->Position().x - text->TextContainerSize().x / 2.0f);
     }
 }
 
