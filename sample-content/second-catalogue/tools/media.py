@@ -219,15 +219,16 @@ def backdrop(path, kind, size=(640, 360), fg=(40, 110, 200), label=""):
     d = ImageDraw.Draw(im)
     for y in range(h):
         d.line([(0, y), (w, y)], fill=_mix(top, bottom, y / max(1, h - 1)))
-    # faint and small, in the sky right of the middle: beside the title and subtitle that a
+    # faint and small, in the sky near the right edge: beside the title and subtitle that a
     # lesson's first page centres at the top, below a task's translucent title bar, through which
-    # it read as a stray box (a tall window shows only the middle of the width)
+    # it read as a stray box, and past the end of a task's lines of text (a tall window shows only
+    # the middle of the width)
     r = min(w, h) // 14
     warm = {"star": (255, 206, 96), "circle": (250, 176, 132), "square": (150, 196, 238), "tree": (136, 196, 120),
             "boat": (255, 250, 238), "wave": (120, 180, 230)}
     # a lone square in the sky read as a missing picture; the lesson of squares flies a kite
     shape = "circle" if kind not in warm else ("kite" if kind == "square" else kind)
-    _shape(d, shape, w * 41 // 50, h * 6 // 25, r, _mix(warm.get(kind, (255, 214, 110)), bottom, 0.4),
+    _shape(d, shape, w * 23 // 25, h * 6 // 25, r, _mix(warm.get(kind, (255, 214, 110)), bottom, 0.4),
            _mix((176, 120, 76), bottom, 0.4))
     d.ellipse([-w // 4, h * 3 // 4, w * 2 // 3, h * 3 // 2], fill=(214, 236, 200))
     d.ellipse([w // 3, h * 4 // 5, w * 5 // 4, h * 8 // 5], fill=(200, 228, 186))
