@@ -38,6 +38,18 @@ namespace pelluvia::test
 namespace
 {
 
+// A story text "txt" of the given box (canvas units) on a bubble of the given colour.
+storyImage StoryText(engine::Vec2 size, std::string bubbleHex)
+{
+    storyImage words;
+    words.id = "txt";
+    words.size = size;
+    words.position = {300.0f, 50.0f, 1.0f};
+    words.textContent = u"God keeps His promise";
+    words.textBubbleColorHex = std::move(bubbleHex);
+    return words;
+}
+
 storyFrame Frame(float start, float end, std::u16string phrase, std::vector<std::string> tags = {})
 {
     storyFrame frame;
@@ -379,13 +391,8 @@ TEST_F(TaskAnimatedStoryScriptTest, AStoryTextStandsOnAPlateOfItsBubbleColour)
     for (const Case& c : {Case{"#FFFFFFCC", true}, Case{"#ffffff00", false}})
     {
         SCOPED_TRACE(c.bubble);
-        storyImage words;
-        words.id = "txt";
-        words.size = {400.0f, 100.0f};
-        words.position = {300.0f, 50.0f, 1.0f};
-        words.textContent = u"God keeps His promise";
+        storyImage words = StoryText({400.0f, 100.0f}, c.bubble);
         words.textColorHex = "#1A237EFF";
-        words.textBubbleColorHex = c.bubble;
         story.storyImages.resize(1);
         story.storyImages.push_back(words);
         story.FramesData = {Frame(0, 4, u"Look at the sky.")};
@@ -432,12 +439,7 @@ TEST_F(TaskAnimatedStoryScriptTest, AStoryTextIsDrawnOnItsPlateAndGrowsOnATallWi
         SCOPED_TRACE(c.boxWidth);
         PelluviaController::ScreenWidth = c.width;
         PelluviaController::ScreenHeight = c.height;
-        storyImage words;
-        words.id = "txt";
-        words.size = {c.boxWidth, 100.0f};
-        words.position = {300.0f, 50.0f, 1.0f};
-        words.textContent = u"God keeps His promise";
-        words.textBubbleColorHex = "#FFFFFFCC";
+        storyImage words = StoryText({c.boxWidth, 100.0f}, "#FFFFFFCC");
         story.storyImages.resize(1);
         story.storyImages.push_back(words);
         story.FramesData = {Frame(0, 4, u"Look at the sky.")};

@@ -450,8 +450,10 @@ TEST_F(TaskMapScriptTest, ALetterTextGrowsToAReadableSizeOnEveryWindow)
         EXPECT_GE(at.x - half.x, -c.width / 2.0f + p - 0.01f) << "inside the window's left side";
         EXPECT_LE(at.x + half.x, c.width / 2.0f - p + 0.01f) << "inside the window's right side";
         if (const BubbleUI_Script* header = screen.GetObject().GetComponentInChildren<BubbleUI_Script>())
+        {
             EXPECT_LE(at.y, header->GetObject().Position().y - header->BubbleSize().y / 2.0f + 0.01f)
                 << "under the header";
+        }
         EXPECT_GE(at.y - half.y, screen.GetObject().FindChild("keybObj")->Position().y)
             << "above the keyboard";
         // The tail hangs from the board's lower edge and reaches down towards the house.
