@@ -207,8 +207,10 @@ TEST_F(TaskChooseAnswersOppositTest, TheCardsGrowAsLargeAsTheWorkAreaLets)
         }
         EXPECT_EQ(ys.size(), static_cast<std::size_t>(c.rows));
         if (c.rows == 2)
+        {
             EXPECT_NEAR(screen.answerObjects[2]->Position().x, work.Position().x, 1.0f)
                 << "the third in the middle";
+        }
         driver.world.Destroy(screen.GetObject());
         driver.Step(frame);
     }

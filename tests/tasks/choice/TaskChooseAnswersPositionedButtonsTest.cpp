@@ -439,8 +439,6 @@ std::vector<PictureCase> PictureCases()
     };
 }
 
-} // namespace
-
 // A figure drawn on a plain ground, stretched over the whole screen as a scene is, ran under the
 // title and past the sides: it stands whole in the work area, clear of the knobs, and the work
 // area of a task without areas spans both default halves. A scene still fills the screen.
@@ -482,5 +480,7 @@ TEST_F(PositionedButtonsTest, AFigurePictureStandsWholeInTheWorkAreaAndASceneFil
         Leave(screen);
     }
 }
+
+} // namespace
 
 } // namespace pelluvia::test
