@@ -141,17 +141,24 @@
       var canvas = el("canvas", "draw");
       var colour = "#f28c28";
       var palette = palettePicker(["#f28c28", "#3ba4e0", "#5cb85c", "#e05a8a", "#5a3410"], function (c) { colour = c; });
+      card.classList.add("drawing");
       card.appendChild(canvas);
       card.appendChild(palette);
       var done = doneButton(texts, card, false);
       var ctx = null, last = null;
       function size() {
-        // the canvas takes the card's room left above the palette, so Done stays on the page
-        var style = getComputedStyle(card);
-        var room = card.clientHeight - parseFloat(style.paddingTop) - parseFloat(style.paddingBottom) -
-                   palette.offsetHeight - parseFloat(getComputedStyle(palette).marginTop);
-        canvas.width = Math.floor(card.clientWidth * 0.9);
-        canvas.height = Math.max(40, Math.floor(room * 0.95));
+        // the canvas takes the card's room beside the palette (a wide window) or above it, so
+        // Done stays on the page
+        var style = getComputedStyle(card), side = getComputedStyle(palette);
+        var width = card.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
+        var height = card.clientHeight - parseFloat(style.paddingTop) - parseFloat(style.paddingBottom);
+        if (style.flexDirection === "row") {
+          width -= palette.offsetWidth + parseFloat(side.marginLeft);
+        } else {
+          height -= palette.offsetHeight + parseFloat(side.marginTop);
+        }
+        canvas.width = Math.max(40, Math.floor(width * 0.95));
+        canvas.height = Math.max(40, Math.floor(height * 0.95));
         ctx = canvas.getContext("2d");
         ctx.lineCap = "round"; ctx.lineJoin = "round"; ctx.lineWidth = Math.max(6, canvas.height / 40);
       }
