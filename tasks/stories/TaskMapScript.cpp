@@ -4,6 +4,7 @@
 #include "app/Dbg.h"
 #include "app/EngineExtension.h"
 #include "app/PelluviaController.h"
+#include "app/TextUtils.h"
 #include "audio/AudioSoundControl.h"
 #include "content/LessonResult.h"
 #include "content/TaskAnimatedStoryResult.h"
@@ -64,10 +65,39 @@ engine::Vec2 BottomStripSize()
             PelluviaController::ScreenHeight * (narrow ? 0.13f : 0.10f)};
 }
 
-float BottomStripCentreY()
+// The keys' paddings, scene units.
+float KeyPadding()
 {
-    // A padding above the bar, so that the keys do not sit on it.
-    return PelluviaController::NaviBarTopYPos() + PelluviaController::padding + BottomStripSize().y / 2.0f;
+    return 0.9f * PelluviaController::padding;
+}
+
+// The rows of a keyboard of `cells` keys across a strip of `strip` size: the side of each key
+// and the box the rows take, screen units. The fewest rows whose keys reach
+// TaskMapScript::minKeySide across the strip; the keys as large as the strip's height allows
+// past that, and no larger than the width allows.
+struct KeyRows
+{
+    float side = 0.0f;
+    engine::Vec2 size{0.0f};
+};
+
+KeyRows FitKeyRows(int cells, engine::Vec2 strip)
+{
+    if (cells < 1) return {};
+    // The paddings grow and shrink with the keys.
+    const float q = KeyPadding() / CustomKeyboard::TileSide();
+    const auto across = [q](int cols) { return static_cast<float>(cols) * (1.0f + q) + q; };
+    const auto down = [q](int rows) { return static_cast<float>(rows) * (1.0f + q) + q; };
+    int rows = 1;
+    int cols = cells;
+    while (cols > 1 && strip.x / across(cols) < TaskMapScript::minKeySide)
+    {
+        ++rows;
+        cols = (cells + rows - 1) / rows;
+    }
+    const float side =
+        std::min(strip.x / across(cols), std::max(TaskMapScript::minKeySide, strip.y / down(rows)));
+    return {side, {side * across(cols), side * down(rows)}};
 }
 
 // How far the keyboard's plate reaches past its strip, up and down.
@@ -141,7 +171,6 @@ void TaskMapScript::CreateExObjs()
                 }
 
     int textId = 0;
-    std::u16string keyboardLetters;
     for (std::size_t i = 0; i < count; ++i)
     {
         engine::Object* object = objects[i].Get();
@@ -169,7 +198,6 @@ void TaskMapScript::CreateExObjs()
             {
                 allTextsByLetters.emplace_back(text);
                 groupIds.push_back(textId);
-                keyboardLetters += EngineExtension::ToUpperS(image.textContent);
                 ++textId;
             }
         }
@@ -184,16 +212,26 @@ void TaskMapScript::CreateExObjs()
         if (keyb == entries.end()) continue;
         engine::Object* host = objects[i].Get();
         const bool atBottom = Contains(*keyb, "_bottom");
+        engine::Object* strip = nullptr;
         if (atBottom)
         {
-            engine::Object& strip = GetWorld().CreateObject("keybObj", &GetObject());
-            strip.AddComponent<engine::BoxCollider2D>().size = BottomStripSize();
-            strip.SetLocalPosition({0.0f, BottomStripCentreY(), -PelluviaController::padding});
-            host = &strip;
+            strip = &GetWorld().CreateObject("keybObj", &GetObject());
+            strip->AddComponent<engine::BoxCollider2D>().size = BottomStripSize();
+            strip->SetLocalPosition({0.0f, BottomBandCentreY(), -PelluviaController::padding});
+            // The keys are laid out in a box just as large as their rows, so that the grid takes
+            // those rows; their tiles never grow past their own side, which on a wide screen is
+            // under a fingertip, so the box is that much smaller and then scaled up.
+            const KeyRows keys = FitKeyRows(KeyboardCells(), BottomStripSize());
+            const float grow = std::max(1.0f, keys.side / CustomKeyboard::TileSide());
+            engine::Object& area = GetWorld().CreateObject("keybKeys", strip);
+            // A hair of room, so that keys of exactly the box's size are not shrunk a step.
+            area.AddComponent<engine::BoxCollider2D>().size = keys.size * (1.001f / grow);
+            area.SetLocalScale({grow, grow, 1.0f});
+            host = &area;
         }
         if (!host) continue;
-        CreateButtonsByLettersObj(*host, *keyb, keyboardLetters);
-        if (atBottom) PlaceKeyboardPlate(*host);
+        CreateButtonsByLettersObj(*host, *keyb, KeyboardLetters());
+        if (strip) PlaceKeyboardPlate(*strip);
     }
 }
 
@@ -222,18 +260,54 @@ void TaskMapScript::PlaceKeyboardPlate(engine::Object& strip)
     if (!area || high.x < low.x) return;
     // A cream plate behind the keys keeps their pale faces legible over the map and the
     // lesson's picture below it: a padding round the keys across, half a padding past the strip
-    // up and down.
+    // (or the keys' rows, where they are taller) up and down.
     const float p = PelluviaController::padding;
     const float margin = KeyboardPlateMargin();
     const float width = std::min(high.x - low.x + 2.0f * p, area->size.x + 2.0f * margin);
-    engine::Object* plate =
-        TaskUtils::CreateSpriteQuadRounded(nullptr, {width, area->size.y + margin * 2.0f}, nullptr, {}, 0.4f);
+    const float height = std::max(area->size.y, high.y - low.y + p) + 2.0f * margin;
+    engine::Object* plate = TaskUtils::CreateSpriteQuadRounded(nullptr, {width, height}, nullptr, {}, 0.4f);
     if (!plate) return;
     plate->SetName("keybPlate");
     plate->SetParent(&strip, false);
-    plate->SetLocalPosition({(low.x + high.x) / 2.0f, 0.0f, margin});
+    plate->SetLocalPosition({(low.x + high.x) / 2.0f, (low.y + high.y) / 2.0f, margin});
     if (auto* renderer = plate->GetComponent<engine::MeshRenderer>(); renderer && renderer->material)
         renderer->material->color = {1.0f, 0.98f, 0.94f, 1.0f};
+}
+
+std::u16string TaskMapScript::KeyboardLetters() const
+{
+    std::u16string letters;
+    const TaskAnimatedStory* model = Model();
+    if (!model) return letters;
+    for (const storyImage& image : model->storyImages)
+        for (const std::string& entry : image.dataArr)
+        {
+            std::string type;
+            std::string id;
+            std::string group;
+            TaskAnimatedStory::GetSubTaskData(entry, type, id, group);
+            if (type == "insert" && Contains(id, "ltrs"))
+                letters += EngineExtension::ToUpperS(image.textContent);
+        }
+    return letters;
+}
+
+int TaskMapScript::KeyboardCells() const
+{
+    const std::size_t letters = TextUtils::GetNotDuplicateLetters(KeyboardLetters()).size();
+    return letters == 0 ? 0 : static_cast<int>(letters) + CustomKeyboard::BackspaceCells(letters);
+}
+
+float TaskMapScript::BottomBandHeight() const
+{
+    const engine::Vec2 strip = BottomStripSize();
+    return std::max(strip.y, FitKeyRows(KeyboardCells(), strip).size.y);
+}
+
+float TaskMapScript::BottomBandCentreY() const
+{
+    // A padding above the bar, so that the keys do not sit on it.
+    return PelluviaController::NaviBarTopYPos() + PelluviaController::padding + BottomBandHeight() / 2.0f;
 }
 
 bool TaskMapScript::HasBottomKeyboard() const
@@ -303,7 +377,7 @@ void TaskMapScript::FitFraming(engine::Vec2 viewSize, engine::Vec2 viewAt, float
 float TaskMapScript::LowestFreeY() const
 {
     float lowest = HasBottomKeyboard()
-                       ? BottomStripCentreY() + BottomStripSize().y / 2.0f + KeyboardPlateMargin()
+                       ? BottomBandCentreY() + BottomBandHeight() / 2.0f + KeyboardPlateMargin()
                        : PelluviaController::NaviBarTopYPos();
     // A map with a timeline shows it raised over the bar, which the map always shows.
     if (const AnimStoryProgress* bar = Progress())
@@ -388,13 +462,12 @@ TextByLetters* TaskMapScript::CreateTextByLettersObj(engine::Object& host, const
 void TaskMapScript::CreateButtonsByLettersObj(engine::Object& host, const std::string& entry,
                                               const std::u16string& letters)
 {
-    const float p = PelluviaController::padding;
     CustomKeyboard* keyboard =
         CustomKeyboard::CreateInstance(&host,
                                        Contains(entry, "_circle") ? CustomKeyboard::KeybType::ColoredCircle
                                                                   : CustomKeyboard::KeybType::WoodenSquare,
                                        letters, true, engine::Vec2(0.0f), CustomKeyboard::BackSpcPos::Default,
-                                       true, {0.9f * p, 0.9f * p}, -1);
+                                       true, {KeyPadding(), KeyPadding()}, -1);
     if (!keyboard) return;
     customKeyboard = keyboard;
     keyboard->SupscribeOnInputEvents(

@@ -38,6 +38,9 @@ public:
     // The height, screen units, to which a letter text's cells (TextByLetters::cellHeight at
     // scale 1) grow where the room allows: their letters stand at about 53 units.
     static constexpr float shownLetterCell = 76.0f;
+    // The smallest side, screen units, of a key of the keyboard at the bottom where the strip's
+    // width allows: a child's fingertip with a little to spare.
+    static constexpr float minKeySide = 84.0f;
 
     void Start() override;
     void Update() override;
@@ -87,6 +90,14 @@ private:
     float LowestFreeY() const;
     // Some object's first keyboard entry puts its keyboard in the strip at the bottom.
     bool HasBottomKeyboard() const;
+    // The upper-case letters of every letter text, in order: what the keyboard is made of.
+    std::u16string KeyboardLetters() const;
+    // The cells of the keyboard's grid: its distinct letters and the backspace key's.
+    int KeyboardCells() const;
+    // The band at the bottom that the strip or its keys' rows take, whichever is taller: its
+    // height and its centre's y, screen units.
+    float BottomBandHeight() const;
+    float BottomBandCentreY() const;
     // A plate behind the keys of the keyboard in the bottom strip, as wide as the keys need.
     void PlaceKeyboardPlate(engine::Object& strip);
     void CreateButtonsByLettersObj(engine::Object& host, const std::string& entry,

@@ -96,6 +96,16 @@ std::u16string CustomKeyboard::KeyLetter(const engine::Object& key)
     return text ? text->Text() : std::u16string();
 }
 
+float CustomKeyboard::TileSide()
+{
+    return 8.4f * PelluviaController::padding;
+}
+
+int CustomKeyboard::BackspaceCells(std::size_t letterCount)
+{
+    return letterCount < 13 ? 1 : 2;
+}
+
 std::vector<engine::Object*> CustomKeyboard::GetButtonsObjs() const
 {
     std::vector<engine::Object*> keys;
@@ -180,7 +190,7 @@ bool CustomKeyboard::Prepare(KeybType keybType, engine::Vec2 boxColliderSize, bo
     }
     else
     {
-        const float side = 8.4f * PelluviaController::padding;
+        const float side = TileSide();
         tile = PelSprite::CreateSpriteFromCollection("prefLetter3", nullptr, {side, side}, "FrameCollection",
                                                      "letterKey", true, false);
     }
@@ -348,7 +358,7 @@ std::u16string CustomKeyboard::FormatStringforColoredLetters(std::u16string_view
     std::u16string letters = TextUtils::GetNotDuplicateLetters(taskVerse);
     if (isFitExactly) letters = TextUtils::Alphabetize(letters);
     strABC = letters;
-    backspaceLetterCount = letters.size() < 13 ? 1 : 2;
+    backspaceLetterCount = BackspaceCells(letters.size());
     const float pad = PelluviaController::padding;
     const int n =
         letters.size() > 12 || isFitExactly ? static_cast<int>(letters.size()) + backspaceLetterCount : 15;

@@ -132,6 +132,11 @@ public:
     std::u16string FormatStringSimple(std::u16string_view taskVerse, engine::Vec2 areaSize);
 
     static std::u16string KeyLetter(const engine::Object& key);
+    // The side of a key's square tile before the grid fits it to its area (keys never grow past
+    // it), scene units.
+    static float TileSide();
+    // The cells the backspace key takes beside a grid of `letterCount` distinct letters.
+    static int BackspaceCells(std::size_t letterCount);
 
 private:
     // Common start of both layouts; false when nothing can be built.

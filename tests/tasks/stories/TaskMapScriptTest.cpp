@@ -9,6 +9,8 @@
 #include "tasks/toolkit/SpineAnimControl.h"
 #include "tests/support/SourceDir.h"
 #include "tests/tasks/framework/FrameworkFixture.h"
+#include "app/TextUtils.h"
+#include "ui/widgets/CustomKeyboard.h"
 #include "ui/widgets/BubbleUI_Script.h"
 #include "ui/widgets/PelSprite.h"
 #include "ui/widgets/TextByLetters.h"
@@ -21,6 +23,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/text/Utf.h"
 
 #include <gtest/gtest.h>
 
@@ -638,6 +641,81 @@ TEST_F(TaskMapScriptTest, TheBottomKeyboardStripFollowsTheScreensShape)
         ASSERT_NE(box, nullptr);
         EXPECT_NEAR(box->size.x, PelluviaController::ScreenWidth * c.width, 1e-3f);
         EXPECT_NEAR(box->size.y, PelluviaController::ScreenHeight * c.height, 1e-3f);
+        driver.world.Destroy(screen.GetObject());
+        Run(0.1);
+    }
+    PelluviaController::mainCamera.Get()->ResetAspect();
+}
+
+// The keys of the keyboard at the bottom are the size of a child's fingertip on a wide window and
+// on a tall one, for a short word's few letters and a sentence's many: the letters wrap into as
+// many rows as that takes, inside the window, with at most a few repeated letters (never a row
+// of them); a tap near a key's edge types its letter.
+TEST_F(TaskMapScriptTest, TheBottomKeyboardsKeysAreFingerSized)
+{
+    struct Case
+    {
+        float width, height, aspect;
+        const char16_t* text;
+        char16_t gap; // the first letter to type
+    };
+    for (const Case c : {Case{1280.0f, 720.0f, 1.78f, u"Look, an (angel)!", u'A'},
+                         Case{1280.0f, 720.0f, 1.78f, u"The shepherd found his (sheep).", u'S'},
+                         Case{1280.0f, 720.0f, 1.78f, u"Пастух нашёл свою (овцу).", u'О'},
+                         Case{720.0f, 1280.0f, 0.5625f, u"Look, an (angel)!", u'A'},
+                         Case{720.0f, 1280.0f, 0.5625f, u"Пастух нашёл свою (овцу).", u'О'}})
+    {
+        SCOPED_TRACE(engine::Utf::ToUtf8(c.text));
+        SCOPED_TRACE(c.height);
+        PelluviaController::ScreenWidth = c.width;
+        PelluviaController::ScreenHeight = c.height;
+        PelluviaController::mainCamera.Get()->SetAspect(c.aspect);
+        storyImage text = Object("20", "insert_ltrs1_2", {800, 300});
+        text.textContent = c.text;
+        map.storyImages = {text, Object("22", "keyb_bottom", {800, 800})};
+        TaskMapScript& screen = Start();
+        ASSERT_NE(screen.Keyboard(), nullptr);
+        std::vector<engine::Object*> keys;
+        std::vector<float> columns;
+        std::u16string letters;
+        for (engine::Object* key : screen.Keyboard()->GetButtonsObjs())
+        {
+            const auto* box = key ? key->GetComponent<engine::BoxCollider>() : nullptr;
+            if (!box || !box->Enabled()) continue;
+            keys.push_back(key);
+            letters += CustomKeyboard::KeyLetter(*key);
+            if (std::none_of(columns.begin(), columns.end(),
+                             [key](float x) { return std::abs(x - key->Position().x) < 1.0f; }))
+                columns.push_back(key->Position().x);
+            const engine::Vec2 side{box->size.x * key->LossyScale().x, box->size.y * key->LossyScale().y};
+            EXPECT_GE(std::min(side.x, side.y), 80.0f)
+                << engine::Utf::ToUtf8(CustomKeyboard::KeyLetter(*key));
+            EXPECT_LE(std::abs(key->Position().x) + side.x / 2.0f, c.width / 2.0f) << "inside the window";
+        }
+        ASSERT_FALSE(keys.empty());
+        const std::size_t distinct = TextUtils::GetNotDuplicateLetters(letters).size();
+        EXPECT_LT(keys.size() - distinct, columns.size()) << "fewer repeated letters than a row";
+        if (c.aspect > 1.0f)
+        {
+            // A tap just inside the right edge of the key of the gap's first letter, in pixels of
+            // the 1280 x 720 window.
+            const auto found =
+                std::find_if(keys.begin(), keys.end(),
+                             [&c](const engine::Object* k)
+                             { return CustomKeyboard::KeyLetter(*k) == std::u16string(1, c.gap); });
+            ASSERT_NE(found, keys.end());
+            const engine::Object& key = **found;
+            const float half = key.GetComponent<engine::BoxCollider>()->size.x * key.LossyScale().x / 2.0f;
+            const engine::Vec2 pixel{key.Position().x + 0.92f * half + 640.0f, key.Position().y + 360.0f};
+            const std::u16string before(1, c.gap);
+            driver.world.GetInput().InjectMouseMove(pixel);
+            driver.world.GetInput().InjectMouseButton(0, true);
+            driver.world.GetInput().InjectMouseButton(0, false);
+            Run(0.1);
+            const TextByLetters* board = screen.TextsByLetters().front().Get();
+            ASSERT_NE(board, nullptr);
+            EXPECT_NE(board->CreateResultStr().find(before), std::u16string::npos) << "the key typed";
+        }
         driver.world.Destroy(screen.GetObject());
         Run(0.1);
     }
