@@ -299,8 +299,10 @@ float CarouselHelper::FitFlatRing(float& radius_x, float& radius_y) const
     if (!fits(zoom)) return zoom;
     // Past two fifths of the area's width a cloud is a poster rather than a ring's cloud.
     const float widest = 0.4f * parentAreaSize.x / (CarouselItem::frontZoom * box->size.x);
-    while (zoom * 1.04f <= widest && fits(zoom * 1.04f))
-        zoom *= 1.04f;
+    // Coarse steps, then fine ones up to the last scale that fits.
+    for (const float grow : {1.04f, 1.01f})
+        while (zoom * grow <= widest && fits(zoom * grow))
+            zoom *= grow;
     const engine::Vec2 r = radii(zoom);
     radius_x = r.x;
     radius_y = r.y;

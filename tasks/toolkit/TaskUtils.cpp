@@ -1489,8 +1489,18 @@ TaskUtils::CreateCloudsObjs(engine::Object& parentTrf, const std::vector<std::st
         }
         else if (auto* shape = cloud.GetComponent<CircleSprite>(); shape && imageBox)
         {
+            // The picture keeps its own shape inside the picture box: a square one stretched
+            // to the box read as a squashed drawing.
             const engine::Vec3 at = imageBox->Position();
-            shape->CreateTextureQuad(picture, texture, {at.x, at.y}, 1.0f);
+            engine::Vec2 fitted = picture;
+            if (texture->Width() > 0 && texture->Height() > 0 && picture.y > 0.0f)
+            {
+                const float aspect =
+                    static_cast<float>(texture->Width()) / static_cast<float>(texture->Height());
+                fitted = aspect >= picture.x / picture.y ? engine::Vec2(picture.x, picture.x / aspect)
+                                                         : engine::Vec2(picture.y * aspect, picture.y);
+            }
+            shape->CreateTextureQuad(fitted, texture, {at.x, at.y}, 1.0f);
             shape->SelectEffect(false);
         }
     }

@@ -49,19 +49,24 @@ engine::Object& ToolkitTemplates::Cloud(engine::World& world, std::string_view n
     // A flat ring reaches at most 160 units either side of its centre, so its clouds are kept
     // narrow enough (135 units at 720) that five of them stand clear of one another.
     const float p = name == "Cloud" ? shorter * 15.0f / 22.0f : shorter;
+    // A tall screen's ring is held back by its width, not its height: its clouds are as wide
+    // and taller, with a larger picture and caption.
+    const float tall = name == "Cloud" && PelluviaController::ScreenHeight > PelluviaController::ScreenWidth
+                           ? 3.0f * p
+                           : 0.0f;
     engine::Object& cloud = world.CreateObject(std::string(name));
     // A perspective cloud shows its picture alone: a cloud body under each picture of the ring
     // read as one animal standing on another, and dimmed at the back as a dark blot.
-    if (name == "Cloud") Face(cloud, "ButtonIconCollection", "cloud", {22.0f * p, 14.0f * p});
-    AddBox(cloud, {22.0f * p, 14.0f * p});
+    if (name == "Cloud") Face(cloud, "ButtonIconCollection", "cloud", {22.0f * p, 14.0f * p + tall});
+    AddBox(cloud, {22.0f * p, 14.0f * p + tall});
     cloud.AddComponent<ItemAnim>();
     cloud.AddComponent<CircleSprite>();
     engine::Object& textBox = world.CreateObject("textBox", &cloud);
-    textBox.SetLocalPosition({0.0f, -4.0f * p, -1.0f});
-    AddBox(textBox, {19.0f * p, 5.0f * p});
+    textBox.SetLocalPosition({0.0f, -4.0f * p - 0.4375f * tall, -1.0f});
+    AddBox(textBox, {19.0f * p, 5.0f * p + 0.125f * tall});
     engine::Object& imageBox = world.CreateObject("imageBox", &cloud);
-    imageBox.SetLocalPosition({0.0f, 2.0f * p, -1.0f});
-    AddBox(imageBox, {14.0f * p, 8.0f * p});
+    imageBox.SetLocalPosition({0.0f, 2.0f * p + 0.0625f * tall, -1.0f});
+    AddBox(imageBox, {14.0f * p + 0.25f * tall, 8.0f * p + 0.625f * tall});
     return cloud;
 }
 

@@ -11,6 +11,8 @@
 
 #include "engine/core/Object.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/SlicedSprite.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
@@ -412,6 +414,49 @@ TEST_F(TaskChooseAnswersCarouselTest, TheRingsAnimalsAreEvenlySized)
             EXPECT_GE(drawn[k].width * drawn[k].height, 0.45f * front) << k;
         const engine::Rect& wide = drawn[1];
         EXPECT_NEAR(wide.width / wide.height, 2.0f, 0.05f) << "a wide picture keeps its proportions";
+        driver.world.Destroy(screen.GetObject());
+        driver.Step();
+    }
+}
+
+// A flat cloud's picture keeps its own shape inside the cloud's picture box: a square drawing
+// stretched to the wide box read as squashed. A tall screen's ring, held back by its width,
+// gets taller clouds: the front cloud stands a good share of the area's width high.
+TEST_F(TaskChooseAnswersCarouselTest, AFlatCloudsPictureKeepsItsShapeAndATallScreensCloudsAreTaller)
+{
+    for (const RingCase& ring : {ringCases[0], ringCases[2]})
+    {
+        SCOPED_TRACE(ring.name);
+        PelluviaController::ScreenWidth = ring.width;
+        PelluviaController::ScreenHeight = ring.height;
+        UseTask(CarouselTask("carousel", "single"));
+        WritePicture("/pictures/square.png", "resources/Textures/emojiIcon.png");
+        WritePicture("/pictures/wide.png", "resources/Textures/bg-option.png");
+        for (std::size_t k = 0; k < choose->answers.size(); ++k)
+            choose->answers[k].imagePaths = {k % 2 ? "/pictures/wide.png" : "/pictures/square.png"};
+        auto& screen = Start<TaskChooseAnswersCarouselScript>();
+        Run(0.5);
+        ASSERT_EQ(screen.answerObjects.size(), 5u);
+        for (std::size_t k = 0; k < screen.answerObjects.size(); ++k)
+        {
+            const engine::Object* quad = screen.answerObjects[k]->FindChild("quadTex");
+            const auto* renderer = quad ? quad->GetComponent<engine::MeshRenderer>() : nullptr;
+            ASSERT_TRUE(renderer && renderer->mesh && !renderer->mesh->vertices.empty()) << k;
+            engine::Vec2 low{1e9f}, high{-1e9f};
+            for (const engine::Vec3& v : renderer->mesh->vertices)
+            {
+                low = glm::min(low, engine::Vec2(v));
+                high = glm::max(high, engine::Vec2(v));
+            }
+            const engine::Vec2 size = high - low;
+            ASSERT_GT(size.y, 0.0f) << k;
+            EXPECT_NEAR(size.x / size.y, k % 2 ? 2.0f : 1.0f, 0.02f) << k;
+        }
+        if (ring.height > ring.width)
+        {
+            const engine::Vec4 area = ::test::WorldBox(*screen.WorkArea());
+            EXPECT_GE(DrawnBoxes(screen)[0].height, 0.25f * area.z);
+        }
         driver.world.Destroy(screen.GetObject());
         driver.Step();
     }
