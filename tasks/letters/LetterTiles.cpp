@@ -152,6 +152,17 @@ void LetterTiles::AddRim(engine::Object& tile, const engine::Color& color, float
     sprite.SetColor(color);
 }
 
+void LetterTiles::SizeFace(engine::Object& tile, engine::Vec2 size)
+{
+    engine::Object* faceObj = tile.FindChild("faceSpr");
+    auto* face = faceObj ? faceObj->GetComponent<engine::SlicedSprite>() : nullptr;
+    if (!face) return;
+    if (engine::Object* rimObj = faceObj->FindChild("rimSpr"))
+        if (auto* rim = rimObj->GetComponent<engine::SlicedSprite>())
+            rim->dimensions = size + rim->dimensions - face->dimensions;
+    face->dimensions = size;
+}
+
 engine::Vec2 LetterTiles::FaceSize(const engine::Object& tile)
 {
     const engine::Object* faceObj = tile.FindChild("faceSpr");

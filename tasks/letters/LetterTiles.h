@@ -55,6 +55,9 @@ public:
     // `width` scene units wider on every side, so a pale tile reads on a pale ground. It follows
     // the face when the face is lifted or flipped; nothing happens without a face.
     static void AddRim(engine::Object& tile, const engine::Color& color, float width);
+    // Gives the face `size` scene units; a rim keeps its width round it. Nothing happens
+    // without a face.
+    static void SizeFace(engine::Object& tile, engine::Vec2 size);
     // The face's size in its own units, (0, 0) without a face.
     static engine::Vec2 FaceSize(const engine::Object& tile);
     // Whether the scene point lies inside the tile's collider in x and y (its scale applied).

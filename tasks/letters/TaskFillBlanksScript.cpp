@@ -73,6 +73,10 @@ constexpr float HelpBubbleLift(float scale)
 // Side of an item's count label, scene units; it sits 12 units inside the item's lower right.
 constexpr float counterSize = 26.0f;
 constexpr float counterInset = 12.0f;
+// A blank's rim, scene units wide, in the text's colour this faint: a white blank on a pale sky
+// still shows where a word goes.
+constexpr float blankRimWidth = 4.0f;
+constexpr float blankRimAlpha = 0.45f;
 constexpr engine::Color counterColor{0.82f, 0.27f, 0.16f, 1.0f};
 
 // Words are compared in their base letters: an entry's word arrives shaped (Arabic letters in
@@ -403,6 +407,9 @@ void TaskFillBlanksScript::BuildText(engine::Object& area)
         engine::Object& face = GetWorld().CreateObject("faceSpr", &box);
         ToolkitSprites::AddFace(face, "ButtonIconCollection", "circleR40", engine::Vec2(0.0f),
                                 blankTextureColor);
+        LetterTiles::AddRim(
+            box, {taskTextColor.r, taskTextColor.g, taskTextColor.b, blankRimAlpha * taskTextColor.a},
+            blankRimWidth);
         box.AddComponent<engine::BoxCollider>();
         blank.box = &box;
     }
@@ -491,12 +498,9 @@ void TaskFillBlanksScript::SetPosHideBox(Blank& blank, std::pair<int, int> revea
     const float reading = taskTextMesh->IsRightToLeftAt(anyRest ? rest.first : revealed.first) ? -1.0f : 1.0f;
     const float h = hidden.size.y;
     const engine::Vec2 size{d + b + 0.3f * p, 1.15f * h};
+    LetterTiles::SizeFace(box, size);
     if (engine::Object* face = box.FindChild("faceSpr"))
-        if (auto* sprite = face->GetComponent<engine::SlicedSprite>())
-        {
-            sprite->dimensions = size;
-            sprite->SetColor(blankTextureColor);
-        }
+        if (auto* sprite = face->GetComponent<engine::SlicedSprite>()) sprite->SetColor(blankTextureColor);
     if (auto* collider = box.GetComponent<engine::BoxCollider>()) collider->size = {size.x, size.y, 1.0f};
     const float z = taskTextMesh->Object().LocalPosition().z + 0.01f;
     box.SetLocalPosition({hidden.center.x - (anyRest ? reading * d / 2.0f : 0.0f), hidden.center.y, z});
@@ -678,6 +682,9 @@ void TaskFillBlanksScript::CreateDots(Blank& blank, float d, float b, float read
     const float w = std::max(b - margin, b * static_cast<float>(n - 1) / static_cast<float>(n));
     const float step = n >= 2 ? w / static_cast<float>(n - 1) : 0.0f;
     const float height = LetterTiles::FaceSize(*blank.box).y;
+    // A quarter of the box's height, and no wider than three quarters of the step so dots stay
+    // apart over narrow letters.
+    const float dotSize = n >= 2 ? std::min(0.25f * height, 0.75f * step) : 0.25f * height;
     engine::Object& dots = GetWorld().CreateObject("dots", blank.box);
     dots.SetLocalPosition({0.0f, 0.0f, -0.1f});
     for (int j = 0; j < n; ++j)
@@ -691,7 +698,7 @@ void TaskFillBlanksScript::CreateDots(Blank& blank, float d, float b, float read
             sprite.border = ToolkitSprites::BorderFraction(*picture);
             sprite.SetSprite(std::move(picture));
         }
-        sprite.dimensions = engine::Vec2(0.16f * height);
+        sprite.dimensions = engine::Vec2(dotSize);
         sprite.anchor = engine::Anchor::MiddleCenter;
         const char16_t letter = blank.correctText[blank.revealed.size() + static_cast<std::size_t>(j)];
         sprite.SetColor(TextUtils::IsSpaceMark(letter) || letter == nbsp

@@ -331,6 +331,11 @@ TEST_F(TaskFillBlanksTest, OnlyRightAnswersShowADotPerHiddenLetterUntilTheBlankI
     for (std::size_t j = 1; j < xs.size(); ++j)
         EXPECT_NEAR(xs[j] - xs[j - 1], xs[1] - xs[0], 1e-3f) << "spread evenly";
     EXPECT_NEAR(xs.front() + xs.back(), 0.0f, 1e-3f) << "centred on a blank with nothing revealed";
+    // Dots a child sees: a good share of the line's height, yet apart from one another.
+    const float dot =
+        dotsOf(screen.blanks[0])->Children()[0]->GetComponent<engine::SlicedSprite>()->dimensions.x;
+    EXPECT_GE(dot, 0.22f * LetterTiles::FaceSize(*screen.blanks[0].box).y);
+    EXPECT_LT(dot, xs[1] - xs[0]);
     const auto& pray = dotsOf(screen.blanks[1])->Children();
     EXPECT_GT(pray.front()->LocalPosition().x + pray.back()->LocalPosition().x, 0.0f)
         << "over the hidden letters, right of the revealed ones";
@@ -1194,6 +1199,16 @@ TEST_F(TaskFillBlanksTest, EachBlanksBoxLiesBehindItsOwnLettersInTheLine)
         EXPECT_LE(box.right, after.left + 0.5f) << "clear of the word after";
         EXPECT_NEAR(box.y, before.y, 0.5f) << "on the line of its text";
         EXPECT_NEAR(box.height, 1.15f * before.height, 0.5f);
+        // A rim in the text's colour, faint, stands round the box as sized, so a white blank reads
+        // on a pale sky.
+        const engine::Object* rim = screen.blanks[0].box->FindChild("faceSpr")->FindChild("rimSpr");
+        ASSERT_NE(rim, nullptr);
+        const auto& rimSprite = *rim->GetComponent<engine::SlicedSprite>();
+        EXPECT_GT(rimSprite.dimensions.x, box.right - box.left + 4.0f);
+        EXPECT_GT(rimSprite.dimensions.y, box.height + 4.0f);
+        EXPECT_LT(rimSprite.dimensions.y, 1.5f * box.height);
+        EXPECT_EQ(rimSprite.GetColor().r, screen.taskTextColor.r);
+        EXPECT_LT(rimSprite.GetColor().a, 0.75f * screen.taskTextColor.a);
         EXPECT_LT(screen.blanks[0].box->LocalPosition().z, 0.0f);
         EXPECT_GT(screen.blanks[0].box->LocalPosition().z, text.Object().LocalPosition().z)
             << "just behind the letters";
