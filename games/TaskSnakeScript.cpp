@@ -220,8 +220,8 @@ void TaskSnakeScript::SetAreas(std::vector<Task::Area>& areas)
 
 void TaskSnakeScript::LiftOverVeil(float veilZ)
 {
-    // The veil dims the board under "Play"; the title and the record are what the child reads
-    // before starting, so they stand in front of it in their full colours.
+    // The veil dims the board under "Play"; the title, the record and the board's pieces are
+    // what the child reads before starting, so they stand in front of it in their full colours.
     BestResult* counter = bestResult.Get();
     for (engine::Object* object : {HeaderArea(), counter ? &counter->GetObject() : nullptr})
     {
@@ -229,6 +229,36 @@ void TaskSnakeScript::LiftOverVeil(float veilZ)
         const engine::Vec3 at = object->Position();
         if (at.z > veilZ - overVeil) object->SetPosition({at.x, at.y, veilZ - overVeil});
     }
+    // The pieces move by one depth, so that the head stays in front of its neighbours' stones.
+    const engine::Object* board_ = grid.Get();
+    if (!board_) return;
+    const float lift = std::min(veilZ - overVeil - board_->Position().z - stoneZ, 0.0f);
+    std::vector<engine::Object*> pieces{head.Get()};
+    for (const auto& column : gridItems)
+        for (const auto& stone : column)
+            pieces.push_back(stone.Get());
+    for (engine::Object* piece : pieces)
+    {
+        if (!piece) continue;
+        const engine::Vec3 at = piece->LocalPosition();
+        piece->SetLocalPosition({at.x, at.y, at.z + lift});
+    }
+}
+
+void TaskSnakeScript::LowerPieces()
+{
+    if (engine::Object* headObj = head.Get())
+    {
+        const engine::Vec3 at = headObj->LocalPosition();
+        headObj->SetLocalPosition({at.x, at.y, headZ});
+    }
+    for (const auto& column : gridItems)
+        for (const auto& stone : column)
+            if (engine::Object* piece = stone.Get())
+            {
+                const engine::Vec3 at = piece->LocalPosition();
+                piece->SetLocalPosition({at.x, at.y, stoneZ});
+            }
 }
 
 engine::Vec3 TaskSnakeScript::CellLocal(SnakeBoard::Cell cell, float z) const
@@ -244,7 +274,7 @@ engine::Vec3 TaskSnakeScript::CellWorld(SnakeBoard::Cell cell) const
 {
     const engine::Object* board_ = grid.Get();
     if (!board_ || !board) return engine::Vec3(0.0f);
-    return board_->TransformPoint(CellLocal(cell, -1.0f));
+    return board_->TransformPoint(CellLocal(cell, stoneZ));
 }
 
 engine::Object* TaskSnakeScript::Stone(SnakeBoard::Cell cell) const
@@ -310,7 +340,7 @@ void TaskSnakeScript::CreateGrid(int columns, int rows, engine::Object& parent, 
         for (int x = 0; x < columns; ++x)
         {
             engine::Object* stone =
-                GameShapes::Panel(board_, "item" + std::to_string(y * columns + x), CellLocal({x, y}, -1.0f),
+                GameShapes::Panel(board_, "item" + std::to_string(y * columns + x), CellLocal({x, y}, stoneZ),
                                   {stoneSize, stoneSize}, StoneColor(0), 1.0f);
             if (!stone) continue;
             auto& box = stone->AddComponent<engine::BoxCollider>();
@@ -336,7 +366,7 @@ void TaskSnakeScript::CreateSnake()
     engine::Object* board_ = grid.Get();
     if (!board_) return;
     engine::Object& headObj = GetWorld().CreateObject("Head", board_);
-    headObj.SetLocalPosition(CellLocal(at, -5.0f));
+    headObj.SetLocalPosition(CellLocal(at, headZ));
     // The head is drawn facing west: the eyes on its left half. A pale rim lifts the dark face
     // off the brown ground, where the face alone hardly showed (least of all under the veil).
     GameShapes::Panel(headObj, "rim", {0.0f, 0.0f, 0.05f}, headSize + engine::Vec2(headRim),
@@ -555,7 +585,7 @@ void TaskSnakeScript::MoveSnake()
     }
     if (engine::Object* headObj = head.Get())
     {
-        headObj->SetLocalPosition(CellLocal(step.to, -5.0f));
+        headObj->SetLocalPosition(CellLocal(step.to, headZ));
         if (CustomParticles* smoke = pEmitter.Get())
         {
             const engine::Vec3 at = headObj->Position();
@@ -723,6 +753,7 @@ void TaskSnakeScript::StartPlay()
         const engine::Vec3 at = frame->LocalPosition();
         frame->SetLocalPosition({at.x, at.y, wordFramePlayZ});
     }
+    LowerPieces();
     UpdateCurrentWord(board->currentWordIdx);
     if (engine::Object* overlay = buttonOverlay.Get())
         if (PelSprite* sprite = overlay->GetComponent<PelSprite>())
@@ -872,10 +903,13 @@ engine::Routine TaskSnakeScript::AutoPlayIe()
     while (!userCanPlay && !isEnded)
     {
         HandHelper* hand = HandHelper::Instance();
-        engine::Object* button = StartButtonObject();
+        ButtonS_UI* button = startButton.Get();
         if (hand && button)
         {
-            const engine::Vec3 at = button->Position();
+            // The fingertip presses the body under the caption, so that the hand, which hangs
+            // below its tip, leaves the word in sight.
+            engine::Vec3 at = button->GetObject().Position();
+            at.y -= 0.3f * button->Size().y * button->GetObject().LossyScale().y;
             hand->AnimHelper(at, at, at, "move1(0.3);click(0.3);", false);
         }
         for (int frame = 0; frame < 90 && !userCanPlay; ++frame)

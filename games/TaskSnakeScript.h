@@ -60,6 +60,10 @@ public:
     static constexpr float wordFramePlayZ = -6.0f;
     // How much nearer the camera than the waiting veil the title and the record stand, units.
     static constexpr float overVeil = 2.0f;
+    // The stones' and the head's depths in the board in play, units: the body's segments lie
+    // between them.
+    static constexpr float stoneZ = -1.0f;
+    static constexpr float headZ = -5.0f;
     // The head's pale rim: its colour and how much wider and taller than the face it is, units.
     static constexpr std::string_view headRimHex = "F6D3EE";
     static constexpr float headRim = 8.0f;
@@ -105,6 +109,8 @@ private:
     void SetAreas(std::vector<Task::Area>& areas);
     // Brings the title area and the record nearer the camera than the veil at world depth veilZ.
     void LiftOverVeil(float veilZ);
+    // Puts the stones and the head back to their depths in the board, behind the record.
+    void LowerPieces();
     // The "Play" button in `area`: 100 x 100, wider when its caption needs it.
     void CreatePlayButton(engine::Object& area);
     void CreateGrid(int columns, int rows, engine::Object& parent, engine::Vec2 size);

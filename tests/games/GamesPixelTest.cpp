@@ -163,6 +163,20 @@ void ExpectReadableOnTheVeil(::test::PixelShot& shot, const TaskSnakeScript& scr
     const engine::Color32 band = shot.At({-0.45f * PelluviaController::ScreenWidth, header->Position().y});
     EXPECT_GE((band.r + band.g + band.b) / 3, 150) << "the title's band is dimmed by the veil";
 
+    // The board's shown stones keep their pale colour in front of the veil, so that their dark
+    // letters read before the start.
+    int stones = 0;
+    for (const auto& child : screen.GridObject()->Children())
+    {
+        const PelSprite* stone = child->GetComponent<PelSprite>();
+        if (child->Name().rfind("item", 0) != 0 || !stone || child->LossyScale().x < 0.9f) continue;
+        const engine::Vec3 at = child->Position();
+        const engine::Color32 seen = shot.At({at.x, at.y + 0.38f * stone->Size().y * child->LossyScale().y});
+        EXPECT_GE((seen.r + seen.g + seen.b) / 3, 200) << child->Name() << " is dimmed by the veil";
+        ++stones;
+    }
+    EXPECT_GT(stones, 0);
+
     const engine::Object* play = screen.StartButtonObject();
     ASSERT_NE(play, nullptr);
     IPelText* caption = play->GetComponent<ButtonS_UI>()->ButtonTextObj();
