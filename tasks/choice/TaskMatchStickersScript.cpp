@@ -720,6 +720,10 @@ void TaskMatchStickersScript::CreateStickers(const std::vector<std::shared_ptr<e
             }
         blank.SetActive(false);
         stickerBlank.push_back(&blank);
+        // A home card with the blank's word on it marks where the sticker goes back; without a
+        // word it would stand empty, a white card with no picture.
+        if (!item.part2Text.empty() && static_cast<std::size_t>(g) < stickerHomes.size())
+            stickerHomes[g] = nullptr;
     }
     SetSmallestFontSize(stickerTexts);
     for (IPelText* text : stickerTexts)
@@ -781,9 +785,11 @@ TaskMatchStickersScript::CreateFlatStickers(const std::vector<std::shared_ptr<en
             : engine::Vec2(std::numeric_limits<float>::max());
     engine::Vec2 low(std::numeric_limits<float>::max());
     engine::Vec2 high(std::numeric_limits<float>::lowest());
-    for (engine::Object* sticker : made)
-        if (auto* shown = sticker->GetComponent<engine::SlicedSprite>(); shown && shown->GetSprite())
+    stickerHomes.assign(made.size(), nullptr);
+    for (std::size_t g = 0; g < made.size(); ++g)
+        if (auto* shown = made[g]->GetComponent<engine::SlicedSprite>(); shown && shown->GetSprite())
         {
+            engine::Object* sticker = made[g];
             const engine::Vec2 own = shown->GetSprite()->Size() * shown->GetSprite()->PixelsPerUnit();
             // No larger than the frame it goes into, where it is drawn at that frame's height.
             const engine::Vec2 place =
@@ -798,6 +804,7 @@ TaskMatchStickersScript::CreateFlatStickers(const std::vector<std::shared_ptr<en
             ToolkitSprites::AddFace(home, "ButtonIconCollection", "circleR40",
                                     shown->dimensions + engine::Vec2(0.5f * inset),
                                     {1.0f, 1.0f, 1.0f, 0.85f});
+            stickerHomes[g] = &home;
             low = glm::min(low, engine::Vec2(at.x, at.y) - shown->dimensions * 0.5f);
             high = glm::max(high, engine::Vec2(at.x, at.y) + shown->dimensions * 0.5f);
         }
@@ -831,6 +838,8 @@ void TaskMatchStickersScript::ShowBlank(int itemId, bool show)
 {
     if (isPuzzleView || itemId < 0 || static_cast<std::size_t>(itemId) >= stickerBlank.size()) return;
     if (engine::Object* blank = stickerBlank[itemId]) blank->SetActive(show);
+    if (static_cast<std::size_t>(itemId) < stickerHomes.size())
+        if (engine::Object* home = stickerHomes[itemId]) home->SetActive(!show);
 }
 
 void TaskMatchStickersScript::SetStickerScale(ItemAnim& sticker)

@@ -132,6 +132,9 @@ private:
     std::vector<StickerPhScript*> phScripts;
     std::vector<engine::Object*> stickersObj;
     std::vector<engine::Object*> stickerBlank;
+    // The flat views' light card at each sticker's home, same index as stickersObj; null where
+    // the card stays while its sticker is away (it holds the blank's word). Owned by the world.
+    std::vector<engine::Object*> stickerHomes;
     engine::Object* dragObj = nullptr;
     ItemAnim* itemScrt = nullptr;
     float dragPosZ = 0.0f;

@@ -539,6 +539,45 @@ TEST_F(TaskMatchStickersTest, PicturePairsWithoutWordsMatchByTheirIds)
     EXPECT_TRUE(screen.isCorrectAllAnswers);
 }
 
+// A placed sticker's home card goes with it when the pair has no word for its blank, so the tray
+// shows no empty white card; a card that holds the blank's word stays to mark the home.
+TEST_F(TaskMatchStickersTest, AnEmptyHomeCardGoesWithItsSticker)
+{
+    for (const bool words : {false, true})
+    {
+        SCOPED_TRACE(words ? "with words" : "pictures only");
+        engine::Json document = engine::Json::parse(MatchTask("images"));
+        if (!words)
+            for (auto& item : document["data"]["items"])
+                item["part2"].erase("text");
+        TaskMatchStickersScript& screen = StartMatchTask(document.dump());
+        const std::vector<engine::Object*>& stickers = screen.Stickers();
+        ASSERT_FALSE(stickers.empty());
+        engine::Object& sticker = *stickers.front();
+        const engine::Vec3 home = sticker.GetComponent<ItemAnim>()->startPosition;
+        const engine::Object* card = nullptr;
+        const engine::Object& area = *sticker.Parent();
+        for (std::size_t k = 0; k < area.ChildCount(); ++k)
+            if (const engine::Object* child = area.GetChild(k);
+                child->Name() == "StickerHome" && std::abs(child->LocalPosition().x - home.x) < 0.5f &&
+                std::abs(child->LocalPosition().y - home.y) < 0.5f)
+                card = child;
+        ASSERT_NE(card, nullptr);
+        EXPECT_TRUE(card->ActiveSelf());
+        StickerPhScript* place = nullptr;
+        for (StickerPhScript* candidate : screen.Placeholders())
+            if (candidate->stickerId == sticker.GetComponent<ItemAnim>()->idMark) place = candidate;
+        ASSERT_NE(place, nullptr);
+        Drag(sticker, place->GetObject());
+        ASSERT_EQ(sticker.GetComponent<ItemAnim>()->selItem(), place->id);
+        EXPECT_EQ(card->ActiveSelf(), words);
+        Drag(sticker, *screen.Blanks()[static_cast<std::size_t>(sticker.GetComponent<ItemAnim>()->itemId)]);
+        EXPECT_TRUE(card->ActiveSelf()) << "back with its sticker at home";
+        Leave(screen);
+        Forget();
+    }
+}
+
 TEST_F(TaskMatchStickersTest, PuzzleSocketsAreLongerAlongTheirEdges)
 {
     TaskMatchStickersScript& screen = StartMatch("puzzle");
