@@ -65,8 +65,10 @@ engine::Object& ToolkitTemplates::Cloud(engine::World& world, std::string_view n
     textBox.SetLocalPosition({0.0f, -4.0f * p - 0.4375f * tall, -1.0f});
     AddBox(textBox, {19.0f * p, 5.0f * p + 0.125f * tall});
     engine::Object& imageBox = world.CreateObject("imageBox", &cloud);
-    imageBox.SetLocalPosition({0.0f, 2.0f * p + 0.0625f * tall, -1.0f});
-    AddBox(imageBox, {14.0f * p + 0.25f * tall, 8.0f * p + 0.625f * tall});
+    // The picture box reaches the cloud's top, so that a square or tall picture, which keeps
+    // its shape, is drawn as high as the cloud allows above the caption.
+    imageBox.SetLocalPosition({0.0f, 2.5f * p + 0.0625f * tall, -1.0f});
+    AddBox(imageBox, {14.0f * p + 0.25f * tall, 9.0f * p + 0.625f * tall});
     return cloud;
 }
 
