@@ -220,6 +220,11 @@ void TaskUnjumbleLettersTrafficScript::FitToBand(engine::Object& skeleton, const
     skeleton.SetLocalPosition({at.x - centre.x, band.LocalPosition().y - centre.y, at.z});
 }
 
+float TaskUnjumbleLettersTrafficScript::EdgeMargin()
+{
+    return std::max(2.0f * PelluviaController::padding, PelluviaController::ScreenWidth / 40.0f);
+}
+
 void TaskUnjumbleLettersTrafficScript::CreateUnjambleGroups(engine::Object& work)
 {
     const float H = PelluviaController::ScreenHeight;
@@ -229,9 +234,10 @@ void TaskUnjumbleLettersTrafficScript::CreateUnjambleGroups(engine::Object& work
     const float n = static_cast<float>(groups.size());
     const float gap = 0.01f * H;
     const float bandHeight = A / n - gap;
-    // The bands fill the right strip less two paddings on each side, so the last tile of a
-    // line, or the first of a line read from the right, stays clear of the window's edge.
-    const float bandWidth = bandWidthPercent * W / 100.0f - 4.0f * PelluviaController::padding;
+    // The bands fill the right strip less a margin on each side, so the last tile of a line, or
+    // the first of a line read from the right, stays clear of the window's edge: two paddings, and
+    // on a wide window a fortieth of its width, where two paddings would leave a sliver.
+    const float bandWidth = bandWidthPercent * W / 100.0f - 2.0f * EdgeMargin();
     const float base = 8.4f * PelluviaController::padding;
     const engine::Vec2 spacing{0.6f * base, 0.1f * base};
     const engine::Vec2 margin{base / 20.0f, base / 8.0f};

@@ -77,6 +77,8 @@ private:
     void LoadResult();
     void SetAreas(std::vector<Task::Area>& areas);
     void CreateUnjambleGroups(engine::Object& work);
+    // The room, in scene units, that a band keeps from the window's side edge.
+    static float EdgeMargin();
     void LoadSpine();
     void SetSpineGO(std::vector<engine::Object*> objects);
     void SetPositionSpine(float stripWidth, float factor);

@@ -338,8 +338,9 @@ TEST_F(TaskUnjumbleLettersTrafficTest, ALaterGroupStartingWrongTakesTheHintOver)
     EXPECT_EQ(sun.Arrangement(), u"NUS");
 }
 
-// The bands and their tiles keep two paddings from the window's right edge, where a line of a
-// right-to-left script starts: the last tile is not cut, nor does the first stand at the edge.
+// The bands and their tiles keep two paddings, and on a wide window a fortieth of its width,
+// from the window's right edge, where a line of a right-to-left script starts: the last tile is
+// not cut, nor does the first stand at the edge.
 TEST_F(TaskUnjumbleLettersTrafficTest, BandsAndTilesStayInsideTheWindowsRightEdge)
 {
     const std::string latin = "THE [SUN|NUS] IS [HOT|OTH]\\nGOD [MADE|EDAM] IT";
@@ -358,7 +359,9 @@ TEST_F(TaskUnjumbleLettersTrafficTest, BandsAndTilesStayInsideTheWindowsRightEdg
         ASSERT_TRUE(screen.IsTaskSet());
         ASSERT_EQ(screen.groups.size(), 2u);
         ASSERT_FALSE(screen.groups[0].rows.empty());
-        const float edge = PelluviaController::ScreenWidth / 2.0f - 2.0f * PelluviaController::padding;
+        const float edge =
+            PelluviaController::ScreenWidth / 2.0f -
+            std::max(2.0f * PelluviaController::padding, PelluviaController::ScreenWidth / 40.0f);
         for (const TrafficScreen::Group& group : screen.groups)
         {
             const float half = group.band->GetComponent<engine::BoxCollider>()->size.x / 2.0f;
