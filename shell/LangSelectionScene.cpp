@@ -55,6 +55,8 @@ engine::Color PlateBrown()
     return ThemeOr(PelluviaColors::Brown, {0.52f, 0.4f, 0.31f, 1.0f});
 }
 constexpr engine::Color selectedPlateColor{0.76f, 0.29f, 0.0f, 1.0f};
+// Of the page frame's icon button size (5.4 paddings): about 82 scene units on a 720-unit side.
+constexpr float okButtonScale = 1.7f;
 
 } // namespace
 
@@ -89,12 +91,16 @@ engine::Object* LangSelectionScene::CreateSceneInstance(engine::Object* prevScen
     LangSelectionScene& scene = object.AddComponent<LangSelectionScene>();
     classState.instance = scene;
     // The page is pale cream, where a white title reads only on a heavy rim: it is the app's
-    // warm text colour, which reads on the cream as it is.
-    scene.titleColor = ColorUtils::Theme(PelluviaColors::TextDefault);
+    // dark warm text colour, which reads on the cream as it is.
+    scene.titleColor = ColorUtils::Theme(PelluviaColors::TextDark);
+    // The OK button is the page's one way on: a finger's tap wide rather than a corner icon's.
+    scene.buttonSize *= okButtonScale;
     const bool border = AppConfig::EnableHomeSceneBorder;
     scene.CreateBaseObj("SelectLangScene", PelluviaController::oObjects.Get(), {0.0f, 0.0f, -200.0f},
                         classState.areaSize, Localization::Translate("Language"), false, false, false,
                         !border, !border, {});
+    // Thin strokes read pale at the title's size.
+    if (IPelText* title = scene.TitleText()) title->SetFontStyle(engine::FontStyle::Bold);
     scene.InitScene(classState.areaSize, false);
     scene.prevSceneObj = prevScene;
     return &object;

@@ -66,6 +66,11 @@ float ReadableOffAlpha(const engine::Color& text)
     return 1.0f;
 }
 
+engine::Color LabelColor()
+{
+    return ColorUtils::Theme(PelluviaColors::TextDark);
+}
+
 } // namespace
 
 engine::Object* SettingsScene::CreateSceneInstance(std::string_view sTitle)
@@ -84,8 +89,12 @@ engine::Object* SettingsScene::CreateSceneInstance(std::string_view sTitle)
     if (!AppConfig::isSettingsSceneBackGrd)
         if (engine::SpriteRenderer* renderer = panel->SprRenderer()) renderer->SetEnabled(false);
     scene.naviBtnPosY = 2.0f * p - panelSize.y / 2.0f + scene.buttonSize.y / 2.0f - scene.allObjShiftPosY;
+    // The page's texts are the dark warm text colour in bold strokes: the lighter colour's thin
+    // strokes read pale grey on the white page.
+    scene.titleColor = LabelColor();
     scene.CreateBaseObj("SettingsScene", PelluviaController::oObjects.Get(), {0.0f, 0.0f, settingsScenePosZ},
                         panelSize, std::string(sTitle), false, false, true, true, false, {});
+    if (IPelText* title = scene.TitleText()) title->SetFontStyle(engine::FontStyle::Bold);
     scene.InitScene();
     return &scene.GetObject();
 }
@@ -117,7 +126,8 @@ IPelText* SettingsScene::CreateLabel(engine::Object& parent, std::string name, s
     if (!label) return nullptr;
     label->SetTextContainerSize(box);
     label->FontSize(28.0f);
-    label->SetColor(ColorUtils::Theme(PelluviaColors::TextDefault));
+    label->SetColor(LabelColor());
+    label->SetFontStyle(engine::FontStyle::Bold);
     label->SetText(Localization::Translate(key));
     label->Object().SetLocalPosition(localPosition);
     return label;
@@ -282,7 +292,7 @@ void SettingsScene::SetTeacherLabelAlpha(bool on)
 {
     if (IPelText* label = TeacherModeLabel())
     {
-        engine::Color color = ColorUtils::Theme(PelluviaColors::TextDefault);
+        engine::Color color = LabelColor();
         // Off is a lighter shade that still reads on the white page; the switch shows the state.
         color.a = on ? 1.0f : ReadableOffAlpha(color);
         label->SetColor(color);

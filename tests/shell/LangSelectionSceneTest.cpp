@@ -111,11 +111,17 @@ TEST_F(LangSelectionSceneTest, TheGridListsReleasedThenDevelopmentLanguagesWithT
     EXPECT_EQ(scene->currentLanguageIdx, 1);
     ASSERT_TRUE(scene->imageForSelect);
     EXPECT_EQ(scene->imageForSelect->GetObject().Parent()->Name(), "de");
-    // The title is the app's warm text colour, reading on the pale page without a rim; the names
-    // are white on their plates.
+    // The title is the app's dark warm text colour in bold strokes, reading on the pale page
+    // without a rim; the names are white on their plates.
     const engine::Color white = ColorUtils::pelluviaColors.at(PelluviaColors::White);
     ASSERT_NE(scene->TitleText(), nullptr);
-    EXPECT_EQ(scene->TitleText()->Color(), ColorUtils::Theme(PelluviaColors::TextDefault));
+    EXPECT_EQ(scene->TitleText()->Color(), ColorUtils::Theme(PelluviaColors::TextDark));
+    EXPECT_EQ(scene->TitleText()->FontStyle(), engine::FontStyle::Bold);
+    // The OK button is a finger's tap wide on the 720-unit side.
+    ASSERT_TRUE(scene->okButton);
+    const auto* okBox = scene->okButton->GetObject().GetComponent<engine::BoxCollider>();
+    ASSERT_NE(okBox, nullptr);
+    EXPECT_GE(okBox->size.y * scene->okButton->GetObject().LossyScale().y, 80.0f);
     const auto* title = scene->TitleText()->Object().GetComponent<engine::Text>();
     ASSERT_NE(title, nullptr);
     EXPECT_FALSE(title->settings.outline.enabled);
@@ -292,8 +298,12 @@ TEST_F(LangSelectionSceneTest, TwoLanguagesFillThePageBetweenTitleAndOk)
             EXPECT_LE(at.x + halfW, 0.5f * shape.width);
             // Name plates are 1.3 cells wide: cells side by side stand far enough apart.
             for (const auto& other : scene->flagObjs)
+            {
                 if (other.Get() != cell.Get() && std::fabs(other->Position().y - at.y) < 1.0f)
+                {
                     EXPECT_GE(std::fabs(other->Position().x - at.x), 1.3f * 2.0f * halfW);
+                }
+            }
             low = std::min(low, landscape ? at.x - halfW : at.y - halfH);
             high = std::max(high, landscape ? at.x + halfW : at.y + halfH);
         }

@@ -394,6 +394,36 @@ TEST_F(SettingsSceneTest, TheLabelledButtonsCaptionsReadOnTheirPlatesWithoutARim
     }
 }
 
+// The page's title and its labels are dark bold strokes on the white page in either style, not
+// the thin lighter text that read as pale grey.
+TEST_F(SettingsSceneTest, TheTitleAndLabelsReadDarkAndBoldOnTheWhitePage)
+{
+    const bool wasNew = PelluviaController::IsNewNavi;
+    for (const bool isNew : {false, true})
+    {
+        SCOPED_TRACE(isNew ? "new style" : "old style");
+        PelluviaController::IsNewNavi = isNew;
+        ColorUtils::UpdateColorTheme();
+        Open(false);
+        handle = page;
+        const std::pair<const char*, IPelText*> texts[] = {
+            {"title", scene->TitleText()}, {"music", scene->MusicLabel()}, {"sound", scene->SoundLabel()}};
+        for (const auto& [name, text] : texts)
+        {
+            ASSERT_NE(text, nullptr) << name;
+            const engine::Color letters = text->Color();
+            EXPECT_GE(
+                ColorUtils::ContrastRatio({letters.r, letters.g, letters.b, 1.0f}, {1.0f, 1.0f, 1.0f, 1.0f}),
+                6.5f)
+                << name;
+            EXPECT_EQ(text->FontStyle(), engine::FontStyle::Bold) << name;
+        }
+        driver.world.DestroyImmediate(*page);
+    }
+    PelluviaController::IsNewNavi = wasNew;
+    ColorUtils::UpdateColorTheme();
+}
+
 // A disabled entry's name reads on its grey plate in either style, rimless: a rim around a white
 // name on the old style's dark plate read as outlined letters.
 TEST_F(SettingsSceneTest, TheDisabledEntriesNamesReadOnTheirPlatesWithoutARim)
