@@ -49,10 +49,22 @@ void TaskChooseAnswersDefaultScript::SetAreas(std::vector<Task::Area>& areasData
     // This view has nothing for a second work area: with the default areas it would leave the
     // lower half of the screen empty under a row of plates. The default areas also end well
     // above the navigation bar, a fifth of the screen empty under the plates: the merged area
-    // reaches down to a margin above the bar.
+    // reaches down to a margin above the bar, wide enough that the lowest plates do not sit on it.
+    const float p = PelluviaController::padding;
     if (task)
         TaskAreasLayout::MergeDefaultWorkAreasDownTo(task->areas, areasData,
-                                                     TaskAreasLayout::StretchFloorY());
+                                                     TaskAreasLayout::StretchFloorY() + 2.0f * p);
+    // Across the whole window the plates ran from edge to edge: they stand clear of its sides,
+    // at most nine tenths of its width, as wide as a landscape window's navigation bar.
+    const float widest = 0.9f * PelluviaController::ScreenWidth;
+    for (Task::Area& area : areasData)
+        if (area.name == "work" && area.oArea)
+            if (auto* box = static_cast<engine::Object*>(area.oArea)->GetComponent<engine::BoxCollider>();
+                box && box->size.x > widest)
+            {
+                box->size.x = widest;
+                area.rect.width = widest;
+            }
     TaskChooseAnswersScript::SetAreas(areasData, bkgCollider);
 }
 

@@ -278,12 +278,35 @@ TEST_F(TaskChooseAnswersDefaultTest, WithDefaultAreasThePlatesTakeTheRoomDownToT
         {
             // Under the title down to a margin above the navigation bar, no empty band between.
             EXPECT_NEAR(top, (0.5f - 0.14f) * screenHeight, 0.02f * screenHeight);
-            EXPECT_NEAR(bottom, PelluviaController::NaviBarTopYPos() + PelluviaController::padding, 1.0f);
+            EXPECT_NEAR(bottom, PelluviaController::NaviBarTopYPos() + 3.0f * PelluviaController::padding,
+                        1.0f);
         }
         ASSERT_NE(work2, nullptr);
         EXPECT_EQ(work2->ActiveSelf(), c.ownAreas);
         driver.world.Destroy(screen.GetObject());
         driver.Step(frame);
+    }
+}
+
+// The plates keep a margin from the window's sides and from the navigation bar: across the whole
+// window they ran edge to edge, the lowest row on the bar.
+TEST_F(TaskChooseAnswersDefaultTest, ThePlatesStandClearOfTheWindowsSidesAndTheBar)
+{
+    choose->areas.clear();
+    Answer third = choose->answers.back();
+    third.id += 10;
+    third.text = u"Houses";
+    choose->answers.push_back(third);
+    TaskChooseAnswersDefaultScript& screen = Start();
+    ASSERT_EQ(screen.answerObjects.size(), 3u);
+    const float p = PelluviaController::padding;
+    const float side = 0.45f * PelluviaController::ScreenWidth;
+    for (const engine::Object* plate : screen.answerObjects)
+    {
+        const engine::Bounds box = plate->GetComponent<engine::BoxCollider>()->Bounds();
+        EXPECT_GE(box.Min().x, -side - 0.5f);
+        EXPECT_LE(box.Max().x, side + 0.5f);
+        EXPECT_GE(box.Min().y, PelluviaController::NaviBarTopYPos() + 3.0f * p - 0.5f) << "clear of the bar";
     }
 }
 
