@@ -398,8 +398,8 @@ void TaskFillBlanksScript::BuildText(engine::Object& area)
     taskTextMesh->Object().SetLocalPosition({0.0f, 0.0f, -2.0f});
     // Three paddings clear of the area's sides: a line that starts or ends at a window's edge
     // stands off it.
-    taskTextMesh->SetTextContainerSize(
-        {std::trunc(std::max(0.0f, size.x - 6.0f * p)), std::trunc(std::max(0.0f, size.y - 2.0f * p))});
+    textBoxWidth = std::trunc(std::max(0.0f, size.x - 6.0f * p));
+    taskTextMesh->SetTextContainerSize({textBoxWidth, std::trunc(std::max(0.0f, size.y - 2.0f * p))});
     for (Blank& blank : blanks)
     {
         engine::Object& box = GetWorld().CreateObject("HideBox", &area);
@@ -465,12 +465,42 @@ void TaskFillBlanksScript::UpdateText()
     taskTextMesh->SetTextLinkColor(bibleLinkColorStr);
     taskTextMesh->SetNotBoxColliderForAllTextOnTextLink(true);
     taskTextMesh->SetText(text);
-    taskTextMesh->ForceMeshUpdate();
+    BalanceLines();
     taskTextMesh->SetCharsInfo();
     const std::vector<int> shown = TextMarkup::ShownPositions(text, taskTextMesh->Text());
     for (std::size_t i = 0; i < blanks.size(); ++i)
         SetPosHideBox(blanks[i], {shown[runs[i].revealed], shown[runs[i].revealedEnd]},
                       {shown[runs[i].rest], shown[runs[i].end]});
+}
+
+void TaskFillBlanksScript::BalanceLines()
+{
+    IPelText& mesh = *taskTextMesh;
+    const float boxHeight = mesh.TextContainerSize().y;
+    const auto layOut = [&mesh, boxHeight](float width)
+    {
+        mesh.SetTextContainerSize({width, boxHeight});
+        mesh.ForceMeshUpdate();
+    };
+    layOut(textBoxWidth);
+    // Only centred lines: a narrower box would move lines set flush to a side off that side.
+    if (textAlignment % 3 != 1 || mesh.PreferredWidth() <= textBoxWidth) return;
+    const float height = mesh.RenderedHeight();
+    const float font = mesh.FontSizeUsedForBestFit();
+    const auto keepsLines = [&](float width)
+    {
+        layOut(width);
+        return mesh.RenderedHeight() <= height + 0.5f && mesh.FontSizeUsedForBestFit() >= font - 0.01f;
+    };
+    // In half the box the same lines could not hold a text wider than the whole box.
+    float narrow = textBoxWidth / 2.0f;
+    float wide = textBoxWidth;
+    while (wide - narrow > 2.0f)
+    {
+        const float middle = (narrow + wide) / 2.0f;
+        (keepsLines(middle) ? wide : narrow) = middle;
+    }
+    layOut(std::ceil(wide));
 }
 
 void TaskFillBlanksScript::SetPosHideBox(Blank& blank, std::pair<int, int> revealed, std::pair<int, int> rest)

@@ -117,6 +117,9 @@ public:
     std::string bibleLinkColorStr;
     // The text with the blanks (null until built, and for a text without blanks).
     IPelText* taskTextMesh = nullptr;
+    // The width of the text's box as the text area gives it, scene units; lines are balanced
+    // within it.
+    float textBoxWidth = 0.0f;
     engine::Object* dragObj = nullptr;
     int scoreForRightAnswer = 3;
     // The items' count labels, by item index; a label shows only above counterTreshold.
@@ -153,6 +156,9 @@ private:
     // the text as shown, [first, end): its revealed letters and the rest), and lays out its
     // letter dots and diamond sign; a done blank's box goes off the screen.
     void SetPosHideBox(Blank& blank, std::pair<int, int> revealed, std::pair<int, int> rest);
+    // Lays the text out in the narrowest box that keeps its lines and letter size, so a wrapped
+    // sentence breaks into lines of about one width instead of leaving a last word alone.
+    void BalanceLines();
     void BuildItems(engine::Object& area, const std::vector<std::shared_ptr<engine::Texture>>& textures);
     // Restores the stored fills and diamonds; true when any blank got its item back. A wrong
     // fill where only right answers count is dropped from the stored result too.

@@ -33,6 +33,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -1409,6 +1410,38 @@ TEST_F(TaskFillBlanksTest, ALongTextWrapsWithEveryBoxInsideItsArea)
         boxes.push_back(box);
     }
     EXPECT_GT(std::abs(boxes.front().y - Glyphs(text, u"In").center.y), 1.0f) << "the blanks wrap below";
+}
+
+// A sentence a little too long for one line breaks into two of about one width, not a full line
+// and a last word alone under it; its letters keep their size and its blank stays behind its word.
+TEST_F(TaskFillBlanksTest, AWrappedSentenceBreaksIntoLinesOfAboutOneWidth)
+{
+    UseTask(R"({"id": 1, "type": "fill_blanks", "data": {"title": "t", "text":
+        "Noah built a big [boat] of wood, and all the animals came in two by two, and it rained for forty days.",
+        "images": [{"word": "boat"}]}})");
+    auto& screen = Start<FillBlanksScreen>();
+    ASSERT_EQ(screen.blanks.size(), 1u);
+    IPelText& text = *screen.taskTextMesh;
+    EXPECT_EQ(text.FontSizeUsedForBestFit(), 40.0f);
+    // Each line's left and right ends, by the lines' heights.
+    std::map<int, std::pair<float, float>> lines;
+    const std::u16string shown = text.Text();
+    for (std::size_t i = 0; i < shown.size(); ++i)
+    {
+        if (shown[i] == u' ') continue;
+        const TextBox glyph = text.GetPhraseBounds(static_cast<int>(i), static_cast<int>(i));
+        if (glyph.size.x <= 0.0f) continue;
+        auto [line, added] =
+            lines.try_emplace(static_cast<int>(std::lround(glyph.center.y / 10.0f)),
+                              glyph.center.x - glyph.size.x / 2.0f, glyph.center.x + glyph.size.x / 2.0f);
+        line->second.first = std::min(line->second.first, glyph.center.x - glyph.size.x / 2.0f);
+        line->second.second = std::max(line->second.second, glyph.center.x + glyph.size.x / 2.0f);
+    }
+    ASSERT_EQ(lines.size(), 2u);
+    const float first = lines.rbegin()->second.second - lines.rbegin()->second.first;
+    const float last = lines.begin()->second.second - lines.begin()->second.first;
+    EXPECT_GT(last, 0.7f * first) << "the last line, " << last << " wide, against the first, " << first;
+    EXPECT_NEAR(SpanOf(*screen.blanks[0].box).y, Glyphs(text, u"big").center.y, 0.5f);
 }
 
 // Without colours of the text area's own the text takes the theme's black, the boxes its white
