@@ -33,9 +33,10 @@ namespace pelluvia
 namespace
 {
 
-// The switch's size and the room its row keeps at the plate's right end.
-constexpr float switchWidth = 88.0f;
-constexpr float switchHeight = 48.0f;
+// The switch's size and the room its row keeps at the plate's right end: a child's finger
+// covers a switch of 88 x 48, knob and all.
+constexpr float switchWidth = 128.0f;
+constexpr float switchHeight = 68.0f;
 constexpr float iconWidth = 128.0f;
 // The hint hand stands to the right of its fingertip, about 115 units: the switch keeps that
 // room from the screen's edge so that the hand on its knob stays whole.
@@ -45,12 +46,16 @@ constexpr float handRoom = 80.0f;
 constexpr float statementFontSize = 36.0f;
 // The label over a switch names its state at a child's reading size (a lone "?" is a small
 // glyph), smaller only for a long label of the task's own.
-constexpr float labelFontSize = 34.0f;
+constexpr float labelFontSize = 44.0f;
 constexpr float labelFontSizeMin = 22.0f;
-// A line of the label's largest size, over the switch.
-constexpr float labelHeight = 46.0f;
-// Unchosen statement text: dark grey, since (0.4, 0.4, 0.4) read as faint on the white plates.
-constexpr float textGrey = 0.25f;
+// A line of the label's largest size, over the switch; the line's leading lies into the switch's
+// top by labelOverlap.
+constexpr float labelHeight = 54.0f;
+constexpr float labelOverlap = 10.0f;
+// The switch with its label over it: no row is lower.
+constexpr float switchBlock = switchHeight + labelHeight - labelOverlap;
+// Unchosen statement text: nearly black, since lighter greys read as faint on the white plates.
+constexpr float textGrey = 0.15f;
 
 engine::Color OrGrey(const engine::Color& c, float grey)
 {
@@ -127,7 +132,7 @@ void TaskChooseAnswersToggleScript::CreateAnswerObjects(
     // A few rows that would pass the work area's bottom by little fit it instead: their least
     // height and their icons shrink to the area's share of each row (a list cut by the bottom
     // bar looks broken; a long list still scrolls).
-    float rowMin = 110.0f;
+    float rowMin = 120.0f;
     float iconSide = iconWidth;
     if (const auto* area = workArea ? workArea->GetComponent<engine::BoxCollider>() : nullptr;
         area && !answerObjects.empty())
@@ -202,7 +207,7 @@ void TaskChooseAnswersToggleScript::CreateAnswerObjects(
             preferred = text->PreferredHeight();
         }
 
-        const float g = std::max(std::max(preferred, rowMin) + p, iconHeight + p);
+        const float g = std::max({preferred, rowMin, switchBlock, iconHeight}) + p;
         if (plateSprite)
         {
             const float drawn = plateSprite->Size().y;
@@ -215,8 +220,10 @@ void TaskChooseAnswersToggleScript::CreateAnswerObjects(
         y -= g / 2.0f + p / 2.0f;
         anim->unknownState = true;
 
+        // Switch and label stand together in the middle of the row.
+        const float switchY = -(labelHeight - labelOverlap) / 2.0f;
         ToggleS* toggle = ToggleS::Create(
-            plate, {screenWidth / 2.0f - switchWidth / 2.0f - 2.0f * p - handRoom, -p / 2.0f, -1.0f},
+            plate, {screenWidth / 2.0f - switchWidth / 2.0f - 2.0f * p - handRoom, switchY, -1.0f},
             {switchWidth, switchHeight}, ToggleS::States::Unknown);
         if (!toggle) continue;
         toggle->SetId(static_cast<int>(i));
@@ -235,7 +242,8 @@ void TaskChooseAnswersToggleScript::CreateAnswerObjects(
             label->FontSize(labelFontSize, labelFontSizeMin);
             label->SetText(std::u16string_view(toggleTextUnknown));
             if (engine::Object* labelObject = TextObject(label))
-                labelObject->SetLocalPosition({0.0f, 20.0f + switchHeight / 2.0f, 0.0f});
+                labelObject->SetLocalPosition(
+                    {0.0f, (switchHeight + labelHeight) / 2.0f - labelOverlap, 0.0f});
         }
     }
 

@@ -91,9 +91,9 @@ TEST_F(TaskChooseAnswersToggleTest, EachPlateIsAStatementRowWithASwitchAtUnknown
         EXPECT_EQ(toggle->Id(), i);
         EXPECT_EQ(Label(screen, i), u"?");
         EXPECT_TRUE(Anim(screen, i).unknownState);
-        // A one-line statement: 110 units plus a padding unit, half a padding unit apart.
+        // A one-line statement: 120 units plus a padding unit, half a padding unit apart.
         const float g = plate.GetComponent<engine::SlicedSprite>()->Size().y;
-        EXPECT_NEAR(g, 110.0f + p, 0.01f);
+        EXPECT_NEAR(g, 120.0f + p, 0.01f);
         EXPECT_NEAR(plate.LocalPosition().y, top - g / 2.0f, 0.01f);
         top -= g + p / 2.0f;
         EXPECT_GT(toggle->GetObject().LocalPosition().x, 0.0f) << "at the right end";
@@ -123,6 +123,40 @@ TEST_F(TaskChooseAnswersToggleTest, StatementsAndSwitchLabelsReadAtAChildsSize)
         screen.ToggleAt(0)->GetObject().FindChild("ToggleTextUI")->GetComponent<IPelText>();
     EXPECT_EQ(label->Text(), u"Yes");
     EXPECT_GE(label->GetFontSize(), 22.0f) << "the yes label";
+}
+
+// A switch is a finger's size, its "?" over it at a child's reading size, both inside their row,
+// and the statement is near-black on its white plate: a small switch under a tiny grey label and
+// grey statements read as faint on a phone.
+TEST_F(TaskChooseAnswersToggleTest, TheSwitchesAreAFingersSizeWithTheirLabelsInsideTheirRows)
+{
+    UseTask(ToggleTask());
+    auto& screen = Start<TaskChooseAnswersToggleScript>();
+    ASSERT_EQ(screen.answerObjects.size(), 3u);
+    for (int i = 0; i < 3; ++i)
+    {
+        SCOPED_TRACE(i);
+        const engine::Object& plate = *screen.answerObjects[static_cast<std::size_t>(i)];
+        const float half = plate.GetComponent<engine::SlicedSprite>()->Size().y / 2.0f;
+        const float middle = plate.Position().y;
+        ToggleS* toggle = screen.ToggleAt(i);
+        ASSERT_NE(toggle, nullptr);
+        EXPECT_GE(toggle->Size().x, 120.0f);
+        EXPECT_GE(toggle->Size().y, 64.0f);
+        const float switchY = toggle->GetObject().Position().y;
+        EXPECT_GE(switchY - toggle->Size().y / 2.0f, middle - half) << "the switch inside its row";
+        const engine::Object* labelObject = toggle->GetObject().FindChild("ToggleTextUI");
+        ASSERT_NE(labelObject, nullptr);
+        const IPelText* label = labelObject->GetComponent<IPelText>();
+        EXPECT_GE(label->GetFontSize(), 40.0f);
+        EXPECT_GT(labelObject->Position().y, switchY) << "over the switch";
+        EXPECT_LE(labelObject->Position().y + label->TextContainerSize().y / 2.0f, middle + half)
+            << "the label inside its row";
+        const IPelText* statement = plate.GetComponentInChildren<IPelText>(true);
+        ASSERT_NE(statement, nullptr);
+        const engine::Color c = statement->Color();
+        EXPECT_LE(std::max({c.r, c.g, c.b}), 0.2f) << "near-black";
+    }
 }
 
 TEST_F(TaskChooseAnswersToggleTest, TheSwitchesAreChecked02SecondsAfterTheLastChange)
