@@ -7,6 +7,14 @@
 namespace pelluvia
 {
 
+namespace
+{
+
+// Paddings.
+constexpr float firstRowRaise = 1.7f;
+
+} // namespace
+
 HomeGridLayout::HomeGridLayout(const Metrics& metrics)
     : m(metrics), iconShiftPosY(-metrics.iconSize / 2.0f - metrics.iconMargin),
       groupTitleHeight(8.0f * metrics.padding), gropAreaPadding(metrics.padding),
@@ -52,7 +60,9 @@ HomeGridLayout::Placement HomeGridLayout::PlaceIcon(int v, bool isNewGroup, int 
     const float listBand = m.hasListButton ? m.btnSizeY + 3.0f * m.padding : -m.padding;
     float y = iconShiftPosY - m.iconSize * pitch * static_cast<float>(p.row) - listBand -
               (gropAreaPadding + groupTitleHeight) * static_cast<float>(groupIdx);
-    if (p.row == 0) y += 0.1f * m.padding;
+    // Row 0 stands higher, into the free space under its section's title, so that on a landscape
+    // window the first cards' names stand whole above the bottom bar.
+    if (p.row == 0) y += firstRowRaise * m.padding;
     const float x = m.iconMargin + (m.iconMargin + m.iconSize) * static_cast<float>(p.column) +
                     m.iconSize / 2.0f - m.screenWidth / 2.0f;
     p.position = {x, y, -3.0f};

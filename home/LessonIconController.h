@@ -179,6 +179,8 @@ public:
     bool HasPrefab() const { return prefInsTrf.IsAlive(); }
     engine::Object* IconTr() const { return iconTr.Get(); }
     IPelText* LessonNameText() const;
+    // The picture's size in the icon's own units, before the grid's scale.
+    engine::Vec2 PictureSize() const { return spriteSize; }
 
     // ---- status ----
     // Evaluates status, score, badge, frame and label once; an evaluation before the template

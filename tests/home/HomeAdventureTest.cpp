@@ -77,7 +77,7 @@ TEST_F(HomeAdventureTest, RowsOfASectionRunBothWaysOnATallerPitch)
     EXPECT_FLOAT_EQ(At(home, k).x, At(home, k - 1).x);
     EXPECT_GT(At(home, k).x, At(home, k + 1).x);
     EXPECT_NEAR(At(home, 0).y - At(home, k).y,
-                home.IconSizeValue() * 1.35f + 0.1f * pelluvia::PelluviaController::padding, 0.01f);
+                home.IconSizeValue() * 1.35f + 1.7f * pelluvia::PelluviaController::padding, 0.01f);
     // The second section starts again from the left, on a row of its own.
     EXPECT_FLOAT_EQ(At(home, 7).x, At(home, 0).x);
     EXPECT_LT(At(home, 7).y, At(home, 6).y);

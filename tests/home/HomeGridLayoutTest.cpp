@@ -153,9 +153,8 @@ TEST(HomeGridLayoutTest, EachSectionAddsATitleBandAboveItsFirstRow)
     const Placed placed = Lay({4, 1, 5}, Metrics(3));
     const float shift = -iconSize / 2.0f - margin;
     const float band = 9.0f * padding;
-    // Row 0 is raised by a tenth of a padding; without the list button the grid starts one
-    // padding higher.
-    EXPECT_FLOAT_EQ(placed.icons[0].position.y, shift + padding - band + 0.1f * padding);
+    // Row 0 is raised by 1.7 paddings; without the list button the grid starts one padding higher.
+    EXPECT_FLOAT_EQ(placed.icons[0].position.y, shift + padding - band + 1.7f * padding);
     EXPECT_FLOAT_EQ(placed.icons[3].position.y, shift - iconSize * 1.2f + padding - band);
     EXPECT_FLOAT_EQ(placed.icons[4].position.y, shift - iconSize * 1.2f * 2.0f + padding - 2.0f * band);
     EXPECT_FLOAT_EQ(placed.icons[5].position.y, shift - iconSize * 1.2f * 3.0f + padding - 3.0f * band);
@@ -210,7 +209,7 @@ TEST(HomeGridLayoutTest, AdventureRowsRunBothWays)
     for (std::size_t i = 0; i < columns.size(); ++i)
         EXPECT_EQ(placed.icons[i].column, columns[i]) << "icon " << i;
     EXPECT_FLOAT_EQ(placed.icons[0].position.y - placed.icons[3].position.y,
-                    iconSize * 1.35f + 0.1f * padding);
+                    iconSize * 1.35f + 1.7f * padding);
 }
 
 struct TitleCase

@@ -386,6 +386,60 @@ TEST_P(HomeTitlesPixelTest, TheSubtitleStandsClearBelowItsTitle)
     pelluvia::Settings::SetIsOffline(false);
 }
 
+// The first row's cards stand whole between their section's title plate and the bottom bar: the
+// lesson names' plates end above the bar, the pictures start below the title plate.
+TEST_P(HomeTitlesPixelTest, TheFirstRowStandsWholeBetweenItsSectionTitleAndTheBottomBar)
+{
+    const auto [width, height] = GetParam();
+    ::test::PixelShot shot(*driver);
+    if (!Open(shot, width, height)) GTEST_SKIP() << shot.SkipReason();
+    pelluvia::Settings::SetIsOffline(true);
+    ASSERT_TRUE(pelluvia::Localization::translations.has_value());
+    auto& texts = (*pelluvia::Localization::translations)[pelluvia::Settings::Language()];
+    texts["sectionTitle"] = "Old Testament";
+    texts["sectionSubtitle"] = "Stories of the beginning";
+    std::optional<engine::Json> doc = engine::JsonUtil::Parse(HomeSceneFixture::Catalogue(
+        {{"words", {1, 2, 3, 4}, "", 0.0f}}, {{1, true, {}}, {2, true, {}}, {3, true, {}}, {4, true, {}}}));
+    ASSERT_TRUE(doc.has_value());
+    (*doc)["tags"][0]["title_key"] = "sectionTitle";
+    (*doc)["tags"][0]["subtitle_key"] = "sectionSubtitle";
+    const std::string catalogue = engine::JsonUtil::Dump(*doc);
+    WriteCatalogue(catalogue);
+    WriteIconPictures(catalogue);
+    HomeScene& home = Home();
+    ASSERT_TRUE(RunUntil([&] { return SettlePictures(home) && home.LazyLoader().Done(); }));
+    shot.Steps(2);
+    shot.Save("home-first-row-" + std::to_string(width) + "x" + std::to_string(height));
+
+    ASSERT_FALSE(home.GroupBands().empty());
+    const engine::Object* titlePlate = home.GroupBands().front()->GetObject().FindDeep("GroupTitlePlate");
+    ASSERT_NE(titlePlate, nullptr);
+    const auto* titleSprite = titlePlate->GetComponent<pelluvia::PelSprite>();
+    ASSERT_NE(titleSprite, nullptr);
+    const float titleBottom =
+        titlePlate->Position().y - 0.5f * titleSprite->Size().y * titlePlate->LossyScale().y;
+    const float barTop = home.BetweenBars().y;
+    float rowY = -1e9f;
+    for (const auto& icon : home.IconCtrls())
+        if (icon) rowY = std::max(rowY, icon->GetObject().Position().y);
+    int checked = 0;
+    for (const auto& icon : home.IconCtrls())
+    {
+        if (!icon || std::abs(icon->GetObject().Position().y - rowY) > 1.0f) continue;
+        const engine::Object* plate = icon->GetObject().FindDeep("LessonNamePlate");
+        ASSERT_NE(plate, nullptr) << "lesson " << icon->lesson->number;
+        const auto* plateSprite = plate->GetComponent<pelluvia::PelSprite>();
+        ASSERT_NE(plateSprite, nullptr);
+        const float plateBottom = plate->Position().y - 0.5f * plateSprite->Size().y * plate->LossyScale().y;
+        EXPECT_GT(plateBottom, barTop + 2.0f) << "lesson " << icon->lesson->number;
+        const float pictureTop = rowY + 0.5f * icon->PictureSize().y * icon->GetObject().LossyScale().y;
+        EXPECT_LT(pictureTop, titleBottom) << "lesson " << icon->lesson->number;
+        ++checked;
+    }
+    EXPECT_GT(checked, 1);
+    pelluvia::Settings::SetIsOffline(false);
+}
+
 INSTANTIATE_TEST_SUITE_P(Windows, HomeTitlesPixelTest,
                          ::testing::Values(std::pair{1280, 720}, std::pair{720, 1280}),
                          [](const auto& c)
