@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace pelluvia
 {
@@ -57,6 +58,7 @@ BestResult* BestResult::Init(std::string_view counterText, std::string_view best
         widget._counter->SetHorizontalOverflow(1);
         widget._counter->FontSize(counterFontSize);
         widget._counter->SetText(counterText);
+        widget.counterGiven = widget._counter->Color();
     }
     engine::Object& brHolder = world.CreateObject("BRTrfm", &root);
     widget.brTr = &brHolder;
@@ -66,6 +68,7 @@ BestResult* BestResult::Init(std::string_view counterText, std::string_view best
         widget._bestResult->SetHorizontalOverflow(1);
         widget._bestResult->FontSize(brFontSize);
         widget._bestResult->SetText(bestResultText);
+        widget.bestResultGiven = widget._bestResult->Color();
     }
     widget.line =
         PelSprite::CreateSpriteFromTexture("Line", &root, {LineWidth(), LineWidth()}, "", false, false,
@@ -187,8 +190,8 @@ engine::Color BestResult::CounterColor() const
 
 void BestResult::SetCounterColor(const engine::Color& color)
 {
-    if (_counter) _counter->SetColor(color);
-    RimTexts();
+    counterGiven = color;
+    PaintTexts();
 }
 
 engine::Color BestResult::BestResultColor() const
@@ -198,27 +201,34 @@ engine::Color BestResult::BestResultColor() const
 
 void BestResult::SetBestResultColor(const engine::Color& color)
 {
-    if (_bestResult) _bestResult->SetColor(color);
-    if (PelSprite* separator = line.Get()) separator->SetColor(color);
-    RimTexts();
+    bestResultGiven = color;
+    PaintTexts();
 }
 
 void BestResult::SetBackColor(const engine::Color& color)
 {
     if (PelSprite* background = back.Get()) background->SetColor(color);
-    RimTexts();
+    PaintTexts();
 }
 
-void BestResult::RimTexts()
+void BestResult::PaintTexts()
 {
-    // On its own panel a text is rimmed against the panel; without one (a clear background) it
-    // stands on whatever the task draws behind it, so it is rimmed against its own colour.
+    // On its own panel a text reads on the panel and is rimmed against it; without one (a clear
+    // background) it stands on whatever the task draws behind it, so it keeps its colour and is
+    // rimmed against that.
     const PelSprite* background = back.Get();
-    if (!background) return;
-    const bool panel = !ColorUtils::IsClear(background->Color());
-    for (IPelText* text : {_counter, _bestResult})
-        if (text)
-            text->SetOutline(ColorUtils::RimOf(text->Color(), panel ? background->Color() : text->Color()));
+    const engine::Color plate = background ? background->Color() : engine::Color{0, 0, 0, 0};
+    const bool panel = !ColorUtils::IsClear(plate);
+    const std::pair<IPelText*, engine::Color> texts[] = {{_counter, counterGiven},
+                                                         {_bestResult, bestResultGiven}};
+    for (const auto& [text, given] : texts)
+    {
+        if (!text) continue;
+        text->SetColor(panel ? ColorUtils::ReadableOn(given, plate) : given);
+        text->SetOutline(ColorUtils::RimOf(text->Color(), panel ? plate : text->Color()));
+    }
+    if (PelSprite* separator = line.Get(); separator && _bestResult)
+        separator->SetColor(_bestResult->Color());
 }
 
 engine::Vec2 BestResult::Size() const

@@ -51,12 +51,15 @@ public:
     // The best-result text's font size (brFontSize unless set), the widget laid out again: a
     // task that shows the widget scaled down keeps that text legible.
     void SetBestResultFontSize(float size);
+    // The colours shown: on a background that is not clear a text whose given colour does not
+    // read on it at 4.5:1 (as drawn, its alpha over the plate) shows in black or white, whichever
+    // reads there; the given colour comes back on a plate it reads on.
     engine::Color CounterColor() const;
     void SetCounterColor(const engine::Color& color);
     engine::Color BestResultColor() const;
     void SetBestResultColor(const engine::Color& color);
-    // On a background that is not clear both texts read on a rim away from their colours,
-    // whichever colours the task gives them.
+    // On a background that is not clear both texts read on it and on a rim away from their
+    // colours, whichever colours the task gives them.
     void SetBackColor(const engine::Color& color);
     // The round background's size; (0, 0) without it.
     engine::Vec2 Size() const;
@@ -72,13 +75,16 @@ public:
 
 private:
     void Layout();
-    void RimTexts();
+    void PaintTexts();
     engine::Routine IncreaseCounterIe(int from, int to, float duration);
     static float LineWidth() { return 0.1f * PelluviaController::padding; }
 
     int _flags = CounterDefault;
     IPelText* _counter = nullptr;
     IPelText* _bestResult = nullptr;
+    // The colours the task gave, before they are made to read on the plate.
+    engine::Color counterGiven{};
+    engine::Color bestResultGiven{};
     engine::Handle<PelSprite> diamond;
     engine::Handle<PelSprite> back;
     engine::Handle<PelSprite> line;

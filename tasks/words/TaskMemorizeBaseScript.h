@@ -67,9 +67,10 @@ public:
     // The largest scale the board's letters take when the verse fits at it.
     static constexpr float largestScale = 1.25f;
 
-    // The card under the verse: warm and mid-toned, so that a hidden cell's faint white shows on
-    // it as an empty slot (on a white card the cells still to find vanished).
-    static engine::Color VerseBoardColor() { return {0.76f, 0.6f, 0.43f, 0.92f}; }
+    // The card under the verse: a warm dark brown, so that a hidden cell's faint white shows on
+    // it as an empty slot (on a white card the cells still to find vanished) and the found
+    // letters' light tiles stand out from it at 3:1 or more.
+    static engine::Color VerseBoardColor() { return {0.45f, 0.29f, 0.17f, 0.95f}; }
     // The verse as the board takes it: square brackets are markup, never letters to type. With
     // `givenInBrackets` (the coloured keyboard with no letters named, whose count of answers
     // leaves out what the brackets hold) their text is shown and each word around it becomes a

@@ -199,9 +199,10 @@ void TaskMemorizeKeyVersePhraseScript::OnCreateVerseLetters()
         wordLengthMax = std::max(wordLengthMax, piece);
     }
     engine::Object* area = work2 ? work2 : work;
-    // The tiles take 95 % of the area's width and its full height.
+    // The tiles take 95 % of the area's width and its full height, two paddings or more off each
+    // side of the window: on a narrow window 95 % left the outer tiles at its edges.
     const engine::Vec2 box = SizeOf(area);
-    const engine::Vec2 usable{box.x * 0.95f, box.y};
+    const engine::Vec2 usable{std::min(box.x * 0.95f, box.x - 4.0f * PelluviaController::padding), box.y};
     const engine::Vec2 size = GridShape(wordLengthMax, usable);
     const int cols = static_cast<int>(size.x);
     const int rows = static_cast<int>(size.y);

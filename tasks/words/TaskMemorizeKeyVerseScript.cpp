@@ -164,17 +164,20 @@ void TaskMemorizeKeyVerseScript::CreateCounter()
     obj.SetLocalPosition({0.0f, 0.0f, -60.0f});
     const engine::Vec3 at = obj.Position();
     const float p = PelluviaController::padding;
-    float y = PelluviaController::ScreenHeight / 2.0f - bubbleAreaHeight - 3.0f * p;
+    counterRestY = PelluviaController::ScreenHeight / 2.0f - bubbleAreaHeight - 3.0f * p;
+    counterShownY = counterRestY;
     if (bubbleBottomWorld)
     {
         // The counter hangs half a padding under the title, never over it, measured with its number
-        // and best result both shown (its tallest look at rest).
+        // and best result both shown (its tallest look), at rest and grown.
         widget->SetFlags(BestResult::CounterDefault | BestResult::ShowBestResult);
-        const float halfHeight = widget->Size().y * brScale / 2.0f;
+        const float height = widget->Size().y;
         widget->SetFlags(BestResult::ShowBestResult);
-        y = std::min(y, *bubbleBottomWorld - p / 2.0f - halfHeight);
+        const float top = *bubbleBottomWorld - p / 2.0f;
+        counterRestY = std::min(counterRestY, top - height * brScale / 2.0f);
+        counterShownY = std::min(counterRestY, top - height / 2.0f);
     }
-    obj.SetPosition({at.x, y, at.z});
+    obj.SetPosition({at.x, counterRestY, at.z});
     widget->SetBackColor(WordTiles::Or(
         itemFontEffectColor, WordTiles::Or(verseColor, ColorUtils::pelluviaColors[PelluviaColors::Yellow])));
     std::uniform_int_distribution<int> tilt(-2, 1);
@@ -182,7 +185,7 @@ void TaskMemorizeKeyVerseScript::CreateCounter()
     const engine::Color counterColor =
         WordTiles::Or(verseTextColor, ColorUtils::pelluviaColors[PelluviaColors::Black]);
     widget->SetCounterColor(counterColor);
-    widget->SetBestResultColor({counterColor.r, counterColor.g, counterColor.b, counterColor.a * 0.8f});
+    widget->SetBestResultColor(counterColor);
 }
 
 void TaskMemorizeKeyVerseScript::OnSetLetterSuccess(bool value)
@@ -215,7 +218,13 @@ void TaskMemorizeKeyVerseScript::StopCounterAnim()
 {
     if (!incCo.IsRunning()) return;
     incCo.Stop();
-    if (BestResult* widget = bestResult.Get()) widget->GetObject().SetLocalScale(engine::Vec3(brScale));
+    BestResult* widget = bestResult.Get();
+    if (!widget) return;
+    engine::Object& obj = widget->GetObject();
+    GetWorld().GetOrAddSystem<engine::TweenManager>().Kill(obj);
+    obj.SetLocalScale(engine::Vec3(brScale));
+    const engine::Vec3 at = obj.Position();
+    obj.SetPosition({at.x, counterRestY, at.z});
 }
 
 engine::Routine TaskMemorizeKeyVerseScript::IncreaseCounter(float delay)
@@ -224,12 +233,14 @@ engine::Routine TaskMemorizeKeyVerseScript::IncreaseCounter(float delay)
     if (BestResult* widget = bestResult.Get())
     {
         tweens.Scale(widget->GetObject(), engine::Vec3(1.0f), scaleSeconds);
+        tweens.MoveY(widget->GetObject(), counterShownY, scaleSeconds);
         widget->SetFlags(BestResult::CounterDefault | BestResult::ShowBestResult);
     }
     co_await engine::WaitSeconds(delay);
     if (BestResult* widget = bestResult.Get())
     {
         tweens.Scale(widget->GetObject(), engine::Vec3(brScale), scaleSeconds);
+        tweens.MoveY(widget->GetObject(), counterRestY, scaleSeconds);
         if (!IsDone())
             widget->SetFlags(BestResult::CounterDefault);
         else if (diamondsReward > bestResValue)

@@ -71,6 +71,10 @@ private:
     // The next hint searches the keys from the first (true) or from the last.
     bool isOdd = false;
     engine::Handle<BestResult> bestResult;
+    // The counter's world heights at rest and while it grows to full size to count: it grows
+    // from a lower centre, so that its full size stays clear of the title as its rest size does.
+    float counterRestY = 0.0f;
+    float counterShownY = 0.0f;
     int bestResValue = 0;
     engine::RoutineHandle incCo;
 };

@@ -73,6 +73,34 @@ TEST_F(BestResultTest, OnAColouredBackgroundTheTextsReadOnTheirRims)
     }
 }
 
+// A caption given a translucent dark grey reads on a yellow plate at 4.5:1 as drawn; on a
+// plate it reads on as given, the given colour shows.
+TEST_F(BestResultTest, OnAPlateTheTextsReadAtFourAndAHalfToOne)
+{
+    BestResult* widget =
+        BestResult::Init("1", "Best result: 0", BestResult::CounterDefault | BestResult::ShowBestResult);
+    ASSERT_NE(widget, nullptr);
+    const engine::Color grey{0.25f, 0.25f, 0.25f, 0.75f};
+    const struct Case
+    {
+        const char* what;
+        engine::Color plate;
+        bool keepsGiven;
+    } cases[] = {{"yellow", {0.94f, 0.71f, 0.01f, 1.0f}, false}, {"white", {1.0f, 1.0f, 1.0f, 1.0f}, true}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        widget->SetBackColor(c.plate);
+        widget->SetCounterColor(grey);
+        widget->SetBestResultColor(grey);
+        for (const engine::Color shown : {widget->CounterColor(), widget->BestResultColor()})
+        {
+            EXPECT_GE(ColorUtils::ContrastRatio(ColorUtils::Over(shown, c.plate), c.plate), 4.5f);
+            EXPECT_EQ(shown == grey, c.keepsGiven);
+        }
+    }
+}
+
 TEST_F(BestResultTest, ALongBestResultWidensTheBackground)
 {
     BestResult* widget = BestResult::Init("1", "The best result of all the games so far",

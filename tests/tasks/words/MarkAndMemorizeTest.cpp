@@ -1090,6 +1090,53 @@ TEST_F(MarkAndMemorizeTest, TheCounterShowsTheBestUntilAGainAndANewRecordAtTheEn
     }
 }
 
+// The counter hangs under the title at rest and while it grows to count a gain, its caption
+// reads on its plate, and the verse's found letters stand out from the card under them.
+TEST_F(MarkAndMemorizeTest, TheCounterStaysUnderTheTitleAndTheVerseTilesStandOutFromTheirCard)
+{
+    OpenWordTask(8);
+    HideEveryLetter(task);
+    TaskMemorizeKeyVerseScript& screen = Start<TaskMemorizeKeyVerseScript>();
+    BestResult* counter = screen.CounterWidget();
+    ASSERT_NE(counter, nullptr);
+    const engine::Object* header = screen.HeaderArea();
+    ASSERT_NE(header, nullptr);
+    const float titleBottom = header->Position().y - TaskUtils::AreaSize(*header).y / 2.0f;
+    const auto top = [counter]
+    {
+        const engine::Object& obj = counter->GetObject();
+        return obj.Position().y + counter->Size().y * obj.LocalScale().y / 2.0f;
+    };
+    EXPECT_LE(top(), titleBottom + 0.5f) << "at rest";
+    const IPelText* caption = counter->BestResultHolder()->GetComponentInChildren<IPelText>();
+    ASSERT_NE(caption, nullptr);
+    const engine::Color plate = counter->GetObject().GetComponent<PelSprite>()->Color();
+    EXPECT_GE(ColorUtils::ContrastRatio(ColorUtils::Over(caption->Color(), plate), plate), 4.5f);
+    Tap(screen.KeyFor(u"G")->Position());
+    Run(0.3);
+    ASSERT_NEAR(counter->GetObject().LocalScale().x, 1.0f, 1e-4f);
+    EXPECT_LE(top(), titleBottom + 0.5f) << "grown to count";
+    Run(TaskMemorizeKeyVerseScript::showSeconds);
+    EXPECT_LE(top(), titleBottom + 0.5f) << "back at rest";
+
+    const TextByLetters* board = screen.Board();
+    ASSERT_NE(board, nullptr);
+    const PelSprite* card = board->bkgrdSpr.Get();
+    ASSERT_NE(card, nullptr);
+    const engine::Color under = ColorUtils::Over(card->Color(), ColorUtils::white);
+    int tiles = 0;
+    for (const auto& handle : board->verseLettersObjs)
+    {
+        const engine::Object* cell = handle.Get();
+        const PelSprite* sprite = cell ? cell->GetComponent<PelSprite>() : nullptr;
+        if (!sprite || sprite->Color().a < 0.5f) continue;
+        ++tiles;
+        EXPECT_GE(ColorUtils::ContrastRatio(ColorUtils::Over(sprite->Color(), under), under), 3.0f);
+    }
+    EXPECT_GT(tiles, 0);
+    Leave(screen);
+}
+
 TEST(ArrowPathTest, TheSnakeRunsDownTheFirstColumnAndUpTheSecond)
 {
     // 7 letters on 3 columns of 3 rows: cells 0, 3, 6 down, 7, 4, 1 up, then 2.
@@ -1375,6 +1422,30 @@ TEST_F(MarkAndMemorizeTest, TheKeyPhraseGridReachesTheBarUnderTheNewNavigationAn
 // The "+1" of each letter found rises from the letter's tile in the play area and fades out
 // inside it: it never crosses the verse board above, whose next word the child reads, nor the
 // title (in the gems and key-phrase grids and the arrows' grid alike).
+// On a tall window and a wide one the key phrase's outer tiles stand two paddings or more off
+// the window's sides.
+TEST_F(MarkAndMemorizeTest, TheKeyPhraseGridKeepsTwoPaddingsFromTheWindowSides)
+{
+    for (const bool tall : {true, false})
+    {
+        SCOPED_TRACE(tall ? "tall" : "wide");
+        PelluviaController::ScreenWidth = tall ? 720.0f : 1280.0f;
+        PelluviaController::ScreenHeight = tall ? 1280.0f : 720.0f;
+        PelluviaController::padding = PelluviaController::ScreenHeight * 0.5f * 0.025f;
+        OpenWordTask(11);
+        TaskMemorizeKeyVersePhraseScript& screen = Start<TaskMemorizeKeyVersePhraseScript>();
+        const FindWordsLetterGrid& grid = screen.LetterGrid();
+        ASSERT_GT(grid.Cols(), 0);
+        const float half = grid.CellSize() / 2.0f;
+        const float left = grid.CellPosition(0).x - half;
+        const float right = grid.CellPosition(grid.Cols() - 1).x + half;
+        const float margin = 2.0f * PelluviaController::padding - 0.5f;
+        EXPECT_GE(left, -PelluviaController::ScreenWidth / 2.0f + margin);
+        EXPECT_LE(right, PelluviaController::ScreenWidth / 2.0f - margin);
+        Leave(screen);
+    }
+}
+
 TEST_F(MarkAndMemorizeTest, AFoundWordsDiamondsRiseAndFadeInsideThePlayAreaOffTheVerseBoard)
 {
     struct Case
