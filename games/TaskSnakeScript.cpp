@@ -230,23 +230,37 @@ void TaskSnakeScript::LiftOverVeil(float veilZ)
         if (at.z > veilZ - overVeil) object->SetPosition({at.x, at.y, veilZ - overVeil});
     }
     // The pieces move by one depth, so that the head stays in front of its neighbours' stones.
-    const engine::Object* board_ = grid.Get();
-    if (!board_) return;
-    const float lift = std::min(veilZ - overVeil - board_->Position().z - stoneZ, 0.0f);
     std::vector<engine::Object*> pieces{head.Get()};
     for (const auto& column : gridItems)
         for (const auto& stone : column)
             pieces.push_back(stone.Get());
+    const engine::Object* anyStone = pieces.size() > 1 ? pieces[1] : nullptr;
+    if (!anyStone) return;
+    const float lift = std::min(veilZ - overVeil - anyStone->Position().z, 0.0f);
+    float nearest = veilZ;
     for (engine::Object* piece : pieces)
     {
         if (!piece) continue;
-        const engine::Vec3 at = piece->LocalPosition();
-        piece->SetLocalPosition({at.x, at.y, at.z + lift});
+        const engine::Vec3 at = piece->Position();
+        piece->SetPosition({at.x, at.y, at.z + lift});
+        nearest = std::min(nearest, at.z + lift);
+    }
+    // "Play" stays in front of the stones and the head next to it.
+    if (engine::Object* play = StartButtonObject())
+    {
+        const engine::Vec3 at = play->Position();
+        play->SetPosition({at.x, at.y, std::min(at.z, nearest - overVeil)});
     }
 }
 
 void TaskSnakeScript::LowerPieces()
 {
+    // The word frame goes back behind the record, which a short work area stands over the frame.
+    if (engine::Object* frame = wordBorder.Get())
+    {
+        const engine::Vec3 at = frame->LocalPosition();
+        frame->SetLocalPosition({at.x, at.y, wordFramePlayZ});
+    }
     if (engine::Object* headObj = head.Get())
     {
         const engine::Vec3 at = headObj->LocalPosition();
@@ -747,17 +761,23 @@ void TaskSnakeScript::StartPlay()
             .OnComplete([&object] { object.SetActive(false); });
     }
     userCanPlay = true;
-    // Back behind the record, which a short work area stands over the frame.
-    if (engine::Object* frame = wordBorder.Get())
-    {
-        const engine::Vec3 at = frame->LocalPosition();
-        frame->SetLocalPosition({at.x, at.y, wordFramePlayZ});
-    }
-    LowerPieces();
     UpdateCurrentWord(board->currentWordIdx);
-    if (engine::Object* overlay = buttonOverlay.Get())
-        if (PelSprite* sprite = overlay->GetComponent<PelSprite>())
-            sprite->DoFade(0.0f, 0.3f, [overlay] { overlay->SetActive(false); });
+    // The word and the pieces stay in front of the veil while it fades, and go back to their
+    // depths once it is gone: the first step comes only after that.
+    engine::Object* overlay = buttonOverlay.Get();
+    PelSprite* veil = overlay ? overlay->GetComponent<PelSprite>() : nullptr;
+    if (veil)
+    {
+        const engine::Handle<TaskSnakeScript> self(this);
+        veil->DoFade(0.0f, 0.3f,
+                     [overlay, self]
+                     {
+                         overlay->SetActive(false);
+                         if (TaskSnakeScript* screen = self.Get()) screen->LowerPieces();
+                     });
+    }
+    else
+        LowerPieces();
     TaskScreenEvents::Scene scene;
     TaskScreenEvents::sceneAsked.Raise(scene);
     if (scene.donePanelShown) TaskScreenEvents::donePanelHideRequested.Raise(0.2f, false);

@@ -109,7 +109,7 @@ private:
     void SetAreas(std::vector<Task::Area>& areas);
     // Brings the title area and the record nearer the camera than the veil at world depth veilZ.
     void LiftOverVeil(float veilZ);
-    // Puts the stones and the head back to their depths in the board, behind the record.
+    // Puts the word frame, the stones and the head back to their depths in the board in play.
     void LowerPieces();
     // The "Play" button in `area`: 100 x 100, wider when its caption needs it.
     void CreatePlayButton(engine::Object& area);

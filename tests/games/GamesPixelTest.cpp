@@ -138,6 +138,23 @@ std::pair<int, int> LightAndDark(::test::PixelShot& shot, engine::Vec3 at, engin
     return {light, dark};
 }
 
+// The board's shown stones keep their pale colour in front of the veil, also while it fades
+// after "Play", so that their dark letters read.
+void ExpectStonesInFrontOfTheVeil(::test::PixelShot& shot, const TaskSnakeScript& screen)
+{
+    int stones = 0;
+    for (const auto& child : screen.GridObject()->Children())
+    {
+        const PelSprite* stone = child->GetComponent<PelSprite>();
+        if (child->Name().rfind("item", 0) != 0 || !stone || child->LossyScale().x < 0.9f) continue;
+        const engine::Vec3 at = child->Position();
+        const engine::Color32 seen = shot.At({at.x, at.y + 0.38f * stone->Size().y * child->LossyScale().y});
+        EXPECT_GE((seen.r + seen.g + seen.b) / 3, 200) << child->Name() << " is dimmed by the veil";
+        ++stones;
+    }
+    EXPECT_GT(stones, 0);
+}
+
 // While "Play" waits on its veil, the word to collect keeps its white letters, and the caption
 // is white letters on the red body with no dark rim round them.
 void ExpectReadableOnTheVeil(::test::PixelShot& shot, const TaskSnakeScript& screen)
@@ -162,20 +179,7 @@ void ExpectReadableOnTheVeil(::test::PixelShot& shot, const TaskSnakeScript& scr
     ASSERT_NE(header, nullptr);
     const engine::Color32 band = shot.At({-0.45f * PelluviaController::ScreenWidth, header->Position().y});
     EXPECT_GE((band.r + band.g + band.b) / 3, 150) << "the title's band is dimmed by the veil";
-
-    // The board's shown stones keep their pale colour in front of the veil, so that their dark
-    // letters read before the start.
-    int stones = 0;
-    for (const auto& child : screen.GridObject()->Children())
-    {
-        const PelSprite* stone = child->GetComponent<PelSprite>();
-        if (child->Name().rfind("item", 0) != 0 || !stone || child->LossyScale().x < 0.9f) continue;
-        const engine::Vec3 at = child->Position();
-        const engine::Color32 seen = shot.At({at.x, at.y + 0.38f * stone->Size().y * child->LossyScale().y});
-        EXPECT_GE((seen.r + seen.g + seen.b) / 3, 200) << child->Name() << " is dimmed by the veil";
-        ++stones;
-    }
-    EXPECT_GT(stones, 0);
+    ExpectStonesInFrontOfTheVeil(shot, screen);
 
     const engine::Object* play = screen.StartButtonObject();
     ASSERT_NE(play, nullptr);
@@ -240,6 +244,8 @@ TEST_P(GamesPixel, Snake)
 
     // Playing: the overlay is gone, the word shows and the snake has grown by a letter.
     screen.StartPlay();
+    shot.Steps(2);
+    ExpectStonesInFrontOfTheVeil(shot, screen);
     SnakeBoard& board = *screen.Board();
     shot.Steps(20);
     const std::u16string word = board.currentWord;

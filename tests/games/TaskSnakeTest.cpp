@@ -126,6 +126,34 @@ TEST_F(TaskSnakeTest, TheBoardWaitsForPlay)
     EXPECT_FALSE(screen.UserCanPlay());
 }
 
+// While "Play" waits, the stones and the head stand in front of the veil that dims the board,
+// and "Play" in front of them; once the veil has faded they lie behind the head again.
+TEST_F(TaskSnakeTest, WhilePlayWaitsThePiecesStandBetweenTheVeilAndPlay)
+{
+    TaskSnakeScript& screen = Open();
+    const engine::Object* veil = screen.GridObject()->Parent()->FindChild("buttonOverlay");
+    ASSERT_NE(veil, nullptr);
+    const float playZ = screen.StartButtonObject()->Position().z;
+    int pieces = 0;
+    for (const auto& child : screen.GridObject()->Children())
+    {
+        if (child->Name().rfind("item", 0) != 0 && child->Name() != "Head") continue;
+        SCOPED_TRACE(child->Name());
+        EXPECT_LT(child->Position().z, veil->Position().z) << "behind the veil";
+        EXPECT_GT(child->Position().z, playZ + 0.5f) << "over Play";
+        ++pieces;
+    }
+    EXPECT_GT(pieces, 1);
+    ASSERT_NO_FATAL_FAILURE(Play(screen));
+    EXPECT_FALSE(veil->ActiveSelf());
+    const float headZ = screen.HeadObject()->Position().z;
+    for (const auto& child : screen.GridObject()->Children())
+    {
+        if (child->Name().rfind("item", 0) != 0) continue;
+        EXPECT_GT(child->Position().z, headZ + 1.0f) << child->Name();
+    }
+}
+
 // "Play" stands inside its button clear of the rounded edges at a size a child reads, in either
 // language: the button grows wider for the longer word instead of shrinking it.
 TEST_F(TaskSnakeTest, PlayFitsInsideItsButton)
