@@ -75,7 +75,7 @@ constexpr float counterSize = 26.0f;
 constexpr float counterInset = 12.0f;
 // A blank's rim, scene units wide, in the text's colour this faint: a white blank on a pale sky
 // still shows where a word goes.
-constexpr float blankRimWidth = 4.0f;
+constexpr float blankRimWidth = 3.0f;
 constexpr float blankRimAlpha = 0.45f;
 constexpr engine::Color counterColor{0.82f, 0.27f, 0.16f, 1.0f};
 

@@ -241,6 +241,10 @@ void TaskUnjumbleLettersTrafficScript::CreateUnjambleGroups(engine::Object& work
     const float base = 8.4f * PelluviaController::padding;
     const engine::Vec2 spacing{0.6f * base, 0.1f * base};
     const engine::Vec2 margin{base / 20.0f, base / 8.0f};
+    // The tiles are fitted a padding inside the band's face, so a row that starts at a side does not
+    // touch the face's rim.
+    const float inset = 2.0f * PelluviaController::padding;
+    const engine::Rect room{0.0f, 0.0f, bandWidth - inset, bandHeight - inset};
     const float sx = H / 100.0f * 0.5f;
     const auto sizesOf = [&](const Group& group, float s)
     {
@@ -255,9 +259,8 @@ void TaskUnjumbleLettersTrafficScript::CreateUnjambleGroups(engine::Object& work
     {
         std::vector<engine::Vec2> centres(group.words.size());
         if (centres.empty()) continue;
-        scale = std::min(scale, CalcScaleIcon::GetObjsScaleToFitArea(
-                                    sizesOf(group, 1.0f), spacing,
-                                    engine::Rect{0.0f, 0.0f, bandWidth, bandHeight}, centres, margin, 2.0f));
+        scale = std::min(scale, CalcScaleIcon::GetObjsScaleToFitArea(sizesOf(group, 1.0f), spacing, room,
+                                                                     centres, margin, 2.0f));
     }
     letterHeight = base * scale;
     const float top = work.LocalPosition().y + A / 2.0f;
@@ -274,9 +277,8 @@ void TaskUnjumbleLettersTrafficScript::CreateUnjambleGroups(engine::Object& work
         std::vector<engine::Vec2> centres(group.words.size());
         // Placed with the spacing the scale was fitted with: spacing times the scale would wrap
         // rows that the fit kept on one line.
-        CalcScaleIcon::GetObjsScaleToFitArea(sizesOf(group, scale), spacing,
-                                             engine::Rect{0.0f, 0.0f, bandWidth, bandHeight}, centres, margin,
-                                             1.0f, CalcScaleIcon::Anchor::MiddleLeft, nullptr, true);
+        CalcScaleIcon::GetObjsScaleToFitArea(sizesOf(group, scale), spacing, room, centres, margin, 1.0f,
+                                             CalcScaleIcon::Anchor::MiddleLeft, nullptr, true);
         // A line of a right-to-left script flows from the band's right edge.
         std::u16string line;
         for (const std::u16string& word : group.words)

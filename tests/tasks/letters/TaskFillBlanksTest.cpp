@@ -1205,8 +1205,8 @@ TEST_F(TaskFillBlanksTest, EachBlanksBoxLiesBehindItsOwnLettersInTheLine)
         const engine::Object* rim = screen.blanks[0].box->FindChild("faceSpr")->FindChild("rimSpr");
         ASSERT_NE(rim, nullptr);
         const auto& rimSprite = *rim->GetComponent<engine::SlicedSprite>();
-        EXPECT_GT(rimSprite.dimensions.x, box.right - box.left + 4.0f);
-        EXPECT_GT(rimSprite.dimensions.y, box.height + 4.0f);
+        EXPECT_GT(rimSprite.dimensions.x, box.right - box.left + 3.0f);
+        EXPECT_GT(rimSprite.dimensions.y, box.height + 3.0f);
         EXPECT_LT(rimSprite.dimensions.y, 1.5f * box.height);
         EXPECT_EQ(rimSprite.GetColor().r, screen.taskTextColor.r);
         EXPECT_LT(rimSprite.GetColor().a, 0.75f * screen.taskTextColor.a);

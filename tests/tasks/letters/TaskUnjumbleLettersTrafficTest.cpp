@@ -340,7 +340,7 @@ TEST_F(TaskUnjumbleLettersTrafficTest, ALaterGroupStartingWrongTakesTheHintOver)
 
 // The bands and their tiles keep two paddings, and on a wide window a fortieth of its width,
 // from the window's right edge, where a line of a right-to-left script starts: the last tile is
-// not cut, nor does the first stand at the edge.
+// not cut, nor does the first stand at the edge; the tiles stand a padding inside their band.
 TEST_F(TaskUnjumbleLettersTrafficTest, BandsAndTilesStayInsideTheWindowsRightEdge)
 {
     const std::string latin = "THE [SUN|NUS] IS [HOT|OTH]\\nGOD [MADE|EDAM] IT";
@@ -368,8 +368,13 @@ TEST_F(TaskUnjumbleLettersTrafficTest, BandsAndTilesStayInsideTheWindowsRightEdg
             EXPECT_LE(group.band->Position().x + half, edge + 0.01f);
             for (const WordRowScript2* row : group.rows)
                 for (const engine::Object* letter : row->SortedLetters())
-                    EXPECT_LT(letter->Position().x + screen.letterHeight / 2.0f,
-                              group.band->Position().x + half);
+                {
+                    EXPECT_LE(letter->Position().x + screen.letterHeight / 2.0f,
+                              group.band->Position().x + half - PelluviaController::padding + 0.01f)
+                        << "a padding inside the band's face";
+                    EXPECT_GE(letter->Position().x - screen.letterHeight / 2.0f,
+                              group.band->Position().x - half + PelluviaController::padding - 0.01f);
+                }
         }
         driver.world.Destroy(screen.GetObject());
         driver.Step(frame);
