@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <utility>
 
@@ -139,16 +140,26 @@ std::pair<int, int> LightAndDark(::test::PixelShot& shot, engine::Vec3 at, engin
 }
 
 // The board's shown stones keep their pale colour in front of the veil, also while it fades
-// after "Play", so that their dark letters read.
+// after "Play", so that their dark letters read (a stone behind "Play" aside).
 void ExpectStonesInFrontOfTheVeil(::test::PixelShot& shot, const TaskSnakeScript& screen)
 {
+    const engine::Object* play = screen.StartButtonObject();
+    const auto underPlay = [play](engine::Vec3 point)
+    {
+        if (!play || !play->ActiveInHierarchy() || play->LossyScale().x < 0.1f) return false;
+        const engine::Vec2 half = 0.5f * play->GetComponent<ButtonS_UI>()->Size() * play->LossyScale().x;
+        const engine::Vec3 at = play->Position();
+        return std::abs(point.x - at.x) < half.x + 10.0f && std::abs(point.y - at.y) < half.y + 10.0f;
+    };
     int stones = 0;
     for (const auto& child : screen.GridObject()->Children())
     {
         const PelSprite* stone = child->GetComponent<PelSprite>();
         if (child->Name().rfind("item", 0) != 0 || !stone || child->LossyScale().x < 0.9f) continue;
         const engine::Vec3 at = child->Position();
-        const engine::Color32 seen = shot.At({at.x, at.y + 0.38f * stone->Size().y * child->LossyScale().y});
+        const engine::Vec3 probe{at.x, at.y + 0.38f * stone->Size().y * child->LossyScale().y, at.z};
+        if (underPlay(probe)) continue;
+        const engine::Color32 seen = shot.At({probe.x, probe.y});
         EXPECT_GE((seen.r + seen.g + seen.b) / 3, 200) << child->Name() << " is dimmed by the veil";
         ++stones;
     }
