@@ -131,8 +131,9 @@ void TaskChooseAnswersToggleScript::CreateAnswerObjects(
     const engine::Handle<TaskChooseAnswersToggleScript> self(this);
     // A few rows that would pass the work area's bottom by little fit it instead: their least
     // height and their icons shrink to the area's share of each row (a list cut by the bottom
-    // bar looks broken; a long list still scrolls).
-    float rowMin = 120.0f;
+    // bar looks broken; a long list still scrolls). A tall window's rows grow to an eighth of
+    // its height: a list of a landscape's rows filled only its upper half.
+    float rowMin = std::max(120.0f, 0.125f * PelluviaController::ScreenHeight);
     float iconSide = iconWidth;
     if (const auto* area = workArea ? workArea->GetComponent<engine::BoxCollider>() : nullptr;
         area && !answerObjects.empty())

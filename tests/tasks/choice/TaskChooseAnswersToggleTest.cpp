@@ -159,6 +159,30 @@ TEST_F(TaskChooseAnswersToggleTest, TheSwitchesAreAFingersSizeWithTheirLabelsIns
     }
 }
 
+// In a tall window a few statements take taller rows, still inside the work area: rows of a
+// landscape's height filled only the upper half of a portrait screen.
+TEST_F(TaskChooseAnswersToggleTest, ATallWindowsRowsGrowWithinTheWorkArea)
+{
+    const float width = PelluviaController::ScreenWidth;
+    const float height = PelluviaController::ScreenHeight;
+    PelluviaController::ScreenWidth = 720.0f;
+    PelluviaController::ScreenHeight = 1280.0f;
+    UseTask(ToggleTask("", R"({"name": "work", "height": 75})", 4));
+    auto& screen = Start<TaskChooseAnswersToggleScript>();
+    PelluviaController::ScreenWidth = width;
+    PelluviaController::ScreenHeight = height;
+    ASSERT_EQ(screen.answerObjects.size(), 4u);
+    const engine::Object* work = screen.WorkArea();
+    ASSERT_NE(work, nullptr);
+    const float floor = work->Position().y - engine::BoxCollider::SizeXY(work).y / 2.0f;
+    for (const engine::Object* plate : screen.answerObjects)
+    {
+        const float g = plate->GetComponent<engine::SlicedSprite>()->Size().y;
+        EXPECT_GE(g, 150.0f);
+        EXPECT_GE(plate->Position().y - g / 2.0f, floor - 0.5f) << "inside the work area";
+    }
+}
+
 TEST_F(TaskChooseAnswersToggleTest, TheSwitchesAreChecked02SecondsAfterTheLastChange)
 {
     UseTask(ToggleTask());
