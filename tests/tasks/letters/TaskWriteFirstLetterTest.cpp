@@ -145,7 +145,9 @@ TEST_F(TaskWriteFirstLetterTest, WithoutAWordTheTaskStillGivesALetterToTrace)
         ASSERT_NE(screen.Slate(), nullptr);
         EXPECT_EQ(screen.WordCard() != nullptr, c.card);
         if (screen.WordCard())
+        {
             EXPECT_EQ(screen.WordCard()->FindDeep("picture") != nullptr, c.picture) << "the letter's picture";
+        }
         Leave(screen);
     }
 }

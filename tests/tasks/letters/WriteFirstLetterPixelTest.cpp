@@ -95,11 +95,11 @@ INSTANTIATE_TEST_SUITE_P(Sizes, WriteFirstLetterPixelTest,
                                            WriteShot{120, 1280, 720, shotLanguages[0]},
                                            WriteShot{120, 1280, 720, shotLanguages[1]},
                                            WriteShot{120, 720, 1280, shotLanguages[0]}),
-                         [](const ::testing::TestParamInfo<WriteShot>& info)
+                         [](const ::testing::TestParamInfo<WriteShot>& shot)
                          {
-                             return "lesson" + std::to_string(info.param.lesson) + "_" +
-                                    std::to_string(info.param.width) + "x" +
-                                    std::to_string(info.param.height) + info.param.language.suffix;
+                             return "lesson" + std::to_string(shot.param.lesson) + "_" +
+                                    std::to_string(shot.param.width) + "x" +
+                                    std::to_string(shot.param.height) + shot.param.language.suffix;
                          });
 
 } // namespace
