@@ -73,7 +73,8 @@ float KeyPadding()
 
 // The rows of a keyboard of `cells` keys across a strip of `strip` size: the side of each key
 // and the box the rows take, screen units. The fewest rows whose keys reach
-// TaskMapScript::minKeySide across the strip; the keys as large as the strip's height allows
+// TaskMapScript::minKeySide, a row reaching past the strip's sides as far as the window's less a
+// padding where one row of such keys needs it; the keys as large as the strip's height allows
 // past that, and no larger than the width allows.
 struct KeyRows
 {
@@ -88,15 +89,18 @@ KeyRows FitKeyRows(int cells, engine::Vec2 strip)
     const float q = KeyPadding() / CustomKeyboard::TileSide();
     const auto across = [q](int cols) { return static_cast<float>(cols) * (1.0f + q) + q; };
     const auto down = [q](int rows) { return static_cast<float>(rows) * (1.0f + q) + q; };
+    const float widest =
+        std::max(strip.x, PelluviaController::ScreenWidth - 2.0f * PelluviaController::padding);
     int rows = 1;
     int cols = cells;
-    while (cols > 1 && strip.x / across(cols) < TaskMapScript::minKeySide)
+    while (cols > 1 && widest / across(cols) < TaskMapScript::minKeySide)
     {
         ++rows;
         cols = (cells + rows - 1) / rows;
     }
+    const float width = std::min(widest, std::max(strip.x, TaskMapScript::minKeySide * across(cols)));
     const float side =
-        std::min(strip.x / across(cols), std::max(TaskMapScript::minKeySide, strip.y / down(rows)));
+        std::min(width / across(cols), std::max(TaskMapScript::minKeySide, strip.y / down(rows)));
     return {side, {side * across(cols), side * down(rows)}};
 }
 
@@ -263,7 +267,7 @@ void TaskMapScript::PlaceKeyboardPlate(engine::Object& strip)
     // (or the keys' rows, where they are taller) up and down.
     const float p = PelluviaController::padding;
     const float margin = KeyboardPlateMargin();
-    const float width = std::min(high.x - low.x + 2.0f * p, area->size.x + 2.0f * margin);
+    const float width = std::min(high.x - low.x + 2.0f * p, PelluviaController::ScreenWidth);
     const float height = std::max(area->size.y, high.y - low.y + p) + 2.0f * margin;
     engine::Object* plate = TaskUtils::CreateSpriteQuadRounded(nullptr, {width, height}, nullptr, {}, 0.4f);
     if (!plate) return;

@@ -649,8 +649,9 @@ TEST_F(TaskMapScriptTest, TheBottomKeyboardStripFollowsTheScreensShape)
 
 // The keys of the keyboard at the bottom are the size of a child's fingertip on a wide window and
 // on a tall one, for a short word's few letters and a sentence's many: the letters wrap into as
-// many rows as that takes, inside the window, with at most a few repeated letters (never a row
-// of them); a tap near a key's edge types its letter.
+// many rows as that takes (one on a wide window as long as it fits between the window's sides),
+// with at most a few repeated letters (never a row of them); a tap near a key's edge types its
+// letter.
 TEST_F(TaskMapScriptTest, TheBottomKeyboardsKeysAreFingerSized)
 {
     struct Case
@@ -658,12 +659,13 @@ TEST_F(TaskMapScriptTest, TheBottomKeyboardsKeysAreFingerSized)
         float width, height, aspect;
         const char16_t* text;
         char16_t gap; // the first letter to type
+        std::size_t rows;
     };
-    for (const Case c : {Case{1280.0f, 720.0f, 1.78f, u"Look, an (angel)!", u'A'},
-                         Case{1280.0f, 720.0f, 1.78f, u"The shepherd found his (sheep).", u'S'},
-                         Case{1280.0f, 720.0f, 1.78f, u"Пастух нашёл свою (овцу).", u'О'},
-                         Case{720.0f, 1280.0f, 0.5625f, u"Look, an (angel)!", u'A'},
-                         Case{720.0f, 1280.0f, 0.5625f, u"Пастух нашёл свою (овцу).", u'О'}})
+    for (const Case c : {Case{1280.0f, 720.0f, 1.78f, u"Look, an (angel)!", u'A', 1},
+                         Case{1280.0f, 720.0f, 1.78f, u"The shepherd found his (sheep).", u'S', 1},
+                         Case{1280.0f, 720.0f, 1.78f, u"Пастух нашёл свою (овцу).", u'О', 2},
+                         Case{720.0f, 1280.0f, 0.5625f, u"Look, an (angel)!", u'A', 2},
+                         Case{720.0f, 1280.0f, 0.5625f, u"Пастух нашёл свою (овцу).", u'О', 3}})
     {
         SCOPED_TRACE(engine::Utf::ToUtf8(c.text));
         SCOPED_TRACE(c.height);
@@ -677,6 +679,7 @@ TEST_F(TaskMapScriptTest, TheBottomKeyboardsKeysAreFingerSized)
         ASSERT_NE(screen.Keyboard(), nullptr);
         std::vector<engine::Object*> keys;
         std::vector<float> columns;
+        std::vector<float> rows;
         std::u16string letters;
         for (engine::Object* key : screen.Keyboard()->GetButtonsObjs())
         {
@@ -687,6 +690,9 @@ TEST_F(TaskMapScriptTest, TheBottomKeyboardsKeysAreFingerSized)
             if (std::none_of(columns.begin(), columns.end(),
                              [key](float x) { return std::abs(x - key->Position().x) < 1.0f; }))
                 columns.push_back(key->Position().x);
+            if (std::none_of(rows.begin(), rows.end(),
+                             [key](float y) { return std::abs(y - key->Position().y) < 1.0f; }))
+                rows.push_back(key->Position().y);
             const engine::Vec2 side{box->size.x * key->LossyScale().x, box->size.y * key->LossyScale().y};
             EXPECT_GE(std::min(side.x, side.y), 80.0f)
                 << engine::Utf::ToUtf8(CustomKeyboard::KeyLetter(*key));
@@ -695,6 +701,7 @@ TEST_F(TaskMapScriptTest, TheBottomKeyboardsKeysAreFingerSized)
         ASSERT_FALSE(keys.empty());
         const std::size_t distinct = TextUtils::GetNotDuplicateLetters(letters).size();
         EXPECT_LT(keys.size() - distinct, columns.size()) << "fewer repeated letters than a row";
+        EXPECT_EQ(rows.size(), c.rows);
         if (c.aspect > 1.0f)
         {
             // A tap just inside the right edge of the key of the gap's first letter, in pixels of
