@@ -345,10 +345,13 @@ void TaskChooseAnswersImagePairsScript::KeepCounterClearOfTheTitle()
             widget.SetPosition({centreX, 0.5f * (gapLow + gapHigh), at.z});
             return;
         }
-    if (right + 3.0f * p + size.x <= 0.5f * PelluviaController::ScreenWidth)
-        widget.SetPosition({right + 2.0f * p + 0.5f * size.x, top - 0.5f * size.y, at.z});
+    // Two paddings clear of the board round the cards, not of the cards, whose board edge it
+    // otherwise touched.
+    const float clear = (boardMargin + 2.0f) * p;
+    if (right + clear + p + size.x <= 0.5f * PelluviaController::ScreenWidth)
+        widget.SetPosition({right + clear + 0.5f * size.x, top - 0.5f * size.y, at.z});
     else
-        widget.SetPosition({centreX, bottom - 2.0f * p - 0.5f * size.y, at.z});
+        widget.SetPosition({centreX, bottom - clear - 0.5f * size.y, at.z});
 }
 
 void TaskChooseAnswersImagePairsScript::Update()

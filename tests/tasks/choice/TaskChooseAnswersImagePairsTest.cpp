@@ -185,9 +185,16 @@ TEST_F(TaskChooseAnswersImagePairsTest, TheCounterKeepsClearOfTheTitleAndTheCard
         // Its place is over the board the cards stand on, wherever they gathered in the area.
         const engine::Object* board = screen.GetObject().FindDeep("Board");
         ASSERT_NE(board, nullptr);
-        const float boardTop =
-            board->Position().y +
-            0.5f * board->GetComponent<engine::SpriteRenderer>()->size.y * std::abs(board->LossyScale().y);
+        const engine::Vec2 boardHalf =
+            0.5f * board->GetComponent<engine::SpriteRenderer>()->size * std::abs(board->LossyScale().y);
+        const float boardTop = board->Position().y + boardHalf.y;
+        const engine::Vec3 boardAt = board->Position();
+        EXPECT_GE(
+            std::max({boardAt.x - boardHalf.x - (at.x + half.x), (at.x - half.x) - (boardAt.x + boardHalf.x),
+                      boardAt.y - boardHalf.y - (at.y + half.y),
+                      (at.y - half.y) - (boardAt.y + boardHalf.y)}),
+            1.5f * PelluviaController::padding)
+            << "a clear margin from the board round the cards, not against its edge";
         const engine::Vec3 place{
             0.0f, boardTop - widget.Parent()->Position().y + 32.0f + 2.0f * PelluviaController::padding,
             0.0f};
