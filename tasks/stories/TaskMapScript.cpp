@@ -71,17 +71,18 @@ float KeyPadding()
     return 0.9f * PelluviaController::padding;
 }
 
-// The rows of a keyboard of `cells` keys across a strip of `strip` size: the side of each key
-// and the box the rows take, screen units. The fewest rows whose keys reach
-// TaskMapScript::minKeySide, a row reaching past the strip's sides as far as the window's less a
-// padding where one row of such keys needs it; the keys as large as the strip's height allows
-// past that, and no larger than the width allows.
+// A keyboard's rows: the side of each key and the box the rows take, screen units.
 struct KeyRows
 {
     float side = 0.0f;
     engine::Vec2 size{0.0f};
 };
 
+// The rows of a keyboard of `cells` keys across a strip of `strip` size: the side of each key
+// and the box the rows take, screen units. The fewest rows whose keys reach
+// TaskMapScript::minKeySide, a row reaching past the strip's sides as far as the window's less a
+// padding where one row of such keys needs it; the keys as large as the strip's height allows
+// past that, and no larger than the width allows.
 KeyRows FitKeyRows(int cells, engine::Vec2 strip)
 {
     if (cells < 1) return {};
