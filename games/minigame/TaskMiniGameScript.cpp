@@ -230,36 +230,38 @@ void TaskMiniGameScript::SetGameScreenObjs()
     {
         startBtn = &button->GetObject();
         button->GetObject().SetName("startBtn");
-        button->DoPingPong(0.3f, 10);
+        button->DoPingPong(startPulse, 10);
         button->SubscribeOnButtonClick(*this, ButtonS::IdHandler([this](int) { LoadGame(); }));
     }
     const std::string image = task->GetFileByKey(TaskDummy::FileTypes::image, "game_image");
     if (image.empty()) return;
-    const float buttonTop = buttonBottom + buttonHeight;
+    // The button's top at the height of its pulse: the picture's card keeps two paddings above it.
+    const float buttonTop = buttonBottom + buttonHeight * (1.0f + ButtonS::PingPongPeak(startPulse)) / 2.0f;
     const engine::Handle<TaskMiniGameScript> self(this);
-    Storage::GetTexture(
-        task->RasterPath(image),
-        [self, size2, top2, buttonTop, p](std::shared_ptr<engine::Texture> texture)
-        {
-            TaskMiniGameScript* screen = self.Get();
-            auto* area = screen ? static_cast<engine::Object*>(screen->work2.oArea) : nullptr;
-            if (!area || !texture || texture->Height() <= 0) return;
-            const float aspect = static_cast<float>(texture->Width()) / static_cast<float>(texture->Height());
-            // A wide picture in a tall area keeps its card two paddings from the area's sides.
-            const float height =
-                std::min(top2 - 3.0f * p - buttonTop, (size2.x - 4.0f * p - 2.0f * pictureRim) / aspect);
-            if (height <= 0.0f) return;
-            const float width = height * aspect;
-            const float y = top2 - p - height / 2.0f;
-            if (PelSprite* sprite =
-                    PelSprite::CreateSpriteFromTexture("gameSpr", area, {width, height}, texture))
-                sprite->GetObject().SetLocalPosition({0.0f, y, -1.0f});
-            // A white card with rounded corners frames the picture, so that it reads as the
-            // game's own picture rather than a cut-out of the lesson's backdrop.
-            GameShapes::Panel(*area, "gameSprFrame", {0.0f, y, -0.5f},
-                              {width + 2.0f * pictureRim, height + 2.0f * pictureRim},
-                              ColorUtils::Theme(PelluviaColors::White), 0.25f);
-        });
+    Storage::GetTexture(task->RasterPath(image),
+                        [self, size2, top2, buttonTop, p](std::shared_ptr<engine::Texture> texture)
+                        {
+                            TaskMiniGameScript* screen = self.Get();
+                            auto* area = screen ? static_cast<engine::Object*>(screen->work2.oArea) : nullptr;
+                            if (!area || !texture || texture->Height() <= 0) return;
+                            const float aspect =
+                                static_cast<float>(texture->Width()) / static_cast<float>(texture->Height());
+                            // A wide picture in a tall area keeps its card two paddings from the area's
+                            // sides.
+                            const float height = std::min(top2 - 3.0f * p - pictureRim - buttonTop,
+                                                          (size2.x - 4.0f * p - 2.0f * pictureRim) / aspect);
+                            if (height <= 0.0f) return;
+                            const float width = height * aspect;
+                            const float y = top2 - p - height / 2.0f;
+                            if (PelSprite* sprite = PelSprite::CreateSpriteFromTexture(
+                                    "gameSpr", area, {width, height}, texture))
+                                sprite->GetObject().SetLocalPosition({0.0f, y, -1.0f});
+                            // A white card with rounded corners frames the picture, so that it reads as the
+                            // game's own picture rather than a cut-out of the lesson's backdrop.
+                            GameShapes::Panel(*area, "gameSprFrame", {0.0f, y, -0.5f},
+                                              {width + 2.0f * pictureRim, height + 2.0f * pictureRim},
+                                              ColorUtils::Theme(PelluviaColors::White), 0.25f);
+                        });
 }
 
 void TaskMiniGameScript::RunTask(bool)

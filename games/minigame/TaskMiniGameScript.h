@@ -55,6 +55,8 @@ public:
     static constexpr float descriptionMargin = 18.0f;
     static constexpr float plateAlpha = 0.9f;
     static constexpr float pictureRim = 8.0f;
+    // The strength of the start button's pulse (a quarter of it is the swing of its scale).
+    static constexpr float startPulse = 0.3f;
 
     void Start() override;
     void OnEnable() override;

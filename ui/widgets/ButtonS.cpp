@@ -369,8 +369,7 @@ void ButtonS::DoPingPong(float strength, int count, bool doIcon)
     const float depth = target->LocalScale().z;
     const engine::Vec3 rest{scaleDef, scaleDef, depth};
     target->SetLocalScale(rest);
-    const float k = PelluviaController::IsNewNavi ? 0.9f : 1.0f;
-    const float peak = scaleDef * (1.0f + 0.25f * strength * k);
+    const float peak = scaleDef * PingPongPeak(strength);
     const engine::Handle<ButtonS> self(this);
     const engine::Handle<engine::Object> pulsed(target);
     pingpongTw = engine::TweenManager::Of(GetWorld())
@@ -384,6 +383,12 @@ void ButtonS::DoPingPong(float strength, int count, bool doIcon)
                          });
     pingpongHeld = true;
     pingpongStatusLast = true;
+}
+
+float ButtonS::PingPongPeak(float strength)
+{
+    const float k = PelluviaController::IsNewNavi ? 0.9f : 1.0f;
+    return 1.0f + 0.25f * strength * k;
 }
 
 void ButtonS::StopPingPong(bool)

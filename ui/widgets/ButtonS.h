@@ -135,6 +135,8 @@ public:
     // Pulse: strength scales the swing (0.25 x strength of the rest scale), count half-cycles
     // of 0.2 s (below 1: endless); on the icon when doIcon and there is one.
     void DoPingPong(float strength = 1.0f, int count = -1, bool doIcon = true);
+    // The largest scale a pulse of this strength reaches, as a factor of the rest scale.
+    static float PingPongPeak(float strength);
     void StopPingPong(bool doIcon = true);
     // Jump: up 32 x strength over strength / 20 + 0.25 s and back, count half-cycles (below 1:
     // 10000).

@@ -255,41 +255,54 @@ TEST_F(TaskMiniGameScriptTest, TheStartCardIsSetLargeEnoughForAChild)
 }
 
 // The game's picture stands on a white card inside its area: a wide picture on a tall screen
-// keeps the card two paddings from the window's sides, above the start button.
+// keeps the card two paddings from the window's sides, and a square one on a wide screen keeps
+// it two paddings above the start button, also at the top of the button's pulse.
 TEST_F(TaskMiniGameScriptTest, TheGamesPictureStandsOnACardInsideTheWindow)
 {
-    PelluviaController::ScreenWidth = 720.0f;
-    PelluviaController::ScreenHeight = 1280.0f;
-    PelluviaController::padding = 16.0f;
-    PelluviaController::safeAspect = 720.0f / 1280.0f;
-    engine::Texture wide(400, 100);
-    wide.Fill(engine::Color{0.2f, 0.4f, 0.8f, 1.0f});
-    const auto png = engine::ImageCodec::EncodePng(wide);
-    ASSERT_NO_FATAL_FAILURE(UseTask(R"({"id": 1, "type": "mini_game", "data": {"title": "Play",
-        "files": [{"type": "image", "key": "game_image", "image": "wide.png"}],
-        "areas": [{"name": "work", "height": 30}, {"name": "work2", "height": 50}]},
-        "additional_data": {"game_name": "lost_sheep"}})"));
-    WriteData(task->RasterPath("wide.png"), std::string(png.begin(), png.end()));
-    TaskMiniGameScript& screen = Start<TaskMiniGameScript>();
-    Run(0.5);
-    engine::Object* picture = driver.world.Find("gameSpr");
-    engine::Object* card = driver.world.Find("gameSprFrame");
-    ASSERT_NE(picture, nullptr);
-    ASSERT_NE(card, nullptr);
-    const auto* cardSprite = card->GetComponent<PelSprite>();
-    const auto* pictureSprite = picture->GetComponent<PelSprite>();
-    ASSERT_TRUE(cardSprite && pictureSprite);
-    const engine::Vec2 cardHalf = cardSprite->Size() * card->LossyScale().x / 2.0f;
-    const engine::Vec2 pictureHalf = pictureSprite->Size() * picture->LossyScale().x / 2.0f;
-    EXPECT_GT(cardHalf.x, pictureHalf.x) << "the card shows round the picture";
-    EXPECT_GT(cardHalf.y, pictureHalf.y);
-    EXPECT_GT(card->Position().z, picture->Position().z) << "behind the picture";
-    const float p = PelluviaController::padding;
-    EXPECT_LE(std::abs(card->Position().x) + cardHalf.x, 360.0f - 2.0f * p + 0.5f);
-    ButtonS_UI* start = screen.StartButton();
-    ASSERT_NE(start, nullptr);
-    EXPECT_GT(card->Position().y - cardHalf.y, start->GetObject().Position().y + start->Size().y / 2.0f);
-    Leave(screen);
+    struct Case
+    {
+        float screenWidth, screenHeight;
+        int pictureWidth, pictureHeight;
+    };
+    for (const Case& c : {Case{720.0f, 1280.0f, 400, 100}, Case{1280.0f, 720.0f, 100, 100}})
+    {
+        SCOPED_TRACE(c.screenWidth);
+        PelluviaController::ScreenWidth = c.screenWidth;
+        PelluviaController::ScreenHeight = c.screenHeight;
+        PelluviaController::padding = 16.0f;
+        PelluviaController::safeAspect = c.screenWidth / c.screenHeight;
+        engine::Texture picturePixels(c.pictureWidth, c.pictureHeight);
+        picturePixels.Fill(engine::Color{0.2f, 0.4f, 0.8f, 1.0f});
+        const auto png = engine::ImageCodec::EncodePng(picturePixels);
+        ASSERT_NO_FATAL_FAILURE(UseTask(R"({"id": 1, "type": "mini_game", "data": {"title": "Play",
+            "files": [{"type": "image", "key": "game_image", "image": "picture.png"}],
+            "areas": [{"name": "work", "height": 30}, {"name": "work2", "height": 50}]},
+            "additional_data": {"game_name": "lost_sheep"}})"));
+        WriteData(task->RasterPath("picture.png"), std::string(png.begin(), png.end()));
+        TaskMiniGameScript& screen = Start<TaskMiniGameScript>();
+        Run(0.5);
+        engine::Object* picture = driver.world.Find("gameSpr");
+        engine::Object* card = driver.world.Find("gameSprFrame");
+        ASSERT_NE(picture, nullptr);
+        ASSERT_NE(card, nullptr);
+        const auto* cardSprite = card->GetComponent<PelSprite>();
+        const auto* pictureSprite = picture->GetComponent<PelSprite>();
+        ASSERT_TRUE(cardSprite && pictureSprite);
+        const engine::Vec2 cardHalf = cardSprite->Size() * card->LossyScale().x / 2.0f;
+        const engine::Vec2 pictureHalf = pictureSprite->Size() * picture->LossyScale().x / 2.0f;
+        EXPECT_GT(cardHalf.x, pictureHalf.x) << "the card shows round the picture";
+        EXPECT_GT(cardHalf.y, pictureHalf.y);
+        EXPECT_GT(card->Position().z, picture->Position().z) << "behind the picture";
+        const float p = PelluviaController::padding;
+        EXPECT_LE(std::abs(card->Position().x) + cardHalf.x, c.screenWidth / 2.0f - 2.0f * p + 0.5f);
+        ButtonS_UI* start = screen.StartButton();
+        ASSERT_NE(start, nullptr);
+        const float pulsedTop =
+            start->GetObject().Position().y +
+            start->Size().y * ButtonS::PingPongPeak(TaskMiniGameScript::startPulse) / 2.0f;
+        EXPECT_GE(card->Position().y - cardHalf.y - pulsedTop, 2.0f * p - 0.5f);
+        Leave(screen);
+    }
 }
 
 // The task's bundle on a loopback content server, which answers as each case scripts it.
