@@ -58,6 +58,8 @@ protected:
     bool PanelFromTop(bool) const override { return true; }
     WordFlow::Item FlowItem(int piece) const override;
     float FlowReadableFontSize() const override { return joiningFontSize; }
+    // The answers' own scale makes them large on a tall window: the verse keeps the wide size.
+    float FlowFontSize(engine::Vec2) const override { return wideFontSize; }
 
 private:
     void ShowLetter(int piece);

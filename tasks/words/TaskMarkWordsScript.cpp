@@ -443,9 +443,9 @@ bool TaskMarkWordsScript::CreateVerseTextMeshAndMark(const Task::Area* area)
     std::vector<WordFlow::Item> items;
     for (int i = 0; i < static_cast<int>(pieces.size()); ++i)
         items.push_back(FlowItem(i));
-    pieceObjs =
-        WordFlow::Lay(*scrollContent, {w * 0.93f, h * 0.95f - r}, items, verseTextColor,
-                      fixedFont ? fixedSize : 40.0f, fixedFont ? fixedSize : 15.0f, FlowReadableFontSize());
+    const float flowFont = fixedFont ? fixedSize : FlowFontSize({w, h});
+    pieceObjs = WordFlow::Lay(*scrollContent, {w * 0.93f, h * 0.95f - r}, items, verseTextColor, flowFont,
+                              fixedFont ? fixedSize : 15.0f, FlowReadableFontSize());
     if (pieceObjs.size() != pieces.size() || pieceObjs.empty()) return false;
     RimVerse();
     engine::Object* verse = pieceObjs.front()->Parent();
@@ -638,17 +638,19 @@ bool TaskMarkWordsScript::EnableWhiteBackground(engine::Object& mark, bool enabl
     return inkShown || strikeShown;
 }
 
-void TaskMarkWordsScript::VerseLinkFormat(float, float, float textBottom)
+void TaskMarkWordsScript::VerseLinkFormat(float fontSize, float, float textBottom)
 {
     IPelText* link = UTextCreate::CreateUiTextGO(scrollContent, "verseLink", false);
     if (!link) return;
-    link->SetTextContainerSize({0.9f * SizeOf(work).x, 60.0f});
+    // The reference grows with a large verse, so that it does not stand tiny under it.
+    const float linkSize = std::max(30.0f, linkShare * fontSize);
+    link->SetTextContainerSize({0.9f * SizeOf(work).x, 2.0f * linkSize});
     link->SetAlignment(5);
-    link->FontSize(30.0f, 15.0f);
+    link->FontSize(linkSize, 15.0f);
     link->SetColor(verseTextColor);
     link->SetOutline(VerseRim());
     link->SetText(sVerceNum);
-    link->Object().SetLocalPosition({0.0f, textBottom - 30.0f, -1.0f});
+    link->Object().SetLocalPosition({0.0f, textBottom - linkSize, -1.0f});
     verseLink = &link->Object();
 }
 

@@ -32,6 +32,12 @@ class WheelAiming;
 class TaskMarkWordsScript : public WordsTaskScript
 {
 public:
+    // The verse's first font size (text size units) in a room wider than tall and in a taller
+    // one, and the reference's share of the verse's size (never under 30 units).
+    static constexpr float wideFontSize = 40.0f;
+    static constexpr float tallFontSize = 60.0f;
+    static constexpr float linkShare = 0.7f;
+
     struct Piece
     {
         std::u16string text;
@@ -138,6 +144,13 @@ protected:
     // The font size (text size units) under which the verse's flow takes its large items down
     // before it shrinks the text further.
     virtual float FlowReadableFontSize() const { return WordFlow::readableFontSize; }
+    // The verse's first font size in a room of `room` units; the flow shrinks it to fit. A tall
+    // room starts it larger: at the wide room's size it stood as a small block in the middle of
+    // an empty screen.
+    virtual float FlowFontSize(engine::Vec2 room) const
+    {
+        return room.y > room.x ? tallFontSize : wideFontSize;
+    }
     // The verse's panel, text, marks, reference and scroll view in "work"; false when the verse
     // cannot be laid out.
     bool CreateVerseTextMeshAndMark(const Task::Area* area);

@@ -253,6 +253,42 @@ TEST_F(MarkWordsViewTest, TheReferenceStandsBelowTheVerseInEitherView)
     EXPECT_EQ(plain.VerseLink(), nullptr) << "no reference, no line";
 }
 
+// On a tall window the verse and its reference stand larger than on a wide one, where the
+// verse keeps its wide size; the reference stays below the verse.
+TEST_F(MarkWordsViewTest, OnATallWindowTheVerseAndItsReferenceStandLarger)
+{
+    const struct Case
+    {
+        const char* what;
+        float width, height;
+        float verseAtLeast, verseAtMost;
+    } cases[] = {{"tall", 720.0f, 1280.0f, 50.0f, TaskMarkWordsScript::tallFontSize},
+                 {"wide", 1280.0f, 720.0f, 28.0f, TaskMarkWordsScript::wideFontSize}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        PelluviaController::ScreenWidth = c.width;
+        PelluviaController::ScreenHeight = c.height;
+        OpenWordTask(6);
+        Model()->verseNum = u"Genesis 1:1";
+        TaskMarkWordsScript& screen = Start<TaskMarkWordsScript>();
+        ASSERT_TRUE(screen.IsTaskSet());
+        const engine::Object* letters = screen.PieceObj(0)->FindChild("letterT");
+        ASSERT_NE(letters, nullptr);
+        const float verse = letters->GetComponent<IPelText>()->GetFontSize();
+        EXPECT_GE(verse, c.verseAtLeast);
+        EXPECT_LE(verse, c.verseAtMost);
+        const engine::Object* link = screen.VerseLink();
+        ASSERT_NE(link, nullptr);
+        EXPECT_GE(link->GetComponent<IPelText>()->GetFontSize(), std::max(30.0f, 0.6f * verse));
+        float lowest = 1e9f;
+        for (int i = 0; i < static_cast<int>(screen.Pieces().size()); ++i)
+            lowest = std::min(lowest, screen.PieceObj(i)->Position().y);
+        EXPECT_LT(link->Position().y, lowest);
+        Leave(screen);
+    }
+}
+
 // Without a panel colour the verse lies on the lesson's picture, dark or bright: its plain words
 // and its reference read on their own rim in either view, whatever the text colour; the colour
 // view's answer letters keep the outline in the text colour that makes them empty letters.
