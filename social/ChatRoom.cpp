@@ -678,9 +678,9 @@ void ChatRoom::AddChoose(const std::vector<ChooseItem>& items, bool shuffle,
     HideBottomArea(true);
     chooseMode = true;
     const float h = EnableChoosePanel(true, _chooseItems, shuffle);
-    // The choices stand in the input row's place, right on the navigation bar: a padding under
-    // them as over them keeps them off its edge.
-    ShowBottomPanel(true, std::clamp(h + 2.0f * padding, 40.0f, 200.0f));
+    // The choices stand in the input row's place, right on the navigation bar: a padding over
+    // them and two under them keep them clear of its edge.
+    ShowBottomPanel(true, std::clamp(h + 3.0f * padding, 40.0f, 200.0f));
 }
 
 std::vector<PelSprite*> ChatRoom::CreateChoose(const std::vector<ChooseItem>& items,

@@ -593,7 +593,8 @@ float ChatView::EnableChoosePanel(bool enable, const std::vector<PelSprite*>& ch
         item->GetObject().SetParent(&panel->GetObject(), false);
         item->GetObject().SetLocalPosition(
             {c + size.x / 2.0f - ScreenWidth / 2.0f + p, -size.y / 2.0f - p - r, -1.0f});
-        c += size.x + p / 2.0f;
+        // A padding between two answers, as between two rows, so that no two chips touch.
+        c += size.x + p;
         placed.push_back(item);
     }
     if (!wrapped && !placed.empty())

@@ -816,7 +816,7 @@ TEST_F(ChatRoomTest, AnswerChoicesReplaceTheInputRow)
     const engine::BoxCollider2D* band = panel->Collider2d();
     ASSERT_NE(band, nullptr);
     const float rowHeight = chat.ChooseItems().front()->Size().y;
-    EXPECT_LE(band->size.y, rowHeight + 2.0f * PelluviaController::padding) << "reaching below the row";
+    EXPECT_LE(band->size.y, rowHeight + 3.0f * PelluviaController::padding) << "reaching below the row";
     EXPECT_GE(band->size.y, rowHeight);
     EXPECT_FLOAT_EQ(band->offset.y, -0.5f * band->size.y) << "hanging from the panel's top edge";
     const ButtonS* button = chat.ChooseItems()[1]->GetObject().GetComponent<ButtonS>();
@@ -1008,10 +1008,18 @@ TEST_F(ChatRoomTest, TheMessageViewSpansFromTheHeaderToTheBottomPanel)
             const engine::BoxCollider2D* band = panel->Collider2d();
             ASSERT_NE(band, nullptr);
             EXPECT_NEAR(panelTop - band->size.y, frameBottom, 0.01f) << "the band ends where the row did";
+            const float p = PelluviaController::padding;
             for (const PelSprite* choice : chat.ChooseItems())
                 EXPECT_GE(choice->GetObject().Position().y - choice->Size().y / 2.0f,
-                          frameBottom + PelluviaController::padding - 0.01f)
-                    << "off the edge of the bar below";
+                          frameBottom + 2.0f * p - 0.01f)
+                    << "clear of the edge of the bar below";
+            // The two answers share a row a padding apart.
+            const PelSprite* left = chat.ChooseItems()[0];
+            const PelSprite* right = chat.ChooseItems()[1];
+            EXPECT_NEAR(left->GetObject().Position().y, right->GetObject().Position().y, 0.01f);
+            EXPECT_GE(right->GetObject().Position().x - right->Size().x / 2.0f -
+                          (left->GetObject().Position().x + left->Size().x / 2.0f),
+                      p - 0.01f);
         }
         else
         {
