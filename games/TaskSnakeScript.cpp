@@ -145,6 +145,15 @@ void TaskSnakeScript::SetAreas(std::vector<Task::Area>& areas)
                 // Light letters: on the dark plate the default grey hardly reads.
                 counter->SetCounterColor(ColorUtils::Theme(PelluviaColors::White));
                 counter->SetBestResultColor(ColorUtils::Theme(PelluviaColors::White));
+                // Bold, as the board's letters: the light face's thin strokes blur on the small
+                // plate; the plate is laid out again for the wider letters.
+                if (engine::Object* holder = counter->BestResultHolder())
+                    if (engine::Object* text = holder->FindChild("BestResultString"))
+                        if (IPelText* caption = text->GetComponent<IPelText>())
+                        {
+                            caption->SetFontStyle(engine::FontStyle::Bold);
+                            counter->SetBestResultFontSize(BestResult::brFontSize);
+                        }
                 // Half a padding under the area's top, clear of the title's bar above, and in
                 // front of the board's grass and word frame, which reach up into a short work
                 // area: the record shown at the end stays readable.

@@ -246,6 +246,7 @@ TEST_P(GamesPixel, Snake)
     const auto* recordLetters = recordText->GetComponent<engine::Text>();
     ASSERT_NE(recordLetters, nullptr);
     EXPECT_GE(recordLetters->settings.fontSize * recordText->LossyScale().y, 22.0f);
+    EXPECT_EQ(recordText->GetComponent<IPelText>()->FontStyle(), engine::FontStyle::Bold);
     const engine::Vec3 recordAt = record->GetObject().Position();
     const engine::Color32 plate = shot.At({recordAt.x, recordAt.y + 0.45f * record->Size().y});
     const engine::Color plateColour{plate.r / 255.0f, plate.g / 255.0f, plate.b / 255.0f, 1.0f};
