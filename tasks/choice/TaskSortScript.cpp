@@ -326,8 +326,16 @@ bool TaskSortScript::CheckAllCorrect(bool isLoad)
 void TaskSortScript::DoneEffect()
 {
     for (engine::Object* plate : answerObjects)
-        if (auto* sprite = plate ? plate->GetComponent<engine::SlicedSprite>() : nullptr)
-            TaskUtils::DoFade(*sprite, 0.0f, 1.0f);
+    {
+        auto* sprite = plate ? plate->GetComponent<engine::SlicedSprite>() : nullptr;
+        if (!sprite) continue;
+        TaskUtils::DoFade(*sprite, 0.0f, 1.0f);
+        // Without its plate the text stands on the lesson's picture: a light rim keeps it
+        // readable there, as on the plate it had.
+        if (IPelText* label = plate->GetComponentInChildren<IPelText>())
+            label->SetOutline(ColorUtils::RimOf(label->Color(), ColorUtils::white),
+                              IPelText::ReadableRimShare(label->GetFontSize()));
+    }
 }
 
 // ---- result ----

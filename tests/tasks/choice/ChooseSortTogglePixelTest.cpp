@@ -14,6 +14,7 @@
 #include "engine/core/Object.h"
 #include "engine/render/DepthMask.h"
 #include "engine/render/SlicedSprite.h"
+#include "engine/render/Text.h"
 
 #include <gtest/gtest.h>
 
@@ -39,6 +40,27 @@ TEST_F(ChooseSortTogglePixelTest, TheSortPlates)
     for (std::size_t i = 1; i < sorted.size(); ++i)
         EXPECT_GT(sorted[i - 1]->Position().y, sorted[i]->Position().y) << "one column, no overlap";
     EXPECT_FALSE(shot.Save("choose-sort").empty());
+}
+
+// Put in order, the plates fade out and their words stand on the lesson's picture, each with a
+// light rim that it reads on.
+TEST_F(ChooseSortTogglePixelTest, TheSortedPlatesFadeAndTheirWordsKeepARim)
+{
+    ::test::PixelShot shot(driver);
+    if (!OpenShot(shot)) GTEST_SKIP() << shot.SkipReason();
+    OpenSampleTask(6);
+    auto& screen = StartIn<TaskSortScript>(shot);
+    ASSERT_TRUE(screen.IsTaskSet());
+    screen.DoneEffect();
+    shot.Steps(80);
+    for (const engine::Object* plate : screen.answerObjects)
+    {
+        EXPECT_FLOAT_EQ(plate->GetComponent<engine::SlicedSprite>()->color.a, 0.0f);
+        const engine::Text* text = plate->GetComponentInChildren<engine::Text>(true);
+        ASSERT_NE(text, nullptr);
+        EXPECT_TRUE(text->settings.outline.enabled);
+    }
+    EXPECT_FALSE(shot.Save("choose-sort-done").empty());
 }
 
 // "True or not?": the first statement set to yes, the second to no, the rest untouched.

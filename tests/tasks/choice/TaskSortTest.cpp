@@ -16,6 +16,7 @@
 #include "engine/core/Object.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/SlicedSprite.h"
+#include "engine/render/Text.h"
 #include "engine/resources/Templates.h"
 
 #include <gtest/gtest.h>
@@ -396,7 +397,15 @@ TEST_F(TaskSortTest, AStoredRightOrderIsDoneAtOnceFadedAndLocked)
     EXPECT_TRUE(IsDone(screen));
     Run(1.1);
     for (const engine::Object* plate : screen.answerObjects)
+    {
         EXPECT_FLOAT_EQ(plate->GetComponent<engine::SlicedSprite>()->color.a, 0.0f);
+        // The text left on the lesson's picture keeps a light rim that it reads on.
+        const auto* text = plate->GetComponentInChildren<engine::Text>(true);
+        ASSERT_NE(text, nullptr);
+        EXPECT_TRUE(text->settings.outline.enabled);
+        EXPECT_GE(ColorUtils::ContrastRatio(text->GetColor(), text->settings.outline.color), 4.5f);
+        EXPECT_GE(text->settings.outline.distance.x, 2.0f);
+    }
     engine::Object& top = PlateAt(screen, 0);
     const engine::Vec3 from = top.Position();
     Press(from);
