@@ -59,7 +59,7 @@ public:
     static constexpr int messageFontSize = 30;
     // The time under a message (and, 4 larger, a sender's name): smaller than the message, yet
     // big enough to read at a glance.
-    static constexpr int dateFontSize = 22;
+    static constexpr int dateFontSize = 24;
     // The day between the rows: its words and its pill's height, units.
     static constexpr float dayFontSize = 28.0f;
     static constexpr float dayPillHeight = 46.0f;
@@ -71,7 +71,7 @@ public:
     // 360 shows half a pixel per unit) draws each unit smaller: there a font grows to its floor
     // when its units fall below it. At 720 pixels and more the sizes above stand.
     static constexpr float messageFloorPixels = 14.0f;
-    static constexpr float dateFloorPixels = 11.0f;
+    static constexpr float dateFloorPixels = 12.0f;
 
     // A font of `units` scene units raised so that it is drawn with at least `floorPixels` at
     // `pixelsPerUnit` (none when that is not above 0).

@@ -318,8 +318,8 @@ TEST_F(ChatRoomTest, MessageTextsReadOnEveryBubbleColour)
 
 // The scene is 720 units across the window's shorter side at every size, so a message's
 // letters and its time take the same share of a phone's window as of a large one: a line of
-// text (30 units, 15 pixels on a 360-pixel side) and a small label (22 units), never the
-// 20 and 15 units that drew 10-pixel letters on a phone.
+// text (30 units, 15 pixels on a 360-pixel side) and a time a glance reads (24 units, 12
+// pixels there), never the 20 and 15 units that drew 10-pixel letters on a phone.
 TEST_F(ChatRoomTest, MessagesReadAtATextLinesSizeOnEveryWindow)
 {
     struct Case
@@ -330,8 +330,8 @@ TEST_F(ChatRoomTest, MessagesReadAtATextLinesSizeOnEveryWindow)
         float date;
     };
     const Case cases[] = {
-        {1280, 720, 30.0f, 22.0f}, {720, 1280, 30.0f, 22.0f}, {2560, 1440, 30.0f, 22.0f},
-        {640, 360, 30.0f, 22.0f},  {360, 640, 30.0f, 22.0f},
+        {1280, 720, 30.0f, 24.0f}, {720, 1280, 30.0f, 24.0f}, {2560, 1440, 30.0f, 24.0f},
+        {640, 360, 30.0f, 24.0f},  {360, 640, 30.0f, 24.0f},
     };
     for (const Case& c : cases)
     {
