@@ -125,7 +125,8 @@ IPelText* SettingsScene::CreateLabel(engine::Object& parent, std::string name, s
     IPelText* label = UTextCreate::CreateUiTextGO(&parent, std::move(name), true);
     if (!label) return nullptr;
     label->SetTextContainerSize(box);
-    label->FontSize(28.0f);
+    // 16 pixels on a 360-pixel-high phone.
+    label->FontSize(32.0f);
     label->SetColor(LabelColor());
     label->SetFontStyle(engine::FontStyle::Bold);
     label->SetText(Localization::Translate(key));

@@ -395,7 +395,7 @@ TEST_F(SettingsSceneTest, TheLabelledButtonsCaptionsReadOnTheirPlatesWithoutARim
 }
 
 // The page's title and its labels are dark bold strokes on the white page in either style, not
-// the thin lighter text that read as pale grey.
+// the thin lighter text that read as pale grey, at a size that reads on a phone.
 TEST_F(SettingsSceneTest, TheTitleAndLabelsReadDarkAndBoldOnTheWhitePage)
 {
     const bool wasNew = PelluviaController::IsNewNavi;
@@ -417,6 +417,7 @@ TEST_F(SettingsSceneTest, TheTitleAndLabelsReadDarkAndBoldOnTheWhitePage)
                 6.5f)
                 << name;
             EXPECT_EQ(text->FontStyle(), engine::FontStyle::Bold) << name;
+            EXPECT_GE(text->GetFontSize(), 32.0f) << name;
         }
         driver.world.DestroyImmediate(*page);
     }
