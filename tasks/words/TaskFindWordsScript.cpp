@@ -131,9 +131,9 @@ bool TaskFindWordsScript::Build(std::vector<Task::Area>& areas)
                               PelluviaController::padding);
         const Task::Area* area = FindArea(areas, "work2");
         const float room = SizeOf(work2).y;
-        const float width =
-            area ? SizeOf(work2).x - PelluviaController::ScreenWidth * DescriptionPaddingX(*area) / 100.0f
-                 : 0.0f;
+        const float width = area ? SizeOf(work2).x - PelluviaController::ScreenWidth *
+                                                         ShownDescriptionPaddingX(*area) / 100.0f
+                                 : 0.0f;
         const float margin = descriptionMargin * PelluviaController::padding;
         const float joint = room + SizeOf(work).y;
         const int rows = std::max(task->fieldRowNum, 1);
@@ -196,13 +196,22 @@ float TaskFindWordsScript::DescriptionPaddingX(const Task::Area& area)
     return std::clamp(area.itemsPadding.x == 0.0f ? 8.0f : area.itemsPadding.x, 0.0f, 20.0f);
 }
 
+float TaskFindWordsScript::ShownDescriptionPaddingX(const Task::Area& area) const
+{
+    const float padding = DescriptionPaddingX(area);
+    const float screen = PelluviaController::ScreenWidth;
+    if (!work2 || screen <= PelluviaController::ScreenHeight || !TaskAreasLayout::AreDefaults(task->areas))
+        return padding;
+    return std::max(padding, 100.0f * (SizeOf(work2).x - descriptionMeasure * screen) / screen);
+}
+
 void TaskFindWordsScript::SetDescription(const Task::Area& area)
 {
     work2->SetLocalPosition({work2->LocalPosition().x, work2->LocalPosition().y, -1.0f});
     const engine::Color link = area.itemsFontEffectColor;
     const bool linkSet = link.r != 0.0f || link.g != 0.0f || link.b != 0.0f || link.a != 0.0f;
     const std::string linkHex = linkSet ? ColorUtils::ColorToHex(engine::Color32::From(link)) : std::string();
-    const float paddingX = DescriptionPaddingX(area);
+    const float paddingX = ShownDescriptionPaddingX(area);
     // Under the grid of the default areas the description stands centred, as the grid does.
     const int alignment = TaskAreasLayout::AreDefaults(task->areas)
                               ? static_cast<int>(engine::Anchor::UpperCenter)

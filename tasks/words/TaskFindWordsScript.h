@@ -68,6 +68,13 @@ public:
     // How much narrower than its area the description is laid out, percent of the screen width:
     // the area's own padding across, 8 when it has none, at most 20.
     static float DescriptionPaddingX(const Task::Area& area);
+    // At most this share of a wide window's width the description's lines run under the grid of
+    // the default areas: across the whole window a sentence of a few words spread out thin, its
+    // last word at the window's edge.
+    static constexpr float descriptionMeasure = 0.66f;
+    // DescriptionPaddingX, or under the grid of the default areas on a wide window the more that
+    // keeps the lines to descriptionMeasure (percent of the screen width).
+    float ShownDescriptionPaddingX(const Task::Area& area) const;
     // A found word's cells in the stored form.
     std::string SelectionCode(const std::vector<int>& cells) const;
     // The cells of a stored selection; empty when it does not fit the grid.

@@ -942,6 +942,38 @@ TEST_F(WordSearchTest, OnTheDefaultAreasTheDescriptionReadsLargeAndWhole)
     }
 }
 
+// Under the grid of the default areas the description's lines keep a reading measure on a wide
+// window, in its middle, and take the area less its padding on a tall one.
+TEST_F(WordSearchTest, OnAWideWindowTheDescriptionKeepsAReadingMeasure)
+{
+    const struct Case
+    {
+        float width, height;
+        float most;
+    } cases[] = {{1280.0f, 720.0f, TaskFindWordsScript::descriptionMeasure * 1280.0f},
+                 {720.0f, 1280.0f, 720.0f * 0.92f}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.width)));
+        PelluviaController::ScreenWidth = c.width;
+        PelluviaController::ScreenHeight = c.height;
+        PelluviaController::safeAspect = std::min(c.width, c.height) / std::max(c.width, c.height);
+        OpenWordTask(3);
+        task->areas = TaskAreasLayout::WithDefaults(*task, PelluviaController::safeAspect);
+        dynamic_cast<TaskFindWords*>(task)->wordsDescription =
+            u"[NOAH] built the [ARK] and the [RAIN] fell for forty days on the land. {Genesis 7:12}";
+        TaskFindWordsScript& screen = Start<TaskFindWordsScript>();
+        const TextWithMissingWords* description = screen.Description();
+        ASSERT_NE(description, nullptr);
+        const IPelText* mesh = description->TextMesh();
+        ASSERT_NE(mesh, nullptr);
+        EXPECT_LE(mesh->TextContainerSize().x, c.most + 0.5f);
+        EXPECT_GE(mesh->TextContainerSize().x, c.most - 0.5f);
+        EXPECT_NEAR(mesh->Object().Position().x, 0.0f, 0.5f) << "in the window's middle";
+        Leave(screen);
+    }
+}
+
 TEST_F(WordSearchTest, AFoundWordIsTypedIntoItsBoxesLetterByLetterAndCountsAtOnce)
 {
     OpenWordTask(3);
