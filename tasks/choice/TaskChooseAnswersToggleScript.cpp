@@ -51,7 +51,7 @@ constexpr float labelFontSizeMin = 22.0f;
 // A line of the label's largest size, over the switch; the line's leading lies into the switch's
 // top by labelOverlap.
 constexpr float labelHeight = 54.0f;
-constexpr float labelOverlap = 10.0f;
+constexpr float labelOverlap = 12.0f;
 // The switch with its label over it: no row is lower.
 constexpr float switchBlock = switchHeight + labelHeight - labelOverlap;
 // Unchosen statement text: nearly black, since lighter greys read as faint on the white plates.
