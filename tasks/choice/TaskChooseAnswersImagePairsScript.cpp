@@ -323,6 +323,9 @@ void TaskChooseAnswersImagePairsScript::KeepCounterClearOfTheTitle()
     if (const engine::Object* header = HeaderArea())
         if (const auto* box = header->GetComponent<engine::BoxCollider>(); box && box->Enabled())
             edge = box->Bounds().Min().y;
+    // A task that keeps its answers out of the title gives no bubble to read: its title still
+    // fills the panel, so the counter stays below the panel's edge.
+    if (foot == none) foot = edge;
     const engine::Vec3 at = widget.Position();
     const float low = at.y - 0.5f * size.y;
     const float high = at.y + 0.5f * size.y;

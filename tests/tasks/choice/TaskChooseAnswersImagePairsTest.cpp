@@ -144,13 +144,16 @@ TEST_F(TaskChooseAnswersImagePairsTest, TheCounterKeepsClearOfTheTitleAndTheCard
     } cases[] = {
         {"a tall bubble", 40, 60, {1280.0f, 720.0f}, false},
         {"a low bubble", 12, 88, {1280.0f, 720.0f}, true},
+        {"a title without the answers", 14, 74, {1280.0f, 720.0f}, true},
         {"the default areas in portrait", 0, 0, {720.0f, 1280.0f}, true},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
         ::test::TestScreen::UseMetrics(c.window);
-        UseTask(c.bubble > 0 ? PairsJsonInAreas(4, c.bubble, c.work) : PairsJson(6, true));
+        std::string json = c.bubble > 0 ? PairsJsonInAreas(4, c.bubble, c.work) : PairsJson(6, true);
+        if (c.work == 74) json.insert(json.find(R"("title")"), R"("answers_in_title": false, )");
+        UseTask(json);
         TaskChooseAnswersImagePairsScript& screen = Start<TaskChooseAnswersImagePairsScript>();
         Run(6.0);
         ASSERT_NE(screen.bestResult, nullptr);
