@@ -149,9 +149,9 @@ void TaskSnakeScript::SetAreas(std::vector<Task::Area>& areas)
                 // plate; the plate is laid out again for the wider letters.
                 if (engine::Object* holder = counter->BestResultHolder())
                     if (engine::Object* text = holder->FindChild("BestResultString"))
-                        if (IPelText* caption = text->GetComponent<IPelText>())
+                        if (IPelText* captionText = text->GetComponent<IPelText>())
                         {
-                            caption->SetFontStyle(engine::FontStyle::Bold);
+                            captionText->SetFontStyle(engine::FontStyle::Bold);
                             counter->SetBestResultFontSize(BestResult::brFontSize);
                         }
                 // Half a padding under the area's top, clear of the title's bar above, and in
