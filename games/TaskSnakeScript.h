@@ -107,7 +107,8 @@ public:
 private:
     void CreateScreen();
     void SetAreas(std::vector<Task::Area>& areas);
-    // Brings the title area and the record nearer the camera than the veil at world depth veilZ.
+    // Brings the title area, the record, the board's stones and head nearer the camera than the
+    // veil at world depth veilZ, and Play in front of them.
     void LiftOverVeil(float veilZ);
     // Puts the word frame, the stones and the head back to their depths in the board in play.
     void LowerPieces();

@@ -226,13 +226,18 @@ void TaskMapScript::CreateExObjs()
             // The keys are laid out in a box just as large as their rows, so that the grid takes
             // those rows; their tiles never grow past their own side, which on a wide screen is
             // under a fingertip, so the box is that much smaller and then scaled up.
+            // Texts without letters leave no rows: the keyboard keeps to the strip.
+            host = strip;
             const KeyRows keys = FitKeyRows(KeyboardCells(), BottomStripSize());
-            const float grow = std::max(1.0f, keys.side / CustomKeyboard::TileSide());
-            engine::Object& area = GetWorld().CreateObject("keybKeys", strip);
-            // A hair of room, so that keys of exactly the box's size are not shrunk a step.
-            area.AddComponent<engine::BoxCollider2D>().size = keys.size * (1.001f / grow);
-            area.SetLocalScale({grow, grow, 1.0f});
-            host = &area;
+            if (keys.side > 0.0f)
+            {
+                const float grow = std::max(1.0f, keys.side / CustomKeyboard::TileSide());
+                engine::Object& area = GetWorld().CreateObject("keybKeys", strip);
+                // A hair of room, so that keys of exactly the box's size are not shrunk a step.
+                area.AddComponent<engine::BoxCollider2D>().size = keys.size * (1.001f / grow);
+                area.SetLocalScale({grow, grow, 1.0f});
+                host = &area;
+            }
         }
         if (!host) continue;
         CreateButtonsByLettersObj(*host, *keyb, KeyboardLetters());
@@ -264,8 +269,8 @@ void TaskMapScript::PlaceKeyboardPlate(engine::Object& strip)
     const auto* area = strip.GetComponent<engine::BoxCollider2D>();
     if (!area || high.x < low.x) return;
     // A cream plate behind the keys keeps their pale faces legible over the map and the
-    // lesson's picture below it: a padding round the keys across, half a padding past the strip
-    // (or the keys' rows, where they are taller) up and down.
+    // lesson's picture below it: a padding round the keys across, and the strip's height (or the
+    // keys' rows and a padding, where they are taller) and a margin each side up and down.
     const float p = PelluviaController::padding;
     const float margin = KeyboardPlateMargin();
     const float width = std::min(high.x - low.x + 2.0f * p, PelluviaController::ScreenWidth);

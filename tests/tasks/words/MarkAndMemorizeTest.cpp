@@ -1419,9 +1419,6 @@ TEST_F(MarkAndMemorizeTest, TheKeyPhraseGridReachesTheBarUnderTheNewNavigationAn
     EXPECT_LE(*highest, titleBottom + 0.5f);
 }
 
-// The "+1" of each letter found rises from the letter's tile in the play area and fades out
-// inside it: it never crosses the verse board above, whose next word the child reads, nor the
-// title (in the gems and key-phrase grids and the arrows' grid alike).
 // On a tall window and a wide one the key phrase's outer tiles stand two paddings or more off
 // the window's sides.
 TEST_F(MarkAndMemorizeTest, TheKeyPhraseGridKeepsTwoPaddingsFromTheWindowSides)
@@ -1446,6 +1443,9 @@ TEST_F(MarkAndMemorizeTest, TheKeyPhraseGridKeepsTwoPaddingsFromTheWindowSides)
     }
 }
 
+// The "+1" of each letter found rises from the letter's tile in the play area and fades out
+// inside it: it never crosses the verse board above, whose next word the child reads, nor the
+// title (in the gems and key-phrase grids and the arrows' grid alike).
 TEST_F(MarkAndMemorizeTest, AFoundWordsDiamondsRiseAndFadeInsideThePlayAreaOffTheVerseBoard)
 {
     struct Case
