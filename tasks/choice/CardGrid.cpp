@@ -35,16 +35,17 @@ void CardGrid::Gather(const std::vector<engine::Object*>& cards, float maxGap)
         }
     if (boxed.size() < 2) return;
 
-    // Rows from the top, each from the left.
-    std::sort(boxed.begin(), boxed.end(),
-              [](const Card& a, const Card& b)
-              { return std::abs(a.at.y - b.at.y) > 0.5f ? a.at.y > b.at.y : a.at.x < b.at.x; });
+    // Rows from the top (cards within half a unit of a row's first stand in it), each from the
+    // left; sorting by height alone keeps the order strict.
+    std::sort(boxed.begin(), boxed.end(), [](const Card& a, const Card& b) { return a.at.y > b.at.y; });
     std::vector<std::vector<Card*>> rows;
     for (Card& card : boxed)
     {
         if (rows.empty() || std::abs(rows.back().front()->at.y - card.at.y) > 0.5f) rows.emplace_back();
         rows.back().push_back(&card);
     }
+    for (std::vector<Card*>& row : rows)
+        std::sort(row.begin(), row.end(), [](const Card* a, const Card* b) { return a->at.x < b->at.x; });
 
     constexpr float none = std::numeric_limits<float>::max();
     float left = none, right = -none, top = -none, bottom = none;
