@@ -391,12 +391,40 @@ std::pair<int, int> TaskUnjumbleWordsScript::Neighbours(engine::Vec3 from, int s
     const auto* physics = GetWorld().GetSystem<engine::Physics>();
     std::pair<int, int> found{-1, -1};
     if (!physics) return found;
+    // The rays look along the row nearest to the held tile only. A slot reaches higher than its
+    // tile, into the row above, and a tile held between two rows would otherwise find its
+    // neighbours in one row and then, once the rows re-flow, in the other, back and forth.
+    float rowY = 0.0f;
+    float rowDistance = -1.0f;
+    for (int index : iListWord)
+    {
+        const engine::Object& tile = *wordObjs[static_cast<std::size_t>(index)];
+        if (&tile == dragObj) continue;
+        const float distance = std::abs(tile.Position().y - from.y);
+        if (rowDistance < 0.0f || distance < rowDistance)
+        {
+            rowDistance = distance;
+            rowY = tile.Position().y;
+        }
+    }
+    const auto inOtherRow = [&](const engine::Object& object)
+    {
+        if (rowDistance < 0.0f || !object.GetComponent<WordScript>()) return false;
+        const float half = 0.5f * LetterTiles::FaceSize(object).y * object.LossyScale().y;
+        return std::abs(object.Position().y - rowY) > half;
+    };
     const auto cast = [&](float towards, int& index)
     {
-        const auto hit =
-            physics->Raycast(engine::Ray{from, {towards, 0.0f, 0.0f}}, PelluviaController::ScreenWidth);
-        if (!hit || !hit->object || hit->object->Name().find("word_") == std::string::npos) return;
-        const WordScript* script = hit->object->GetComponent<WordScript>();
+        const engine::Object* object = nullptr;
+        for (const engine::RaycastHit& hit :
+             physics->RaycastAll(engine::Ray{from, {towards, 0.0f, 0.0f}}, PelluviaController::ScreenWidth))
+        {
+            if (hit.object && inOtherRow(*hit.object)) continue;
+            object = hit.object;
+            break;
+        }
+        if (!object || object->Name().find("word_") == std::string::npos) return;
+        const WordScript* script = object->GetComponent<WordScript>();
         if (!script || script->iMarkGroup != stretch) return;
         index = script->inxWord;
     };

@@ -12,6 +12,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/text/Utf.h"
 
 #include "engine/render/SlicedSprite.h"
 
@@ -701,6 +702,44 @@ TEST_F(TaskUnjumbleWordsTest, TheHandSolvesTheTaskInAnAutomaticTest)
     SolveByHand(screen, 40.0);
     EXPECT_EQ(screen.Shown(), (Words{u"In", u"the", u"beginning", u"God", u"made", u"<Gen 1:1>"}));
     EXPECT_TRUE(IsDone(screen));
+}
+
+// A Russian verse on two rows at 1280x720, in every order of its movable words: the hand of the
+// automatic test finishes each one. A tile lifted from the lower row towards its place passes
+// where the slots of both rows reach; it must not swing between the rows' neighbours.
+TEST_F(TaskUnjumbleWordsTest, TheHandFinishesAWideVerseInEveryOrder)
+{
+    ::test::TestScreen::UseMetrics(engine::Vec2{1280.0f, 720.0f});
+    UseTask(R"({"id": 1, "type": "unjumble", "points": 2, "data": {
+        "areas": [{"name": "bubble", "height": 14}, {"name": "work", "height": 60, "items_alignment": "center,middle"}],
+        "title": "Put the words in order", "unjumble": "words",
+        "text": "{\u0412} \u043d\u0430\u0447\u0430\u043b\u0435 \u0411\u043e\u0433 \u0441\u043e\u0442\u0432\u043e\u0440\u0438\u043b \u043d\u0435\u0431\u043e \u0438 \u0437\u0435\u043c\u043b\u044e <\u0411\u044b\u0442\u0438\u0435 1:1>"}})");
+    const Words right{u"\u043d\u0430\u0447\u0430\u043b\u0435", u"\u0411\u043e\u0433",
+                      u"\u0441\u043e\u0442\u0432\u043e\u0440\u0438\u043b", u"\u043d\u0435\u0431\u043e", u"\u0438",
+                      u"\u0437\u0435\u043c\u043b\u044e"};
+    Words order = right;
+    std::sort(order.begin(), order.end());
+    int failures = 0;
+    do
+    {
+        std::u16string verse = u"{\u0412}";
+        for (const std::u16string& word : order)
+            verse += u" " + word;
+        verse += u" {<\u0411\u044b\u0442\u0438\u0435 1:1>}";
+        LessonResult::CreateNewLessonResult(12, nullptr, nullptr, u"");
+        StoreVerse(verse);
+        auto& screen = Start<TaskUnjumbleWordsScript>();
+        SolveByHand(screen, 60.0);
+        const bool done = screen.SelectedAnswCount() == 1;
+        std::string shown;
+        for (const std::u16string& word : screen.Shown())
+            shown += engine::Utf::ToUtf8(word) + " ";
+        EXPECT_TRUE(done) << engine::Utf::ToUtf8(verse) << " ends as " << shown;
+        if (!done) ++failures;
+        driver.world.Destroy(screen.GetObject());
+        driver.Step(frame);
+    } while (std::next_permutation(order.begin(), order.end()));
+    EXPECT_EQ(failures, 0);
 }
 
 } // namespace
