@@ -972,11 +972,13 @@ void BibleHintPanel::FitTextToRoom()
     if (!viewer) return;
     const float content = viewer->ContenSize().y;
     const float room = TextViewSize().y;
-    if (content <= 0.0f || content >= filledShare * room) return;
-    roomFit = std::min(roomFitMax, filledShare * room / content);
-    UpdateText(txt, txtForHighlight);
-    // A text that fits stands at its top: the scroll carried over from a smaller panel, where it
-    // had to scroll, would cut off its first lines.
+    if (content > 0.0f && content < filledShare * room)
+    {
+        roomFit = std::min(roomFitMax, filledShare * room / content);
+        UpdateText(txt, txtForHighlight);
+    }
+    // A text that fits stands at its top, grown or not: the scroll carried over from a smaller
+    // panel, where it had to scroll, would cut off its first lines.
     if (TextViewer* fitted = textViewer.Get(); fitted && fitted->ContenSize().y <= fitted->ViewSize().y)
         fitted->SetScrollPos(0.0f);
 }
