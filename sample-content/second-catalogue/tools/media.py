@@ -98,6 +98,12 @@ def picture(path, label, kind="circle", size=(512, 512), bg=(250, 244, 220), fg=
         # caption band would cut it
         d.ellipse([w * 16 // 25, h * 6 // 25, w * 16 // 25 + w // 7, h * 6 // 25 + w // 7], fill=(255, 210, 60))
         d.polygon([(w // 8, h * 2 // 3), (w // 3, h // 4), (w // 2, h * 2 // 3)], fill=(150, 150, 170))
+        # a tree on the grass and a path to it, so that a small copy reads as a place, not as the
+        # usual sign for a picture
+        tx, ty, tr = w * 17 // 20, h * 2 // 3, min(w, h) // 9
+        d.polygon([(w * 9 // 20, h), (w * 11 // 20, h), (tx + tr // 4, ty), (tx - tr // 4, ty)], fill=(222, 196, 140))
+        d.rectangle([tx - tr // 5, ty - tr, tx + tr // 5, ty + tr // 6], fill=(120, 80, 40))
+        d.ellipse([tx - tr, ty - 2 * tr - tr // 2, tx + tr, ty - tr // 2], fill=(60, 140, 60))
     f = _font(caption_size or max(18, min(w, h) // 10), label)
     tw = d.textlength(label, font=f)
     if caption_size:
