@@ -383,7 +383,9 @@ def play(app, devserver, output, size, content, extra):
             text.write(size + "\n")
         report = os.path.join(output, "report.txt")
         if not os.path.exists(report):
-            print("run_autotest: no report; the app's log is " + os.path.join(output, "app.log"))
+            # A negative status is the signal that ended the app.
+            print("run_autotest: no report (the app's exit status was %d); its log is %s"
+                  % (status, os.path.join(output, "app.log")))
             return status or 1, None
         with open(report) as text:
             sys.stdout.write(text.read())
