@@ -4,6 +4,7 @@
 #include "app/PelluviaController.h"
 #include "content/Lesson.h"
 #include "storage/Storage.h"
+#include "ui/drawing/PictureFit.h"
 #include "ui/widgets/ButtonS_UI.h"
 #include "ui/widgets/CircleTimerScript.h"
 #include "ui/text/IPelText.h"
@@ -20,8 +21,6 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/tween/TweenManager.h"
-
-#include <algorithm>
 
 namespace pelluvia
 {
@@ -148,8 +147,8 @@ void MusicIconController::ShowIcon(std::shared_ptr<engine::Texture> texture)
         // The picture keeps its own shape, whole and centred in its room (the box as the icon's
         // scale draws it): stretched to the room, a tall sailing boat read as squashed flat.
         const engine::Vec2 room = engine::Vec2(box->size.x * scale.x, box->size.y * scale.y) * 0.98f;
-        const float fit = std::min(room.x / pixels.x, room.y / pixels.y);
-        sprite->size = {pixels.x * fit / scale.x, pixels.y * fit / scale.y};
+        const engine::Vec2 fitted = PictureFit::Whole(pixels, room);
+        sprite->size = {fitted.x / scale.x, fitted.y / scale.y};
     }
     sprite->SetColor({1.0f, 1.0f, 1.0f, 1.0f});
     icon->SetLocalPosition({0.0f, 0.0f, 1.0f});

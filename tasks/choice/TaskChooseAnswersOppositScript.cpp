@@ -5,6 +5,7 @@
 #include "app/PelluviaController.h"
 #include "audio/AudioSoundControl.h"
 #include "content/LessonResult.h"
+#include "tasks/choice/CardGrid.h"
 #include "tasks/choice/ChoiceTemplates.h"
 #include "tasks/framework/HandHelper.h"
 #include "tasks/framework/TaskAreasLayout.h"
@@ -127,12 +128,15 @@ void TaskChooseAnswersOppositScript::CreateAnswersButtons(
     const std::vector<std::shared_ptr<engine::Texture>> backs =
         texturesOpp ? *texturesOpp : std::vector<std::shared_ptr<engine::Texture>>();
     // The grid for the frame's plates left round cards small in a row down a tall window: the
-    // cards take the grid in which they grow largest.
-    const engine::Vec2 grid =
-        LargestCardGrid(BoxSize(parentArea), static_cast<int>(textures.size()), cardGap,
-                        {static_cast<float>(columnCount), static_cast<float>(rowCount)});
-    columnCount = static_cast<int>(grid.x);
-    rowCount = static_cast<int>(grid.y);
+    // cards take the grid in which they grow largest. A square card and the gap after it make
+    // one cell, with one gap more round the grid.
+    if (!textures.empty())
+    {
+        const engine::Vec2 grid = CardGrid::LargestCells(BoxSize(parentArea) - engine::Vec2(cardGap),
+                                                         {1.0f, 1.0f}, static_cast<int>(textures.size()));
+        columnCount = static_cast<int>(grid.x);
+        rowCount = static_cast<int>(grid.y);
+    }
     answerObjects =
         TaskUtils::CreateCircleSpriteInArea(*prefObj, prefSize, textures, backs, parentArea, columnCount,
                                             rowCount, engine::Vec2(cardGap), -65.0f, engine::Vec3(0.0f));
@@ -172,34 +176,6 @@ void TaskChooseAnswersOppositScript::CreateAnswersButtons(
     }
     isSelectOnUpButton = true;
     TaskUtils::DestroyTrf(prefObj);
-}
-
-engine::Vec2 TaskChooseAnswersOppositScript::LargestCardGrid(engine::Vec2 area, int count, float gap,
-                                                             engine::Vec2 given)
-{
-    const auto side = [&](int columns, int rows)
-    {
-        const float across = (area.x - gap * static_cast<float>(columns + 1)) / static_cast<float>(columns);
-        const float down = (area.y - gap * static_cast<float>(rows + 1)) / static_cast<float>(rows);
-        return std::min(across, down);
-    };
-    if (count <= 0) return given;
-    const int givenColumns = static_cast<int>(given.x);
-    const int givenRows = static_cast<int>(given.y);
-    engine::Vec2 best = given;
-    float largest = givenColumns >= 1 && givenRows >= 1 && givenColumns * givenRows >= count
-                        ? side(givenColumns, givenRows)
-                        : -1.0f;
-    for (int columns = 1; columns <= count; ++columns)
-    {
-        const int rows = (count + columns - 1) / columns;
-        if (const float s = side(columns, rows); s > largest + 0.5f)
-        {
-            largest = s;
-            best = {static_cast<float>(columns), static_cast<float>(rows)};
-        }
-    }
-    return best;
 }
 
 bool TaskChooseAnswersOppositScript::IsFrontUp(int idx) const

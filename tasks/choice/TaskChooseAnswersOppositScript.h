@@ -45,11 +45,6 @@ public:
     // Per answer of `answers` the back caption: its second image text, else "opposit" + position.
     std::vector<std::string> textShortOpposit;
 
-    // Columns and rows (x, y) of the grid in which `count` square cards of the template's
-    // proportions grow largest in an area of `area` units, with `gap` units round and between
-    // them; the frame's grid `given` wins a tie.
-    static engine::Vec2 LargestCardGrid(engine::Vec2 area, int count, float gap, engine::Vec2 given);
-
 private:
     void ShowContour(int idx, bool show);
 };

@@ -6,6 +6,7 @@
 #include "tasks/choice/ChoiceScrolling.h"
 #include "tasks/choice/ChoiceTemplates.h"
 #include "tasks/framework/HandHelper.h"
+#include "ui/drawing/PictureFit.h"
 #include "ui/widgets/BubbleUI_Script.h"
 #include "ui/widgets/ClickSounds.h"
 #include "ui/text/IPelText.h"
@@ -192,9 +193,9 @@ void TaskChooseAnswersToggleScript::CreateAnswerObjects(
             const std::shared_ptr<engine::Texture>& picture = textures[i];
             // The picture fits a square of iconSide, keeping its proportions: a tall one (a
             // sailing boat) made its row twice as high as the others.
-            const float aspect = static_cast<float>(picture->Width()) / static_cast<float>(picture->Height());
-            const engine::Vec2 size = aspect >= 1.0f ? engine::Vec2(iconSide, iconSide / aspect)
-                                                     : engine::Vec2(iconSide * aspect, iconSide);
+            const engine::Vec2 size = PictureFit::Whole(
+                {static_cast<float>(picture->Width()), static_cast<float>(picture->Height())},
+                {iconSide, iconSide});
             if (PelSprite* icon = PelSprite::CreateSpriteFromTexture("icon", plate, size, picture))
                 icon->GetObject().SetLocalPosition({p / 2.0f - w / 2.0f + iconSide / 2.0f, 0.0f, -1.0f});
             iconHeight = iconSide;

@@ -22,6 +22,7 @@
 #include "ui/widgets/ButtonS.h"
 #include "ui/widgets/BubbleUI_Script.h"
 #include "ui/drawing/CalcScaleIcon.h"
+#include "ui/drawing/PictureFit.h"
 #include "ui/text/IPelText.h"
 #include "ui/widgets/InputS.h"
 #include "ui/widgets/ItemAnim.h"
@@ -1492,14 +1493,8 @@ TaskUtils::CreateCloudsObjs(engine::Object& parentTrf, const std::vector<std::st
             // The picture keeps its own shape inside the picture box: a square one stretched
             // to the box read as a squashed drawing.
             const engine::Vec3 at = imageBox->Position();
-            engine::Vec2 fitted = picture;
-            if (texture->Width() > 0 && texture->Height() > 0 && picture.y > 0.0f)
-            {
-                const float aspect =
-                    static_cast<float>(texture->Width()) / static_cast<float>(texture->Height());
-                fitted = aspect >= picture.x / picture.y ? engine::Vec2(picture.x, picture.x / aspect)
-                                                         : engine::Vec2(picture.y * aspect, picture.y);
-            }
+            const engine::Vec2 fitted = PictureFit::Whole(
+                {static_cast<float>(texture->Width()), static_cast<float>(texture->Height())}, picture);
             shape->CreateTextureQuad(fitted, texture, {at.x, at.y}, 1.0f);
             shape->SelectEffect(false);
         }
