@@ -278,7 +278,7 @@ void TaskScript::SetTask()
 
 void TaskScript::RunTaskSafe(bool isNavigationEnable)
 {
-    if (isLeavingTask || RunTaskSafeCo.IsRunning()) return;
+    if (isStopped || isLeavingTask || RunTaskSafeCo.IsRunning()) return;
     RunTaskSafeCo = StartRoutine(RunTaskSafeIe(isNavigationEnable));
 }
 
@@ -317,6 +317,7 @@ bool TaskScript::isTaskRun()
 
 void TaskScript::RunTask(bool isNavigationEnable)
 {
+    if (isStopped) return;
     if (currentTask && isTaskRun()) return;
     const TaskScreenEvents::Scene scene = AskScene();
     if (isNavigationEnable) TaskScreenEvents::naviBarVisibleRequested.Raise(true);
@@ -614,6 +615,7 @@ void TaskScript::BeforeLeavingTask()
 
 void TaskScript::StopTask()
 {
+    isStopped = true;
     StopAllRoutines();
     CheckForTaskSetCo = {};
     RunTaskSafeCo = {};

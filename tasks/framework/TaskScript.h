@@ -413,6 +413,9 @@ private:
     bool isTaskSet = false;
     bool isRewardWasShown = false;
     bool isLeavingTask = false;
+    // Set by StopTask: the screen is being left and never runs again, since the stored result
+    // it reads may already be gone (a run asked by a routine of one of its widgets comes late).
+    bool isStopped = false;
     int runCount = 0;
     TaskResult::Status currStatusFromResult = TaskResult::Status::Opened;
     int taskAdditionalScore = 0;

@@ -152,6 +152,22 @@ TEST_F(TaskScriptLifecycleTest, ASecondRunChangesNothing)
     EXPECT_EQ(scene->calls.size(), calls);
 }
 
+// Going home while a task is still sliding in stops the task before its run comes (from the
+// transition's end or a widget's routine); the lesson's results are gone by then, so the late
+// run must not start the task.
+TEST_F(TaskScriptLifecycleTest, AStoppedScreenNeverRuns)
+{
+    ProbeTaskScript& probe = AddProbe(0.0f);
+    driver.Step(frame);
+    probe.StopTask();
+    const std::size_t calls = scene->calls.size();
+    probe.RunTaskSafe(true);
+    Run(0.5);
+    probe.RunTask(true);
+    EXPECT_EQ(probe.RunCount(), 0);
+    EXPECT_EQ(scene->calls.size(), calls);
+}
+
 TEST_F(TaskScriptLifecycleTest, TheForwardCountdownRaisesOpenedButNeverLowersDone)
 {
     ProbeTaskScript& probe = AddProbe(0.0f);
