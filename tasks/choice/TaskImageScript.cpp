@@ -16,6 +16,7 @@
 #include "tasks/toolkit/TaskUtils.h"
 #include "tasks/toolkit/ToolkitSprites.h"
 #include "tasks/toolkit/ToolkitTemplates.h"
+#include "ui/drawing/SlicedSizing.h"
 #include "ui/widgets/InputS.h"
 
 #include "engine/core/Camera.h"
@@ -79,14 +80,16 @@ void TaskImageScript::CreateScreen()
         {
             const engine::Vec3 at = bubble->LocalPosition();
             bubble->SetLocalPosition({at.x, at.y - rectHeaderArea.height / 2.0f, at.z});
-            // The title stands on a white band inside the strip, a thin rim of the strip round
-            // it, as every task's title does: on the strip's translucent grey alone it read as a
-            // dull pill. The band is the bubble's, just behind its words.
-            const float rim = p / 3.0f;
+            // The title stands on a white plate that covers the strip, with the small round
+            // corners of every task's title plate: on the strip's translucent grey, or on a
+            // band inside it with the strip's rim showing round its round ends, it read as a
+            // thin outlined pill beside the other tasks' titles. The plate is the bubble's,
+            // just behind its words.
             engine::Object& band = GetWorld().CreateObject("titleBand", bubble);
-            ToolkitSprites::AddFace(band, "ButtonIconCollection", "circleR40",
-                                    {rectHeaderArea.width - 2.0f * rim, rectHeaderArea.height - 2.0f * rim},
-                                    {1.0f, 1.0f, 1.0f, 0.92f});
+            const engine::Vec2 size{rectHeaderArea.width, rectHeaderArea.height};
+            engine::SlicedSprite& face = ToolkitSprites::AddFace(band, "ButtonIconCollection", "circleR40",
+                                                                 size, {1.0f, 1.0f, 1.0f, 0.92f});
+            if (face.border.y > 0.0f) SlicedSizing::SetSize(face, size, titleCorner / face.border.y);
             band.SetLocalPosition({0.0f, 0.0f, 0.5f});
         }
     }

@@ -80,6 +80,8 @@ public:
     // Height of the picture's centre: the figures stand on the picture around it.
     float pictureCentreY = 0.0f;
     static constexpr float viewSeconds = 15.0f;
+    // Radius of the title plate's corners (scene units), that of every task's title plate.
+    static constexpr float titleCorner = 16.0f;
 
 private:
     void CreateScreen();

@@ -13,6 +13,7 @@
 #include "engine/core/Object.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SlicedSprite.h"
+#include "engine/render/Sprite.h"
 #include "engine/physics/PolygonCollider2D.h"
 #include "engine/render/ParticleEmitter.h"
 #include "engine/skeleton/BoundingBoxFollower.h"
@@ -89,6 +90,19 @@ TEST_F(TaskImageTest, TheTitleSitsInsideItsHeaderStrip)
     const float height = screen.rectHeaderArea.height;
     ASSERT_GT(height, 0.0f);
     EXPECT_NEAR(bubble->Position().y, top - height / 2.0f, 0.5f);
+
+    // Its plate covers the whole strip with the small corners of the other titles' plates: a
+    // smaller band with round ends left the strip's grey rim round a thin pill.
+    const engine::Object* band = bubble->FindChild("titleBand");
+    ASSERT_NE(band, nullptr);
+    const auto* plate = band->GetComponent<engine::SlicedSprite>();
+    ASSERT_NE(plate, nullptr);
+    EXPECT_NEAR(plate->Size().x, screen.rectHeaderArea.width, 0.5f);
+    EXPECT_NEAR(plate->Size().y, height, 0.5f);
+    ASSERT_NE(plate->GetSprite(), nullptr);
+    const float corner =
+        plate->border.y * plate->GetSprite()->Size().y / plate->GetSprite()->PixelsPerUnit() * plate->scale.y;
+    EXPECT_NEAR(corner, TaskImageScript::titleCorner, 0.5f);
 }
 
 // A picture as wide as the screen when that fits between the title strip and the navigation bar,
