@@ -6,6 +6,8 @@
 #include "tasks/choice/ChoiceTemplates.h"
 #include "tasks/framework/TaskAreasLayout.h"
 #include "tasks/framework/HandHelper.h"
+#include "tasks/toolkit/ToolkitSprites.h"
+#include "ui/drawing/SlicedSizing.h"
 #include "ui/widgets/BubbleUI_Script.h"
 #include "ui/widgets/ClickSounds.h"
 #include "ui/text/IPelText.h"
@@ -99,6 +101,23 @@ void TaskChooseAnswersDefaultScript::SetItemsToAreas(
     TaskUtils::CreateImageTextPlholder(answerObjects, textures, texts, &areasColors, {1.0f, 1.0f, 1.0f, 1.0f},
                                        PelluviaController::padding, nullptr, isBgTextures, false, true, false,
                                        TaskChooseAnswers::ItemType::Rect, false, false);
+    // On a lesson's pale background the white plates had no edge to read by.
+    for (engine::Object* item : answerObjects)
+        if (item) AddPlateRim(*item);
+}
+
+void TaskChooseAnswersDefaultScript::AddPlateRim(engine::Object& item)
+{
+    const auto* plate = item.GetComponent<engine::SlicedSprite>();
+    if (!plate || !plate->GetSprite() || item.FindChild("plateRim")) return;
+    const engine::Vec2 size = plate->Size() + engine::Vec2(2.0f * rimWidth);
+    engine::Object& rim = item.GetWorld().CreateObject("plateRim", &item);
+    engine::SlicedSprite& face = ToolkitSprites::AddFace(rim, ChoiceTemplates::plateCollection,
+                                                         plate->GetSprite()->name, size, rimColor);
+    face.anchor = plate->anchor;
+    // The rim's corners round those of the plate, a rim's width out.
+    SlicedSizing::SetSizeWithCorner(face, size, SlicedSizing::Corner(*plate) + rimWidth);
+    rim.SetLocalPosition({0.0f, 0.0f, 0.5f});
 }
 
 void TaskChooseAnswersDefaultScript::ClickDownItemEffect(int idx, bool isSelect, bool isLoad)

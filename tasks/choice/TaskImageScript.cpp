@@ -89,7 +89,7 @@ void TaskImageScript::CreateScreen()
             const engine::Vec2 size{rectHeaderArea.width, rectHeaderArea.height};
             engine::SlicedSprite& face = ToolkitSprites::AddFace(band, "ButtonIconCollection", "circleR40",
                                                                  size, {1.0f, 1.0f, 1.0f, 0.92f});
-            if (face.border.y > 0.0f) SlicedSizing::SetSize(face, size, titleCorner / face.border.y);
+            SlicedSizing::SetSizeWithCorner(face, size, titleCorner);
             band.SetLocalPosition({0.0f, 0.0f, 0.5f});
         }
     }

@@ -16,4 +16,15 @@ void SlicedSizing::SetSize(engine::SlicedSprite& sprite, engine::Vec2 size, floa
     sprite.dimensions = size * ppu / scale;
 }
 
+void SlicedSizing::SetSizeWithCorner(engine::SlicedSprite& sprite, engine::Vec2 size, float corner)
+{
+    if (sprite.border.w > 0.0f) SetSize(sprite, size, corner / sprite.border.w);
+}
+
+float SlicedSizing::Corner(const engine::SlicedSprite& sprite)
+{
+    const auto& picture = sprite.GetSprite();
+    return picture ? sprite.border.w * picture->Size().y * sprite.scale.y : 0.0f;
+}
+
 } // namespace pelluvia

@@ -5,6 +5,7 @@
 #include "content/tasks/TaskChooseAnswers.h"
 #include "tests/tasks/framework/FrameworkFixture.h"
 #include "settings/Settings.h"
+#include "ui/drawing/SlicedSizing.h"
 #include "ui/text/IPelText.h"
 #include "ui/widgets/InputS.h"
 #include "ui/widgets/ItemAnim.h"
@@ -173,6 +174,31 @@ TEST_F(TaskChooseAnswersDefaultTest, APlateIsVisibleUnchosenAndRimmedWhenChosen)
     EXPECT_GT(other->GetColor().a, 0.5f) << "an unchosen plate is not see-through";
     EXPECT_GT(other->GetColor().r, 0.9f);
     EXPECT_FALSE(captured.Mentions("not found")) << "every plate look is in the plates' sprite set";
+}
+
+// On a pale lesson background a white plate had no edge: every plate stands on a darker rim a
+// rim's width larger all round, behind it, with corners round its own, chosen or not.
+TEST_F(TaskChooseAnswersDefaultTest, EveryPlateStandsOnARimJustLargerThanIt)
+{
+    TaskChooseAnswersDefaultScript& screen = Start();
+    ASSERT_EQ(screen.answerObjects.size(), 2u);
+    Tap(*screen.answerObjects[0]);
+    for (const engine::Object* item : screen.answerObjects)
+    {
+        SCOPED_TRACE(item->Name());
+        const auto* plate = item->GetComponent<engine::SlicedSprite>();
+        const engine::Object* rimObject = item->FindChild("plateRim");
+        ASSERT_NE(plate, nullptr);
+        ASSERT_NE(rimObject, nullptr);
+        const auto* rim = rimObject->GetComponent<engine::SlicedSprite>();
+        ASSERT_NE(rim, nullptr);
+        const float w = TaskChooseAnswersDefaultScript::rimWidth;
+        EXPECT_NEAR(rim->Size().x, plate->Size().x + 2.0f * w, 0.5f);
+        EXPECT_NEAR(rim->Size().y, plate->Size().y + 2.0f * w, 0.5f);
+        EXPECT_NEAR(SlicedSizing::Corner(*rim), SlicedSizing::Corner(*plate) + w, 0.5f);
+        EXPECT_GT(rimObject->LocalPosition().z, 0.0f) << "behind the plate";
+        EXPECT_LT(ColorUtils::ToHsv(rim->GetColor()).z, 0.85f) << "darker than a white plate";
+    }
 }
 
 // The answer's own colours: with one, the chosen plate is it brightened (value up, hue on by

@@ -6,6 +6,7 @@
 #include "tasks/toolkit/SpineLoader.h"
 #include "tasks/toolkit/TaskUtils.h"
 #include "tests/support/LogCapture.h"
+#include "ui/drawing/SlicedSizing.h"
 #include "tests/support/SourceDir.h"
 #include "tests/tasks/choice/ChoiceViewFixture.h"
 #include "tests/support/app/TestScreen.h"
@@ -13,7 +14,6 @@
 #include "engine/core/Object.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SlicedSprite.h"
-#include "engine/render/Sprite.h"
 #include "engine/physics/PolygonCollider2D.h"
 #include "engine/render/ParticleEmitter.h"
 #include "engine/skeleton/BoundingBoxFollower.h"
@@ -99,10 +99,7 @@ TEST_F(TaskImageTest, TheTitleSitsInsideItsHeaderStrip)
     ASSERT_NE(plate, nullptr);
     EXPECT_NEAR(plate->Size().x, screen.rectHeaderArea.width, 0.5f);
     EXPECT_NEAR(plate->Size().y, height, 0.5f);
-    ASSERT_NE(plate->GetSprite(), nullptr);
-    const float corner =
-        plate->border.y * plate->GetSprite()->Size().y / plate->GetSprite()->PixelsPerUnit() * plate->scale.y;
-    EXPECT_NEAR(corner, TaskImageScript::titleCorner, 0.5f);
+    EXPECT_NEAR(SlicedSizing::Corner(*plate), TaskImageScript::titleCorner, 0.5f);
 }
 
 // A picture as wide as the screen when that fits between the title strip and the navigation bar,
