@@ -60,6 +60,8 @@ protected:
     float FlowReadableFontSize() const override { return joiningFontSize; }
     // The answers' own scale makes them large on a tall window: the verse keeps the wide size.
     float FlowFontSize(engine::Vec2) const override { return wideFontSize; }
+    // The answers' large outlined letters stand on the lesson's picture itself.
+    bool PlateUnderClearPanel() const override { return false; }
 
 private:
     void ShowLetter(int piece);

@@ -469,7 +469,10 @@ bool TaskMarkWordsScript::CreateVerseTextMeshAndMark(const Task::Area* area)
     verse->SetLocalPosition({0.0f, textY - (top + bottom) / 2.0f, -1.0f});
     if (engine::Object* panel =
             TaskUtils::CreatePanel(scrollContent, {0.0f, panelY, 0.0f}, {w * 0.95f, panelHeight}))
-        if (auto* sprite = panel->GetComponent<PelSprite>()) sprite->SetColor(verseTextBackgrounColor);
+        if (auto* sprite = panel->GetComponent<PelSprite>())
+            sprite->SetColor(verseTextBackgrounColor.a <= 0.0f && PlateUnderClearPanel()
+                                 ? plateColor
+                                 : verseTextBackgrounColor);
 
     if (!SplitLetters())
     {

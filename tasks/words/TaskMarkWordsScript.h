@@ -6,6 +6,7 @@
 
 #include "engine/core/Handle.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -32,11 +33,17 @@ class WheelAiming;
 class TaskMarkWordsScript : public WordsTaskScript
 {
 public:
-    // The verse's first font size (text size units) in a room wider than tall and in a taller
-    // one, and the reference's share of the verse's size (never under 30 units).
+    // The verse's first font size (text size units) is roomFontShare of its room's height,
+    // from wideFontSize up to largestFontSize: a short verse grows to fill its room instead of
+    // standing as one small line in the middle of an empty screen. The reference takes
+    // linkShare of the verse's size (never under 30 units).
     static constexpr float wideFontSize = 40.0f;
-    static constexpr float tallFontSize = 60.0f;
+    static constexpr float largestFontSize = 72.0f;
+    static constexpr float roomFontShare = 0.15f;
     static constexpr float linkShare = 0.7f;
+    // The plate under a verse whose task gives its panel no colour: the lesson's picture stays
+    // faintly seen, and the verse and the draw menu below it read as one group.
+    static constexpr engine::Color plateColor{1.0f, 1.0f, 1.0f, 0.55f};
 
     struct Piece
     {
@@ -144,12 +151,10 @@ protected:
     // The font size (text size units) under which the verse's flow takes its large items down
     // before it shrinks the text further.
     virtual float FlowReadableFontSize() const { return WordFlow::readableFontSize; }
-    // The verse's first font size in a room of `room` units; the flow shrinks it to fit. A tall
-    // room starts it larger: at the wide room's size it stood as a small block in the middle of
-    // an empty screen.
+    // The verse's first font size in a room of `room` units; the flow shrinks it to fit.
     virtual float FlowFontSize(engine::Vec2 room) const
     {
-        return room.y > room.x ? tallFontSize : wideFontSize;
+        return std::clamp(room.y * roomFontShare, wideFontSize, largestFontSize);
     }
     // The verse's panel, text, marks, reference and scroll view in "work"; false when the verse
     // cannot be laid out.
@@ -163,6 +168,8 @@ protected:
     virtual void VerseLinkFormat(float fontSize, float panelHeight, float textBottom);
     // Whether the verse scrolls: in this view only an area marked scrollable.
     virtual bool Scrolls(bool scrollable, float panelHeight, float viewHeight) const;
+    // Whether a panel the task gives no colour (or a see-through one) takes plateColor.
+    virtual bool PlateUnderClearPanel() const { return true; }
     // Whether the panel hangs from the area's top rather than being centred in it.
     virtual bool PanelFromTop(bool fixedFont) const { return fixedFont; }
     // The look of one ink mark (see WhiteBackground); the colour is the highlight colour, the

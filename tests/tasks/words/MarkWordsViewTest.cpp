@@ -253,17 +253,17 @@ TEST_F(MarkWordsViewTest, TheReferenceStandsBelowTheVerseInEitherView)
     EXPECT_EQ(plain.VerseLink(), nullptr) << "no reference, no line";
 }
 
-// On a tall window the verse and its reference stand larger than on a wide one, where the
-// verse keeps its wide size; the reference stays below the verse.
-TEST_F(MarkWordsViewTest, OnATallWindowTheVerseAndItsReferenceStandLarger)
+// On a tall and on a wide window a verse of two lines grows to its room instead of standing as
+// a small block in an empty screen, and its reference grows with it and stays below it.
+TEST_F(MarkWordsViewTest, TheVerseAndItsReferenceGrowToTheirRoom)
 {
     const struct Case
     {
         const char* what;
         float width, height;
         float verseAtLeast, verseAtMost;
-    } cases[] = {{"tall", 720.0f, 1280.0f, 50.0f, TaskMarkWordsScript::tallFontSize},
-                 {"wide", 1280.0f, 720.0f, 28.0f, TaskMarkWordsScript::wideFontSize}};
+    } cases[] = {{"tall", 720.0f, 1280.0f, 56.0f, TaskMarkWordsScript::largestFontSize},
+                 {"wide", 1280.0f, 720.0f, 56.0f, TaskMarkWordsScript::largestFontSize}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
