@@ -146,8 +146,10 @@ void CrosswordLetters::Build(engine::Object& area, engine::Vec2 areaSize, const 
         label->FontSize(80.0f, 5.0f);
         label->SetColor(colors.letter);
         label->SetText(std::to_string(number.number));
+        label->SetSideAlignment(second ? IPelText::alignMiddleRight : IPelText::alignMiddleLeft);
+        const float side = second ? 1.0f : -1.0f;
         label->Object().SetLocalPosition(
-            {(second ? 1.0f : -1.0f) * tile * numberOffset, tile * numberOffset, -2.0f});
+            {side * tile * (0.5f - numberInset - numberShare / 2.0f), tile * numberOffset, -2.0f});
         RimNumbers(*letter, colors.letter, colors.tile);
     }
 }

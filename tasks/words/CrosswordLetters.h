@@ -39,10 +39,13 @@ public:
     // colour's channels its deep shade keeps (a dark cell's rim is a light shade instead).
     static constexpr float rimShare = 0.05f;
     static constexpr float rimKeep = 0.45f;
-    // A word's number: its text box as a share of the tile, and its centre's distance from the
-    // tile's centre along x and y, as a share of the tile.
+    // A word's number: its text box as a share of the tile, its centre's distance from the
+    // tile's centre along y, and how far its digits keep from the tile's side, as a share of the
+    // tile. The digits lean out to their corner (the across number to the left side, the down
+    // number to the right), so that two numbers of one tile read as two, not as one "21".
     static constexpr float numberShare = 0.44f;
     static constexpr float numberOffset = 0.28f;
+    static constexpr float numberInset = 0.06f;
     // A tile's letter, under the number its tile may carry: its font size as a share of the
     // tile, and how far below the tile's centre it stands, as a share of the tile.
     static constexpr float numberedLetterShare = 0.48f;

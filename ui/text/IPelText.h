@@ -55,6 +55,7 @@ public:
     static constexpr int alignUpperCenter = 1;
     static constexpr int alignMiddleLeft = 3;
     static constexpr int alignMiddleCenter = 4;
+    static constexpr int alignMiddleRight = 5;
     static constexpr int alignLowerCenter = 7;
     static constexpr int alignLowerRight = 8;
     virtual int Alignment() const = 0;

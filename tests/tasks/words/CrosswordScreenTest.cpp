@@ -364,6 +364,57 @@ TEST_F(CrosswordScreenTest, ATilesLetterKeepsClearOfItsNumbers)
     Leave(screen);
 }
 
+// Where an across word (2, SUN) and a down word (1, SEAS) begin in one tile, its two numbers
+// stand out in its two upper corners, the across one on the left, with a clear gap between
+// them, so that they read as two numbers and not as one "21".
+TEST_F(CrosswordScreenTest, TwoNumbersOfOneTileStandApartInItsUpperCorners)
+{
+    OpenWordTask(2);
+    auto* model = dynamic_cast<TaskCrossword*>(task);
+    ASSERT_NE(model, nullptr);
+    const auto word = [](int id, int number, std::u16string text, float col, float row)
+    {
+        CwData data;
+        data.id = id;
+        data.number = number;
+        data.word = std::move(text);
+        data.iCol = col;
+        data.iRow = row;
+        return data;
+    };
+    model->hcwData = {word(11, 2, u"SUN", 1, 1)};
+    model->vcwData = {word(13, 1, u"SEAS", 1, 1)};
+    TaskCrosswordScript& screen = Start<TaskCrosswordScript>();
+    engine::Object* letter = screen.LetterObj(0);
+    ASSERT_NE(letter, nullptr);
+    const auto* tile = letter->GetComponent<PelSprite>();
+    ASSERT_NE(tile, nullptr);
+    const float side = tile->Size().x * letter->LossyScale().x;
+    const float centre = letter->Position().x;
+    std::vector<std::pair<std::string, engine::Vec4>> numbers;
+    for (const auto& child : letter->Children())
+        if (child->Name() == "numLetterMesh")
+        {
+            IPelText& label = *child->GetComponent<IPelText>();
+            const TextBox box = label.GetPhraseBoundsFromVertex(0, static_cast<int>(label.Text().size()) - 1);
+            const engine::Vec3 low = child->TransformPoint(box.center - box.size / 2.0f);
+            const engine::Vec3 high = child->TransformPoint(box.center + box.size / 2.0f);
+            numbers.emplace_back(engine::Utf::ToUtf8(label.Text()),
+                                 engine::Vec4{std::min(low.x, high.x), std::min(low.y, high.y),
+                                              std::max(low.x, high.x), std::max(low.y, high.y)});
+        }
+    ASSERT_EQ(numbers.size(), 2u);
+    std::sort(numbers.begin(), numbers.end(),
+              [](const auto& a, const auto& b) { return a.second.x < b.second.x; });
+    EXPECT_EQ(numbers[0].first, "2") << "the across number on the left";
+    EXPECT_EQ(numbers[1].first, "1") << "the down number on the right";
+    const engine::Vec4 left = numbers[0].second, right = numbers[1].second;
+    EXPECT_GE(right.x - left.z, 0.5f * side) << "gap " << right.x - left.z << " on a tile of " << side;
+    EXPECT_GE(left.x, centre - side / 2.0f) << "inside the tile";
+    EXPECT_LE(right.z, centre + side / 2.0f) << "inside the tile";
+    Leave(screen);
+}
+
 // In a wide and in a tall window the grid stands large in the middle of the room between the
 // title and the navigation bar while the keyboard waits, its tiles as large as that room allows
 // up to a finger-sized cap; once a word is selected it still shows whole in the work area above
