@@ -28,6 +28,7 @@
 #include "player/DisplayLessonScreen.h"
 #include "player/LessonNavigation.h"
 #include "player/LessonScene.h"
+#include "scores/AchievementsHandler.h"
 #include "scores/ScorePanel.h"
 #include "settings/Localization.h"
 #include "settings/Settings.h"
@@ -1479,8 +1480,17 @@ void AutoTestRun::SaveSeenShot(std::size_t recordIndex, const engine::Texture& f
 
 bool AutoTestRun::SeenShotFinal(const TaskRecord& record)
 {
+    if (AchievementPopupPassing()) return false;
     // Once a shot is kept, only the bar away replaces it: not the bar held down at the reward.
     return record.seenShotProvisional ? !ScorePanel::TopBarDown() : !ScorePanel::TopBarPassing();
+}
+
+bool AutoTestRun::AchievementPopupPassing()
+{
+    const AchievementsHandler* handler = PelluviaController::achievementHandler.Get();
+    // The movie mode holds the queue: nothing passes then.
+    return handler &&
+           (handler->PopupIsShown() || (handler->QueuedPopups() > 0 && !PelluviaController::IsMovieMode));
 }
 
 engine::Routine AutoTestRun::SeenShotIe(std::size_t recordIndex)

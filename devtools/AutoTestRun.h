@@ -258,11 +258,14 @@ public:
     // Checks the frame just drawn for the record: after the end of the frame.
     void CheckScreen(std::size_t recordIndex);
     // Saves the record's unmarked look-over shot once, when the run asks for them. What a child
-    // sees most of the time is the screen at rest: a shot that caught the top bar passing over
-    // it after a new score is kept only until a look finds the bar away.
+    // sees most of the time is the screen at rest: a shot that caught the top bar or an
+    // achievement popup passing over it is kept only until a look finds them away (the popup
+    // leaves within its few seconds; a task left before keeps the shot it has).
     void SaveSeenShot(std::size_t recordIndex, const engine::Texture& frame);
     // The look-over shot taken now would be the record's last.
     static bool SeenShotFinal(const TaskRecord& record);
+    // An achievement popup is on screen or waits for its turn to slide in.
+    static bool AchievementPopupPassing();
     std::filesystem::path SeenShotFile(const TaskRecord& record) const;
     // The frame as drawn, or null without pixels to read (no OpenGL context). The frame it is
     // read in is left out of the frame-time log.

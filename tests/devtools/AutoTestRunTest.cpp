@@ -4,6 +4,8 @@
 #include "content/TaskResult.h"
 #include "content/TaskWebViewBehaviour.h"
 #include "content/tasks/TaskError.h"
+#include "app/PelluviaController.h"
+#include "scores/AchievementsHandler.h"
 #include "scores/ScorePanel.h"
 #include "engine/text/Utf.h"
 #include "settings/Settings.h"
@@ -207,6 +209,41 @@ TEST_F(AutoTestRunTest, TheLookOverShotWaitsForThePassingTopBar)
         record.seenShotProvisional = true;
         EXPECT_EQ(AutoTestRun::SeenShotFinal(record), c.finalAfterAPassingOne);
     }
+}
+
+// An achievement popup passes over the task's title for a few seconds: a shot taken while it
+// waits for its turn or shows is not the last, one taken once it has left is, within the
+// popup's own time.
+TEST_F(AutoTestRunTest, TheLookOverShotWaitsForTheAchievementPopupToLeave)
+{
+    ::test::FrameDriver driver;
+    PelluviaController::ScreenWidth = 1280.0f;
+    PelluviaController::ScreenHeight = 720.0f;
+    AchievementsHandler& handler =
+        driver.world.CreateObject("Achievements").AddComponent<AchievementsHandler>();
+    PelluviaController::achievementHandler = &handler;
+    AutoTestRun::TaskRecord record = Played(101, 3);
+    EXPECT_TRUE(AutoTestRun::SeenShotFinal(record)) << "no popup";
+
+    handler.UnlockAchievement(AchievementsIds::PieceOfCake, false);
+    EXPECT_FALSE(AutoTestRun::SeenShotFinal(record)) << "waiting for its turn";
+    driver.Step(0.05);
+    ASSERT_NE(handler.Popup(), nullptr);
+    record.seenShotProvisional = true;
+    double waited = 0.0;
+    while (!AutoTestRun::SeenShotFinal(record) && waited < 10.0)
+    {
+        EXPECT_NE(handler.Popup(), nullptr) << "not final with the popup gone, after " << waited << " s";
+        driver.Step(0.05);
+        waited += 0.05;
+    }
+    EXPECT_EQ(handler.Popup(), nullptr);
+    EXPECT_LT(waited, AchievementsHandler::popupShownigTime + 1.0) << "the popup's own time";
+
+    PelluviaController::IsMovieMode = true;
+    handler.UnlockAchievement(AchievementsIds::Rookie, false);
+    driver.Step(0.05);
+    EXPECT_TRUE(AutoTestRun::SeenShotFinal(record)) << "the movie mode holds the popup back";
 }
 
 TEST_F(AutoTestRunTest, ParsesTheExpectedErrorTasks)
