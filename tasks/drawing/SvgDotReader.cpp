@@ -122,7 +122,8 @@ const xmlNode* FirstWithId(const xmlNode* node)
     return nullptr;
 }
 
-// Numbers of a path or points text, read one at a time.
+// Numbers of a path or points text, read one at a time. It keeps its own copy of the text, so
+// it may be made from an attribute's temporary string.
 class Numbers
 {
 public:
@@ -164,7 +165,7 @@ public:
     }
 
 private:
-    std::string_view text;
+    std::string text;
     std::size_t at = 0;
 };
 
