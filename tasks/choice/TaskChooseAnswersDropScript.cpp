@@ -311,12 +311,15 @@ void TaskChooseAnswersDropScript::BuildLabel(std::size_t i, const std::shared_pt
         if (PelSprite* icon = PelSprite::CreateSpriteFromTexture("Icon", &label, iconSize, texture))
             icon->GetObject().SetLocalPosition(iconAt);
     }
-    // A word in the theme's colour with no plate colour of its own lies on a white card round
-    // its word and picture: bare words over the lesson's pale scene read as faint writing, not
-    // as something to pick up. A lesson's own text colour keeps its words as it styled them.
-    if (text && !hasOwnPlate && !namedColor)
+    // A word with no plate colour of its own lies on a white card round its word and picture:
+    // bare words over the lesson's scene, busy with its hills and houses, read as faint
+    // writing, not as something to pick up. A lesson's own light text colour, meant for a dark
+    // scene, keeps its words bare, as it styled them.
+    static constexpr engine::Color cardColor{1.0f, 1.0f, 1.0f, 0.92f};
+    if (text && !hasOwnPlate &&
+        ColorUtils::ContrastRatio(text->Color(), {cardColor.r, cardColor.g, cardColor.b, 1.0f}) >= 4.5f)
         if (engine::Object* card = TaskUtils::CreateSpriteQuadRounded(
-                TaskUtils::CreateTexture2x2({1.0f, 1.0f, 1.0f, 0.92f}),
+                TaskUtils::CreateTexture2x2(cardColor),
                 {trigger.size.x * 1.05f + p, trigger.size.y * 1.05f + p}, nullptr, {}, 0.35f))
         {
             card->SetName("card");

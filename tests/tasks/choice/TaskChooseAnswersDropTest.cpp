@@ -150,20 +150,30 @@ TEST_F(TaskChooseAnswersDropTest, LabelsCarryTheirAnswersAndTheTargetCatchesThem
     EXPECT_FLOAT_EQ(screen.imagePlaceholder->LocalPosition().x, 1280.0f * 0.25f) << "landscape target";
 }
 
-// The words fall over the lesson's pale scene: without a colour of the lesson's they lie on a
-// white card round the word and read on it, and a colour the lesson names is kept, card-less.
-TEST_F(TaskChooseAnswersDropTest, TheFallingWordsReadOnThePaleScene)
+// The words fall over the lesson's busy scene: in the theme's colour or in a dark colour the
+// lesson names they lie on a white card round the word and read on it; a light colour the
+// lesson names, meant for a dark scene, is kept bare. The word keeps the lesson's colour.
+TEST_F(TaskChooseAnswersDropTest, TheFallingWordsReadOnTheScene)
 {
-    const engine::Color paleSky{0.91f, 0.95f, 0.95f, 1.0f};
-    const engine::Color brown = ColorUtils::GetColorFromRGBAstr("74,52,28,255");
-    for (const bool named : {false, true})
+    struct Case
     {
-        SCOPED_TRACE(named);
+        const char* what;
+        const char* colour; // the work area's "items_font_color", or none
+        bool card;
+    };
+    const Case cases[] = {
+        {"the theme's colour", nullptr, true},
+        {"a dark colour of the lesson's", "74,52,28,255", true},
+        {"a light colour of the lesson's", "250,250,240,255", false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
         std::string json = DropJson({});
-        if (named)
-            json.replace(
-                json.find(R"("answers": [)"), 0,
-                R"("areas": [{"name": "work", "height": 62, "items_font_color": "74,52,28,255"}], )");
+        if (c.colour)
+            json.replace(json.find(R"("answers": [)"), 0,
+                         std::string(R"("areas": [{"name": "work", "height": 62, "items_font_color": ")") +
+                             c.colour + R"("}], )");
         UseTask(json);
         TaskChooseAnswersDropScript& screen = Start<TaskChooseAnswersDropScript>();
         Run(0.5);
@@ -171,11 +181,13 @@ TEST_F(TaskChooseAnswersDropTest, TheFallingWordsReadOnThePaleScene)
         ASSERT_FALSE(shown.empty());
         IPelText* word = shown.front()->GetObject().GetComponentInChildren<IPelText>();
         ASSERT_NE(word, nullptr);
-        EXPECT_GE(ColorUtils::ContrastRatio(word->Color(), paleSky), 4.5f);
-        const engine::Object* card = shown.front()->GetObject().FindChild("card");
-        if (named)
+        if (c.colour)
         {
-            EXPECT_TRUE(word->Color() == brown);
+            EXPECT_TRUE(word->Color() == ColorUtils::GetColorFromRGBAstr(c.colour));
+        }
+        const engine::Object* card = shown.front()->GetObject().FindChild("card");
+        if (!c.card)
+        {
             EXPECT_EQ(card, nullptr);
         }
         else
