@@ -775,12 +775,12 @@ def mood():
 
 def meadow():
     """The sample image task's figure: the sheep drawn for a picture 2048 pixels high (the
-    image task's scale), three times as big and standing on the ground under the elephant's
+    image task's scale), four and a half times as big and standing on the ground under the elephant's
     belly, between its front and hind legs, clear of them when it jumps. The image task places
     it by its root, so it has no "canvas" box to take the taps of the elephant's areas."""
     rig = sheep(canvas=False)
     rig.name = "meadow"
-    rig.bones[0].update({"x": 320, "y": -980, "scaleX": 3, "scaleY": 3})
+    rig.bones[0].update({"x": 320, "y": -980, "scaleX": 4.6, "scaleY": 4.6})
     return rig
 
 
