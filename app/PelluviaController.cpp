@@ -75,6 +75,26 @@ float PelluviaController::NaviBarTopYPos()
     return NaviBarHeight() - ScreenHeight * 0.5f;
 }
 
+float PelluviaController::NaviBarWidth()
+{
+    return landscape ? ScreenWidth * 0.9f : ScreenWidth;
+}
+
+float PelluviaController::NaviBarButtonSide()
+{
+    return NaviBarHeight() * 0.8f;
+}
+
+float PelluviaController::NaviBarButtonGap()
+{
+    return (NaviBarHeight() + unsafeAreaBotHeight - NaviBarButtonSide()) / 2.0f;
+}
+
+float PelluviaController::NaviBarButtonEdgeMargin()
+{
+    return (ScreenWidth - NaviBarWidth()) / 2.0f + NaviBarButtonGap();
+}
+
 float PelluviaController::GetPadding()
 {
     return padding;

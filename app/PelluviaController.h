@@ -225,6 +225,14 @@ public:
     static float GetNaviBarHeight();
     // y of the navigation bar's top edge.
     static float NaviBarTopYPos();
+    // The new navigation's bottom bar, scene units: 90 % of a landscape screen's width, a portrait
+    // one's whole width; its round buttons' side (0.8 of the bar's height); the gap the bar
+    // leaves between its edges and its outermost buttons; and the distance from the window's
+    // side edges to those buttons' outer edges, which other edge buttons keep too.
+    static float NaviBarWidth();
+    static float NaviBarButtonSide();
+    static float NaviBarButtonGap();
+    static float NaviBarButtonEdgeMargin();
     static float GetPadding();
 
     // ---- group 3: depths of the overlay layers (z): Depths, and the edition border's ----

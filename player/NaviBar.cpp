@@ -132,11 +132,10 @@ void NaviBar::InitObjs()
     if (!slide) return;
     const bool wasShown = slide->State() == DraggingHandler::StateOfShow::Shown;
     const float H = PelluviaController::ScreenHeight;
-    const float W = PelluviaController::ScreenWidth;
     const float h = PelluviaController::NaviBarHeight();
     const float p = PelluviaController::padding;
     const float z = PelluviaController::naviBarPosZ;
-    size = {PelluviaController::landscape ? W * 0.9f : W, h + PelluviaController::unsafeAreaBotHeight};
+    size = {PelluviaController::NaviBarWidth(), h + PelluviaController::unsafeAreaBotHeight};
     fwdButtonDefPos = engine::Vec3(0.0f);
     const engine::Color color =
         AppConfig::naviBarTransparent ? engine::Color(1.0f, 1.0f, 1.0f, 0.0f) : engine::Color(1.0f);
@@ -161,7 +160,7 @@ void NaviBar::InitObjs()
     slide->SetAnimProp(barSlideDuration, engine::Ease::OutQuart);
     slide->SubscribeOnChangeStatePanelEvent(*this, [](DraggingHandler::StateOfShow) {});
 
-    buttonSize = {h * 0.8f, h * 0.8f};
+    buttonSize = {PelluviaController::NaviBarButtonSide(), PelluviaController::NaviBarButtonSide()};
     if (!Button(0) && panelSpr.Get())
     {
         for (int i = 0; i < 5; ++i)
@@ -218,7 +217,7 @@ void NaviBar::InitObjs()
 void NaviBar::FillButtonsPosArrayByDefValues()
 {
     const float p = PelluviaController::padding;
-    paddingB = (size.y - buttonSize.x) / 2.0f;
+    paddingB = PelluviaController::NaviBarButtonGap();
     btnStep = (size.x / 2.0f - paddingB - buttonSize.x / 2.0f) / 2.0f;
     const float y = -buttonSize.y / 2.0f - p * (PelluviaController::IsNewNavi ? 0.8f : 0.5f);
     for (int i = 0; i < 5; ++i)

@@ -319,7 +319,7 @@ void BibleHintPanel::CreateObj(engine::Object* parentTrf, float posY, float heig
     }
     Place();
     // Out of the panel's left edge at mid height, so that it peeks in at the screen's right edge.
-    if (icon) icon->GetObject().SetLocalPosition({-size.x / 2 - bibleIconShiftXpos * bibleIconSize, 0, -5});
+    if (icon) icon->GetObject().SetLocalPosition({BibleIconHiddenPos(), 0, -5});
     const float z = PelluviaController::biblePanelPosZ;
     const float k = std::clamp(1.0f - 1.5f * PelluviaController::safeAspect, 0.15f, 0.2f);
     // The panel waits beyond the right edge and slides in from there.
@@ -675,7 +675,7 @@ void BibleHintPanel::OnStateChanged(StateOfShow value)
         {
             // Back at once where it peeks in, so it rides out with the panel without crossing the text.
             tweens.Kill(icon->GetObject());
-            icon->GetObject().SetLocalPosition({-size.x / 2 - bibleIconShiftXpos * bibleIconSize, 0, -5});
+            icon->GetObject().SetLocalPosition({BibleIconHiddenPos(), 0, -5});
             icon->GetObject().SetActive(true);
         }
         pageFlip();
@@ -729,6 +729,11 @@ float BibleHintPanel::ShownIconX() const
     return std::max(-size.x / 2, 0.65f * bibleIconSize - PelluviaController::ScreenWidth / 2);
 }
 
+float BibleHintPanel::BibleIconHiddenPos() const
+{
+    return -size.x / 2 - PelluviaController::NaviBarButtonEdgeMargin() - bibleIconSize / 2;
+}
+
 engine::Vec3 BibleHintPanel::BibleIconPos() const
 {
     const PelSprite* icon = bibleIconSpr.Get();
@@ -739,8 +744,8 @@ engine::Rect BibleHintPanel::GetBibleIconLeftEdgePos() const
 {
     const float w = PelluviaController::ScreenWidth;
     const engine::Vec3 icon = BibleIconPos();
-    return engine::Rect{w / 2 - (0.5f + bibleIconShiftXpos) * bibleIconSize, icon.y, bibleIconSize,
-                        bibleIconSize};
+    return engine::Rect{w / 2 - PelluviaController::NaviBarButtonEdgeMargin() - bibleIconSize, icon.y,
+                        bibleIconSize, bibleIconSize};
 }
 
 void BibleHintPanel::SetPause(bool value)

@@ -92,9 +92,6 @@ public:
     static constexpr float titleHeight = 70.0f;
     // The least side of the panel's round buttons, scene units: a finger's tap.
     static constexpr float minButtonSide = 44.0f;
-    // How far the hidden panel's icon stands out of its left edge, in icon sizes: a little over
-    // half, so the whole round tab peeks in at the screen's right edge and none of it is cut.
-    static constexpr float bibleIconShiftXpos = 0.56f;
     static constexpr float pauseFadeDuration = 0.3f;
     static constexpr float fontSizeMulMin = 0.62f;
     static constexpr float fontSizeMulMax = 1.5f;
@@ -223,6 +220,10 @@ public:
     engine::Vec2 TextViewSize() const;
     // The Bible icon's x on the open panel (panel units; the panel stands at the screen's middle).
     float ShownIconX() const;
+    // The hidden panel's icon x, local to the panel: out of its left edge, so the whole round tab
+    // shows inside the screen's right edge, as far from it as the navigation bar's outermost
+    // buttons are.
+    float BibleIconHiddenPos() const;
     TextViewer* GetTextViewer() const { return textViewer.Get(); }
     ButtonS_UI* PlayButton() const { return playBtn.Get(); }
     ButtonS_UI* PrevButton() const { return prevBtn.Get(); }

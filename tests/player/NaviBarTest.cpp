@@ -384,6 +384,32 @@ TEST_F(NaviBarTest, TheBigBlueForwardStaysBigAfterARelayout)
     EXPECT_FLOAT_EQ(bar.Button(4)->GetObject().LocalPosition().x, bar.DefaultLocalPos(4).x);
 }
 
+// Buttons at the window's sides elsewhere (the Bible tab) keep the bar's margin: its outermost
+// buttons' outer edges stand NaviBarButtonEdgeMargin in from the window's edges, on a landscape
+// and a portrait screen.
+TEST_F(NaviBarTest, TheOutermostButtonsStandTheSharedEdgeMarginIn)
+{
+    const struct
+    {
+        const char* screen;
+        engine::Vec2 size;
+        bool landscape;
+    } cases[] = {{"landscape", {1280.0f, 720.0f}, true}, {"portrait", {720.0f, 1280.0f}, false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.screen);
+        ::test::TestScreen::UseMetrics(c.size);
+        PelluviaController::landscape = c.landscape;
+        NaviBar& bar = Ready(NaviMode::Task);
+        const float half = bar.ButtonSize().x / 2;
+        const float margin = PelluviaController::NaviBarButtonEdgeMargin();
+        EXPECT_NEAR(bar.Button(0)->GetObject().Position().x - half, margin - c.size.x / 2, 0.01f);
+        EXPECT_NEAR(bar.Button(4)->GetObject().Position().x + half, c.size.x / 2 - margin, 0.01f);
+        NaviBar::DestroyInstance();
+        driver.Steps(1, frame);
+    }
+}
+
 TEST_F(NaviBarTest, TheDefaultForwardLookWaitsForARunningTimer)
 {
     NaviBar& bar = Ready(NaviMode::Task);

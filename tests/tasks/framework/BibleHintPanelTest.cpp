@@ -1202,13 +1202,8 @@ TEST_F(BibleHintPanelTest, ShowingAndHidingSwitchTheContentAndMoveTheIcon)
     EXPECT_TRUE(panel.IsPaused());
     EXPECT_FALSE(body->ActiveSelf());
     EXPECT_FLOAT_EQ(panel.GetObject().LocalPosition().x, PelluviaController::ScreenWidth / 2 + w / 2);
-    const float shift = BibleHintPanel::bibleIconShiftXpos;
-    EXPECT_EQ(icon->LocalPosition(), engine::Vec3(-w / 2 - shift * s, 0, -5));
-    EXPECT_FLOAT_EQ(panel.GetBibleIconLeftEdgePos().x,
-                    PelluviaController::ScreenWidth / 2 - (0.5f + shift) * s);
-    // The tab is the child's way to the panel: all of it lies inside the window.
-    EXPECT_LE(panel.GetObject().LocalPosition().x + icon->LocalPosition().x + s / 2,
-              PelluviaController::ScreenWidth / 2);
+    const float margin = PelluviaController::NaviBarButtonEdgeMargin();
+    EXPECT_EQ(icon->LocalPosition(), engine::Vec3(-w / 2 - margin - s / 2, 0, -5));
 
     Open(panel);
     EXPECT_FALSE(panel.IsPaused());
@@ -1238,6 +1233,36 @@ TEST_F(BibleHintPanelTest, ShowingAndHidingSwitchTheContentAndMoveTheIcon)
     EXPECT_TRUE(panel.IsPaused());
 }
 
+// The tab is the child's way to the panel: all of it lies inside the window's right edge, as far
+// in from it as the navigation bar's outermost buttons, on a landscape and a portrait screen;
+// speech bubbles keep clear of where it stands.
+TEST_F(BibleHintPanelTest, TheTabStandsAsFarInFromTheEdgeAsTheBottomBarsButtons)
+{
+    const struct
+    {
+        const char* screen;
+        engine::Vec2 size;
+        bool landscape;
+    } cases[] = {{"landscape", {1280.0f, 720.0f}, true}, {"portrait", {720.0f, 1280.0f}, false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.screen);
+        ::test::TestScreen::UseMetrics(c.size);
+        PelluviaController::landscape = c.landscape;
+        BibleHintPanel& panel = Build(BibleHintPanel::None, "");
+        ShowVerse(panel);
+        const engine::Object* icon = panel.GetObject().FindChild("buttonBibleSpr");
+        ASSERT_NE(icon, nullptr);
+        const float s = 4.5f * PelluviaController::padding;
+        const float right = panel.GetObject().LocalPosition().x + icon->LocalPosition().x + s / 2;
+        const float margin = c.size.x / 2 - right;
+        EXPECT_NEAR(margin, PelluviaController::NaviBarButtonEdgeMargin(), 0.01f);
+        EXPECT_GE(margin, PelluviaController::padding / 2) << "not on the window's edge";
+        EXPECT_NEAR(panel.GetBibleIconLeftEdgePos().x, right - s, 0.01f);
+        BibleHintPanel::DestroyInstance();
+    }
+}
+
 // The open panel's top corner belongs to the title row and the text's top mask, so the tab is
 // gone from the moment the panel starts to slide in and is whole at its peeking place again as
 // soon as the panel starts to slide out, each time it opens.
@@ -1248,7 +1273,8 @@ TEST_F(BibleHintPanelTest, TheBibleTabIsWhollyGoneWhileThePanelIsOpen)
     engine::Object* icon = panel.GetObject().FindChild("buttonBibleSpr");
     ASSERT_NE(icon, nullptr);
     const float s = 4.5f * PelluviaController::padding;
-    const engine::Vec3 peeking{-panel.Size().x / 2 - BibleHintPanel::bibleIconShiftXpos * s, 0, -5};
+    const engine::Vec3 peeking{-panel.Size().x / 2 - PelluviaController::NaviBarButtonEdgeMargin() - s / 2, 0,
+                               -5};
     EXPECT_TRUE(icon->ActiveInHierarchy());
 
     for (int round = 1; round <= 2; ++round)
