@@ -1,4 +1,5 @@
 #include "tests/scores/ScoresFixture.h"
+#include "tests/support/app/TestScreen.h"
 
 #include "app/AppCamera.h"
 #include "app/AppConfig.h"
@@ -32,9 +33,7 @@ protected:
     void SetUp() override
     {
         ScoresTest::SetUp();
-        PelluviaController::ScreenWidth = 1280.0f;
-        PelluviaController::ScreenHeight = 720.0f;
-        PelluviaController::padding = 9.0f;
+        ::test::TestScreen::UseMetrics({1280.0f, 720.0f});
     }
 
     AchievementsHandler& Handler()
@@ -60,6 +59,32 @@ protected:
         title->GetObject().AddComponent<engine::Canvas>().overrideSorting = true;
         return title;
     }
+    // On the app's camera of a 1280x720 window, over a title stand-in: a popup unlocked and come to
+    // rest (null, failing the test, when it did not show).
+    const engine::Object* RestingPopupOverTitle()
+    {
+        AppCamera::Create(driver.world, 1280, 720);
+        renderer = &driver.world.GetOrAddSystem<engine::Renderer>();
+        title = TitleStandIn();
+        EXPECT_NE(title, nullptr);
+        AchievementsHandler& handler = Handler();
+        handler.UnlockAchievement(Ids::ShareApp, false);
+        StepSeconds(1.0);
+        EXPECT_TRUE(handler.PopupIsShown());
+        EXPECT_NE(handler.Popup(), nullptr);
+        return handler.Popup();
+    }
+    // Where the object is drawn in the last frame's order; -1 when it is not drawn.
+    int DrawIndex(const engine::Object* of) const
+    {
+        const auto& order = renderer->DrawOrder();
+        for (std::size_t i = 0; i < order.size(); ++i)
+            if (order[i].drawable && &order[i].drawable->GetObject() == of) return static_cast<int>(i);
+        return -1;
+    }
+
+    engine::Renderer* renderer = nullptr;
+    PelSprite* title = nullptr;
 };
 
 TEST_F(AchievementsHandlerTest, TheTableLoadsFromThePreferencesAndCountsTheRewardsOfUnlockedOnes)
@@ -123,24 +148,10 @@ TEST_F(AchievementsHandlerTest, PopupsShowOneAfterAnotherAndAddTheirRewardWhenTh
 // whose bubble sorts on a canvas of its own (a stand-in here, where the popup comes to rest).
 TEST_F(AchievementsHandlerTest, ThePopupIsDrawnOverTheTasksTitle)
 {
-    AppCamera::Create(driver.world, 1280, 720);
-    auto& renderer = driver.world.GetOrAddSystem<engine::Renderer>();
-    PelSprite* title = TitleStandIn();
-    ASSERT_NE(title, nullptr);
-
-    AchievementsHandler& handler = Handler();
-    handler.UnlockAchievement(Ids::ShareApp, false);
-    StepSeconds(1.0);
-    ASSERT_TRUE(handler.PopupIsShown());
-    const auto index = [&](const engine::Object* of)
-    {
-        const auto& order = renderer.DrawOrder();
-        for (std::size_t i = 0; i < order.size(); ++i)
-            if (order[i].drawable && &order[i].drawable->GetObject() == of) return static_cast<int>(i);
-        return -1;
-    };
-    const int titleAt = index(&title->GetObject());
-    const int popupAt = index(handler.Popup());
+    const engine::Object* popup = RestingPopupOverTitle();
+    ASSERT_TRUE(popup && title);
+    const int titleAt = DrawIndex(&title->GetObject());
+    const int popupAt = DrawIndex(popup);
     ASSERT_GE(titleAt, 0);
     ASSERT_GE(popupAt, 0);
     EXPECT_GT(popupAt, titleAt) << "the popup is drawn under the task's title";
@@ -150,12 +161,7 @@ TEST_F(AchievementsHandlerTest, ThePopupIsDrawnOverTheTasksTitle)
 // caption inside that band, so a task's title and work below the bar stay in sight.
 TEST_F(AchievementsHandlerTest, TheRestingPopupCoversOnlyTheTopBarsBand)
 {
-    AppCamera::Create(driver.world, 1280, 720);
-    AchievementsHandler& handler = Handler();
-    handler.UnlockAchievement(Ids::ShareApp, false);
-    StepSeconds(1.0);
-    ASSERT_TRUE(handler.PopupIsShown());
-    const engine::Object* popup = handler.Popup();
+    const engine::Object* popup = RestingPopupOverTitle();
     ASSERT_NE(popup, nullptr);
     const float top = PelluviaController::ScreenHeight / 2.0f;
     const float bandBottom =
@@ -174,15 +180,8 @@ TEST_F(AchievementsHandlerTest, TheRestingPopupCoversOnlyTheTopBarsBand)
 // over the title too, sets it apart.
 TEST_F(AchievementsHandlerTest, TheRestingPopupCastsASoftShadowOnTheTitleBelowIt)
 {
-    AppCamera::Create(driver.world, 1280, 720);
-    auto& renderer = driver.world.GetOrAddSystem<engine::Renderer>();
-    PelSprite* title = TitleStandIn();
-    ASSERT_NE(title, nullptr);
-    AchievementsHandler& handler = Handler();
-    handler.UnlockAchievement(Ids::ShareApp, false);
-    StepSeconds(1.0);
-    const engine::Object* popup = handler.Popup();
-    ASSERT_NE(popup, nullptr);
+    const engine::Object* popup = RestingPopupOverTitle();
+    ASSERT_TRUE(popup && title);
     const engine::Object* shadow = popup->FindChild("Shadow");
     ASSERT_NE(shadow, nullptr);
     const auto* quad = shadow->GetComponent<engine::MeshRenderer>();
@@ -191,17 +190,9 @@ TEST_F(AchievementsHandlerTest, TheRestingPopupCastsASoftShadowOnTheTitleBelowIt
     EXPECT_NEAR(shadow->Position().y + box.max.y, popup->Position().y - 75.0f, 0.01f)
         << "hanging from the popup's lower edge";
     EXPECT_LT(box.max.x - box.min.x, 0.7f * PelluviaController::ScreenWidth) << "inside its rounded corners";
-    const auto& order = renderer.DrawOrder();
-    int titleAt = -1;
-    int shadowAt = -1;
-    for (std::size_t i = 0; i < order.size(); ++i)
-    {
-        if (!order[i].drawable) continue;
-        if (&order[i].drawable->GetObject() == &title->GetObject()) titleAt = static_cast<int>(i);
-        if (&order[i].drawable->GetObject() == shadow) shadowAt = static_cast<int>(i);
-    }
+    const int titleAt = DrawIndex(&title->GetObject());
     ASSERT_GE(titleAt, 0);
-    EXPECT_GT(shadowAt, titleAt) << "the shadow is drawn over the title";
+    EXPECT_GT(DrawIndex(shadow), titleAt) << "the shadow is drawn over the title";
 }
 
 TEST_F(AchievementsHandlerTest, NoPopupInMovieModeUntilItEnds)

@@ -1,4 +1,5 @@
 #include "tests/scores/ScoresFixture.h"
+#include "tests/support/app/TestScreen.h"
 
 #include "app/ColorUtils.h"
 #include "app/ProgressIndicator.h"
@@ -41,9 +42,7 @@ protected:
     void SetUp() override
     {
         ScoresTest::SetUp();
-        PelluviaController::ScreenWidth = 1280.0f;
-        PelluviaController::ScreenHeight = 720.0f;
-        PelluviaController::padding = 9.0f;
+        ::test::TestScreen::UseMetrics({1280.0f, 720.0f});
         PelluviaController::objectsTrf = &driver.world.CreateObject("Objects");
         Scores::InitTotalScores(false, true);
     }
