@@ -44,6 +44,28 @@ std::u16string Cleaned(std::u16string text)
     return last == std::u16string::npos ? std::u16string() : text.substr(0, last + 1);
 }
 
+// A drum that opens on an empty item reads as a wheel without letters: a wheel whose front
+// (place 0) is empty swaps it with a block that does not come from line 0. The empty item, when
+// that brings it back to its own line's place, swaps on with another item that leaves its own,
+// so the shuffle still moves every item off its place.
+void OpenOnABlock(std::vector<CodeLock::ItemPoint>& wheel)
+{
+    if (wheel.empty() || !TextUtils::Trim(wheel[0].text).empty()) return;
+    const auto own = [&wheel](std::size_t place) { return wheel[place].id == static_cast<int>(place); };
+    for (std::size_t j = 1; j < wheel.size(); ++j)
+    {
+        if (TextUtils::Trim(wheel[j].text).empty() || wheel[j].id == 0) continue;
+        std::swap(wheel[0], wheel[j]);
+        for (std::size_t m = 1; m < wheel.size() && own(j); ++m)
+        {
+            if (m == j) continue;
+            std::swap(wheel[j], wheel[m]);
+            if (own(j) || own(m)) std::swap(wheel[j], wheel[m]);
+        }
+        return;
+    }
+}
+
 } // namespace
 
 // ---- text ----
@@ -226,6 +248,23 @@ void TaskUnjumbleCodelockScript::FitAnswersPlate()
     plate->GetObject().SetLocalPosition({0.0f, y, at.z});
 }
 
+std::u16string TaskUnjumbleCodelockScript::ListText(const std::vector<std::u16string>& entries) const
+{
+    if (allAnswers.size() <= 1) return entries.empty() ? std::u16string() : entries.front();
+    std::u16string text;
+    for (std::size_t i = 0; i < entries.size(); ++i)
+    {
+        const std::u16string& entry = entries[i];
+        text += LineNumber(i + 1) + u" " + entry;
+        // The list closes with a full stop after its last answer.
+        if (i + 1 == entries.size() && !entry.empty())
+            text += u".";
+        else
+            text += entry.empty() ? u"\n" : u";\n";
+    }
+    return text;
+}
+
 std::u16string TaskUnjumbleCodelockScript::LineNumber(std::size_t number)
 {
     return engine::Utf::ToUtf16(std::to_string(number)) + u":";
@@ -256,11 +295,11 @@ void TaskUnjumbleCodelockScript::GrowDefaultListFont()
     IPelText& list = *answersTextContainer;
     const float start = list.GetFontSize();
     // The list as it stands once every answer is found.
-    std::u16string full;
-    for (std::size_t i = 0; i < allAnswers.size(); ++i)
-        full += (allAnswers.size() > 1 ? LineNumber(i + 1) + u" " : u"") + allAnswers[i] + u";\n";
-    const float room = workAreaHeight - 2.0f * PelluviaController::padding;
-    for (float font = std::floor(1.5f * start); font > start; font -= 2.0f)
+    const std::u16string full = ListText(allAnswers);
+    // The card round the lines takes a padding and more of the area, and the lock's frame under
+    // it reaches two paddings above the lock's own area: the lines keep clear of both.
+    const float room = workAreaHeight - 4.0f * PelluviaController::padding;
+    for (float font = std::floor(listFontGrowth * start); font > start; font -= 2.0f)
     {
         list.FontSize(font);
         const engine::Vec2 size = list.GetPreferredValues(full);
@@ -329,7 +368,10 @@ bool TaskUnjumbleCodelockScript::CreateUnjumble(engine::Object& area, const engi
     }
     answersTextList = allAnswers;
     for (auto& wheel : itemPoints)
+    {
         TaskUtils::ShuffleArray(wheel);
+        OpenOnABlock(wheel);
+    }
     if (itemPoints[0].size() > 1 && itemPoints[0][0].id == itemPoints[1][0].id)
         std::swap(itemPoints[0][0], itemPoints[0][1]);
     if (task->cleanDuplicates)
@@ -408,23 +450,9 @@ void TaskUnjumbleCodelockScript::ShowAnswerText(const std::u16string& answer, bo
         else
             givenAnswersList.push_back(answer);
     }
-    std::u16string shown;
-    if (allAnswers.size() > 1)
-        for (std::size_t i = 0; i < givenAnswersList.size(); ++i)
-        {
-            const std::u16string& entry = givenAnswersList[i];
-            shown += LineNumber(i + 1) + u" " + entry;
-            // The list closes with a full stop after its last answer.
-            if (i + 1 == givenAnswersList.size() && !entry.empty())
-                shown += u".";
-            else
-                shown += entry.empty() ? u"\n" : u";\n";
-        }
-    else if (!givenAnswersList.empty())
-        shown = givenAnswersList.front();
     if (answersTextContainer)
     {
-        answersTextContainer->SetText(shown);
+        answersTextContainer->SetText(ListText(givenAnswersList));
         // A new answer brings the list's end to the view's bottom.
         if (ScrollingHelper* helper = scroller.Get())
         {

@@ -39,6 +39,8 @@ public:
     // white space trimmed.
     static std::u16string AnswerOf(const std::vector<std::u16string>& blocks, std::u16string_view connector);
 
+    // How much larger than its default the answers list's font may grow to fill its area.
+    static constexpr float listFontGrowth = 2.2f;
     // The game-mode bonus for k answers found in this visit.
     static constexpr int bonusTable[] = {0, 1, 2, 4, 6, 8, 12, 16, 20, 25, 30};
 
@@ -94,6 +96,10 @@ private:
     void FitAnswersPlate();
     // Shows a blank slot after the number of each line still waiting for its answer.
     void FitAnswerSlots();
+    // The list's text for these entries, one per answer line in order (an empty entry waits
+    // for its answer): with several answers, numbered lines ending with ";" and the last with
+    // ".", an empty one with its number alone; with one answer, its entry alone.
+    std::u16string ListText(const std::vector<std::u16string>& entries) const;
     // A numbered line's number with its colon, "1:".
     static std::u16string LineNumber(std::size_t number);
     // The widest line the answers list can show (scene units, at most its box's width).
@@ -102,7 +108,7 @@ private:
     float LinesSide() const;
     // Shifts the list's text so that its block of lines stands in the middle of the view.
     void CentreAnswerLines();
-    // Without a font size of the task's, the list's 30 grows, up to half as large again, as far
+    // Without a font size of the task's, the list's 30 grows, up to listFontGrowth times, as far
     // as all its answered lines still fit the "work" area; run once the answers are known.
     void GrowDefaultListFont();
     engine::Routine AnimateOnGivenAnswer(std::u16string answer);

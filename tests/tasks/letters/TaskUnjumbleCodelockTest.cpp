@@ -17,6 +17,7 @@
 #include "app/PelluviaColors.h"
 #include "app/PelluviaController.h"
 #include "tasks/framework/BestResult.h"
+#include "tasks/toolkit/TaskUtils.h"
 #include "ui/text/IPelText.h"
 #include "ui/widgets/ItemAnim.h"
 #include "ui/widgets/PelSprite.h"
@@ -642,6 +643,33 @@ TEST_F(TaskUnjumbleCodelockTest, ARestingDrumShowsItsNeighboursAndEmptyItemsAsFa
     EXPECT_FALSE(lock.EmptyMark(0, 0)->ActiveSelf() || lock.EmptyMark(0, 1)->ActiveSelf());
 }
 
+// A drum holding one syllable among empty items opens on the syllable whatever the shuffle, so
+// that no wheel first shows a blank where letters should be; every item still leaves its place.
+TEST_F(TaskUnjumbleCodelockTest, ADrumOfMostlyEmptyItemsOpensOnItsSyllable)
+{
+    for (const std::uint32_t seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u})
+    {
+        SCOPED_TRACE(seed);
+        TaskUtils::rnd().seed(seed);
+        UseTask(R"({"id": 1, "type": "unjumble", "points": 2, "data": {"title": "Open the lock",
+            "unjumble": "codelock", "keep_answers_order": true,
+            "text": "[LO][VE]\n[JO][Y]\n[PE][A][CE]\n[HA]{TE}"}})");
+        auto& screen = Start<CodelockScreen>();
+        CodeLock& lock = *screen.codeLock;
+        ASSERT_EQ(lock.ItemsCount(), 3);
+        for (int k = 0; k < lock.ItemsCount(); ++k)
+        {
+            SCOPED_TRACE(k);
+            EXPECT_NE(lock.GetItemSelectedText(k).value_or(u""), u"");
+        }
+        const std::vector<CodeLock::ItemPoint>& items = lock.Items(2);
+        for (std::size_t place = 0; place < items.size(); ++place)
+            EXPECT_NE(items[place].id, static_cast<int>(place)) << "moved off its line's place";
+        driver.world.Destroy(screen.GetObject());
+        driver.Step(frame);
+    }
+}
+
 // With the answers' order kept, each numbered line waits in a blank slot after its number, one
 // under the other and as wide as its answer, until the answer fills it.
 TEST_F(TaskUnjumbleCodelockTest, NumberedLinesWaitInBlankSlotsForTheirAnswers)
@@ -688,7 +716,7 @@ TEST_F(TaskUnjumbleCodelockTest, AShortListWithoutAFontSizeGrowsToItsArea)
         float most;
     };
     for (const Case& c :
-         {Case{"default", "", 38.0f, 45.0f}, Case{"given", R"(, "items_font_size": 30)", 30.0f, 30.0f}})
+         {Case{"default", "", 50.0f, 66.0f}, Case{"given", R"(, "items_font_size": 30)", 30.0f, 30.0f}})
     {
         SCOPED_TRACE(c.name);
         UseTask(LockTask(
