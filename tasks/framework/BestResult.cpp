@@ -124,12 +124,13 @@ void BestResult::Layout()
     if (!background) return;
     if (_flags & BestResultAtSide)
     {
-        const float total = o * cs.x + bw * bs.x + p;
-        counterHolder->SetLocalPosition({o / 2 - total / 2, 0, -1});
+        // Half a padding more before the number, which otherwise stood half a padding off the rim.
+        const float total = o * cs.x + bw * bs.x + 1.5f * p;
+        counterHolder->SetLocalPosition({o / 2 - total / 2 + p / 2, 0, -1});
         brHolder->SetLocalPosition({total / 2 - bw / 2 - p, 0, -1});
         // A caption of two lines beside the number is taller than the number: the plate takes
-        // the taller of the two, so that neither touches its rim.
-        background->SetSize({total, std::max(ch * cs.y, bh * bs.y) + p});
+        // the taller of the two and a margin, so that neither touches its rim.
+        background->SetSize({total, std::max(ch * cs.y, bh * bs.y) + 1.5f * p});
         if (separator)
         {
             const float sy = separator->GetObject().LocalScale().y;
@@ -139,10 +140,11 @@ void BestResult::Layout()
     }
     else
     {
-        const float width = o > bw ? o : bw + p;
-        const float height = std::clamp(ch * cs.y + bh * bs.y + 0.25f * p, 40.0f, 200.0f);
+        // A padding round the texts, so that neither runs from rim to rim of its plate.
+        const float width = (o > bw ? o : bw + p) + p;
+        const float height = std::clamp(ch * cs.y + bh * bs.y + 1.25f * p, 40.0f, 200.0f);
         background->SetSize({width, height});
-        counterHolder->SetLocalPosition({0, Size().y / 2 - ch / 2, -1});
+        counterHolder->SetLocalPosition({0, Size().y / 2 - ch / 2 - p / 2, -1});
         brHolder->SetLocalPosition({0, bh / 2 - Size().y / 2 + p / 2, -1});
         if (separator)
         {

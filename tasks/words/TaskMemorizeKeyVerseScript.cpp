@@ -168,14 +168,26 @@ void TaskMemorizeKeyVerseScript::CreateCounter()
     counterShownY = counterRestY;
     if (bubbleBottomWorld)
     {
-        // The counter hangs half a padding under the title, never over it, measured with its number
-        // and best result both shown (its tallest look), at rest and grown.
+        // The counter hangs half a padding under the title, never over it, and stays a padding
+        // clear of the verse card below, measured with its number and best result both shown (its
+        // tallest look), at rest and grown.
         widget->SetFlags(BestResult::CounterDefault | BestResult::ShowBestResult);
         const float height = widget->Size().y;
         widget->SetFlags(BestResult::ShowBestResult);
         const float top = *bubbleBottomWorld - p / 2.0f;
-        counterRestY = std::min(counterRestY, top - height * brScale / 2.0f);
-        counterShownY = std::min(counterRestY, top - height / 2.0f);
+        // The card hangs from its top edge.
+        if (const TextByLetters* card = Board(); card && height > 0.0f)
+        {
+            const float room = top - card->GetObject().Position().y - p;
+            if (room > 0.0f)
+            {
+                shownScale = std::min(1.0f, room / height);
+                restScale = std::min(brScale, shownScale);
+                obj.SetLocalScale(engine::Vec3(restScale));
+            }
+        }
+        counterRestY = std::min(counterRestY, top - height * restScale / 2.0f);
+        counterShownY = std::min(counterRestY, top - height * shownScale / 2.0f);
     }
     obj.SetPosition({at.x, counterRestY, at.z});
     widget->SetBackColor(WordTiles::Or(
@@ -222,7 +234,7 @@ void TaskMemorizeKeyVerseScript::StopCounterAnim()
     if (!widget) return;
     engine::Object& obj = widget->GetObject();
     GetWorld().GetOrAddSystem<engine::TweenManager>().Kill(obj);
-    obj.SetLocalScale(engine::Vec3(brScale));
+    obj.SetLocalScale(engine::Vec3(restScale));
     const engine::Vec3 at = obj.Position();
     obj.SetPosition({at.x, counterRestY, at.z});
 }
@@ -232,14 +244,14 @@ engine::Routine TaskMemorizeKeyVerseScript::IncreaseCounter(float delay)
     auto& tweens = GetWorld().GetOrAddSystem<engine::TweenManager>();
     if (BestResult* widget = bestResult.Get())
     {
-        tweens.Scale(widget->GetObject(), engine::Vec3(1.0f), scaleSeconds);
+        tweens.Scale(widget->GetObject(), engine::Vec3(shownScale), scaleSeconds);
         tweens.MoveY(widget->GetObject(), counterShownY, scaleSeconds);
         widget->SetFlags(BestResult::CounterDefault | BestResult::ShowBestResult);
     }
     co_await engine::WaitSeconds(delay);
     if (BestResult* widget = bestResult.Get())
     {
-        tweens.Scale(widget->GetObject(), engine::Vec3(brScale), scaleSeconds);
+        tweens.Scale(widget->GetObject(), engine::Vec3(restScale), scaleSeconds);
         tweens.MoveY(widget->GetObject(), counterRestY, scaleSeconds);
         if (!IsDone())
             widget->SetFlags(BestResult::CounterDefault);

@@ -75,6 +75,10 @@ private:
     // from a lower centre, so that its full size stays clear of the title as its rest size does.
     float counterRestY = 0.0f;
     float counterShownY = 0.0f;
+    // The counter's scales at rest and grown: brScale and 1 unless the room between the title
+    // and the verse card is lower than the counter at that scale, which then fits the room.
+    float restScale = brScale;
+    float shownScale = 1.0f;
     int bestResValue = 0;
     engine::RoutineHandle incCo;
 };

@@ -4,11 +4,15 @@
 #include "tests/tasks/framework/FrameworkFixture.h"
 #include "ui/widgets/ButtonS.h"
 #include "ui/text/IPelText.h"
+#include "ui/widgets/PelSprite.h"
 
 #include "engine/core/Object.h"
+#include "engine/text/Utf.h"
 #include "engine/render/Text.h"
 
 #include <gtest/gtest.h>
+
+#include <utility>
 
 namespace pelluvia::test
 {
@@ -125,6 +129,50 @@ TEST_F(BestResultTest, ATwoLineCaptionBesideTheNumberStaysOnItsPlate)
         EXPECT_GE(widget->Size().y, best->PreferredHeight() + 0.9f * PelluviaController::padding);
         EXPECT_GE(widget->Size().y,
                   widget->Counter()->PreferredHeight() + 0.9f * PelluviaController::padding);
+        driver.world.DestroyImmediate(widget->GetObject());
+    }
+}
+
+// Stacked or side by side, every text keeps a margin inside its plate instead of running from
+// rim to rim, and the separator is at least a pixel thick on a phone's 360-pixel side (two
+// units), where a thinner line drew as broken dashes.
+TEST_F(BestResultTest, TheTextsKeepAMarginInsideThePlateAndTheSeparatorShows)
+{
+    struct Case
+    {
+        int flags;
+        bool vertical;
+        const char* caption;
+    };
+    const int both = BestResult::CounterDefault | BestResult::ShowBestResult;
+    const Case cases[] = {{both, false, "Best result: 0"},
+                          {both, false, "Лучший результат: 0"},
+                          {both | BestResult::BestResultAtSide, true, "Best\nresult: 0"},
+                          {both | BestResult::BestResultAtSide, true, "أفضل نتيجة: 0"}};
+    const float margin = 0.45f * PelluviaController::padding;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.caption);
+        BestResult* widget = BestResult::Init("8", c.caption, c.flags);
+        ASSERT_NE(widget, nullptr);
+        const engine::Vec2 plate = widget->Size() / 2.0f;
+        IPelText* best = widget->BestResultHolder()->GetComponentInChildren<IPelText>();
+        ASSERT_NE(best, nullptr);
+        const std::pair<engine::Object*, IPelText*> texts[] = {{widget->CounterHolder(), widget->Counter()},
+                                                               {widget->BestResultHolder(), best}};
+        for (const auto& [holder, text] : texts)
+        {
+            const engine::Vec3 at = holder->LocalPosition() + text->Object().LocalPosition();
+            const engine::Vec2 half = text->TextContainerSize() / 2.0f;
+            EXPECT_LE(at.x + half.x, plate.x - margin) << engine::Utf::ToUtf8(text->Text());
+            EXPECT_GE(at.x - half.x, margin - plate.x) << engine::Utf::ToUtf8(text->Text());
+            EXPECT_LE(at.y + half.y, plate.y - margin) << engine::Utf::ToUtf8(text->Text());
+            EXPECT_GE(at.y - half.y, margin - plate.y) << engine::Utf::ToUtf8(text->Text());
+        }
+        engine::Object* line = widget->GetObject().FindChild("Line");
+        ASSERT_NE(line, nullptr);
+        const engine::Vec2 drawn = line->GetComponent<PelSprite>()->Size();
+        EXPECT_GE(c.vertical ? drawn.x : drawn.y, 2.0f);
         driver.world.DestroyImmediate(widget->GetObject());
     }
 }

@@ -1062,7 +1062,10 @@ TEST_F(MarkAndMemorizeTest, TheCounterShowsTheBestUntilAGainAndANewRecordAtTheEn
         Tap(screen.KeyFor(u"G")->Position());
         Run(0.3);
         EXPECT_EQ(counter->Flags(), BestResult::CounterDefault | BestResult::ShowBestResult) << "counting";
-        EXPECT_NEAR(counter->GetObject().LocalScale().x, 1.0f, 1e-4f) << "grown while it counts";
+        // Grown as far as the room between the title and the verse card lets it, at most to 1.
+        EXPECT_GT(counter->GetObject().LocalScale().x, TaskMemorizeKeyVerseScript::brScale + 0.1f)
+            << "grown while it counts";
+        EXPECT_LE(counter->GetObject().LocalScale().x, 1.0f);
         Run(TaskMemorizeKeyVerseScript::showSeconds);
         EXPECT_EQ(counter->Flags(), BestResult::CounterDefault) << "counter and diamond between gains";
         EXPECT_NEAR(counter->GetObject().LocalScale().x, TaskMemorizeKeyVerseScript::brScale, 1e-4f);
@@ -1107,17 +1110,30 @@ TEST_F(MarkAndMemorizeTest, TheCounterStaysUnderTheTitleAndTheVerseTilesStandOut
         const engine::Object& obj = counter->GetObject();
         return obj.Position().y + counter->Size().y * obj.LocalScale().y / 2.0f;
     };
+    // The verse card hangs from its top edge; the counter keeps a padding clear of it.
+    const TextByLetters* verse = screen.Board();
+    ASSERT_NE(verse, nullptr);
+    const float cardTop = verse->GetObject().Position().y;
+    const auto clearOfCard = [counter, cardTop]
+    {
+        const engine::Object& obj = counter->GetObject();
+        return obj.Position().y - counter->Size().y * obj.LocalScale().y / 2.0f - cardTop;
+    };
+    const float p = PelluviaController::padding;
     EXPECT_LE(top(), titleBottom + 0.5f) << "at rest";
+    EXPECT_GE(clearOfCard(), 0.9f * p) << "at rest";
     const IPelText* caption = counter->BestResultHolder()->GetComponentInChildren<IPelText>();
     ASSERT_NE(caption, nullptr);
     const engine::Color plate = counter->GetObject().GetComponent<PelSprite>()->Color();
     EXPECT_GE(ColorUtils::ContrastRatio(ColorUtils::Over(caption->Color(), plate), plate), 4.5f);
     Tap(screen.KeyFor(u"G")->Position());
     Run(0.3);
-    ASSERT_NEAR(counter->GetObject().LocalScale().x, 1.0f, 1e-4f);
+    ASSERT_GT(counter->GetObject().LocalScale().x, TaskMemorizeKeyVerseScript::brScale + 0.1f);
     EXPECT_LE(top(), titleBottom + 0.5f) << "grown to count";
+    EXPECT_GE(clearOfCard(), 0.9f * p) << "grown to count";
     Run(TaskMemorizeKeyVerseScript::showSeconds);
     EXPECT_LE(top(), titleBottom + 0.5f) << "back at rest";
+    EXPECT_GE(clearOfCard(), 0.9f * p) << "back at rest";
 
     const TextByLetters* board = screen.Board();
     ASSERT_NE(board, nullptr);
