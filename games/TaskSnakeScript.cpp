@@ -133,11 +133,14 @@ void TaskSnakeScript::SetAreas(std::vector<Task::Area>& areas)
         if (area.areaType == Task::AreaType::Title) GameShapes::TitleBar(*object, area.bgColor);
         if (area.name == "work")
         {
-            std::string caption = Localization::Translate("BestResult");
-            std::replace(caption.begin(), caption.end(), ' ', '\n');
-            std::replace(caption.begin(), caption.end(), '_', ' ');
-            bestResString = caption;
-            bestResult = BestResult::Init("0", caption, 15, {});
+            // The caption reads on one line beside the number where the area is wide enough for
+            // it, and breaks at its spaces only where it is not.
+            std::string oneLine = Localization::Translate("BestResult");
+            std::string broken = oneLine;
+            std::replace(broken.begin(), broken.end(), ' ', '\n');
+            std::replace(broken.begin(), broken.end(), '_', ' ');
+            std::replace(oneLine.begin(), oneLine.end(), '_', ' ');
+            bestResult = BestResult::Init("0", oneLine, 15, {});
             if (BestResult* counter = bestResult.Get())
             {
                 counter->GetObject().SetParent(object, false);
@@ -147,6 +150,7 @@ void TaskSnakeScript::SetAreas(std::vector<Task::Area>& areas)
                 counter->SetBestResultColor(ColorUtils::Theme(PelluviaColors::White));
                 // Bold, as the board's letters: the light face's thin strokes blur on the small
                 // plate; the plate is laid out again for the wider letters.
+                if (IPelText* number = counter->Counter()) number->SetFontStyle(engine::FontStyle::Bold);
                 if (engine::Object* holder = counter->BestResultHolder())
                     if (engine::Object* text = holder->FindChild("BestResultString"))
                         if (IPelText* captionText = text->GetComponent<IPelText>())
@@ -154,6 +158,10 @@ void TaskSnakeScript::SetAreas(std::vector<Task::Area>& areas)
                             captionText->SetFontStyle(engine::FontStyle::Bold);
                             counter->SetBestResultFontSize(BestResult::brFontSize);
                         }
+                // Measured with a record of two digits, as the caption reads once loaded.
+                counter->SetBestResultText(oneLine + ": 00");
+                bestResString = counter->Size().x <= size.x - 4.0f * p ? oneLine : broken;
+                counter->SetBestResultText(bestResString);
                 // Half a padding under the area's top, clear of the title's bar above, and in
                 // front of the board's grass and word frame, which reach up into a short work
                 // area: the record shown at the end stays readable.
@@ -325,7 +333,10 @@ engine::Object* TaskSnakeScript::StartButtonObject() const
 void TaskSnakeScript::CreateGrid(int columns, int rows, engine::Object& parent, engine::Vec2 size)
 {
     const float p = PelluviaController::padding;
-    const float c = std::min(size.x / static_cast<float>(columns), size.y / static_cast<float>(rows));
+    // The ground reaches a padding past the cells on every side, so that a stone in an outer row
+    // stands on the ground, not on its edge; the cells give that margin up from the area.
+    const float c = std::min((size.x - 2.0f * p) / static_cast<float>(columns),
+                             (size.y - 2.0f * p) / static_cast<float>(rows));
     cellSize = {c, c};
     const float w = c * static_cast<float>(columns);
     const float h = c * static_cast<float>(rows);
@@ -333,7 +344,7 @@ void TaskSnakeScript::CreateGrid(int columns, int rows, engine::Object& parent, 
     grid = &board_;
     // The frame: a wooden border with a strip of grass on top holding the word label. The border
     // and the ground are solid panels, so they lie behind the stones (z -1) and the snake.
-    const engine::Vec2 border{2.0f * p + w, 2.0f * p + h + 52.0f};
+    const engine::Vec2 border{4.0f * p + w, 4.0f * p + h + 52.0f};
     GameShapes::Panel(board_, "border", {0.0f, 26.0f, 0.0f}, border, ColorUtils::HexToColor("7A4A2A"), 0.6f);
     GameShapes::Panel(board_, "grass", {0.0f, border.y / 2.0f + 1.65f * p, -5.5f}, {border.x, 6.0f * p},
                       ColorUtils::HexToColor("6BA539"), 0.6f);
@@ -354,7 +365,8 @@ void TaskSnakeScript::CreateGrid(int columns, int rows, engine::Object& parent, 
             wordForCollect->SetOutline(ColorUtils::DarkOutlineOf(ColorUtils::HexToColor("5B3727")));
         }
     }
-    GameShapes::Panel(board_, "stones", {0.0f, 0.0f, -0.5f}, {w, h}, ColorUtils::HexToColor(groundHex), 0.0f);
+    GameShapes::Panel(board_, "stones", {0.0f, 0.0f, -0.5f}, {w + 2.0f * p, h + 2.0f * p},
+                      ColorUtils::HexToColor(groundHex), 0.0f);
     gridItems.assign(static_cast<std::size_t>(columns), {});
     for (auto& column : gridItems)
         column.resize(static_cast<std::size_t>(rows));

@@ -20,10 +20,12 @@
 #include "engine/core/Input.h"
 #include "engine/core/Object.h"
 #include "engine/render/Text.h"
+#include "engine/text/Utf.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -387,6 +389,28 @@ TEST_F(TaskSnakeTest, TheHeadStandsOutOnTheGround)
     EXPECT_LT(rim->Position().z, ground->Position().z) << "in front of the ground";
 }
 
+// The stones of the outer rows and columns stand on the ground with a margin, not on its edge
+// against the border.
+TEST_F(TaskSnakeTest, TheOuterStonesStandClearOfTheGroundsEdge)
+{
+    TaskSnakeScript& screen = Open();
+    ASSERT_NE(screen.Board(), nullptr);
+    const engine::Object* ground = screen.GridObject()->FindChild("stones");
+    ASSERT_NE(ground, nullptr);
+    const engine::Vec2 half = ground->GetComponent<PelSprite>()->Size() / 2.0f;
+    const int columns = screen.Board()->Columns();
+    const int rows = screen.Board()->Rows();
+    for (const int cell : {0, columns - 1, (rows - 1) * columns, rows * columns - 1})
+    {
+        SCOPED_TRACE(cell);
+        const engine::Object* stone = screen.GridObject()->FindChild("item" + std::to_string(cell));
+        ASSERT_NE(stone, nullptr);
+        const float reach = stone->GetComponent<PelSprite>()->Size().x / 2.0f;
+        EXPECT_GE(half.x - std::abs(stone->LocalPosition().x) - reach, 0.5f * PelluviaController::padding);
+        EXPECT_GE(half.y - std::abs(stone->LocalPosition().y) - reach, 0.5f * PelluviaController::padding);
+    }
+}
+
 // A letter placed after a meal grows in; the head may reach it before it has grown, and the
 // eaten stone must not grow back under the snake's body.
 TEST_F(TaskSnakeTest, AStoneEatenWhileItGrowsInStaysEaten)
@@ -475,6 +499,20 @@ TEST_F(TaskSnakeTest, ANewRecordStaysOnTheCounterWhileTheLastCountRuns)
     ASSERT_TRUE(counter && counter->Counter());
     const std::u16string shown = counter->Counter()->Text();
     EXPECT_NE(shown.find(u"! 6"), std::u16string::npos) << "the record with the game's 6 diamonds";
+}
+
+// Beside the number the record's caption reads on one line where the window is wide enough,
+// not broken at its spaces into a squeezed pair of short lines.
+TEST_F(TaskSnakeTest, TheRecordsCaptionReadsOnOneLineWhereItFits)
+{
+    TaskSnakeScript& screen = Open();
+    const BestResult* record = screen.Record();
+    ASSERT_NE(record, nullptr);
+    const IPelText* caption = record->BestResultHolder()->GetComponentInChildren<IPelText>();
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->Text().find(u'\n'), std::u16string::npos) << engine::Utf::ToUtf8(caption->Text());
+    EXPECT_NE(caption->Text().find(u": 0"), std::u16string::npos);
+    EXPECT_LE(record->Size().x, PelluviaController::ScreenWidth - 4.0f * PelluviaController::padding);
 }
 
 // With a short "work" area the board's grass reaches up under the counter: the counter, and the
