@@ -428,8 +428,11 @@ void TaskChatScript::BuildGrid()
     // its surface, half a padding unit in front of the view: the tiles lie in front of it.
     area.SetLocalPosition({0.0f, PelluviaController::NaviBarHeight() + 0.225f * sh - sh / 2.0f,
                            chatZ - 3.0f - PelluviaController::padding});
-    gridBuilt = findWordsLetterGrid.Build(area, {sw, 0.45f * sh}, words->fieldRowNum, words->letters,
-                                          gridCellColor, gridFontColor, true);
+    // The tiles keep a padding inside their strip, so that the bottom row stands clear of the
+    // navigation bar rather than on it.
+    gridBuilt =
+        findWordsLetterGrid.Build(area, {sw, 0.45f * sh - 2.0f * PelluviaController::padding},
+                                  words->fieldRowNum, words->letters, gridCellColor, gridFontColor, true);
     // A tile shows by its marks whether a found word, the finger's trace or two of them hold it.
     findWordsLetterGrid.SetMarkColors(gridHighlightColor, gridMultiHighlightColor);
 }

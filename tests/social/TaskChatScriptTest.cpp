@@ -29,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -380,6 +381,29 @@ TEST_F(TaskChatScriptTest, TheGridsTilesLieInFrontOfTheRoomsMasks)
             ASSERT_NE(tile, nullptr);
             EXPECT_LT(tile->Position().z, surface) << mask->GetObject().Name() << " hides tile " << cell;
         }
+    }
+}
+
+// The letter grid fills the strip above the navigation bar on a wide and on a tall window, its
+// bottom row a padding clear of the bar instead of touching it.
+TEST_F(TaskChatScriptTest, TheGridsBottomRowStandsClearOfTheNavigationBar)
+{
+    for (const engine::Vec2 screen : {engine::Vec2{1280.0f, 720.0f}, engine::Vec2{720.0f, 1280.0f}})
+    {
+        SCOPED_TRACE(std::to_string(screen.x) + "x" + std::to_string(screen.y));
+        PelluviaController::ScreenWidth = screen.x;
+        PelluviaController::ScreenHeight = PelluviaController::ScreenHeightUnSafe = screen.y;
+        TaskChatScript& chat = Open(3, TaskChatScript::ChatType::FindWords);
+        Run(1.0);
+        const FindWordsLetterGrid& grid = chat.Grid();
+        ASSERT_GT(grid.Rows() * grid.Cols(), 0);
+        float lowest = PelluviaController::ScreenHeight;
+        for (int cell = 0; cell < grid.Rows() * grid.Cols(); ++cell)
+            if (const engine::Object* tile = grid.Tile(cell))
+                lowest = std::min(lowest, tile->Position().y - grid.CellSize() / 2.0f);
+        EXPECT_GE(lowest, PelluviaController::NaviBarTopYPos() + 0.9f * PelluviaController::padding);
+        Close();
+        ChatView::ResetForTests();
     }
 }
 
