@@ -250,7 +250,10 @@ void TaskMatchStickersScript::SetAreas(std::vector<Task::Area>& areasData)
         LoadStickers();
         return;
     }
-    if (TaskAreasLayout::AreDefaults(task->areas)) SpreadDefaultAreas();
+    if (TaskAreasLayout::AreDefaults(task->areas))
+        SpreadDefaultAreas();
+    else
+        KeepStickersAboveTheBar();
     const float half = PelluviaController::padding * 0.5f;
     const auto buildGrid = [this, half](engine::Vec2 grid)
     {
@@ -304,6 +307,22 @@ void TaskMatchStickersScript::SpreadDefaultAreas()
     if (isImagesView)
         rows = static_cast<int>(ImagesGridDim({room.x, PlaceholderShare(rows) * room.y}, 1.0f).x);
     SpreadAreasDownTo(*work, *work2, floor, PlaceholderShare(rows));
+}
+
+void TaskMatchStickersScript::KeepStickersAboveTheBar()
+{
+    auto* box2 = work2->GetComponent<engine::BoxCollider>();
+    if (!box2) return;
+    // A lesson's own areas may reach down to the navigation bar or under it: the stickers and
+    // their tray then sat on the bar's edge. The sticker area ends where the stretched default
+    // areas end, a padding above the bar.
+    const float floor = TaskAreasLayout::StretchFloorY();
+    const float foot = work2->Position().y + box2->center.y - box2->size.y / 2.0f;
+    const float top = foot + box2->size.y;
+    if (!std::isfinite(floor) || foot >= floor || top <= floor) return;
+    const engine::Vec3 at = work2->LocalPosition();
+    work2->SetLocalPosition({at.x, at.y + (floor - foot) / 2.0f, at.z});
+    box2->size.y = top - floor;
 }
 
 void TaskMatchStickersScript::CreateImagesPlaceholders(

@@ -85,6 +85,9 @@ private:
     // With the default areas: the placeholders' area and the sticker area share the room down to
     // the navigation bar (or the old style's done panel), the stickers a frame's height of it.
     void SpreadDefaultAreas();
+    // With the lesson's own areas: the sticker area's foot, when it lies lower, rises to a
+    // padding above the navigation bar (new navigation only), its top staying put.
+    void KeepStickersAboveTheBar();
     void CreateImagesPlaceholders(const std::vector<std::shared_ptr<engine::Texture>>* textures);
     // The images view's empty frame beside a placeholder's picture (pictureSize): a square as
     // tall as the picture, one padding to its right, where the pair's sticker goes; a drop on it

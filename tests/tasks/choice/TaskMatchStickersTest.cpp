@@ -387,6 +387,41 @@ TEST_F(TaskMatchStickersTest, FlatStickersStandApartOnATray)
     }
 }
 
+// A lesson's own areas reaching down to the navigation bar or past it: the sticker area ends a
+// padding above the bar, and the tray and the stickers on it stand clear of the bar's edge.
+TEST_F(TaskMatchStickersTest, WithTheLessonsAreasTheStickersTrayStandsClearOfTheBar)
+{
+    ASSERT_TRUE(PelluviaController::IsNewNavi);
+    for (const int lowest : {24, 34})
+    {
+        SCOPED_TRACE(lowest);
+        std::string json = MatchTask("images");
+        json.insert(json.find(R"("title")"),
+                    R"("areas": [{"name": "bubble", "height": 14}, )"
+                    R"({"name": "work", "height": 52}, {"name": "work", "height": )" +
+                        std::to_string(lowest) + "}], ");
+        TaskMatchStickersScript& screen = StartMatchTask(json);
+        ASSERT_EQ(screen.Stickers().size(), 3u);
+        const engine::Object& area = *screen.Stickers().front()->Parent();
+        const engine::Object* tray = area.FindChild("StickerTray");
+        ASSERT_NE(tray, nullptr);
+        const float barTop = PelluviaController::NaviBarTopYPos();
+        const float p = PelluviaController::padding;
+        const float foot = area.Position().y - engine::BoxCollider::SizeXY(&area).y / 2.0f;
+        EXPECT_GE(foot, barTop + p - 0.5f) << "the sticker area ends above the bar";
+        const float trayFoot =
+            tray->Position().y - tray->GetComponent<engine::SlicedSprite>()->dimensions.y / 2.0f;
+        EXPECT_GE(trayFoot, barTop + p - 0.5f);
+        for (const engine::Object* sticker : screen.Stickers())
+            EXPECT_GE(sticker->Position().y -
+                          sticker->GetComponent<engine::SlicedSprite>()->dimensions.y / 2.0f,
+                      trayFoot + 0.5f * p)
+                << "on the tray, not on its edge";
+        Leave(screen);
+        Forget();
+    }
+}
+
 // A sticker at home is drawn no larger than the frame it goes into (the images view's square
 // frame beside its picture, the stickers view's frame) and not much smaller, and the two areas
 // reach down to the navigation bar rather than ending a fifth of the screen above it.
