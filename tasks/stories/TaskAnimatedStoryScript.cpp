@@ -468,9 +468,10 @@ void TaskAnimatedStoryScript::TexturesLoaded(std::vector<std::shared_ptr<engine:
         quad->SetParent(&canvas, false);
         quad->SetLocalPosition({image.position.x + image.size.x / 2 - bg.x / 2,
                                 bg.y / 2 - (image.position.y + image.size.y / 2), -image.position.z / 2});
+        // A picture takes taps, so that a tap anywhere on the story brings back the bar and its
+        // way out; a text takes them only when it is clickable (below).
         auto& box = quad->AddComponent<engine::BoxCollider2D>();
         box.size = {image.size.x, image.size.y};
-        box.SetEnabled(false);
         images.emplace_back(quad);
         if (image.storySpine)
         {

@@ -663,6 +663,49 @@ TEST_F(TaskAnimatedStoryScriptTest, AnEndedStoryNeverLeavesTheChildWithoutTheBar
     }
 }
 
+// While a story plays without its bar, a tap anywhere on its picture brings the bar back for a
+// few seconds, so that a child can always leave: on the backdrop, on a figure, near a corner.
+TEST_F(TaskAnimatedStoryScriptTest, ATapOnThePictureBringsBackTheBarForAWhile)
+{
+    story.flow = Task::Flow::Preroll;
+    storyImage backdrop;
+    backdrop.id = "bg";
+    backdrop.size = {1600.0f, 900.0f};
+    backdrop.position = {0.0f, 0.0f, 0.0f};
+    story.storyImages.insert(story.storyImages.begin(), backdrop);
+    storyFrame whole = Frame(0, 30, u"Look at the sky.");
+    whole.start_position = whole.end_position = {0.0f, 0.0f};
+    whole.end_size = whole.start_size;
+    story.FramesData = {whole};
+    engine::Object& bar = driver.world.CreateObject("NaviBar");
+    std::vector<bool> naviShown;
+    AnswerNaviBar(bar, naviShown);
+    Start();
+    Run(1.0);
+    ASSERT_FALSE(naviShown.empty());
+    ASSERT_FALSE(naviShown.back()) << "the story plays without the bar";
+    // The test camera's pixels are world units about the window's middle: the picture fills the
+    // window, the timeline takes its lowest strip.
+    for (const engine::Vec2 at :
+         {engine::Vec2{0.0f, 0.0f}, engine::Vec2{-560.0f, -250.0f}, engine::Vec2{450.0f, 200.0f}})
+    {
+        SCOPED_TRACE(testing::Message() << at.x << "," << at.y);
+        InputS::SetSimulationMode(true);
+        InputS::SetMousePosition(at);
+        InputS::SetMouseButtonDown(0, true);
+        InputS::SetMouseButton(0, true);
+        Run(0.02);
+        InputS::SetMouseButtonDown(0, false);
+        InputS::SetMouseButton(0, false);
+        InputS::SetMouseButtonUp(0, true);
+        Run(0.02);
+        InputS::SetMouseButtonUp(0, false);
+        EXPECT_TRUE(naviShown.back()) << "the tap brings the bar";
+        Run(4.0);
+        EXPECT_FALSE(naviShown.back()) << "and it goes again while the story plays";
+    }
+}
+
 // Watching to the end: 10 diamonds below six mega frames, two per mega frame from six.
 TEST(TaskAnimatedStoryDiamondsTest, WatchingGivesTenOrTwoPerMegaFrameFromSix)
 {
