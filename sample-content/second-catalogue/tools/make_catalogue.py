@@ -211,9 +211,9 @@ def icons(docs):
     kinds = ["star", "circle", "square", "tree", "boat", "sun", "wave", "landscape", "star", "circle", "square"]
     for i, d in enumerate(docs):
         p = out("/lessons/icons/second/raster/128/%d.png" % d["number"])
-        # the number in a band of its own above the icon's lower edge, which the home card's
-        # frame and badges cover
-        media.picture(p, str(d["number"]), kinds[i % len(kinds)], (128, 128), caption_size=28)
+        # the shape alone: the home card's caption names the lesson, and its badges stand on the
+        # icon's corners where a number would be hidden
+        media.picture(p, "", kinds[i % len(kinds)], (128, 128))
         for lv in LEVELS:
             for r in (64, 128, 256, 512):
                 shutil.copy(p, out("/lessons/icons/level%d/raster/%d/%d.png" % (lv, r, d["number"])))
