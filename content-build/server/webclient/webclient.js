@@ -140,8 +140,10 @@
     draw_image: function (task, texts, card) {
       var canvas = el("canvas", "draw");
       var colour = "#f28c28";
-      var palette = palettePicker(["#f28c28", "#3ba4e0", "#5cb85c", "#e05a8a", "#5a3410"], function (c) { colour = c; });
+      var palette = palettePicker(["#f28c28", "#3ba4e0", "#5cb85c", "#e05a8a", "#5a3410",
+                                   "#e53935", "#ffd23f", "#8e5ac8", "#7cc6f0", "#222222"], function (c) { colour = c; });
       card.classList.add("drawing");
+      document.body.classList.add("drawing-page");
       card.appendChild(canvas);
       card.appendChild(palette);
       var done = doneButton(texts, card, false);
