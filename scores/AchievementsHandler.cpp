@@ -74,6 +74,9 @@ constexpr std::array<AchievementsHandler::Row, 31> rows = {{
 }};
 
 constexpr std::string_view unlockDateSuffix = "UnlockDate";
+// A cream panel with a gold rim, and a gold ring around the badge, so the popup reads as a reward.
+constexpr engine::Color popupPanelColor{1.0f, 0.973f, 0.882f, 1.0f};
+constexpr engine::Color popupRimColor{0.949f, 0.702f, 0.239f, 1.0f};
 
 Achievement::LocalSeconds LocalNow()
 {
@@ -360,7 +363,15 @@ void AchievementsHandler::ShowAchievementPopup()
         EndPopup(achievement.Reward());
         return;
     }
+    panel->SetColor(popupPanelColor);
     engine::Object& popup = panel->GetObject();
+    if (PelSprite* rim = PelSprite::CreateSpriteFromCollection(
+            "Rim", &popup, {width + 2.0f * popupRim, 150.0f + 2.0f * popupRim}, "ButtonIconCollection",
+            "circleR40", false, false, 0.5f, 1.0f, engine::Anchor::MiddleCenter))
+    {
+        rim->SetColor(popupRimColor);
+        rim->GetObject().SetLocalPosition({0.0f, 0.0f, 0.25f});
+    }
     const float hiddenY = screenH / 2.0f + 75.0f;
     // At rest it shows only as much as the top bar is high (the star and diamond counts, which
     // wait a few seconds), so the task's title and work under the bar stay in sight; its icon
@@ -375,19 +386,28 @@ void AchievementsHandler::ShowAchievementPopup()
     popupPanelObj = &popup;
     // Its soft shadow sets it apart from the white title bubble it lies on.
     SoftShadow::Create(popup, "Shadow", 0.9f * width)
-        .SetLocalPosition({0.0f, -75.0f - SoftShadow::Height() / 2.0f, 0.5f});
+        .SetLocalPosition({0.0f, -75.0f - popupRim - SoftShadow::Height() / 2.0f, 0.5f});
 
+    const engine::Vec3 iconAt{(50.0f - width) / 2.0f + PelluviaController::padding, contentY, -1.0f};
+    if (PelSprite* ring = PelSprite::CreateSpriteFromCollection(
+            "IconRing", &popup, engine::Vec2{50.0f + 2.0f * popupRim}, "ButtonIconCollection", "circleR40",
+            false, false, 0.5f, 1.0f, engine::Anchor::MiddleCenter))
+    {
+        ring->SetColor(popupRimColor);
+        ring->GetObject().SetLocalPosition({iconAt.x, iconAt.y, -0.5f});
+    }
     if (PelSprite* icon = PelSprite::CreateSpriteFromCollection(
             "Icon", &popup, {50.0f, 50.0f}, "AchievementsIcon", achievement.Id(), false, false, 0.0f, 1.0f,
             engine::Anchor::MiddleCenter))
-        icon->GetObject().SetLocalPosition(
-            {(50.0f - width) / 2.0f + PelluviaController::padding, contentY, -1.0f});
+        icon->GetObject().SetLocalPosition(iconAt);
 
     if (IPelText* caption = UTextCreate::CreateUiTextGO(&popup, "Caption", true))
     {
         caption->SetTextContainerSize({0.75f * width, band - 6.0f});
         caption->SetCanvasOverrideSorting(true);
         caption->FontSize(25.0f, 10.0f);
+        // Bold: the thin regular face at 25 units reads faintly on a phone.
+        caption->SetFontStyle(engine::FontStyle::Bold);
         caption->SetColor(ColorUtils::pelluviaColors.count(PelluviaColors::Black) > 0
                               ? ColorUtils::pelluviaColors.at(PelluviaColors::Black)
                               : engine::Color{0.0f, 0.0f, 0.0f, 1.0f});

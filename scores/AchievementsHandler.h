@@ -56,6 +56,8 @@ public:
     static constexpr float maxPopupBand = 110.0f;
     static float PopupBandHeight();
     static constexpr std::string_view popupName = "AchievementPopup";
+    // The popup's gold rim around its cream panel and around its badge, scene units.
+    static constexpr float popupRim = 3.0f;
 
     AchievementsHandler();
     void Awake() override;

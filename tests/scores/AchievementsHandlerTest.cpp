@@ -187,8 +187,9 @@ TEST_F(AchievementsHandlerTest, TheRestingPopupCastsASoftShadowOnTheTitleBelowIt
     const auto* quad = shadow->GetComponent<engine::MeshRenderer>();
     ASSERT_TRUE(quad && quad->mesh);
     const engine::Aabb& box = quad->mesh->GetBounds();
-    EXPECT_NEAR(shadow->Position().y + box.max.y, popup->Position().y - 75.0f, 0.01f)
-        << "hanging from the popup's lower edge";
+    EXPECT_NEAR(shadow->Position().y + box.max.y, popup->Position().y - 75.0f - AchievementsHandler::popupRim,
+                0.01f)
+        << "hanging from the lower edge of the popup's rim";
     EXPECT_LT(box.max.x - box.min.x, 0.7f * PelluviaController::ScreenWidth) << "inside its rounded corners";
     const int titleAt = DrawIndex(&title->GetObject());
     ASSERT_GE(titleAt, 0);

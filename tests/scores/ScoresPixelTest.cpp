@@ -1,6 +1,7 @@
 #include "tests/scores/ScoresFixture.h"
 #include "tests/support/app/PixelShot.h"
 
+#include "app/AppCamera.h"
 #include "scores/AchievementsHandler.h"
 #include "scores/AchievementsTable.h"
 #include "scores/DiamondScorePanel.h"
@@ -9,7 +10,10 @@
 #include "settings/Localization.h"
 #include "shell/AppTemplates.h"
 #include "tasks/toolkit/ToolkitWiring.h"
+#include "ui/text/IPelText.h"
+#include "ui/text/UTextCreate.h"
 #include "ui/widgets/ButtonS_UI.h"
+#include "ui/widgets/PelSprite.h"
 
 #include "engine/core/Camera.h"
 #include "engine/io/Preferences.h"
@@ -30,11 +34,16 @@ using Ids = AchievementsIds;
 class ScoresPixelTest : public ScoresTest
 {
 protected:
-    bool Open(::test::PixelShot& shot)
+    // Opens a window of width x height pixels, the screen's metrics in scene units as the app
+    // has them there.
+    bool Open(::test::PixelShot& shot, int width = ::test::PixelShot::designWidth,
+              int height = ::test::PixelShot::designHeight)
     {
-        if (!shot.Open()) return false;
-        PelluviaController::ScreenWidth = static_cast<float>(::test::PixelShot::designWidth);
-        PelluviaController::ScreenHeight = static_cast<float>(::test::PixelShot::designHeight);
+        if (!shot.Open(width, height)) return false;
+        PelluviaController::ScreenHeight = AppCamera::SceneHeight(width, height);
+        PelluviaController::ScreenWidth =
+            PelluviaController::ScreenHeight * static_cast<float>(width) / static_cast<float>(height);
+        PelluviaController::landscape = width > height;
         PelluviaController::ScreenHeightUnSafe = PelluviaController::ScreenHeight;
         PelluviaController::padding = PelluviaController::ScreenHeight * 0.0125f;
         // The depths of the top bar (-600) and of messages (-905) lie behind a camera at -500:
@@ -53,6 +62,8 @@ protected:
               {"achevements_rookie", "Rookie|Five tasks done"},
               {"achevements_sectionIntro", "Introduction|Every lesson of the introduction"},
               {"achevements_hintUsed", "First hint|You bought a hint"},
+              {"achevements_unlocked", "New achievement"},
+              {"achevements_pieceOfCake", "Easy start|One task done"},
               {"achievements_received", "Received"}}}};
         return true;
     }
@@ -179,6 +190,73 @@ TEST_F(ScoresPixelTest, TheTopBarKeepsTheCountersUnderTheScreenEdge)
             if (!(shot.Pixel(x, y) == withCounters[i++])) ++covered;
     EXPECT_EQ(covered, 0) << "pixels of the counters in the screen's top rows";
 }
+
+struct PopupWindow
+{
+    int width;
+    int height;
+};
+
+class AchievementPopupPixelTest : public ScoresPixelTest, public ::testing::WithParamInterface<PopupWindow>
+{
+};
+
+// The achievement popup come to rest at the window's top over a task's title, as a child sees it
+// at each window size: the badge and its caption in the band it shows, the title below in sight.
+TEST_P(AchievementPopupPixelTest, TheAchievementPopupOverATasksTitle)
+{
+    const PopupWindow window = GetParam();
+    ::test::PixelShot shot(driver);
+    if (!Open(shot, window.width, window.height)) GTEST_SKIP() << shot.SkipReason();
+    const float w = PelluviaController::ScreenWidth;
+    const float h = PelluviaController::ScreenHeight;
+    // The task's title bubble under the top bar, where the popup comes to rest.
+    PelSprite* title = PelSprite::CreateSpriteFromCollection(
+        "TaskTitle", PelluviaController::objectsTrf.Get(), {w - 20.0f, 110.0f}, "ButtonIconCollection",
+        "circleR40", false, false, 0.5f, 1.0f, engine::Anchor::MiddleCenter);
+    ASSERT_NE(title, nullptr);
+    // Its top edge a little above the popup's band, as the title's cloud lies at the window's top.
+    title->GetObject().SetLocalPosition(
+        {0.0f, h / 2 - AchievementsHandler::PopupBandHeight() + 30.0f - 55.0f, -10.0f});
+    IPelText* titleText = UTextCreate::CreateUiTextGO(&title->GetObject(), "TitleText", true);
+    ASSERT_NE(titleText, nullptr);
+    titleText->SetTextContainerSize({w - 60.0f, 60.0f});
+    titleText->FontSize(40.0f, 20.0f);
+    titleText->SetColor({0.15f, 0.15f, 0.15f, 1.0f});
+    titleText->SetText("Put the days in order");
+    titleText->Object().SetLocalPosition({0.0f, -15.0f, -1.0f});
+
+    PelluviaController::achievementHandler = AchievementsHandler::InitAchievements();
+    AchievementsHandler& handler = *PelluviaController::achievementHandler;
+    handler.UnlockAchievement(Ids::PieceOfCake, false);
+    shot.Steps(60);
+
+    ASSERT_TRUE(handler.PopupIsShown());
+    const engine::Object* popup = handler.Popup();
+    ASSERT_NE(popup, nullptr);
+    const engine::Object* icon = popup->FindChild("Icon");
+    ASSERT_NE(icon, nullptr);
+    ASSERT_NE(popup->FindChild("Caption"), nullptr);
+    // A cream panel, not the white of the title it lies on, and a gold ring under the badge.
+    const float bandMiddle = h / 2 - AchievementsHandler::PopupBandHeight() / 2;
+    const engine::Color32 panel = shot.At({popup->Position().x + 0.3f * 0.7f * w, bandMiddle});
+    EXPECT_GT(panel.r, 240);
+    EXPECT_LT(panel.b, 235) << "cream, not white";
+    const engine::Color32 ring =
+        shot.At({icon->Position().x, icon->Position().y - 25.0f - AchievementsHandler::popupRim / 2});
+    EXPECT_GT(ring.r, 200);
+    EXPECT_LT(ring.b, 120) << "gold";
+    shot.Save("scores-achievement-popup-" + std::to_string(window.width) + "x" +
+              std::to_string(window.height));
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, AchievementPopupPixelTest,
+                         ::testing::Values(PopupWindow{1280, 720}, PopupWindow{720, 1280},
+                                           PopupWindow{640, 360}, PopupWindow{2560, 1440}),
+                         [](const ::testing::TestParamInfo<PopupWindow>& param) {
+                             return std::to_string(param.param.width) + "x" +
+                                    std::to_string(param.param.height);
+                         });
 
 } // namespace
 } // namespace pelluvia::test
