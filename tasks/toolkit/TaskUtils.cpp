@@ -1738,8 +1738,12 @@ void TaskUtils::CreateImageTextPlholder(const std::vector<engine::Object*>& pare
 
         if (isCheckMark && !isFillShape)
         {
-            const float y = hasPicture ? h / 2.0f - pictureHeight - th / 2.0f - p : 0.0f;
-            const float s = std::min(4.0f * p, th);
+            // The row keeps half a padding off the cell's floor, where its words stood on the
+            // edge, and its box is as high as the row allows up to six paddings: at four it read
+            // as a speck on a phone beside words of the row's height.
+            const float rowHeight = hasPicture ? th - p / 2.0f : th;
+            const float y = hasPicture ? h / 2.0f - pictureHeight - th / 2.0f - p + p / 4.0f : 0.0f;
+            const float s = std::min(6.0f * p, rowHeight);
             if (engine::Object* box = CreateSpriteFromCollection("Checkbox", nullptr, {s, s},
                                                                  "ButtonIconCollection", "checkbox-off"))
             {
@@ -1755,7 +1759,7 @@ void TaskUtils::CreateImageTextPlholder(const std::vector<engine::Object*>& pare
                 label->FontSize(40.0f, 15.0f);
                 label->SetColor(textColor);
                 label->SetShadow(AppConstants::defaultBlackColor, {0.0f, 0.0f});
-                label->SetTextContainerSize({(w - s) * 0.95f, th});
+                label->SetTextContainerSize({(w - s) * 0.95f, rowHeight});
                 label->SetText(std::string_view(text));
                 minFont = std::min(minFont, static_cast<int>(label->GetFontSize()));
                 if (auto* component = dynamic_cast<engine::Component*>(label))

@@ -221,6 +221,35 @@ TEST_F(TaskChooseAnswersImagesTest, ACheckBoxBesideItsCaptionTicksAndClears)
     EXPECT_FALSE(captured.Mentions("not found"));
 }
 
+// Square tiles with pictures: the check box under the picture is as high as its row allows (it
+// read as a speck on a phone), and the row with its words keeps clear of the tile's floor.
+TEST_F(TaskChooseAnswersImagesTest, UnderAPictureTheCheckBoxRowIsLargeAndClearOfTheTilesFloor)
+{
+    UseTask(ImagesTask("square"));
+    WritePicture("/pictures/p.png", "resources/Textures/emojiIcon.png");
+    for (Answer& answer : choose->answers)
+        answer.imagePaths = {"/pictures/p.png"};
+    TaskChooseAnswersImagesScript& screen = Start<TaskChooseAnswersImagesScript>();
+    const float p = PelluviaController::padding;
+    for (const engine::Object* item : screen.answerObjects)
+    {
+        SCOPED_TRACE(item->Name());
+        ASSERT_NE(item->FindChild("Image"), nullptr);
+        const engine::Object* box = item->FindChild("Checkbox");
+        const engine::Object* words = item->FindChild("Text");
+        ASSERT_NE(box, nullptr);
+        ASSERT_NE(words, nullptr);
+        const engine::Vec2 cell = engine::BoxCollider::SizeXY(item);
+        const engine::Vec2 side = engine::BoxCollider::SizeXY(box);
+        EXPECT_GT(side.y, 4.0f * p + 0.5f) << "larger than four paddings";
+        const float floor = -cell.y / 2.0f;
+        EXPECT_GE(box->LocalPosition().y - side.y / 2.0f, floor + p / 2.0f - 0.5f);
+        const IPelText* label = words->GetComponent<IPelText>();
+        ASSERT_NE(label, nullptr);
+        EXPECT_GE(words->LocalPosition().y - label->TextContainerSize().y / 2.0f, floor + p / 2.0f - 0.5f);
+    }
+}
+
 TEST_F(TaskChooseAnswersImagesTest, TilesWithoutCheckMarksHaveNoCheckBox)
 {
     TaskChooseAnswersImagesScript& screen = StartImages("square", R"("answers_have_check_mark": true, )");
