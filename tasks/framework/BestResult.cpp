@@ -140,11 +140,13 @@ void BestResult::Layout()
     }
     else
     {
-        // A padding round the texts, so that neither runs from rim to rim of its plate.
-        const float width = (o > bw ? o : bw + p) + p;
-        const float height = std::clamp(ch * cs.y + bh * bs.y + 1.25f * p, 40.0f, 200.0f);
+        // A margin round the texts, so that neither runs from rim to rim of its plate: three
+        // quarters of a padding at the sides and a little less above the number, where the
+        // plate stays close to the size the tasks make room for.
+        const float width = (o > bw ? o : bw + p) + 0.5f * p;
+        const float height = std::clamp(ch * cs.y + bh * bs.y + p, 40.0f, 200.0f);
         background->SetSize({width, height});
-        counterHolder->SetLocalPosition({0, Size().y / 2 - ch / 2 - p / 2, -1});
+        counterHolder->SetLocalPosition({0, Size().y / 2 - ch / 2 - 0.375f * p, -1});
         brHolder->SetLocalPosition({0, bh / 2 - Size().y / 2 + p / 2, -1});
         if (separator)
         {

@@ -149,7 +149,7 @@ TEST_F(BestResultTest, TheTextsKeepAMarginInsideThePlateAndTheSeparatorShows)
                           {both, false, "Лучший результат: 0"},
                           {both | BestResult::BestResultAtSide, true, "Best\nresult: 0"},
                           {both | BestResult::BestResultAtSide, true, "أفضل نتيجة: 0"}};
-    const float margin = 0.45f * PelluviaController::padding;
+    const float margin = 0.35f * PelluviaController::padding;
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.caption);
