@@ -440,8 +440,16 @@ void TaskFillBlanksScript::UpdateText()
     {
         const Blank& blank = blanks[i];
         Run& run = runs[i];
+        // An open blank's box reaches past its hidden word and carries a rim: a space more at
+        // either side keeps it off the word before it and the word or mark after it, which a
+        // single space would leave touching it. A filled blank reads as plain text again.
+        const bool open = !blank.isDone && blank.currentText.empty();
         // A blank keeps to the word before it, so it never wraps alone onto a line of its own.
-        if (!text.empty() && text.back() == u' ') text.back() = nbsp;
+        if (!text.empty() && text.back() == u' ')
+        {
+            text.back() = nbsp;
+            if (open) text += nbsp;
+        }
         const std::size_t r = std::min(blank.revealed.size(), blank.correctText.size());
         if (blank.isDone || !blank.currentText.empty())
         {
@@ -460,6 +468,10 @@ void TaskFillBlanksScript::UpdateText()
             text += ReplacementText(blank);
         }
         const std::u16string& after = stretches[i + 1];
+        // The word after stands two spaces off as the word before does; a mark after the blank
+        // one, which keeps it to the blank as the blank keeps to the word before.
+        if (open && !after.empty() && (after.front() == u' ' || TextUtils::IsPunctuationMark(after.front())))
+            text += nbsp;
         if (!(i + 1 == blanks.size() && after == u" ")) text += after;
     }
     taskTextMesh->SetTextLinkColor(bibleLinkColorStr);

@@ -1167,6 +1167,7 @@ TEST_F(TaskFillBlanksTest, EachBlanksBoxLiesBehindItsOwnLettersInTheLine)
         {"revealed letters", "And [(Je)sus] wept.", u"And", u"sus", u"wept"},
         {"a word of three", "He is the [Son of God] for us.", u"the", u"God", u"for"},
         {"after a link", "Read {John 3:16}: God is [love] for all.", u"is", u"love", u"for"},
+        {"before a full stop", "God put a [rainbow]. It was bright.", u"a", u"rainbow", u"."},
     };
     for (const auto& c : cases)
     {
@@ -1196,8 +1197,6 @@ TEST_F(TaskFillBlanksTest, EachBlanksBoxLiesBehindItsOwnLettersInTheLine)
         const float p = PelluviaController::padding;
         EXPECT_NEAR(box.left, first.left - 0.15f * p, 1.0f) << "from its first letter";
         EXPECT_NEAR(box.right, last.right + 0.15f * p, 1.0f) << "past its last";
-        EXPECT_GE(box.left, before.right - 0.5f) << "clear of the word before";
-        EXPECT_LE(box.right, after.left + 0.5f) << "clear of the word after";
         EXPECT_NEAR(box.y, before.y, 0.5f) << "on the line of its text";
         EXPECT_NEAR(box.height, 1.15f * before.height, 0.5f);
         // A rim in the text's colour, faint, stands round the box as sized, so a white blank reads
@@ -1205,6 +1204,15 @@ TEST_F(TaskFillBlanksTest, EachBlanksBoxLiesBehindItsOwnLettersInTheLine)
         const engine::Object* rim = screen.blanks[0].box->FindChild("faceSpr")->FindChild("rimSpr");
         ASSERT_NE(rim, nullptr);
         const auto& rimSprite = *rim->GetComponent<engine::SlicedSprite>();
+        // The rimmed box stands a clear gap off the word before and the word after it, and a
+        // mark after it stands clear but close, as a full stop follows its word.
+        const float rimOut = (rimSprite.dimensions.x - (box.right - box.left)) / 2.0f;
+        const bool mark = std::u16string_view(c.after) == u".";
+        EXPECT_GE(box.left - rimOut, before.right + 0.2f * before.height) << "clear of the word before";
+        EXPECT_LE(box.right + rimOut, after.left - (mark ? 0.08f : 0.2f) * before.height)
+            << "clear of the word or mark after";
+        if (mark)
+            EXPECT_GE(box.right + rimOut, after.left - 0.3f * before.height) << "the mark kept to the blank";
         EXPECT_GT(rimSprite.dimensions.x, box.right - box.left + 3.0f);
         EXPECT_GT(rimSprite.dimensions.y, box.height + 3.0f);
         EXPECT_LT(rimSprite.dimensions.y, 1.5f * box.height);
