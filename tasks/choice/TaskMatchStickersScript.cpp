@@ -791,9 +791,11 @@ TaskMatchStickersScript::CreateFlatStickers(const std::vector<std::shared_ptr<en
     source->AddComponent<ItemAnim>();
     source->SetTag("item");
     SpriteCollectionUtils::SetCreatedCollection(*work2, "");
+    // A padding more above and below the stickers leaves their tray its rim inside the area:
+    // stickers filling the area's height stood on the tray's edge, over the navigation bar.
     std::vector<engine::Object*> made = TaskUtils::CreatePrefabsInArea(
-        *source, &names, *work2, n, 0, rows, {3.0f, 3.0f}, -5.0f, false, engine::Vec3(0.0f),
-        static_cast<int>(TaskUtils::Anchor::MiddleCenter), false, true);
+        *source, &names, *work2, n, 0, rows, {3.0f, 3.0f + PelluviaController::padding}, -5.0f, false,
+        engine::Vec3(0.0f), static_cast<int>(TaskUtils::Anchor::MiddleCenter), false, true);
     TaskUtils::DestroyTrf(collection);
     // Each picture keeps its own proportions inside the place it was given, half a padding in
     // from each side, so that neighbours stand a padding apart and read as separate stickers.

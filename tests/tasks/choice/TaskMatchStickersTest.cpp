@@ -415,7 +415,7 @@ TEST_F(TaskMatchStickersTest, WithTheLessonsAreasTheStickersTrayStandsClearOfThe
         for (const engine::Object* sticker : screen.Stickers())
             EXPECT_GE(sticker->Position().y -
                           sticker->GetComponent<engine::SlicedSprite>()->dimensions.y / 2.0f,
-                      trayFoot + 0.5f * p)
+                      trayFoot + p - 0.5f)
                 << "on the tray, not on its edge";
         Leave(screen);
         Forget();
