@@ -1738,12 +1738,15 @@ void TaskUtils::CreateImageTextPlholder(const std::vector<engine::Object*>& pare
 
         if (isCheckMark && !isFillShape)
         {
-            // The row keeps half a padding off the cell's floor, where its words stood on the
-            // edge, and its box is as high as the row allows up to six paddings: at four it read
-            // as a speck on a phone beside words of the row's height.
-            const float rowHeight = hasPicture ? th - p / 2.0f : th;
-            const float y = hasPicture ? h / 2.0f - pictureHeight - th / 2.0f - p + p / 4.0f : 0.0f;
+            // The row keeps half a padding off the cell's floor and its left side, where its words
+            // and box stood on the edges, and its box is as high as the row allows up to six
+            // paddings: at four it read as a speck on a phone beside words of the row's height.
+            const float inset = p / 2.0f;
+            const float rowHeight = hasPicture ? th - inset : th;
+            const float y = hasPicture ? h / 2.0f - pictureHeight - th / 2.0f - p + inset / 2.0f : 0.0f;
             const float s = std::min(6.0f * p, rowHeight);
+            const float left = -w / 2.0f + inset;
+            const float wordsWidth = (w - s - inset) * 0.95f;
             if (engine::Object* box = CreateSpriteFromCollection("Checkbox", nullptr, {s, s},
                                                                  "ButtonIconCollection", "checkbox-off"))
             {
@@ -1752,19 +1755,18 @@ void TaskUtils::CreateImageTextPlholder(const std::vector<engine::Object*>& pare
                 // cells instead of a faint white shape.
                 if (auto* sprite = box->GetComponent<engine::SlicedSprite>()) sprite->SetColor(textColor);
                 box->SetParent(cell, false);
-                box->SetLocalPosition({-w / 2.0f + s / 2.0f, y, -1.0f});
+                box->SetLocalPosition({left + s / 2.0f, y, -1.0f});
             }
             if (IPelText* label = UTextCreate::CreateUiTextGO(cell, "Text", true))
             {
                 label->FontSize(40.0f, 15.0f);
                 label->SetColor(textColor);
                 label->SetShadow(AppConstants::defaultBlackColor, {0.0f, 0.0f});
-                label->SetTextContainerSize({(w - s) * 0.95f, rowHeight});
+                label->SetTextContainerSize({wordsWidth, rowHeight});
                 label->SetText(std::string_view(text));
                 minFont = std::min(minFont, static_cast<int>(label->GetFontSize()));
                 if (auto* component = dynamic_cast<engine::Component*>(label))
-                    component->GetObject().SetLocalPosition(
-                        {-w / 2.0f + s + (w - s) * 0.95f / 2.0f, y, 0.0f});
+                    component->GetObject().SetLocalPosition({left + s + wordsWidth / 2.0f, y, 0.0f});
             }
         }
         else if (isCheckMark)

@@ -222,7 +222,8 @@ TEST_F(TaskChooseAnswersImagesTest, ACheckBoxBesideItsCaptionTicksAndClears)
 }
 
 // Square tiles with pictures: the check box under the picture is as high as its row allows (it
-// read as a speck on a phone), and the row with its words keeps clear of the tile's floor.
+// read as a speck on a phone), and the row with its words keeps clear of the tile's floor and
+// the box of its side.
 TEST_F(TaskChooseAnswersImagesTest, UnderAPictureTheCheckBoxRowIsLargeAndClearOfTheTilesFloor)
 {
     UseTask(ImagesTask("square"));
@@ -244,6 +245,7 @@ TEST_F(TaskChooseAnswersImagesTest, UnderAPictureTheCheckBoxRowIsLargeAndClearOf
         EXPECT_GT(side.y, 4.0f * p + 0.5f) << "larger than four paddings";
         const float floor = -cell.y / 2.0f;
         EXPECT_GE(box->LocalPosition().y - side.y / 2.0f, floor + p / 2.0f - 0.5f);
+        EXPECT_GE(box->LocalPosition().x - side.x / 2.0f, -cell.x / 2.0f + p / 2.0f - 0.5f) << "off the side";
         const IPelText* label = words->GetComponent<IPelText>();
         ASSERT_NE(label, nullptr);
         EXPECT_GE(words->LocalPosition().y - label->TextContainerSize().y / 2.0f, floor + p / 2.0f - 0.5f);
