@@ -87,8 +87,8 @@ void CrosswordLetters::TurnDone(float seconds)
 float CrosswordLetters::FitCell(engine::Vec2 areaSize, int rows, int cols)
 {
     if (rows <= 0 || cols <= 0) return maxCell;
-    return std::min({areaSize.x * 0.95f / static_cast<float>(cols),
-                     areaSize.y * 0.95f / static_cast<float>(rows), maxCell});
+    return std::min({areaSize.x * widthShare / static_cast<float>(cols),
+                     areaSize.y * heightShare / static_cast<float>(rows), maxCell});
 }
 
 void CrosswordLetters::Build(engine::Object& area, engine::Vec2 areaSize, const CrosswordGrid& grid)

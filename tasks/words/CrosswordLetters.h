@@ -45,7 +45,7 @@ public:
     // number to the right), so that two numbers of one tile read as two, not as one "21".
     static constexpr float numberShare = 0.44f;
     static constexpr float numberOffset = 0.28f;
-    static constexpr float numberInset = 0.06f;
+    static constexpr float numberInset = 0.08f;
     // A tile's letter, under the number its tile may carry: its font size as a share of the
     // tile, and how far below the tile's centre it stands, as a share of the tile.
     static constexpr float numberedLetterShare = 0.48f;
@@ -67,7 +67,10 @@ public:
     void UseAreaColors(const engine::Color& itemsBg, const engine::Color& itemsFont,
                        const engine::Color& selectedBg, const engine::Color& selectedFont);
     // The distance between tile centres of a rows x cols grid fitted into areaSize (scene
-    // units): 95 % of the area along its tighter side, at most maxCell.
+    // units): the grid takes at most 95 % of the area's width and 88 % of its height, so that it
+    // keeps clear of the title above it and the bar below it, and a cell at most maxCell.
+    static constexpr float widthShare = 0.95f;
+    static constexpr float heightShare = 0.88f;
     static float FitCell(engine::Vec2 areaSize, int rows, int cols);
     // The grid "GridArea" under area, centred in areaSize (scene units); letters blank. A rotating tile
     // carries its right letter on a back face "letterSprC", standing edge-on along its top edge.

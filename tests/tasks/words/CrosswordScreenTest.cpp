@@ -409,7 +409,7 @@ TEST_F(CrosswordScreenTest, TwoNumbersOfOneTileStandApartInItsUpperCorners)
     EXPECT_EQ(numbers[0].first, "2") << "the across number on the left";
     EXPECT_EQ(numbers[1].first, "1") << "the down number on the right";
     const engine::Vec4 left = numbers[0].second, right = numbers[1].second;
-    EXPECT_GE(right.x - left.z, 0.5f * side) << "gap " << right.x - left.z << " on a tile of " << side;
+    EXPECT_GE(right.x - left.z, 0.45f * side) << "gap " << right.x - left.z << " on a tile of " << side;
     EXPECT_GE(left.x, centre - side / 2.0f) << "inside the tile";
     EXPECT_LE(right.z, centre + side / 2.0f) << "inside the tile";
     Leave(screen);
@@ -464,8 +464,9 @@ TEST_F(CrosswordScreenTest, TheGridFillsTheRoomAndStaysInsideItWithTheKeyboardSh
             EXPECT_NEAR((before.low + before.high) / 2.0f, (roomLow + roomHigh) / 2.0f, 1.0f)
                 << "in the middle";
             EXPECT_NEAR((before.left + before.right) / 2.0f, work->Position().x, 1.0f);
-            EXPECT_GE(before.low, roomLow);
-            EXPECT_LE(before.high, roomHigh);
+            // Breathing room: half a small label's size from the title and from the bar.
+            EXPECT_GE(before.low - roomLow, 30.0f) << "clear of the bar";
+            EXPECT_GE(roomHigh - before.high, 30.0f) << "clear of the title";
             if (taskId == 2)
             {
                 Leave(screen);
