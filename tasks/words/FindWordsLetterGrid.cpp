@@ -18,9 +18,7 @@
 namespace pelluvia
 {
 
-bool FindWordsLetterGrid::Build(engine::Object& area, engine::Vec2 size, int rowCount,
-                                std::u16string_view text, const engine::Color& bg, const engine::Color& fg,
-                                bool isAngled)
+std::vector<std::u16string> FindWordsLetterGrid::Cells(std::u16string_view text)
 {
     // An apostrophe after a character belongs to that character's cell.
     std::vector<std::u16string> cells;
@@ -29,8 +27,22 @@ bool FindWordsLetterGrid::Build(engine::Object& area, engine::Vec2 size, int row
             cells.back().push_back(c);
         else
             cells.emplace_back(1, c);
+    return cells;
+}
+
+int FindWordsLetterGrid::ColumnCount(std::u16string_view text, int rowCount)
+{
+    const int count = static_cast<int>(Cells(text).size());
+    return rowCount < 1 ? count : (count + rowCount - 1) / rowCount;
+}
+
+bool FindWordsLetterGrid::Build(engine::Object& area, engine::Vec2 size, int rowCount,
+                                std::u16string_view text, const engine::Color& bg, const engine::Color& fg,
+                                bool isAngled)
+{
+    std::vector<std::u16string> cells = Cells(text);
     if (rowCount < 1 || rowCount > maxSide || cells.empty()) return false;
-    const int colCount = (static_cast<int>(cells.size()) + rowCount - 1) / rowCount;
+    const int colCount = ColumnCount(text, rowCount);
     if (colCount > maxSide) return false;
     rows = rowCount;
     cols = colCount;

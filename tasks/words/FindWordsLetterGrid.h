@@ -53,6 +53,11 @@ public:
     // side below 1 or above maxSide.
     bool Build(engine::Object& area, engine::Vec2 size, int rows, std::u16string_view letters,
                const engine::Color& bg, const engine::Color& fg, bool angled);
+    // The cells `letters` make, each a character with the apostrophes that follow it.
+    static std::vector<std::u16string> Cells(std::u16string_view letters);
+    // The columns Build lays those cells out in over rowCount rows (the cells' count for fewer
+    // than one row).
+    static int ColumnCount(std::u16string_view letters, int rowCount);
     // Tiles take `highlight` with one mark and `multiHighlight` with more (highlight darkened to
     // 70 % when multiHighlight is fully clear), the build colour without marks.
     void SetMarkColors(const engine::Color& highlight, const engine::Color& multiHighlight);

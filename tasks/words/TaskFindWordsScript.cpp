@@ -137,7 +137,7 @@ bool TaskFindWordsScript::Build(std::vector<Task::Area>& areas)
         const float margin = descriptionMargin * PelluviaController::padding;
         const float joint = room + SizeOf(work).y;
         const int rows = std::max(task->fieldRowNum, 1);
-        const int cols = std::max(1, (static_cast<int>(task->letters.size()) + rows - 1) / rows);
+        const int cols = std::max(1, FindWordsLetterGrid::ColumnCount(task->letters, rows));
         const float gridNeed = SizeOf(work).x * static_cast<float>(rows) / static_cast<float>(cols);
         const float budget = std::max(joint - gridNeed, descriptionShareMax * joint) - margin;
         const float scale = TextWithMissingWords::FittingScale(*work2, task->wordsDescription, width, budget);
