@@ -217,6 +217,37 @@ void TaskSeaBattleScript::CreateGrid(engine::Object& work)
                                                columnCount, {4.0f, 4.0f}, {side, 1.4f * a}, -50.0f, 0.6f,
                                                -0.01f * workAreaSize.y, gridSize, false);
     GetWorld().DestroyImmediate(tileTemplate);
+    EnlargeGridLabels();
+}
+
+void TaskSeaBattleScript::EnlargeGridLabels()
+{
+    const int columns = columnCount + 1;
+    const int last = static_cast<int>(lettersGrid.size()) / columns - 1;
+    for (int i = 0; i < static_cast<int>(lettersGrid.size()); ++i)
+    {
+        engine::Object* tile = lettersGrid[static_cast<std::size_t>(i)];
+        IPelText* text = LetterText(tile);
+        const ItemAnim* anim = tile->GetComponent<ItemAnim>();
+        if (!text || !anim) continue;
+        const bool label = i % columns == 0 || i / columns == last;
+        if (!label && !anim->isPunctuation) continue;
+        const float size = label ? labelFontSize : markFontSize;
+        text->SetFontStyle(engine::FontStyle::Bold);
+        text->FontSize(size);
+        if (label)
+        {
+            // The rim keeps its width at the tile's drawn size.
+            const engine::Color hue = text->Color();
+            text->SetOutline(ColorUtils::DarkOutlineOf(hue, 0.15f),
+                             IPelText::ReadableRimShare(size * tile->LocalScale().x));
+        }
+        else
+        {
+            // A full stop or comma is a few pixels of ink: nearly black, it reads on the pale tile.
+            text->SetColor({0.0f, 0.0f, 0.0f, 0.9f});
+        }
+    }
 }
 
 float TaskSeaBattleScript::FooterHalfWidth(float s)

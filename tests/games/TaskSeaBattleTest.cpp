@@ -8,6 +8,7 @@
 #include "tests/tasks/letters/LettersFixture.h"
 #include "ui/text/IPelText.h"
 #include "ui/widgets/CircleTimerScript.h"
+#include "ui/widgets/ItemAnim.h"
 #include "ui/widgets/PelSprite.h"
 #include "ui/widgets/WheelAiming.h"
 
@@ -121,6 +122,37 @@ TEST_F(TaskSeaBattleTest, TheGridNumbersStandOnAReadableRim)
         EXPECT_GE(rim, 2.0f);
         EXPECT_GE(rim, text->settings.fontSize * scale / 12.0f);
     }
+}
+
+// The row and column numbers read at a label's size (28 units, 14 pixels on a phone's 360-pixel
+// side), and a punctuation mark the verse shows on its tile is larger still and nearly black,
+// where a light full stop was a speck on the pale tile.
+TEST_F(TaskSeaBattleTest, TheGridNumbersAndMarksReadOnAPhone)
+{
+    TaskSeaBattleScript& screen = Open();
+    int numbers = 0;
+    int marks = 0;
+    for (engine::Object* tile : screen.LettersGrid())
+    {
+        const ItemAnim* anim = tile->GetComponent<ItemAnim>();
+        const engine::Object* mesh = tile->FindDeep("letterMesh");
+        ASSERT_TRUE(anim && mesh);
+        const auto* text = mesh->GetComponent<engine::Text>();
+        ASSERT_NE(text, nullptr);
+        const bool number = anim->selItem() == -1 && !anim->isPunctuation && !text->GetText().empty();
+        if (!number && !anim->isPunctuation) continue;
+        SCOPED_TRACE(engine::Utf::ToUtf8(text->GetText()));
+        const float drawn = text->settings.fontSize * mesh->LossyScale().x;
+        EXPECT_GE(drawn, number ? 28.0f : 40.0f);
+        if (anim->isPunctuation)
+        {
+            EXPECT_LE(text->settings.color.r + text->settings.color.g + text->settings.color.b, 0.3f);
+            EXPECT_GE(text->settings.color.a, 0.85f);
+        }
+        ++(number ? numbers : marks);
+    }
+    EXPECT_GT(numbers, 0);
+    EXPECT_GT(marks, 0) << "the verse's punctuation";
 }
 
 // On a wide and on a tall window the grid's tiles keep a padding from the window's sides (on a
