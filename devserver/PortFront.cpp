@@ -74,7 +74,7 @@ struct PortFront::HubLane
     template <class Job>
     void Post(Job job)
     {
-        asio::post(strand,
+        asio::post(*strand,
                    [this, job = std::move(job)]() mutable
                    {
                        job();
@@ -92,7 +92,9 @@ struct PortFront::HubLane
     }
 
     RtHub& hub;
-    asio::strand<asio::io_context::executor_type> strand;
+    // Emptied before the context goes (a strand must not outlive it), while the lane itself
+    // stays for the connections that context destroys.
+    std::optional<asio::strand<asio::io_context::executor_type>> strand;
     std::vector<std::function<void()>> handOvers;
 };
 
@@ -848,41 +850,44 @@ bool PortFront::Start(const std::vector<std::string>& addresses, int port, int b
     Stop();
     io = std::make_unique<asio::io_context>(threadCount);
     if (hub) lane = std::make_unique<HubLane>(*hub, *io);
-    const auto http = asio::make_strand(*io);
-    answers = std::make_shared<Answers>();
-    boundPort = port;
-    back = tcp::endpoint(asio::ip::make_address("127.0.0.1"), static_cast<unsigned short>(backPort));
-    for (const std::string& address : addresses)
     {
-        beast::error_code error;
-        const auto ip = asio::ip::make_address(address, error);
-        if (error || !ip.is_v4() || (ip.to_v4().to_uint() >> 24) != 127)
+        // The strand goes before a failed start releases the context it belongs to.
+        const auto http = asio::make_strand(*io);
+        answers = std::make_shared<Answers>();
+        boundPort = port;
+        back = tcp::endpoint(asio::ip::make_address("127.0.0.1"), static_cast<unsigned short>(backPort));
+        for (const std::string& address : addresses)
         {
-            engine::Log::Error("DevServer: refusing " + address + ": loopback addresses only.");
-            continue;
+            beast::error_code error;
+            const auto ip = asio::ip::make_address(address, error);
+            if (error || !ip.is_v4() || (ip.to_v4().to_uint() >> 24) != 127)
+            {
+                engine::Log::Error("DevServer: refusing " + address + ": loopback addresses only.");
+                continue;
+            }
+            auto listening = std::make_unique<Listening>(http);
+            tcp::acceptor& acceptor = listening->acceptor;
+            const tcp::endpoint endpoint(ip, static_cast<unsigned short>(boundPort));
+            acceptor.open(endpoint.protocol(), error);
+            if (!error) acceptor.set_option(asio::socket_base::reuse_address(true), error);
+            if (!error) acceptor.bind(endpoint, error);
+            if (!error) acceptor.listen(asio::socket_base::max_listen_connections, error);
+            if (error)
+            {
+                engine::Log::Warning("DevServer: cannot listen on " + address + ":" + std::to_string(port) +
+                                     ": " + error.message());
+                continue;
+            }
+            if (boundPort == 0) boundPort = acceptor.local_endpoint().port();
+            engine::Log::Info("DevServer: serving http://" + address + ":" + std::to_string(boundPort) + "/");
+            AcceptNext(*listening);
+            listeners.push_back(std::move(listening));
         }
-        auto listening = std::make_unique<Listening>(http);
-        tcp::acceptor& acceptor = listening->acceptor;
-        const tcp::endpoint endpoint(ip, static_cast<unsigned short>(boundPort));
-        acceptor.open(endpoint.protocol(), error);
-        if (!error) acceptor.set_option(asio::socket_base::reuse_address(true), error);
-        if (!error) acceptor.bind(endpoint, error);
-        if (!error) acceptor.listen(asio::socket_base::max_listen_connections, error);
-        if (error)
-        {
-            engine::Log::Warning("DevServer: cannot listen on " + address + ":" + std::to_string(port) +
-                                 ": " + error.message());
-            continue;
-        }
-        if (boundPort == 0) boundPort = acceptor.local_endpoint().port();
-        engine::Log::Info("DevServer: serving http://" + address + ":" + std::to_string(boundPort) + "/");
-        AcceptNext(*listening);
-        listeners.push_back(std::move(listening));
     }
     if (listeners.empty())
     {
-        io.reset();
         lane.reset();
+        io.reset();
         boundPort = port;
         return false;
     }
@@ -911,6 +916,7 @@ void PortFront::Stop()
         if (lane) lane->HandOver();
     }
     listeners.clear();
+    if (lane) lane->strand.reset();
     // Destroying the context destroys the connections still waiting in it.
     io.reset();
     lane.reset();
