@@ -147,11 +147,17 @@ void TaskInputTextScript::CreateInputTextView()
     AddPlate(bandHolder, "bandRim", {FieldWidth() + 2.0f * rimWidth, bandHeight + 2.0f * rimWidth}, rimColor,
              0.2f);
     AddPlate(bandHolder, "band", {FieldWidth(), bandHeight}, bandColor, 0.0f);
-    // The inkpot stands at the band's right end on a round plate, which keeps a padding inside
-    // the band's end that a tall window brings close.
+    // The inkpot stands at the band's right end on a round plate a padding wider than its
+    // picture, a badge round the pot rather than a square of its own beside the question; the
+    // plate keeps a padding inside the band's end that a tall window brings close.
     const float inkX = 0.37f * W;
-    const float plateSide = std::min(bandHeight - PelluviaController::padding,
-                                     2.0f * (0.5f * W - inkX - 3.0f * PelluviaController::padding));
+    // The picture fits its area (28 % wide, the header's height) less the paddings, whose top
+    // one holds the pen resting on the inkpot.
+    const engine::Vec2 inkRoom{std::max(0.28f * W - 2.0f * inkpotPadding, 1.0f),
+                               std::max(headerHeight - 2.0f * inkpotPadding, 1.0f)};
+    const float plateSide =
+        std::min({inkRoom.y + PelluviaController::padding, bandHeight - PelluviaController::padding,
+                  2.0f * (0.5f * W - inkX - 3.0f * PelluviaController::padding)});
     // The title's room: the band from a padding inside its left end to a padding short of the
     // plate.
     const float roomLeft = -0.5f * FieldWidth() + PelluviaController::padding;
@@ -166,16 +172,11 @@ void TaskInputTextScript::CreateInputTextView()
              titleColor, IPelText::alignMiddleCenter, {0.5f, 0.5f});
 
     bgInkArea = &world.CreateObject("inkpotArea", &GetObject());
-    // The picture fits its area (28 % wide, the header's height) less the paddings, whose top
-    // one holds the pen resting on the inkpot.
-    const engine::Vec2 inkRoom{std::max(0.28f * W - 2.0f * inkpotPadding, 1.0f),
-                               std::max(headerHeight - 2.0f * inkpotPadding, 1.0f)};
     float inkSide = inkRoom.y;
     inkpotAreaPosDef = {inkX, H / 2.5f - answerAreaHeight, -5.0f};
     bgInkArea->SetLocalPosition(inkpotAreaPosDef);
     // The plate lies between the band and the pen resting on the inkpot.
-    if (PelSprite* plate = AddPlate(*bgInkArea, "inkpotPlate", {plateSide, plateSide}, plateColor, -2.0f))
-        plate->GetObject().SetLocalPosition({0.0f, PelluviaController::padding / 2.0f, -2.0f});
+    AddPlate(*bgInkArea, "inkpotPlate", {plateSide, plateSide}, plateColor, -2.0f);
     // The picture lies in front of its area, and so in front of the field's scroll masks.
     engine::Object& inkpot = world.CreateObject("inkpot", bgInkArea);
     inkpot.SetLocalPosition({0.0f, 0.0f, -5.0f});

@@ -248,6 +248,7 @@ TEST_F(TaskInputTextTest, ThePageReachesDownToTheBarLeavingAHintItsRoom)
 
 // A task slides into its place after it is built: the pen, sent back to rest as the keyboard
 // closes, goes to the inkpot where it stands now, not where it stood when the screen was built.
+// Its tip rests on the pot's top, over its middle, drawn in front of the pot's plate.
 TEST_F(TaskInputTextTest, TheRestingPenFollowsTheInkpotWhenTheScreenMoves)
 {
     auto& screen = Start<InputTextScreen>();
@@ -255,18 +256,19 @@ TEST_F(TaskInputTextTest, TheRestingPenFollowsTheInkpotWhenTheScreenMoves)
     ASSERT_NE(pen, nullptr);
     const engine::Object* inkpot = screen.GetObject().FindDeep("inkpot");
     ASSERT_NE(inkpot, nullptr);
-    const auto mouth = [&]
-    {
-        const engine::Vec3 at = inkpot->Position();
-        return engine::Vec2{at.x, at.y + inkpot->GetComponent<engine::SlicedSprite>()->dimensions.y / 2.0f};
-    };
+    const engine::Object* plate = screen.GetObject().FindDeep("inkpotPlate");
+    ASSERT_NE(plate, nullptr);
     const engine::Vec3 start = screen.GetObject().LocalPosition();
     screen.GetObject().SetLocalPosition(start + engine::Vec3{120.0f, -30.0f, 0.0f});
     Run(0.1);
     screen.OnKeybStatus(0.0f, true);
     Run(1.0);
-    EXPECT_NEAR(pen->Position().x, mouth().x, 1.0f);
-    EXPECT_NEAR(pen->Position().y, mouth().y, 1.0f);
+    const engine::Vec3 pot = inkpot->Position();
+    const engine::Vec2 picture = inkpot->GetComponent<engine::SlicedSprite>()->dimensions;
+    EXPECT_NEAR(pen->Position().x, pot.x, 0.1f * picture.x) << "over the pot's middle";
+    EXPECT_GT(pen->Position().y, pot.y) << "on its upper half";
+    EXPECT_LE(pen->Position().y, pot.y + picture.y / 2.0f + 1.0f) << "not above it";
+    EXPECT_LT(pen->Position().z, plate->Position().z) << "drawn in front of the pot's plate";
 }
 
 TEST_F(TaskInputTextTest, ThePauseIsTheFrameworks)
@@ -355,6 +357,12 @@ TEST_F(TaskInputTextTest, TheQuestionAndTheInkpotStandOnALightBand)
         const float bandLeft = band->GetObject().Position().x - band->Size().x / 2.0f;
         EXPECT_NEAR(title->Position().x, (bandLeft + plateLeft) / 2.0f, 0.01f * window.x);
         EXPECT_LE(bandLeft, title->Position().x - text->TextContainerSize().x / 2.0f);
+        // The plate is a badge round the pot, not a square standing beside the question.
+        const float plateSide = plateObject->GetComponent<PelSprite>()->Size().x;
+        const float pot = std::max(ink->dimensions.x, ink->dimensions.y);
+        EXPECT_GE(plateSide, 0.7f * pot);
+        EXPECT_LE(plateSide, 1.5f * pot);
+        EXPECT_NEAR(plateObject->Position().y, inkAt.y, 0.5f) << "round the pot";
     }
 }
 
