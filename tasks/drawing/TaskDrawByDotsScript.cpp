@@ -8,6 +8,7 @@
 #include "content/TaskColorizeImageResult.h"
 #include "content/tasks/TaskColorizeImage.h"
 #include "storage/Storage.h"
+#include "tasks/drawing/DotNumberLayout.h"
 #include "tasks/drawing/DrawingDot.h"
 #include "tasks/drawing/DrawingSlides.h"
 #include "tasks/drawing/DrawingTemplates.h"
@@ -290,84 +291,34 @@ void TaskDrawByDotsScript::AddDotNumber(DrawingDot& dot, float pictureScale)
 
 void TaskDrawByDotsScript::PlaceDotNumbers(SVGImage& image, float pictureScale)
 {
-    // On screen units: the dots' centres, the lines between them and the numbers placed so far.
-    std::vector<engine::Vec2> dots;
-    std::vector<std::pair<engine::Vec2, engine::Vec2>> lines;
+    // On screen units: the dots' centres and the lines between them.
+    std::vector<DotNumberLayout::Number> numbers;
+    std::vector<DotNumberLayout::Line> lines;
+    std::vector<engine::Object*> labels;
     for (const Path& path : image.paths)
     {
-        const std::size_t first = dots.size();
+        const std::size_t first = numbers.size();
         for (const auto& handle : path.points)
             if (const DrawingDot* dot = handle.Get())
-                dots.push_back(engine::Vec2(dot->GetObject().LocalPosition()) * pictureScale);
-        for (std::size_t k = first; k + 1 < dots.size(); ++k)
-            lines.emplace_back(dots[k], dots[k + 1]);
-        if (path.closed && dots.size() > first + 2) lines.emplace_back(dots.back(), dots[first]);
-    }
-    const float dotRadius = DrawingTemplates::dotSpriteSide * 0.14f / 2.0f;
-    const float offset = DrawingTemplates::dotSpriteSide * 0.14f * 0.8f + dotNumberFontSize / 2.0f;
-    // Up and right first, as on a paper dot-to-dot.
-    const engine::Vec2 sides[] = {{1.0f, 0.6f}, {-1.0f, 0.6f}, {1.0f, -0.6f}, {-1.0f, -0.6f},
-                                  {0.0f, 1.1f}, {0.0f, -1.1f}, {1.2f, 0.0f},  {-1.2f, 0.0f}};
-    // A number is a box as wide as its digits: a two-digit number beside a one-digit one needs
-    // twice the room a round mark of one digit's size leaves.
-    const auto halfOf = [](int number)
-    {
-        const auto digits = static_cast<float>(std::to_string(number).size());
-        return engine::Vec2{0.3f * dotNumberFontSize * digits + 2.0f, 0.5f * dotNumberFontSize + 1.0f};
-    };
-    const auto boxToPoint = [](engine::Vec2 c, engine::Vec2 half, engine::Vec2 p)
-    { return glm::length(glm::max(glm::abs(p - c) - half, engine::Vec2{0.0f})); };
-    const auto boxToSegment = [&](engine::Vec2 c, engine::Vec2 half, engine::Vec2 a, engine::Vec2 b)
-    {
-        // Sampled a unit or two apart: close enough for a number's room.
-        const int steps = std::max(1, static_cast<int>(std::ceil(glm::length(b - a) / 2.0f)));
-        float gap = std::numeric_limits<float>::max();
-        for (int k = 0; k <= steps; ++k)
-            gap = std::min(
-                gap, boxToPoint(c, half, a + (b - a) * (static_cast<float>(k) / static_cast<float>(steps))));
-        return gap;
-    };
-    // Clear enough is as good as clearer: the first side that is wins.
-    const float enough = 0.5f * dotNumberFontSize;
-    const float oneDigit = halfOf(1).x;
-    std::vector<std::pair<engine::Vec2, engine::Vec2>> labels;
-    std::size_t index = 0;
-    for (const Path& path : image.paths)
-        for (const auto& handle : path.points)
-        {
-            DrawingDot* dot = handle.Get();
-            if (!dot) continue;
-            const engine::Vec2 centre = dots[index];
-            const engine::Vec2 half = halfOf(dot->imageIdx + 1);
-            // A wider number stands further out sideways, so that it keeps clear of its own ring.
-            const auto place = [&](engine::Vec2 side) {
-                return engine::Vec2{side.x * (offset + half.x - oneDigit), side.y * offset};
-            };
-            engine::Vec2 best = place(sides[0]);
-            float bestClear = -std::numeric_limits<float>::max();
-            for (const engine::Vec2 side : sides)
             {
-                const engine::Vec2 at = centre + place(side);
-                float clear = std::numeric_limits<float>::max();
-                for (std::size_t j = 0; j < dots.size(); ++j)
-                    if (j != index) clear = std::min(clear, boxToPoint(at, half, dots[j]) - dotRadius);
-                for (const auto& [a, b] : lines)
-                    clear = std::min(clear, boxToSegment(at, half, a, b));
-                for (const auto& [other, otherHalf] : labels)
-                    clear = std::min(clear, glm::length(glm::max(glm::abs(at - other) - half - otherHalf,
-                                                                 engine::Vec2{0.0f})));
-                clear = std::min(clear, enough);
-                if (clear > bestClear)
-                {
-                    bestClear = clear;
-                    best = place(side);
-                }
+                // A number is a box as wide as its digits: a two-digit number beside a one-digit
+                // one needs twice the room.
+                const auto digits = static_cast<float>(std::to_string(dot->imageIdx + 1).size());
+                numbers.push_back(
+                    {engine::Vec2(dot->GetObject().LocalPosition()) * pictureScale,
+                     {0.3f * dotNumberFontSize * digits + 2.0f, 0.5f * dotNumberFontSize + 1.0f}});
+                labels.push_back(dot->GetObject().FindChild("number"));
             }
-            labels.emplace_back(centre + best, half);
-            if (engine::Object* number = dot->GetObject().FindChild("number"))
-                number->SetLocalPosition({best.x / pictureScale, best.y / pictureScale, -0.5f});
-            ++index;
-        }
+        for (std::size_t k = first; k + 1 < numbers.size(); ++k)
+            lines.emplace_back(numbers[k].dot, numbers[k + 1].dot);
+        if (path.closed && numbers.size() > first + 2)
+            lines.emplace_back(numbers.back().dot, numbers[first].dot);
+    }
+    const DotNumberLayout layout(DrawingTemplates::dotSpriteSide * 0.14f / 2.0f, dotNumberFontSize);
+    const std::vector<engine::Vec2> offsets = layout.Place(numbers, lines);
+    for (std::size_t k = 0; k < labels.size(); ++k)
+        if (labels[k])
+            labels[k]->SetLocalPosition({offsets[k].x / pictureScale, offsets[k].y / pictureScale, -0.5f});
 }
 
 PinchZoom* TaskDrawByDotsScript::ZoomOf(int slide) const

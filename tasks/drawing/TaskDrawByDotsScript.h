@@ -126,9 +126,8 @@ private:
     // A number "number" up and right of the dot, its running number in the picture from 1, kept
     // at its screen size under a picture of pictureScale; it shows and hides with the dot.
     void AddDotNumber(DrawingDot& dot, float pictureScale);
-    // Moves each number of the picture (scale pictureScale) to the side of its dot that stands
-    // clear of the other dots, of the lines between them and of the numbers placed before it:
-    // up and right when that is clear, else the clearest of eight sides.
+    // Moves each number of the picture (scale pictureScale) beside its dot where it stands clear
+    // of the other dots, the lines between them and the other numbers (DotNumberLayout).
     static void PlaceDotNumbers(SVGImage& image, float pictureScale);
     void LoadSvgToArea();
     void SetZoomEnable(int slide);

@@ -478,6 +478,72 @@ TEST_F(DotToDotScreenTest, EveryNumberKeepsItsWholeWidthClearOfTheOthers)
         }
 }
 
+// In the star's middle a number beside its own dot stood as near to a neighbour's dot ("12"
+// between its dot and dot 2, read as the number of either). On the sample star and on a
+// tighter one, whose inner ring stands close to the star's inner corners, every number's box is
+// plainly nearer its own dot than any other dot, and keeps a gap from the other numbers.
+TEST_F(DotToDotScreenTest, EveryNumberReadsAsItsOwnDotsEvenWhereTheDotsCrowd)
+{
+    const struct
+    {
+        const char* name;
+        const char* svg;
+    } pictures[] = {
+        {"a tight star",
+         R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 400 400"><g id="figure">)"
+         R"(<path stroke="#F5A623" fill="none" d="M200 30 L253 127 L362 147 L286 228 L300 338 L200 290)"
+         R"( L100 338 L114 228 L38 147 L147 127 Z"/>)"
+         R"(<path stroke="#C94F44" fill="none" d="M200 150 L235 165 L250 200 L235 235 L200 250)"
+         R"( L165 235 L150 200 L165 165 Z"/></g></svg>)"},
+        {"the sample star", nullptr},
+    };
+    auto* colouring = dynamic_cast<TaskColorizeImage*>(task);
+    ASSERT_NE(colouring, nullptr);
+    const std::string samplePath = colouring->images.front().vectorImagePath;
+    const float font = TaskDrawByDotsScript::dotNumberFontSize;
+    for (const auto& picture : pictures)
+    {
+        SCOPED_TRACE(picture.name);
+        if (picture.svg) WriteData("/pictures/crowded.svg", picture.svg);
+        for (ColorableImage& image : colouring->images)
+            image.vectorImagePath = picture.svg ? "/pictures/crowded.svg" : samplePath;
+        TaskDrawByDotsScript& screen = Open();
+        ASSERT_TRUE(screen.picturesReady);
+        std::vector<engine::Vec2> dots;
+        std::vector<std::pair<engine::Vec2, engine::Vec2>> numbers;
+        for (const auto& path : screen.svgImages.front().paths)
+            for (const auto& handle : path.points)
+            {
+                const DrawingDot* dot = handle.Get();
+                ASSERT_NE(dot, nullptr);
+                const engine::Object* number = dot->GetObject().FindChild("number");
+                ASSERT_NE(number, nullptr);
+                dots.emplace_back(dot->GetObject().Position());
+                const auto digits = static_cast<float>(std::to_string(dot->imageIdx + 1).size());
+                numbers.emplace_back(engine::Vec2(number->Position()),
+                                     engine::Vec2{0.28f * font * digits, 0.4f * font});
+            }
+        ASSERT_GT(numbers.size(), 15u);
+        const auto gapTo = [](const std::pair<engine::Vec2, engine::Vec2>& box, engine::Vec2 point)
+        { return glm::length(glm::max(glm::abs(point - box.first) - box.second, engine::Vec2{0.0f})); };
+        for (std::size_t k = 0; k < numbers.size(); ++k)
+        {
+            const float own = gapTo(numbers[k], dots[k]);
+            for (std::size_t j = 0; j < numbers.size(); ++j)
+            {
+                if (j == k) continue;
+                EXPECT_GE(gapTo(numbers[k], dots[j]), own + 0.25f * font)
+                    << k + 1 << " reads as dot " << j + 1;
+                const engine::Vec2 apart = glm::abs(numbers[k].first - numbers[j].first);
+                const engine::Vec2 room = numbers[k].second + numbers[j].second + engine::Vec2(0.2f * font);
+                EXPECT_TRUE(apart.x >= room.x || apart.y >= room.y) << k + 1 << " crowds " << j + 1;
+            }
+        }
+        driver.world.Destroy(screen.GetObject());
+        Run(0.1);
+    }
+}
+
 TEST_F(DotToDotScreenTest, APictureWithoutDotsIsCompleteAsSoonAsTheTaskIsLoaded)
 {
     // The first id sits on the star's path itself, which has no children to read.
