@@ -48,6 +48,11 @@ float FrameHeight()
 
 constexpr std::string_view scoreAnimationName = "1_score";
 
+// Padding units the top bar's row of counters and progress bar stands lower than where it hangs
+// from the bar's top edge, so the counters' icons, grown to a size a phone shows, keep clear of
+// the window's top edge.
+constexpr float counterRowDrop = 0.3f;
+
 // The top bar's numbers' drop shadow, in the text's units: right and down, never up.
 constexpr engine::Vec2 numberShadowOffset{2.0f, -2.0f};
 
@@ -150,7 +155,7 @@ void ScorePanel::BuildTopBar()
         });
 
     ProgressIndicator* progress = ProgressIndicator::CreateNewObj(
-        &barObj, {(ScreenWidth + p) * 0.45f, 2.0f * p}, {0.0f, naviH - 2.1f * p, 0.0f},
+        &barObj, {(ScreenWidth + p) * 0.45f, 2.0f * p}, {0.0f, naviH - 2.1f * p - counterRowDrop * p, 0.0f},
         ColorUtils::Theme(PelluviaColors::ProgressIndicator), ColorUtils::Theme(PelluviaColors::ProgressBack),
         true);
     if (progress)
@@ -251,7 +256,7 @@ void ScorePanel::RefreshScoreAnimation()
         if (auto* animation = object.GetComponentInChildren<engine::SkeletonAnimation>(true))
         {
             scoreAnimation = animation;
-            const float k = isTopBar ? 0.45f : 0.6f;
+            const float k = isTopBar ? topBarIconScale : classicIconScale;
             engine::Object& icon = animation->GetObject();
             icon.SetLocalScale(icon.LocalScale() * engine::Vec3(k, k, 1.0f));
         }
@@ -483,8 +488,9 @@ void ScorePanel::SetBarShownPosition(float yShownPos)
         shared.currentHiddenPosY = shared.yHiddenPosition;
         shared.yHalfHiddenPosition = ScreenHeight * 0.5f - shared.topbarHightBase * 0.5f;
         shared.prevTopbarVisiblePosY = -1.0f;
-        object.SetLocalPosition(
-            {at.x, shared.topbarHightBase - Size().y * 0.5f + 0.2f * padding, -0.5f * padding});
+        object.SetLocalPosition({at.x,
+                                 shared.topbarHightBase - Size().y * 0.5f + (0.2f - counterRowDrop) * padding,
+                                 -0.5f * padding});
     }
     else
     {

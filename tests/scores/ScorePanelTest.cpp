@@ -389,7 +389,8 @@ TEST_F(ScorePanelTest, EachStyleShowsItsOwnIconsAtItsScale)
     ScorePanel::skeletonWanted.Subscribe(recorder, [&](std::string_view path, engine::Object&)
                                          { asked.emplace_back(path); });
     Wire();
-    for (const Case c : {Case{false, "Spine/scores/", 0.6f}, Case{true, "Spine/scores_newNavi/", 0.45f}})
+    for (const Case c : {Case{false, "Spine/scores/", ScorePanel::classicIconScale},
+                         Case{true, "Spine/scores_newNavi/", ScorePanel::topBarIconScale}})
     {
         SCOPED_TRACE(c.folder);
         StarScorePanel::DestroyInstance();
@@ -544,6 +545,8 @@ TEST_F(TopBarTest, TheCountersStandUnderTheScreenEdgeLevelWithTheLessonProgressB
         ASSERT_NE(area, nullptr);
         const engine::Bounds box = area->Bounds();
         EXPECT_LE(box.center.y + box.size.y / 2.0f, h / 2.0f) << "the icon is cut by the screen edge";
+        // A small label's least size: 11 px on a 640x360 phone.
+        EXPECT_GE(box.size.y, 22.0f) << "the icon is too small to read";
     }
 }
 
