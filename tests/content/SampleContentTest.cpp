@@ -133,7 +133,9 @@ std::map<std::string, std::set<std::string>> ArrayKeyFiles(const fs::path& folde
         const std::string fileName = "app_texts." + name + ".tsv";
         const auto text = engine::FileSystem::ReadText(folder / fileName);
         EXPECT_TRUE(text) << "missing " << fileName;
-        for (const std::string_view line : AppTextsFormat::SplitLines(text.value_or("")))
+        // Held here: the lines are views into it.
+        const std::string all = text.value_or("");
+        for (const std::string_view line : AppTextsFormat::SplitLines(all))
         {
             const std::string_view keyCell = AppTextsFormat::SplitCells(line).front();
             const std::string key(keyCell.substr(0, keyCell.find('%')));

@@ -365,6 +365,8 @@ TEST_F(PauseMenuScriptTest, TheStorysTimelineHidesUnderTheMenu)
     EXPECT_EQ(timeline->State(), AnimStoryProgress::ShowMode::hidden);
     Slide();
     lesson->SetCurrentTaskScript(nullptr);
+    // The story's model is this test's own: its screen goes first.
+    driver.world.DestroyImmediate(screen.GetObject());
 }
 
 // The shown event names the task under the menu; the information screen reports "0" under the

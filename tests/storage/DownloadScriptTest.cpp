@@ -226,11 +226,12 @@ TEST_F(DownloadScriptTest, SameImageIsFetchedOnceAndEveryCallerGetsIt)
 {
     server->SetFile("/img/a.png", Png8x8());
     server->Script("/img/a.png", Fault::Delay, 0.2);
-    std::vector<std::pair<int, engine::Texture*>> calls;
+    std::vector<std::pair<int, std::shared_ptr<engine::Texture>>> calls;
     for (int caller = 0; caller < 2; ++caller)
         DownloadScript::InstantiateDownload(0)->StartDownloadTextureDeduped(
             "/img/a.png", 0,
-            [&calls, caller](std::shared_ptr<engine::Texture> t) { calls.emplace_back(caller, t.get()); });
+            [&calls, caller](std::shared_ptr<engine::Texture> t)
+            { calls.emplace_back(caller, std::move(t)); });
     ASSERT_TRUE(RunUntil([&] { return calls.size() == 2; }));
     EXPECT_EQ(server->Count("/img/a.png"), 1);
     EXPECT_EQ(calls[0].first, 0);

@@ -187,13 +187,14 @@ TEST_F(DraggingHandlerTest, PressesCountOnCollidersWhoseNameIsInsideTheNames)
         const char* names;
         bool starts;
     };
+    int began = 0;
+    handler->SubscribeOnDragBeganEvent(*handler, [&began] { ++began; });
     for (const Case c : {Case{"PanelGrip", true}, Case{"Bar;PanelGripX", true}, Case{"Grip", false},
                          Case{"Other;Bar", false}})
     {
         SCOPED_TRACE(c.names);
         handler->SetDragTransfNames(c.names);
-        int began = 0;
-        handler->SubscribeOnDragBeganEvent(*handler, [&began] { ++began; });
+        began = 0;
         Frame(100.0f, true);
         EXPECT_EQ(began, c.starts ? 1 : 0);
         Frame(100.0f, false, true);

@@ -509,7 +509,8 @@ TEST_F(CrosswordScreenTest, TheChildTypesOnBothKeyboardsInEnglishAndRussian)
         TaskCrosswordScript& screen = Open(c.taskId, c.language);
         ASSERT_EQ(screen.IsCustomKeyboard(), c.onScreen);
         ASSERT_EQ(screen.KeyboardObject() != nullptr, c.onScreen);
-        const CrosswordGrid::Word& first = screen.Grid().Words()[0];
+        // A copy: the stored word is checked after the screen is gone.
+        const CrosswordGrid::Word first = screen.Grid().Words()[0];
         Tap(CellOf(screen, 0, 0));
         // The on-screen keyboard slides in with the typing layout.
         Run(TaskCrosswordScript::moveDuration + 0.1);
