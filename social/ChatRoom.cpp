@@ -20,6 +20,7 @@
 #include "engine/core/Camera.h"
 #include "engine/core/Object.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/DepthMask.h"
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/SlicedSprite.h"
@@ -767,10 +768,10 @@ std::vector<PelSprite*> ChatRoom::CreateChoose(const std::vector<ChooseItem>& it
     return sprites;
 }
 
-void ChatRoom::CheckMessageVisibility(ChatMessage& row)
+void ChatRoom::CheckMessageVisibility(ChatMessage& row, float viewTop)
 {
     const float y = row.GetObject().Position().y;
-    const bool visible = y > -1.5f * ScreenHeight && y < 1.5f * ScreenHeight;
+    const bool visible = y > -1.5f * ScreenHeight && y < 1.5f * ScreenHeight && y <= viewTop;
     if (row.GetObject().ActiveSelf() != visible) row.GetObject().SetActive(visible);
 }
 
@@ -797,8 +798,11 @@ void ChatRoom::Update()
     const float scrollY = scroller ? scroller->Position().y : 0.0f;
     if (didScrolling || rowsChanged || scrollY != checkedScrollY)
     {
+        float viewTop = 1.5f * ScreenHeight;
+        if (const engine::DepthMask* mask = scroller ? scroller->TopMask() : nullptr)
+            viewTop = mask->GetObject().TransformPoint({0.0f, mask->LocalRect().y, 0.0f}).y;
         for (const engine::Handle<ChatMessage>& handle : messagesList)
-            if (ChatMessage* row = handle.Get()) CheckMessageVisibility(*row);
+            if (ChatMessage* row = handle.Get()) CheckMessageVisibility(*row, viewTop);
         checkedScrollY = scrollY;
         rowsChanged = false;
     }

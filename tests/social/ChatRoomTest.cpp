@@ -423,6 +423,35 @@ TEST_F(ChatRoomTest, RowsFarFromTheScreenAreSwitchedOffUntilScrolledNear)
     EXPECT_FALSE(last->GetObject().ActiveSelf());
 }
 
+// A row scrolled more than half under the header is switched off with the rows above it, so
+// that it does not show as a sliver of its bubble below the header; the rows in view stay.
+TEST_F(ChatRoomTest, ARowMostlyUnderTheHeaderIsSwitchedOff)
+{
+    ChatRoom& chat = Open();
+    for (int i = 0; i < 20; ++i)
+        chat.OnNewDBMessageHandler(Message("m" + std::to_string(i), "me", noon + i * minute));
+    driver.Steps(30);
+    const engine::DepthMask* mask = chat.ChatScroller() ? chat.ChatScroller()->TopMask() : nullptr;
+    ASSERT_NE(mask, nullptr);
+    const float viewTop = mask->GetObject().TransformPoint({0.0f, mask->LocalRect().y, 0.0f}).y;
+    int above = 0;
+    for (int i = 0; i < 20; ++i)
+    {
+        const ChatMessage* row = chat.GetMessage(std::string_view("m" + std::to_string(i)));
+        ASSERT_NE(row, nullptr);
+        const float y = row->GetObject().Position().y;
+        SCOPED_TRACE(i);
+        if (y > viewTop)
+        {
+            ++above;
+            EXPECT_FALSE(row->GetObject().ActiveSelf()) << "more than half under the header";
+        }
+        else if (y - row->Size().y / 2.0f > -PelluviaController::ScreenHeight / 2.0f)
+            EXPECT_TRUE(row->GetObject().ActiveSelf()) << "in view";
+    }
+    EXPECT_GT(above, 0) << "the rows reach up under the header";
+}
+
 TEST_F(ChatRoomTest, EditsAndRemovalsMoveTheRowsBelow)
 {
     ChatRoom& chat = Open();
