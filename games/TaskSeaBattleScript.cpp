@@ -231,8 +231,7 @@ void TaskSeaBattleScript::EnlargeGridLabels()
         const ItemAnim* anim = tile->GetComponent<ItemAnim>();
         if (!text || !anim) continue;
         const bool label = i % columns == 0 || i / columns == last;
-        if (!label && !anim->isPunctuation) continue;
-        const float size = label ? labelFontSize : markFontSize;
+        const float size = anim->isPunctuation ? markFontSize : labelFontSize;
         text->SetFontStyle(engine::FontStyle::Bold);
         text->FontSize(size);
         if (label)
@@ -242,7 +241,7 @@ void TaskSeaBattleScript::EnlargeGridLabels()
             text->SetOutline(ColorUtils::DarkOutlineOf(hue, 0.15f),
                              IPelText::ReadableRimShare(size * tile->LocalScale().x));
         }
-        else
+        else if (anim->isPunctuation)
         {
             // A full stop or comma is a few pixels of ink: nearly black, it reads on the pale tile.
             text->SetColor({0.0f, 0.0f, 0.0f, 0.9f});
@@ -963,7 +962,8 @@ void TaskSeaBattleScript::MarkLetterAsCorrect(int index)
     if (index < 0 || index >= static_cast<int>(lettersGrid.size())) return;
     engine::Object* tile = lettersGrid[static_cast<std::size_t>(index)];
     if (engine::SpriteRenderer* back = LetterBack(tile)) back->color = {1.0f, 1.0f, 1.0f, 1.0f};
-    if (IPelText* text = LetterText(tile)) text->SetColor({0.0f, 0.0f, 0.0f, 0.7f});
+    // Nearly black, as the punctuation: the found letter reads at a glance on its white tile.
+    if (IPelText* text = LetterText(tile)) text->SetColor({0.0f, 0.0f, 0.0f, 0.9f});
     engine::TweenManager::Of(GetWorld()).Rotate(*tile, {90.0f, 0.0f, 0.0f}, 1.0f);
     if (ItemAnim* anim = tile->GetComponent<ItemAnim>()) anim->selItem(1);
     if (board) board->Show(index);

@@ -108,8 +108,9 @@ private:
     void CreateScreen();
     void SetAreas(std::vector<Task::Area>& areas);
     void CreateGrid(engine::Object& work);
-    // The row and column numbers and the verse's punctuation marks in bold at labelFontSize and
-    // markFontSize (template units, 100 a tile), so that they read on a phone's window.
+    // Every tile's text in bold, the numbers and letters at labelFontSize and the verse's
+    // punctuation marks at markFontSize (template units, 100 a tile), so that they read on a
+    // phone's window.
     void EnlargeGridLabels();
     void CreateFooterArea();
     // The plate the wheels stand on: in the colour of their frames, so the frames' filled
@@ -118,7 +119,7 @@ private:
     // Half the width of that plate in footer units, for the wheels' scale s.
     static float FooterHalfWidth(float s);
     static constexpr float labelFontSize = 62.0f;
-    static constexpr float markFontSize = 80.0f;
+    static constexpr float markFontSize = 110.0f;
     // The white target drawn on the fire button of `side` units, in front of its face.
     void CreateFireIcon(engine::Object& button, float side);
     void LoadResult();
