@@ -338,47 +338,53 @@ TEST_F(TaskUnjumbleLettersTrafficTest, ALaterGroupStartingWrongTakesTheHintOver)
     EXPECT_EQ(sun.Arrangement(), u"NUS");
 }
 
-// The bands and their tiles keep two paddings, and on a wide window a fortieth of its width,
-// from the window's right edge, where a line of a right-to-left script starts: the last tile is
-// not cut, nor does the first stand at the edge; the tiles stand a padding inside their band.
+// On a wide, a tall and a very wide window the bands and their tiles keep at least two paddings
+// and at most a twentieth of the width from the window's right edge, where a line of a
+// right-to-left script starts: the last tile is not cut, nor does the first stand at the edge;
+// the tiles stand a padding inside their band.
 TEST_F(TaskUnjumbleLettersTrafficTest, BandsAndTilesStayInsideTheWindowsRightEdge)
 {
     const std::string latin = "THE [SUN|NUS] IS [HOT|OTH]\\nGOD [MADE|EDAM] IT";
-    for (const std::string& lines :
-         {latin,
-          std::string(
-              "\u0623\u0646\u0627 [\u0647\u0648|\u0648\u0647] "
-              "[\u0627\u0644\u0637\u0631\u064A\u0642]\\n\u0648[\u0627\u0644\u062D\u064A\u0627\u0629]")})
-    {
-        SCOPED_TRACE(lines);
-        std::string text = trafficTask;
-        text.replace(text.find(latin), latin.size(), lines);
-        UseTask(text);
-        WriteLights();
-        auto& screen = Start<TrafficScreen>();
-        ASSERT_TRUE(screen.IsTaskSet());
-        ASSERT_EQ(screen.groups.size(), 2u);
-        ASSERT_FALSE(screen.groups[0].rows.empty());
-        const float edge =
-            PelluviaController::ScreenWidth / 2.0f -
-            std::max(2.0f * PelluviaController::padding, PelluviaController::ScreenWidth / 40.0f);
-        for (const TrafficScreen::Group& group : screen.groups)
+    for (const engine::Vec2 window :
+         {engine::Vec2{1280.0f, 720.0f}, engine::Vec2{720.0f, 1280.0f}, engine::Vec2{2560.0f, 1080.0f}})
+        for (const std::string& lines :
+             {latin,
+              std::string(
+                  "\u0623\u0646\u0627 [\u0647\u0648|\u0648\u0647] "
+                  "[\u0627\u0644\u0637\u0631\u064A\u0642]\\n\u0648[\u0627\u0644\u062D\u064A\u0627\u0629]")})
         {
-            const float half = group.band->GetComponent<engine::BoxCollider>()->size.x / 2.0f;
-            EXPECT_LE(group.band->Position().x + half, edge + 0.01f);
-            for (const WordRowScript2* row : group.rows)
-                for (const engine::Object* letter : row->SortedLetters())
-                {
-                    EXPECT_LE(letter->Position().x + screen.letterHeight / 2.0f,
-                              group.band->Position().x + half - PelluviaController::padding + 0.01f)
-                        << "a padding inside the band's face";
-                    EXPECT_GE(letter->Position().x - screen.letterHeight / 2.0f,
-                              group.band->Position().x - half + PelluviaController::padding - 0.01f);
-                }
+            SCOPED_TRACE(::testing::Message() << window.x << "x" << window.y << " " << lines);
+            ::test::TestScreen::UseMetrics(window);
+            std::string text = trafficTask;
+            text.replace(text.find(latin), latin.size(), lines);
+            UseTask(text);
+            WriteLights();
+            auto& screen = Start<TrafficScreen>();
+            ASSERT_TRUE(screen.IsTaskSet());
+            ASSERT_EQ(screen.groups.size(), 2u);
+            ASSERT_FALSE(screen.groups[0].rows.empty());
+            const float edge = PelluviaController::ScreenWidth / 2.0f;
+            for (const TrafficScreen::Group& group : screen.groups)
+            {
+                const float half = group.band->GetComponent<engine::BoxCollider>()->size.x / 2.0f;
+                // Clear of the edge by two paddings at least, yet not by so much that the band
+                // gives up the room its tiles need.
+                const float margin = edge - (group.band->Position().x + half);
+                EXPECT_GE(margin, 2.0f * PelluviaController::padding - 0.01f);
+                EXPECT_LE(margin, PelluviaController::ScreenWidth / 20.0f);
+                for (const WordRowScript2* row : group.rows)
+                    for (const engine::Object* letter : row->SortedLetters())
+                    {
+                        EXPECT_LE(letter->Position().x + screen.letterHeight / 2.0f,
+                                  group.band->Position().x + half - PelluviaController::padding + 0.01f)
+                            << "a padding inside the band's face";
+                        EXPECT_GE(letter->Position().x - screen.letterHeight / 2.0f,
+                                  group.band->Position().x - half + PelluviaController::padding - 0.01f);
+                    }
+            }
+            driver.world.Destroy(screen.GetObject());
+            driver.Step(frame);
         }
-        driver.world.Destroy(screen.GetObject());
-        driver.Step(frame);
-    }
 }
 
 // A figure drawn for a tall screen (the second sample catalogue's lamb, a head on a body, 260
