@@ -4,7 +4,6 @@
 #include "app/Dbg.h"
 #include "app/EngineExtension.h"
 #include "app/PelluviaController.h"
-#include "app/TextUtils.h"
 #include "audio/AudioSoundControl.h"
 #include "content/LessonResult.h"
 #include "content/TaskAnimatedStoryResult.h"
@@ -64,6 +63,9 @@ engine::Vec2 BottomStripSize()
     return {PelluviaController::ScreenWidth * (narrow ? 0.95f : 0.9f),
             PelluviaController::ScreenHeight * (narrow ? 0.13f : 0.10f)};
 }
+
+// The map's keys are its texts' distinct letters, each once, in the alphabet's order.
+constexpr bool keysFitExactly = true;
 
 // The keys' paddings, scene units.
 float KeyPadding()
@@ -226,9 +228,9 @@ void TaskMapScript::CreateExObjs()
             // The keys are laid out in a box just as large as their rows, so that the grid takes
             // those rows; their tiles never grow past their own side, which on a wide screen is
             // under a fingertip, so the box is that much smaller and then scaled up.
-            // Texts without letters leave no rows: the keyboard keeps to the strip.
             host = strip;
-            const KeyRows keys = FitKeyRows(KeyboardCells(), BottomStripSize());
+            const KeyRows keys = FitKeyRows(
+                CustomKeyboard::LetterGridCells(KeyboardLetters(), keysFitExactly), BottomStripSize());
             if (keys.side > 0.0f)
             {
                 const float grow = std::max(1.0f, keys.side / CustomKeyboard::TileSide());
@@ -302,16 +304,12 @@ std::u16string TaskMapScript::KeyboardLetters() const
     return letters;
 }
 
-int TaskMapScript::KeyboardCells() const
-{
-    const std::size_t letters = TextUtils::GetNotDuplicateLetters(KeyboardLetters()).size();
-    return letters == 0 ? 0 : static_cast<int>(letters) + CustomKeyboard::BackspaceCells(letters);
-}
-
 float TaskMapScript::BottomBandHeight() const
 {
     const engine::Vec2 strip = BottomStripSize();
-    return std::max(strip.y, FitKeyRows(KeyboardCells(), strip).size.y);
+    return std::max(
+        strip.y,
+        FitKeyRows(CustomKeyboard::LetterGridCells(KeyboardLetters(), keysFitExactly), strip).size.y);
 }
 
 float TaskMapScript::BottomBandCentreY() const
@@ -477,7 +475,7 @@ void TaskMapScript::CreateButtonsByLettersObj(engine::Object& host, const std::s
                                        Contains(entry, "_circle") ? CustomKeyboard::KeybType::ColoredCircle
                                                                   : CustomKeyboard::KeybType::WoodenSquare,
                                        letters, true, engine::Vec2(0.0f), CustomKeyboard::BackSpcPos::Default,
-                                       true, {KeyPadding(), KeyPadding()}, -1);
+                                       keysFitExactly, {KeyPadding(), KeyPadding()}, -1);
     if (!keyboard) return;
     customKeyboard = keyboard;
     keyboard->SupscribeOnInputEvents(

@@ -92,8 +92,6 @@ private:
     bool HasBottomKeyboard() const;
     // The upper-case letters of every letter text, in order: what the keyboard is made of.
     std::u16string KeyboardLetters() const;
-    // The cells of the keyboard's grid: its distinct letters and the backspace key's.
-    int KeyboardCells() const;
     // The band at the bottom that the strip or its keys' rows take, whichever is taller: its
     // height and its centre's y, screen units.
     float BottomBandHeight() const;

@@ -106,6 +106,12 @@ int CustomKeyboard::BackspaceCells(std::size_t letterCount)
     return letterCount < 13 ? 1 : 2;
 }
 
+int CustomKeyboard::LetterGridCells(std::u16string_view verse, bool isFitExactly)
+{
+    const std::size_t letters = TextUtils::GetNotDuplicateLetters(verse).size();
+    return letters > 12 || isFitExactly ? static_cast<int>(letters) + BackspaceCells(letters) : 15;
+}
+
 std::vector<engine::Object*> CustomKeyboard::GetButtonsObjs() const
 {
     std::vector<engine::Object*> keys;
@@ -360,8 +366,7 @@ std::u16string CustomKeyboard::FormatStringforColoredLetters(std::u16string_view
     strABC = letters;
     backspaceLetterCount = BackspaceCells(letters.size());
     const float pad = PelluviaController::padding;
-    const int n =
-        letters.size() > 12 || isFitExactly ? static_cast<int>(letters.size()) + backspaceLetterCount : 15;
+    const int n = LetterGridCells(taskVerse, isFitExactly);
     engine::Vec2 grid = isFitExactly
                             ? TaskUtilsLetters::GetOptimalColRowCount(areaSize, {pad, pad}, n, false, true)
                             : TaskUtilsLetters::GetSimpleOptColRowCount(areaSize, n);

@@ -135,10 +135,14 @@ public:
     // The side of a key's square tile before the grid fits it to its area (keys never grow past
     // it), scene units.
     static float TileSide();
-    // The cells the backspace key takes beside a grid of `letterCount` distinct letters.
-    static int BackspaceCells(std::size_t letterCount);
+    // The cells of the letter grid that CreateInstance lays out for `verse` (random letters): one
+    // per distinct letter and the backspace key's cells; a grid not fitted exactly of 12 letters
+    // or fewer takes 15, padded with repeats.
+    static int LetterGridCells(std::u16string_view verse, bool isFitExactly);
 
 private:
+    // The cells the backspace key takes beside a grid of `letterCount` distinct letters.
+    static int BackspaceCells(std::size_t letterCount);
     // Common start of both layouts; false when nothing can be built.
     bool Prepare(KeybType keybType, engine::Vec2 boxColliderSize, bool isFitExactly,
                  engine::Vec2& btnsPadding);

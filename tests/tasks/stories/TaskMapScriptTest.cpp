@@ -104,6 +104,42 @@ protected:
         return Start();
     }
 
+    // The lower edge of the lowest cell of a letter text, screen units.
+    static float LowestCellEdge(const TextByLetters& text)
+    {
+        float lowest = 1e9f;
+        for (const auto& handle : text.verseLettersObjs)
+            if (const engine::Object* cell = handle.Get())
+                lowest = std::min(lowest, cell->Position().y - TextByLetters::cellHeight *
+                                                                   std::abs(cell->LossyScale().y) / 2.0f);
+        return lowest;
+    }
+
+    // The top of the keyboard at the bottom as a child sees it: of its plate and of its keys.
+    static float KeyboardTop(const TaskMapScript& screen)
+    {
+        float top = -1e9f;
+        const engine::Object* strip = screen.GetObject().FindChild("keybObj");
+        if (!strip) return top;
+        std::vector<const engine::Object*> open{strip};
+        while (!open.empty())
+        {
+            const engine::Object* at = open.back();
+            open.pop_back();
+            // A hidden part (the zoomed letter shown over a held key) is not seen.
+            if (!at->ActiveInHierarchy()) continue;
+            for (const auto& child : at->Children())
+                open.push_back(child.get());
+            const engine::Vec3 scale = at->LossyScale();
+            if (const auto* box = at->GetComponent<engine::BoxCollider>())
+                top = std::max(top, at->Position().y + (box->center.y + box->size.y / 2.0f) * scale.y);
+            if (const auto* plate = at->GetComponent<engine::MeshRenderer>(); plate && plate->mesh)
+                for (const engine::Vec3& v : plate->mesh->vertices)
+                    top = std::max(top, at->Position().y + v.y * scale.y);
+        }
+        return top;
+    }
+
     // A boat and a house reaching the lower and right edges of the one frame's 1600 x 900
     // viewport, on a sea as large as the canvas; `withText`: the text over them, its keyboard at
     // the bottom.
@@ -417,16 +453,19 @@ TEST_F(TaskMapScriptTest, ALetterTextGrowsToAReadableSizeOnEveryWindow)
         float width, height;
         engine::Vec2 box; // the text's box on the 1600 x 900 canvas
         bool grows;
+        float y = 750.0f; // where the lesson draws the text; 1230: down where the keyboard stands
     };
     for (const Case c :
          {Case{1280.0f, 720.0f, {300.0f, 120.0f}, true}, Case{720.0f, 1280.0f, {300.0f, 120.0f}, true},
+          Case{1280.0f, 720.0f, {300.0f, 120.0f}, true, 1230.0f},
           Case{1280.0f, 720.0f, {1400.0f, 300.0f}, false}})
     {
         SCOPED_TRACE(c.height);
         SCOPED_TRACE(c.box.x);
+        SCOPED_TRACE(c.y);
         PelluviaController::ScreenWidth = c.width;
         PelluviaController::ScreenHeight = c.height;
-        storyImage text = Object("20", "insert_ltrs1_2", {1400, 750});
+        storyImage text = Object("20", "insert_ltrs1_2", {1400, c.y});
         text.size = c.box;
         text.textContent = u"Go to (Nineveh)";
         storyImage house = Object("21", "tail_ltrs1", {1900, 1000});
@@ -457,10 +496,17 @@ TEST_F(TaskMapScriptTest, ALetterTextGrowsToAReadableSizeOnEveryWindow)
             EXPECT_LE(at.y, header->GetObject().Position().y - header->BubbleSize().y / 2.0f + 0.01f)
                 << "under the header";
         }
-        EXPECT_GE(at.y - half.y, screen.GetObject().FindChild("keybObj")->Position().y)
-            << "above the keyboard";
-        // The tail hangs from the board's lower edge and reaches down towards the house.
+        EXPECT_GE(LowestCellEdge(*board), KeyboardTop(screen) + p - 0.01f)
+            << "the lowest letter a padding clear of the keyboard's top";
+        // The tail hangs from the board's lower edge and reaches down towards the house (which a
+        // text drawn down by the keyboard has above it).
         ASSERT_TRUE(board->tailSpr.Get());
+        if (c.y > 1000.0f)
+        {
+            driver.world.Destroy(screen.GetObject());
+            Run(0.1);
+            continue;
+        }
         const engine::Object& tail = board->tailSpr.Get()->GetObject();
         EXPECT_NEAR(tail.Position().y, at.y - half.y + 1.5f * p * scale, 0.5f) << "from the lower edge";
         EXPECT_LT(std::sin((tail.LocalEulerAngles().z - 90.0f) / 57.29578f), 0.0f) << "pointing down";
