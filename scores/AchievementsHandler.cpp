@@ -346,6 +346,11 @@ float AchievementsHandler::PopupBandHeight()
     return std::clamp(bar, minPopupBand, maxPopupBand);
 }
 
+bool AchievementsHandler::PopupBadgeHasRing()
+{
+    return PopupBandHeight() >= 50.0f + 4.0f * popupRim;
+}
+
 void AchievementsHandler::ShowAchievementPopup()
 {
     popupIsShown = true;
@@ -389,9 +394,13 @@ void AchievementsHandler::ShowAchievementPopup()
         .SetLocalPosition({0.0f, -75.0f - popupRim - SoftShadow::Height() / 2.0f, 0.5f});
 
     const engine::Vec3 iconAt{(50.0f - width) / 2.0f + PelluviaController::padding, contentY, -1.0f};
-    if (PelSprite* ring = PelSprite::CreateSpriteFromCollection(
-            "IconRing", &popup, engine::Vec2{50.0f + 2.0f * popupRim}, "ButtonIconCollection", "circleR40",
-            false, false, 0.5f, 1.0f, engine::Anchor::MiddleCenter))
+    PelSprite* ring =
+        PopupBadgeHasRing()
+            ? PelSprite::CreateSpriteFromCollection("IconRing", &popup, engine::Vec2{50.0f + 2.0f * popupRim},
+                                                    "ButtonIconCollection", "circleR40", false, false, 0.5f,
+                                                    1.0f, engine::Anchor::MiddleCenter)
+            : nullptr;
+    if (ring)
     {
         ring->SetColor(popupRimColor);
         ring->GetObject().SetLocalPosition({iconAt.x, iconAt.y, -0.5f});

@@ -56,8 +56,11 @@ public:
     static constexpr float maxPopupBand = 110.0f;
     static float PopupBandHeight();
     static constexpr std::string_view popupName = "AchievementPopup";
-    // The popup's gold rim around its cream panel and around its badge, scene units.
+    // The popup's gold rim around its cream panel and around its badge, scene units. The badge's
+    // ring shows only where the band leaves it a rim's room above and below: cut by the window's
+    // edge or fused with the panel's rim it would look broken.
     static constexpr float popupRim = 3.0f;
+    static bool PopupBadgeHasRing();
 
     AchievementsHandler();
     void Awake() override;

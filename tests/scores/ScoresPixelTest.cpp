@@ -237,15 +237,20 @@ TEST_P(AchievementPopupPixelTest, TheAchievementPopupOverATasksTitle)
     const engine::Object* icon = popup->FindChild("Icon");
     ASSERT_NE(icon, nullptr);
     ASSERT_NE(popup->FindChild("Caption"), nullptr);
-    // A cream panel, not the white of the title it lies on, and a gold ring under the badge.
+    // A cream panel, not the white of the title it lies on, and a gold ring around the badge
+    // where the band has room for it.
     const float bandMiddle = h / 2 - AchievementsHandler::PopupBandHeight() / 2;
     const engine::Color32 panel = shot.At({popup->Position().x + 0.3f * 0.7f * w, bandMiddle});
     EXPECT_GT(panel.r, 240);
     EXPECT_LT(panel.b, 235) << "cream, not white";
-    const engine::Color32 ring =
-        shot.At({icon->Position().x, icon->Position().y - 25.0f - AchievementsHandler::popupRim / 2});
-    EXPECT_GT(ring.r, 200);
-    EXPECT_LT(ring.b, 120) << "gold";
+    ASSERT_EQ(popup->FindChild("IconRing") != nullptr, AchievementsHandler::PopupBadgeHasRing());
+    if (AchievementsHandler::PopupBadgeHasRing())
+    {
+        const engine::Color32 ring =
+            shot.At({icon->Position().x, icon->Position().y - 25.0f - AchievementsHandler::popupRim / 2});
+        EXPECT_GT(ring.r, 200);
+        EXPECT_LT(ring.b, 120) << "gold";
+    }
     shot.Save("scores-achievement-popup-" + std::to_string(window.width) + "x" +
               std::to_string(window.height));
 }
