@@ -1804,11 +1804,13 @@ void TaskUtils::CreateImageTextPlholder(const std::vector<engine::Object*>& pare
             {
                 if (hasPicture) at.y = h / 2.0f - pictureHeight - th / 2.0f - p;
             }
-            else if (isTextFit)
+            else if (isTextFit && hasPicture)
             {
                 const auto* box = bubble->GetComponent<engine::BoxCollider>();
                 at.x = 1.5f * p + pw - w / 2.0f + (box ? box->size.x : 0.0f) / 2.0f;
             }
+            // Without a picture to stand beside, the words stand in the middle of the plate: set
+            // beside none, they stood off it by a padding and a half less the room they left.
             bubble->SetLocalPosition(at);
             if (const auto* script = bubble->GetComponent<BubbleUI_Script>())
                 minFont = std::min(minFont, script->GetFontSize());

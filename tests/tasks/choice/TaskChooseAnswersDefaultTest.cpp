@@ -176,6 +176,34 @@ TEST_F(TaskChooseAnswersDefaultTest, APlateIsVisibleUnchosenAndRimmedWhenChosen)
     EXPECT_FALSE(captured.Mentions("not found")) << "every plate look is in the plates' sprite set";
 }
 
+// Plates without pictures, two or five of them: each plate's words stand in its middle, not a
+// padding and a half in from its left edge as beside a picture.
+TEST_F(TaskChooseAnswersDefaultTest, WithoutAPictureThePlatesWordsStandInItsMiddle)
+{
+    for (const std::size_t count : {2u, 5u})
+    {
+        SCOPED_TRACE(count);
+        while (choose->answers.size() < count)
+        {
+            Answer more = choose->answers.back();
+            more.id += 10;
+            more.text = u"More " + std::u16string(1, static_cast<char16_t>(u'A' + choose->answers.size()));
+            choose->answers.push_back(more);
+        }
+        TaskChooseAnswersDefaultScript& screen = Start();
+        ASSERT_EQ(screen.answerObjects.size(), count);
+        for (const engine::Object* plate : screen.answerObjects)
+        {
+            const engine::Object* words = plate->FindChild(
+                "BubblePlaceholder_" + std::to_string(plate->GetComponent<ItemAnim>()->itemId));
+            ASSERT_NE(words, nullptr);
+            EXPECT_NEAR(words->LocalPosition().x, 0.0f, 0.5f);
+        }
+        driver.world.Destroy(screen.GetObject());
+        driver.Step(frame);
+    }
+}
+
 // On a pale lesson background a white plate had no edge: every plate stands on a darker rim a
 // rim's width larger all round, behind it, with corners round its own, chosen or not.
 TEST_F(TaskChooseAnswersDefaultTest, EveryPlateStandsOnARimJustLargerThanIt)
