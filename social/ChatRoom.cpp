@@ -771,7 +771,9 @@ std::vector<PelSprite*> ChatRoom::CreateChoose(const std::vector<ChooseItem>& it
 void ChatRoom::CheckMessageVisibility(ChatMessage& row, float viewTop)
 {
     const float y = row.GetObject().Position().y;
-    const bool visible = y > -1.5f * ScreenHeight && y < 1.5f * ScreenHeight && y <= viewTop;
+    // A unit of slack: a row that fits the view exactly stays.
+    const bool visible =
+        y > -1.5f * ScreenHeight && y < 1.5f * ScreenHeight && y + row.Size().y / 2.0f <= viewTop + 1.0f;
     if (row.GetObject().ActiveSelf() != visible) row.GetObject().SetActive(visible);
 }
 

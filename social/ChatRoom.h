@@ -124,9 +124,9 @@ private:
     std::u16string SenderName(const DBMessage* dbm) const;
     std::vector<PelSprite*> CreateChoose(const std::vector<ChooseItem>& items,
                                          std::function<void(int)> onClick);
-    // Switches a row off farther than 1.5 screen heights from the screen's centre, or with its
-    // centre above `viewTop` (world units, the top mask's lower edge): a row mostly under the
-    // header would show only as a sliver of its bubble below it.
+    // Switches a row off farther than 1.5 screen heights from the screen's centre, or reaching
+    // above `viewTop` (world units, the top mask's lower edge): a row partly under the header
+    // would show as a cut bubble, a sliver or its time without its words, below it.
     void CheckMessageVisibility(ChatMessage& row, float viewTop);
     void UpdateContent();
     void Dispatch(const std::shared_ptr<DBMessage>& m, bool onTop);

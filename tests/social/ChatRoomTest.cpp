@@ -404,9 +404,9 @@ TEST_F(ChatRoomTest, RowsFarFromTheScreenAreSwitchedOffUntilScrolledNear)
     EXPECT_FALSE(last->GetObject().ActiveSelf());
 }
 
-// A row scrolled more than half under the header is switched off with the rows above it, so
-// that it does not show as a sliver of its bubble below the header; the rows in view stay.
-TEST_F(ChatRoomTest, ARowMostlyUnderTheHeaderIsSwitchedOff)
+// A row scrolled partly under the header is switched off with the rows above it, so that it
+// does not show as a cut bubble below the header; the rows wholly in view stay.
+TEST_F(ChatRoomTest, ARowPartlyUnderTheHeaderIsSwitchedOff)
 {
     ChatRoom& chat = Open();
     for (int i = 0; i < 20; ++i)
@@ -422,10 +422,10 @@ TEST_F(ChatRoomTest, ARowMostlyUnderTheHeaderIsSwitchedOff)
         ASSERT_NE(row, nullptr);
         const float y = row->GetObject().Position().y;
         SCOPED_TRACE(i);
-        if (y > viewTop)
+        if (y + row->Size().y / 2.0f > viewTop + 1.0f)
         {
             ++above;
-            EXPECT_FALSE(row->GetObject().ActiveSelf()) << "more than half under the header";
+            EXPECT_FALSE(row->GetObject().ActiveSelf()) << "partly under the header";
         }
         else if (y - row->Size().y / 2.0f > -PelluviaController::ScreenHeight / 2.0f)
         {
