@@ -10,6 +10,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
 
 #include <algorithm>
@@ -38,6 +39,7 @@ void TaskBubbleScript::Start()
                                 [this, texture](std::vector<Task::Area>& areas, engine::BoxCollider*)
                                 {
                                     ShowPictureAndText(areas, texture);
+                                    PointBubbleAtPicture();
                                     SetTask();
                                 });
                         });
@@ -83,6 +85,20 @@ void TaskBubbleScript::ShowPictureAndText(const std::vector<Task::Area>& areas,
     quad->SetParent(&GetObject(), false);
     quad->SetPosition({0.0f, (top + bottom) / 2.0f, GetObject().Position().z - 5.0f});
     picture = *quad;
+}
+
+void TaskBubbleScript::PointBubbleAtPicture()
+{
+    BubbleUI_Script* bubble = TitleBubble();
+    const auto* model = dynamic_cast<const TaskBubble*>(CurrentTask());
+    if (!bubble || !model) return;
+    // The bubble's tail takes its plate's colour, so that the two read as one speech bubble.
+    engine::Color plate{1.0f, 1.0f, 1.0f, 1.0f};
+    if (const engine::Object* image = bubble->GetObject().FindChild("bubbleSprite"))
+        if (const auto* sprite = image->GetComponent<engine::SpriteRenderer>()) plate = sprite->color;
+    // Down towards the figure under it unless the task turns it up, a little right of the
+    // middle where the figure stands.
+    bubble->SetTail(true, model->tailTop, tailOffset, plate);
 }
 
 void TaskBubbleScript::SaveResult()

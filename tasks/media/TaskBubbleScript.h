@@ -26,6 +26,13 @@ private:
     // the title bubble, unless an area brings a picture of its own.
     void ShowPictureAndText(const std::vector<Task::Area>& areas, std::shared_ptr<engine::Texture> texture);
 
+    // The title bubble points its tail at the picture, so that its text reads as the figure's
+    // words, not as a title over a picture with nothing to do.
+    void PointBubbleAtPicture();
+
+    // The tail's distance right of the bubble's middle, scene units.
+    static constexpr float tailOffset = 40.0f;
+
     engine::Handle<engine::Object> picture;
 };
 

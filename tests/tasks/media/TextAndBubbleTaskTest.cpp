@@ -13,6 +13,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/SpriteRenderer.h"
 
 #include <algorithm>
 #include <fstream>
@@ -262,6 +263,45 @@ TEST_F(TextAndBubbleTaskTest, WithoutAreaPicturesTheTasksPictureAndTextAreShown)
     const BubbleUI_Script* bubble = screen.TitleBubble();
     ASSERT_NE(bubble, nullptr);
     EXPECT_EQ(bubble->GetTitleText(), u"God made me too!");
+}
+
+// The bubble's text stood in a plain plate over the figure, read as a title over a picture with
+// nothing in it to do. The plate now points its tail down at the figure, with its own colour, so
+// the text reads as what the figure says: with the task's own picture and with an area's.
+TEST_F(TextAndBubbleTaskTest, TheBubblePointsItsTailDownAtTheFigure)
+{
+    for (const char* areas : {"", R"(, "areas": [{"name": "bubble", "height": 14},
+                                  {"name": "work", "height": 62, "bg_image": "whale.png"}])"})
+    {
+        SCOPED_TRACE(areas);
+        UseTask(
+            std::string(
+                R"({"id": 1, "type": "bubble", "points": 1, "data": {"bubble": {"text": "God made me too!",)"
+                R"( "tail": {"top": true}}, "image": {"raster": "boy.png"})") +
+            areas + "}}");
+        std::ifstream in(::test::SourceDir() / "resources/Textures/emojiIcon.png", std::ios::binary);
+        const std::string png(std::istreambuf_iterator<char>(in), {});
+        WriteData(task->imagePath, png);
+        for (const Task::Area& area : task->areas)
+            if (!area.areaImagePath.empty()) WriteData(area.areaImagePath, png);
+        engine::Object& obj = driver.world.CreateObject("TaskBubble", taskObject);
+        auto& screen = obj.AddComponent<TaskBubbleScript>();
+        Run(2.0);
+        ASSERT_TRUE(screen.IsTaskSet());
+        const BubbleUI_Script* bubble = screen.TitleBubble();
+        ASSERT_NE(bubble, nullptr);
+        EXPECT_FALSE(bubble->IsTailTop());
+        const engine::Object* tail = bubble->GetObject().FindChild("tailB");
+        ASSERT_NE(tail, nullptr);
+        EXPECT_TRUE(tail->ActiveInHierarchy()) << "the tail shows";
+        EXPECT_LT(tail->Position().y, bubble->GetObject().Position().y - bubble->BubbleSize().y / 2.0f + 1.0f)
+            << "under the plate, towards the figure";
+        const auto* plate =
+            bubble->GetObject().FindChild("bubbleSprite")->GetComponent<engine::SpriteRenderer>();
+        EXPECT_EQ(tail->GetComponent<engine::SpriteRenderer>()->color, plate->color);
+        driver.world.DestroyImmediate(obj);
+        LessonResult::CreateNewLessonResult(12, nullptr, nullptr, u"");
+    }
 }
 
 TEST_F(TextAndBubbleTaskTest, ABubbleTaskWithoutTextOrPictureEndsNotDone)
