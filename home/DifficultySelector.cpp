@@ -213,6 +213,24 @@ void DifficultySelector::KeepHeaderClearOfNumbers()
         header->FontSize(0.96f * header->GetFontSize(), minHeaderSize);
         header->SetOutline(LabelOutline(), IPelText::ReadableRimShare(header->GetFontSize()));
     }
+    // A header at its least size that still reaches them brings the grown numbers down again.
+    const auto headerInk = IPelText::InkSpan(*header);
+    if (!headerInk) return;
+    for (bool shrink = true; shrink;)
+    {
+        shrink = false;
+        for (int idx = 0; idx < static_cast<int>(levelButtons.size()); ++idx)
+            if (IPelText* number = LevelLabel(idx))
+                if (const auto span = IPelText::InkSpan(*number);
+                    span && span->second > headerInk->first - 1.0f &&
+                    number->GetFontSize() > numberMinSize / 0.96f)
+                {
+                    number->FontSize(0.96f * number->GetFontSize());
+                    number->SetOutline(LabelOutline(), IPelText::ReadableRimShare(number->GetFontSize()));
+                    FitNumberTapArea(*number, selectorWidth / static_cast<float>(std::max(1, levelCount)));
+                    shrink = true;
+                }
+    }
 }
 
 std::string DifficultySelector::HeaderTextFor(int apiServer, int apiMode, const std::string& tempServer)
@@ -266,16 +284,39 @@ void DifficultySelector::SetupLevelButton(IPelText& txtObj, float btnWidth, int 
     object.SetLocalPosition(
         {idx * btnWidth + btnWidth * 0.5f - selectorWidth * 0.5f, yShift - height * 0.25f, -0.5f});
     txtObj.SetFontStyle(engine::FontStyle::Bold);
-    txtObj.FontSize(38.0f, 20.0f);
+    txtObj.FontSize(numberMaxSize, numberMinSize);
     txtObj.SetColor(GetTextColor(Settings::LevelOfDifficulty(), idx));
     txtObj.SetText(std::to_string(idx + 1));
+    GrowNumberToItsRow(txtObj);
     txtObj.SetOutline(LabelOutline(), IPelText::ReadableRimShare(txtObj.GetFontSize()));
+    FitNumberTapArea(txtObj, btnWidth);
+}
+
+void DifficultySelector::FitNumberTapArea(IPelText& number, float btnWidth) const
+{
+    // The text's object may be scaled for its size: the tap area is set in its units.
+    engine::Object& object = number.Object();
     if (auto* collider = object.GetComponent<engine::BoxCollider>())
     {
         const float s = object.LocalScale().x != 0.0f ? object.LocalScale().x : 1.0f;
-        collider->size = {btnWidth / s, height / s, 0.0f};
-        collider->center = {0.0f, height * 0.25f / s - yShift, 0.0f};
+        collider->size = {btnWidth / s, selectorHeight / s, 0.0f};
+        collider->center = {0.0f, selectorHeight * 0.25f / s - yShift, 0.0f};
     }
+}
+
+void DifficultySelector::GrowNumberToItsRow(IPelText& number) const
+{
+    // The fit keeps room for a line's ascent and descent, which a digit does not use: in a
+    // landscape bar the numbers stopped at the least size with their ink half their row. They
+    // grow within the same size range until their ink takes its share of the bar.
+    const auto span = IPelText::InkSpan(number);
+    if (!span || span->second <= span->first) return;
+    const float size = number.GetFontSize();
+    const float grown = std::clamp(size * numberInkShare * selectorHeight / (span->second - span->first),
+                                   size, numberMaxSize);
+    if (grown <= size) return;
+    number.SetVerticalOverflow(1);
+    number.FontSize(grown);
 }
 
 void DifficultySelector::SetWidth(float value)

@@ -31,6 +31,10 @@ class DifficultySelector final : public PelluviaController
 public:
     static constexpr float minWidth = 50.0f;
     static constexpr float widthPerLevel = 45.0f;
+    // The level numbers' font size range, and the share of the bar's height their ink takes.
+    static constexpr float numberMinSize = 20.0f;
+    static constexpr float numberMaxSize = 38.0f;
+    static constexpr float numberInkShare = 0.5f;
     static constexpr float openDuration = 0.15f;
     static constexpr float overlayFadeDuration = 0.3f;
 
@@ -51,6 +55,8 @@ public:
     // How far (world units) its tap areas, its own and its numbers', reach above its origin;
     // 0 before Init built it.
     float TapAreaReach() const;
+    // The bar's height as Init was given it.
+    float SelectorHeight() const { return selectorHeight; }
     // New header text; the numbers are made again when the number of levels changed.
     void Refresh();
     void HilightLevel(int level);
@@ -98,6 +104,11 @@ private:
     // Fits the header smaller, within its size range, while its ink (outline included) comes
     // down to the numbers' ink: a script whose tails hang below the line (Arabic) would touch them.
     void KeepHeaderClearOfNumbers();
+    // Sets a fitted number's size, within its range, so that its ink takes numberInkShare of
+    // the bar's height.
+    void GrowNumberToItsRow(IPelText& number) const;
+    // A number's tap area: btnWidth across and the bar's height, over its column.
+    void FitNumberTapArea(IPelText& number, float btnWidth) const;
     void ColorPanel(bool production);
     void KillTweens();
 

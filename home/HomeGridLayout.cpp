@@ -65,7 +65,7 @@ HomeGridLayout::Placement HomeGridLayout::PlaceIcon(int v, bool isNewGroup, int 
     if (p.row == 0) y += firstRowRaise * m.padding;
     const float x = m.iconMargin + (m.iconMargin + m.iconSize) * static_cast<float>(p.column) +
                     m.iconSize / 2.0f - m.screenWidth / 2.0f;
-    p.position = {x, y, -3.0f};
+    p.position = {m.rightToLeft ? -x : x, y, -3.0f};
 
     Lesson::TagProp previous;
     if (const Lesson::TagProp* found = FindTag(tags, groupNamePrev))

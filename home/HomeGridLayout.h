@@ -35,6 +35,9 @@ public:
         float btnSizeY = 0.0f;
         // Adventure layout: serpentine rows and a taller row pitch.
         bool adventureMode = false;
+        // A right-to-left language reads a row from the right: columns count from the right
+        // edge, so a short row starts there.
+        bool rightToLeft = false;
     };
 
     // One band as drawn: "GroupIdx = " + nameIndex, centred at (0, centerY, 1), of

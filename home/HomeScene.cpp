@@ -678,24 +678,35 @@ void HomeScene::HideSceneInternal(bool value)
 void HomeScene::ShowDifficultySelector()
 {
     if (!AppConfig::EnableDifficultySelector || !topbarObj) return;
-    const bool newNavi = PelluviaController::IsNewNavi;
-    const float h = padding * (newNavi ? 5.2f : 6.0f);
+    const float h = padding * (PelluviaController::IsNewNavi ? 5.2f : 6.0f);
+    DifficultySelector* selector = DifficultySelector::Instance();
+    selector->Init(*topbarObj, {0.0f, SelectorRestY(h), -10.0f}, {130.0f, h});
+    KeepSelectorInsideWindow(h);
+}
+
+float HomeScene::SelectorRestY(float h) const
+{
+    return h / 2.0f + padding * (PelluviaController::IsNewNavi ? 0.5f : 0.7f);
+}
+
+void HomeScene::KeepSelectorInsideWindow(float h)
+{
+    if (!DifficultySelector::IsInstance() || !topbarObj) return;
     // The shown bar reaches from its origin up to the window's top edge: the shared bar stands a
     // tenth of a padding lower than its height, the old one is placed its height below the top.
     const bool sharedBar = topbarObj.Get() == ScorePanel::shared.topbarObj.Get();
     const float windowTop = sharedBar ? ScorePanel::shared.topbarHightBase - 0.1f * padding
                                       : PelluviaController::GetNaviBarHeight();
-    const float y = h / 2.0f + padding * (newNavi ? 0.5f : 0.7f);
-    DifficultySelector* selector = DifficultySelector::Instance();
-    selector->Init(*topbarObj, {0.0f, y, -10.0f}, {130.0f, h});
     // Its tap areas (the numbers' stand a little higher than the bar itself) would reach a
-    // little past the window's top edge: it comes down just as far as keeps them inside.
+    // little past the window's top edge: it comes down just as far as keeps them inside. The
+    // numbers' areas move with their size, so this follows every resize.
+    DifficultySelector* selector = DifficultySelector::Instance();
+    engine::Object& object = selector->GetObject();
+    const engine::Vec3 at = object.LocalPosition();
+    const float y = SelectorRestY(h);
+    object.SetLocalPosition({at.x, y, at.z});
     const float reach = selector->TapAreaReach();
-    if (y + reach > windowTop)
-    {
-        const engine::Vec3 at = selector->GetObject().LocalPosition();
-        selector->GetObject().SetLocalPosition({at.x, windowTop - reach, at.z});
-    }
+    if (y + reach > windowTop) object.SetLocalPosition({at.x, windowTop - reach, at.z});
 }
 
 void HomeScene::HideDifficultySelector()
@@ -722,6 +733,7 @@ void HomeScene::SetLevelOfDifficultySize()
         DifficultySelector* selector = DifficultySelector::Instance();
         selector->SetPanelXPos(x);
         selector->SetWidth(w);
+        KeepSelectorInsideWindow(selector->SelectorHeight());
     }
     FadeSettingsButton();
 }
@@ -1092,6 +1104,7 @@ void HomeScene::RecreateIcons(bool)
     metrics.hasListButton = AppConfig::EnableLessonsListBtn;
     metrics.btnSizeY = btnSize.y;
     metrics.adventureMode = AppConfig::isAdvetureMode;
+    metrics.rightToLeft = Localization::IsRightToLeftLanguage(language);
     HomeGridLayout layout(metrics);
     iconShiftPosY = layout.IconShiftPosY();
     groupTitleHeight = layout.GroupTitleHeight();
@@ -1737,8 +1750,37 @@ void HomeScene::TestForMustUpdate_Update()
 
 float HomeScene::IconToScrollPosition(float iconPos) const
 {
-    const float p = std::fabs(iconPos - (iconShiftPosY + 0.03f * iconSize - groupTitleHeight));
+    float p = std::fabs(iconPos - (iconShiftPosY + 0.03f * iconSize - groupTitleHeight));
+    // A title with its subtitle stands taller than the title band: scrolled to its first row by
+    // the band alone, the section's title plate stood cut under the top bar.
+    if (const std::optional<float> titleWhole = LastScrollShowingTitleAbove(iconPos))
+        p = std::min(p, std::max(0.0f, *titleWhole));
     return std::min(p, std::max(0.0f, contentHeight - viewHeight));
+}
+
+std::optional<float> HomeScene::LastScrollShowingTitleAbove(float iconPos) const
+{
+    const ScrollingHandler* handler = scroller.Get();
+    if (!handler) return std::nullopt;
+    const float iconTop = iconPos + iconSize / 2.0f;
+    for (const engine::Handle<PelSprite>& band : groupBands)
+    {
+        const PelSprite* sprite = band.Get();
+        const engine::Object* content = sprite ? sprite->GetObject().Parent() : nullptr;
+        const engine::Object* plate = content ? sprite->GetObject().FindDeep("GroupTitlePlate") : nullptr;
+        const PelSprite* plateSprite = plate ? plate->GetComponent<PelSprite>() : nullptr;
+        if (!plateSprite) continue;
+        const float half = 0.5f * plateSprite->Size().y * plate->LossyScale().y;
+        const float bottom = content->InverseTransformPoint(plate->Position()).y -
+                             half / std::max(content->LossyScale().y, 0.0001f);
+        // Only the title directly above the icon's row, which may reach into the top of the
+        // icon's cell: another row between them is a card height or more.
+        if (bottom < iconTop - 0.5f * iconSize || bottom - iconTop >= iconSize) continue;
+        // A larger scroll position moves the content up by as many units.
+        const float plateTop = plate->Position().y + half;
+        return handler->Position().y + (BetweenBars().YMax() - padding - plateTop);
+    }
+    return std::nullopt;
 }
 
 bool HomeScene::AnimHelperIsIconVisible(int id, float& dir) const

@@ -174,6 +174,11 @@ public:
     void SetButtonsPause(bool enable);
     void UpdateTotalScore();
     void ShowDifficultySelector();
+    // The selector's local y on the top bar for a bar h units high, before it is kept inside.
+    float SelectorRestY(float h) const;
+    // Brings the selector of a bar h units high down as far as keeps its tap areas inside the
+    // window (none without a selector).
+    void KeepSelectorInsideWindow(float h);
     void HideDifficultySelector();
     void SetLevelOfDifficultySize();
     void RefreshIconsMRLabels();
@@ -192,6 +197,10 @@ public:
 
     // Scrolling and lazy loading.
     float IconToScrollPosition(float iconPos) const;
+    // The largest scroll position at which the section title plate standing directly above
+    // the icon row at local y iconPos shows whole, a padding below the top bar; none when no
+    // title stands right above the row.
+    std::optional<float> LastScrollShowingTitleAbove(float iconPos) const;
     bool AnimHelperIsIconVisible(int id, float& dir) const;
     bool AnimHelperIsIconVisible(int id) const;
     bool AnimHelperScrollTo(int id, bool isFast);

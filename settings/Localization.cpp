@@ -156,6 +156,11 @@ bool Localization::IsInitialized()
     return translations.has_value() && arrayTranslations.has_value();
 }
 
+bool Localization::IsRightToLeftLanguage(std::string_view language)
+{
+    return language == "ar" || language == "he" || language == "fa" || language == "ur";
+}
+
 std::string Localization::AppTextsFileNameByLang(std::string_view language)
 {
     return appTextsNameKey + "." + (language.empty() ? std::string("any") : ToFullCode(language)) + ".tsv";

@@ -116,6 +116,9 @@ public:
     // The key's tag; none when it has none or nothing is loaded.
     static std::optional<std::string> GetTagForKey(std::string_view key);
     static bool IsInitialized();
+    // The language (a short code such as "ar") is written right to left: Arabic, Hebrew,
+    // Persian and Urdu.
+    static bool IsRightToLeftLanguage(std::string_view language);
 
     // The stored copies are files of the data folder, kept by the storage layer (StorageWiring):
     // raised to read one (a subscriber sets `text` when the file exists and reads), to replace

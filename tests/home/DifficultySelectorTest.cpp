@@ -162,6 +162,38 @@ TEST_F(DifficultySelectorTest, TheHeaderAndEveryNumberReadOnTheirOutline)
     pelluvia::ColorUtils::UpdateColorTheme();
 }
 
+// A digit uses no descender and no line gap: fitted by its line box alone, the numbers of a
+// landscape bar (5.2 paddings of 9) stopped at their least size with their ink a third of the
+// bar. They take about half of it, or their greatest size, and stay clear of the header.
+TEST_F(DifficultySelectorTest, TheNumbersInkTakesHalfTheBarBelowTheHeader)
+{
+    for (const float barHeight : {5.2f * 9.0f, 5.2f * 16.0f})
+    {
+        SCOPED_TRACE(barHeight);
+        pelluvia::Features::difficultyLevels = 4;
+        engine::Object& bar = driver->world.CreateObject("TopBar");
+        DifficultySelector* selector = DifficultySelector::Instance();
+        selector->Init(bar, {0.0f, 30.0f, -10.0f}, {130.0f, barHeight});
+        selector->SetWidth(180.0f);
+        const auto header = pelluvia::IPelText::InkSpan(*selector->HeaderTxt());
+        ASSERT_TRUE(header.has_value());
+        for (int idx = 0; idx < 4; ++idx)
+        {
+            pelluvia::IPelText* number = selector->LevelLabel(idx);
+            ASSERT_NE(number, nullptr);
+            const auto ink = pelluvia::IPelText::InkSpan(*number);
+            ASSERT_TRUE(ink.has_value());
+            if (number->GetFontSize() < DifficultySelector::numberMaxSize - 0.01f)
+            {
+                EXPECT_GE(ink->second - ink->first, 0.45f * barHeight) << "number " << idx + 1;
+            }
+            EXPECT_LT(ink->second, header->first) << "number " << idx + 1;
+        }
+        DifficultySelector::DestroyInstance();
+        driver->Step();
+    }
+}
+
 TEST_F(DifficultySelectorTest, TheArrowsHideAtTheEndsOfTheLevels)
 {
     DifficultySelector& selector = Make(4);

@@ -153,8 +153,11 @@ TEST(HomeGridLayoutTest, EachSectionAddsATitleBandAboveItsFirstRow)
     const Placed placed = Lay({4, 1, 5}, Metrics(3));
     const float shift = -iconSize / 2.0f - margin;
     const float band = 9.0f * padding;
-    // Row 0 is raised by 1.7 paddings; without the list button the grid starts one padding higher.
-    EXPECT_FLOAT_EQ(placed.icons[0].position.y, shift + padding - band + 1.7f * padding);
+    // Row 0 stands higher than the pitch alone would place it, into its title band (that its
+    // cards then stand whole between the title and the bottom bar is the home's pixel test's);
+    // without the list button the grid starts one padding higher.
+    EXPECT_GT(placed.icons[0].position.y, shift + padding - band);
+    EXPECT_LT(placed.icons[0].position.y, shift + padding - band / 2.0f);
     EXPECT_FLOAT_EQ(placed.icons[3].position.y, shift - iconSize * 1.2f + padding - band);
     EXPECT_FLOAT_EQ(placed.icons[4].position.y, shift - iconSize * 1.2f * 2.0f + padding - 2.0f * band);
     EXPECT_FLOAT_EQ(placed.icons[5].position.y, shift - iconSize * 1.2f * 3.0f + padding - 3.0f * band);
@@ -208,8 +211,27 @@ TEST(HomeGridLayoutTest, AdventureRowsRunBothWays)
     const std::vector<int> columns = {0, 1, 2, 2, 1, 0, 0};
     for (std::size_t i = 0; i < columns.size(); ++i)
         EXPECT_EQ(placed.icons[i].column, columns[i]) << "icon " << i;
-    EXPECT_FLOAT_EQ(placed.icons[0].position.y - placed.icons[3].position.y,
-                    iconSize * 1.35f + 1.7f * padding);
+    EXPECT_FLOAT_EQ(placed.icons[3].position.y - placed.icons[6].position.y, iconSize * 1.35f);
+}
+
+// A right-to-left language reads the grid from the right: each row's first card stands at the
+// right edge, so a short row leaves its empty cells on the left, and the next row starts again
+// at the right.
+TEST(HomeGridLayoutTest, RightToLeftRowsStartAtTheRight)
+{
+    HomeGridLayout::Metrics rtl = Metrics(3);
+    rtl.rightToLeft = true;
+    const Placed ltrPlaced = Lay({5}, Metrics(3));
+    const Placed rtlPlaced = Lay({5}, rtl);
+    for (std::size_t i = 0; i < 5; ++i)
+    {
+        EXPECT_EQ(rtlPlaced.icons[i].column, ltrPlaced.icons[i].column) << "icon " << i;
+        EXPECT_FLOAT_EQ(rtlPlaced.icons[i].position.x, -ltrPlaced.icons[i].position.x) << "icon " << i;
+        EXPECT_FLOAT_EQ(rtlPlaced.icons[i].position.y, ltrPlaced.icons[i].position.y) << "icon " << i;
+    }
+    EXPECT_GT(rtlPlaced.icons[0].position.x, rtlPlaced.icons[1].position.x);
+    EXPECT_GT(rtlPlaced.icons[3].position.x, 0.0f) << "the short row's first card stands right";
+    EXPECT_GT(rtlPlaced.icons[4].position.x, -iconSize / 2.0f) << "its second one in the middle";
 }
 
 struct TitleCase

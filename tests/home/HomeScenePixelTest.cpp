@@ -211,9 +211,72 @@ engine::Color ToColor(engine::Color32 c)
     return {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, 1.0f};
 }
 
+// The offline home at the case's window size.
 class HomeTitlesPixelTest : public HomeScenePixelTest,
                             public ::testing::WithParamInterface<std::pair<int, int>>
 {
+protected:
+    void TearDown() override
+    {
+        pelluvia::Settings::SetIsOffline(false);
+        HomeScenePixelTest::TearDown();
+    }
+
+    // Opens the shot at the case's window and goes offline; false without a display.
+    bool OpenWindow(::test::PixelShot& shot)
+    {
+        if (!Open(shot, GetParam().first, GetParam().second)) return false;
+        pelluvia::Settings::SetIsOffline(true);
+        return true;
+    }
+
+    // The case's window as "1280x720", for shot names.
+    std::string WindowName() const
+    {
+        return std::to_string(GetParam().first) + "x" + std::to_string(GetParam().second);
+    }
+
+    // A catalogue of the given sections, each of lessons numbered on from 1, whose every
+    // section is titled `title` under `subtitle`.
+    std::string TitledCatalogue(const std::vector<int>& sizes, const std::string& title,
+                                const std::string& subtitle)
+    {
+        EXPECT_TRUE(pelluvia::Localization::translations.has_value());
+        if (!pelluvia::Localization::translations) return {};
+        auto& texts = (*pelluvia::Localization::translations)[pelluvia::Settings::Language()];
+        texts["sectionTitle"] = title;
+        texts["sectionSubtitle"] = subtitle;
+        std::vector<Section> sections;
+        std::vector<Entry> entries;
+        for (std::size_t s = 0; s < sizes.size(); ++s)
+        {
+            sections.push_back({"section" + std::to_string(s), {}, "", 0.0f});
+            for (int i = 0; i < sizes[s]; ++i)
+            {
+                const int number = static_cast<int>(entries.size()) + 1;
+                sections.back().ids.push_back(number);
+                entries.push_back({number, true, {}});
+            }
+        }
+        engine::Json doc = engine::Json::parse(HomeSceneFixture::Catalogue(sections, entries));
+        for (auto& tag : doc["tags"])
+        {
+            tag["title_key"] = "sectionTitle";
+            tag["subtitle_key"] = "sectionSubtitle";
+        }
+        return engine::JsonUtil::Dump(doc);
+    }
+
+    // The lower and upper edge of a section band's title plate, in world units.
+    static std::pair<float, float> TitlePlateEdges(const pelluvia::PelSprite& band)
+    {
+        const engine::Object* plate = band.GetObject().FindDeep("GroupTitlePlate");
+        EXPECT_NE(plate, nullptr);
+        const auto* sprite = plate ? plate->GetComponent<pelluvia::PelSprite>() : nullptr;
+        if (!sprite) return {0.0f, 0.0f};
+        const float half = 0.5f * sprite->Size().y * plate->LossyScale().y;
+        return {plate->Position().y - half, plate->Position().y + half};
+    }
 };
 
 // The section titles are white on their band (the sample's slate blue, tiled with stars), and
@@ -222,12 +285,11 @@ TEST_P(HomeTitlesPixelTest, SectionAndLessonTitlesReadOnTheirBands)
 {
     const auto [width, height] = GetParam();
     ::test::PixelShot shot(*driver);
-    if (!Open(shot, width, height)) GTEST_SKIP() << shot.SkipReason();
-    pelluvia::Settings::SetIsOffline(true);
+    if (!OpenWindow(shot)) GTEST_SKIP() << shot.SkipReason();
     HomeScene& home = Home();
     ASSERT_TRUE(RunUntil([&] { return SettlePictures(home) && home.LazyLoader().Done(); }));
     shot.Steps(30);
-    shot.Save("home-titles-" + std::to_string(width) + "x" + std::to_string(height));
+    shot.Save("home-titles-" + WindowName());
 
     ASSERT_FALSE(home.GroupBands().empty());
     const pelluvia::PelSprite* band = home.GroupBands().front().Get();
@@ -280,17 +342,14 @@ TEST_P(HomeTitlesPixelTest, SectionAndLessonTitlesReadOnTheirBands)
         ++plates;
     }
     EXPECT_GT(plates, 0);
-    pelluvia::Settings::SetIsOffline(false);
 }
 
 // The lessons-list button's caption, at the top of the catalogue, stands wholly below the level
 // selector's header in the top bar, at both window shapes.
 TEST_P(HomeTitlesPixelTest, TheListCaptionStandsBelowTheLevelHeader)
 {
-    const auto [width, height] = GetParam();
     ::test::PixelShot shot(*driver);
-    if (!Open(shot, width, height)) GTEST_SKIP() << shot.SkipReason();
-    pelluvia::Settings::SetIsOffline(true);
+    if (!OpenWindow(shot)) GTEST_SKIP() << shot.SkipReason();
     HomeScene& home = Home();
     ASSERT_TRUE(RunUntil([&] { return SettlePictures(home) && home.LazyLoader().Done(); }));
     shot.Steps(30);
@@ -323,19 +382,14 @@ TEST_P(HomeTitlesPixelTest, TheListCaptionStandsBelowTheLevelHeader)
         ToColor(shot.At({strip.x - 0.45f * button->Size().x * list->LossyScale().x, strip.y}));
     EXPECT_GE(Contrast(caption->Color(), stripColour), 4.5f);
     EXPECT_LT(buttonTop, selectorBottom) << "the list button stands below the whole selector";
-    pelluvia::Settings::SetIsOffline(false);
 }
 
 // A section's subtitle stands below its title's ink and inside the title plate, also where the
 // script's marks reach above and below the line (Arabic), at both window shapes.
 TEST_P(HomeTitlesPixelTest, TheSubtitleStandsClearBelowItsTitle)
 {
-    const auto [width, height] = GetParam();
     ::test::PixelShot shot(*driver);
-    if (!Open(shot, width, height)) GTEST_SKIP() << shot.SkipReason();
-    pelluvia::Settings::SetIsOffline(true);
-    ASSERT_TRUE(pelluvia::Localization::translations.has_value());
-    auto& texts = (*pelluvia::Localization::translations)[pelluvia::Settings::Language()];
+    if (!OpenWindow(shot)) GTEST_SKIP() << shot.SkipReason();
     // The app's fonts, whose Arabic marks stand above and below the line.
     auto* textSystem = driver->world.GetSystem<engine::TextSystem>();
     ASSERT_NE(textSystem, nullptr);
@@ -352,14 +406,7 @@ TEST_P(HomeTitlesPixelTest, TheSubtitleStandsClearBelowItsTitle)
                                "\u062b\u0627\u0646"}})
     {
         SCOPED_TRACE(c.subtitle);
-        texts["sectionTitle"] = c.title;
-        texts["sectionSubtitle"] = c.subtitle;
-        std::optional<engine::Json> doc = engine::JsonUtil::Parse(
-            HomeSceneFixture::Catalogue({{"words", {1, 2}, "", 0.0f}}, {{1, true, {}}, {2, true, {}}}));
-        ASSERT_TRUE(doc.has_value());
-        (*doc)["tags"][0]["title_key"] = "sectionTitle";
-        (*doc)["tags"][0]["subtitle_key"] = "sectionSubtitle";
-        WriteCatalogue(engine::JsonUtil::Dump(*doc));
+        WriteCatalogue(TitledCatalogue({2}, c.title, c.subtitle));
         HomeScene& home = Home();
         ASSERT_TRUE(RunUntil([&] { return SettlePictures(home); }));
         shot.Steps(2);
@@ -379,45 +426,64 @@ TEST_P(HomeTitlesPixelTest, TheSubtitleStandsClearBelowItsTitle)
         ASSERT_NE(plateSprite, nullptr);
         const float plateBottom = plate->LocalPosition().y - 0.5f * plateSprite->Size().y;
         EXPECT_GT(subInk->first, plateBottom) << "the plate holds the subtitle";
-        shot.Save("home-subtitle-" + std::to_string(width) + "x" + std::to_string(height));
+        shot.Save("home-subtitle-" + WindowName());
         pelluvia::HomeScene::DestroyInstance();
         driver->Step();
     }
-    pelluvia::Settings::SetIsOffline(false);
 }
+
+// Scrolled to a later section's first lesson, as the home does coming back from it, the
+// section's title plate (a title and its subtitle, taller than the title band) stands whole
+// below the top bar.
+TEST_P(HomeTitlesPixelTest, ScrolledToASectionItsTitleStandsWholeBelowTheTopBar)
+{
+    ::test::PixelShot shot(*driver);
+    if (!OpenWindow(shot)) GTEST_SKIP() << shot.SkipReason();
+    const std::string catalogue = TitledCatalogue({9, 2, 9}, "Old Testament", "Stories of the beginning");
+    WriteCatalogue(catalogue);
+    WriteIconPictures(catalogue);
+    HomeScene& home = Home();
+    ASSERT_TRUE(RunUntil([&] { return SettlePictures(home) && home.LazyLoader().Done(); }));
+    home.ScrollToLessonIconByLessId(10, false);
+    shot.Steps(3);
+    shot.Save("home-scrolled-title-" + WindowName());
+    ASSERT_GT(home.Scroller()->Position().y, 0.0f) << "the section lies below the first screen";
+    ASSERT_GE(home.GroupBands().size(), 2u);
+    const auto [bottom, top] = TitlePlateEdges(*home.GroupBands()[1]);
+    EXPECT_LE(top, home.BetweenBars().YMax()) << "the title plate's top under the bar";
+    const float pictureTop =
+        home.IconCtrls()[9]->GetObject().Position().y +
+        0.5f * home.IconCtrls()[9]->PictureSize().y * home.IconCtrls()[9]->GetObject().LossyScale().y;
+    EXPECT_GT(bottom, pictureTop) << "the title stands above its first row";
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, HomeTitlesPixelTest,
+                         ::testing::Values(std::pair{1280, 720}, std::pair{720, 1280}),
+                         [](const auto& c)
+                         { return std::to_string(c.param.first) + "x" + std::to_string(c.param.second); });
+
+// The first row's placement at windows of every shape, in scene units (720 on the shorter
+// side): a 16:9 phone's either way round, a tall 20:9 one's and a 4:3 tablet's.
+class HomeFirstRowPixelTest : public HomeTitlesPixelTest
+{
+};
 
 // The first row's cards stand whole between their section's title plate and the bottom bar: the
 // lesson names' plates end above the bar, the pictures start below the title plate.
-TEST_P(HomeTitlesPixelTest, TheFirstRowStandsWholeBetweenItsSectionTitleAndTheBottomBar)
+TEST_P(HomeFirstRowPixelTest, TheFirstRowStandsWholeBetweenItsSectionTitleAndTheBottomBar)
 {
-    const auto [width, height] = GetParam();
     ::test::PixelShot shot(*driver);
-    if (!Open(shot, width, height)) GTEST_SKIP() << shot.SkipReason();
-    pelluvia::Settings::SetIsOffline(true);
-    ASSERT_TRUE(pelluvia::Localization::translations.has_value());
-    auto& texts = (*pelluvia::Localization::translations)[pelluvia::Settings::Language()];
-    texts["sectionTitle"] = "Old Testament";
-    texts["sectionSubtitle"] = "Stories of the beginning";
-    std::optional<engine::Json> doc = engine::JsonUtil::Parse(HomeSceneFixture::Catalogue(
-        {{"words", {1, 2, 3, 4}, "", 0.0f}}, {{1, true, {}}, {2, true, {}}, {3, true, {}}, {4, true, {}}}));
-    ASSERT_TRUE(doc.has_value());
-    (*doc)["tags"][0]["title_key"] = "sectionTitle";
-    (*doc)["tags"][0]["subtitle_key"] = "sectionSubtitle";
-    const std::string catalogue = engine::JsonUtil::Dump(*doc);
+    if (!OpenWindow(shot)) GTEST_SKIP() << shot.SkipReason();
+    const std::string catalogue = TitledCatalogue({4}, "Old Testament", "Stories of the beginning");
     WriteCatalogue(catalogue);
     WriteIconPictures(catalogue);
     HomeScene& home = Home();
     ASSERT_TRUE(RunUntil([&] { return SettlePictures(home) && home.LazyLoader().Done(); }));
     shot.Steps(2);
-    shot.Save("home-first-row-" + std::to_string(width) + "x" + std::to_string(height));
+    shot.Save("home-first-row-" + WindowName());
 
     ASSERT_FALSE(home.GroupBands().empty());
-    const engine::Object* titlePlate = home.GroupBands().front()->GetObject().FindDeep("GroupTitlePlate");
-    ASSERT_NE(titlePlate, nullptr);
-    const auto* titleSprite = titlePlate->GetComponent<pelluvia::PelSprite>();
-    ASSERT_NE(titleSprite, nullptr);
-    const float titleBottom =
-        titlePlate->Position().y - 0.5f * titleSprite->Size().y * titlePlate->LossyScale().y;
+    const float titleBottom = TitlePlateEdges(*home.GroupBands().front()).first;
     const float barTop = home.BetweenBars().y;
     float rowY = -1e9f;
     for (const auto& icon : home.IconCtrls())
@@ -437,11 +503,11 @@ TEST_P(HomeTitlesPixelTest, TheFirstRowStandsWholeBetweenItsSectionTitleAndTheBo
         ++checked;
     }
     EXPECT_GT(checked, 1);
-    pelluvia::Settings::SetIsOffline(false);
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, HomeTitlesPixelTest,
-                         ::testing::Values(std::pair{1280, 720}, std::pair{720, 1280}),
+INSTANTIATE_TEST_SUITE_P(Windows, HomeFirstRowPixelTest,
+                         ::testing::Values(std::pair{1280, 720}, std::pair{720, 1280}, std::pair{720, 1600},
+                                           std::pair{960, 720}),
                          [](const auto& c)
                          { return std::to_string(c.param.first) + "x" + std::to_string(c.param.second); });
 
