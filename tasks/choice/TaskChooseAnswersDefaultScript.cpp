@@ -4,10 +4,9 @@
 #include "app/PelluviaController.h"
 #include "tasks/choice/ChoiceScrolling.h"
 #include "tasks/choice/ChoiceTemplates.h"
+#include "tasks/choice/PlateRim.h"
 #include "tasks/framework/TaskAreasLayout.h"
 #include "tasks/framework/HandHelper.h"
-#include "tasks/toolkit/ToolkitSprites.h"
-#include "ui/drawing/SlicedSizing.h"
 #include "ui/widgets/BubbleUI_Script.h"
 #include "ui/widgets/ClickSounds.h"
 #include "ui/text/IPelText.h"
@@ -103,21 +102,7 @@ void TaskChooseAnswersDefaultScript::SetItemsToAreas(
                                        TaskChooseAnswers::ItemType::Rect, false, false);
     // On a lesson's pale background the white plates had no edge to read by.
     for (engine::Object* item : answerObjects)
-        if (item) AddPlateRim(*item);
-}
-
-void TaskChooseAnswersDefaultScript::AddPlateRim(engine::Object& item)
-{
-    const auto* plate = item.GetComponent<engine::SlicedSprite>();
-    if (!plate || !plate->GetSprite() || item.FindChild("plateRim")) return;
-    const engine::Vec2 size = plate->Size() + engine::Vec2(2.0f * rimWidth);
-    engine::Object& rim = item.GetWorld().CreateObject("plateRim", &item);
-    engine::SlicedSprite& face = ToolkitSprites::AddFace(rim, ChoiceTemplates::plateCollection,
-                                                         plate->GetSprite()->name, size, rimColor);
-    face.anchor = plate->anchor;
-    // The rim's corners round those of the plate, a rim's width out.
-    SlicedSizing::SetSizeWithCorner(face, size, SlicedSizing::Corner(*plate) + rimWidth);
-    rim.SetLocalPosition({0.0f, 0.0f, 0.5f});
+        if (item) PlateRim::Add(*item);
 }
 
 void TaskChooseAnswersDefaultScript::ClickDownItemEffect(int idx, bool isSelect, bool isLoad)

@@ -37,12 +37,6 @@ public:
     void ScrollAnimOnStart(std::function<void()> callback);
     // The hand taps the item and moves down by half an item.
     bool AnimHelperNew(int answIdx);
-    // A plate's rim: a child "plateRim" of the item, the plate's look in rimColor rimWidth
-    // scene units larger all round and a little behind it, so that it scales and moves with
-    // the plate. Nothing for an item without a plate sprite or one that has its rim.
-    static void AddPlateRim(engine::Object& item);
-    static constexpr float rimWidth = 3.0f;
-    static constexpr engine::Color rimColor{0.55f, 0.64f, 0.76f, 0.9f};
     // One copy of the text template per cell, inside the cell less one padding unit.
     std::vector<engine::Object*> CreateTextObjs(const engine::Object& prefTextObj,
                                                 engine::Object& areasParent,

@@ -2,6 +2,7 @@
 
 #include "tasks/choice/ChoiceSupport.h"
 #include "tasks/choice/ChoiceTemplates.h"
+#include "tasks/choice/PlateRim.h"
 #include "app/ColorUtils.h"
 #include "app/Dbg.h"
 #include "app/PelluviaController.h"
@@ -501,6 +502,8 @@ void TaskClassifyScript::AddItemsToPlaceholders()
         cell.SetTag("ltrspr");
         cell.SetName(std::to_string(i) + "_placeholder");
         if (auto* sprite = cell.GetComponent<engine::SlicedSprite>()) sprite->color = PlaceholderColor(i);
+        // A pale group place on the lesson's pale sky read as a faint patch, not a column.
+        if (PlaceholderColor(i).a > 0.0f) PlateRim::Add(cell);
         if (isAdditionalBoxColider) AddDropZone(i);
         answerGroups[n].contentSize = engine::Vec2(0.0f);
         answerGroups[n].currentCountItemsInGroup = 0;

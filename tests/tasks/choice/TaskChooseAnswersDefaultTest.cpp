@@ -3,6 +3,7 @@
 #include "content/LessonResult.h"
 #include "content/TaskChooseAnswersResult.h"
 #include "content/tasks/TaskChooseAnswers.h"
+#include "tasks/choice/PlateRim.h"
 #include "tests/tasks/framework/FrameworkFixture.h"
 #include "settings/Settings.h"
 #include "ui/drawing/SlicedSizing.h"
@@ -220,7 +221,7 @@ TEST_F(TaskChooseAnswersDefaultTest, EveryPlateStandsOnARimJustLargerThanIt)
         ASSERT_NE(rimObject, nullptr);
         const auto* rim = rimObject->GetComponent<engine::SlicedSprite>();
         ASSERT_NE(rim, nullptr);
-        const float w = TaskChooseAnswersDefaultScript::rimWidth;
+        const float w = PlateRim::width;
         EXPECT_NEAR(rim->Size().x, plate->Size().x + 2.0f * w, 0.5f);
         EXPECT_NEAR(rim->Size().y, plate->Size().y + 2.0f * w, 0.5f);
         EXPECT_NEAR(SlicedSizing::Corner(*rim), SlicedSizing::Corner(*plate) + w, 0.5f);

@@ -2,6 +2,7 @@
 
 #include "app/ColorUtils.h"
 #include "app/PelluviaController.h"
+#include "tasks/choice/PlateRim.h"
 
 #include "tests/support/LogCapture.h"
 #include "tests/tasks/choice/ChoiceViewFixture.h"
@@ -205,6 +206,12 @@ TEST_F(TaskClassifyTest, PlacesShowAndTheirNamesKeepOffTheEdges)
             const engine::Color colour = screen.PlaceholderColor(i);
             EXPECT_GT(colour.a, 0.8f);
             EXPECT_LT(std::min({colour.r, colour.g, colour.b}), 0.9f) << "not white on a white page";
+            // Its edge shows: it stands on a darker rim a rim's width larger all round.
+            const engine::Object* rim = cell->FindChild("plateRim");
+            ASSERT_NE(rim, nullptr);
+            EXPECT_NEAR(rim->GetComponent<engine::SlicedSprite>()->Size().x,
+                        cell->GetComponent<engine::SlicedSprite>()->Size().x + 2.0f * PlateRim::width, 0.5f);
+            EXPECT_GT(rim->LocalPosition().z, 0.0f) << "behind the place";
             engine::Object* name = cell->FindChild("GroupName");
             ASSERT_NE(name, nullptr);
             auto* text = name->GetComponent<IPelText>();
@@ -1013,7 +1020,8 @@ TEST_F(TaskClassifyTest, AnUncroppedWideGroupPictureStaysInsideItsCell)
     EXPECT_NEAR(size.y, size.x / 4.0f, 0.5f) << "the picture keeps its shape";
     EXPECT_NEAR(picture->LocalPosition().y - size.y / 2.0f, -cellBox->size.y / 2.0f + p, 0.5f);
     // The picture lies in front of its cell's plate (the place colour), which veiled it when it
-    // lay behind; the group's name and its answers bubble stand in front of the picture.
+    // lay behind; the group's name and its answers bubble stand in front of the picture (the
+    // plate's rim stays behind it with the plate).
     const auto* plate = screen.Cells()[0]->GetComponent<engine::SlicedSprite>();
     ASSERT_NE(plate, nullptr);
     EXPECT_GT(plate->color.a, 0.8f);
@@ -1022,7 +1030,8 @@ TEST_F(TaskClassifyTest, AnUncroppedWideGroupPictureStaysInsideItsCell)
     for (int k = 0; k < 4 && screen.answGroupIdx >= 0; ++k)
         DragCardTo(screen, *screen.Cells()[static_cast<std::size_t>(screen.answGroupIdx)]);
     for (const engine::Drawable* part : screen.Cells()[0]->GetComponentsInChildren<engine::Drawable>())
-        if (part->GetObject().Name() != "backgroundImage" && part != plate)
+        if (part->GetObject().Name() != "backgroundImage" && part->GetObject().Name() != "plateRim" &&
+            part != plate)
         {
             EXPECT_LT(part->GetObject().Position().z, picture->Position().z) << part->GetObject().Name();
         }
