@@ -23,6 +23,7 @@
 #include "engine/tween/TweenManager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace pelluvia
@@ -38,6 +39,10 @@ constexpr std::u16string_view blankColour = u"#00ff0000>";
 // The tile under a box's letter: a warm tint that stands out of a white or pale page as a slot,
 // light enough for the orange and the blue letters to read on it.
 constexpr std::string_view boxHex = "#FFD2BE";
+// How much of the blank letters' colour channels their rim keeps.
+constexpr float blankRimKeep = 0.4f;
+// A dash's rim as a share of its em.
+constexpr float dashRimShare = 0.035f;
 
 engine::Object& BuildBlankBackground(engine::World& world, engine::Object* parent)
 {
@@ -67,6 +72,16 @@ void PaintLetter(IPelText& letter, const engine::Color& colour)
     engine::Color rim = ColorUtils::RimOf(colour, ColorUtils::white);
     rim.a = colour.a;
     letter.SetOutline(rim);
+}
+
+// A blank's orange letter or dash reads pale on its tinted tile: it stands on a deep rim of its
+// own colour, a letter's wide enough to be read by, a dash's thin, since a wide one would round
+// it into an "o".
+void PaintBlank(IPelText& letter, const engine::Color& colour, float size, bool dash)
+{
+    letter.SetColor(colour);
+    letter.SetOutline(ColorUtils::DarkOutlineOf(colour, blankRimKeep),
+                      dash ? dashRimShare : IPelText::ReadableRimShare(size));
 }
 
 bool IsBreakBefore(char16_t c)
@@ -188,11 +203,10 @@ float TextWithMissingWords::FittingScale(engine::Object& scratch, std::u16string
 {
     for (int step = scaleSteps; step > 0; --step)
     {
-        const float scale =
-            1.0f + (maxScale - 1.0f) * static_cast<float>(step) / static_cast<float>(scaleSteps);
+        const float scale = ScaleAt(step);
         if (TextHeight(scratch, text, width, scale) <= height) return scale;
     }
-    return 1.0f;
+    return minScale;
 }
 
 void TextWithMissingWords::CreateDescriptionTextMesh(std::u16string_view text, float windowHeight,
@@ -228,7 +242,7 @@ void TextWithMissingWords::CreateDescriptionTextMesh(std::u16string_view text, f
     const float width = areaSize.x - ScreenWidth * paddingX / 100.0f;
     for (int step = scaleSteps; step >= 0; --step)
     {
-        textScale = 1.0f + (maxScale - 1.0f) * static_cast<float>(step) / static_cast<float>(scaleSteps);
+        textScale = ScaleAt(step);
         LayOut(*mesh, processed.text, width, fontSize * textScale);
         if (step == 0 || mesh->PreferredHeight() + padding <= windowHeight) break;
     }
@@ -326,11 +340,11 @@ void TextWithMissingWords::CreateDcrLetterObjs(float size)
             letter->SetVerticalOverflow(1);
             letter->SetTextContainerSize({side * 1.2f, side * 1.2f});
             letter->SetAlignment(IPelText::alignMiddleCenter);
-            PaintLetter(*letter, blank);
             // Bold: the thin strokes of the orange and blue letters read faint at this size.
             letter->SetFontStyle(engine::FontStyle::Bold);
             letter->FontSize(size);
             const bool shows = isShowWords || (j == 0 && isShowFirstLetter);
+            PaintBlank(*letter, blank, size, !shows);
             letter->SetText(shows ? ShownLetter(static_cast<int>(i), static_cast<int>(j))
                                   : std::u16string(u"-"));
         }
@@ -501,7 +515,9 @@ void TextWithMissingWords::ScrollToWord(int i)
         shift = windowScrollAreaYpos_bottom - (y - boxHeight / 4.0f - m);
     else if (y + boxHeight / 2.0f + m > windowScrollAreaYpos_top)
         shift = windowScrollAreaYpos_top - (y + boxHeight / 2.0f + m);
-    if (shift == 0.0f) return;
+    // A word the last scroll brought to the edge may lie past it by a rounding error.
+    constexpr float roundingSlack = 0.01f;
+    if (std::abs(shift) < roundingSlack) return;
     const engine::Vec3 at = handler->GetObject().LocalPosition();
     handler->AnimToPos({at.x, at.y + shift}, 0.4f, false, engine::Ease::OutQuad);
 }

@@ -57,7 +57,10 @@ public:
     // The text's font size (size units) and the side of a letter box (scene units) at scale 1.
     static constexpr float fontSize = 27.0f;
     static constexpr float boxSize = 27.0f;
-    // The largest scale of the text and its boxes: a short text in a tall window grows up to it.
+    // The scales of the text and its boxes: a short text in a tall window grows up to maxScale,
+    // and a long one on a phone's small screen stays at minScale or more (32 units), large
+    // enough for a child to read.
+    static constexpr float minScale = 1.2f;
     static constexpr float maxScale = 1.6f;
     // One step of the typing: a letter pops for two steps, with one step before the first
     // letter and one after the last, so a word of L letters takes 0.28 x L + 0.28 s.
@@ -96,14 +99,19 @@ public:
                                                 bool isShowFirstLetter, bool isShowWords);
 
     // The height (scene units) the description `text` takes laid out `width` wide, as the widget
-    // lays it at `scale` (1 up to maxScale): its blanks as wide as their words, at the widget's
+    // lays it at `scale` (minScale up to maxScale): its blanks as wide as their words, at the widget's
     // font and line spacing. A probe text under `scratch` is made and destroyed; 0 when no text
     // can be made.
     static float TextHeight(engine::Object& scratch, std::u16string_view text, float width, float scale);
-    // The largest scale the widget tries (maxScale down to 1 in scaleSteps steps) at which `text`
-    // laid `width` wide takes at most `height` (scene units); 1 when none does.
+    // The largest scale the widget tries (ScaleAt, maxScale down to minScale) at which `text`
+    // laid `width` wide takes at most `height` (scene units); minScale when none does.
     static float FittingScale(engine::Object& scratch, std::u16string_view text, float width, float height);
     static constexpr int scaleSteps = 6;
+    // Step `step` of the scales the widget tries: minScale at 0, maxScale at scaleSteps.
+    static float ScaleAt(int step)
+    {
+        return minScale + (maxScale - minScale) * static_cast<float>(step) / static_cast<float>(scaleSteps);
+    }
 
     // The hidden words, one per bracket in text order.
     const std::vector<std::u16string>& Words() const { return words; }
@@ -181,7 +189,7 @@ private:
     void JoinWord(int i);
 
     std::vector<std::u16string> words;
-    float textScale = 1.0f;
+    float textScale = minScale;
     // The words as their boxes show them: each letter in its joined form in a joining script.
     std::vector<std::u16string> wordsShown;
     std::vector<engine::Handle<engine::Object>> goDcrWords;

@@ -14,6 +14,7 @@
 #include "engine/core/Object.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Anchor.h"
+#include "engine/render/Text.h"
 #include "engine/text/Utf.h"
 
 #include <gtest/gtest.h>
@@ -373,7 +374,8 @@ TEST_F(TextWithMissingWordsTest, ANullEndHandlerKeepsTheOneBefore)
 }
 
 // The text takes the room of its window: a short sentence in a tall window reads larger, its
-// boxes growing with it, and still fits whole; a text that fills its window keeps the plain size.
+// boxes growing with it, and still fits whole; a text that fills its window keeps the least size,
+// which still reads on a phone.
 TEST_F(TextWithMissingWordsTest, TheTextGrowsToTheRoomOfItsWindowAndStillFitsIt)
 {
     const std::u16string longText =
@@ -411,13 +413,48 @@ TEST_F(TextWithMissingWordsTest, TheTextGrowsToTheRoomOfItsWindowAndStillFitsIt)
         }
         else
         {
-            EXPECT_FLOAT_EQ(mesh->GetFontSize(), TextWithMissingWords::fontSize);
-            EXPECT_LE(side, TextWithMissingWords::boxSize);
+            // At its least size the text still reads on a phone: 16 px at 640x360.
+            EXPECT_GE(mesh->GetFontSize(), 32.0f);
+            EXPECT_FLOAT_EQ(mesh->GetFontSize(),
+                            TextWithMissingWords::fontSize * TextWithMissingWords::minScale);
+            EXPECT_LE(side, TextWithMissingWords::boxSize * TextWithMissingWords::minScale);
         }
         EXPECT_FLOAT_EQ(letter->GetFontSize(), mesh->GetFontSize());
         driver.world.Destroy(*widget.GetObject().Parent());
         driver.Step(frame);
     }
+}
+
+// A blank's shown orange letter stands on a deep rim of its colour, wide enough to be read by,
+// so it reads darker than the orange alone on its tinted slot; a dash's rim is thin, since a
+// wide one would round it into an "o".
+TEST_F(TextWithMissingWordsTest, ABlanksLettersReadOnADeepRim)
+{
+    TextWithMissingWords& widget =
+        Make(u"God so [loved] us.", static_cast<int>(engine::Anchor::UpperCenter), true);
+    ASSERT_NE(widget.WordHolder(0), nullptr);
+    int shown = 0;
+    for (const auto& box : widget.WordHolder(0)->Children())
+    {
+        const engine::Object* letter = box->FindChild("letMesh");
+        ASSERT_NE(letter, nullptr);
+        const auto* glyphs = letter->GetComponent<engine::Text>();
+        ASSERT_NE(glyphs, nullptr);
+        if (letter->GetComponent<IPelText>()->Text() == u"-")
+        {
+            EXPECT_TRUE(glyphs->settings.outline.enabled) << "a dash";
+            EXPECT_LT(glyphs->settings.outline.distance.x, glyphs->settings.fontSize / 20.0f) << "a thin rim";
+            continue;
+        }
+        ++shown;
+        ASSERT_TRUE(glyphs->settings.outline.enabled);
+        EXPECT_GE(ColorUtils::ContrastRatio(glyphs->settings.color, glyphs->settings.outline.color), 3.0f);
+        EXPECT_LT(ColorUtils::RelativeLuminance(glyphs->settings.outline.color),
+                  ColorUtils::RelativeLuminance(glyphs->settings.color))
+            << "a deep rim, not a light one";
+        EXPECT_GE(glyphs->settings.outline.distance.x, glyphs->settings.fontSize / 12.0f);
+    }
+    EXPECT_EQ(shown, 1) << "the first letter";
 }
 
 // A blank is a slot that shows on a white page, and its letters, orange while missing and blue
