@@ -164,21 +164,34 @@ engine::Vec2 TaskMemorizeKeyVersePhraseScript::GridSize(int wordLengthMax)
 engine::Vec2 TaskMemorizeKeyVersePhraseScript::GridShape(int wordLengthMax, engine::Vec2 box)
 {
     const engine::Vec2 start = GridSize(wordLengthMax);
-    const int tiles = static_cast<int>(start.x) * static_cast<int>(start.y);
+    const int startTiles = static_cast<int>(start.x) * static_cast<int>(start.y);
     const int minSum = std::min(wordLengthMax + 2, static_cast<int>(start.x + start.y));
     const auto cell = [box](int cols, int rows)
     { return std::min(box.x / static_cast<float>(cols), box.y / static_cast<float>(rows)); };
-    engine::Vec2 best = start;
-    // In a box wider than the grid's shape, the same tiles in fewer, longer rows, whichever
-    // makes them largest, as long as the longest piece still fits with one turn.
-    for (int rows = minRows; rows < static_cast<int>(start.y); ++rows)
+    // `tiles` in as few rows as make them largest (a shape with more rows only when that makes
+    // them over 5 % larger), as long as the longest piece still fits with one turn; none (0 x 0)
+    // when no shape keeps it.
+    const auto shape = [&](int tiles)
     {
-        const int cols = (tiles + rows - 1) / rows;
-        if (cols < minRows || cols > 2 * maxGridSide || cols + rows < minSum) continue;
-        if (cell(cols, rows) > cell(static_cast<int>(best.x), static_cast<int>(best.y)) * 1.05f)
-            best = {static_cast<float>(cols), static_cast<float>(rows)};
-    }
-    return best;
+        engine::Vec2 best{0.0f, 0.0f};
+        float bestCell = 0.0f;
+        for (int rows = minRows; rows <= maxGridSide; ++rows)
+        {
+            const int cols = (tiles + rows - 1) / rows;
+            if (cols < minRows || cols > 2 * maxGridSide || cols + rows < minSum) continue;
+            if (cell(cols, rows) > bestCell * 1.05f)
+            {
+                best = {static_cast<float>(cols), static_cast<float>(rows)};
+                bestCell = cell(cols, rows);
+            }
+        }
+        return best;
+    };
+    // Few tiles, each large: a six-year-old looks for a word among them.
+    const engine::Vec2 few = shape(std::min(startTiles, std::max(gridTiles, wordLengthMax)));
+    if (few.x > 0.0f) return few;
+    const engine::Vec2 all = shape(startTiles);
+    return all.x > 0.0f ? all : start;
 }
 
 void TaskMemorizeKeyVersePhraseScript::OnCreateVerseLetters()
@@ -199,10 +212,16 @@ void TaskMemorizeKeyVersePhraseScript::OnCreateVerseLetters()
         wordLengthMax = std::max(wordLengthMax, piece);
     }
     engine::Object* area = work2 ? work2 : work;
-    // The tiles take 95 % of the area's width and its full height, two paddings or more off each
-    // side of the window: on a narrow window 95 % left the outer tiles at its edges.
+    // The tiles take 90 % of the area's width, two paddings or more off each side of the window,
+    // and a share of its height (two paddings off it or more), so that they keep clear of the
+    // window's sides, the verse board and the bar. A tall window's large play area gives them 70 %
+    // of its height: the tiles stay a finger's size and the "+1"s rise above them.
+    const float heightShare =
+        PelluviaController::ScreenHeight > PelluviaController::ScreenWidth ? 0.7f : 0.85f;
     const engine::Vec2 box = SizeOf(area);
-    const engine::Vec2 usable{std::min(box.x * 0.95f, box.x - 4.0f * PelluviaController::padding), box.y};
+    const float p = PelluviaController::padding;
+    const engine::Vec2 usable{std::min(box.x * 0.9f, box.x - 4.0f * p),
+                              std::max(std::min(box.y - 2.0f * p, box.y * heightShare), box.y * 0.5f)};
     const engine::Vec2 size = GridShape(wordLengthMax, usable);
     const int cols = static_cast<int>(size.x);
     const int rows = static_cast<int>(size.y);

@@ -38,6 +38,7 @@ public:
     static constexpr int wordsAtOnce = 3;
     static constexpr int maxGridSide = 12;
     static constexpr int minRows = 3;
+    static constexpr int gridTiles = 30;
     static constexpr float flySeconds = 1.0f;
     // A launched tile goes back to its size this long after its copy leaves.
     static constexpr float scaleBackDelay = 0.3f;
@@ -93,8 +94,10 @@ public:
     // along a row (columns + rows at least wordLengthMax + 2) or a side reaches maxGridSide (a
     // longer word is written after the grid is cleared).
     static engine::Vec2 GridSize(int wordLengthMax);
-    // GridSize's tiles laid out for a box (scene units): in fewer rows (minRows at least) when
-    // that makes the tiles over 5 % larger, keeping columns + rows as GridSize ensures.
+    // The grid's columns and rows (x, y) for a box (scene units): gridTiles tiles (the longest
+    // piece's length when longer; GridSize's count when that is fewer, or when no shape of fewer
+    // keeps columns + rows as GridSize ensures), in the shape that makes them largest (from
+    // minRows rows on, more rows only when that makes the tiles over 5 % larger).
     static engine::Vec2 GridShape(int wordLengthMax, engine::Vec2 box);
     // Every tile free, the word along the rows back and forth from the top left (top right for
     // a right-to-left word).

@@ -1435,9 +1435,10 @@ TEST_F(MarkAndMemorizeTest, TheKeyPhraseGridReachesTheBarUnderTheNewNavigationAn
     EXPECT_LE(*highest, titleBottom + 0.5f);
 }
 
-// On a tall window and a wide one the key phrase's outer tiles stand two paddings or more off
-// the window's sides.
-TEST_F(MarkAndMemorizeTest, TheKeyPhraseGridKeepsTwoPaddingsFromTheWindowSides)
+// On a tall window and a wide one the key phrase's outer tiles stand two paddings and a twentieth
+// of the window's width or more off its sides, and its lowest tiles two paddings or more above the
+// bar.
+TEST_F(MarkAndMemorizeTest, TheKeyPhraseGridKeepsClearOfTheWindowSidesAndTheBar)
 {
     for (const bool tall : {true, false})
     {
@@ -1453,8 +1454,11 @@ TEST_F(MarkAndMemorizeTest, TheKeyPhraseGridKeepsTwoPaddingsFromTheWindowSides)
         const float left = grid.CellPosition(0).x - half;
         const float right = grid.CellPosition(grid.Cols() - 1).x + half;
         const float margin = 2.0f * PelluviaController::padding - 0.5f;
-        EXPECT_GE(left, -PelluviaController::ScreenWidth / 2.0f + margin);
-        EXPECT_LE(right, PelluviaController::ScreenWidth / 2.0f - margin);
+        const float side = std::max(margin, 0.05f * PelluviaController::ScreenWidth - 0.5f);
+        EXPECT_GE(left, -PelluviaController::ScreenWidth / 2.0f + side);
+        EXPECT_LE(right, PelluviaController::ScreenWidth / 2.0f - side);
+        const float low = grid.CellPosition(grid.Cols() * grid.Rows() - 1).y - half;
+        EXPECT_GE(low, PelluviaController::NaviBarTopYPos() + margin) << "clear of the bar";
         Leave(screen);
     }
 }
@@ -1654,9 +1658,10 @@ TEST(PhrasePlacementTest, TheGridGrowsUntilTheLongestWordFitsDownAColumnAndAlong
         EXPECT_EQ(TaskMemorizeKeyVersePhraseScript::GridSize(c.wordLengthMax), c.size) << c.wordLengthMax;
 }
 
-// In a wide, low box the grid's tiles go into fewer, longer rows and come out larger; a box of
-// the grid's own shape, or a tall one, keeps it; the longest word still fits with one turn.
-TEST(PhrasePlacementTest, AWideLowBoxTakesTheTilesInFewerLongerRows)
+// The grid holds few tiles (30, or the longest word's length, or GridSize's count when fewer)
+// in the shape that makes them largest: fewer, longer rows in a wide, low box, more rows in a
+// tall one; a word too long for 30 tiles with one turn keeps GridSize's tiles.
+TEST(PhrasePlacementTest, TheGridHoldsFewTilesInTheShapeThatMakesThemLargest)
 {
     const struct Case
     {
@@ -1664,9 +1669,9 @@ TEST(PhrasePlacementTest, AWideLowBoxTakesTheTilesInFewerLongerRows)
         engine::Vec2 box;
         engine::Vec2 shape;
     } cases[] = {
-        {8, {1155.0f, 215.0f}, {14.0f, 3.0f}}, // 40 tiles: 72 units each instead of 43
-        {6, {1155.0f, 335.0f}, {10.0f, 3.0f}},  {8, {680.0f, 400.0f}, {8.0f, 5.0f}}, // its own shape
-        {8, {680.0f, 900.0f}, {8.0f, 5.0f}},    // tall: width-bound already
+        {8, {1155.0f, 215.0f}, {10.0f, 3.0f}}, // 30 of GridSize's 40 tiles, 72 units each
+        {6, {1155.0f, 335.0f}, {10.0f, 3.0f}},  {8, {680.0f, 400.0f}, {8.0f, 4.0f}},
+        {8, {680.0f, 900.0f}, {5.0f, 6.0f}},    // tall: 136 units instead of 85
         {14, {2000.0f, 300.0f}, {24.0f, 3.0f}}, // 70 tiles, no row beyond twice the side limit
         {3, {1000.0f, 100.0f}, {9.0f, 3.0f}},
     };
@@ -1676,7 +1681,11 @@ TEST(PhrasePlacementTest, AWideLowBoxTakesTheTilesInFewerLongerRows)
         const engine::Vec2 shape = TaskMemorizeKeyVersePhraseScript::GridShape(c.wordLengthMax, c.box);
         EXPECT_EQ(shape, c.shape) << shape.x << " x " << shape.y;
         const engine::Vec2 size = TaskMemorizeKeyVersePhraseScript::GridSize(c.wordLengthMax);
-        EXPECT_GE(shape.x * shape.y, size.x * size.y) << "every tile still has a place";
+        EXPECT_GE(
+            shape.x * shape.y,
+            std::min(size.x * size.y, static_cast<float>(std::max(TaskMemorizeKeyVersePhraseScript::gridTiles,
+                                                                  c.wordLengthMax))))
+            << "every tile still has a place";
         EXPECT_GE(shape.x + shape.y, std::min(c.wordLengthMax + 2.0f, size.x + size.y));
     }
 }
