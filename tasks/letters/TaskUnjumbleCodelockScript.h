@@ -40,7 +40,7 @@ public:
     static std::u16string AnswerOf(const std::vector<std::u16string>& blocks, std::u16string_view connector);
 
     // How much larger than its default the answers list's font may grow to fill its area.
-    static constexpr float listFontGrowth = 2.2f;
+    static constexpr float listFontGrowth = 2.6f;
     // The game-mode bonus for k answers found in this visit.
     static constexpr int bonusTable[] = {0, 1, 2, 4, 6, 8, 12, 16, 20, 25, 30};
 

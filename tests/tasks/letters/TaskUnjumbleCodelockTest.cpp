@@ -716,7 +716,7 @@ TEST_F(TaskUnjumbleCodelockTest, AShortListWithoutAFontSizeGrowsToItsArea)
         float most;
     };
     for (const Case& c :
-         {Case{"default", "", 50.0f, 66.0f}, Case{"given", R"(, "items_font_size": 30)", 30.0f, 30.0f}})
+         {Case{"default", "", 50.0f, 78.0f}, Case{"given", R"(, "items_font_size": 30)", 30.0f, 30.0f}})
     {
         SCOPED_TRACE(c.name);
         UseTask(LockTask(
