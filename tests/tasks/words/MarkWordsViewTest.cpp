@@ -215,6 +215,40 @@ TEST_F(MarkWordsViewTest, APieceLooksAsTheWhiteBackgroundTableSays)
     }
 }
 
+// A verse whose area gives its panel no colour stands on a light plate in the marker view, so
+// that it and the draw menu read as one group; the colour view's outlined answers stand on the
+// lesson's picture itself, and a panel colour the area gives is kept.
+TEST_F(MarkWordsViewTest, AVerseWithoutAPanelColourStandsOnALightPlateInTheMarkerView)
+{
+    const struct
+    {
+        const char* what;
+        bool colours;
+        engine::Color given;
+        engine::Color shown;
+    } cases[] = {
+        {"marker, no colour", false, {1.0f, 1.0f, 1.0f, 0.0f}, TaskMarkWordsScript::plateColor},
+        {"marker, a colour", false, {0.2f, 0.4f, 0.8f, 1.0f}, {0.2f, 0.4f, 0.8f, 1.0f}},
+        {"colours, no colour", true, {1.0f, 1.0f, 1.0f, 0.0f}, {1.0f, 1.0f, 1.0f, 0.0f}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        OpenWordTask(c.colours ? 7 : 6);
+        WorkArea().bgColor = c.given;
+        TaskMarkWordsScript& screen =
+            c.colours ? static_cast<TaskMarkWordsScript&>(Start<TaskMarkWordsColorizeScript>())
+                      : Start<TaskMarkWordsScript>();
+        ASSERT_TRUE(screen.IsTaskSet());
+        const engine::Object* scroll = screen.GetObject().FindDeep("scrollObj");
+        ASSERT_NE(scroll, nullptr);
+        const engine::Object* panel = scroll->FindDeep("Panel");
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(panel->GetComponent<PelSprite>()->Color(), c.shown);
+        Leave(screen);
+    }
+}
+
 TEST_F(MarkWordsViewTest, TheReferenceStandsBelowTheVerseInEitherView)
 {
     for (const bool colours : {false, true})
