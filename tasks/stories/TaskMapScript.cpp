@@ -448,9 +448,13 @@ TextByLetters* TaskMapScript::CreateTextByLettersObj(engine::Object& host, const
     colors.verseHighlightedTextColor = highlight;
     colors.bubbleColor = ColorUtils::HexToColor(image.textBubbleColorHex, "map text");
     const auto* box = host.GetComponent<engine::BoxCollider2D>();
-    const engine::Vec2 size = box ? box->size : image.size;
+    const engine::Vec2 lessonBox = box ? box->size : image.size;
+    // The letters take the lesson's box; their bubble reaches a margin past its sides, so that
+    // the first and last letters of a row do not touch its edge.
+    const float margin = bubbleMargin * lessonBox.y;
+    const engine::Vec2 size = lessonBox + engine::Vec2{2.0f * margin, 0.0f};
     TextByLetters* text = TextByLetters::CreateInstance(
-        &host, image.textContent, false, size, {0.0f, 0.0f}, 4, colors, {}, {}, TextByLetters::viewDefault,
+        &host, image.textContent, false, size, {margin, 0.0f}, 4, colors, {}, {}, TextByLetters::viewDefault,
         [this](int idx, int id) { OnClickLetter(idx, id); }, {tail.x, tail.y, 0.0f});
     if (!text) return nullptr;
     text->id = textId;

@@ -41,6 +41,9 @@ public:
     // The smallest side, screen units, of a key of the keyboard at the bottom where the strip's
     // width allows: a child's fingertip with a little to spare.
     static constexpr float minKeySide = 84.0f;
+    // The margin between a letter text's letters and its bubble's sides, a share of the height of
+    // the box the lesson gives the text.
+    static constexpr float bubbleMargin = 0.2f;
 
     void Start() override;
     void Update() override;

@@ -515,6 +515,44 @@ TEST_F(TaskMapScriptTest, ALetterTextGrowsToAReadableSizeOnEveryWindow)
     }
 }
 
+// A letter text's letters keep a margin inside their bubble: the first and last letter of its
+// widest row stand clear of the bubble's sides, on a wide window and on a tall one.
+TEST_F(TaskMapScriptTest, ALetterTextsLettersKeepAMarginInsideTheirBubble)
+{
+    for (const engine::Vec2 window : {engine::Vec2{1280.0f, 720.0f}, engine::Vec2{720.0f, 1280.0f}})
+    {
+        SCOPED_TRACE(window.x);
+        PelluviaController::ScreenWidth = window.x;
+        PelluviaController::ScreenHeight = window.y;
+        storyImage text = Object("20", "insert_ltrs1_1", {420, 650});
+        text.size = {760.0f, 160.0f};
+        text.textContent = u"Иона пошёл в (Ниневию).";
+        map.storyImages = {text, Object("21", "tail_ltrs1", {1200, 1000}),
+                           Object("22", "keyb_bottom", {800, 800})};
+        TaskMapScript& screen = Start();
+        const TextByLetters* board = screen.GetObject().GetComponentInChildren<TextByLetters>(true);
+        ASSERT_NE(board, nullptr);
+        const engine::Object& object = board->GetObject();
+        const float scale = object.LossyScale().x;
+        const float left = object.Position().x - board->areaSize.x * scale / 2.0f;
+        const float right = object.Position().x + board->areaSize.x * scale / 2.0f;
+        float nearest = 1e9f;
+        for (const auto& handle : board->verseLettersObjs)
+        {
+            const engine::Object* cell = handle.Get();
+            const auto* box = cell ? cell->GetComponent<engine::BoxCollider>() : nullptr;
+            if (!box || !box->Enabled()) continue;
+            const float half = box->size.x * std::abs(cell->LossyScale().x) / 2.0f;
+            nearest =
+                std::min({nearest, cell->Position().x - half - left, right - cell->Position().x - half});
+        }
+        ASSERT_LT(nearest, 1e8f) << "letters";
+        EXPECT_GE(nearest, 0.99f * TaskMapScript::bubbleMargin * text.size.y * scale);
+        driver.world.Destroy(screen.GetObject());
+        Run(0.1);
+    }
+}
+
 // A map whose figures reach the canvas's lower and right edges (a boat, a house, the text over
 // them, on a backdrop as large as the canvas) shows each figure whole: inside the window's sides,
 // under the header and above the keyboard's plate, on a wide window and on a tall one. Where they
