@@ -8,6 +8,8 @@
 #include "scores/StarScorePanel.h"
 #include "storage/Storage.h"
 #include "tasks/media/VideoScreen.h"
+#include "ui/text/IPelText.h"
+#include "ui/text/UTextCreate.h"
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
@@ -33,6 +35,7 @@ void TaskVideoScript::Start()
         task->toFitWidth ? Fit::Width : Fit::Height, true, true, task->forceLandscapeOnStart);
     if (!screen) return;
     videoCtl = screen->GetObject();
+    ShowTitle(*screen);
     screen->hideNaviBarOnDestroy = false;
     screen->SetIsLopping(false);
 
@@ -51,6 +54,28 @@ void TaskVideoScript::Start()
     screen->OnPlayerStarted = [this] { SetTask(); };
     screen->OnPogress = [this](float pct) { SeekByProgressPct(pct); };
     screen->OnPlayerError = [this](const std::string&) { Quit(); };
+}
+
+void TaskVideoScript::ShowTitle(VideoScreen& screen)
+{
+    if (task->title.empty()) return;
+    IPelText* label = UTextCreate::CreateUiTextGO(&screen.GetObject(), "videoTitle", false);
+    if (!label) return;
+    const float p = PelluviaController::padding;
+    // The film's name over it, as on a film's first frame, in a strip of its own so that it
+    // covers nothing of the picture: white bold letters on the warm brown round the picture.
+    const float strip = titleFontSize + 2.0f * p;
+    screen.topStripHeight = strip;
+    label->SetColor({1.0f, 1.0f, 1.0f, 1.0f});
+    label->SetOutline({0.24f, 0.14f, 0.07f, 1.0f}, 0.12f);
+    label->SetPivot({0.5f, 0.5f});
+    label->SetAlignment(4);
+    label->SetTextContainerSize({PelluviaController::ScreenWidth - 4.0f * p, strip});
+    label->FontSize(titleFontSize);
+    label->SetFontStyle(engine::FontStyle::Bold);
+    label->SetText(task->title);
+    label->Object().SetLocalPosition(
+        {0.0f, PelluviaController::ScreenHeight / 2.0f - p - strip / 2.0f, -0.2f * p});
 }
 
 void TaskVideoScript::RunTask(bool)

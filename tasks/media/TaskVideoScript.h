@@ -37,7 +37,14 @@ public:
     VideoScreen* VideoCtl() const;
     bool IsForwarding() const { return isForwarding; }
 
+    // The film's title above the picture, scene units.
+    static constexpr float titleFontSize = 40.0f;
+
 private:
+    // The task's title in a strip above the picture, which the screen keeps clear; nothing
+    // without a title.
+    void ShowTitle(VideoScreen& screen);
+
     TaskVideo* task = nullptr;
     engine::Handle<engine::Object> videoCtl;
     engine::Handle<AnimStoryProgress> animStoryProgress;

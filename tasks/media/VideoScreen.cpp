@@ -330,7 +330,7 @@ engine::Vec2 VideoScreen::FitSize(Fit fit, float aspect, float screenW, float sc
 }
 
 engine::Rect VideoScreen::FramedPicture(Fit fit, float aspect, float screenW, float screenH, bool portrait,
-                                        float stripHeight, float margin)
+                                        float stripHeight, float margin, float topStripHeight)
 {
     const engine::Vec2 fitted = FitSize(fit, aspect, screenW, screenH, portrait);
     if (fit == Fit::Stretch || fitted.x <= 0.0f || fitted.y <= 0.0f)
@@ -338,10 +338,10 @@ engine::Rect VideoScreen::FramedPicture(Fit fit, float aspect, float screenW, fl
     // A rule that fills one side lets the other run past the screen, under the progress strip
     // or off both edges; the child is meant to see the whole picture.
     const float roomW = std::max(0.0f, screenW - 2.0f * margin);
-    const float roomH = std::max(0.0f, screenH - stripHeight - 2.0f * margin);
+    const float roomH = std::max(0.0f, screenH - stripHeight - topStripHeight - 2.0f * margin);
     const float scale = std::min({1.0f, roomW / fitted.x, roomH / fitted.y});
     const engine::Vec2 size{fitted.x * scale, fitted.y * scale};
-    const float centreY = stripHeight / 2.0f;
+    const float centreY = (stripHeight - topStripHeight) / 2.0f;
     return {-size.x / 2.0f, centreY - size.y / 2.0f, size.x, size.y};
 }
 
@@ -368,8 +368,9 @@ engine::Routine VideoScreen::FitPicture()
 {
     co_await engine::WaitUntil([this] { return videoPlayer.Get() && videoPlayer->IsPrepared(); });
     const float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 0.0f;
-    const engine::Rect picture = FramedPicture(fitVideo, aspect, scrW, scrH, isPortrait(),
-                                               AnimStoryProgress::VisibleHeight(), 2.0f * padding);
+    const engine::Rect picture =
+        FramedPicture(fitVideo, aspect, scrW, scrH, isPortrait(), AnimStoryProgress::VisibleHeight(),
+                      2.0f * padding, topStripHeight);
     pictureSize = {picture.width, picture.height};
     const engine::Vec2 centre = picture.Center();
     if (auto* renderer = GetObject().GetComponent<engine::MeshRenderer>(); renderer && renderer->mesh)

@@ -82,10 +82,11 @@ public:
     static engine::Vec2 FitSize(Fit fit, float aspect, float screenW, float screenH, bool portrait);
     // Where the picture is drawn, in scene units relative to the screen's centre: the fit
     // rule's size, shrunk (never grown) until the whole picture stands inside `margin` of the
-    // screen's sides and top and of the progress strip (`stripHeight`) at its bottom, centred in
-    // that room. Stretch fills the screen as it is.
+    // screen's sides, of the strip kept at its top (`topStripHeight`, a title) and of the
+    // progress strip (`stripHeight`) at its bottom, centred in that room. Stretch fills the
+    // screen as it is.
     static engine::Rect FramedPicture(Fit fit, float aspect, float screenW, float screenH, bool portrait,
-                                      float stripHeight, float margin);
+                                      float stripHeight, float margin, float topStripHeight = 0.0f);
 
     // A screen ended while the navigation bar was showing: the bar's button subscribers go
     // (the lesson player subscribes).
@@ -172,6 +173,9 @@ public:
     Fit fitVideo = Fit::Best;
     bool isLopping = false;
     bool hideNaviBarOnDestroy = true;
+    // Scene units kept clear above the picture for its owner's title; 0 by default. Read when
+    // the picture is fitted, so it is set before the video is prepared.
+    float topStripHeight = 0.0f;
     float targetTime = startTargetTime;
     bool timerEnable = false;
 

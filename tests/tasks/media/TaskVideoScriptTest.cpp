@@ -5,6 +5,8 @@
 #include "settings/Settings.h"
 #include "tasks/media/TaskVideoScript.h"
 #include "ui/dialogs/DialogM.h"
+#include "ui/text/IPelText.h"
+#include "tasks/toolkit/AnimStoryProgress.h"
 
 #include "engine/resources/Resources.h"
 
@@ -48,6 +50,46 @@ TEST_F(TaskVideoScriptTest, TheTaskIsSetWhenTheVideoIsPreparedAndPlaysIt)
     ASSERT_EQ(urls.size(), 1u);
     EXPECT_TRUE(urls[0].ends_with("/lessons/videos/12/clip.mp4"));
     EXPECT_FALSE(screen.VideoCtl()->hideNaviBarOnDestroy);
+}
+
+// The film stood as a picture in a frame with nothing to name it. Its title now stands above
+// the picture in a strip the picture keeps clear of, large enough to read on a phone; a film
+// without a title keeps the whole screen.
+TEST_F(TaskVideoScriptTest, TheTitleStandsAboveThePictureInAStripOfItsOwn)
+{
+    for (const bool titled : {true, false})
+    {
+        SCOPED_TRACE(titled ? "titled" : "untitled");
+        TaskVideoScript& screen =
+            Start(std::string(
+                      R"({"id": 1, "type": "video", "points": 1, "video_url": "/lessons/videos/12/clip.mp4",)"
+                      R"( "data": {)") +
+                  (titled ? R"("title": "Jonah's song")" : "") + "}}");
+        ASSERT_TRUE(screen.IsTaskSet());
+        const VideoScreen* film = screen.VideoCtl();
+        ASSERT_NE(film, nullptr);
+        const engine::Object* title = film->GetObject().FindDeep("videoTitle");
+        const engine::Vec2 picture = film->PictureSize();
+        ASSERT_GT(picture.y, 0.0f);
+        if (!titled)
+        {
+            EXPECT_EQ(title, nullptr);
+            EXPECT_EQ(film->topStripHeight, 0.0f);
+            continue;
+        }
+        ASSERT_NE(title, nullptr);
+        const auto* text = title->GetComponent<IPelText>();
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->Text(), u"Jonah's song");
+        EXPECT_GE(TaskVideoScript::titleFontSize, 28.0f);
+        const float strip = film->topStripHeight;
+        EXPECT_GE(strip, TaskVideoScript::titleFontSize);
+        const float p = PelluviaController::padding;
+        EXPECT_LE(picture.y, PelluviaController::ScreenHeight - strip - AnimStoryProgress::VisibleHeight() -
+                                 4.0f * p + 1.0f)
+            << "the picture keeps clear of the title";
+        driver.world.DestroyImmediate(screen.GetObject());
+    }
 }
 
 TEST_F(TaskVideoScriptTest, RunningTheTaskReleasesUnusedAssets)
