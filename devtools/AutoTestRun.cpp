@@ -826,6 +826,7 @@ void AutoTestRun::StepInLesson()
             lastStatus = static_cast<int>(screen->currStatus);
         PlayWebPage(taskObject);
         WatchPictures(currentRecord);
+        if (options.shotEveryScreen && !options.screenshotFolder.empty()) TapPopupAwayForTheLookOver(record);
         if (options.shotEveryScreen && !options.screenshotFolder.empty() && !record.seenShotSaved &&
             !checkPending && (record.seenShotProvisional || Now() - record.shownAt > seenShotDelay) &&
             !ScreenOnItsWay() && SeenShotFinal(record) && !ResultStarCounting())
@@ -1483,6 +1484,12 @@ bool AutoTestRun::SeenShotFinal(const TaskRecord& record)
     if (AchievementPopupPassing()) return false;
     // Once a shot is kept, only the bar away replaces it: not the bar held down at the reward.
     return record.seenShotProvisional ? !ScorePanel::TopBarDown() : !ScorePanel::TopBarPassing();
+}
+
+bool AutoTestRun::TapPopupAwayForTheLookOver(const TaskRecord& record)
+{
+    AchievementsHandler* handler = PelluviaController::achievementHandler.Get();
+    return !record.seenShotSaved && handler && handler->DismissPopup();
 }
 
 bool AutoTestRun::AchievementPopupPassing()

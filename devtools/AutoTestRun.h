@@ -266,6 +266,9 @@ public:
     static bool SeenShotFinal(const TaskRecord& record);
     // An achievement popup is on screen or waits for its turn to slide in.
     static bool AchievementPopupPassing();
+    // Taps a popup passing over a screen whose look-over shot is still due away, as a child may,
+    // so that the shot can show the screen before the hand has played it: true when it did.
+    static bool TapPopupAwayForTheLookOver(const TaskRecord& record);
     std::filesystem::path SeenShotFile(const TaskRecord& record) const;
     // The frame as drawn, or null without pixels to read (no OpenGL context). The frame it is
     // read in is left out of the frame-time log.

@@ -321,9 +321,16 @@ std::optional<AchievementsIds> AchievementsHandler::ListeningAchievement(bool is
 void AchievementsHandler::Update()
 {
     if (!popupQueue.empty() && !popupIsShown && !PelluviaController::IsMovieMode) ShowAchievementPopup();
-    if (popupIsShown && popupAnimSeq.IsPlaying() && PopupTapped())
-        popupAnimSeq.Goto(popupShownigTime + 0.3f, true);
+    if (popupIsShown && PopupTapped()) DismissPopup();
     if (table) table->Step();
+}
+
+bool AchievementsHandler::DismissPopup()
+{
+    constexpr float slideOutAt = popupShownigTime + 0.3f;
+    if (!popupIsShown || !popupAnimSeq.IsPlaying() || popupAnimSeq.Elapsed() >= slideOutAt) return false;
+    popupAnimSeq.Goto(slideOutAt, true);
+    return true;
 }
 
 bool AchievementsHandler::PopupTapped() const

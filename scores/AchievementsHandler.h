@@ -91,6 +91,10 @@ public:
     const Achievement* Find(AchievementsIds id) const;
     const std::vector<Achievement>& List() const { return achievemetsList; }
     bool PopupIsShown() const { return popupIsShown; }
+    // What a tap on the popup does: a popup still at rest or sliding in slides out at once (and
+    // adds its reward when it has left). False, changing nothing, when none is shown or it is
+    // already on its way out.
+    bool DismissPopup();
     std::size_t QueuedPopups() const { return popupQueue.size(); }
     // The popup on screen, or null.
     engine::Object* Popup() const { return popupPanelObj.Get(); }

@@ -14,6 +14,7 @@
 #include "tests/support/app/ResetAppState.h"
 
 #include "engine/core/Object.h"
+#include "engine/io/Preferences.h"
 
 #include <gtest/gtest.h>
 
@@ -42,6 +43,19 @@ AutoTestRun::TaskRecord Played(int lesson, int taskId, std::string language = "e
     record.lesson = lesson;
     record.taskId = taskId;
     return record;
+}
+
+// The app's achievements handler on a 1280x720 screen, whose popups pass over the screens; every
+// achievement locked, whatever an earlier test left in the preferences.
+AchievementsHandler& AddAchievementsHandler(::test::FrameDriver& driver)
+{
+    if (engine::Preferences* store = Settings::Store()) store->DeleteAll();
+    PelluviaController::ScreenWidth = 1280.0f;
+    PelluviaController::ScreenHeight = 720.0f;
+    AchievementsHandler& handler =
+        driver.world.CreateObject("Achievements").AddComponent<AchievementsHandler>();
+    PelluviaController::achievementHandler = &handler;
+    return handler;
 }
 
 class AutoTestRunTest : public ::testing::Test
@@ -217,11 +231,7 @@ TEST_F(AutoTestRunTest, TheLookOverShotWaitsForThePassingTopBar)
 TEST_F(AutoTestRunTest, TheLookOverShotWaitsForTheAchievementPopupToLeave)
 {
     ::test::FrameDriver driver;
-    PelluviaController::ScreenWidth = 1280.0f;
-    PelluviaController::ScreenHeight = 720.0f;
-    AchievementsHandler& handler =
-        driver.world.CreateObject("Achievements").AddComponent<AchievementsHandler>();
-    PelluviaController::achievementHandler = &handler;
+    AchievementsHandler& handler = AddAchievementsHandler(driver);
     AutoTestRun::TaskRecord record = Played(101, 3);
     EXPECT_TRUE(AutoTestRun::SeenShotFinal(record)) << "no popup";
 
@@ -244,6 +254,30 @@ TEST_F(AutoTestRunTest, TheLookOverShotWaitsForTheAchievementPopupToLeave)
     handler.UnlockAchievement(AchievementsIds::Rookie, false);
     driver.Step(0.05);
     EXPECT_TRUE(AutoTestRun::SeenShotFinal(record)) << "the movie mode holds the popup back";
+}
+
+// A popup over a task whose look-over shot is still due is tapped away, as a child may, so the
+// shot shows the task before the hand has played it; over a task already looked over, the popup
+// runs its time.
+TEST_F(AutoTestRunTest, APopupOverATaskNotLookedOverYetIsTappedAway)
+{
+    ::test::FrameDriver driver;
+    AchievementsHandler& handler = AddAchievementsHandler(driver);
+    handler.UnlockAchievement(AchievementsIds::ShareApp, false);
+    driver.Step(0.05);
+    ASSERT_NE(handler.Popup(), nullptr);
+    AutoTestRun::TaskRecord record = Played(101, 3);
+    record.seenShotSaved = true;
+    EXPECT_FALSE(AutoTestRun::TapPopupAwayForTheLookOver(record));
+    driver.Steps(20, 0.05);
+    ASSERT_NE(handler.Popup(), nullptr) << "left to run its time";
+
+    record.seenShotSaved = false;
+    EXPECT_TRUE(AutoTestRun::TapPopupAwayForTheLookOver(record));
+    driver.Steps(10, 0.05);
+    EXPECT_EQ(handler.Popup(), nullptr);
+    EXPECT_TRUE(AutoTestRun::SeenShotFinal(record));
+    EXPECT_FALSE(AutoTestRun::TapPopupAwayForTheLookOver(record)) << "no popup";
 }
 
 TEST_F(AutoTestRunTest, ParsesTheExpectedErrorTasks)

@@ -196,6 +196,24 @@ TEST_F(AchievementsHandlerTest, TheRestingPopupCastsASoftShadowOnTheTitleBelowIt
     EXPECT_GT(DrawIndex(shadow), titleAt) << "the shadow is drawn over the title";
 }
 
+// A tap on the popup makes it leave at once and adds its reward; a second one while it slides
+// out does not hold it back.
+TEST_F(AchievementsHandlerTest, ADismissedPopupLeavesAtOnceAndAddsItsReward)
+{
+    AchievementsHandler& handler = Handler();
+    EXPECT_FALSE(handler.DismissPopup()) << "no popup";
+    handler.UnlockAchievement(Ids::ShareApp, false);
+    StepSeconds(1.0);
+    ASSERT_TRUE(handler.PopupIsShown());
+    EXPECT_TRUE(handler.DismissPopup());
+    StepSeconds(0.1);
+    EXPECT_FALSE(handler.DismissPopup()) << "already on its way out";
+    StepSeconds(0.3);
+    EXPECT_FALSE(handler.PopupIsShown());
+    EXPECT_EQ(handler.Popup(), nullptr);
+    EXPECT_EQ(Scores::RewardScores(), 20);
+}
+
 TEST_F(AchievementsHandlerTest, NoPopupInMovieModeUntilItEnds)
 {
     AchievementsHandler& handler = Handler();
