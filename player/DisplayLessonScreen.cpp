@@ -552,8 +552,11 @@ float DisplayLessonScreen::ShowLessonScoreStars()
     if (!prefTitleSpr)
     {
         engine::Object& band = GetWorld().CreateObject("GradientShading", &GetObject());
+        // Drawing sorts a line by its object's depth, not its points': the object itself stands
+        // at -1, in front of the lesson picture (-0.4), which hid the band when only its points did.
+        band.SetLocalPosition({0.0f, 0.0f, -1.0f});
         if (engine::LineRenderer* line = DrawingUtils::DrawLine(
-                band, {{0.0f, -0.25f * H, -1.0f}, {0.0f, -0.5f * H, -1.0f}},
+                band, {{0.0f, -0.25f * H, 0.0f}, {0.0f, -0.5f * H, 0.0f}},
                 std::vector<engine::Color>{{0.0f, 0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f, 0.93f}}, W, W))
             line->capVertices = 0;
         prefTitleSpr = &band;
