@@ -389,17 +389,10 @@ TEST_F(NaviBarTest, TheBigBlueForwardStaysBigAfterARelayout)
 // and a portrait screen.
 TEST_F(NaviBarTest, TheOutermostButtonsStandTheSharedEdgeMarginIn)
 {
-    const struct
+    for (const auto& c : ::test::TestScreen::LandscapeAndPortrait())
     {
-        const char* screen;
-        engine::Vec2 size;
-        bool landscape;
-    } cases[] = {{"landscape", {1280.0f, 720.0f}, true}, {"portrait", {720.0f, 1280.0f}, false}};
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE(c.screen);
-        ::test::TestScreen::UseMetrics(c.size);
-        PelluviaController::landscape = c.landscape;
+        SCOPED_TRACE(c.name);
+        ::test::TestScreen::UseOrientation(c);
         NaviBar& bar = Ready(NaviMode::Task);
         const float half = bar.ButtonSize().x / 2;
         const float margin = PelluviaController::NaviBarButtonEdgeMargin();

@@ -36,6 +36,19 @@ void TestScreen::UseMetrics(engine::Vec2 window)
     PelluviaController::safeAspect = window.x / window.y;
 }
 
+const std::array<TestScreen::Orientation, 2>& TestScreen::LandscapeAndPortrait()
+{
+    static const std::array<Orientation, 2> orientations = {
+        {{"landscape", {width, height}, true}, {"portrait", {height, width}, false}}};
+    return orientations;
+}
+
+void TestScreen::UseOrientation(const Orientation& orientation)
+{
+    UseMetrics(orientation.size);
+    PelluviaController::landscape = orientation.landscape;
+}
+
 void TestScreen::UseWindow(PixelShot& shot)
 {
     const float w = static_cast<float>(shot.World().GetScreen().width);

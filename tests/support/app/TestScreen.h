@@ -2,6 +2,8 @@
 
 #include "engine/core/Math.h"
 
+#include <array>
+
 namespace engine
 {
 class Camera;
@@ -33,6 +35,18 @@ public:
     // The screen metrics of a window of `window` pixels, as the app measures them: its size, the
     // padding unit 1.25 % of the height and the whole window safe. Leaves the camera as it is.
     static void UseMetrics(engine::Vec2 window);
+
+    // A window of the desktop default's shape and one turned upright, in scene units, for
+    // layouts that must hold in both; UseOrientation sets its metrics and whether it is
+    // landscape.
+    struct Orientation
+    {
+        const char* name;
+        engine::Vec2 size;
+        bool landscape;
+    };
+    static const std::array<Orientation, 2>& LandscapeAndPortrait();
+    static void UseOrientation(const Orientation& orientation);
 
     // The metrics of `shot`'s window (of any size it was opened at), as the app has them on that
     // window: its camera as the main camera, the padding unit 1.25 % of the height, the whole

@@ -1238,17 +1238,10 @@ TEST_F(BibleHintPanelTest, ShowingAndHidingSwitchTheContentAndMoveTheIcon)
 // speech bubbles keep clear of where it stands.
 TEST_F(BibleHintPanelTest, TheTabStandsAsFarInFromTheEdgeAsTheBottomBarsButtons)
 {
-    const struct
+    for (const auto& c : ::test::TestScreen::LandscapeAndPortrait())
     {
-        const char* screen;
-        engine::Vec2 size;
-        bool landscape;
-    } cases[] = {{"landscape", {1280.0f, 720.0f}, true}, {"portrait", {720.0f, 1280.0f}, false}};
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE(c.screen);
-        ::test::TestScreen::UseMetrics(c.size);
-        PelluviaController::landscape = c.landscape;
+        SCOPED_TRACE(c.name);
+        ::test::TestScreen::UseOrientation(c);
         BibleHintPanel& panel = Build(BibleHintPanel::None, "");
         ShowVerse(panel);
         const engine::Object* icon = panel.GetObject().FindChild("buttonBibleSpr");
