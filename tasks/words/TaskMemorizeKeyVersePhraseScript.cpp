@@ -213,15 +213,16 @@ void TaskMemorizeKeyVersePhraseScript::OnCreateVerseLetters()
     }
     engine::Object* area = work2 ? work2 : work;
     // The tiles take 90 % of the area's width, two paddings or more off each side of the window,
-    // and a share of its height (two paddings off it or more), so that they keep clear of the
-    // window's sides, the verse board and the bar. A tall window's large play area gives them 70 %
-    // of its height: the tiles stay a finger's size and the "+1"s rise above them.
-    const float heightShare =
-        PelluviaController::ScreenHeight > PelluviaController::ScreenWidth ? 0.7f : 0.85f;
+    // and 85 % of its height (two paddings off it or more), so that they keep clear of the
+    // window's sides, the verse board and the bar. A tall window's play area gives them 75 % of
+    // its width and 70 % of its height: a few tiles a row with room at the sides, and room above
+    // them where the "+1"s rise.
+    const bool tall = PelluviaController::ScreenHeight > PelluviaController::ScreenWidth;
     const engine::Vec2 box = SizeOf(area);
     const float p = PelluviaController::padding;
-    const engine::Vec2 usable{std::min(box.x * 0.9f, box.x - 4.0f * p),
-                              std::max(std::min(box.y - 2.0f * p, box.y * heightShare), box.y * 0.5f)};
+    const engine::Vec2 usable{
+        std::min(box.x * (tall ? 0.75f : 0.9f), box.x - 4.0f * p),
+        std::max(std::min(box.y - 2.0f * p, box.y * (tall ? 0.7f : 0.85f)), box.y * 0.5f)};
     const engine::Vec2 size = GridShape(wordLengthMax, usable);
     const int cols = static_cast<int>(size.x);
     const int rows = static_cast<int>(size.y);

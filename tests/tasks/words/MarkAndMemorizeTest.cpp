@@ -1435,9 +1435,9 @@ TEST_F(MarkAndMemorizeTest, TheKeyPhraseGridReachesTheBarUnderTheNewNavigationAn
     EXPECT_LE(*highest, titleBottom + 0.5f);
 }
 
-// On a tall window and a wide one the key phrase's outer tiles stand two paddings and a twentieth
-// of the window's width or more off its sides, and its lowest tiles two paddings or more above the
-// bar.
+// On a tall window and a wide one the key phrase's grid has a few tiles a row, its outer tiles
+// stand two paddings and a twentieth of the window's width or more off its sides, and its lowest
+// tiles two paddings or more above the bar.
 TEST_F(MarkAndMemorizeTest, TheKeyPhraseGridKeepsClearOfTheWindowSidesAndTheBar)
 {
     for (const bool tall : {true, false})
@@ -1459,6 +1459,7 @@ TEST_F(MarkAndMemorizeTest, TheKeyPhraseGridKeepsClearOfTheWindowSidesAndTheBar)
         EXPECT_LE(right, PelluviaController::ScreenWidth / 2.0f - side);
         const float low = grid.CellPosition(grid.Cols() * grid.Rows() - 1).y - half;
         EXPECT_GE(low, PelluviaController::NaviBarTopYPos() + margin) << "clear of the bar";
+        EXPECT_LE(grid.Cols(), tall ? 6 : 10) << "a few tiles a row";
         Leave(screen);
     }
 }
