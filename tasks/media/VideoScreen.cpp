@@ -372,6 +372,7 @@ engine::Routine VideoScreen::FitPicture()
         FramedPicture(fitVideo, aspect, scrW, scrH, isPortrait(), AnimStoryProgress::VisibleHeight(),
                       2.0f * padding, topStripHeight);
     pictureSize = {picture.width, picture.height};
+    pictureTop = picture.YMax();
     const engine::Vec2 centre = picture.Center();
     if (auto* renderer = GetObject().GetComponent<engine::MeshRenderer>(); renderer && renderer->mesh)
     {

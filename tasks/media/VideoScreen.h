@@ -158,6 +158,8 @@ public:
     bool SubtitlesShown() const { return subtitlesShown; }
     // The picture's size after fitting (0 x 0 before).
     engine::Vec2 PictureSize() const { return pictureSize; }
+    // The fitted picture's upper edge, scene units above the screen's centre (0 before fitting).
+    float PictureTop() const { return pictureTop; }
 
     // ---- fields ----
     int width = 0;
@@ -214,6 +216,7 @@ private:
     engine::Handle<PelSprite> bgrSpr;
     engine::RoutineHandle fitRoutine;
     engine::Vec2 pictureSize{0.0f};
+    float pictureTop = 0.0f;
     float subtitleHeight = 0.0f;
     bool subtitlesShown = false;
     engine::TweenHandle subtitleMove;

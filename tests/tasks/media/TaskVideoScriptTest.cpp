@@ -88,6 +88,9 @@ TEST_F(TaskVideoScriptTest, TheTitleStandsAboveThePictureInAStripOfItsOwn)
         EXPECT_LE(picture.y, PelluviaController::ScreenHeight - strip - AnimStoryProgress::VisibleHeight() -
                                  4.0f * p + 1.0f)
             << "the picture keeps clear of the title";
+        const float titleBottom = title->Position().y - strip / 2.0f - film->GetObject().Position().y;
+        EXPECT_GE(titleBottom, film->PictureTop() - 1.0f) << "over the picture's top edge, not on it";
+        EXPECT_LE(titleBottom, film->PictureTop() + 2.0f * p) << "close over the picture it names";
         driver.world.DestroyImmediate(screen.GetObject());
     }
 }
