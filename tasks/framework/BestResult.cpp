@@ -140,10 +140,11 @@ void BestResult::Layout()
     }
     else
     {
-        // A margin round the texts, so that neither runs from rim to rim of its plate: three
-        // quarters of a padding at the sides and a little less above the number, where the
-        // plate stays close to the size the tasks make room for.
-        const float width = (o > bw ? o : bw + p) + 0.5f * p;
+        // A margin round the texts, so that neither runs from rim to rim of its plate: the
+        // number's group holds a padding at either side, a wider caption gets one too, and a
+        // little less stands above the number, where the plate stays close to the height the
+        // tasks make room for.
+        const float width = o > bw ? o : bw + 2 * p;
         const float height = std::clamp(ch * cs.y + bh * bs.y + p, 40.0f, 200.0f);
         background->SetSize({width, height});
         counterHolder->SetLocalPosition({0, Size().y / 2 - ch / 2 - 0.375f * p, -1});
@@ -152,8 +153,11 @@ void BestResult::Layout()
         {
             const float sx = separator->GetObject().LocalScale().x;
             separator->SetSize(engine::Vec2{Size().x - 4 * p, LineWidth()} * cs.x * bs.x / sx);
-            separator->GetObject().SetLocalPosition(
-                {0, brHolder->LocalPosition().y + bh / 2 + 0.25f * p, -1});
+            // Midway between the two texts' boxes: a quarter padding over the caption's box it
+            // ran along the foot of the number's digits like an underscore.
+            const float brTop = brHolder->LocalPosition().y + bh / 2;
+            const float counterFoot = counterHolder->LocalPosition().y - ch / 2;
+            separator->GetObject().SetLocalPosition({0, (brTop + counterFoot) / 2, -1});
         }
     }
     if (separator && _bestResult) separator->SetColor(_bestResult->Color());

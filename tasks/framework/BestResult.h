@@ -77,9 +77,9 @@ private:
     void Layout();
     void PaintTexts();
     engine::Routine IncreaseCounterIe(int from, int to, float duration);
-    // A quarter of a padding: at a tenth the line was thinner than a pixel on a phone's window and
-    // drew as broken dashes or not at all.
-    static float LineWidth() { return 0.25f * PelluviaController::padding; }
+    // Three tenths of a padding: at a tenth the line was thinner than a pixel on a phone's window
+    // and drew as broken dashes or not at all.
+    static float LineWidth() { return 0.3f * PelluviaController::padding; }
 
     int _flags = CounterDefault;
     IPelText* _counter = nullptr;
