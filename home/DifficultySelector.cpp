@@ -199,6 +199,25 @@ void DifficultySelector::KeepHeaderClearOfNumbers()
 {
     IPelText* header = HeaderTxt();
     if (!header) return;
+    // The grown numbers give way first, no further than the size their fit gave them: they
+    // grow only into the room the header leaves.
+    if (const auto headerInk = IPelText::InkSpan(*header))
+        for (bool shrink = true; shrink;)
+        {
+            shrink = false;
+            for (int idx = 0; idx < static_cast<int>(levelButtons.size()); ++idx)
+                if (IPelText* number = LevelLabel(idx))
+                    if (const auto span = IPelText::InkSpan(*number);
+                        span && span->second > headerInk->first - 1.0f &&
+                        0.96f * number->GetFontSize() >= FitSizeOf(idx))
+                    {
+                        number->FontSize(0.96f * number->GetFontSize());
+                        number->SetOutline(LabelOutline(), IPelText::ReadableRimShare(number->GetFontSize()));
+                        FitNumberTapArea(*number,
+                                         selectorWidth / static_cast<float>(std::max(1, levelCount)));
+                        shrink = true;
+                    }
+        }
     // The header stays legible: it shrinks no further than 16 units, where an outlined Arabic
     // header already clears the digits (a Cyrillic one with a descender fell to 13 and read small).
     constexpr float minHeaderSize = 16.0f;
@@ -212,24 +231,6 @@ void DifficultySelector::KeepHeaderClearOfNumbers()
     {
         header->FontSize(0.96f * header->GetFontSize(), minHeaderSize);
         header->SetOutline(LabelOutline(), IPelText::ReadableRimShare(header->GetFontSize()));
-    }
-    // A header at its least size that still reaches them brings the grown numbers down again.
-    const auto headerInk = IPelText::InkSpan(*header);
-    if (!headerInk) return;
-    for (bool shrink = true; shrink;)
-    {
-        shrink = false;
-        for (int idx = 0; idx < static_cast<int>(levelButtons.size()); ++idx)
-            if (IPelText* number = LevelLabel(idx))
-                if (const auto span = IPelText::InkSpan(*number);
-                    span && span->second > headerInk->first - 1.0f &&
-                    number->GetFontSize() > numberMinSize / 0.96f)
-                {
-                    number->FontSize(0.96f * number->GetFontSize());
-                    number->SetOutline(LabelOutline(), IPelText::ReadableRimShare(number->GetFontSize()));
-                    FitNumberTapArea(*number, selectorWidth / static_cast<float>(std::max(1, levelCount)));
-                    shrink = true;
-                }
     }
 }
 
@@ -287,6 +288,9 @@ void DifficultySelector::SetupLevelButton(IPelText& txtObj, float btnWidth, int 
     txtObj.FontSize(numberMaxSize, numberMinSize);
     txtObj.SetColor(GetTextColor(Settings::LevelOfDifficulty(), idx));
     txtObj.SetText(std::to_string(idx + 1));
+    if (numberFitSizes.size() <= static_cast<std::size_t>(idx))
+        numberFitSizes.resize(static_cast<std::size_t>(idx) + 1, numberMinSize);
+    numberFitSizes[static_cast<std::size_t>(idx)] = txtObj.GetFontSize();
     GrowNumberToItsRow(txtObj);
     txtObj.SetOutline(LabelOutline(), IPelText::ReadableRimShare(txtObj.GetFontSize()));
     FitNumberTapArea(txtObj, btnWidth);
@@ -302,6 +306,13 @@ void DifficultySelector::FitNumberTapArea(IPelText& number, float btnWidth) cons
         collider->size = {btnWidth / s, selectorHeight / s, 0.0f};
         collider->center = {0.0f, selectorHeight * 0.25f / s - yShift, 0.0f};
     }
+}
+
+float DifficultySelector::FitSizeOf(int idx) const
+{
+    return idx >= 0 && idx < static_cast<int>(numberFitSizes.size())
+               ? numberFitSizes[static_cast<std::size_t>(idx)]
+               : numberMinSize;
 }
 
 void DifficultySelector::GrowNumberToItsRow(IPelText& number) const

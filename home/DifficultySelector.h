@@ -107,6 +107,8 @@ private:
     // Sets a fitted number's size, within its range, so that its ink takes numberInkShare of
     // the bar's height.
     void GrowNumberToItsRow(IPelText& number) const;
+    // The size number idx's fit gave it (the least number size before any fit).
+    float FitSizeOf(int idx) const;
     // A number's tap area: btnWidth across and the bar's height, over its column.
     void FitNumberTapArea(IPelText& number, float btnWidth) const;
     void ColorPanel(bool production);
@@ -125,6 +127,8 @@ private:
     engine::Handle<ButtonS> nextBtn;
     float selectorWidth = 130.0f;
     float selectorHeight = 0.0f;
+    // Each number's size as its fit gave it before it grew, its floor when it comes down.
+    std::vector<float> numberFitSizes;
     float yShift = 3.0f;
     int levelCount = 0;
     int selectedLevel = 0;
