@@ -28,10 +28,10 @@ class WebView;
 // margin of twice the whole padding (pixels) on every side. A tap on the frame around the page
 // asks the page for its details and goes home; taps on the page are the page's.
 //
-// As on the privacy page, the details go to the page by its setInfo call, never in its address
-// (which carries only the language), and the page may set only the account keys it owns; no
-// value is logged. Scene units (PelluviaController: W, H, padding). Owns its web view's object.
-// Main thread only.
+// As on the privacy page, the details go to the page by script (PrivacyScene::AccountInfoScript),
+// never in its address (which carries only the language), and the page may set only the account
+// keys it owns; no value is logged. Scene units (PelluviaController: W, H, padding). Owns its web
+// view's object. Main thread only.
 class AccountScene final : public GenericScene
 {
 public:

@@ -145,6 +145,21 @@ std::string PrivacyScene::AccountInfoJson()
     return engine::JsonUtil::Dump(info);
 }
 
+std::string PrivacyScene::AccountInfoScript()
+{
+    // A page without setInfo would show empty fields, and what it saves back would blank the
+    // stored details: its fields of the same names get them instead. A field the grown-up has
+    // typed into before the page finished loading keeps what they typed.
+    return "(function (info) {"
+           " if (typeof window.setInfo === 'function') { window.setInfo(info); return; }"
+           " Object.keys(info).forEach(function (key) {"
+           " var field = document.getElementById(key) || document.querySelector('[name=\"' + key + '\"]');"
+           " if (field && 'value' in field && !field.value) { field.value = info[key]; }"
+           " });"
+           " })(" +
+           AccountInfoJson() + ");";
+}
+
 void PrivacyScene::LoadCachedPage(std::string_view htmlPage)
 {
     const std::string address = PageAddress(htmlPage);
@@ -171,7 +186,7 @@ bool PrivacyScene::LoadAccountPage(WebView& view, const std::string& address)
     if (const auto error = view.EvaluateJS(TaskWebViewBehaviour::BridgeScript()))
         engine::Log::Error("Error webView.EvaluateJS: " + *error);
     // The account details go by script, so they never appear in an address or a log.
-    if (const auto error = view.EvaluateJS("setInfo(" + AccountInfoJson() + ");"))
+    if (const auto error = view.EvaluateJS(AccountInfoScript()))
         engine::Log::Error("Error webView.EvaluateJS: " + *error);
     return true;
 }

@@ -31,12 +31,13 @@ struct PrivacySceneState
 // overlay, with Reject (bottom left) and Accept (bottom right) under it; the answer goes to the
 // done callback and the scene is destroyed.
 //
-// The child's account details go to the page by a script call after it loads (setInfo with a
-// JSON object of realname, email, age and country), never in its address, which carries only
-// the language. The page may send back only the account keys it owns (realname, email, age,
-// country; "email" also fills "email-results-to"); other keys are ignored. Values are never
-// logged. Where there is no web view (WPE WebKit could not start) the scene closes at once and
-// the page opens in the system browser without any personal data.
+// The child's account details go to the page by a script after it loads (its setInfo with a
+// JSON object of realname, email, age and country, or, on a page without one, into its fields
+// of those ids or names), never in its address, which carries only the language. The page may
+// send back only the account keys it owns (realname, email, age, country; "email" also fills
+// "email-results-to"); other keys are ignored. Values are never logged. Where there is no web
+// view (WPE WebKit could not start) the scene closes at once and the page opens in the system
+// browser without any personal data.
 //
 // Scene units (PelluviaController: W, H, padding p); the scene lives under the Objects root.
 // One at a time (Instance). Main thread only.
@@ -63,14 +64,17 @@ public:
     // The account details for the page's setInfo call, as a JSON object of the stored non-empty
     // values.
     static std::string AccountInfoJson();
+    // Script that gives the page the account details: to its setInfo when it has one, else into
+    // its empty fields whose id or name is the key.
+    static std::string AccountInfoScript();
     // A message from the page: "" is ignored, "CloseWindow" asks the page for its data and goes
     // home, anything else is key=value pairs joined by "&" (values form-escaped).
     void ParseJavascript(const std::string& message);
     // Handles what the privacy and account pages share of a message: "" is logged, account data
     // is stored (SaveAccountInfo); true for "CloseWindow", which the caller handles.
     static bool HandleAccountMessage(const std::string& message);
-    // Loads address into view (logged) and gives the page the stored details by its setInfo
-    // call; false, with the error logged, when the load failed.
+    // Loads address into view (logged) and gives the page the stored details
+    // (AccountInfoScript); false, with the error logged, when the load failed.
     static bool LoadAccountPage(WebView& view, const std::string& address);
     // Stores the page-owned pairs of an account-data message (key=value joined by "&", values
     // form-escaped); pieces without "=" and other keys are skipped. Also for the account page.

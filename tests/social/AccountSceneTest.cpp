@@ -5,6 +5,7 @@
 #include "platform/WebView.h"
 #include "settings/Settings.h"
 #include "storage/Storage.h"
+#include "tasks/toolkit/PrivacyScene.h"
 #include "tests/support/FrameDriver.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ScopedTempFolder.h"
@@ -88,7 +89,9 @@ TEST_F(AccountSceneTest, ShowsTheAccountPageWithTheDetailsByScript)
     EXPECT_EQ(view->loaded[0], Storage::WebSiteBase() + "/account.html?lang=ru");
     ASSERT_EQ(view->scripts.size(), 2u);
     EXPECT_EQ(view->scripts[0], TaskWebViewBehaviour::BridgeScript());
-    EXPECT_EQ(view->scripts[1], R"(setInfo({"realname":"Anna Lee","email":"anna@example.org"});)");
+    EXPECT_EQ(view->scripts[1], PrivacyScene::AccountInfoScript());
+    EXPECT_NE(view->scripts[1].find(R"(({"realname":"Anna Lee","email":"anna@example.org"});)"),
+              std::string::npos);
 
     // A copy of the page in the file store is loaded instead, with the same query.
     std::ofstream(folder / "account.html") << "<html></html>";

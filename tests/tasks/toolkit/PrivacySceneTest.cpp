@@ -121,8 +121,10 @@ TEST_F(PrivacySceneTest, AccountDetailsGoToThePageByScript)
     EXPECT_EQ(view->loaded[0].find("realname"), std::string::npos);
     ASSERT_EQ(view->scripts.size(), 2u);
     EXPECT_EQ(view->scripts[0], TaskWebViewBehaviour::BridgeScript());
-    EXPECT_EQ(view->scripts[1],
-              R"(setInfo({"realname":"Anna Lee","email":"anna@example.org","age":"7","country":"NZ"});)");
+    EXPECT_EQ(view->scripts[1], PrivacyScene::AccountInfoScript());
+    EXPECT_NE(view->scripts[1].find(
+                  R"(({"realname":"Anna Lee","email":"anna@example.org","age":"7","country":"NZ"});)"),
+              std::string::npos);
 }
 
 // Page messages may set only the keys the page owns, and their values never reach the log.
