@@ -462,9 +462,12 @@ bool TaskMarkWordsScript::CreateVerseTextMeshAndMark(const Task::Area* area)
     const IPelText* text = letters ? letters->GetComponent<IPelText>() : nullptr;
     verseFontSize = text ? static_cast<int>(text->GetFontSize()) : 0;
 
-    // The panel under the text and its reference, hung from the area's top or centred in it.
+    // The panel under the text and its reference, hung from the area's top or standing in it
+    // with twice as much room above as below: nearer the draw menu, which the area reaches down
+    // to, the two read as one group.
     const float panelHeight = r + textHeight + 100.0f;
-    const float panelY = PanelFromTop(fixedFont) ? -panelHeight / 2.0f : -h / 2.0f;
+    const float below = std::max(0.0f, h - panelHeight) / 3.0f;
+    const float panelY = PanelFromTop(fixedFont) ? -panelHeight / 2.0f : -h + below + panelHeight / 2.0f;
     const float textY = panelY + panelHeight / 2.0f - 50.0f - textHeight / 2.0f;
     verse->SetLocalPosition({0.0f, textY - (top + bottom) / 2.0f, -1.0f});
     if (engine::Object* panel =

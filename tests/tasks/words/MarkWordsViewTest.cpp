@@ -9,6 +9,7 @@
 #include "tasks/framework/TaskAreasLayout.h"
 #include "tasks/framework/TaskScreenEvents.h"
 #include "tasks/toolkit/DrawPanel.h"
+#include "tasks/toolkit/TaskUtils.h"
 #include "content/LessonResult.h"
 #include "content/TaskMarkWordsResult.h"
 #include "tests/tasks/words/WordsFixture.h"
@@ -215,9 +216,9 @@ TEST_F(MarkWordsViewTest, APieceLooksAsTheWhiteBackgroundTableSays)
     }
 }
 
-// A verse whose area gives its panel no colour stands on a light plate in the marker view, so
-// that it and the draw menu read as one group; the colour view's outlined answers stand on the
-// lesson's picture itself, and a panel colour the area gives is kept.
+// A verse whose area gives its panel no colour stands on a light plate in the marker view, with
+// twice as much room above it as below, so that it and the draw menu read as one group; the colour view's
+// outlined answers stand on the lesson's picture itself, and a panel colour the area gives is kept.
 TEST_F(MarkWordsViewTest, AVerseWithoutAPanelColourStandsOnALightPlateInTheMarkerView)
 {
     const struct
@@ -245,6 +246,19 @@ TEST_F(MarkWordsViewTest, AVerseWithoutAPanelColourStandsOnALightPlateInTheMarke
         const engine::Object* panel = scroll->FindDeep("Panel");
         ASSERT_NE(panel, nullptr);
         EXPECT_EQ(panel->GetComponent<PelSprite>()->Color(), c.shown);
+        if (!c.colours && c.given.a == 0.0f)
+        {
+            // Nearer the draw menu below than the title above: twice the room above it (the
+            // default areas' room reaches down to the menu).
+            const engine::Object* work = scroll->Parent();
+            const float areaTop = work->Position().y + TaskUtils::AreaSize(*work).y / 2.0f;
+            const float areaLow = work->Position().y - TaskUtils::AreaSize(*work).y / 2.0f;
+            const float half = panel->GetComponent<PelSprite>()->Size().y * panel->LossyScale().y / 2.0f;
+            const float above = areaTop - (panel->Position().y + half);
+            const float below = panel->Position().y - half - areaLow;
+            EXPECT_GT(below, 0.0f);
+            EXPECT_NEAR(above, 2.0f * below, 1.0f);
+        }
         Leave(screen);
     }
 }
