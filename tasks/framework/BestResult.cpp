@@ -135,7 +135,9 @@ void BestResult::Layout()
         {
             const float sy = separator->GetObject().LocalScale().y;
             separator->SetSize(engine::Vec2{LineWidth(), Size().y} * cs.y * bs.y / sy);
-            separator->GetObject().SetLocalPosition({Size().x / 2 - bw - 1.5f * p, 0, -1});
+            // Midway between the diamond and the caption, a padding from each: half a padding
+            // before the caption crowded its first letter.
+            separator->GetObject().SetLocalPosition({Size().x / 2 - bw - 2 * p, 0, -1});
         }
     }
     else

@@ -173,6 +173,13 @@ TEST_F(BestResultTest, TheTextsKeepAMarginInsideThePlateAndTheSeparatorShows)
         ASSERT_NE(line, nullptr);
         const engine::Vec2 drawn = line->GetComponent<PelSprite>()->Size();
         EXPECT_GE(c.vertical ? drawn.x : drawn.y, 2.0f);
+        if (c.vertical)
+        {
+            // Beside the number the line keeps a padding from the caption's first letter.
+            const float captionLeft =
+                widget->BestResultHolder()->LocalPosition().x - best->TextContainerSize().x / 2.0f;
+            EXPECT_GE(captionLeft - line->LocalPosition().x, 0.9f * PelluviaController::padding);
+        }
         driver.world.DestroyImmediate(widget->GetObject());
     }
 }
