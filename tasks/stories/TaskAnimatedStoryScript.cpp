@@ -527,6 +527,10 @@ void TaskAnimatedStoryScript::TexturesLoaded(std::vector<std::shared_ptr<engine:
     SpineTask& loader = GetObject().AddComponent<SpineTask>();
     spineTask = &loader;
     loader.taskStoryImages = task->storyImages;
+    // The figures stand in the canvas, which the camera fits to the window: sized by a tall
+    // window's height as well, they would be drawn larger than their boxes and cut at the
+    // canvas's edge. The window's shorter side is the height a wide window lays them out by.
+    loader.referenceSpan = std::min(PelluviaController::ScreenWidth, PelluviaController::ScreenHeight);
     const std::shared_ptr<engine::Texture>& lastTexture = textures.empty() ? nullptr : textures.back();
     const engine::Vec2 lastSize = lastTexture && lastTexture->Width() > 1
                                       ? engine::Vec2{static_cast<float>(lastTexture->Width()),

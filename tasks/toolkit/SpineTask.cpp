@@ -63,8 +63,15 @@ struct SpineTask::Load
 float SpineTask::GetScaleForSkeleton(engine::Vec2 SizeLoadedSpineBackGrdTexture,
                                      float OriginalSpineBackGrdHeight)
 {
+    return GetScaleForSkeleton(SizeLoadedSpineBackGrdTexture, OriginalSpineBackGrdHeight,
+                               PelluviaController::ScreenHeight);
+}
+
+float SpineTask::GetScaleForSkeleton(engine::Vec2 SizeLoadedSpineBackGrdTexture,
+                                     float OriginalSpineBackGrdHeight, float span)
+{
     const float background = SizeLoadedSpineBackGrdTexture.y != 0.0f ? SizeLoadedSpineBackGrdTexture.y : 1.0f;
-    return background / OriginalSpineBackGrdHeight * (PelluviaController::ScreenHeight / background);
+    return background / OriginalSpineBackGrdHeight * (span / background);
 }
 
 void SpineTask::LoadSpineSkeletons(const std::vector<prSpine>& spineObjects,
@@ -103,8 +110,9 @@ void SpineTask::LoadSpineSkeletons(const std::vector<prSpine>& spineObjects,
         record.animBindings = bindings;
         record.scale = spine.referenceHeight < 1
                            ? 1.0f
-                           : GetScaleForSkeleton(SizeLoadedSpineBackGrdTexture,
-                                                 static_cast<float>(spine.referenceHeight));
+                           : GetScaleForSkeleton(
+                                 SizeLoadedSpineBackGrdTexture, static_cast<float>(spine.referenceHeight),
+                                 referenceSpan > 0.0f ? referenceSpan : PelluviaController::ScreenHeight);
         bool safe = StaysInside(spine.dataPath) && StaysInside(spine.jsonPath) && !spine.texturePaths.empty();
         for (const std::string& page : spine.texturePaths)
             safe = safe && StaysInside(page);

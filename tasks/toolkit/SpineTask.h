@@ -53,10 +53,14 @@ public:
     std::vector<engine::Handle<engine::Object>> oSkeletons;
     std::vector<animGroup> animGroups;
     std::vector<storyImage> taskStoryImages;
+    // Scene units that a skeleton's reference height spans, set by the owner before a load; 0
+    // spans the screen height. An owner that frames its skeletons' stage to the window itself
+    // gives the span the stage was laid out for, so that they keep their share of the stage.
+    float referenceSpan = 0.0f;
 
     // Loads the skeletons the records name from the store (atlas pages, atlas text and
-    // document, 3 answers each), scaled by GetScaleForSkeleton (1 without a reference
-    // height), and builds them; `callback` runs once, with the objects and the completed
+    // document, 3 answers each), scaled by GetScaleForSkeleton over referenceSpan (1 without
+    // a reference height), and builds them; `callback` runs once, with the objects and the completed
     // records, or with none and none when a file cannot be had, 120 s pass or nothing is
     // asked (logged). A path outside the data folder counts as a file that cannot be had.
     void LoadSpineSkeletons(const std::vector<prSpine>& spineObjects, const std::vector<animGroup>& groups,
@@ -84,6 +88,9 @@ public:
     // Screen height / reference height, for any background of non-zero height.
     static float GetScaleForSkeleton(engine::Vec2 SizeLoadedSpineBackGrdTexture,
                                      float OriginalSpineBackGrdHeight);
+    // The same with `span` scene units in place of the screen height.
+    static float GetScaleForSkeleton(engine::Vec2 SizeLoadedSpineBackGrdTexture,
+                                     float OriginalSpineBackGrdHeight, float span);
 
     // Shows the crystals of loaded skeleton idxSkeleton named in name_Crystals (";"-separated
     // children of the skeleton object), or its first crystal for an empty list; returns the

@@ -1231,6 +1231,33 @@ TEST_F(TaskAnimatedStoryScriptTest, AFigurePlaysItsTimedAnimationsOverTheirSpans
     EXPECT_EQ(Playing(*figure, 1), "") << "the loop ends with its span";
 }
 
+// A figure drawn for a background of a given height keeps its share of the canvas in a tall
+// window, where the camera draws the canvas smaller: sized by that window's height as well, it
+// outgrew its box and was cut at the canvas's lower edge.
+TEST_F(TaskAnimatedStoryScriptTest, AFigureKeepsItsShareOfTheCanvasInATallWindow)
+{
+    GiveTheBoatAFigure({});
+    story.storyImages.front().storySpine->referenceHeight = 900;
+    story.FramesData = {Frame(0, 9, u"Noah builds a boat.")};
+    // The girl is 220 units high: 720 / 900 of that, as a wide window has it, in either window.
+    const float height = 220.0f * 720.0f / 900.0f;
+    for (const engine::Vec2 window : {engine::Vec2{1280.0f, 720.0f}, engine::Vec2{720.0f, 1280.0f}})
+    {
+        SCOPED_TRACE(window.y);
+        PelluviaController::ScreenWidth = window.x;
+        PelluviaController::ScreenHeight = window.y;
+        TaskAnimatedStoryScript& screen = Start();
+        Run(1.0);
+        ASSERT_EQ(screen.SkeletonObjs().size(), 1u);
+        const engine::Object* figure = screen.SkeletonObjs().front().Get();
+        ASSERT_NE(figure, nullptr);
+        const auto* animation = figure->GetComponent<engine::SkeletonAnimation>();
+        EXPECT_NEAR(animation->GetSkeleton()->Data().height, height, 0.5f);
+        driver.world.Destroy(screen.GetObject());
+        Run(0.1);
+    }
+}
+
 // A restart stops what the figure was doing on its own: a sequence a tap began does not go on
 // in the restarted story, which begins from the figure's first animation.
 TEST_F(TaskAnimatedStoryScriptTest, ARestartStopsTheFiguresOwnSequences)
