@@ -63,7 +63,7 @@ HomeGridLayout::Placement HomeGridLayout::PlaceIcon(int v, bool isNewGroup, int 
     // Row 0 stands higher, into the free space under its section's title, so that on a landscape
     // window the first cards' names stand whole above the bottom bar.
     if (p.row == 0) y += firstRowRaise * m.padding;
-    const float x = m.iconMargin + (m.iconMargin + m.iconSize) * static_cast<float>(p.column) +
+    const float x = m.sideInset + m.iconMargin + (m.iconMargin + m.iconSize) * static_cast<float>(p.column) +
                     m.iconSize / 2.0f - m.screenWidth / 2.0f;
     p.position = {m.rightToLeft ? -x : x, y, -3.0f};
 

@@ -30,6 +30,9 @@ public:
         float iconSize = 0.0f;
         float iconMargin = 0.0f;
         int columns = 1;
+        // Room added at either side of the grid when its columns take less than the screen's
+        // width, so that the grid stands centred.
+        float sideInset = 0.0f;
         // The lessons-list button stands above the grid (its height is btnSizeY).
         bool hasListButton = false;
         float btnSizeY = 0.0f;

@@ -1101,6 +1101,7 @@ void HomeScene::RecreateIcons(bool)
     metrics.iconSize = iconSize;
     metrics.iconMargin = LessonIconController::IconMargin();
     metrics.columns = LessonIconController::IconsColumnCount();
+    metrics.sideInset = (ScreenWidth - LessonIconController::GridWidth()) / 2.0f;
     metrics.hasListButton = AppConfig::EnableLessonsListBtn;
     metrics.btnSizeY = btnSize.y;
     metrics.adventureMode = AppConfig::isAdvetureMode;

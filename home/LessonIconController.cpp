@@ -157,10 +157,16 @@ float LessonIconController::IconMargin()
     return ScreenHeight * 0.5f * 0.035f;
 }
 
+float LessonIconController::GridWidth()
+{
+    constexpr float widestAspect = 16.0f / 9.0f;
+    return std::min(ScreenWidth, widestAspect * ScreenHeight);
+}
+
 float LessonIconController::LessonIconSize()
 {
     const int columns = IconsColumnCount();
-    return (ScreenWidth - IconMargin() * static_cast<float>(columns + 1)) / static_cast<float>(columns);
+    return (GridWidth() - IconMargin() * static_cast<float>(columns + 1)) / static_cast<float>(columns);
 }
 
 int LessonIconController::LessonIconOptimalResolution()

@@ -142,6 +142,12 @@ public:
     // ---- sizes and paths (static) ----
     static int IconsColumnCount();
     static float IconMargin();
+    // The width in scene units that the home grid's columns and their margins share, centred:
+    // the screen's width, but on a landscape window wider than 16:9 no more than 16/9 of its
+    // height, since wider cards would outgrow the height and the first row's names would fall
+    // under the bottom bar.
+    static float GridWidth();
+    // A card's side in scene units: GridWidth shared by the columns and their margins.
     static float LessonIconSize();
     static int LessonIconOptimalResolution();
     static std::string GetIconPathForLesson(const Lesson& lesson);

@@ -463,7 +463,8 @@ INSTANTIATE_TEST_SUITE_P(Windows, HomeTitlesPixelTest,
                          { return std::to_string(c.param.first) + "x" + std::to_string(c.param.second); });
 
 // The first row's placement at windows of every shape, in scene units (720 on the shorter
-// side): a 16:9 phone's either way round, a tall 20:9 one's and a 4:3 tablet's.
+// side): a 16:9 phone's either way round, a 20:9 and an 18:9 one's either way round and a 4:3
+// tablet's; on the wide landscape ones the cards would outgrow the height if they took the width.
 class HomeFirstRowPixelTest : public HomeTitlesPixelTest
 {
 };
@@ -489,9 +490,12 @@ TEST_P(HomeFirstRowPixelTest, TheFirstRowStandsWholeBetweenItsSectionTitleAndThe
     for (const auto& icon : home.IconCtrls())
         if (icon) rowY = std::max(rowY, icon->GetObject().Position().y);
     int checked = 0;
+    float leftmost = 1e9f, rightmost = -1e9f;
     for (const auto& icon : home.IconCtrls())
     {
         if (!icon || std::abs(icon->GetObject().Position().y - rowY) > 1.0f) continue;
+        leftmost = std::min(leftmost, icon->GetObject().Position().x);
+        rightmost = std::max(rightmost, icon->GetObject().Position().x);
         const engine::Object* plate = icon->GetObject().FindDeep("LessonNamePlate");
         ASSERT_NE(plate, nullptr) << "lesson " << icon->lesson->number;
         const auto* plateSprite = plate->GetComponent<pelluvia::PelSprite>();
@@ -503,11 +507,13 @@ TEST_P(HomeFirstRowPixelTest, TheFirstRowStandsWholeBetweenItsSectionTitleAndThe
         ++checked;
     }
     EXPECT_GT(checked, 1);
+    // The full row stands centred on the screen.
+    EXPECT_NEAR(leftmost + rightmost, 2.0f * home.GetObject().Position().x, 1.0f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, HomeFirstRowPixelTest,
                          ::testing::Values(std::pair{1280, 720}, std::pair{720, 1280}, std::pair{720, 1600},
-                                           std::pair{960, 720}),
+                                           std::pair{1600, 720}, std::pair{1440, 720}, std::pair{960, 720}),
                          [](const auto& c)
                          { return std::to_string(c.param.first) + "x" + std::to_string(c.param.second); });
 
