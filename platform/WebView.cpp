@@ -151,6 +151,42 @@ std::string WebView::WithResolvedLocalHost(std::string_view url)
            std::string(rest.substr(end));
 }
 
+std::string WebView::ScriptName(std::string_view script)
+{
+    const auto isSpace = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+    std::size_t start = 0;
+    while (start < script.size() && isSpace(script[start]))
+        ++start;
+    std::size_t end = start;
+    while (end < script.size() && (std::isalnum(static_cast<unsigned char>(script[end])) ||
+                                   script[end] == '_' || script[end] == '$' || script[end] == '.'))
+        ++end;
+    std::size_t call = end;
+    while (call < script.size() && isSpace(script[call]))
+        ++call;
+    if (end == start || call == script.size() || script[call] != '(') return {};
+    const std::string_view name = script.substr(start, end - start);
+    // A statement's word before its parenthesis names no function.
+    static constexpr std::array<std::string_view, 9> keywords{"if",     "for",  "while",    "switch", "with",
+                                                              "return", "void", "function", "typeof"};
+    if (std::find(keywords.begin(), keywords.end(), name) != keywords.end()) return {};
+    return std::string(name);
+}
+
+std::string WebView::ScriptFailureLine(std::string_view name, std::string_view error)
+{
+    // WebKit quotes the failing part of the script after a space: " (evaluating '...')",
+    // " (In '...')", " 'token'" or " \"literal\"". An apostrophe inside a word ("Can't") is no quote.
+    std::size_t cut = error.size();
+    for (std::string_view opening : {" (", " '", " \""})
+        cut = std::min(cut, error.find(opening));
+    std::string_view kept = error.substr(0, cut);
+    while (!kept.empty() && (kept.back() == '.' || kept.back() == ' '))
+        kept.remove_suffix(1);
+    return "Script in the page failed" + (name.empty() ? std::string() : " (" + std::string(name) + ")") +
+           ": " + std::string(kept);
+}
+
 std::string WebView::BridgeCall(std::string_view msg)
 {
     return "window.webkit.messageHandlers.pelluvia.postMessage(String(" + std::string(msg) + "))";

@@ -74,6 +74,13 @@ public:
     static std::string PagePartRules(std::string_view loaded);
     // The script expression a page (or the app's bridge) uses to post msg to the app.
     static std::string BridgeCall(std::string_view msg);
+    // The function a script calls first when it starts with a call ("setInfo" of
+    // "setInfo({...});"), else empty: what the log may name of a script.
+    static std::string ScriptName(std::string_view script);
+    // The log line of a script that failed in the page: its name (ScriptName, may be empty) and
+    // the error cut before the first piece it quotes ("(evaluating '...')", a quoted token), so
+    // that the values the script carries, such as a grown-up's details, never reach the log.
+    static std::string ScriptFailureLine(std::string_view name, std::string_view error);
     // url with an "http://" host that names this machine (its own name, or "localhost") replaced
     // by the loopback address the system's resolver gives it, IPv4 first, as the app's own
     // downloads reach it: the browser's resolver may not know the machine's name. Any other

@@ -280,7 +280,9 @@ struct WpeWebView::Native
     static void OnLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer data);
     static gboolean OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* error, gpointer data);
     static void OnProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer data);
-    static void OnScriptDone(GObject* source, GAsyncResult* result, gpointer);
+    // Runs script in view; a failure is logged with the script's name (WebView::ScriptName).
+    static void RunScript(WebKitWebView* view, std::string_view script);
+    static void OnScriptDone(GObject* source, GAsyncResult* result, gpointer name);
     static void OnRulesSaved(GObject* store, GAsyncResult* result, gpointer data);
     static void OnPartRefused(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data);
 
@@ -502,8 +504,7 @@ std::optional<std::string> WpeWebView::EvaluateJS(std::string_view script)
     if (native->loading)
         native->scripts.emplace_back(script);
     else
-        Wpe().webkit_web_view_run_javascript(native->view, std::string(script).c_str(), nullptr,
-                                             &Native::OnScriptDone, nullptr);
+        Native::RunScript(native->view, script);
     return std::nullopt;
 }
 
@@ -717,7 +718,7 @@ void WpeWebView::Native::OnLoadChanged(WebKitWebView* view, WebKitLoadEvent even
     if (event != WEBKIT_LOAD_FINISHED) return;
     n->loading = false;
     for (const std::string& script : std::exchange(n->scripts, {}))
-        Wpe().webkit_web_view_run_javascript(view, script.c_str(), nullptr, &Native::OnScriptDone, nullptr);
+        RunScript(view, script);
 }
 
 gboolean WpeWebView::Native::OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* error,
@@ -747,15 +748,22 @@ void WpeWebView::Native::OnProcessTerminated(WebKitWebView*, WebKitWebProcessTer
     n->errors.push_back(n->failure);
 }
 
-void WpeWebView::Native::OnScriptDone(GObject* source, GAsyncResult* result, gpointer)
+void WpeWebView::Native::RunScript(WebKitWebView* view, std::string_view script)
 {
+    Wpe().webkit_web_view_run_javascript(view, std::string(script).c_str(), nullptr, &Native::OnScriptDone,
+                                         new std::string(ScriptName(script)));
+}
+
+void WpeWebView::Native::OnScriptDone(GObject* source, GAsyncResult* result, gpointer name)
+{
+    const std::unique_ptr<std::string> scriptName(static_cast<std::string*>(name));
     GError* error = nullptr;
     WebKitJavascriptResult* value =
         Wpe().webkit_web_view_run_javascript_finish(reinterpret_cast<WebKitWebView*>(source), result, &error);
     if (value) Wpe().webkit_javascript_result_unref(value);
     if (error)
     {
-        engine::Log::Warning(std::string("Script in the page failed: ") + error->message);
+        engine::Log::Warning(ScriptFailureLine(*scriptName, error->message));
         g_error_free(error);
     }
 }

@@ -49,5 +49,38 @@ TEST(WebViewTest, OtherAddressesAreLoadedAsTheyAre)
         EXPECT_EQ(WebView::WithResolvedLocalHost(url), url);
 }
 
+// A failed script is logged by the function it calls, with none of the values it carries: WebKit's
+// message quotes the failing part of the script, which may hold a grown-up's details.
+TEST(WebViewTest, AFailedScriptIsLoggedByItsNameAndNotByWhatItCarries)
+{
+    struct Case
+    {
+        std::string_view script;
+        std::string_view error;
+        std::string_view line;
+    };
+    const Case cases[] = {
+        {R"(setInfo({"email":"anna@example.org"});)", "TypeError: undefined is not a function",
+         "Script in the page failed (setInfo): TypeError: undefined is not a function"},
+        {"  window.PelluviaBridge.call ('x');",
+         "TypeError: setInfo is not a function. (In 'setInfo({\"a\":1})')",
+         "Script in the page failed (window.PelluviaBridge.call): TypeError: setInfo is not a function"},
+        {"(function () { n.value = 'Anna'; })();",
+         "page.html:1:32: TypeError: null is not an object (evaluating 'n.value = 'Anna'')",
+         "Script in the page failed: page.html:1:32: TypeError: null is not an object"},
+        {"if (!window.PelluviaBridge) { install(); }", "ReferenceError: Can't find variable: install",
+         "Script in the page failed: ReferenceError: Can't find variable: install"},
+        {"getInfo();", "SyntaxError: Unexpected string literal \"anna@example.org\". Expected ')'",
+         "Script in the page failed (getInfo): SyntaxError: Unexpected string literal"},
+        {"void 0;", "SyntaxError: Unexpected token 'Anna'",
+         "Script in the page failed: SyntaxError: Unexpected token"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.script);
+        EXPECT_EQ(WebView::ScriptFailureLine(WebView::ScriptName(c.script), c.error), c.line);
+    }
+}
+
 } // namespace
 } // namespace pelluvia::test

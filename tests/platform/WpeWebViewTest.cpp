@@ -182,6 +182,25 @@ TEST_F(WpeWebViewTest, APageIsDrawnReceivesClicksAndScriptsAndTalksBack)
     EXPECT_TRUE(StepUntil([&] { return Received("pong 42"); }));
 }
 
+// A script that fails in the page is logged by the function it calls, and none of the values it
+// carries reach the log, though WebKit's message quotes the failing part of the script.
+TEST_F(WpeWebViewTest, AFailedScriptIsLoggedWithoutTheValuesItCarries)
+{
+    const engine::ScopedTempFolder folder{"pelluvia-webview"};
+    std::ofstream(folder / "page.html") << testPage;
+    WpeWebView& view = MakeView(false);
+    ASSERT_EQ(view.LoadURL(engine::FileUrlFromPath(folder / "page.html")), std::nullopt);
+    const engine::LogCapture log;
+    view.EvaluateJS(R"(setInfo({"realname":"Anna Lee"});)");
+    view.EvaluateJS("document.getElementById('none').value = 'anna@example.org';");
+    ASSERT_TRUE(
+        StepUntil([&] { return log.Count(engine::LogLevel::Warning, "Script in the page failed") == 2; }));
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "Script in the page failed (setInfo): "), 1);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "(document.getElementById): "), 1);
+    EXPECT_TRUE(log.Containing("Anna").empty());
+    EXPECT_TRUE(log.Containing("anna@example.org").empty());
+}
+
 // A view given other margins asks the page for a frame of its new size, and the texture takes
 // that size and the whole of that frame; destroying the view while frames keep coming is safe.
 TEST_F(WpeWebViewTest, AViewGivenOtherMarginsShowsThePageAtItsNewSize)
