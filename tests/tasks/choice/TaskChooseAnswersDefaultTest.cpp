@@ -51,6 +51,18 @@ protected:
             answer.imagePaths.clear();
     }
 
+    // More answers like the last one, each with words of its own, until there are `count`.
+    void AddAnswersUpTo(std::size_t count)
+    {
+        while (choose->answers.size() < count)
+        {
+            Answer more = choose->answers.back();
+            more.id += 10;
+            more.text = u"More " + std::u16string(1, static_cast<char16_t>(u'A' + choose->answers.size()));
+            choose->answers.push_back(more);
+        }
+    }
+
     void TearDown() override
     {
         Settings::SetAutoTest(false);
@@ -115,13 +127,7 @@ TEST_F(TaskChooseAnswersDefaultTest, TheGridShowsOnePlatePerAnswerWhenTheLastRow
     for (const std::size_t count : {3u, 5u, 7u})
     {
         SCOPED_TRACE(count);
-        while (choose->answers.size() < count)
-        {
-            Answer more = choose->answers.back();
-            more.id += 10;
-            more.text = u"More " + std::u16string(1, static_cast<char16_t>(u'A' + choose->answers.size()));
-            choose->answers.push_back(more);
-        }
+        AddAnswersUpTo(count);
         TaskChooseAnswersDefaultScript& screen = Start();
         ASSERT_EQ(screen.answerObjects.size(), count);
         const engine::Object* grid = screen.answerObjects.front()->Parent();
@@ -184,13 +190,7 @@ TEST_F(TaskChooseAnswersDefaultTest, WithoutAPictureThePlatesWordsStandInItsMidd
     for (const std::size_t count : {2u, 5u})
     {
         SCOPED_TRACE(count);
-        while (choose->answers.size() < count)
-        {
-            Answer more = choose->answers.back();
-            more.id += 10;
-            more.text = u"More " + std::u16string(1, static_cast<char16_t>(u'A' + choose->answers.size()));
-            choose->answers.push_back(more);
-        }
+        AddAnswersUpTo(count);
         TaskChooseAnswersDefaultScript& screen = Start();
         ASSERT_EQ(screen.answerObjects.size(), count);
         for (const engine::Object* plate : screen.answerObjects)

@@ -57,6 +57,31 @@ protected:
         return screen;
     }
 
+    // A dot's number as a child reads it: the box of its digits side by side.
+    struct NumberBox
+    {
+        engine::Vec2 centre;
+        engine::Vec2 half;
+    };
+
+    // The shown picture's dots and their numbers' boxes, in the dots' order.
+    static void DotsAndNumbers(const TaskDrawByDotsScript& screen, std::vector<engine::Vec2>& dots,
+                               std::vector<NumberBox>& numbers)
+    {
+        const float font = TaskDrawByDotsScript::dotNumberFontSize;
+        for (const auto& path : screen.svgImages.front().paths)
+            for (const auto& handle : path.points)
+            {
+                const DrawingDot* dot = handle.Get();
+                ASSERT_NE(dot, nullptr);
+                const engine::Object* number = dot->GetObject().FindChild("number");
+                ASSERT_NE(number, nullptr);
+                dots.emplace_back(dot->GetObject().Position());
+                const auto digits = static_cast<float>(std::to_string(dot->imageIdx + 1).size());
+                numbers.push_back({engine::Vec2(number->Position()), {0.28f * font * digits, 0.4f * font}});
+            }
+    }
+
     static DrawingDot& Dot(TaskDrawByDotsScript& screen, int path, int k)
     {
         return *screen.svgImages.front()
@@ -443,25 +468,10 @@ TEST_F(DotToDotScreenTest, EveryNumberKeepsItsWholeWidthClearOfTheOthers)
 {
     TaskDrawByDotsScript& screen = Open();
     ASSERT_TRUE(screen.picturesReady);
-    struct Box
-    {
-        engine::Vec2 centre;
-        engine::Vec2 half;
-    };
     std::vector<engine::Vec2> dots;
-    std::vector<Box> numbers;
+    std::vector<NumberBox> numbers;
+    ASSERT_NO_FATAL_FAILURE(DotsAndNumbers(screen, dots, numbers));
     const float font = TaskDrawByDotsScript::dotNumberFontSize;
-    for (const auto& path : screen.svgImages.front().paths)
-        for (const auto& handle : path.points)
-        {
-            const DrawingDot* dot = handle.Get();
-            ASSERT_NE(dot, nullptr);
-            const engine::Object* number = dot->GetObject().FindChild("number");
-            ASSERT_NE(number, nullptr);
-            dots.emplace_back(dot->GetObject().Position());
-            const auto digits = static_cast<float>(std::to_string(dot->imageIdx + 1).size());
-            numbers.push_back({engine::Vec2(number->Position()), {0.28f * font * digits, 0.4f * font}});
-        }
     ASSERT_GT(numbers.size(), 12u) << "two-digit numbers";
     const float dotRadius = DrawingTemplates::dotSpriteSide * 0.14f / 2.0f;
     for (std::size_t k = 0; k < numbers.size(); ++k)
@@ -510,22 +520,11 @@ TEST_F(DotToDotScreenTest, EveryNumberReadsAsItsOwnDotsEvenWhereTheDotsCrowd)
         TaskDrawByDotsScript& screen = Open();
         ASSERT_TRUE(screen.picturesReady);
         std::vector<engine::Vec2> dots;
-        std::vector<std::pair<engine::Vec2, engine::Vec2>> numbers;
-        for (const auto& path : screen.svgImages.front().paths)
-            for (const auto& handle : path.points)
-            {
-                const DrawingDot* dot = handle.Get();
-                ASSERT_NE(dot, nullptr);
-                const engine::Object* number = dot->GetObject().FindChild("number");
-                ASSERT_NE(number, nullptr);
-                dots.emplace_back(dot->GetObject().Position());
-                const auto digits = static_cast<float>(std::to_string(dot->imageIdx + 1).size());
-                numbers.emplace_back(engine::Vec2(number->Position()),
-                                     engine::Vec2{0.28f * font * digits, 0.4f * font});
-            }
+        std::vector<NumberBox> numbers;
+        ASSERT_NO_FATAL_FAILURE(DotsAndNumbers(screen, dots, numbers));
         ASSERT_GT(numbers.size(), 15u);
-        const auto gapTo = [](const std::pair<engine::Vec2, engine::Vec2>& box, engine::Vec2 point)
-        { return glm::length(glm::max(glm::abs(point - box.first) - box.second, engine::Vec2{0.0f})); };
+        const auto gapTo = [](const NumberBox& box, engine::Vec2 point)
+        { return glm::length(glm::max(glm::abs(point - box.centre) - box.half, engine::Vec2{0.0f})); };
         for (std::size_t k = 0; k < numbers.size(); ++k)
         {
             const float own = gapTo(numbers[k], dots[k]);
@@ -534,8 +533,8 @@ TEST_F(DotToDotScreenTest, EveryNumberReadsAsItsOwnDotsEvenWhereTheDotsCrowd)
                 if (j == k) continue;
                 EXPECT_GE(gapTo(numbers[k], dots[j]), own + 0.25f * font)
                     << k + 1 << " reads as dot " << j + 1;
-                const engine::Vec2 apart = glm::abs(numbers[k].first - numbers[j].first);
-                const engine::Vec2 room = numbers[k].second + numbers[j].second + engine::Vec2(0.2f * font);
+                const engine::Vec2 apart = glm::abs(numbers[k].centre - numbers[j].centre);
+                const engine::Vec2 room = numbers[k].half + numbers[j].half + engine::Vec2(0.2f * font);
                 EXPECT_TRUE(apart.x >= room.x || apart.y >= room.y) << k + 1 << " crowds " << j + 1;
             }
         }

@@ -1212,7 +1212,9 @@ TEST_F(TaskFillBlanksTest, EachBlanksBoxLiesBehindItsOwnLettersInTheLine)
         EXPECT_LE(box.right + rimOut, after.left - (mark ? 0.08f : 0.2f) * before.height)
             << "clear of the word or mark after";
         if (mark)
+        {
             EXPECT_GE(box.right + rimOut, after.left - 0.3f * before.height) << "the mark kept to the blank";
+        }
         EXPECT_GT(rimSprite.dimensions.x, box.right - box.left + 3.0f);
         EXPECT_GT(rimSprite.dimensions.y, box.height + 3.0f);
         EXPECT_LT(rimSprite.dimensions.y, 1.5f * box.height);

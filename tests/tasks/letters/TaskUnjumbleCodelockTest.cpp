@@ -39,6 +39,11 @@ namespace
 using CodelockScreen = TaskUnjumbleCodelockScript;
 using Blocks = std::vector<std::u16string>;
 
+// Four lines, three of them of two blocks: the third drum holds one syllable among empty items.
+constexpr const char* mostlyEmptyThirdDrum = R"({"id": 1, "type": "unjumble", "points": 2, "data": {
+    "title": "Open the lock", "unjumble": "codelock", "keep_answers_order": true,
+    "text": "[LO][VE]\n[JO][Y]\n[PE][A][CE]\n[HA]{TE}"}})";
+
 // Two answers and a decoy, three blocks each, in the words view.
 std::string LockTask(const std::string& extra = "")
 {
@@ -561,9 +566,7 @@ TEST_F(TaskUnjumbleCodelockTest, TheAnswersListNumbersItsLinesAndEndsWithAFullSt
 // while the drum turns, and an empty item, at the front or beside it, shows as a blank slot.
 TEST_F(TaskUnjumbleCodelockTest, ARestingDrumShowsItsNeighboursAndEmptyItemsAsFaintDashes)
 {
-    UseTask(R"({"id": 1, "type": "unjumble", "points": 2, "data": {"title": "Open the lock",
-        "unjumble": "codelock", "keep_answers_order": true,
-        "text": "[LO][VE]\n[JO][Y]\n[PE][A][CE]\n[HA]{TE}"}})");
+    UseTask(mostlyEmptyThirdDrum);
     auto& screen = Start<CodelockScreen>();
     CodeLock& lock = *screen.codeLock;
     ASSERT_EQ(lock.ItemsCount(), 3);
@@ -651,9 +654,7 @@ TEST_F(TaskUnjumbleCodelockTest, ADrumOfMostlyEmptyItemsOpensOnItsSyllable)
     {
         SCOPED_TRACE(seed);
         TaskUtils::rnd().seed(seed);
-        UseTask(R"({"id": 1, "type": "unjumble", "points": 2, "data": {"title": "Open the lock",
-            "unjumble": "codelock", "keep_answers_order": true,
-            "text": "[LO][VE]\n[JO][Y]\n[PE][A][CE]\n[HA]{TE}"}})");
+        UseTask(mostlyEmptyThirdDrum);
         auto& screen = Start<CodelockScreen>();
         CodeLock& lock = *screen.codeLock;
         ASSERT_EQ(lock.ItemsCount(), 3);

@@ -85,6 +85,18 @@ protected:
         return {(a + b) / 2.0f, span + span / static_cast<float>(n - 1)};
     }
 
+    // One word of a crossword's model, where it begins in the grid (column, row).
+    static CwData Word(int id, int number, std::u16string text, float col, float row)
+    {
+        CwData data;
+        data.id = id;
+        data.number = number;
+        data.word = std::move(text);
+        data.iCol = col;
+        data.iRow = row;
+        return data;
+    }
+
     static void SetLanguageDiamonds(int diamonds)
     {
         Scores::LangScores(Settings::Language()).SetCurrentLangTotalAdditionalScore(diamonds);
@@ -372,18 +384,8 @@ TEST_F(CrosswordScreenTest, TwoNumbersOfOneTileStandApartInItsUpperCorners)
     OpenWordTask(2);
     auto* model = dynamic_cast<TaskCrossword*>(task);
     ASSERT_NE(model, nullptr);
-    const auto word = [](int id, int number, std::u16string text, float col, float row)
-    {
-        CwData data;
-        data.id = id;
-        data.number = number;
-        data.word = std::move(text);
-        data.iCol = col;
-        data.iRow = row;
-        return data;
-    };
-    model->hcwData = {word(11, 2, u"SUN", 1, 1)};
-    model->vcwData = {word(13, 1, u"SEAS", 1, 1)};
+    model->hcwData = {Word(11, 2, u"SUN", 1, 1)};
+    model->vcwData = {Word(13, 1, u"SEAS", 1, 1)};
     TaskCrosswordScript& screen = Start<TaskCrosswordScript>();
     engine::Object* letter = screen.LetterObj(0);
     ASSERT_NE(letter, nullptr);
@@ -772,18 +774,8 @@ TEST_F(CrosswordScreenTest, TheHandSelectsTheWordItShowsAlsoWhereAnotherBeginsIn
     OpenWordTask(2);
     auto* model = dynamic_cast<TaskCrossword*>(task);
     ASSERT_NE(model, nullptr);
-    const auto word = [](int id, int number, std::u16string text, float col, float row)
-    {
-        CwData data;
-        data.id = id;
-        data.number = number;
-        data.word = std::move(text);
-        data.iCol = col;
-        data.iRow = row;
-        return data;
-    };
-    model->hcwData = {word(11, 2, u"SUN", 1, 1), word(12, 5, u"STAR", 3, 3)};
-    model->vcwData = {word(13, 1, u"SEAS", 1, 1), word(14, 3, u"NEST", 3, 1)};
+    model->hcwData = {Word(11, 2, u"SUN", 1, 1), Word(12, 5, u"STAR", 3, 3)};
+    model->vcwData = {Word(13, 1, u"SEAS", 1, 1), Word(14, 3, u"NEST", 3, 1)};
     model->followNsequenceNumber = true;
     model->isZoomMode = true;
     TaskCrosswordScript& screen = Start<TaskCrosswordScript>();
