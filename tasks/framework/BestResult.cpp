@@ -124,8 +124,10 @@ void BestResult::Layout()
     if (!background) return;
     if (_flags & BestResultAtSide)
     {
-        // Half a padding more before the number, which otherwise stood half a padding off the rim.
-        const float total = o * cs.x + bw * bs.x + 1.5f * p;
+        // Beyond the number's group and the caption: a padding each for the separator's two
+        // sides and half a padding more before the number, which otherwise stood half a padding
+        // off the rim.
+        const float total = o * cs.x + bw * bs.x + 2.5f * p;
         counterHolder->SetLocalPosition({o / 2 - total / 2 + p / 2, 0, -1});
         brHolder->SetLocalPosition({total / 2 - bw / 2 - p, 0, -1});
         // A caption of two lines beside the number is taller than the number: the plate takes
@@ -146,7 +148,7 @@ void BestResult::Layout()
         // number's group holds a padding at either side, a wider caption gets one too, and a
         // little less stands above the number, where the plate stays close to the height the
         // tasks make room for.
-        const float width = o > bw ? o : bw + 2 * p;
+        const float width = std::max(o, bw + 2 * p);
         const float height = std::clamp(ch * cs.y + bh * bs.y + p, 40.0f, 200.0f);
         background->SetSize({width, height});
         counterHolder->SetLocalPosition({0, Size().y / 2 - ch / 2 - 0.375f * p, -1});

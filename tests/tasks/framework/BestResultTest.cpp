@@ -175,11 +175,36 @@ TEST_F(BestResultTest, TheTextsKeepAMarginInsideThePlateAndTheSeparatorShows)
         EXPECT_GE(c.vertical ? drawn.x : drawn.y, 2.0f);
         if (c.vertical)
         {
-            // Beside the number the line keeps a padding from the caption's first letter.
+            // Beside the number the line keeps a padding from the caption's first letter and
+            // from the diamond's tip.
             const float captionLeft =
                 widget->BestResultHolder()->LocalPosition().x - best->TextContainerSize().x / 2.0f;
             EXPECT_GE(captionLeft - line->LocalPosition().x, 0.9f * PelluviaController::padding);
+            engine::Object* diamond = widget->CounterHolder()->FindChild("Diamond");
+            ASSERT_NE(diamond, nullptr);
+            const float diamondRight = widget->CounterHolder()->LocalPosition().x +
+                                       diamond->LocalPosition().x +
+                                       diamond->GetComponent<PelSprite>()->Size().x / 2.0f;
+            EXPECT_GE(line->LocalPosition().x - diamondRight, 0.9f * PelluviaController::padding);
         }
+        driver.world.DestroyImmediate(widget->GetObject());
+    }
+}
+
+// Stacked, a caption about as wide as the number's group keeps a padding at either side: the
+// numbers step across the caption's width, so one of them stands just wider than it.
+TEST_F(BestResultTest, AStackedCaptionKeepsAPaddingAtEitherSide)
+{
+    const float p = PelluviaController::padding;
+    for (const char* number : {"1", "12", "123", "1234", "12345", "123456", "1234567"})
+    {
+        SCOPED_TRACE(number);
+        BestResult* widget = BestResult::Init(number, "Best result: 0",
+                                              BestResult::CounterDefault | BestResult::ShowBestResult);
+        ASSERT_NE(widget, nullptr);
+        IPelText* best = widget->BestResultHolder()->GetComponentInChildren<IPelText>();
+        ASSERT_NE(best, nullptr);
+        EXPECT_GE(widget->Size().x - best->TextContainerSize().x, 1.9f * p);
         driver.world.DestroyImmediate(widget->GetObject());
     }
 }
