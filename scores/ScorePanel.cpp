@@ -256,9 +256,8 @@ void ScorePanel::RefreshScoreAnimation()
         if (auto* animation = object.GetComponentInChildren<engine::SkeletonAnimation>(true))
         {
             scoreAnimation = animation;
-            const float k = isTopBar ? topBarIconScale : classicIconScale;
             engine::Object& icon = animation->GetObject();
-            icon.SetLocalScale(icon.LocalScale() * engine::Vec3(k, k, 1.0f));
+            icon.SetLocalScale(icon.LocalScale() * engine::Vec3(iconScale, iconScale, 1.0f));
         }
     }
     engine::SkeletonAnimation* animation = scoreAnimation.Get();

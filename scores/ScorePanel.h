@@ -66,10 +66,9 @@ public:
     static constexpr int VISIBLE_ON_NEW_SCORE = 2;
     // Seconds a counter stays up after its last change.
     static constexpr float animScoreFullTime = 1.1f;
-    // The icons' skeleton scale: classic counters, and the top bar's, whose 40-unit canvas then
-    // takes 24 units (12 px on a 640x360 phone) and still stays under the window's top edge.
-    static constexpr float classicIconScale = 0.6f;
-    static constexpr float topBarIconScale = 0.6f;
+    // The icons' skeleton scale in either style: the top bar's 40-unit canvas then takes 24
+    // units (12 px on a 640x360 phone) and still stays under the window's top edge.
+    static constexpr float iconScale = 0.6f;
 
     static inline ScorePanelState shared;
     static inline bool& isTopBar = shared.isTopBar;

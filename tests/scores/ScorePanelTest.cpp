@@ -389,8 +389,8 @@ TEST_F(ScorePanelTest, EachStyleShowsItsOwnIconsAtItsScale)
     ScorePanel::skeletonWanted.Subscribe(recorder, [&](std::string_view path, engine::Object&)
                                          { asked.emplace_back(path); });
     Wire();
-    for (const Case c : {Case{false, "Spine/scores/", ScorePanel::classicIconScale},
-                         Case{true, "Spine/scores_newNavi/", ScorePanel::topBarIconScale}})
+    // 24 of the canvas's 40 units in either style.
+    for (const Case c : {Case{false, "Spine/scores/", 0.6f}, Case{true, "Spine/scores_newNavi/", 0.6f}})
     {
         SCOPED_TRACE(c.folder);
         StarScorePanel::DestroyInstance();
