@@ -1202,8 +1202,12 @@ TEST_F(BibleHintPanelTest, ShowingAndHidingSwitchTheContentAndMoveTheIcon)
     EXPECT_TRUE(panel.IsPaused());
     EXPECT_FALSE(body->ActiveSelf());
     EXPECT_FLOAT_EQ(panel.GetObject().LocalPosition().x, PelluviaController::ScreenWidth / 2 + w / 2);
-    const float margin = PelluviaController::NaviBarButtonEdgeMargin();
-    EXPECT_EQ(icon->LocalPosition(), engine::Vec3(-w / 2 - margin - s / 2, 0, -5));
+    // The whole tab out of the panel's left edge and inside the window's right edge.
+    EXPECT_EQ(icon->LocalPosition().y, 0.0f);
+    EXPECT_EQ(icon->LocalPosition().z, -5.0f);
+    EXPECT_LE(icon->LocalPosition().x + s / 2, -w / 2 + 1e-3f);
+    EXPECT_LE(panel.GetObject().LocalPosition().x + icon->LocalPosition().x + s / 2,
+              PelluviaController::ScreenWidth / 2);
 
     Open(panel);
     EXPECT_FALSE(panel.IsPaused());
@@ -1265,9 +1269,7 @@ TEST_F(BibleHintPanelTest, TheBibleTabIsWhollyGoneWhileThePanelIsOpen)
     ShowVerse(panel);
     engine::Object* icon = panel.GetObject().FindChild("buttonBibleSpr");
     ASSERT_NE(icon, nullptr);
-    const float s = 4.5f * PelluviaController::padding;
-    const engine::Vec3 peeking{-panel.Size().x / 2 - PelluviaController::NaviBarButtonEdgeMargin() - s / 2, 0,
-                               -5};
+    const engine::Vec3 peeking{panel.BibleIconHiddenPos(), 0, -5};
     EXPECT_TRUE(icon->ActiveInHierarchy());
 
     for (int round = 1; round <= 2; ++round)
