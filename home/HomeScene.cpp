@@ -1772,14 +1772,14 @@ std::optional<float> HomeScene::LastScrollShowingTitleAbove(float iconPos) const
         const PelSprite* plateSprite = plate ? plate->GetComponent<PelSprite>() : nullptr;
         if (!plateSprite) continue;
         const float half = 0.5f * plateSprite->Size().y * plate->LossyScale().y;
-        const float bottom = content->InverseTransformPoint(plate->Position()).y -
-                             half / std::max(content->LossyScale().y, 0.0001f);
+        const float contentScale = std::max(content->LossyScale().y, 0.0001f);
+        const float bottom = content->InverseTransformPoint(plate->Position()).y - half / contentScale;
         // Only the title directly above the icon's row, which may reach into the top of the
         // icon's cell: another row between them is a card height or more.
         if (bottom < iconTop - 0.5f * iconSize || bottom - iconTop >= iconSize) continue;
-        // A larger scroll position moves the content up by as many units.
+        // A larger scroll position moves the content up by as many of its own units.
         const float plateTop = plate->Position().y + half;
-        return handler->Position().y + (BetweenBars().YMax() - padding - plateTop);
+        return handler->Position().y + (BetweenBars().YMax() - padding - plateTop) / contentScale;
     }
     return std::nullopt;
 }

@@ -457,6 +457,35 @@ TEST_P(HomeTitlesPixelTest, ScrolledToASectionItsTitleStandsWholeBelowTheTopBar)
     EXPECT_GT(bottom, pictureTop) << "the title stands above its first row";
 }
 
+// On a grid shown smaller than its own units (its holder scaled), the scroll that shows a later
+// section's title plate whole puts the plate's top a padding below the top bar, not short of it.
+TEST_P(HomeTitlesPixelTest, OnAScaledGridTheScrollShowingATitleWholeReachesIt)
+{
+    ::test::PixelShot shot(*driver);
+    if (!OpenWindow(shot)) GTEST_SKIP() << shot.SkipReason();
+    const std::string catalogue = TitledCatalogue({9, 2, 9}, "Old Testament", "Stories of the beginning");
+    WriteCatalogue(catalogue);
+    WriteIconPictures(catalogue);
+    HomeScene& home = Home();
+    ASSERT_TRUE(RunUntil([&] { return SettlePictures(home) && home.LazyLoader().Done(); }));
+    ASSERT_GE(home.GroupBands().size(), 2u);
+    pelluvia::PelSprite* band = home.GroupBands()[1].Get();
+    ASSERT_NE(band, nullptr);
+    engine::Object* holder = band->GetObject().Parent()->Parent();
+    ASSERT_NE(holder, nullptr);
+    holder->SetLocalScale(holder->LocalScale() * engine::Vec3(1.0f, 0.8f, 1.0f));
+    home.Scroller()->SetPosition({home.Scroller()->Position().x, 0.0f});
+    shot.Steps(1);
+
+    const std::optional<float> scroll =
+        home.LastScrollShowingTitleAbove(home.IconCtrls()[9]->GetObject().LocalPosition().y);
+    ASSERT_TRUE(scroll.has_value());
+    home.Scroller()->SetPosition({home.Scroller()->Position().x, *scroll});
+    shot.Steps(1);
+    const float top = TitlePlateEdges(*band).second;
+    EXPECT_NEAR(top, home.BetweenBars().YMax() - pelluvia::PelluviaController::padding, 0.5f);
+}
+
 INSTANTIATE_TEST_SUITE_P(Windows, HomeTitlesPixelTest,
                          ::testing::Values(std::pair{1280, 720}, std::pair{720, 1280}),
                          [](const auto& c)
