@@ -9,6 +9,7 @@
 #include "social/ChatRoom.h"
 #include "social/DBChat.h"
 #include "social/FirebaseAuthUtils.h"
+#include "ui/scrolling/ScrollingHelper.h"
 #include "ui/widgets/ButtonS_UI.h"
 #include "ui/widgets/InputS.h"
 #include "ui/widgets/PelInputText.h"
@@ -405,34 +406,47 @@ TEST_F(ChatRoomTest, RowsFarFromTheScreenAreSwitchedOffUntilScrolledNear)
 }
 
 // A row scrolled partly under the header is switched off with the rows above it, so that it
-// does not show as a cut bubble below the header; the rows wholly in view stay.
+// does not show as a cut bubble below the header; the row below it, wholly in view, stays.
 TEST_F(ChatRoomTest, ARowPartlyUnderTheHeaderIsSwitchedOff)
 {
     ChatRoom& chat = Open();
-    for (int i = 0; i < 20; ++i)
+    const int count = 20;
+    for (int i = 0; i < count; ++i)
         chat.OnNewDBMessageHandler(Message("m" + std::to_string(i), "me", noon + i * minute));
     driver.Steps(30);
-    const engine::DepthMask* mask = chat.ChatScroller() ? chat.ChatScroller()->TopMask() : nullptr;
-    ASSERT_NE(mask, nullptr);
-    const float viewTop = mask->GetObject().TransformPoint({0.0f, mask->LocalRect().y, 0.0f}).y;
-    int above = 0;
-    for (int i = 0; i < 20; ++i)
+    ScrollingHelper* scroller = chat.ChatScroller();
+    ASSERT_NE(scroller, nullptr);
+    const engine::Object* header = chat.Header();
+    const engine::Object* bar = header ? header->FindChild("HeaderBar") : nullptr;
+    ASSERT_NE(bar, nullptr);
+    const float headerFoot =
+        bar->Position().y - bar->GetComponent<PelSprite>()->Size().y * bar->LossyScale().y / 2.0f;
+    const auto row = [&chat](int i) { return chat.GetMessage(std::string_view("m" + std::to_string(i))); };
+    const auto top = [](const ChatMessage& m) { return m.GetObject().Position().y + m.Size().y / 2.0f; };
+    const auto foot = [](const ChatMessage& m) { return m.GetObject().Position().y - m.Size().y / 2.0f; };
+
+    // The newest row whose middle stands above the header's foot, moved down to straddle it.
+    int chosen = -1;
+    for (int i = 0; i < count; ++i)
     {
-        const ChatMessage* row = chat.GetMessage(std::string_view("m" + std::to_string(i)));
-        ASSERT_NE(row, nullptr);
-        const float y = row->GetObject().Position().y;
-        SCOPED_TRACE(i);
-        if (y + row->Size().y / 2.0f > viewTop + 1.0f)
-        {
-            ++above;
-            EXPECT_FALSE(row->GetObject().ActiveSelf()) << "partly under the header";
-        }
-        else if (y - row->Size().y / 2.0f > -PelluviaController::ScreenHeight / 2.0f)
-        {
-            EXPECT_TRUE(row->GetObject().ActiveSelf()) << "in view";
-        }
+        ASSERT_NE(row(i), nullptr);
+        if (row(i)->GetObject().Position().y > headerFoot) chosen = i;
     }
-    EXPECT_GT(above, 0) << "the rows reach up under the header";
+    ASSERT_GE(chosen, 0) << "the rows reach up under the header";
+    ASSERT_LT(chosen, count - 1);
+    const float down = row(chosen)->GetObject().Position().y - headerFoot;
+    scroller->SetPosition(scroller->Position() - engine::Vec2(0.0f, down));
+    driver.Steps(2);
+    ASSERT_GT(top(*row(chosen)), headerFoot + 1.0f);
+    ASSERT_LT(foot(*row(chosen)), headerFoot - 1.0f);
+    ASSERT_LE(top(*row(chosen + 1)), headerFoot);
+
+    for (int i = 0; i <= chosen; ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_FALSE(row(i)->GetObject().ActiveSelf()) << "under the header";
+    }
+    EXPECT_TRUE(row(chosen + 1)->GetObject().ActiveSelf()) << "wholly in view";
 }
 
 TEST_F(ChatRoomTest, EditsAndRemovalsMoveTheRowsBelow)
