@@ -119,6 +119,12 @@ engine::Rect TaskImageScript::ShownPicture(engine::Vec2 pixels, float roomWidth,
     return {-size.x / 2.0f, centreY - size.y / 2.0f, size.x, size.y};
 }
 
+float TaskImageScript::SkeletonScale(const engine::Rect& shown, bool packedScene)
+{
+    const float side = packedScene ? std::min(shown.width, shown.height) : shown.height;
+    return side / 2048.0f;
+}
+
 void TaskImageScript::TaskFonImageLoaded(std::shared_ptr<engine::Texture> texture)
 {
     if (texture && texture->Width() > 0)
@@ -148,7 +154,7 @@ void TaskImageScript::TaskFonImageLoaded(std::shared_ptr<engine::Texture> textur
             // In front of the lesson's background picture, behind the figures.
             bgImageArea->SetLocalPosition({0.0f, pictureCentreY, -1.0f});
         }
-        mScaleForAnimation = shown.height / 2048.0f;
+        mScaleForAnimation = SkeletonScale(shown, task && task->Spines.empty());
     }
     LoadSpineSkeletons();
     SetTask();

@@ -65,6 +65,11 @@ public:
     // empty rectangle.
     static engine::Rect ShownPicture(engine::Vec2 pixels, float roomWidth, float roomTop, float roomBottom);
 
+    // The scale given to every skeleton over a picture shown as `shown` (scene units): the
+    // picture's height over 2048. The packed scenes are laid out on a 2048-unit square, so over a
+    // picture narrower than tall (packedScene true) they take its width instead and stay on it.
+    static float SkeletonScale(const engine::Rect& shown, bool packedScene);
+
     engine::Object* PictureArea() const { return bgImageArea; }
     engine::Object* HeaderArea() const { return bgHeaderArea; }
 

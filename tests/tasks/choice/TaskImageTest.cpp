@@ -132,6 +132,25 @@ TEST(TaskImageShownPictureTest, FillsTheWidthOrTheRoomBelowTheTitle)
     }
 }
 
+// A task's own skeletons follow the picture's height; the packed scenes, laid out on a square,
+// keep within a picture narrower than tall (their sea spans the square's width).
+TEST(TaskImageSkeletonScaleTest, PackedScenesStayWithinANarrowPicture)
+{
+    struct Case
+    {
+        engine::Rect shown;
+        bool packedScene;
+        float scale;
+    };
+    const Case cases[] = {
+        {{-250, -500, 500, 1000}, false, 1000.0f / 2048.0f},
+        {{-210, -280, 420, 560}, true, 420.0f / 2048.0f},
+        {{-640, -178, 1280, 320}, true, 320.0f / 2048.0f},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(TaskImageScript::SkeletonScale(c.shown, c.packedScene), c.scale, 1e-5f);
+}
+
 TEST_F(TaskImageTest, ADoneTaskStaysDoneAfterItsCountdown)
 {
     TaskImageScript& again = StartAgainWithStored(TaskResult::Status::Done);
