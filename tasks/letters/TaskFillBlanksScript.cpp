@@ -440,10 +440,10 @@ void TaskFillBlanksScript::UpdateText()
     {
         const Blank& blank = blanks[i];
         Run& run = runs[i];
-        // An open blank's box reaches past its hidden word and carries a rim: a space more at
-        // either side keeps it off the word before it and the word or mark after it, which a
-        // single space would leave touching it. A filled blank reads as plain text again.
-        const bool open = !blank.isDone && blank.currentText.empty();
+        // A blank not yet done keeps its rimmed box, empty or holding a word that can still be
+        // taken out: a space more at either side keeps the rim off the word before it and the
+        // word or mark after it. A done blank reads as plain text again.
+        const bool open = !blank.isDone;
         // A blank keeps to the word before it, so it never wraps alone onto a line of its own.
         if (!text.empty() && text.back() == u' ')
         {

@@ -1227,6 +1227,33 @@ TEST_F(TaskFillBlanksTest, EachBlanksBoxLiesBehindItsOwnLettersInTheLine)
     }
 }
 
+// Where wrong answers are allowed a placed wrong word keeps its rimmed box, so that it can be
+// taken out again: the rim stays as clear of the words on either side as round the empty blank.
+TEST_F(TaskFillBlanksTest, AWrongWordInItsBlankKeepsItsBoxClearOfTheWordsBeside)
+{
+    UseTask(R"({"id": 1, "type": "fill_blanks", "data": {"title": "t",
+        "text": "God is [love] and kind.", "images": [{"word": "hope"}]}})");
+    LessonResult::CreateNewLessonResult(12, nullptr, nullptr, u"");
+    auto& screen = Start<FillBlanksScreen>();
+    ASSERT_EQ(screen.taskMode, FillBlanksScreen::TaskMode::allowWrongAnswers);
+    DragItem(screen, u"hope", 0);
+    ASSERT_EQ(screen.blanks[0].currentText, u"hope");
+    ASSERT_FALSE(screen.blanks[0].isDone);
+    driver.Step(frame);
+    IPelText& text = *screen.taskTextMesh;
+    const engine::Object* rim = screen.blanks[0].box->FindChild("faceSpr")->FindChild("rimSpr");
+    ASSERT_NE(rim, nullptr);
+    ASSERT_TRUE(screen.blanks[0].box->ActiveInHierarchy()) << "the wrong word stays boxed";
+    const Span box = SpanOf(*screen.blanks[0].box);
+    const Span before = SpanOf(Glyphs(text, u"is"));
+    const Span after = SpanOf(Glyphs(text, u"and"));
+    const float rimOut =
+        (rim->GetComponent<engine::SlicedSprite>()->dimensions.x - (box.right - box.left)) / 2.0f;
+    EXPECT_GE(box.left - rimOut, before.right + 0.2f * before.height) << "clear of the word before";
+    EXPECT_LE(box.right + rimOut, after.left - 0.2f * before.height) << "clear of the word after";
+    Leave(screen);
+}
+
 // An Arabic line reads from the right: a blank's revealed letters stand at its box's right end,
 // its hidden letters and their dots to their left, the dot of the first hidden letter rightmost.
 TEST_F(TaskFillBlanksTest, AnArabicBlankShowsItsRevealedLettersAtTheRightOfItsBox)
@@ -1307,8 +1334,8 @@ TEST_F(TaskFillBlanksTest, TheTextFlowsAroundWhatEachBlankHolds)
     const float boxBefore = SpanOf(*screen.blanks[0].box).right - SpanOf(*screen.blanks[0].box).left;
     DragItem(screen, u"loving\u00A0kindness", 0);
     ASSERT_EQ(screen.blanks[0].currentText, u"loving\u00A0kindness");
-    EXPECT_NE(text.Text().find(u"is\u00A0loving\u00A0kindness and"), std::u16string::npos)
-        << "the word put in keeps to the word before it";
+    EXPECT_NE(text.Text().find(u"is\u00A0\u00A0loving\u00A0kindness\u00A0 and"), std::u16string::npos)
+        << "the word put in keeps to the word before it, its box a space off either side";
     const Span box = SpanOf(*screen.blanks[0].box);
     const Span after = SpanOf(Glyphs(text, u"and"));
     const Span word = SpanOf(Glyphs(text, u"loving\u00A0kindness"));
