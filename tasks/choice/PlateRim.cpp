@@ -16,6 +16,10 @@ void PlateRim::Add(engine::Object& plate)
 {
     const auto* face = plate.GetComponent<engine::SlicedSprite>();
     if (!face || !face->GetSprite() || plate.FindChild("plateRim")) return;
+    // A plate showing a lesson's picture instead of a plates' sprite has no look to repeat.
+    if (!ToolkitSprites::UnitSprite(plate.GetWorld(), ChoiceTemplates::plateCollection,
+                                    face->GetSprite()->name))
+        return;
     const engine::Vec2 size = face->Size() + engine::Vec2(2.0f * width);
     engine::Object& rim = plate.GetWorld().CreateObject("plateRim", &plate);
     engine::SlicedSprite& look =

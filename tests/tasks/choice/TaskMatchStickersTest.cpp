@@ -387,12 +387,13 @@ TEST_F(TaskMatchStickersTest, FlatStickersStandApartOnATray)
     }
 }
 
-// A lesson's own areas reaching down to the navigation bar or past it: the sticker area ends a
-// padding above the bar, and the tray and the stickers on it stand clear of the bar's edge.
+// A lesson's own areas reaching down to the navigation bar or past it, or a sticker area wholly
+// under the bar: the sticker area ends a padding above the bar, and the tray and the stickers on
+// it stand clear of the bar's edge.
 TEST_F(TaskMatchStickersTest, WithTheLessonsAreasTheStickersTrayStandsClearOfTheBar)
 {
     ASSERT_TRUE(PelluviaController::IsNewNavi);
-    for (const int lowest : {24, 34})
+    for (const int lowest : {24, 34, 44})
     {
         SCOPED_TRACE(lowest);
         std::string json = MatchTask("images");
