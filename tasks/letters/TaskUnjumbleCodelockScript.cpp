@@ -46,8 +46,8 @@ std::u16string Cleaned(std::u16string text)
 
 // A drum that opens on an empty item reads as a wheel without letters: a wheel whose front
 // (place 0) is empty swaps it with a block that does not come from line 0. The empty item, when
-// that brings it back to its own line's place, swaps on with another item that leaves its own,
-// so the shuffle still moves every item off its place.
+// that brings it back to its own line's place, swaps once more with another place: ids are
+// unique line numbers, so neither then stands on its own place.
 void OpenOnABlock(std::vector<CodeLock::ItemPoint>& wheel)
 {
     if (wheel.empty() || !TextUtils::Trim(wheel[0].text).empty()) return;
@@ -56,12 +56,7 @@ void OpenOnABlock(std::vector<CodeLock::ItemPoint>& wheel)
     {
         if (TextUtils::Trim(wheel[j].text).empty() || wheel[j].id == 0) continue;
         std::swap(wheel[0], wheel[j]);
-        for (std::size_t m = 1; m < wheel.size() && own(j); ++m)
-        {
-            if (m == j) continue;
-            std::swap(wheel[j], wheel[m]);
-            if (own(j) || own(m)) std::swap(wheel[j], wheel[m]);
-        }
+        if (own(j) && wheel.size() > 2) std::swap(wheel[j], wheel[j == 1 ? 2 : 1]);
         return;
     }
 }

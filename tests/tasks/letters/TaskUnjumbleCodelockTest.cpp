@@ -728,8 +728,9 @@ TEST_F(TaskUnjumbleCodelockTest, AShortListWithoutAFontSizeGrowsToItsArea)
         IPelText& list = *screen.answersTextContainer;
         EXPECT_GE(list.GetFontSize(), c.least);
         EXPECT_LE(list.GetFontSize(), c.most);
-        EXPECT_LE(list.GetPreferredValues(u"1: Jesus wept much;\n2: God is love.").y, screen.workAreaHeight)
-            << "the lines fit the area";
+        EXPECT_LE(list.GetPreferredValues(u"1: Jesus wept much;\n2: God is love.").y,
+                  screen.workAreaHeight - 4.0f * PelluviaController::padding)
+            << "the lines keep clear of the card's rim and the lock's frame";
         driver.world.Destroy(screen.GetObject());
         driver.Step(frame);
     }
