@@ -147,9 +147,9 @@ void TaskInputTextScript::CreateInputTextView()
     AddPlate(bandHolder, "bandRim", {FieldWidth() + 2.0f * rimWidth, bandHeight + 2.0f * rimWidth}, rimColor,
              0.2f);
     AddPlate(bandHolder, "band", {FieldWidth(), bandHeight}, bandColor, 0.0f);
-    // The inkpot stands at the band's right end on a round plate a padding wider than its
-    // picture, a badge round the pot rather than a square of its own beside the question; the
-    // plate keeps a padding inside the band's end that a tall window brings close.
+    // The inkpot stands at the band's right end on a round plate a padding taller than the
+    // picture's room, a badge round the pot rather than a square of its own beside the question;
+    // the plate keeps within the band and a padding inside its end that a tall window brings close.
     const float inkX = 0.37f * W;
     // The picture fits its area (28 % wide, the header's height) less the paddings, whose top
     // one holds the pen resting on the inkpot.
