@@ -379,6 +379,22 @@ TEST_F(TaskImageSkeletonsTest, ThePictureLiesOnACardClearOfTheEdgesTheTitleAndTh
     }
 }
 
+// The boat scene's sea spans the width of its 2048-unit square: over a picture half as wide as
+// tall it is scaled by the picture's width, or it would run out over the card on both sides.
+TEST_F(TaskImageSkeletonsTest, APackedSceneOverANarrowPictureTakesItsWidth)
+{
+    ::test::TestScreen::UseMetrics({1280.0f, 720.0f});
+    ASSERT_NO_FATAL_FAILURE(UseImage("1 The morning sun", engine::Json::array(), "tall.png"));
+    WriteData(image->imagePath, ::test::ResourceText("Spine/paper_blank/skeleton.png"));
+    TaskImageScript& screen = Start();
+    Run(1.0);
+    ASSERT_NE(screen.PictureArea(), nullptr);
+    const engine::Vec2 shown = Shown(*screen.PictureArea());
+    EXPECT_NEAR(shown.y, 2.0f * shown.x, 0.5f) << "the picture keeps its shape";
+    EXPECT_FLOAT_EQ(screen.mScaleForAnimation, shown.x / 2048.0f);
+    ASSERT_EQ(screen.goAnims.size(), 3u);
+}
+
 TEST_F(TaskImageSkeletonsTest, WithoutSkeletonsOfItsOwnTheTitleNamesThePackedScene)
 {
     {
