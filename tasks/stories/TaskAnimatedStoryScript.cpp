@@ -442,6 +442,17 @@ void TaskAnimatedStoryScript::InitObjs()
                          });
 }
 
+void TaskAnimatedStoryScript::AddStoryTapBox(engine::Object& canvas, const TaskAnimatedStory& story)
+{
+    // Pictures lie at half their depth in front of the canvas: the box lies behind the farthest.
+    float farthest = 0.0f;
+    for (const storyImage& image : story.storyImages)
+        farthest = std::max(farthest, -image.position.z / 2);
+    engine::Object& tapBox = GetWorld().CreateObject("img_story", &canvas);
+    tapBox.SetLocalPosition({0.0f, 0.0f, farthest + 1.0f});
+    tapBox.AddComponent<engine::BoxCollider2D>().size = story.bg_size * 3.0f;
+}
+
 void TaskAnimatedStoryScript::TexturesLoaded(std::vector<std::shared_ptr<engine::Texture>> textures)
 {
     if (!task) return;
@@ -453,6 +464,7 @@ void TaskAnimatedStoryScript::TexturesLoaded(std::vector<std::shared_ptr<engine:
     const engine::Vec2 bg = task->bg_size;
     images.clear();
     lstSpines.clear();
+    AddStoryTapBox(canvas, *task);
     for (std::size_t i = 0; i < task->storyImages.size(); ++i)
     {
         storyImage& image = task->storyImages[i];
@@ -468,10 +480,11 @@ void TaskAnimatedStoryScript::TexturesLoaded(std::vector<std::shared_ptr<engine:
         quad->SetParent(&canvas, false);
         quad->SetLocalPosition({image.position.x + image.size.x / 2 - bg.x / 2,
                                 bg.y / 2 - (image.position.y + image.size.y / 2), -image.position.z / 2});
-        // A picture takes taps, so that a tap anywhere on the story brings back the bar and its
-        // way out; a text takes them only when it is clickable (below).
+        // Only a clickable picture or text takes taps (below), so that a picture in front never
+        // takes the taps of what lies behind it.
         auto& box = quad->AddComponent<engine::BoxCollider2D>();
         box.size = {image.size.x, image.size.y};
+        box.SetEnabled(false);
         images.emplace_back(quad);
         if (image.storySpine)
         {

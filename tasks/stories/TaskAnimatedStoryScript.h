@@ -180,6 +180,10 @@ private:
     void SetAreas(std::vector<Task::Area>& areas);
     void InitObjs();
     void TexturesLoaded(std::vector<std::shared_ptr<engine::Texture>> textures);
+    // Behind every picture of the canvas, a box that takes the taps nothing in front takes, so
+    // that a tap anywhere on the story brings back the bar and its way out. It reaches a canvas
+    // past each edge, into the bands a window of another shape leaves beside the canvas.
+    void AddStoryTapBox(engine::Object& canvas, const TaskAnimatedStory& story);
     // Under a story text quad, a plate of the text's bubble colour of the text's box size
     // (canvas units); nothing for a clear colour or an empty size.
     static void AddTextPlate(engine::Object& quad, const storyImage& image, engine::Vec2 size);

@@ -20,6 +20,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Object.h"
+#include "engine/physics/PointerDispatch.h"
 #include "engine/render/DepthMask.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Text.h"
@@ -704,6 +705,38 @@ TEST_F(TaskAnimatedStoryScriptTest, ATapOnThePictureBringsBackTheBarForAWhile)
         Run(4.0);
         EXPECT_FALSE(naviShown.back()) << "and it goes again while the story plays";
     }
+}
+
+// A picture that cannot be tapped, lying in front of one that can, leaves the tap to the one
+// behind it.
+TEST_F(TaskAnimatedStoryScriptTest, APictureInFrontLeavesTheTapToTheClickablePictureBehindIt)
+{
+    story.flow = Task::Flow::Preroll;
+    story.storyImages.front().isClickable = true;
+    storyImage cloud = story.storyImages.front();
+    cloud.id = "cloud";
+    cloud.isClickable = false;
+    cloud.position.z = 3.0f;
+    story.storyImages.push_back(cloud);
+    storyFrame whole = Frame(0, 30, u"Look at the boat.");
+    whole.start_position = whole.end_position = {0.0f, 0.0f};
+    whole.end_size = whole.start_size;
+    story.FramesData = {whole};
+    engine::PointerDispatch::Install(driver.world);
+    engine::Object& listener = driver.world.CreateObject("Listener");
+    std::vector<int> tapped;
+    Visibility::OnClickVisibility.Subscribe(listener, [&tapped](int idx) { tapped.push_back(idx); });
+    TaskAnimatedStoryScript& screen = Start();
+    Run(1.0);
+    const engine::Object* boat = screen.GetObject().FindChild("BackGrdObj")->FindChild("img_0");
+    ASSERT_NE(boat, nullptr);
+    const engine::Vec3 at = PelluviaController::mainCamera.Get()->WorldToScreenPoint(boat->Position());
+    driver.world.GetInput().InjectMouseMove({at.x, at.y});
+    driver.world.GetInput().InjectMouseButton(0, true);
+    Run(0.02);
+    driver.world.GetInput().InjectMouseButton(0, false);
+    Run(0.02);
+    EXPECT_EQ(tapped, std::vector<int>{0}) << "the boat behind the cloud takes the tap";
 }
 
 // Watching to the end: 10 diamonds below six mega frames, two per mega frame from six.
