@@ -222,15 +222,13 @@ void TaskSeaBattleScript::CreateGrid(engine::Object& work)
 
 void TaskSeaBattleScript::EnlargeGridLabels()
 {
-    const int columns = columnCount + 1;
-    const int last = static_cast<int>(lettersGrid.size()) / columns - 1;
-    for (int i = 0; i < static_cast<int>(lettersGrid.size()); ++i)
+    for (std::size_t i = 0; i < lettersGrid.size() && i < board->Tiles().size(); ++i)
     {
-        engine::Object* tile = lettersGrid[static_cast<std::size_t>(i)];
+        engine::Object* tile = lettersGrid[i];
         IPelText* text = LetterText(tile);
         const ItemAnim* anim = tile->GetComponent<ItemAnim>();
         if (!text || !anim) continue;
-        const bool label = i % columns == 0 || i / columns == last;
+        const bool label = !board->Tiles()[i].isLetterTile;
         const float size = anim->isPunctuation ? markFontSize : labelFontSize;
         text->SetFontStyle(engine::FontStyle::Bold);
         text->FontSize(size);
