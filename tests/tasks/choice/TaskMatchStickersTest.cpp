@@ -393,14 +393,17 @@ TEST_F(TaskMatchStickersTest, FlatStickersStandApartOnATray)
 TEST_F(TaskMatchStickersTest, WithTheLessonsAreasTheStickersTrayStandsClearOfTheBar)
 {
     ASSERT_TRUE(PelluviaController::IsNewNavi);
-    for (const int lowest : {24, 34, 44})
+    // The work area's height and the lowest area's, in hundredths of the screen.
+    const std::pair<int, int> cases[] = {{52, 24}, {52, 34}, {92, 14}};
+    for (const auto& [middle, lowest] : cases)
     {
         SCOPED_TRACE(lowest);
         std::string json = MatchTask("images");
-        json.insert(json.find(R"("title")"),
-                    R"("areas": [{"name": "bubble", "height": 14}, )"
-                    R"({"name": "work", "height": 52}, {"name": "work", "height": )" +
-                        std::to_string(lowest) + "}], ");
+        json.insert(json.find(R"("title")"), R"("areas": [{"name": "bubble", "height": 14}, )"
+                                             R"({"name": "work", "height": )" +
+                                                 std::to_string(middle) +
+                                                 R"(}, {"name": "work", "height": )" +
+                                                 std::to_string(lowest) + "}], ");
         TaskMatchStickersScript& screen = StartMatchTask(json);
         ASSERT_EQ(screen.Stickers().size(), 3u);
         const engine::Object& area = *screen.Stickers().front()->Parent();
