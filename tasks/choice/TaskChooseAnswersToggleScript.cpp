@@ -37,7 +37,7 @@ namespace
 // The switch's size and the room its row keeps at the plate's right end: a child's finger
 // covers a switch of 88 x 48, knob and all.
 constexpr float switchWidth = 128.0f;
-constexpr float switchHeight = 68.0f;
+constexpr float switchHeight = 64.0f;
 constexpr float iconWidth = 128.0f;
 // The hint hand stands to the right of its fingertip, about 115 units: the switch keeps that
 // room from the screen's edge so that the hand on its knob stays whole.
@@ -49,12 +49,10 @@ constexpr float statementFontSize = 36.0f;
 // glyph), smaller only for a long label of the task's own.
 constexpr float labelFontSize = 44.0f;
 constexpr float labelFontSizeMin = 22.0f;
-// A line of the label's largest size, over the switch; the line's leading lies into the switch's
-// top by labelOverlap.
-constexpr float labelHeight = 54.0f;
-constexpr float labelOverlap = 12.0f;
-// The switch with its label over it: no row is lower.
-constexpr float switchBlock = switchHeight + labelHeight - labelOverlap;
+// The label's box before its line is measured.
+constexpr float labelHeightStart = 54.0f;
+// The gap between the label's line and the switch's top.
+constexpr float labelGap = 2.0f;
 // Unchosen statement text: nearly black, since lighter greys read as faint on the white plates.
 constexpr float textGrey = 0.15f;
 
@@ -209,6 +207,44 @@ void TaskChooseAnswersToggleScript::CreateAnswerObjects(
             preferred = text->PreferredHeight();
         }
 
+        ToggleS* toggle = ToggleS::Create(
+            plate, {screenWidth / 2.0f - switchWidth / 2.0f - 2.0f * p - handRoom, 0.0f, -1.0f},
+            {switchWidth, switchHeight}, ToggleS::States::Unknown);
+        if (!toggle) continue;
+        toggle->SetId(static_cast<int>(i));
+        if (hasPalette) toggle->DefineColors(palette[1], palette[0], palette[2], palette[3]);
+        toggle->SubscribeOnToggling(
+            [self](int id)
+            {
+                if (TaskChooseAnswersToggleScript* screen = self.Get()) screen->OnTogglingState(id);
+            });
+        // The label's line is measured with each of its texts, and the line sits on the switch's
+        // top: a fixed line lower than the font's let the switch cover the letters' feet.
+        float labelLine = 0.0f;
+        IPelText* label = UTextCreate::CreateUiTextGO(&toggle->GetObject(), "ToggleTextUI");
+        if (label)
+        {
+            label->SetColor(textColor);
+            label->SetAlignment(static_cast<int>(TaskUtils::Anchor::MiddleCenter));
+            label->SetTextContainerSize({2.0f * p + switchWidth, labelHeightStart});
+            label->SetHorizontalOverflow(0);
+            label->FontSize(labelFontSize, labelFontSizeMin);
+            for (const std::u16string& shown : {toggleTextOn, toggleTextOff, toggleTextUnknown})
+            {
+                label->SetText(std::u16string_view(shown));
+                labelLine = std::max(labelLine, label->PreferredHeight());
+            }
+            label->SetTextContainerSize({2.0f * p + switchWidth, labelLine});
+            label->SetText(std::u16string_view(toggleTextUnknown));
+            if (engine::Object* labelObject = TextObject(label))
+                labelObject->SetLocalPosition({0.0f, (switchHeight + labelLine) / 2.0f + labelGap, 0.0f});
+        }
+        // Switch and label stand together in the middle of the row; no row is lower than both.
+        const float switchBlock = switchHeight + labelGap + (label ? labelLine : 0.0f);
+        {
+            const engine::Vec3 at = toggle->GetObject().LocalPosition();
+            toggle->GetObject().SetLocalPosition({at.x, switchHeight / 2.0f - switchBlock / 2.0f, at.z});
+        }
         const float g = std::max({preferred, rowMin, switchBlock, iconHeight}) + p;
         if (plateSprite)
         {
@@ -221,32 +257,6 @@ void TaskChooseAnswersToggleScript::CreateAnswerObjects(
         anim->startPosition = plate->LocalPosition();
         y -= g / 2.0f + p / 2.0f;
         anim->unknownState = true;
-
-        // Switch and label stand together in the middle of the row.
-        const float switchY = -(labelHeight - labelOverlap) / 2.0f;
-        ToggleS* toggle = ToggleS::Create(
-            plate, {screenWidth / 2.0f - switchWidth / 2.0f - 2.0f * p - handRoom, switchY, -1.0f},
-            {switchWidth, switchHeight}, ToggleS::States::Unknown);
-        if (!toggle) continue;
-        toggle->SetId(static_cast<int>(i));
-        if (hasPalette) toggle->DefineColors(palette[1], palette[0], palette[2], palette[3]);
-        toggle->SubscribeOnToggling(
-            [self](int id)
-            {
-                if (TaskChooseAnswersToggleScript* screen = self.Get()) screen->OnTogglingState(id);
-            });
-        if (IPelText* label = UTextCreate::CreateUiTextGO(&toggle->GetObject(), "ToggleTextUI"))
-        {
-            label->SetColor(textColor);
-            label->SetAlignment(static_cast<int>(TaskUtils::Anchor::MiddleCenter));
-            label->SetTextContainerSize({2.0f * p + switchWidth, labelHeight});
-            label->SetHorizontalOverflow(0);
-            label->FontSize(labelFontSize, labelFontSizeMin);
-            label->SetText(std::u16string_view(toggleTextUnknown));
-            if (engine::Object* labelObject = TextObject(label))
-                labelObject->SetLocalPosition(
-                    {0.0f, (switchHeight + labelHeight) / 2.0f - labelOverlap, 0.0f});
-        }
     }
 
     if (scroller)

@@ -4,6 +4,7 @@
 #include "tests/support/LogCapture.h"
 #include "tests/tasks/choice/ChoiceViewFixture.h"
 #include "ui/text/IPelText.h"
+#include "ui/text/TextBox.h"
 #include "ui/widgets/ItemAnim.h"
 #include "ui/widgets/PelSprite.h"
 #include "ui/scrolling/ScrollingHandler.h"
@@ -156,6 +157,29 @@ TEST_F(TaskChooseAnswersToggleTest, TheSwitchesAreAFingersSizeWithTheirLabelsIns
         ASSERT_NE(statement, nullptr);
         const engine::Color c = statement->Color();
         EXPECT_LE(std::max({c.r, c.g, c.b}), 0.2f) << "near-black";
+    }
+}
+
+// The label's line, whichever state it names, stands wholly over its switch: a line placed by a
+// fixed height lower than the font's let the switch cover the feet of "нет".
+TEST_F(TaskChooseAnswersToggleTest, TheSwitchCoversNoneOfItsLabel)
+{
+    UseTask(ToggleTask(R"("toggle_texts": "да;нет;?", )"));
+    auto& screen = Start<TaskChooseAnswersToggleScript>();
+    const States states[] = {States::On, States::Off, States::Unknown};
+    for (int i = 0; i < 3; ++i)
+    {
+        SCOPED_TRACE(i);
+        ToggleS& toggle = *screen.ToggleAt(i);
+        toggle.SetState(states[i], 0.0f);
+        driver.Step(frame);
+        IPelText* label = toggle.GetObject().FindChild("ToggleTextUI")->GetComponent<IPelText>();
+        const int last = static_cast<int>(label->Text().size()) - 1;
+        ASSERT_GE(last, 0);
+        const TextBox line = label->GetPhraseBounds(0, last);
+        ASSERT_FALSE(line.IsEmpty());
+        EXPECT_GE(line.center.y - line.size.y / 2.0f, toggle.Size().y / 2.0f)
+            << engine::Utf::ToUtf8(label->Text());
     }
 }
 
