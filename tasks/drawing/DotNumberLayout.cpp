@@ -48,8 +48,9 @@ std::vector<engine::Vec2> DotNumberLayout::Place(const std::vector<Number>& numb
     // Up and right first, as on a paper dot-to-dot, then the other corners, the four sides and
     // the directions between them; at the chosen gaps in turn.
     std::vector<float> sideAngles = {31.0f, 149.0f, -31.0f, -149.0f, 90.0f, -90.0f, 0.0f, 180.0f};
+    // Every eighth step of the sweep is a side already listed.
     for (int step = 0; step < 32; ++step)
-        sideAngles.push_back(-180.0f + 11.25f * static_cast<float>(step));
+        if (step % 8 != 0) sideAngles.push_back(-180.0f + 11.25f * static_cast<float>(step));
     // Beside the ring first; where that is crowded, tighter to it, then further out.
     const float gaps[] = {dotRadius + 0.3f * fontSize, dotRadius + 0.15f * fontSize,
                           dotRadius + 0.6f * fontSize, dotRadius + 0.95f * fontSize,

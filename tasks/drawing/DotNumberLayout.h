@@ -10,9 +10,9 @@ namespace pelluvia
 
 // Places the numbers of a dot-to-dot picture beside their dots. All values are scene units on
 // screen, relative to one origin. Each number is a box of the half size it is given; its place
-// keeps the box a fixed gap from its own dot and looks for the side where it stands clear of the
-// other dots, the lines between dots and the other numbers, and plainly nearer its own dot than
-// any other, so that a child reads it as that dot's number. Where no side is that clear the
+// keeps the box one of a few gaps from its own dot, tried in turn, and looks for the side
+// where it stands clear of the other dots, the lines between dots and the other numbers, and plainly nearer
+// its own dot than any other, so that a child reads it as that dot's number. Where no side is that clear the
 // clearest is taken; it never fails.
 class DotNumberLayout final
 {

@@ -41,8 +41,9 @@ public:
     static constexpr float rimKeep = 0.45f;
     // A word's number: its text box as a share of the tile, its centre's distance from the
     // tile's centre along y, and how far its digits keep from the tile's side, as a share of the
-    // tile. The digits lean out to their corner (the across number to the left side, the down
-    // number to the right), so that two numbers of one tile read as two, not as one "21".
+    // tile. The digits lean out to their corner (a tile's first number to the left side, its
+    // second, the down one, to the right), so that two numbers of one tile read as two, not as
+    // one "21".
     static constexpr float numberShare = 0.44f;
     static constexpr float numberOffset = 0.28f;
     static constexpr float numberInset = 0.08f;
