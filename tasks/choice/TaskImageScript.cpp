@@ -190,7 +190,10 @@ engine::Routine TaskImageScript::ViewCountdown()
 std::vector<TaskImageScript::LocalSkeleton> TaskImageScript::LocalScene(std::u16string_view title)
 {
     if (title.empty()) return {};
-    switch (title.front())
+    char16_t first = title.front();
+    // An Arabic title begins with its own digit for the same scene.
+    if (first >= u'\u0660' && first <= u'\u0669') first = static_cast<char16_t>(u'0' + (first - u'\u0660'));
+    switch (first)
     {
     case u'1':
         return {{"SpineScenes/Boat/boat", {"anim boat", "anim boat2"}},

@@ -433,6 +433,7 @@ TEST_F(TaskImageSkeletonsTest, WithoutSkeletonsOfItsOwnTheTitleNamesThePackedSce
     EXPECT_EQ(TaskImageScript::LocalScene(u"2 The sower").size(), 5u);
     EXPECT_EQ(TaskImageScript::LocalScene(u"3 Children").front().animations.size(), 4u);
     EXPECT_TRUE(TaskImageScript::LocalScene(u"").empty());
+    EXPECT_EQ(TaskImageScript::LocalScene(u"\u0661 \u0634\u0645\u0633").size(), 3u) << "an Arabic one";
 }
 
 } // namespace
