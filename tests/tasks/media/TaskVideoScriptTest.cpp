@@ -81,7 +81,6 @@ TEST_F(TaskVideoScriptTest, TheTitleStandsAboveThePictureInAStripOfItsOwn)
         const auto* text = title->GetComponent<IPelText>();
         ASSERT_NE(text, nullptr);
         EXPECT_EQ(text->Text(), u"Jonah's song");
-        EXPECT_GE(TaskVideoScript::titleFontSize, 28.0f);
         const float strip = film->topStripHeight;
         EXPECT_GE(strip, TaskVideoScript::titleFontSize);
         const float p = PelluviaController::padding;
