@@ -267,6 +267,16 @@ protected:
         return engine::JsonUtil::Dump(doc);
     }
 
+    // The home over three titled sections (9, 2 and 9 lessons) with their pictures; the second
+    // section lies below the first screen.
+    HomeScene& ShowThreeTitledSections()
+    {
+        const std::string catalogue = TitledCatalogue({9, 2, 9}, "Old Testament", "Stories of the beginning");
+        WriteCatalogue(catalogue);
+        WriteIconPictures(catalogue);
+        return Home();
+    }
+
     // The lower and upper edge of a section band's title plate, in world units.
     static std::pair<float, float> TitlePlateEdges(const pelluvia::PelSprite& band)
     {
@@ -439,10 +449,7 @@ TEST_P(HomeTitlesPixelTest, ScrolledToASectionItsTitleStandsWholeBelowTheTopBar)
 {
     ::test::PixelShot shot(*driver);
     if (!OpenWindow(shot)) GTEST_SKIP() << shot.SkipReason();
-    const std::string catalogue = TitledCatalogue({9, 2, 9}, "Old Testament", "Stories of the beginning");
-    WriteCatalogue(catalogue);
-    WriteIconPictures(catalogue);
-    HomeScene& home = Home();
+    HomeScene& home = ShowThreeTitledSections();
     ASSERT_TRUE(RunUntil([&] { return SettlePictures(home) && home.LazyLoader().Done(); }));
     home.ScrollToLessonIconByLessId(10, false);
     shot.Steps(3);
@@ -463,10 +470,7 @@ TEST_P(HomeTitlesPixelTest, OnAScaledGridTheScrollShowingATitleWholeReachesIt)
 {
     ::test::PixelShot shot(*driver);
     if (!OpenWindow(shot)) GTEST_SKIP() << shot.SkipReason();
-    const std::string catalogue = TitledCatalogue({9, 2, 9}, "Old Testament", "Stories of the beginning");
-    WriteCatalogue(catalogue);
-    WriteIconPictures(catalogue);
-    HomeScene& home = Home();
+    HomeScene& home = ShowThreeTitledSections();
     ASSERT_TRUE(RunUntil([&] { return SettlePictures(home) && home.LazyLoader().Done(); }));
     ASSERT_GE(home.GroupBands().size(), 2u);
     pelluvia::PelSprite* band = home.GroupBands()[1].Get();

@@ -438,17 +438,8 @@ TEST_F(DotToDotScreenTest, EveryNumberStandsClearOfTheOtherDotsAndNumbers)
     TaskDrawByDotsScript& screen = Open();
     ASSERT_TRUE(screen.picturesReady);
     std::vector<engine::Vec2> dots;
-    std::vector<engine::Vec2> numbers;
-    for (const auto& path : screen.svgImages.front().paths)
-        for (const auto& handle : path.points)
-        {
-            const DrawingDot* dot = handle.Get();
-            ASSERT_NE(dot, nullptr);
-            const engine::Object* number = dot->GetObject().FindChild("number");
-            ASSERT_NE(number, nullptr);
-            dots.emplace_back(dot->GetObject().Position());
-            numbers.emplace_back(number->Position());
-        }
+    std::vector<NumberBox> numbers;
+    ASSERT_NO_FATAL_FAILURE(DotsAndNumbers(screen, dots, numbers));
     ASSERT_GT(dots.size(), 10u);
     const float dotRadius = DrawingTemplates::dotSpriteSide * 0.14f / 2.0f;
     const float half = TaskDrawByDotsScript::dotNumberFontSize / 2.0f;
@@ -456,8 +447,10 @@ TEST_F(DotToDotScreenTest, EveryNumberStandsClearOfTheOtherDotsAndNumbers)
         for (std::size_t j = 0; j < dots.size(); ++j)
         {
             if (j == k) continue;
-            EXPECT_GT(glm::length(numbers[k] - dots[j]), dotRadius + half) << k + 1 << " on dot " << j + 1;
-            EXPECT_GT(glm::length(numbers[k] - numbers[j]), 2.0f * half) << k + 1 << " on number " << j + 1;
+            EXPECT_GT(glm::length(numbers[k].centre - dots[j]), dotRadius + half)
+                << k + 1 << " on dot " << j + 1;
+            EXPECT_GT(glm::length(numbers[k].centre - numbers[j].centre), 2.0f * half)
+                << k + 1 << " on number " << j + 1;
         }
 }
 
