@@ -445,7 +445,7 @@ def _star_frame(ctx, w, h):
 
 
 def _clef(ctx, w, h):
-    d.glyph(ctx, "music_note", w / 2, h / 2, h * 0.9, d.GOLD)
+    d.glyph(ctx, "music_note", w / 2, h / 2, h * 1.08, d.GOLD)
 
 
 ICONS = [
