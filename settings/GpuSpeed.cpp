@@ -86,7 +86,9 @@ float GpuSpeed::MeasureUpload(const std::function<float()>& timeOneUpload)
 std::string GpuSpeed::ChooseBestResolution()
 {
     const engine::World* world = engine::World::Current();
-    const int screenWidth = world ? world->GetScreen().width : 0;
+    // The picture folders are made for a landscape screen's width: a turned (portrait) window
+    // shows the same units per pixel, so its longer side is the width that fits.
+    const int screenWidth = world ? std::max(world->GetScreen().width, world->GetScreen().height) : 0;
     const int memory = DeviceInfo::SystemMemorySize();
     const int graphicsMemory = DeviceInfo::GraphicsMemorySize();
     const auto free = engine::FileSystem::FreeSpace(engine::FileSystem::DataFolder());

@@ -7,6 +7,7 @@
 #include "storage/Storage.h"
 #include "tasks/toolkit/TaskUtils.h"
 #include "ui/widgets/BubbleUI_Script.h"
+#include "ui/widgets/PelSprite.h"
 
 #include "engine/core/Object.h"
 #include "engine/physics/BoxCollider.h"
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <string>
 
 namespace pelluvia
 {
@@ -39,6 +41,7 @@ void TaskBubbleScript::Start()
                                 [this, texture](std::vector<Task::Area>& areas, engine::BoxCollider*)
                                 {
                                     ShowPictureAndText(areas, texture);
+                                    KeepAreaPicturesInside(areas);
                                     PointBubbleAtPicture();
                                     SetTask();
                                 });
@@ -85,6 +88,25 @@ void TaskBubbleScript::ShowPictureAndText(const std::vector<Task::Area>& areas,
     quad->SetParent(&GetObject(), false);
     quad->SetPosition({0.0f, (top + bottom) / 2.0f, GetObject().Position().z - 5.0f});
     picture = *quad;
+}
+
+void TaskBubbleScript::KeepAreaPicturesInside(const std::vector<Task::Area>& areas)
+{
+    // An area's picture is fitted to its whole width, which on a narrow screen puts the
+    // figure's ends on the screen's sides: shrink it to keep a margin on each side.
+    const float margin = sideMargins * PelluviaController::padding;
+    for (std::size_t k = 0; k < areas.size(); ++k)
+    {
+        const auto* area = static_cast<const engine::Object*>(areas[k].oArea);
+        const auto* box = area ? area->GetComponent<engine::BoxCollider>() : nullptr;
+        engine::Object* shown = GetObject().FindDeep("Area" + std::to_string(k) + "_BgImage");
+        auto* sprite = shown ? shown->GetComponent<PelSprite>() : nullptr;
+        if (!box || !sprite) continue;
+        const engine::Vec2 size = sprite->Size();
+        const float room = box->size.x - 2.0f * margin;
+        if (size.x <= room || size.x <= 0.0f || room <= 0.0f) continue;
+        sprite->SetSize(size * (room / size.x));
+    }
 }
 
 void TaskBubbleScript::PointBubbleAtPicture()

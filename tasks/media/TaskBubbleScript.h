@@ -26,12 +26,17 @@ private:
     // the title bubble, unless an area brings a picture of its own.
     void ShowPictureAndText(const std::vector<Task::Area>& areas, std::shared_ptr<engine::Texture> texture);
 
+    // Each area's picture wider than its area less a margin on each side shrinks to fit it.
+    void KeepAreaPicturesInside(const std::vector<Task::Area>& areas);
+
     // The title bubble points its tail at the picture, so that its text reads as the figure's
     // words, not as a title over a picture with nothing to do.
     void PointBubbleAtPicture();
 
     // The tail's distance right of the bubble's middle, scene units.
     static constexpr float tailOffset = 40.0f;
+    // An area picture's margin from each side of its area, in paddings.
+    static constexpr float sideMargins = 3.0f;
 
     engine::Handle<engine::Object> picture;
 };

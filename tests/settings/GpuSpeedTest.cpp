@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace pelluvia
@@ -43,6 +45,21 @@ TEST_F(GpuSpeedTest, ResolutionFollowsTheScreenAndStepsDownOnce)
                      << c.width << "px " << c.memoryMB << "MB " << c.freeBytes << "B " << c.uploadMs << "ms");
         EXPECT_EQ(GpuSpeed::Choose(c.width, c.memoryMB, c.freeBytes, c.uploadMs, 61.0f, 30.0f), c.expected);
     }
+}
+
+// A turned window shows the scene at the same units per pixel as the landscape one, so its
+// pictures come from the same folder; a portrait 720 x 1280 window took pictures made for 640.
+TEST_F(GpuSpeedTest, ATurnedWindowTakesTheSameResolutionAsTheLandscapeOne)
+{
+    Settings::SetminGpuSetPixelsDelay(5.0f);
+    std::vector<std::string> answers;
+    for (const auto& [width, height] : {std::pair{1280, 720}, std::pair{720, 1280}})
+    {
+        driver.world.GetScreen().width = width;
+        driver.world.GetScreen().height = height;
+        answers.push_back(GpuSpeed::ChooseBestResolution());
+    }
+    EXPECT_EQ(answers[1], answers[0]);
 }
 
 TEST_F(GpuSpeedTest, AFirstRunMeasuresSevenTimesAndStoresTheBest)

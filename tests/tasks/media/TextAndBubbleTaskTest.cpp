@@ -16,6 +16,7 @@
 #include "engine/render/SpriteRenderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 
@@ -350,6 +351,39 @@ TEST_F(TextAndBubbleTaskTest, TheBubblePictureOfTheWorkAreaIsLoadedAndFitsTheAre
     EXPECT_FLOAT_EQ(sprite->Size().x, 128.0f);
     EXPECT_FLOAT_EQ(sprite->Size().y, 128.0f);
     EXPECT_LE(sprite->Size().y, box->size.y);
+}
+
+// On a tall screen a wide area picture was fitted to the area's whole width, the whale's nose
+// and tail on the screen's sides: it keeps a margin from each side, and stays large.
+TEST_F(TextAndBubbleTaskTest, AWideAreaPictureKeepsAMarginFromTheScreenSides)
+{
+    PelluviaController::ScreenWidth = 720.0f;
+    PelluviaController::ScreenHeight = 1280.0f;
+    UseTask(
+        R"({"id": 1, "type": "bubble", "points": 1, "data": {"bubble": {"text": "God gives a second chance!"},
+                "image": {"raster": "whale.png"},
+                "areas": [{"name": "bubble", "height": 14}, {"name": "work", "height": 62, "bg_image": "whale.png"}]}})");
+    std::ifstream in(::test::SourceDir() / "resources/Collections/ButtonIconCollection.png",
+                     std::ios::binary);
+    const std::string wide(std::istreambuf_iterator<char>(in), {});
+    WriteData(task->areas[1].areaImagePath, wide);
+    WriteData(task->imagePath, wide);
+    auto& screen = driver.world.CreateObject("TaskBubble", taskObject).AddComponent<TaskBubbleScript>();
+    Run(2.0);
+    ASSERT_TRUE(screen.IsTaskSet());
+    const engine::Object* shown = screen.GetObject().FindDeep("Area1_BgImage");
+    ASSERT_NE(shown, nullptr);
+    const auto* sprite = shown->GetComponent<PelSprite>();
+    ASSERT_NE(sprite, nullptr);
+    const engine::Object* area = screen.WorkArea();
+    ASSERT_NE(area, nullptr);
+    const float width = area->GetComponent<engine::BoxCollider>()->size.x;
+    const float p = PelluviaController::padding;
+    EXPECT_LE(std::abs(shown->Position().x - area->Position().x) + sprite->Size().x / 2.0f,
+              width / 2.0f - 2.0f * p)
+        << "clear of the screen's sides";
+    EXPECT_GT(sprite->Size().x, 0.75f * width) << "still the screen's main figure";
+    EXPECT_NEAR(sprite->Size().x / sprite->Size().y, 2048.0f / 936.0f, 0.01f) << "not stretched";
 }
 
 } // namespace
