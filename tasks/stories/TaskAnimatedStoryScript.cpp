@@ -774,8 +774,81 @@ float TaskAnimatedStoryScript::GetBgImageScaleAndPos(engine::Vec3& lpos, int idx
     return fitted;
 }
 
-void TaskAnimatedStoryScript::FitFraming(engine::Vec2, engine::Vec2, float&, engine::Vec3&) const
+void TaskAnimatedStoryScript::FitFraming(engine::Vec2 viewSize, engine::Vec2 viewAt, float& scale,
+                                         engine::Vec3& lpos) const
 {
+    const float W = PelluviaController::ScreenWidth;
+    if (!task || PelluviaController::ScreenHeight <= W || !(scale > 0.0f) || !(viewSize.y > 0.0f)) return;
+    engine::Vec2 low, high;
+    if (!FiguresBox(viewSize, viewAt, low, high)) return;
+    const float p = PelluviaController::padding;
+    const float roomTop = HeaderLowerEdge() - p;
+    const float roomBottom = BarsTopY() + p;
+    const engine::Vec2 room{W - 2.0f * p, roomTop - roomBottom};
+    const float k = std::min({room.y / (scale * viewSize.y), room.x / (scale * (high.x - low.x)),
+                              room.y / (scale * (high.y - low.y))});
+    // Figures already reaching the room's sides keep the framing the camera gives.
+    if (!(k > 1.0f)) return;
+    scale *= k;
+    lpos.x *= k;
+    lpos.y *= k;
+    MoveIntoRoom(low, high, roomTop, roomBottom, scale, lpos);
+}
+
+float TaskAnimatedStoryScript::BarsTopY() const
+{
+    float top = PelluviaController::NaviBarTopYPos();
+    if (const AnimStoryProgress* bar = animStoryProgress.Get())
+        top = std::max(top, bar->RestingY(AnimStoryProgress::ShowMode::up));
+    return top;
+}
+
+bool TaskAnimatedStoryScript::FiguresBox(engine::Vec2 viewSize, engine::Vec2 viewAt, engine::Vec2& low,
+                                         engine::Vec2& high) const
+{
+    if (!task) return false;
+    const engine::Vec2 canvas = task->bg_size;
+    engine::Vec2 from{1e9f}, to{-1e9f};
+    for (const storyImage& image : task->storyImages)
+    {
+        const bool drawn = !image.imagePath.empty() || !image.textContent.empty() || image.storySpine ||
+                           image.animSpineId >= 0 || image.bboxSpineId >= 0;
+        const bool backdrop = image.size.x >= 0.9f * canvas.x && image.size.y >= 0.9f * canvas.y;
+        if (!drawn || backdrop || !(image.size.x > 1.0f) || !(image.size.y > 1.0f)) continue;
+        const engine::Vec2 at{image.position.x, image.position.y};
+        const engine::Vec2 a = glm::max(at, viewAt);
+        const engine::Vec2 b = glm::min(at + image.size, viewAt + viewSize);
+        if (b.x <= a.x || b.y <= a.y) continue;
+        from = glm::min(from, a);
+        to = glm::max(to, b);
+    }
+    if (to.x <= from.x || to.y <= from.y) return false;
+    low = from;
+    high = to;
+    return true;
+}
+
+void TaskAnimatedStoryScript::MoveIntoRoom(engine::Vec2 low, engine::Vec2 high, float roomTop,
+                                           float roomBottom, float scale, engine::Vec3& lpos) const
+{
+    if (!task) return;
+    const engine::Vec2 canvas = task->bg_size;
+    const float halfW = PelluviaController::ScreenWidth / 2.0f;
+    const float p = PelluviaController::padding;
+    const engine::Vec2 origin{task->bg_position.x + lpos.x - scale * canvas.x / 2.0f,
+                              task->bg_position.y + lpos.y + scale * canvas.y / 2.0f};
+    const float left = origin.x + scale * low.x;
+    const float right = origin.x + scale * high.x;
+    const float top = origin.y - scale * low.y;
+    const float bottom = origin.y - scale * high.y;
+    if (left < -halfW + p)
+        lpos.x += -halfW + p - left;
+    else if (right > halfW - p)
+        lpos.x -= right - (halfW - p);
+    if (top > roomTop)
+        lpos.y -= top - roomTop;
+    else if (bottom < roomBottom)
+        lpos.y += roomBottom - bottom;
 }
 
 float TaskAnimatedStoryScript::HeaderLowerEdge() const

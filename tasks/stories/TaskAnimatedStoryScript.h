@@ -142,6 +142,13 @@ public:
     static constexpr float captionFadeOutTime = 0.4f;
     static constexpr engine::Color darkCaptionColor{74.0f / 255.0f, 52.0f / 255.0f, 28.0f / 255.0f, 1.0f};
 
+    // The lower edge of the shown subtitle header, screen units up from the window's middle; the
+    // window's top without a header.
+    float HeaderLowerEdge() const;
+    // The top of what stands at the window's bottom, screen units up from its middle: the
+    // navigation bar, or the timeline raised over it.
+    float BarsTopY() const;
+
 protected:
     virtual void CreateExObjs() {}
     virtual void OnRunTask() {}
@@ -165,12 +172,21 @@ protected:
     // The canvas framing (scale, and position in the screen's units) that the camera is about to
     // give the viewport of `viewSize` at `viewAt` (canvas units, top-left, y downwards), the
     // viewport whole on the window; a screen whose own controls cover part of the window may
-    // scale and move it. Keeps it by default.
+    // scale and move it. A wide window keeps it. A tall one, which shows a wide viewport as a
+    // band across its middle, comes closer: as far as the figures (FiguresBox) stand whole in the
+    // room between the header, the window's sides and the bars (a padding off each), and the
+    // viewport grows no taller than that room, moving the least that brings the figures in.
     virtual void FitFraming(engine::Vec2 viewSize, engine::Vec2 viewAt, float& scale,
                             engine::Vec3& lpos) const;
-    // The lower edge of the shown subtitle header, screen units up from the window's middle; the
-    // window's top without a header.
-    float HeaderLowerEdge() const;
+    // The box (canvas units, y downwards) of the story's drawn objects as far as they lie in the
+    // viewport of `viewSize` at `viewAt`: every picture, text and figure but a backdrop covering
+    // the canvas and tap areas under a unit. False, and low and high unset, when none lies in it.
+    bool FiguresBox(engine::Vec2 viewSize, engine::Vec2 viewAt, engine::Vec2& low, engine::Vec2& high) const;
+    // Moves the framing's position `lpos` (scale `scale`) the least that brings the box low..high
+    // (canvas units) within the window's sides, a padding in, and between roomTop and roomBottom
+    // (screen units up from the window's middle); the left and top edges win in a room too small.
+    void MoveIntoRoom(engine::Vec2 low, engine::Vec2 high, float roomTop, float roomBottom, float scale,
+                      engine::Vec3& lpos) const;
 
     // The story paused itself or was paused from outside.
     bool _PauseMoving = false;

@@ -610,6 +610,51 @@ TEST_F(TaskAnimatedStoryScriptTest, ATallWindowShowsTheCanvasAroundTheViewportAn
     }
 }
 
+// A tall window shows a wide viewport as a band across its middle, the figures small in empty
+// sky and grass: the camera comes closer there, as far as the figures stay whole between the
+// header, the window's sides and the bars. A wide window keeps the viewport fitted whole.
+TEST_F(TaskAnimatedStoryScriptTest, ATallWindowComesCloserToTheFiguresAndKeepsThemWhole)
+{
+    story.storyImages.front().size = {400.0f, 300.0f};
+    story.storyImages.front().position = {700.0f, 300.0f, 1.0f};
+    story.storyImages.front().imagePath = "/pictures/boat.png";
+    WriteData("/pictures/boat.png", ::test::ResourceText("Spine/girl/skeleton.png"));
+    storyFrame still = Frame(0, 4, u"Noah builds");
+    still.start_size = still.end_size = {1600.0f, 900.0f};
+    still.start_position = still.end_position = {0.0f, 0.0f};
+    story.FramesData = {still};
+    struct Case
+    {
+        float width, height;
+        float least, most; // the canvas's scale
+    };
+    // The whole 1600 x 900 canvas fits a 1280 wide window at 0.8 and a 720 wide one at 0.45.
+    for (const Case& c : {Case{1280.0f, 720.0f, 0.8f, 0.8f}, Case{720.0f, 1280.0f, 0.45f * 1.5f, 1.8f}})
+    {
+        SCOPED_TRACE(c.height);
+        PelluviaController::ScreenWidth = c.width;
+        PelluviaController::ScreenHeight = c.height;
+        TaskAnimatedStoryScript& screen = Start();
+        Run(1.0);
+        const engine::Object* canvas = screen.GetObject().FindChild("BackGrdObj");
+        ASSERT_NE(canvas, nullptr);
+        const float scale = canvas->LocalScale().x;
+        EXPECT_GE(scale, c.least - 1e-4f);
+        EXPECT_LE(scale, c.most + 1e-4f);
+        const float p = PelluviaController::padding;
+        const float left = canvas->LocalPosition().x + scale * (700.0f - 800.0f);
+        const float right = left + scale * 400.0f;
+        const float top = canvas->LocalPosition().y + scale * (450.0f - 300.0f);
+        const float bottom = top - scale * 300.0f;
+        EXPECT_GE(left, -c.width / 2.0f + p - 0.5f);
+        EXPECT_LE(right, c.width / 2.0f - p + 0.5f);
+        EXPECT_LE(top, screen.HeaderLowerEdge() - p + 0.5f) << "under the header";
+        EXPECT_GE(bottom, screen.BarsTopY() + p - 0.5f) << "above the bars";
+        driver.world.Destroy(screen.GetObject());
+        Run(0.1);
+    }
+}
+
 // Outside movie mode the end of a story gives the way forward back: the navigation bar is
 // asked for, the timeline is raised above it and filled, and the forward button's ring is
 // finished with its ping-pong.
