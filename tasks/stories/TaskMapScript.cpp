@@ -4,6 +4,7 @@
 #include "app/Dbg.h"
 #include "app/EngineExtension.h"
 #include "app/PelluviaController.h"
+#include "app/TextUtils.h"
 #include "audio/AudioSoundControl.h"
 #include "content/LessonResult.h"
 #include "content/TaskAnimatedStoryResult.h"
@@ -211,6 +212,7 @@ void TaskMapScript::CreateExObjs()
     }
     SelectNextText();
 
+    if (!HasKeysToType()) return;
     for (std::size_t i = 0; i < count; ++i)
     {
         const auto& entries = model->storyImages[i].dataArr;
@@ -318,10 +320,15 @@ float TaskMapScript::BottomBandCentreY() const
     return PelluviaController::NaviBarTopYPos() + PelluviaController::padding + BottomBandHeight() / 2.0f;
 }
 
+bool TaskMapScript::HasKeysToType() const
+{
+    return !TextUtils::GetNotDuplicateLetters(KeyboardLetters()).empty();
+}
+
 bool TaskMapScript::HasBottomKeyboard() const
 {
     const TaskAnimatedStory* model = Model();
-    if (!model) return false;
+    if (!model || !HasKeysToType()) return false;
     for (const storyImage& image : model->storyImages)
     {
         const auto keyb = std::find_if(image.dataArr.begin(), image.dataArr.end(),
@@ -334,31 +341,12 @@ bool TaskMapScript::HasBottomKeyboard() const
 void TaskMapScript::FitFraming(engine::Vec2 viewSize, engine::Vec2 viewAt, float& scale,
                                engine::Vec3& lpos) const
 {
-    const TaskAnimatedStory* model = Model();
-    if (!model || !(scale > 0.0f)) return;
-    const engine::Vec2 canvas = model->bg_size;
-    // The figures' box on the canvas, y downwards, cut to the viewport.
-    engine::Vec2 low{1e9f}, high{-1e9f};
-    for (const storyImage& image : model->storyImages)
-    {
-        const bool drawn = !image.imagePath.empty() || !image.textContent.empty() || image.storySpine ||
-                           image.animSpineId >= 0 || image.bboxSpineId >= 0;
-        const bool backdrop = image.size.x >= 0.9f * canvas.x && image.size.y >= 0.9f * canvas.y;
-        if (!drawn || backdrop || !(image.size.x > 0.0f) || !(image.size.y > 0.0f)) continue;
-        const engine::Vec2 from = glm::max(engine::Vec2{image.position.x, image.position.y}, viewAt);
-        const engine::Vec2 to =
-            glm::min(engine::Vec2{image.position.x, image.position.y} + image.size, viewAt + viewSize);
-        if (to.x <= from.x || to.y <= from.y) continue;
-        low = glm::min(low, from);
-        high = glm::max(high, to);
-    }
-    if (high.x <= low.x || high.y <= low.y) return;
-
+    engine::Vec2 low, high;
+    if (!(scale > 0.0f) || !FiguresBox(viewSize, viewAt, low, high)) return;
     const float p = PelluviaController::padding;
-    const float halfW = PelluviaController::ScreenWidth / 2.0f;
     const float roomTop = HeaderLowerEdge() - p;
     const float roomBottom = LowestFreeY() + p;
-    const engine::Vec2 room{2.0f * (halfW - p), roomTop - roomBottom};
+    const engine::Vec2 room{PelluviaController::ScreenWidth - 2.0f * p, roomTop - roomBottom};
     if (!(room.x > 0.0f) || !(room.y > 0.0f)) return;
     const float k =
         std::min({1.0f, room.x / (scale * (high.x - low.x)), room.y / (scale * (high.y - low.y))});
@@ -366,20 +354,7 @@ void TaskMapScript::FitFraming(engine::Vec2 viewSize, engine::Vec2 viewAt, float
     scale *= k;
     lpos.x *= k;
     lpos.y *= k;
-    const engine::Vec2 origin{model->bg_position.x + lpos.x - scale * canvas.x / 2.0f,
-                              model->bg_position.y + lpos.y + scale * canvas.y / 2.0f};
-    const float left = origin.x + scale * low.x;
-    const float right = origin.x + scale * high.x;
-    const float top = origin.y - scale * low.y;
-    const float bottom = origin.y - scale * high.y;
-    if (left < -halfW + p)
-        lpos.x += -halfW + p - left;
-    else if (right > halfW - p)
-        lpos.x -= right - (halfW - p);
-    if (top > roomTop)
-        lpos.y -= top - roomTop;
-    else if (bottom < roomBottom)
-        lpos.y += roomBottom - bottom;
+    MoveIntoRoom(low, high, roomTop, roomBottom, scale, lpos);
 }
 
 float TaskMapScript::LowestFreeY() const
@@ -388,9 +363,7 @@ float TaskMapScript::LowestFreeY() const
                        ? BottomBandCentreY() + BottomBandHeight() / 2.0f + KeyboardPlateMargin()
                        : PelluviaController::NaviBarTopYPos();
     // A map with a timeline shows it raised over the bar, which the map always shows.
-    if (const AnimStoryProgress* bar = Progress())
-        lowest = std::max(lowest, bar->RestingY(AnimStoryProgress::ShowMode::up));
-    return lowest;
+    return std::max(lowest, BarsTopY());
 }
 
 void TaskMapScript::GrowLetterText(TextByLetters& text, const engine::Object& host, engine::Vec2 size,

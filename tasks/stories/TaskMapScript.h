@@ -91,8 +91,12 @@ private:
     // The screen's y (screen units) above which the map's figures and texts stand: the top of
     // the keyboard's plate at the bottom, else of the bar, or of the raised timeline.
     float LowestFreeY() const;
-    // Some object's first keyboard entry puts its keyboard in the strip at the bottom.
+    // Some object's first keyboard entry puts its keyboard in the strip at the bottom, and there
+    // are keys to type.
     bool HasBottomKeyboard() const;
+    // The letter texts hold a letter to type: without one the map builds no keyboard, which
+    // would be a backspace alone.
+    bool HasKeysToType() const;
     // The upper-case letters of every letter text, in order: what the keyboard is made of.
     std::u16string KeyboardLetters() const;
     // The band at the bottom that the strip or its keys' rows take, whichever is taller: its

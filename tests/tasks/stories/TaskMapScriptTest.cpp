@@ -393,6 +393,25 @@ TEST_F(TaskMapScriptTest, TheBottomKeyboardsKeysStandClearOfTheBar)
     EXPECT_GE(lowest, PelluviaController::NaviBarTopYPos() + PelluviaController::padding);
 }
 
+// Letter texts without a letter to type get no keyboard, at the bottom or beside their text: it
+// was a row of one key, a backspace with nothing to erase, on its own plate.
+TEST_F(TaskMapScriptTest, TextsWithoutLettersGetNoKeyboard)
+{
+    for (const char* keyboard : {"keyb_bottom", "keyb_right"})
+    {
+        SCOPED_TRACE(keyboard);
+        storyImage text = Object("20", "insert_ltrs1_2", {800, 300});
+        text.textContent = u"(...) !";
+        map.storyImages = {text, Object("22", keyboard, {800, 800})};
+        TaskMapScript& screen = Start();
+        Run(0.5);
+        EXPECT_EQ(screen.GetObject().FindChild("keybObj"), nullptr);
+        EXPECT_EQ(screen.GetObject().GetComponentInChildren<CustomKeyboard>(true), nullptr);
+        driver.world.Destroy(screen.GetObject());
+        Run(0.1);
+    }
+}
+
 // A keyboard at the bottom stands on a plate that lies behind every key and covers it, so the
 // map and the lesson's picture never show through between the letters; it is as wide as the
 // keys, a padding round them, not a long empty band round a short word's few keys.
