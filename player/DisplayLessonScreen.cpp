@@ -53,6 +53,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/Gradient.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/ParticleEmitter.h"
 #include "engine/render/SlicedSprite.h"
@@ -92,6 +93,9 @@ LessonScreenEvents::Player AskPlayer()
     LessonScreenEvents::playerAsked.Raise(player);
     return player;
 }
+
+// The lower band's tone behind the star row and the navigation bar.
+constexpr engine::Color bandColour{0.36f, 0.12f, 0.10f, 1.0f};
 
 void FreeUnusedAssets(engine::World& world)
 {
@@ -383,7 +387,11 @@ void DisplayLessonScreen::Init(bool resultSide)
         }
     }
     KeepTitleBelowCornerCounters();
-    if (isResultScreen) PlaceTitlePlate();
+    if (isResultScreen)
+    {
+        PlaceTitlePlate();
+        PlaceResultStar();
+    }
 
     HideLoadingIndicator(false);
     MarkTaskSet();
@@ -454,6 +462,24 @@ void DisplayLessonScreen::PlaceTitlePlate()
     // Just behind the title's letters, in front of everything the screen shows behind them.
     plate->SetPosition(
         {ink->x + 0.5f * ink->width, ink->y + 0.5f * ink->height, text->Object().Position().z + 1.0f});
+}
+
+void DisplayLessonScreen::PlaceResultStar()
+{
+    ResultStar* star = rs.Get();
+    const std::optional<engine::Rect> ink = TitleInk();
+    if (!star || !ink) return;
+    const float p = PelluviaController::padding;
+    const engine::Object& screen = GetObject();
+    const float scaleY = std::max(screen.LossyScale().y, 1e-6f);
+    // Local heights of the screen: below the title's plate (one padding under its ink), above the row.
+    const float top = (ink->y - screen.Position().y) / scaleY - 2.0f * p;
+    const float bottom = starsAreaTopYpos + p;
+    if (top <= bottom) return;
+    const float edge = std::min(ResultStar::baseSize, top - bottom);
+    star->SetSize({edge, edge});
+    const engine::Vec3 at = star->GetObject().LocalPosition();
+    star->GetObject().SetLocalPosition({0.0f, 0.5f * (top + bottom), at.z});
 }
 
 void DisplayLessonScreen::KeepTitleBelowCornerCounters()
@@ -555,10 +581,23 @@ float DisplayLessonScreen::ShowLessonScoreStars()
         // Drawing sorts a line by its object's depth, not its points': the object itself stands
         // at -1, in front of the lesson picture (-0.4), which hid the band when only its points did.
         band.SetLocalPosition({0.0f, 0.0f, -1.0f});
-        if (engine::LineRenderer* line = DrawingUtils::DrawLine(
-                band, {{0.0f, -0.25f * H, 0.0f}, {0.0f, -0.5f * H, 0.0f}},
-                std::vector<engine::Color>{{0.0f, 0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f, 0.93f}}, W, W))
+        // A deep warm dusk rather than black, which greyed the lesson's picture; its alpha eases
+        // in from the clear top, so the band has no edge, and reaches 0.93 at the bottom.
+        std::vector<engine::Vec3> points;
+        std::vector<engine::Color> colours;
+        const int steps = static_cast<int>(engine::Gradient::maxKeys);
+        for (int i = 0; i < steps; ++i)
+        {
+            const float t = static_cast<float>(i) / static_cast<float>(steps - 1);
+            points.push_back({0.0f, -0.25f * H - 0.25f * H * t, 0.0f});
+            colours.push_back({bandColour.r, bandColour.g, bandColour.b, 0.93f * t * t});
+        }
+        // One strip through its points: a joint's rounding would lay its tone twice.
+        if (engine::LineRenderer* line = DrawingUtils::DrawLine(band, points, colours, W, W))
+        {
             line->capVertices = 0;
+            line->cornerVertices = 0;
+        }
         prefTitleSpr = &band;
     }
     const float h = 0.11f * H;
@@ -1034,20 +1073,16 @@ engine::Routine DisplayLessonScreen::IeStartEffects(bool done)
     resultStarCounted = true;
     co_await engine::WaitSeconds(1.5f);
     ResultStar* star = rs.Get();
-    if (!star) co_return;
+    if (!star || star->Fill() != 1.0f) co_return;
+    // The star stays under the title for as long as the page shows, so the child who looks at the
+    // finished lesson sees its score: a full one hops for joy, and the rain of little stars ends.
     engine::Object& starObject = star->GetObject();
     engine::TweenManager& tweens = engine::TweenManager::Of(starObject);
-    if (star->Fill() != 1.0f)
-    {
-        tweens.Scale(starObject, engine::Vec3(PelluviaController::nearZeroVector), 0.35f)
-            .SetEase(engine::Ease::InSine);
-        co_return;
-    }
+    const engine::Vec3 rest = starObject.LocalScale();
     const engine::Handle<CustomParticles> emitter = pEmitter;
     tweens.Sequence(starObject)
-        .Append(tweens.MoveX(starObject, -100.0f, 0.2f).SetEase(engine::Ease::OutSine))
-        .Insert(0.2f,
-                tweens.MoveX(starObject, PelluviaController::ScreenWidth, 0.4f).SetEase(engine::Ease::InSine))
+        .Append(tweens.Scale(starObject, rest * resultStarHop, 0.2f).SetEase(engine::Ease::OutSine))
+        .Append(tweens.Scale(starObject, rest, 0.4f).SetEase(engine::Ease::InOutSine))
         .OnComplete(
             [emitter]
             {

@@ -57,6 +57,8 @@ public:
     static constexpr int resultScreenTaskIdx = 100000;
     // Progress from which a finish counts as "finishedNow".
     static constexpr float finishedProgress = 67.0f;
+    // How much a full result star grows in its hop once it has counted the row.
+    static constexpr float resultStarHop = 1.12f;
 
     // Builds the information or result screen when the lesson scene asks for it
     // (LessonPlayerEvents::lessonScreenBuildAsked), for as long as `owner` lives.
@@ -141,6 +143,9 @@ private:
     std::optional<engine::Rect> TitleInk() const;
     // The result title stands on a soft plate of its own that hugs its ink.
     void PlaceTitlePlate();
+    // The new look's result star rests centred in the free height between the title's plate and
+    // the star row, shrunk only where that height is less than the star and its margins.
+    void PlaceResultStar();
     engine::Routine SetImage();
     engine::Routine SetImageResult();
     engine::Routine SendLessonResult();

@@ -495,7 +495,40 @@ TEST_F(DisplayLessonScreenTest, DocumentPathsStayInsideTheDataFolder)
                  BackgroundImageScript::Instance().BgTexture()->Width() > 1);
 }
 
-TEST_F(DisplayLessonScreenTest, ResultStarFillsWithTheRowAndLeaves)
+namespace
+{
+
+// The star's edges against the title's ink above it and the star row's top below it, world units.
+struct StarPlace
+{
+    float centreX = 0.0f;
+    float gapAbove = 0.0f;
+    float gapBelow = 0.0f;
+};
+
+StarPlace PlaceOf(const DisplayLessonScreen& screen, const ResultStar& star)
+{
+    StarPlace place;
+    const engine::Object& object = star.GetObject();
+    const float half = 0.5f * star.Size().y * object.Parent()->LossyScale().y;
+    place.centreX = object.Position().x;
+    const IPelText* title = screen.TitleBubble() ? screen.TitleBubble()->TitleTextMesh() : nullptr;
+    const auto up = title ? IPelText::InkSpan(*title) : std::nullopt;
+    if (up)
+    {
+        const engine::Object* parent = title->Object().Parent();
+        place.gapAbove =
+            parent->Position().y + parent->LossyScale().y * up->first - (object.Position().y + half);
+    }
+    const engine::Object& screenObject = screen.GetObject();
+    place.gapBelow = object.Position().y - half -
+                     (screenObject.Position().y + screenObject.LossyScale().y * screen.StarsAreaTopYpos());
+    return place;
+}
+
+} // namespace
+
+TEST_F(DisplayLessonScreenTest, ResultStarFillsWithTheRowAndRestsUnderTheTitle)
 {
     MakeLesson({{3}, {2}, {5}});
     for (int i = 0; i < 3; ++i)
@@ -511,6 +544,7 @@ TEST_F(DisplayLessonScreenTest, ResultStarFillsWithTheRowAndLeaves)
     ASSERT_NE(star, nullptr);
     ASSERT_NE(screen->LightBoom(), nullptr);
     EXPECT_TRUE(screen->LightBoom()->ActiveSelf());
+    const float restScale = star->GetObject().LocalScale().x;
     Run(0.4);
     EXPECT_EQ(star->Score(), 3);
     Run(0.35);
@@ -519,8 +553,15 @@ TEST_F(DisplayLessonScreenTest, ResultStarFillsWithTheRowAndLeaves)
     EXPECT_EQ(star->Score(), 10);
     Run(3.0);
     EXPECT_FLOAT_EQ(star->Fill(), 1.0f);
-    Run(1.5);
-    EXPECT_NEAR(star->GetObject().Position().x, PelluviaController::ScreenWidth, 1.0f);
+    Run(5.0);
+    // Long after the count the finished page still shows the whole score, at rest.
+    EXPECT_NEAR(star->GetObject().LocalScale().x, restScale, 1e-4f);
+    const StarPlace place = PlaceOf(*screen, *star);
+    EXPECT_NEAR(place.centreX, 0.0f, 1.0f) << "centred under the title";
+    EXPECT_GE(place.gapAbove, PelluviaController::padding) << "below the title";
+    EXPECT_GE(place.gapBelow, 0.0f) << "above the star row";
+    ASSERT_NE(star->PointsText(), nullptr);
+    EXPECT_TRUE(star->PointsText()->Object().ActiveInHierarchy());
 }
 
 // The result screen tells while its star still counts the row's stars (also before it runs):
@@ -618,7 +659,7 @@ TEST_F(DisplayLessonScreenTest, TheResultTitleStandsOnAPlateThatHugsIt)
     }
 }
 
-TEST_F(DisplayLessonScreenTest, AnUnfinishedLessonsStarShrinksAway)
+TEST_F(DisplayLessonScreenTest, AnUnfinishedLessonsStarStaysWithItsScore)
 {
     MakeLesson({{3}, {2}, {5}});
     SetResult(0, true);
@@ -627,9 +668,12 @@ TEST_F(DisplayLessonScreenTest, AnUnfinishedLessonsStarShrinksAway)
     EXPECT_FALSE(screen->IsDone());
     ResultStar* star = screen->ResultStarWidget();
     ASSERT_NE(star, nullptr);
-    Run(4.0);
+    const float restScale = star->GetObject().LocalScale().x;
+    Run(8.0);
     EXPECT_EQ(star->Score(), 3);
-    EXPECT_LT(star->GetObject().LocalScale().x, 0.001f);
+    EXPECT_NEAR(star->Fill(), 1.0f / 3.0f, 1e-4f);
+    EXPECT_NEAR(star->GetObject().LocalScale().x, restScale, 1e-4f);
+    EXPECT_NEAR(PlaceOf(*screen, *star).centreX, 0.0f, 1.0f);
 }
 
 // A lesson left undone because a task's content could not be opened (its game missing or
