@@ -27,6 +27,19 @@ namespace
 
 constexpr const char* dirNames[] = {"West", "East", "North", "South"};
 
+// The index of the piece across side d (West, East, North, South) of piece index on a board of
+// columns x rows, or -1 on the board's border.
+int NeighbourOf(int index, int d, int columns, int rows)
+{
+    const int column = index % columns;
+    const int row = index / columns;
+    if (d == 0 && column > 0) return index - 1;
+    if (d == 1 && column + 1 < columns) return index + 1;
+    if (d == 2 && row > 0) return column + columns * (row - 1);
+    if (d == 3 && row + 1 < rows) return column + columns * (row + 1);
+    return -1;
+}
+
 } // namespace
 
 engine::Vec2 JigsawPieces::EdgeOffset(Dir dir, engine::Vec2 size)
@@ -48,16 +61,10 @@ engine::Vec2 JigsawPieces::EdgeOffset(Dir dir, engine::Vec2 size)
 std::string JigsawPieces::EdgeCode(int index, int colCount, int rowCount, std::map<std::string, bool>& edges,
                                    const std::function<int()>& draw)
 {
-    const int column = index % colCount;
-    const int row = index / colCount;
     std::string code;
     for (int d = 0; d < 4; ++d)
     {
-        int neighbour = -1;
-        if (d == 0 && column > 0) neighbour = index - 1;
-        if (d == 1 && column + 1 < colCount) neighbour = index + 1;
-        if (d == 2 && row > 0) neighbour = column + colCount * (row - 1);
-        if (d == 3 && row + 1 < rowCount) neighbour = column + colCount * (row + 1);
+        const int neighbour = NeighbourOf(index, d, colCount, rowCount);
         if (neighbour < 0)
         {
             code += '-';
@@ -113,6 +120,63 @@ std::shared_ptr<engine::Texture> JigsawPieces::LipPicture(const std::shared_ptr<
         texture->Height() - h);
     const std::shared_ptr<engine::Texture> part = texture->Cropped({x, y, w, h});
     return part ? part : texture;
+}
+
+std::shared_ptr<engine::Texture>
+JigsawPieces::TabPicture(const std::vector<std::shared_ptr<engine::Texture>>& pictures, int index,
+                         int boardColumns, Dir dir, engine::Vec2 pieceSize, engine::Vec2 lipSize)
+{
+    const auto at = [&pictures](int i)
+    { return i >= 0 && static_cast<std::size_t>(i) < pictures.size() ? pictures[i] : nullptr; };
+    const std::shared_ptr<engine::Texture> own = at(index);
+    if (!own || own->Width() < 1 || own->Height() < 1) return own;
+    const int columns = std::max(1, boardColumns);
+    const int rows = (static_cast<int>(pictures.size()) + columns - 1) / columns;
+    const int d = static_cast<int>(dir);
+    const engine::Vec2 lpos = EdgeOffset(dir, pieceSize);
+    const std::shared_ptr<engine::Texture> other = at(NeighbourOf(index, d, columns, rows));
+    if (!other || other == own || other->Width() < 1 || other->Height() < 1)
+        return LipPicture(own, pieceSize, lpos, lipSize);
+    // Both pieces' blocks at the same resolution, side by side as they lie on the board.
+    const std::shared_ptr<engine::Texture> mine = TextureUtils::CropTexture(*own, pieceSize);
+    std::shared_ptr<engine::Texture> theirs = TextureUtils::CropTexture(*other, pieceSize);
+    if (!mine || !theirs) return LipPicture(own, pieceSize, lpos, lipSize);
+    const int W = mine->Width();
+    const int H = mine->Height();
+    if (theirs->Width() != W || theirs->Height() != H) theirs = theirs->Scaled(W, H);
+    if (!theirs) return LipPicture(own, pieceSize, lpos, lipSize);
+    const float scale = static_cast<float>(W) / pieceSize.x;
+    const int w = std::max(1, static_cast<int>(std::lround(lipSize.x * scale)));
+    const int h = std::max(1, static_cast<int>(std::lround(lipSize.y * scale)));
+    // The tab's lower left corner in the piece's block pixels (rows bottom-up); beyond the
+    // block lies the neighbour, one block further that way.
+    const int x0 = static_cast<int>(std::lround((lpos.x - lipSize.x / 2.0f + pieceSize.x / 2.0f) * scale));
+    const int y0 = static_cast<int>(std::lround((lpos.y - lipSize.y / 2.0f + pieceSize.y / 2.0f) * scale));
+    const std::vector<engine::Color32> inside = mine->GetPixels32();
+    const std::vector<engine::Color32> beyond = theirs->GetPixels32();
+    std::vector<engine::Color32> tab(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+        {
+            int bx = x0 + x;
+            int by = y0 + y;
+            const bool mineHere = bx >= 0 && bx < W && by >= 0 && by < H;
+            if (!mineHere)
+            {
+                bx += dir == Dir::West ? W : dir == Dir::East ? -W : 0;
+                by += dir == Dir::South ? H : dir == Dir::North ? -H : 0;
+            }
+            bx = std::clamp(bx, 0, W - 1);
+            by = std::clamp(by, 0, H - 1);
+            const std::size_t from =
+                static_cast<std::size_t>(by) * static_cast<std::size_t>(W) + static_cast<std::size_t>(bx);
+            tab[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)] =
+                mineHere ? inside[from] : beyond[from];
+        }
+    auto picture = std::make_shared<engine::Texture>(w, h);
+    picture->SetPixels32(tab);
+    picture->Apply();
+    return picture;
 }
 
 void JigsawPieces::CreateLip(std::shared_ptr<engine::Texture> texture, engine::Object& piece,
@@ -183,9 +247,11 @@ float JigsawPieces::FrameScale(int colCount, int rowCount, engine::Vec2 pieceSiz
                                    (area.y - 2.0f * margin) / (pieceSize.y * static_cast<float>(rowCount))));
 }
 
-void JigsawPieces::AddGhost(const std::shared_ptr<engine::Texture>& picture, engine::Object& piece,
-                            engine::Vec2 pieceSize, float alpha)
+void JigsawPieces::AddGhost(const std::vector<std::shared_ptr<engine::Texture>>& pictures, int index,
+                            int boardColumns, engine::Object& piece, engine::Vec2 pieceSize, float alpha)
 {
+    const std::shared_ptr<engine::Texture> picture =
+        index >= 0 && static_cast<std::size_t>(index) < pictures.size() ? pictures[index] : nullptr;
     if (!picture || picture->Width() < 1 || picture->Height() < 1) return;
     std::shared_ptr<engine::Texture> block = TextureUtils::CropTexture(*picture, pieceSize);
     engine::Object* ghost = TaskUtils::CreateSpriteQuad(block ? block : picture, pieceSize);
@@ -211,8 +277,10 @@ void JigsawPieces::AddGhost(const std::shared_ptr<engine::Texture>& picture, eng
     for (engine::Object* lip : lips)
     {
         const engine::Vec3 at = lip->LocalPosition();
+        const Dir side = std::abs(at.x) > std::abs(at.y) ? (at.x < 0.0f ? Dir::West : Dir::East)
+                                                         : (at.y > 0.0f ? Dir::North : Dir::South);
         engine::Object* shown = TaskUtils::CreateSpriteQuadRounded(
-            LipPicture(picture, pieceSize, {at.x, at.y}, lipSize), lipSize, nullptr, {}, 0.9f);
+            TabPicture(pictures, index, boardColumns, side, pieceSize, lipSize), lipSize, nullptr, {}, 0.9f);
         if (!shown) continue;
         shown->SetName("ghost");
         shown->SetParent(&piece, false);
@@ -224,9 +292,10 @@ void JigsawPieces::AddGhost(const std::shared_ptr<engine::Texture>& picture, eng
 std::vector<engine::Object*>
 JigsawPieces::CreatePuzzles(const std::vector<std::shared_ptr<engine::Texture>>& textures,
                             engine::Vec2 puzzleSize, int colCount, int rowCount, int puzzleCount,
-                            std::vector<std::string>& codes, engine::Object* parent)
+                            std::vector<std::string>& codes, engine::Object* parent, int boardColumns)
 {
     const int count = std::max(0, colCount * rowCount);
+    const int board = boardColumns > 0 ? boardColumns : std::max(1, colCount);
     const bool given = !codes.empty() && static_cast<int>(codes.size()) == puzzleCount;
     const auto draw = [] { return std::uniform_int_distribution<int>(0, 999)(TaskUtils::rnd()); };
     std::map<std::string, bool> edges;
@@ -266,8 +335,10 @@ JigsawPieces::CreatePuzzles(const std::vector<std::shared_ptr<engine::Texture>>&
             if (code[d] == '-') continue;
             const engine::Vec2 at = EdgeOffset(static_cast<Dir>(d), puzzleSize);
             if (code[d] != '0')
-                CreateLip(LipPicture(picture ? picture : texture, puzzleSize, at, lipSize), *piece, at,
-                          lipSize);
+                CreateLip(picture
+                              ? TabPicture(textures, index, board, static_cast<Dir>(d), puzzleSize, lipSize)
+                              : texture,
+                          *piece, at, lipSize);
             else
                 CreateALip(*piece, at, lipSize, d < 2);
         }

@@ -59,11 +59,12 @@ public:
     // units) to `margin` from its edges; its outer sides are straight, so nothing sticks out.
     static float FrameScale(int colCount, int rowCount, engine::Vec2 pieceSize, engine::Vec2 area,
                             float margin);
-    // The piece's picture (the centred block of its proportions) over the whole piece at `alpha`,
-    // just in front of its face and behind its sockets, so an empty frame piece shows faintly
-    // what goes there. Takes no taps; owned by the piece. Nothing without a picture.
-    static void AddGhost(const std::shared_ptr<engine::Texture>& picture, engine::Object& piece,
-                         engine::Vec2 pieceSize, float alpha);
+    // Piece index's picture (the centred block of its proportions, pictures[index]) over the whole
+    // piece at `alpha`, just in front of its face and behind its sockets, its tabs showing what
+    // lies there on a board of boardColumns columns (TabPicture), so an empty frame piece shows
+    // faintly what goes there. Takes no taps; owned by the piece. Nothing without a picture.
+    static void AddGhost(const std::vector<std::shared_ptr<engine::Texture>>& pictures, int index,
+                         int boardColumns, engine::Object& piece, engine::Vec2 pieceSize, float alpha);
 
     // Fresh codes for a grid: neighbours always fit (one tab, one socket), outer edges are
     // straight. draw gives integers in 0..999; below 501 makes a tab.
@@ -74,11 +75,12 @@ public:
     // many textures; missing ones show white) under parent at (0, 0, -2i), with a box collider.
     // With codes of exactly puzzleCount entries (the task's current piece count) piece i takes
     // the shape of code i, whatever this grid's shape, and codes comes back with empty entries;
-    // otherwise new shapes are drawn and their codes returned in codes.
+    // otherwise new shapes are drawn and their codes returned in codes. Piece i's neighbours, whose
+    // pictures its tabs show, lie on a board of boardColumns columns (0: this grid's).
     static std::vector<engine::Object*>
     CreatePuzzles(const std::vector<std::shared_ptr<engine::Texture>>& textures, engine::Vec2 puzzleSize,
                   int colCount, int rowCount, int puzzleCount, std::vector<std::string>& codes,
-                  engine::Object* parent);
+                  engine::Object* parent, int boardColumns = 0);
     // The code of piece index of a fresh grid, drawing the sides not in edges yet and
     // remembering them there (keys "higher,lower"); logs each side.
     static std::string EdgeCode(int index, int colCount, int rowCount, std::map<std::string, bool>& edges,
@@ -90,6 +92,14 @@ public:
     static std::shared_ptr<engine::Texture> LipPicture(const std::shared_ptr<engine::Texture>& texture,
                                                        engine::Vec2 pieceSize, engine::Vec2 lpos,
                                                        engine::Vec2 lipSize);
+    // The picture of the tab on side dir of piece index of a board of boardColumns columns whose
+    // piece i shows pictures[i]: where the neighbour across that side shows a picture of its own,
+    // the tab's part beyond the side is the neighbour's picture there and the part inside it the
+    // piece's own, so the tab goes on with the neighbour it fits into; pieces of one shared
+    // picture take LipPicture. Null without the piece's picture. A new texture, owned by the caller.
+    static std::shared_ptr<engine::Texture>
+    TabPicture(const std::vector<std::shared_ptr<engine::Texture>>& pictures, int index, int boardColumns,
+               Dir dir, engine::Vec2 pieceSize, engine::Vec2 lipSize);
     // A tab showing the piece's picture at lpos, just behind the piece.
     static void CreateLip(std::shared_ptr<engine::Texture> texture, engine::Object& piece, engine::Vec2 lpos,
                           engine::Vec2 lipSize);

@@ -486,6 +486,7 @@ void TaskMatchStickersScript::CreatePuzzlePlaceholders()
     const engine::Vec2 grid = TaskUtils::GetOptimalColRowCount(area, puzzleSize, puzzleCount, false, true);
     const int columns = std::max(1, static_cast<int>(grid.x));
     const int rows = std::max(1, static_cast<int>(grid.y));
+    frameColumns = columns;
     std::vector<engine::Vec2> positions;
     const float p = PelluviaController::padding;
     float depthStep = 1.0f;
@@ -671,8 +672,8 @@ void TaskMatchStickersScript::CreateStickers(const std::vector<std::shared_ptr<e
         std::vector<std::shared_ptr<engine::Texture>> itemTextures(textures.begin(), textures.begin() + n);
         itemTextures.resize(static_cast<std::size_t>(columns * rows));
         std::vector<std::string> codes = preloadedPoints;
-        const std::vector<engine::Object*> pieces =
-            JigsawPieces::CreatePuzzles(itemTextures, puzzleSize, columns, rows, puzzleCount, codes, nullptr);
+        const std::vector<engine::Object*> pieces = JigsawPieces::CreatePuzzles(
+            itemTextures, puzzleSize, columns, rows, puzzleCount, codes, nullptr, frameColumns);
         for (int g = 0; g < n && static_cast<std::size_t>(order[g]) < pieces.size(); ++g)
             if (engine::Object* piece = pieces[order[g]])
             {
@@ -687,7 +688,8 @@ void TaskMatchStickersScript::CreateStickers(const std::vector<std::shared_ptr<e
         // Each empty frame piece shows faintly the picture of the piece that goes there.
         for (StickerPhScript* place : phScripts)
             if (place && place->id >= 0 && place->id < n)
-                JigsawPieces::AddGhost(textures[place->id], place->GetObject(), puzzleSize, ghostAlpha);
+                JigsawPieces::AddGhost(itemTextures, place->id, frameColumns, place->GetObject(), puzzleSize,
+                                       ghostAlpha);
         for (std::size_t j = static_cast<std::size_t>(n); j < pieces.size(); ++j)
             TaskUtils::DestroyTrf(pieces[j]);
     }

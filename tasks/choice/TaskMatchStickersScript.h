@@ -77,6 +77,8 @@ public:
     float placeholderWidth = 0.0f;
     engine::Vec2 puzzleSize{100.0f, 70.0f};
     int puzzleCount = 0;
+    // The jigsaw frame's columns: loose piece i's neighbours are those of frame piece i.
+    int frameColumns = 1;
     std::vector<std::string> preloadedPoints;
     float stickShiftY = 0.0f;
 

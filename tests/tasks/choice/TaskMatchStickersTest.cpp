@@ -921,6 +921,69 @@ TEST_F(TaskMatchStickersTest, ATabShowsThePictureAtItsEdge)
     }
 }
 
+// Pieces cut from one picture each show their own part: a tab sticks out into the neighbour it
+// fits, so beyond its piece's side it shows the neighbour's picture, not its own edge again. The
+// loose pieces lie in a grid of their own; their neighbours are those of the board.
+TEST_F(TaskMatchStickersTest, ATabShowsTheNeighbourItFitsInto)
+{
+    const std::vector<engine::Color> colours{{0.9f, 0.1f, 0.1f, 1.0f},
+                                             {0.1f, 0.2f, 0.9f, 1.0f},
+                                             {0.1f, 0.8f, 0.2f, 1.0f},
+                                             {0.9f, 0.8f, 0.1f, 1.0f}};
+    std::vector<std::shared_ptr<engine::Texture>> parts;
+    for (const engine::Color& c : colours)
+        parts.push_back(engine::Texture::Solid(100, 70, c));
+    struct Case
+    {
+        const char* name;
+        std::vector<std::string> codes;
+        int piece;
+        int side; // West, East, North, South
+        int neighbour;
+    };
+    for (const Case& c : {Case{"east into the right piece", {"-1-1", "0--1", "-10-", "0-0-"}, 0, 1, 1},
+                          Case{"west into the left piece", {"-0-1", "1--1", "-10-", "0-0-"}, 1, 0, 0},
+                          Case{"south into the piece below", {"-1-1", "0--1", "-10-", "0-0-"}, 1, 3, 3},
+                          Case{"north into the piece above", {"-1-0", "0--1", "-11-", "0-0-"}, 2, 2, 0}})
+    {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> given = c.codes;
+        // A board of two columns, the loose pieces in one row of four.
+        const std::vector<engine::Object*> pieces =
+            JigsawPieces::CreatePuzzles(parts, {100.0f, 70.0f}, 4, 1, 4, given, nullptr, 2);
+        ASSERT_EQ(pieces.size(), 4u);
+        const engine::Object* lip = nullptr;
+        for (const auto& child : pieces[c.piece]->Children())
+        {
+            const engine::Vec3 at = child->LocalPosition();
+            const int side = std::abs(at.x) > std::abs(at.y) ? (at.x < 0.0f ? 0 : 1) : (at.y > 0.0f ? 2 : 3);
+            if (child->Name() == "lip" && side == c.side) lip = child.get();
+        }
+        ASSERT_NE(lip, nullptr);
+        const auto* renderer = lip->GetComponent<engine::MeshRenderer>();
+        ASSERT_TRUE(renderer && renderer->material && renderer->material->mainTexture);
+        const engine::Texture& shown = *renderer->material->mainTexture;
+        // The quarter of the tab nearest its tip lies beyond the side, the quarter nearest the
+        // piece's middle inside it.
+        const engine::Vec2 out = c.side == 0   ? engine::Vec2(0.2f, 0.5f)
+                                 : c.side == 1 ? engine::Vec2(0.8f, 0.5f)
+                                 : c.side == 2 ? engine::Vec2(0.5f, 0.8f)
+                                               : engine::Vec2(0.5f, 0.2f);
+        const engine::Vec2 in = engine::Vec2(1.0f) - out;
+        const auto pixel = [&shown](engine::Vec2 uv)
+        {
+            return shown.GetPixel(static_cast<int>(uv.x * static_cast<float>(shown.Width() - 1)),
+                                  static_cast<int>(uv.y * static_cast<float>(shown.Height() - 1)));
+        };
+        const auto near = [](engine::Color a, engine::Color b)
+        { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) < 0.1f; };
+        EXPECT_TRUE(near(pixel(out), colours[c.neighbour])) << "beyond the side: the neighbour";
+        EXPECT_TRUE(near(pixel(in), colours[c.piece])) << "inside the side: the piece itself";
+        for (engine::Object* piece : pieces)
+            if (piece) driver.world.Destroy(*piece);
+    }
+}
+
 // A square picture shown on a wide piece keeps bands above and below the piece's block: a tab on
 // the upper or lower edge goes on into that band (red here) instead of repeating the block's own
 // edge (blue), which drew a second copy of what lies there.
