@@ -150,13 +150,19 @@ def package_picture(name, side):
 
 def jigsaw_piece(source_name, side):
     """One piece of "piece:<picture>:<index>:<columns>x<rows>": the picture, whole and in its
-    proportions, centred on paper of columns x rows pieces side wide and in the app's piece
+    proportions, centred on a sea scene of columns x rows pieces side wide and in the app's piece
     proportions, and the index-th piece, rows from the top. A piece of any other shape would be
-    cropped to fit its place, losing the edges the neighbouring pieces continue."""
+    cropped to fit its place, losing the edges the neighbouring pieces continue; the scene lets
+    every piece show its part of one picture edge to edge, where flat paper left the pieces
+    beside a narrow picture blank."""
     _, whole, index, grid = source_name.split(":")
     columns, rows = (int(v) for v in grid.split("x"))
     high = round(side * JIGSAW_PIECE_ASPECT)
-    board = Image.new("RGBA", (columns * side, rows * high), VIDEO_PAPER + (255,))
+    width, height = columns * side, rows * high
+    square = max(width, height)
+    scene = Image.open(io.BytesIO(content_art.scene("sea", [], square))).convert("RGBA")
+    board = scene.crop(((square - width) // 2, (square - height) // 2,
+                        (square - width) // 2 + width, (square - height) // 2 + height))
     drawing = package_picture(whole, max(columns * side, rows * high)).copy()
     drawing.thumbnail(board.size, Image.LANCZOS)
     board.paste(drawing, ((board.width - drawing.width) // 2, (board.height - drawing.height) // 2), drawing)
