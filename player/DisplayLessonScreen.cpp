@@ -466,9 +466,8 @@ void DisplayLessonScreen::PlaceTitlePlate()
 
 void DisplayLessonScreen::PlaceResultStar()
 {
-    ResultStar* star = rs.Get();
     const std::optional<engine::Rect> ink = TitleInk();
-    if (!star || !ink) return;
+    if (!ink) return;
     const float p = PelluviaController::padding;
     const engine::Object& screen = GetObject();
     const float scaleY = std::max(screen.LossyScale().y, 1e-6f);
@@ -476,10 +475,22 @@ void DisplayLessonScreen::PlaceResultStar()
     const float top = (ink->y - screen.Position().y) / scaleY - 2.0f * p;
     const float bottom = starsAreaTopYpos + p;
     if (top <= bottom) return;
-    const float edge = std::min(ResultStar::baseSize, top - bottom);
-    star->SetSize({edge, edge});
-    const engine::Vec3 at = star->GetObject().LocalPosition();
-    star->GetObject().SetLocalPosition({0.0f, 0.5f * (top + bottom), at.z});
+    const float centreY = 0.5f * (top + bottom);
+    if (ResultStar* star = rs.Get())
+    {
+        const float edge = std::min(ResultStar::baseSize, top - bottom);
+        star->SetSize({edge, edge});
+        const engine::Vec3 at = star->GetObject().LocalPosition();
+        star->GetObject().SetLocalPosition({0.0f, centreY, at.z});
+        return;
+    }
+    // The older look's star grows to its full size as it fills: only its place follows the room.
+    for (engine::Object* star : {starTrf.Get(), starBg.Get()})
+        if (star)
+        {
+            const engine::Vec3 at = star->LocalPosition();
+            star->SetLocalPosition({at.x, centreY, at.z});
+        }
 }
 
 void DisplayLessonScreen::KeepTitleBelowCornerCounters()
@@ -825,6 +836,8 @@ void DisplayLessonScreen::AddRatingButton(bool resultSide)
     engine::Object& rowObject = row->GetObject();
     const engine::Handle<ButtonS_UI> pending = button;
     const engine::Handle<DisplayLessonScreen> self = this;
+    // The row makes room for the button; the screen lays out against where the row will rest.
+    starsAreaTopYpos += 0.9f * h;
     engine::TweenManager::Of(rowObject)
         .LocalMoveY(rowObject, rowObject.LocalPosition().y + 0.9f * h, 0.3f)
         .SetEase(engine::Ease::OutSine)

@@ -113,6 +113,8 @@ public:
     ResultStar* ResultStarWidget() const;
     engine::Object* LightBoom() const;
     CustomParticles* Emitter() const;
+    // Top edge of the star row where it rests (also once it made room for the rating button),
+    // local y of the screen.
     float StarsAreaTopYpos() const { return starsAreaTopYpos; }
     LessonResultMail::Outcome MailOutcome() const { return mailOutcome; }
     bool IsMailDone() const { return mailDone; }
@@ -143,8 +145,9 @@ private:
     std::optional<engine::Rect> TitleInk() const;
     // The result title stands on a soft plate of its own that hugs its ink.
     void PlaceTitlePlate();
-    // The new look's result star rests centred in the free height between the title's plate and
-    // the star row, shrunk only where that height is less than the star and its margins.
+    // The result star rests centred in the free height between the title's plate and the star
+    // row (where the row rests once it made room for the rating button); the new look's star
+    // shrinks only where that height is less than the star and its margins.
     void PlaceResultStar();
     engine::Routine SetImage();
     engine::Routine SetImageResult();

@@ -18,9 +18,11 @@
 #include "ui/widgets/ButtonS.h"
 #include "ui/dialogs/DialogM.h"
 #include "ui/drawing/DrawingUtils.h"
+#include "ui/drawing/TaskUtilsAreas.h"
 #include "ui/text/IPelText.h"
 #include "ui/widgets/InputS.h"
 #include "ui/widgets/ItemAnim.h"
+#include "ui/widgets/PelSprite.h"
 #include "ui/text/UTextCreate.h"
 
 #include "engine/core/Camera.h"
@@ -47,6 +49,8 @@ namespace
 constexpr std::string_view markerCollectionLine = "ButtonIconCollection";
 constexpr std::string_view markerSpriteLine = "128x128_circle";
 constexpr std::string_view markerCollectionStar = "Icon1Collection";
+// A deep warm veil: light enough that gold and grey stars keep their look, dark enough for white frames.
+constexpr engine::Color starsPlateColour{0.36f, 0.12f, 0.10f, 0.42f};
 
 void Tint(engine::Object& object, const engine::Color& colour)
 {
@@ -292,10 +296,38 @@ void LessonScoreStars::CreateObj(bool pause, engine::Vec2 size)
                 text->SetAlignment(4);
             }
     }
+    if (!lineStyle) BuildStarsPlate(*area, made);
     WidenTapAreas(made);
     SetPauseStar(pause);
     SetScoreStar(tasksHasStars);
     TaskUtils::DestroyTrf(templ);
+}
+
+void LessonScoreStars::BuildStarsPlate(engine::Object& area, const std::vector<engine::Object*>& markers)
+{
+    if (markers.empty()) return;
+    float left = std::numeric_limits<float>::max();
+    float right = std::numeric_limits<float>::lowest();
+    float bottom = std::numeric_limits<float>::max();
+    float top = std::numeric_limits<float>::lowest();
+    for (const engine::Object* marker : markers)
+    {
+        const engine::Vec3 at = marker->LocalPosition();
+        const engine::Vec3 scale = marker->LocalScale();
+        const engine::Vec2 half = 0.5f * engine::BoxCollider::SizeXY(marker) * engine::Vec2{scale.x, scale.y};
+        left = std::min(left, at.x - half.x);
+        right = std::max(right, at.x + half.x);
+        bottom = std::min(bottom, at.y - half.y);
+        top = std::max(top, at.y + half.y);
+    }
+    const float margin = padding;
+    const engine::Vec2 size{right - left + 2.0f * margin, top - bottom + 2.0f * margin};
+    // Behind the markers, which rest at -0.4 padding units.
+    PelSprite* plate =
+        TaskUtilsAreas::CreatePanel(&area, {0.5f * (left + right), 0.5f * (bottom + top), 0.5f}, size, 1.0f);
+    if (!plate) return;
+    plate->GetObject().SetName("StarsPlate");
+    plate->SetColor(starsPlateColour);
 }
 
 void LessonScoreStars::WidenTapAreas(const std::vector<engine::Object*>& markers)

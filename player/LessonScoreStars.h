@@ -194,6 +194,9 @@ private:
     engine::Object* CreateOptionalTasksPanel(float h);
     void OptionalPanelDragStep();
     void BuildLineStyle(engine::Object& area, float w);
+    // Star style: a soft warm plate "StarsPlate" behind the markers, so the white frames of the
+    // tasks still closed read on a pale sky as on a dark one.
+    void BuildStarsPlate(engine::Object& area, const std::vector<engine::Object*>& markers);
     // Grows the markers' colliders to TapSide of their layout; what they draw stays.
     void WidenTapAreas(const std::vector<engine::Object*>& markers);
     void UpdateTaskMarkerWithTask(engine::Object& marker, const Task& task, bool prevTaskDone, int markerIdx);

@@ -564,6 +564,43 @@ TEST_F(DisplayLessonScreenTest, ResultStarFillsWithTheRowAndRestsUnderTheTitle)
     EXPECT_TRUE(star->PointsText()->Object().ActiveInHierarchy());
 }
 
+// In either look the result star rests midway between the title and the star row, where the
+// row rests once it has made room for the rating button.
+TEST_F(DisplayLessonScreenTest, TheResultStarRestsMidwayBetweenTheTitleAndTheRow)
+{
+    for (const bool newStyle : {true, false})
+    {
+        SCOPED_TRACE(newStyle ? "new style" : "old style");
+        PelluviaController::IsNewNavi = newStyle;
+        LessonScoreStars::starsWoScoresStyle = newStyle;
+        MakeLesson({{3}, {2}, {5}});
+        for (int i = 0; i < 3; ++i)
+            SetResult(i, true);
+        SetScores(12, 100, true, 10);
+        DisplayLessonScreen* screen = Open(true);
+        ASSERT_NE(screen, nullptr);
+        ASSERT_NE(screen->RateButton(), nullptr) << "the row makes room for the rating button";
+        Run(8.0);
+        const engine::Object* star =
+            newStyle ? &screen->ResultStarWidget()->GetObject() : screen->GetObject().FindChild("Star");
+        const LessonScoreStars* row = screen->GetLessonScoreStars();
+        const IPelText* title = screen->TitleBubble() ? screen->TitleBubble()->TitleTextMesh() : nullptr;
+        ASSERT_TRUE(star && row && title);
+        const auto up = IPelText::InkSpan(*title);
+        ASSERT_TRUE(up);
+        const engine::Object* titleParent = title->Object().Parent();
+        const float titleBottom = titleParent->Position().y + titleParent->LossyScale().y * up->first;
+        const float rowTop =
+            row->GetObject().Position().y + 0.5f * row->Size().y * row->GetObject().Parent()->LossyScale().y;
+        const float above = titleBottom - star->Position().y;
+        const float below = star->Position().y - rowTop;
+        EXPECT_GT(above, 0.0f);
+        EXPECT_GT(below, 0.0f);
+        EXPECT_NEAR(above, below, 2.0f * PelluviaController::padding);
+        driver.world.DestroyImmediate(screen->GetObject());
+    }
+}
+
 // The result screen tells while its star still counts the row's stars (also before it runs):
 // from the moment the count ends the star shows the lesson's whole score, in either style, before
 // it leaves or fades; the information side never counts.

@@ -8,6 +8,7 @@
 #include "ui/widgets/ButtonS.h"
 #include "ui/text/IPelText.h"
 #include "ui/widgets/ItemAnim.h"
+#include "ui/widgets/PelSprite.h"
 
 #include "engine/render/LineRenderer.h"
 #include "engine/physics/BoxCollider.h"
@@ -308,6 +309,42 @@ TEST_F(LessonScoreStarsTest, LineStyleDrawsRingsAndOneLinePerRow)
     row->OnScoreStarClick(1);
     row->OnScoreStarClick(1);
     EXPECT_EQ(calls, (std::vector<std::string>{"goToTask(1)", "goToTask(1)"}));
+}
+
+// The star style's white frames of closed tasks stand on a warm plate that holds every marker
+// behind them, so they read on a pale sky; the line style's markers carry rings of their own.
+TEST_F(LessonScoreStarsTest, TheStarStylesMarkersStandOnAPlate)
+{
+    for (const bool lineStyle : {false, true})
+    {
+        SCOPED_TRACE(lineStyle ? "line style" : "star style");
+        MakeLesson({{3}, {2}, {5}, {1}, {2}, {1}, {3}, {2}, {1}, {1}, {2}, {3}, {1}, {2}, {1}, {2}});
+        LessonScoreStars* row = MakeRow(lineStyle);
+        ASSERT_NE(row, nullptr);
+        const engine::Object* plate = row->GetObject().FindDeep("StarsPlate");
+        if (lineStyle)
+        {
+            EXPECT_EQ(plate, nullptr);
+            continue;
+        }
+        ASSERT_NE(plate, nullptr);
+        const auto* sprite = plate->GetComponent<PelSprite>();
+        ASSERT_NE(sprite, nullptr);
+        EXPECT_GT(sprite->Color().a, 0.2f) << "it shows";
+        EXPECT_LT(sprite->Color().r + sprite->Color().g + sprite->Color().b, 1.5f) << "darker than the sky";
+        const engine::Vec3 centre = plate->Position();
+        const engine::Vec2 half = 0.5f * sprite->Size();
+        for (const engine::Object* marker : row->Markers())
+        {
+            const engine::Vec3 at = marker->Position();
+            EXPECT_GT(at.x, centre.x - half.x);
+            EXPECT_LT(at.x, centre.x + half.x);
+            EXPECT_GT(at.y, centre.y - half.y);
+            EXPECT_LT(at.y, centre.y + half.y);
+            EXPECT_GT(centre.z, at.z) << "behind the markers";
+        }
+        driver.world.DestroyImmediate(row->GetObject());
+    }
 }
 
 float ColliderHeight(const engine::Object& object)
