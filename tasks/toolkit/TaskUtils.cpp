@@ -1642,6 +1642,9 @@ void TaskUtils::CreateImageTextPlholder(const std::vector<engine::Object*>& pare
         float tw = 0.0f;
         float th = 0.0f;
         float pictureHeight = 0.0f;
+        // The height a check box row's picture stands in: the same in every cell, so that a wide
+        // picture's row and box are no larger than a tall one's.
+        float pictureRoom = 0.0f;
         const std::shared_ptr<engine::Texture>& tex = textures[static_cast<std::size_t>(i)];
         const bool hasPicture = tex && tex->Width() > 1 && tex->Height() > 1;
         if (hasPicture)
@@ -1662,7 +1665,8 @@ void TaskUtils::CreateImageTextPlholder(const std::vector<engine::Object*>& pare
                     pw = maxH * a;
                 }
                 tw = w - 4.0f * p;
-                th = h - ph - p;
+                th = h - (isCheckMark ? maxH : ph) - p;
+                if (isCheckMark) pictureRoom = maxH;
             }
             else
             {
@@ -1700,7 +1704,7 @@ void TaskUtils::CreateImageTextPlholder(const std::vector<engine::Object*>& pare
                 image->SetName("Image");
                 engine::Vec2 at{0.0f};
                 if (vertical && !isFillShape)
-                    at.y = hasTexts ? h / 2.0f - ph / 2.0f - p : 0.0f;
+                    at.y = hasTexts ? h / 2.0f - std::max(ph, pictureRoom) / 2.0f - p : 0.0f;
                 else if (!vertical)
                     at.x = hasTexts ? p + pw / 2.0f - w / 2.0f : 0.0f;
                 image->SetLocalPosition({at.x, at.y, -2.0f});
@@ -1743,7 +1747,7 @@ void TaskUtils::CreateImageTextPlholder(const std::vector<engine::Object*>& pare
             // paddings: at four it read as a speck on a phone beside words of the row's height.
             const float inset = p / 2.0f;
             const float rowHeight = hasPicture ? th - inset : th;
-            const float y = hasPicture ? h / 2.0f - pictureHeight - th / 2.0f - p + inset / 2.0f : 0.0f;
+            const float y = hasPicture ? h / 2.0f - pictureRoom - th / 2.0f - p + inset / 2.0f : 0.0f;
             const float s = std::min(6.0f * p, rowHeight);
             const float left = -w / 2.0f + inset;
             const float wordsWidth = (w - s - inset) * 0.95f;

@@ -212,6 +212,25 @@ TEST_F(AnswerCellsTest, CheckMarkCellsGetACheckBoxRowOrACheckMarkOverAPanel)
     EXPECT_NEAR(ImageSize(*filled[0]).x, 198.0f, 1e-3f) << "a filled shape covers the cell";
 }
 
+TEST_F(AnswerCellsTest, CheckBoxRowsUnderPicturesOfAnyShapeAreAlike)
+{
+    // A wide picture (a whale) is lower than a tall one (a giraffe): the rows under both keep one
+    // box size and one line, and each picture stands in the middle of the same room.
+    std::vector<engine::Object*> cells = Cells(2, 100.0f, 100.0f);
+    TaskUtils::CreateImageTextPlholder(cells, {Picture(300, 100), Picture(100, 200)}, {"Whale", "Giraffe"},
+                                       nullptr, {0, 0, 0, 1}, 4.0f, nullptr, false, true);
+    const engine::Object* wide = cells[0]->FindChild("Checkbox");
+    const engine::Object* tall = cells[1]->FindChild("Checkbox");
+    ASSERT_NE(wide, nullptr);
+    ASSERT_NE(tall, nullptr);
+    EXPECT_EQ(wide->GetComponent<engine::SlicedSprite>()->Size(),
+              tall->GetComponent<engine::SlicedSprite>()->Size());
+    EXPECT_EQ(wide->LocalPosition(), tall->LocalPosition());
+    EXPECT_EQ(cells[0]->FindChild("Text")->LocalPosition().y, cells[1]->FindChild("Text")->LocalPosition().y);
+    EXPECT_NEAR(cells[0]->FindChild("Image")->LocalPosition().y,
+                cells[1]->FindChild("Image")->LocalPosition().y, 1e-3f);
+}
+
 TEST_F(AnswerCellsTest, CircleSpritesSitScaledInTheirCells)
 {
     engine::Object& round = World().CreateObject("round");
