@@ -22,6 +22,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/SlicedSprite.h"
 #include "engine/render/Texture.h"
+#include "engine/text/TextDirection.h"
 #include "engine/text/Utf.h"
 
 #include <algorithm>
@@ -152,6 +153,15 @@ void TaskChooseAnswersToggleScript::CreateAnswerObjects(
     bool anyPictured = false;
     for (std::size_t i = 0; i < answerObjects.size(); ++i)
         anyPictured = anyPictured || pictured(i);
+    // A list of right-to-left statements (Arabic) reads from the right: each row is mirrored, its
+    // picture at the right end and its switch at the left.
+    bool rightToLeft = false;
+    for (engine::Object* plate : answerObjects)
+        if (IPelText* text = plate ? plate->GetComponentInChildren<IPelText>(true) : nullptr)
+            rightToLeft = rightToLeft || engine::TextDirection::IsRightToLeft(text->Text());
+    const float side = rightToLeft ? -1.0f : 1.0f;
+    // The hand reaches right of its fingertip: a switch at the left end needs no room for it.
+    const float edgeRoom = rightToLeft ? 0.0f : handRoom;
     float y = -p;
     for (std::size_t i = 0; i < answerObjects.size(); ++i)
     {
@@ -173,7 +183,7 @@ void TaskChooseAnswersToggleScript::CreateAnswerObjects(
         IPelText* text = plate->GetComponentInChildren<IPelText>(true);
         // The text ends where the switch's room begins and starts two padding units in from the
         // plate's edge, or a padding unit right of the icons when the list has any.
-        const float textRight = screenWidth / 2.0f - switchWidth - 4.0f * p - handRoom;
+        const float textRight = screenWidth / 2.0f - switchWidth - 4.0f * p - edgeRoom;
         const float plateLeft = w > 0.0f ? -w / 2.0f : -screenWidth / 2.0f;
         const float textLeft = plateLeft + (anyPictured ? 1.5f * p + iconSide : 2.0f * p);
         const float containerWidth = std::max(textRight - textLeft, 0.0f);
@@ -195,7 +205,8 @@ void TaskChooseAnswersToggleScript::CreateAnswerObjects(
                 {static_cast<float>(picture->Width()), static_cast<float>(picture->Height())},
                 {iconSide, iconSide});
             if (PelSprite* icon = PelSprite::CreateSpriteFromTexture("icon", plate, size, picture))
-                icon->GetObject().SetLocalPosition({p / 2.0f - w / 2.0f + iconSide / 2.0f, 0.0f, -1.0f});
+                icon->GetObject().SetLocalPosition(
+                    {side * (p / 2.0f - w / 2.0f + iconSide / 2.0f), 0.0f, -1.0f});
             iconHeight = iconSide;
         }
         float preferred = 0.0f;
@@ -203,12 +214,12 @@ void TaskChooseAnswersToggleScript::CreateAnswerObjects(
         {
             text->SetTextContainerSize({containerWidth, 0.0f});
             if (engine::Object* textObject = TextObject(text))
-                textObject->SetLocalPosition({textX, 0.0f, 0.0f});
+                textObject->SetLocalPosition({side * textX, 0.0f, 0.0f});
             preferred = text->PreferredHeight();
         }
 
         ToggleS* toggle = ToggleS::Create(
-            plate, {screenWidth / 2.0f - switchWidth / 2.0f - 2.0f * p - handRoom, 0.0f, -1.0f},
+            plate, {side * (screenWidth / 2.0f - switchWidth / 2.0f - 2.0f * p - edgeRoom), 0.0f, -1.0f},
             {switchWidth, switchHeight}, ToggleS::States::Unknown);
         if (!toggle) continue;
         toggle->SetId(static_cast<int>(i));

@@ -99,7 +99,8 @@ TEST_F(ChooseSortTogglePixelTest, TheToggleRows)
         EXPECT_LE(knob + 0.55f * 0.5f * toggle->Size().x + 115.0f, PelluviaController::ScreenWidth / 2.0f)
             << i;
     }
-    EXPECT_EQ(screen.answerObjects[3]->FindChild("icon"), nullptr) << "the last statement has no picture";
+    EXPECT_NE(screen.answerObjects[3]->FindChild("icon"), nullptr)
+        << "the rain statement has its picture too";
     // The list's top mask reaches up over the title: the title bubble lies in front of it.
     const engine::Object* header = screen.HeaderArea();
     ASSERT_NE(header, nullptr);

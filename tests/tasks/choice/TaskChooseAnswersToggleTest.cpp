@@ -612,5 +612,42 @@ TEST_F(TaskChooseAnswersToggleTest, StatementsStartInOneColumnClearOfThePlatesEd
     }
 }
 
+// Arabic statements read from the right: the picture stands at the plate's right end, the
+// switch at its left, and the text between them, as in a left-to-right list mirrored.
+TEST_F(TaskChooseAnswersToggleTest, ARightToLeftListIsMirrored)
+{
+    LessonResult::CreateNewLessonResult(12, nullptr, nullptr, u"");
+    std::string task = ToggleTask();
+    for (const char* latin : {"Statement 0", "Statement 1", "Statement 2"})
+        task.replace(task.find(latin), std::string(latin).size(), "\u0643\u0627\u0646 \u0646\u0648\u062d");
+    UseTask(task);
+    WritePicture("/pictures/emoji.png", "resources/Textures/emojiIcon.png");
+    choose->answers[0].imagePaths = {"/pictures/emoji.png"};
+    auto& screen = Start<TaskChooseAnswersToggleScript>();
+    ASSERT_EQ(screen.answerObjects.size(), 3u);
+    for (int i = 0; i < 3; ++i)
+    {
+        SCOPED_TRACE(i);
+        const engine::Object* plate = screen.answerObjects[static_cast<std::size_t>(i)];
+        const float toggleX = screen.ToggleAt(i)->GetObject().LocalPosition().x;
+        EXPECT_LT(toggleX, 0.0f) << "the switch at the left end";
+        IPelText* text = plate->GetComponentInChildren<IPelText>(true);
+        const auto* component = dynamic_cast<const engine::Component*>(text);
+        ASSERT_NE(component, nullptr);
+        const float textX = component->GetObject().LocalPosition().x;
+        const float half = text->TextContainerSize().x / 2.0f;
+        EXPECT_GT(textX - half, toggleX) << "the text right of the switch";
+        if (const engine::Object* icon = plate->FindChild("icon"))
+        {
+            const float iconLeft = icon->LocalPosition().x - icon->GetComponent<PelSprite>()->Size().x / 2.0f;
+            EXPECT_GT(iconLeft, textX + half) << "the picture right of the text";
+            EXPECT_LE(icon->LocalPosition().x + icon->GetComponent<PelSprite>()->Size().x / 2.0f,
+                      plate->GetComponent<engine::SlicedSprite>()->Size().x / 2.0f)
+                << "inside the plate";
+        }
+    }
+    EXPECT_NE(screen.answerObjects[0]->FindChild("icon"), nullptr);
+}
+
 } // namespace
 } // namespace pelluvia::test
