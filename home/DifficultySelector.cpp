@@ -185,53 +185,95 @@ void DifficultySelector::Init(engine::Object& parentTrf, engine::Vec3 lPos, engi
         // Header and numbers are small in the bar's two rows: the bold face's strokes keep them
         // legible where the regular face's thin ones blur into their rims on a phone.
         header->SetFontStyle(engine::FontStyle::Bold);
-        header->FontSize(45.0f, 10.0f);
         header->SetColor(DsColor(DifficultySelectorColors::LevelText));
-        header->SetText(HeaderText());
-        // Set once the text has fitted, so the rim is a share of the size it is drawn at.
-        header->SetOutline(LabelOutline(), IPelText::ReadableRimShare(header->GetFontSize()));
+        FitHeader();
     }
     CreateLevelButtons(levelCount);
-    KeepHeaderClearOfNumbers();
+    StackRows();
 }
 
-void DifficultySelector::KeepHeaderClearOfNumbers()
+void DifficultySelector::FitHeader()
 {
     IPelText* header = HeaderTxt();
     if (!header) return;
-    // The grown numbers give way first, no further than the size their fit gave them: they
-    // grow only into the room the header leaves.
-    if (const auto headerInk = IPelText::InkSpan(*header))
-        for (bool shrink = true; shrink;)
-        {
-            shrink = false;
-            for (int idx = 0; idx < static_cast<int>(levelButtons.size()); ++idx)
-                if (IPelText* number = LevelLabel(idx))
-                    if (const auto span = IPelText::InkSpan(*number);
-                        span && span->second > headerInk->first - 1.0f &&
-                        0.96f * number->GetFontSize() >= FitSizeOf(idx))
-                    {
-                        number->FontSize(0.96f * number->GetFontSize());
-                        number->SetOutline(LabelOutline(), IPelText::ReadableRimShare(number->GetFontSize()));
-                        FitNumberTapArea(*number,
-                                         selectorWidth / static_cast<float>(std::max(1, levelCount)));
-                        shrink = true;
-                    }
-        }
-    // The header stays legible: it shrinks no further than 16 units, where an outlined Arabic
-    // header already clears the digits (a Cyrillic one with a descender fell to 13 and read small).
-    constexpr float minHeaderSize = 16.0f;
-    float numbersTop = std::numeric_limits<float>::lowest();
+    // A landscape bar's half row holds the caption's line box only at a size a phone shows as a
+    // smudge: its box is as tall as a line of the least size a label reads at, and StackRows
+    // places its ink.
+    header->SetTextContainerSize(
+        {header->TextContainerSize().x, std::max(selectorHeight * 0.5f, headerLineShare * headerMinSize)});
+    header->SetVerticalOverflow(1);
+    header->FontSize(45.0f, headerMinSize);
+    header->SetText(HeaderText());
+    header->SetOutline(LabelOutline(), IPelText::ReadableRimShare(header->GetFontSize()));
+}
+
+std::optional<std::pair<float, float>> DifficultySelector::NumbersInk() const
+{
+    std::optional<std::pair<float, float>> all;
     for (int idx = 0; idx < static_cast<int>(levelButtons.size()); ++idx)
         if (const IPelText* number = LevelLabel(idx))
-            if (const auto span = IPelText::InkSpan(*number)) numbersTop = std::max(numbersTop, span->second);
-    for (auto span = IPelText::InkSpan(*header);
-         span && span->first < numbersTop + 1.0f && header->GetFontSize() > minHeaderSize / 0.96f;
-         span = IPelText::InkSpan(*header))
+            if (const auto span = IPelText::InkSpan(*number))
+                all = all ? std::pair{std::min(all->first, span->first), std::max(all->second, span->second)}
+                          : *span;
+    return all;
+}
+
+void DifficultySelector::StackRows()
+{
+    IPelText* header = HeaderTxt();
+    if (!header) return;
+    const float room = selectorHeight - 2.0f * rowMargin;
+    const float btnWidth = selectorWidth / static_cast<float>(std::max(1, levelCount));
+    const auto blockHeight = [&]() -> float
     {
-        header->FontSize(0.96f * header->GetFontSize(), minHeaderSize);
-        header->SetOutline(LabelOutline(), IPelText::ReadableRimShare(header->GetFontSize()));
+        const auto headerInk = IPelText::InkSpan(*header);
+        const auto numbersInk = NumbersInk();
+        if (!headerInk || !numbersInk) return 0.0f;
+        return headerInk->second - headerInk->first + rowGap + numbersInk->second - numbersInk->first;
+    };
+    // Where header and numbers do not fit one above the other, the grown numbers give way
+    // first, down to the size a label reads at, then the header down to its own.
+    for (float block = blockHeight(); block > room; block = blockHeight())
+    {
+        bool shrunk = false;
+        for (int idx = 0; idx < static_cast<int>(levelButtons.size()); ++idx)
+            if (IPelText* number = LevelLabel(idx);
+                number && 0.96f * number->GetFontSize() >= numberReadableSize)
+            {
+                number->FontSize(0.96f * number->GetFontSize());
+                number->SetOutline(LabelOutline(), IPelText::ReadableRimShare(number->GetFontSize()));
+                shrunk = true;
+            }
+        if (const float size = header->GetFontSize(); !shrunk && 0.96f * size >= headerMinSize)
+        {
+            // Fitted again below its size, so that a later resize refits it too.
+            header->FontSize(0.96f * size, headerMinSize);
+            header->SetOutline(LabelOutline(), IPelText::ReadableRimShare(header->GetFontSize()));
+            shrunk = header->GetFontSize() < size;
+        }
+        if (!shrunk) break;
     }
+    // The two rows' ink, the gap between them included, stands centred on the panel: a script
+    // whose tails hang below its line (Arabic) keeps them clear of the digits.
+    const auto headerInk = IPelText::InkSpan(*header);
+    const auto numbersInk = NumbersInk();
+    if (!headerInk || !numbersInk) return;
+    const float block = blockHeight();
+    const engine::Vec3 h = header->Object().LocalPosition();
+    header->Object().SetLocalPosition({h.x, h.y + block / 2.0f - headerInk->second, h.z});
+    const float drop = -block / 2.0f - numbersInk->first;
+    for (int idx = 0; idx < static_cast<int>(levelButtons.size()); ++idx)
+        if (IPelText* number = LevelLabel(idx))
+        {
+            const engine::Vec3 n = number->Object().LocalPosition();
+            number->Object().SetLocalPosition({n.x, n.y + drop, n.z});
+            FitNumberTapArea(*number, btnWidth);
+        }
+    // The panel holds both rows with a margin, within the bar's height.
+    if (engine::Object* panel = buttonsPanel.Get())
+        if (auto* sprite = panel->GetComponent<PelSprite>())
+            sprite->SetSize({sprite->Size().x, std::clamp(block + 2.0f * rowMargin,
+                                                          selectorHeight - 0.76f * padding, selectorHeight)});
 }
 
 std::string DifficultySelector::HeaderTextFor(int apiServer, int apiMode, const std::string& tempServer)
@@ -288,9 +330,6 @@ void DifficultySelector::SetupLevelButton(IPelText& txtObj, float btnWidth, int 
     txtObj.FontSize(numberMaxSize, numberMinSize);
     txtObj.SetColor(GetTextColor(Settings::LevelOfDifficulty(), idx));
     txtObj.SetText(std::to_string(idx + 1));
-    if (numberFitSizes.size() <= static_cast<std::size_t>(idx))
-        numberFitSizes.resize(static_cast<std::size_t>(idx) + 1, numberMinSize);
-    numberFitSizes[static_cast<std::size_t>(idx)] = txtObj.GetFontSize();
     GrowNumberToItsRow(txtObj);
     txtObj.SetOutline(LabelOutline(), IPelText::ReadableRimShare(txtObj.GetFontSize()));
     FitNumberTapArea(txtObj, btnWidth);
@@ -304,15 +343,9 @@ void DifficultySelector::FitNumberTapArea(IPelText& number, float btnWidth) cons
     {
         const float s = object.LocalScale().x != 0.0f ? object.LocalScale().x : 1.0f;
         collider->size = {btnWidth / s, selectorHeight / s, 0.0f};
-        collider->center = {0.0f, selectorHeight * 0.25f / s - yShift, 0.0f};
+        // Centred on the bar, wherever the number's ink stands in it.
+        collider->center = {0.0f, -object.LocalPosition().y / s, 0.0f};
     }
-}
-
-float DifficultySelector::FitSizeOf(int idx) const
-{
-    return idx >= 0 && idx < static_cast<int>(numberFitSizes.size())
-               ? numberFitSizes[static_cast<std::size_t>(idx)]
-               : numberMinSize;
 }
 
 void DifficultySelector::GrowNumberToItsRow(IPelText& number) const
@@ -324,7 +357,7 @@ void DifficultySelector::GrowNumberToItsRow(IPelText& number) const
     if (!span || span->second <= span->first) return;
     const float size = number.GetFontSize();
     const float grown = std::clamp(size * numberInkShare * selectorHeight / (span->second - span->first),
-                                   size, numberMaxSize);
+                                   std::max(size, numberReadableSize), numberMaxSize);
     if (grown <= size) return;
     number.SetVerticalOverflow(1);
     number.FontSize(grown);
@@ -351,7 +384,7 @@ void DifficultySelector::RefreshWidth(float newWidth)
         }
     if (engine::Object* panel = buttonsPanel.Get())
         if (auto* sprite = panel->GetComponent<PelSprite>()) sprite->SetSize({newWidth, sprite->Size().y});
-    KeepHeaderClearOfNumbers();
+    StackRows();
 }
 
 void DifficultySelector::SetPanelXPos(float value)
@@ -389,12 +422,7 @@ float DifficultySelector::TapAreaReach() const
 void DifficultySelector::Refresh()
 {
     isRefresh = true;
-    if (IPelText* header = HeaderTxt())
-    {
-        header->FontSize(45.0f, 10.0f);
-        header->SetText(HeaderText());
-        header->SetOutline(LabelOutline(), IPelText::ReadableRimShare(header->GetFontSize()));
-    }
+    FitHeader();
     const int count = Features::difficultyLevelsWithUniversal();
     if (count != levelCount)
     {
@@ -404,7 +432,7 @@ void DifficultySelector::Refresh()
         levelCount = count;
         CreateLevelButtons(levelCount);
     }
-    KeepHeaderClearOfNumbers();
+    StackRows();
     isRefresh = false;
 }
 

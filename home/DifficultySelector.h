@@ -7,7 +7,9 @@
 #include "engine/core/Object.h"
 #include "engine/tween/TweenHandle.h"
 
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace pelluvia
@@ -30,11 +32,24 @@ class DifficultySelector final : public PelluviaController
 {
 public:
     static constexpr float minWidth = 50.0f;
-    static constexpr float widthPerLevel = 45.0f;
-    // The level numbers' font size range, and the share of the bar's height their ink takes.
+    // Each number's tap column: as wide as a child's fingertip needs (80 units).
+    static constexpr float widthPerLevel = 80.0f;
+    // The level numbers' font size range, the least size a number stands at (its fit may give
+    // less in a landscape bar), and the share of the bar's height their ink takes.
     static constexpr float numberMinSize = 20.0f;
     static constexpr float numberMaxSize = 38.0f;
+    static constexpr float numberReadableSize = 28.0f;
     static constexpr float numberInkShare = 0.5f;
+    // The header's least size: a small label still read on a 640x360 phone (11 px there).
+    static constexpr float headerMinSize = 22.0f;
+    // A line's height as a share of its font size, which the header's box keeps room for.
+    static constexpr float headerLineShare = 1.4f;
+    // Units between the header's ink and the numbers', and kept above and below both rows.
+    static constexpr float rowGap = 2.0f;
+    static constexpr float rowMargin = 0.5f;
+    // The least bar height (units) that holds both rows at those least sizes, rims included,
+    // with that gap and margin.
+    static constexpr float readableHeight = 50.0f;
     static constexpr float openDuration = 0.15f;
     static constexpr float overlayFadeDuration = 0.3f;
 
@@ -47,7 +62,7 @@ public:
 
     // Parents the bar at lPos and sizes it; builds it the first time.
     void Init(engine::Object& parentTrf, engine::Vec3 lPos, engine::Vec2 size);
-    // Clamped to 50 .. levels x 45, then laid out again.
+    // Clamped to 50 .. levels x widthPerLevel, then laid out again.
     void SetWidth(float value);
     float Width() const { return selectorWidth; }
     // The bar's local x; an open bubble and its overlay stay centred on the objects root.
@@ -101,14 +116,17 @@ private:
     void CreateLevelButtons(int cnt);
     void SetupLevelButton(IPelText& txtObj, float btnWidth, int idx);
     void RefreshWidth(float newWidth);
-    // Fits the header smaller, within its size range, while its ink (outline included) comes
-    // down to the numbers' ink: a script whose tails hang below the line (Arabic) would touch them.
-    void KeepHeaderClearOfNumbers();
-    // Sets a fitted number's size, within its range, so that its ink takes numberInkShare of
-    // the bar's height.
+    // The header's text fitted to its row, no smaller than headerMinSize, with its rim.
+    void FitHeader();
+    // Lays header and numbers one above the other, their ink rowGap apart and centred on the
+    // panel; where both do not fit the bar's height, the numbers shrink to numberReadableSize,
+    // then the header to headerMinSize. The panel grows to hold them, within the bar's height.
+    void StackRows();
+    // The lowest and highest ink over all numbers (selector units); none without ink.
+    std::optional<std::pair<float, float>> NumbersInk() const;
+    // Sets a fitted number's size, from numberReadableSize up to its range's top, so that its
+    // ink takes numberInkShare of the bar's height.
     void GrowNumberToItsRow(IPelText& number) const;
-    // The size number idx's fit gave it (the least number size before any fit).
-    float FitSizeOf(int idx) const;
     // A number's tap area: btnWidth across and the bar's height, over its column.
     void FitNumberTapArea(IPelText& number, float btnWidth) const;
     void ColorPanel(bool production);
@@ -127,8 +145,6 @@ private:
     engine::Handle<ButtonS> nextBtn;
     float selectorWidth = 130.0f;
     float selectorHeight = 0.0f;
-    // Each number's size as its fit gave it before it grew, its floor when it comes down.
-    std::vector<float> numberFitSizes;
     float yShift = 3.0f;
     int levelCount = 0;
     int selectedLevel = 0;

@@ -43,6 +43,7 @@
 #include "ui/widgets/PelSprite.h"
 #include "ui/scrolling/ScrollingHandler.h"
 #include "ui/scrolling/ScrollingHelper.h"
+#include "ui/drawing/SoftShadow.h"
 #include "ui/text/UTextCreate.h"
 
 #include "engine/core/Camera.h"
@@ -330,6 +331,14 @@ void HomeScene::CreateBars()
     bottom->GetObject().SetLocalPosition({0.0f, 0.0f, Depths::naviBarPosZ});
     bottom->SetColor(AppConfig::naviBarTransparent ? engine::Color(1.0f, 1.0f, 1.0f, 0.0f)
                                                    : engine::Color(1.0f, 1.0f, 1.0f, 1.0f));
+    // The grid runs on under the bar: the bar casts the top bar's soft shadow upwards, so a
+    // section title or a row passing under it reads as under it rather than cut in half.
+    if (!AppConfig::naviBarTransparent)
+    {
+        engine::Object& shadow = SoftShadow::Create(bottom->GetObject(), "BarShadow", ScreenWidth);
+        shadow.SetLocalPosition({0.0f, SoftShadow::Height() / 2.0f, 0.0f});
+        shadow.SetLocalScale({1.0f, -1.0f, 1.0f});
+    }
 }
 
 void HomeScene::CreateBottomBarButtons()
@@ -678,7 +687,9 @@ void HomeScene::HideSceneInternal(bool value)
 void HomeScene::ShowDifficultySelector()
 {
     if (!AppConfig::EnableDifficultySelector || !topbarObj) return;
-    const float h = padding * (PelluviaController::IsNewNavi ? 5.2f : 6.0f);
+    // A landscape window's paddings leave less than the two rows need at sizes a phone reads.
+    const float h =
+        std::max(padding * (PelluviaController::IsNewNavi ? 5.2f : 6.0f), DifficultySelector::readableHeight);
     DifficultySelector* selector = DifficultySelector::Instance();
     selector->Init(*topbarObj, {0.0f, SelectorRestY(h), -10.0f}, {130.0f, h});
     KeepSelectorInsideWindow(h);
@@ -724,13 +735,16 @@ void HomeScene::SetLevelOfDifficultySize()
     if (DifficultySelector::IsInstance() && stars && diamonds)
     {
         float w = ScreenWidth - 3.0f * padding - (diamonds->Size().x + stars->Size().x);
-        w = std::min(w, 20.0f * padding);
+        DifficultySelector* selector = DifficultySelector::Instance();
+        // Twenty paddings are 180 units in a landscape window: the cap leaves room for every
+        // level's 80-unit tap column.
+        w = std::min(w, std::max(20.0f * padding, static_cast<float>(selector->LevelCount()) *
+                                                      DifficultySelector::widthPerLevel));
         const float diamondLeft = diamonds->LeftSidePosX();
         const float starRight = stars->RightSidePosX();
         float x = 0.0f;
         if (diamondLeft < w / 2.0f + 1.5f * padding || starRight > -w / 2.0f - 1.5f * padding)
             x = (starRight + diamondLeft) / 2.0f;
-        DifficultySelector* selector = DifficultySelector::Instance();
         selector->SetPanelXPos(x);
         selector->SetWidth(w);
         KeepSelectorInsideWindow(selector->SelectorHeight());

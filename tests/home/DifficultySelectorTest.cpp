@@ -8,6 +8,7 @@
 #include "ui/text/IPelText.h"
 #include "ui/widgets/PelSprite.h"
 
+#include "engine/physics/BoxCollider.h"
 #include "engine/render/SlicedSprite.h"
 #include "engine/render/Text.h"
 
@@ -57,7 +58,7 @@ class DifficultySelectorWidthTest : public DifficultySelectorTest,
 {
 };
 
-TEST_P(DifficultySelectorWidthTest, TheWidthIsClampedToFiftyAndFortyFivePerLevel)
+TEST_P(DifficultySelectorWidthTest, TheWidthIsClampedToFiftyAndEightyPerLevel)
 {
     DifficultySelector& selector = Make(GetParam().levels);
     selector.SetWidth(GetParam().asked);
@@ -67,8 +68,8 @@ TEST_P(DifficultySelectorWidthTest, TheWidthIsClampedToFiftyAndFortyFivePerLevel
 }
 
 INSTANTIATE_TEST_SUITE_P(Widths, DifficultySelectorWidthTest,
-                         ::testing::Values(WidthCase{5, 130.0f, 130.0f}, WidthCase{5, 400.0f, 225.0f},
-                                           WidthCase{2, 130.0f, 90.0f}, WidthCase{4, 40.0f, 50.0f}));
+                         ::testing::Values(WidthCase{5, 130.0f, 130.0f}, WidthCase{5, 500.0f, 400.0f},
+                                           WidthCase{2, 200.0f, 160.0f}, WidthCase{4, 40.0f, 50.0f}));
 
 struct HeaderCase
 {
@@ -163,31 +164,48 @@ TEST_F(DifficultySelectorTest, TheHeaderAndEveryNumberReadOnTheirOutline)
 }
 
 // A digit uses no descender and no line gap: fitted by its line box alone, the numbers of a
-// landscape bar (5.2 paddings of 9) stopped at their least size with their ink a third of the
-// bar. They take about half of it, or their greatest size, and stay clear of the header.
-TEST_F(DifficultySelectorTest, TheNumbersInkTakesHalfTheBarBelowTheHeader)
+// landscape bar (5.2 paddings of 9, now
+// readableHeight at least) stopped at their least size with their ink a third of the
+// bar, and the header's half row fitted it to 16 units (8 px on a phone). Both rows stand at a
+// size a phone reads, one above the other inside the bar, each number over an 80-unit column.
+TEST_F(DifficultySelectorTest, TheHeaderAndNumbersReadOneAboveTheOtherInTheBar)
 {
-    for (const float barHeight : {5.2f * 9.0f, 5.2f * 16.0f})
+    for (const float barHeight : {DifficultySelector::readableHeight, 6.0f * 9.0f, 5.2f * 16.0f})
     {
         SCOPED_TRACE(barHeight);
         pelluvia::Features::difficultyLevels = 4;
         engine::Object& bar = driver->world.CreateObject("TopBar");
         DifficultySelector* selector = DifficultySelector::Instance();
         selector->Init(bar, {0.0f, 30.0f, -10.0f}, {130.0f, barHeight});
-        selector->SetWidth(180.0f);
-        const auto header = pelluvia::IPelText::InkSpan(*selector->HeaderTxt());
-        ASSERT_TRUE(header.has_value());
+        selector->SetWidth(4.0f * DifficultySelector::widthPerLevel);
+        // Measured as drawn: a text's layout before its frame may place it elsewhere.
+        driver->Step();
+        pelluvia::IPelText* header = selector->HeaderTxt();
+        ASSERT_NE(header, nullptr);
+        EXPECT_GE(header->GetFontSize(), DifficultySelector::headerMinSize);
+        const auto headerInk = pelluvia::IPelText::InkSpan(*header);
+        ASSERT_TRUE(headerInk.has_value());
+        EXPECT_LE(headerInk->second, barHeight / 2.0f) << "the header stays inside the bar";
         for (int idx = 0; idx < 4; ++idx)
         {
             pelluvia::IPelText* number = selector->LevelLabel(idx);
             ASSERT_NE(number, nullptr);
+            EXPECT_GE(number->GetFontSize(), DifficultySelector::numberReadableSize) << "number " << idx + 1;
             const auto ink = pelluvia::IPelText::InkSpan(*number);
             ASSERT_TRUE(ink.has_value());
-            if (number->GetFontSize() < DifficultySelector::numberMaxSize - 0.01f)
+            if (number->GetFontSize() < DifficultySelector::numberMaxSize - 0.01f &&
+                number->GetFontSize() > DifficultySelector::numberReadableSize + 0.01f)
             {
                 EXPECT_GE(ink->second - ink->first, 0.45f * barHeight) << "number " << idx + 1;
             }
-            EXPECT_LT(ink->second, header->first) << "number " << idx + 1;
+            EXPECT_LT(ink->second, headerInk->first) << "number " << idx + 1;
+            EXPECT_GE(ink->first, -barHeight / 2.0f) << "number " << idx + 1 << " stays inside the bar";
+            const auto* area = number->Object().GetComponent<engine::BoxCollider>();
+            ASSERT_NE(area, nullptr);
+            const engine::Bounds tap = area->Bounds();
+            EXPECT_GE(tap.size.x, DifficultySelector::widthPerLevel - 0.01f) << "number " << idx + 1;
+            EXPECT_NEAR(tap.center.y, selector->GetObject().Position().y, 0.01f)
+                << "number " << idx + 1 << " is tapped over the whole bar";
         }
         DifficultySelector::DestroyInstance();
         driver->Step();
