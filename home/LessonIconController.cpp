@@ -738,12 +738,21 @@ void LessonIconController::ApplyLessonName()
     text->SetLineSpacing(text->LineSpacing() * 0.92f);
     text->SetAlignment(4);
     text->Object().SetLocalPosition({0.0f, -spriteSize.y * 0.5f - 20.0f + 1.5f, -1.0f});
-    text->FontSize(16.0f);
+    text->FontSize(lessonNameSize);
     text->SetColor(LabelTextColor());
     std::u16string title = lesson ? lesson->iconTitle : std::u16string();
     if (title == u"null") title.clear();
     for (std::size_t at = title.find(u'\n'); at != std::u16string::npos; at = title.find(u'\n', at + 3))
         title.replace(at, 1, u" \u2013 ");
+    // A long word ("собственного") pushes the name onto a third line: it comes down a little, to
+    // a size still read in a phone's window, before any of it is cut.
+    text->SetText(title);
+    for (float size = lessonNameSize;
+         text->PreferredHeight() > lessonNameMaxHeight && size > lessonNameMinSize;)
+    {
+        size = std::max(lessonNameMinSize, size - 0.5f);
+        text->FontSize(size);
+    }
     text->SetText(ShortenTitle(
         title,
         [text](const std::u16string& candidate)

@@ -96,8 +96,12 @@ public:
     static constexpr std::string_view spriteCollection = "Icon1Collection";
     // The icon's collider before it is scaled to the grid (scene units).
     static constexpr engine::Vec2 colliderSize{200.0f, 230.0f};
-    // A title taller than this is shortened with an ellipsis.
+    // A title taller than this, at its least size, is shortened with an ellipsis.
     static constexpr float lessonNameMaxHeight = 40.0f;
+    // The title's size, in the icon's units (about twice as many scene units in the grid), and
+    // the least size a title too tall for two lines comes down to before it is shortened.
+    static constexpr float lessonNameSize = 16.0f;
+    static constexpr float lessonNameMinSize = 14.0f;
 
     // ---- set by the creator and the catalogue view ----
     std::shared_ptr<Lesson> lesson;

@@ -602,6 +602,24 @@ TEST_F(LessonIconPicturesTest, ALongTitleIsShortenedWithAnEllipsisAndNullShowsNo
     EXPECT_TRUE(blank.LessonNameText()->Text().empty());
 }
 
+// A title whose long word takes a third line at the template's size comes down a little and
+// reads whole; it was cut to "Типы без собственного экра…".
+TEST_F(LessonIconPicturesTest, ATitleWithALongWordShrinksToTwoLinesBeforeItIsShortened)
+{
+    const std::u16string name = u"Типы без собственного экрана";
+    auto lesson = Stub(71);
+    lesson->iconTitle = name;
+    PutOnDevice(LessonIconController::GetIconPathForLesson(*lesson), test::Png8x8());
+    LessonIconController& icon = MakeIcon(lesson, false, false, true);
+    ASSERT_TRUE(Loaded(icon));
+    pelluvia::IPelText* title = icon.LessonNameText();
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->Text(), name) << "not shortened";
+    EXPECT_LE(title->PreferredHeight(), LessonIconController::lessonNameMaxHeight);
+    EXPECT_GE(title->GetFontSize(), LessonIconController::lessonNameMinSize);
+    EXPECT_LT(title->GetFontSize(), LessonIconController::lessonNameSize) << "it needed to come down";
+}
+
 // A title of two lines keeps a clear gap between the ink of its lines, in a script with marks
 // above and below its letters too, where tight lines ran into each other; both lines stand whole.
 TEST_F(LessonIconPicturesTest, ATwoLineTitleKeepsItsLinesApart)
