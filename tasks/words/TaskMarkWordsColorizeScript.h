@@ -11,8 +11,9 @@ namespace pelluvia
 // child paints them letter by letter (a tap or a stroke) with the paint chosen in the draw menu,
 // or with the magic paint in rainbow colours that keep turning while the finger rests on a
 // letter. An answer whose letters are all painted earns 10 diamonds once; the task is done when
-// every letter of every answer is painted. A verse taller than its area scrolls; the reference
-// stands at the panel's foot.
+// every letter of every answer is painted. The verse stands on a light plate unless the area
+// gives its panel a colour; a verse taller than its area scrolls; the reference stands at the
+// panel's foot.
 class TaskMarkWordsColorizeScript final : public TaskMarkWordsScript
 {
 public:
@@ -21,12 +22,14 @@ public:
     // to read as the letter's edge on a pale picture, as a colouring book draws it.
     static constexpr float letterRimShare = 0.09f;
     // An answer's letters are this many times the verse's font, at most answerMaxFontSize (text
-    // size units), each answer on a line of its own, so a child's finger paints whole letters.
-    static constexpr float answerScale = 3.0f;
+    // size units), large enough for a child's finger to paint whole letters; the answers and the
+    // words between them run on in lines, so the verse reads as one sentence.
+    static constexpr float answerScale = 1.6f;
     static constexpr float answerMaxFontSize = 120.0f;
     // Where the verse has to shrink, the text between the answers keeps this size (text size
     // units) while the answers give up some of theirs: at a smaller size the joining words read
-    // as specks between huge ones and the sentence fell apart.
+    // as specks between large ones. It never goes below WordFlow::readableFontSize: a verse that
+    // still does not fit scrolls.
     static constexpr float joiningFontSize = 36.0f;
 
     bool TapPiece(int piece) override;
@@ -55,19 +58,15 @@ protected:
     bool StrokeOn() const override { return stroke; }
     void VerseLinkFormat(float fontSize, float panelHeight, float textBottom) override;
     bool Scrolls(bool scrollable, float panelHeight, float viewHeight) const override;
-    bool PanelFromTop(bool) const override { return true; }
     WordFlow::Item FlowItem(int piece) const override;
     float FlowReadableFontSize() const override { return joiningFontSize; }
-    // The answers' own scale makes them large on a tall window: the verse keeps the wide size.
-    float FlowFontSize(engine::Vec2) const override { return wideFontSize; }
-    // The answers' large outlined letters stand on the lesson's picture itself.
-    bool PlateUnderClearPanel() const override { return false; }
+    float FlowLeastFontSize() const override { return WordFlow::readableFontSize; }
 
 private:
     void ShowLetter(int piece);
     bool GroupPainted(int group) const;
     // The piece is an answer's letter or text glued to one (a full stop after it).
-    bool OnAnswerLine(int piece) const;
+    bool InAnswerWord(int piece) const;
 
     std::vector<bool> groupPaid;
     engine::Color startFromColor{0.0f, 0.0f, 0.0f, 0.0f};

@@ -332,15 +332,22 @@ engine::Vec2 TaskMarkWordsScript::ExtendWorkAreaSizeToBottom(engine::Object& are
     const engine::Vec3 centre = area.Position();
     const float height = collider->size.y;
     if (centre.y - height / 2.0f >= -H / 4.0f) return SizeOf(&area);
-    const float top = centre.y + height / 2.0f;
     const DrawPanel* menu = sctDrawMenu.Get();
-    const float bottom =
-        -H / 2.0f + PelluviaController::NaviBarHeight() + (menu ? menu->PanelHeight() : 90.0f);
+    SetAreaBottom(area,
+                  -H / 2.0f + PelluviaController::NaviBarHeight() + (menu ? menu->PanelHeight() : 90.0f));
+    return SizeOf(&area);
+}
+
+void TaskMarkWordsScript::SetAreaBottom(engine::Object& area, float bottom)
+{
+    auto* collider = area.GetComponent<engine::BoxCollider>();
+    if (!collider) return;
+    const engine::Vec3 centre = area.Position();
+    const float top = centre.y + collider->size.y / 2.0f;
     const float grown = std::max(0.0f, top - bottom);
     collider->size.y = grown;
     if (auto* sprite = area.GetComponent<engine::SlicedSprite>()) sprite->dimensions.y = grown;
     area.SetPosition({centre.x, top - grown / 2.0f, centre.z});
-    return SizeOf(&area);
 }
 
 engine::Color TaskMarkWordsScript::InkColor() const
@@ -392,6 +399,14 @@ bool TaskMarkWordsScript::Build(std::vector<Task::Area>& areas)
     {
         if (ExtendWorkAreaSizeToBottom(*work2).y < 100.0f)
             Dbg::LogWarning("Warning! WorkArea2 to small to place the wheel counter!");
+        // The verse's room reaches down to just above the wheel in the middle of "work2": the
+        // counter stands under the verse it counts, not alone in an empty half of the screen.
+        if (wheel && work->GetComponent<engine::BoxCollider>())
+        {
+            const float low = work->Position().y - SizeOf(work).y / 2.0f;
+            const float wheelTop = work2->Position().y + wheelRoom;
+            if (wheelTop < low) SetAreaBottom(*work, wheelTop);
+        }
     }
     else
         ExtendWorkAreaSizeToBottom(*work);
@@ -443,9 +458,11 @@ bool TaskMarkWordsScript::CreateVerseTextMeshAndMark(const Task::Area* area)
     std::vector<WordFlow::Item> items;
     for (int i = 0; i < static_cast<int>(pieces.size()); ++i)
         items.push_back(FlowItem(i));
-    const float flowFont = fixedFont ? fixedSize : FlowFontSize({w, h});
-    pieceObjs = WordFlow::Lay(*scrollContent, {w * 0.93f, h * 0.95f - r}, items, verseTextColor, flowFont,
-                              fixedFont ? fixedSize : 15.0f, FlowReadableFontSize());
+    // The panel keeps its margins and the reference inside the area.
+    const float room = std::max(h - r - 2.0f * panelMargin, h * 0.5f);
+    pieceObjs = WordFlow::Lay(*scrollContent, {w * 0.93f, room}, items, verseTextColor,
+                              fixedFont ? fixedSize : largestFontSize,
+                              fixedFont ? fixedSize : FlowLeastFontSize(), FlowReadableFontSize());
     if (pieceObjs.size() != pieces.size() || pieceObjs.empty()) return false;
     RimVerse();
     engine::Object* verse = pieceObjs.front()->Parent();
@@ -465,17 +482,17 @@ bool TaskMarkWordsScript::CreateVerseTextMeshAndMark(const Task::Area* area)
     // The panel under the text and its reference, hung from the area's top or standing in it
     // with twice as much room above as below: nearer the draw menu, which the area reaches down
     // to, the two read as one group.
-    const float panelHeight = r + textHeight + 100.0f;
+    const float panelHeight = r + textHeight + 2.0f * panelMargin;
     const float below = std::max(0.0f, h - panelHeight) / 3.0f;
-    const float panelY = PanelFromTop(fixedFont) ? -panelHeight / 2.0f : -h + below + panelHeight / 2.0f;
-    const float textY = panelY + panelHeight / 2.0f - 50.0f - textHeight / 2.0f;
+    // A scrolling verse's panel starts at the top of its view.
+    const bool fromTop = fixedFont || panelHeight > h;
+    const float panelY = fromTop ? -panelHeight / 2.0f : -h + below + panelHeight / 2.0f;
+    const float textY = panelY + panelHeight / 2.0f - panelMargin - textHeight / 2.0f;
     verse->SetLocalPosition({0.0f, textY - (top + bottom) / 2.0f, -1.0f});
     if (engine::Object* panel =
             TaskUtils::CreatePanel(scrollContent, {0.0f, panelY, 0.0f}, {w * 0.95f, panelHeight}))
         if (auto* sprite = panel->GetComponent<PelSprite>())
-            sprite->SetColor(verseTextBackgrounColor.a <= 0.0f && PlateUnderClearPanel()
-                                 ? plateColor
-                                 : verseTextBackgrounColor);
+            sprite->SetColor(verseTextBackgrounColor.a <= 0.0f ? plateColor : verseTextBackgrounColor);
 
     if (!SplitLetters())
     {
@@ -563,7 +580,7 @@ engine::Object* TaskMarkWordsScript::MakeInkMark(int piece, int index, int& char
     engine::Object& mark = GetWorld().CreateObject("ink_" + std::to_string(index), tile->Parent());
     // The glyphs' box: the tile keeps a margin round its text.
     const engine::Vec2 tileSize = SizeOf(tile);
-    const engine::Vec2 glyphs{tileSize.x * 0.88f, tileSize.y / (0.95f * 1.35f)};
+    const engine::Vec2 glyphs{tileSize.x * 0.88f, tileSize.y / (0.95f * WordFlow::lineShare)};
     const engine::Vec2 inkSize{glyphs.x + 6.0f, glyphs.y * 1.3f};
     const engine::Vec3 at = tile->LocalPosition();
     // Behind the word's text, in front of the panel.

@@ -6,7 +6,6 @@
 
 #include "engine/core/Handle.h"
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -33,14 +32,16 @@ class WheelAiming;
 class TaskMarkWordsScript : public WordsTaskScript
 {
 public:
-    // The verse's first font size (text size units) is roomFontShare of its room's height,
-    // from wideFontSize up to largestFontSize: a short verse grows to fill its room instead of
-    // standing as one small line in the middle of an empty screen. The reference takes
-    // linkShare of the verse's size (never under 30 units).
-    static constexpr float wideFontSize = 40.0f;
+    // The verse starts at largestFontSize (text size units) and shrinks until it fits its room:
+    // a short verse fills its room instead of standing as one small line in the middle of an
+    // empty panel. The reference takes linkShare of the verse's size (never under 30 units).
     static constexpr float largestFontSize = 72.0f;
-    static constexpr float roomFontShare = 0.15f;
     static constexpr float linkShare = 0.7f;
+    // The panel's margin above and below the verse (scene units), inside the area.
+    static constexpr float panelMargin = 50.0f;
+    // Room kept above the middle of "work2" for the counting wheel (half its frame and a gap,
+    // scene units).
+    static constexpr float wheelRoom = 75.0f;
     // The plate under a verse whose task gives its panel no colour: the lesson's picture stays
     // faintly seen, and the verse and the draw menu below it read as one group.
     static constexpr engine::Color plateColor{1.0f, 1.0f, 1.0f, 0.55f};
@@ -151,11 +152,9 @@ protected:
     // The font size (text size units) under which the verse's flow takes its large items down
     // before it shrinks the text further.
     virtual float FlowReadableFontSize() const { return WordFlow::readableFontSize; }
-    // The verse's first font size in a room of `room` units; the flow shrinks it to fit.
-    virtual float FlowFontSize(engine::Vec2 room) const
-    {
-        return std::clamp(room.y * roomFontShare, wideFontSize, largestFontSize);
-    }
+    // The least font size (text size units) the flow may shrink the verse to; a verse that
+    // still does not fit runs past its room.
+    virtual float FlowLeastFontSize() const { return 15.0f; }
     // The verse's panel, text, marks, reference and scroll view in "work"; false when the verse
     // cannot be laid out.
     bool CreateVerseTextMeshAndMark(const Task::Area* area);
@@ -168,10 +167,6 @@ protected:
     virtual void VerseLinkFormat(float fontSize, float panelHeight, float textBottom);
     // Whether the verse scrolls: in this view only an area marked scrollable.
     virtual bool Scrolls(bool scrollable, float panelHeight, float viewHeight) const;
-    // Whether a panel the task gives no colour (or a see-through one) takes plateColor.
-    virtual bool PlateUnderClearPanel() const { return true; }
-    // Whether the panel hangs from the area's top rather than being centred in it.
-    virtual bool PanelFromTop(bool fixedFont) const { return fixedFont; }
     // The look of one ink mark (see WhiteBackground); the colour is the highlight colour, the
     // text colour for a strike-out or the chosen paint at alpha 0.6; returns whether the piece
     // shows an ink sprite.
@@ -185,6 +180,8 @@ protected:
     // Grows an area whose lower edge lies below a quarter of the screen down to just above the
     // draw menu (90 units without one) and the navigation bar, its top kept; returns its size.
     engine::Vec2 ExtendWorkAreaSizeToBottom(engine::Object& area);
+    // Moves the area's lower edge to `bottom` (world y), its top kept; nothing without a collider.
+    static void SetAreaBottom(engine::Object& area, float bottom);
     // The ink a new mark takes: the text colour for a strike-out, the highlight colour with the
     // magic paint or without draw menu, else the chosen paint at alpha 0.6.
     virtual engine::Color InkColor() const;

@@ -2,6 +2,7 @@
 
 #include "tasks/words/WordTiles.h"
 #include "ui/text/IPelText.h"
+#include "ui/text/TextBox.h"
 #include "ui/text/UTextCreate.h"
 
 #include "engine/core/Object.h"
@@ -107,7 +108,7 @@ std::vector<engine::Object*> WordFlow::Lay(engine::Object& parent, engine::Vec2 
             fonts[i] = items[i].maxFontSize > 0.0f ? std::min(size, items[i].maxFontSize) : size;
             probe->FontSize(fonts[i]);
             probe->SetText(u"Ag");
-            heights[i] = probe->PreferredHeight() * 1.35f;
+            heights[i] = probe->PreferredHeight() * lineShare;
             probe->SetText(items[i].text.empty() ? std::u16string_view(u" ")
                                                  : std::u16string_view(items[i].text));
             widths[i] = probe->PreferredWidth();
@@ -154,6 +155,18 @@ std::vector<engine::Object*> WordFlow::Lay(engine::Object& parent, engine::Vec2 
         else
             share = std::max(share - 0.25f, minShare);
     }
+    // How far each item's baseline lies below its tile's middle: a line's small words stand on
+    // the baseline of its large ones instead of floating at their middle.
+    std::vector<float> drops(items.size());
+    probe->SetAlignment(4);
+    probe->SetAlignByGeometry(false);
+    probe->SetText(u"x");
+    for (std::size_t i = 0; i < items.size(); ++i)
+    {
+        probe->FontSize(fonts[i]);
+        const TextBox ink = probe->GetPhraseBoundsFromVertex(0, 0);
+        drops[i] = ink.size.y / 2.0f - ink.center.y;
+    }
     world.Destroy(probe->Object());
     SetInDisplayOrder(items, widths, space, lineOf, xOf, lineWidths);
     // Each line's middle, from the top of the block, which is centred on the root.
@@ -163,6 +176,16 @@ std::vector<engine::Object*> WordFlow::Lay(engine::Object& parent, engine::Vec2 
     {
         middleOf[line] = total + lineHeights[line] / 2.0f;
         total += lineHeights[line];
+    }
+    // Each line's baseline below its middle: that of its tallest item.
+    std::vector<float> lineDrop(lineHeights.size(), 0.0f);
+    std::vector<float> tallest(lineHeights.size(), 0.0f);
+    for (std::size_t i = 0; i < items.size(); ++i)
+    {
+        const std::size_t line = static_cast<std::size_t>(lineOf[i]);
+        if (heights[i] < tallest[line]) continue;
+        tallest[line] = heights[i];
+        lineDrop[line] = drops[i];
     }
     std::vector<engine::Object*> tiles;
     for (std::size_t i = 0; i < items.size(); ++i)
@@ -175,7 +198,8 @@ std::vector<engine::Object*> WordFlow::Lay(engine::Object& parent, engine::Vec2 
         if (!tile) continue;
         WordTiles::KeepBaseline(*tile);
         const float lineStart = -lineWidths[line] / 2.0f;
-        tile->SetLocalPosition({lineStart + xOf[i] + widths[i] / 2.0f, total / 2.0f - middleOf[line], -1.0f});
+        tile->SetLocalPosition({lineStart + xOf[i] + widths[i] / 2.0f,
+                                total / 2.0f - middleOf[line] - lineDrop[line] + drops[i], -1.0f});
         tiles.push_back(tile);
     }
     return tiles;

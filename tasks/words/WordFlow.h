@@ -18,7 +18,8 @@ namespace pelluvia
 // before an item that starts a line), centred and set in display order (a text of a
 // right-to-left script from the right, a number or Latin name inside it left to right), the font shrunk step
 // by step until the lines fit the area's height and the widest glued run its width (never below the least
-// size: a text laid at one fixed size may run past the area). A line is as high as its largest item.
+// size: a text laid at one fixed size may run past the area). A line is as high as its largest item,
+// and its items share that item's baseline.
 // Scene units; font sizes in text size units.
 class WordFlow final
 {
@@ -47,6 +48,9 @@ public:
     // maxShrinks times.
     static constexpr float shrinkStep = 0.85f;
     static constexpr int maxShrinks = 9;
+    // A line's height as a multiple of its tallest item's own line height: room for the ink mark
+    // round a word without the lines drifting apart.
+    static constexpr float lineShare = 1.2f;
 
     // The tiles, in item order, under a new object "VerseText" of parent.
     static std::vector<engine::Object*> Lay(engine::Object& parent, engine::Vec2 area,

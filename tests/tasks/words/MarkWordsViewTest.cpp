@@ -15,6 +15,7 @@
 #include "tests/tasks/words/WordsFixture.h"
 #include "ui/text/IPelText.h"
 #include "ui/scrolling/ScrollingHelper.h"
+#include "ui/widgets/WheelAiming.h"
 
 #include "engine/core/Object.h"
 #include "engine/render/SlicedSprite.h"
@@ -216,10 +217,11 @@ TEST_F(MarkWordsViewTest, APieceLooksAsTheWhiteBackgroundTableSays)
     }
 }
 
-// A verse whose area gives its panel no colour stands on a light plate in the marker view, with
-// twice as much room above it as below, so that it and the draw menu read as one group; the colour view's
-// outlined answers stand on the lesson's picture itself, and a panel colour the area gives is kept.
-TEST_F(MarkWordsViewTest, AVerseWithoutAPanelColourStandsOnALightPlateInTheMarkerView)
+// A verse whose area gives its panel no colour stands on a light plate in either view (the
+// colour view's words between the answers read on it whatever the picture), in the marker view
+// with twice as much room above it as below, so that it and the draw menu read as one group; a
+// panel colour the area gives is kept.
+TEST_F(MarkWordsViewTest, AVerseWithoutAPanelColourStandsOnALightPlate)
 {
     const struct
     {
@@ -230,7 +232,7 @@ TEST_F(MarkWordsViewTest, AVerseWithoutAPanelColourStandsOnALightPlateInTheMarke
     } cases[] = {
         {"marker, no colour", false, {1.0f, 1.0f, 1.0f, 0.0f}, TaskMarkWordsScript::plateColor},
         {"marker, a colour", false, {0.2f, 0.4f, 0.8f, 1.0f}, {0.2f, 0.4f, 0.8f, 1.0f}},
-        {"colours, no colour", true, {1.0f, 1.0f, 1.0f, 0.0f}, {1.0f, 1.0f, 1.0f, 0.0f}},
+        {"colours, no colour", true, {1.0f, 1.0f, 1.0f, 0.0f}, TaskMarkWordsScript::plateColor},
     };
     for (const auto& c : cases)
     {
@@ -333,6 +335,54 @@ TEST_F(MarkWordsViewTest, TheVerseAndItsReferenceGrowToTheirRoom)
         for (int i = 0; i < static_cast<int>(screen.Pieces().size()); ++i)
             lowest = std::min(lowest, screen.PieceObj(i)->Position().y);
         EXPECT_LT(link->Position().y, lowest);
+        Leave(screen);
+    }
+}
+
+// In a wide window the verse's panel stays inside its area with the verse and its reference
+// (a verse of two lines with a reference used to reach over the title), and a short verse to
+// count grows past one small line, its panel standing just above the counting wheel.
+TEST_F(MarkWordsViewTest, TheVersePanelStaysInItsAreaAndTheWheelStandsUnderIt)
+{
+    const struct Case
+    {
+        const char* what;
+        int taskId;
+        const char16_t* verse;
+        const char16_t* reference;
+        float verseAtLeast;
+    } cases[] = {
+        {"two lines and a reference", 6,
+         u"In the beginning [God] created the heaven.\nAnd [Adam] named {the animals}.",
+         u"<i>Genesis 1:1</i>", 40.0f},
+        {"a short verse to count", 13, nullptr, nullptr, 42.0f},
+    };
+    PelluviaController::ScreenWidth = 1280.0f;
+    PelluviaController::ScreenHeight = 720.0f;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        OpenWordTask(c.taskId);
+        if (c.verse) Model()->verse = c.verse;
+        if (c.reference) Model()->verseNum = c.reference;
+        TaskMarkWordsScript& screen = Start<TaskMarkWordsScript>();
+        ASSERT_TRUE(screen.IsTaskSet());
+        const engine::Object* scroll = screen.GetObject().FindDeep("scrollObj");
+        ASSERT_NE(scroll, nullptr);
+        const engine::Object* panel = scroll->FindDeep("Panel");
+        ASSERT_NE(panel, nullptr);
+        const engine::Object* work = scroll->Parent();
+        const float areaTop = work->Position().y + TaskUtils::AreaSize(*work).y / 2.0f;
+        const float half = panel->GetComponent<PelSprite>()->Size().y * panel->LossyScale().y / 2.0f;
+        EXPECT_LE(panel->Position().y + half, areaTop + 0.5f) << "the panel's top inside the area";
+        const float verse = screen.PieceObj(0)->FindChild("letterT")->GetComponent<IPelText>()->GetFontSize();
+        EXPECT_GE(verse, c.verseAtLeast);
+        if (const WheelAiming* wheel = screen.Wheel())
+        {
+            const float gap = panel->Position().y - half - wheel->GetObject().Position().y;
+            EXPECT_GT(gap, 0.0f) << "the wheel below the panel";
+            EXPECT_LT(gap, 2.0f * TaskMarkWordsScript::wheelRoom) << "and close under it";
+        }
         Leave(screen);
     }
 }
