@@ -7,8 +7,8 @@
 namespace pelluvia
 {
 
-DotNumberLayout::DotNumberLayout(float ringRadius, float numberFontSize)
-    : dotRadius(ringRadius), fontSize(numberFontSize)
+DotNumberLayout::DotNumberLayout(float ringRadius, float numberFontSize, engine::Vec2 room)
+    : dotRadius(ringRadius), fontSize(numberFontSize), roomHalf(room)
 {
 }
 
@@ -95,7 +95,10 @@ std::vector<engine::Vec2> DotNumberLayout::Place(const std::vector<Number>& numb
                 // Plainly nearer its own dot than any other: read as that dot's number.
                 const float own = toDots - gap;
                 const float dotClear = toDots - dotRadius;
-                if (dotClear >= dotRoom && toLines >= lineRoom && toNumbers >= numberRoom && own >= ownRoom)
+                const engine::Vec2 beyond = glm::abs(at) + number.half - roomHalf;
+                const bool inside = beyond.x <= 0.0f && beyond.y <= 0.0f;
+                if (inside && dotClear >= dotRoom && toLines >= lineRoom && toNumbers >= numberRoom &&
+                    own >= ownRoom)
                 {
                     offsets[i] = offset;
                     return;
@@ -103,7 +106,8 @@ std::vector<engine::Vec2> DotNumberLayout::Place(const std::vector<Number>& numb
                 const auto share = [](float value, float room)
                 { return std::clamp(value / room, -1.0f, 1.0f); };
                 const float score = 6.0f * share(toNumbers, numberRoom) + 2.0f * share(dotClear, dotRoom) +
-                                    4.0f * share(own, ownRoom) + share(toLines, lineRoom);
+                                    4.0f * share(own, ownRoom) + share(toLines, lineRoom) -
+                                    (inside ? 0.0f : 16.0f);
                 if (score > bestScore)
                 {
                     bestScore = score;

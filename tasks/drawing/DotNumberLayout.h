@@ -13,7 +13,8 @@ namespace pelluvia
 // keeps the box one of a few gaps from its own dot, tried in turn, and looks for the side
 // where it stands clear of the other dots, the lines between dots and the other numbers, and plainly nearer
 // its own dot than any other, so that a child reads it as that dot's number. Where no side is that clear the
-// clearest is taken; it never fails.
+// clearest is taken; it never fails. A number keeps inside the room it is given (the work area,
+// say), so that none stands over the title or off the screen, wherever a side inside is left.
 class DotNumberLayout final
 {
 public:
@@ -24,8 +25,9 @@ public:
     };
     using Line = std::pair<engine::Vec2, engine::Vec2>;
 
-    // dotRadius: the drawn ring's radius; fontSize: the numbers' font size.
-    DotNumberLayout(float dotRadius, float fontSize);
+    // dotRadius: the drawn ring's radius; fontSize: the numbers' font size; roomHalf: half the
+    // size of the rectangle round the origin that the numbers' boxes keep inside.
+    DotNumberLayout(float dotRadius, float fontSize, engine::Vec2 roomHalf);
 
     // The offset of each number's box centre from its dot, in the order of `numbers`.
     std::vector<engine::Vec2> Place(const std::vector<Number>& numbers, const std::vector<Line>& lines) const;
@@ -39,6 +41,7 @@ private:
 
     float dotRadius;
     float fontSize;
+    engine::Vec2 roomHalf;
 };
 
 } // namespace pelluvia

@@ -289,7 +289,7 @@ void TaskDrawByDotsScript::AddDotNumber(DrawingDot& dot, float pictureScale)
     object.SetLocalPosition({offset / pictureScale, offset / pictureScale * 0.6f, -0.5f});
 }
 
-void TaskDrawByDotsScript::PlaceDotNumbers(SVGImage& image, float pictureScale)
+void TaskDrawByDotsScript::PlaceDotNumbers(SVGImage& image, float pictureScale) const
 {
     // On screen units: the dots' centres and the lines between them.
     std::vector<DotNumberLayout::Number> numbers;
@@ -314,7 +314,10 @@ void TaskDrawByDotsScript::PlaceDotNumbers(SVGImage& image, float pictureScale)
         if (path.closed && numbers.size() > first + 2)
             lines.emplace_back(numbers.back().dot, numbers[first].dot);
     }
-    const DotNumberLayout layout(DrawingTemplates::dotSpriteSide * 0.14f / 2.0f, dotNumberFontSize);
+    // The picture stands in the middle of the work area: its numbers keep a padding inside it,
+    // off the title above and the bar below.
+    const DotNumberLayout layout(DrawingTemplates::dotSpriteSide * 0.14f / 2.0f, dotNumberFontSize,
+                                 workAreaSize / 2.0f - engine::Vec2(PelluviaController::padding));
     const std::vector<engine::Vec2> offsets = layout.Place(numbers, lines);
     for (std::size_t k = 0; k < labels.size(); ++k)
         if (labels[k])

@@ -127,8 +127,9 @@ private:
     // at its screen size under a picture of pictureScale; it shows and hides with the dot.
     void AddDotNumber(DrawingDot& dot, float pictureScale);
     // Moves each number of the picture (scale pictureScale) beside its dot where it stands clear
-    // of the other dots, the lines between them and the other numbers (DotNumberLayout).
-    static void PlaceDotNumbers(SVGImage& image, float pictureScale);
+    // of the other dots, the lines between them and the other numbers, inside the work area
+    // (DotNumberLayout).
+    void PlaceDotNumbers(SVGImage& image, float pictureScale) const;
     void LoadSvgToArea();
     void SetZoomEnable(int slide);
     PinchZoom* ZoomOf(int slide) const;

@@ -454,6 +454,50 @@ TEST_F(DotToDotScreenTest, EveryNumberStandsClearOfTheOtherDotsAndNumbers)
         }
 }
 
+// A figure's top dot stands near the top of the work area: its number, put up and right of it
+// where nothing else stood, met the title's lower edge. On the sample star and on a triangle
+// with a lone top corner, every number's box keeps a padding inside the work area.
+TEST_F(DotToDotScreenTest, EveryNumberStandsInsideTheWorkArea)
+{
+    const char* pictures[] = {
+        R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 400 400"><g id="figure">)"
+        R"(<path stroke="#F5A623" fill="none" d="M200 30 L370 330 L30 330 Z"/></g></svg>)",
+        nullptr,
+    };
+    auto* colouring = dynamic_cast<TaskColorizeImage*>(task);
+    ASSERT_NE(colouring, nullptr);
+    const std::string samplePath = colouring->images.front().vectorImagePath;
+    for (const char* picture : pictures)
+    {
+        SCOPED_TRACE(picture ? "a triangle" : "the sample star");
+        if (picture) WriteData("/pictures/triangle.svg", picture);
+        for (ColorableImage& image : colouring->images)
+            image.vectorImagePath = picture ? "/pictures/triangle.svg" : samplePath;
+        TaskDrawByDotsScript& screen = Open();
+        ASSERT_TRUE(screen.picturesReady);
+        std::vector<engine::Vec2> dots;
+        std::vector<NumberBox> numbers;
+        ASSERT_NO_FATAL_FAILURE(DotsAndNumbers(screen, dots, numbers));
+        ASSERT_FALSE(screen.bgWorkAreas.empty());
+        const engine::Object* area = screen.bgWorkAreas.front().Get();
+        ASSERT_NE(area, nullptr);
+        const engine::Vec2 size = screen.workAreaSize;
+        const float p = PelluviaController::padding;
+        const float top = area->Position().y - p;
+        for (std::size_t k = 0; k < numbers.size(); ++k)
+        {
+            const NumberBox& number = numbers[k];
+            EXPECT_LE(number.centre.y + number.half.y, top) << k + 1 << " over the title";
+            EXPECT_GE(number.centre.y - number.half.y, top - size.y + 2.0f * p)
+                << k + 1 << " under the work area";
+            EXPECT_LE(std::abs(number.centre.x - area->Position().x) + number.half.x, size.x / 2.0f - p)
+                << k + 1 << " off the side";
+        }
+        driver.world.Destroy(screen.GetObject());
+        Run(0.1);
+    }
+}
+
 // A number is as wide as its digits: "13" put beside "8" as if it were one digit wide crowded
 // it. Every number's box, its digits side by side, keeps a gap from the other numbers' boxes and
 // stays off the other dots' rings.
