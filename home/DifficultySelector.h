@@ -44,11 +44,12 @@ public:
     static constexpr float headerMinSize = 22.0f;
     // A line's height as a share of its font size, which the header's box keeps room for.
     static constexpr float headerLineShare = 1.4f;
-    // Units between the header's ink and the numbers', and kept above and below both rows.
+    // Units between the header's ink and the numbers', and kept above and below both rows where
+    // the bar has room (the old navigation's bar reaches the window's top edge).
     static constexpr float rowGap = 2.0f;
-    static constexpr float rowMargin = 0.5f;
+    static constexpr float rowMargin = 2.0f;
     // The least bar height (units) that holds both rows at those least sizes, rims included,
-    // with that gap and margin.
+    // with that gap; it still fits a landscape window's top bar (0.9 of 8 % of 720 units).
     static constexpr float readableHeight = 50.0f;
     static constexpr float openDuration = 0.15f;
     static constexpr float overlayFadeDuration = 0.3f;
