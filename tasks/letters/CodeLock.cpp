@@ -71,21 +71,20 @@ std::shared_ptr<engine::Texture> DrumShadeTexture(bool alongX)
     return texture;
 }
 
-// The items' colour faded towards the drum as far as it still reads on the shaded drum where
-// the neighbours stand: 3:1 for large letters, 4.5:1 for small ones.
-engine::Color NeighbourColor(const engine::Color& text, const engine::Color& drum, bool large)
+// The items' colour, deepened as far as it needs to keep the contrast of body text (7:1) on the
+// drum's shading at its deepest, towards the rims where the neighbours stand: they are read as
+// words, smaller than the front one but as dark.
+engine::Color NeighbourColor(const engine::Color& text, const engine::Color& drum)
 {
-    // The shading under a neighbour's letters at its deepest, at the box's edge towards the rim.
-    const float shade = ShadeAlpha(2.0f * CodeLock::neighbourOffset + CodeLock::neighbourBox);
-    const engine::Color ground = engine::Color::Lerp(drum, shadeColor, shade);
-    const float needed = large ? 3.2f : 4.6f;
-    for (float fade = 0.5f; fade > 0.0f; fade -= 0.05f)
+    const engine::Color ground = engine::Color::Lerp(drum, shadeColor, ShadeAlpha(1.0f));
+    const engine::Color deepest{0.12f, 0.08f, 0.04f, 1.0f};
+    engine::Color ink{text.r, text.g, text.b, 1.0f};
+    for (float deepen = 0.1f; deepen <= 1.0f && ColorUtils::ContrastRatio(ink, ground) < 7.0f; deepen += 0.1f)
     {
-        engine::Color faint = engine::Color::Lerp(text, drum, fade);
-        faint.a = 1.0f;
-        if (ColorUtils::ContrastRatio(faint, ground) >= needed) return faint;
+        ink = engine::Color::Lerp(text, deepest, deepen);
+        ink.a = 1.0f;
     }
-    return {text.r, text.g, text.b, 1.0f};
+    return ink;
 }
 
 } // namespace
@@ -140,10 +139,12 @@ void CodeLock::CreateObj(const std::vector<std::vector<ItemPoint>>& itemPoints,
     const float step = 2.0f * g + 2.5f * p / 9.0f;
 
     // The dark ground the drums turn in. Drawing follows depth order by object centre, so the
-    // ground stands just behind the drums' centres rather than in front of them.
+    // ground stands just behind the drums' centres rather than in front of them. It is no wider
+    // than the drums: the frame stands a little to the right, and a wider ground would show as a
+    // dark sliver outside the ring's rounded left corners.
     engine::Object& ground = world.CreateObject("Background", &GetObject());
     ground.SetLocalPosition({0.0f, 0.0f, 0.1f});
-    ToolkitSprites::AddFace(ground, "ButtonIconCollection", "square16x16", {_size.x + 2.0f, _size.y + 2.0f},
+    ToolkitSprites::AddFace(ground, "ButtonIconCollection", "square16x16", {_size.x, _size.y + 2.0f},
                             ColorUtils::IsClear(frameColor)
                                 ? ColorUtils::pelluviaColors[PelluviaColors::Black]
                                 : engine::Color{0.5f * frame.r, 0.5f * frame.g, 0.5f * frame.b, 1.0f});
@@ -271,8 +272,7 @@ void CodeLock::AddWheelMarks(LockWheel& wheel, engine::Vec3 centre, engine::Vec2
     float frontFont = itemFontMax;
     for (IPelText* label : wheel.texts)
         if (!label->Text().empty()) frontFont = std::min(frontFont, label->FontSizeUsedForBestFit());
-    // The neighbours are read as words too: they keep the contrast of small text.
-    const engine::Color faint = NeighbourColor(text, drum, false);
+    const engine::Color faint = NeighbourColor(text, drum);
     wheel.itemBox = itemBox;
     for (int k = 0; k < 3; ++k)
     {
@@ -503,8 +503,33 @@ void CodeLock::SetEqualItemSizes()
         for (const engine::Handle<engine::Object>& holder : wheel.neighbours)
             if (IPelText* label = holder ? PointText(*holder.Get()) : nullptr)
                 label->FontSize(std::floor(neighbourFont * smallest));
+        CentreLeaningWords(wheel);
         SizeMarks(wheel, smallest);
     }
+}
+
+void CodeLock::CentreLeaningWords(LockWheel& wheel)
+{
+    if (wheel.lean == 0.0f) return;
+    float widest = 0.0f;
+    for (IPelText* label : wheel.texts)
+        widest = std::max(widest, label->RenderedWidth());
+    // The words still lean towards the neighbouring wheel, but within a box only as wide as the
+    // widest of them, in the middle of the drum: the longest word stands centred and the row of
+    // wheels reads as one sentence in the middle of the lock rather than against its dividers.
+    const float width = std::min(wheel.itemBox.x, widest + PelluviaController::padding);
+    if (width <= 0.0f) return;
+    wheel.itemBox.x = width;
+    // The font is set again after the box: a text of a fixed font takes a new box only with it.
+    const auto narrow = [width](IPelText& label)
+    {
+        label.SetTextContainerSize({width, label.TextContainerSize().y});
+        label.FontSize(label.GetFontSize());
+    };
+    for (IPelText* label : wheel.texts)
+        narrow(*label);
+    for (const engine::Handle<engine::Object>& holder : wheel.neighbours)
+        if (IPelText* label = holder ? PointText(*holder.Get()) : nullptr) narrow(*label);
 }
 
 void CodeLock::SubscribeOnSelection(std::function<void(int)> callback)

@@ -156,6 +156,9 @@ private:
     // of the drum).
     void AddWheelMarks(LockWheel& wheel, engine::Vec3 centre, engine::Vec2 itemBox, float across,
                        const engine::Color& text, const engine::Color& drum);
+    // Narrows a leaning wheel's item boxes (and its neighbours') to its widest word at the items'
+    // fixed font, centred on the drum; nothing on a wheel that does not lean.
+    static void CentreLeaningWords(LockWheel& wheel);
     // An empty item's dash for items of that font size (scene units), at the front or beside it.
     static engine::Vec2 MarkSize(const LockWheel& wheel, float font, bool neighbour);
     // Sizes the dashes to items of that font size (scene units).

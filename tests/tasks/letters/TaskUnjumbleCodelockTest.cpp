@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace pelluvia::test
@@ -218,6 +219,10 @@ TEST_F(TaskUnjumbleCodelockTest, TheFrameIsOpaqueInTheAreasColour)
         }
         EXPECT_LT(fill->Position().z, shadow->Position().z) << "the fill covers the shadow";
         EXPECT_GT(fill->Position().z, ground->Position().z) << "the ground between the drums stays dark";
+        // The frame stands a little right of the lock: a ground wider than the drums would show
+        // as a dark sliver outside the ring's rounded left corners.
+        EXPECT_LE(ground->GetComponent<engine::SlicedSprite>()->Size().x, screen.codeLock->Size().x + 0.01f)
+            << "the ground stays within the drums' sides";
         driver.world.Destroy(screen.GetObject());
         driver.Step(frame);
     }
@@ -381,6 +386,27 @@ TEST_F(TaskUnjumbleCodelockTest, WordWheelsLeanTogetherAndSingleCharactersStayCe
     EXPECT_EQ(single->GetItemSelectedText(1), u"C") << "no item 3: the wheel stays";
 }
 
+// The world x of the left and right ends of the letters an item point shows.
+std::pair<float, float> WordExtent(engine::Object& point)
+{
+    float left = 1e9f;
+    float right = -1e9f;
+    auto* text = point.GetComponentInChildren<engine::Text>(true);
+    if (!text) return {left, right};
+    const engine::TextLayout& layout = text->Layout();
+    for (std::size_t i = 0; i < text->GetText().size() && i < layout.characters.size(); ++i)
+    {
+        const auto& character = layout.characters[i];
+        for (const float x : {character.cursor.x, character.cursor.x + character.advance})
+        {
+            const float world = text->GetObject().TransformPoint({x, 0.0f, 0.0f}).x;
+            left = std::min(left, world);
+            right = std::max(right, world);
+        }
+    }
+    return {left, right};
+}
+
 // The end wheels' words stand on their wheel's half towards the middle wheel, in either reading
 // direction, and keep clear of the divider there; a middle wheel's word stands in its middle.
 TEST_F(TaskUnjumbleCodelockTest, LeaningWordsStandTowardsTheMiddleAndClearOfTheDividers)
@@ -404,21 +430,7 @@ TEST_F(TaskUnjumbleCodelockTest, LeaningWordsStandTowardsTheMiddleAndClearOfTheD
             const float centre = lock->WheelObject(j)->Position().x;
             for (engine::Object* point : lock->Wheel(j)->Points())
             {
-                auto* text = point->GetComponentInChildren<engine::Text>(true);
-                ASSERT_NE(text, nullptr);
-                const engine::TextLayout& layout = text->Layout();
-                float left = 1e9f;
-                float right = -1e9f;
-                for (std::size_t i = 0; i < text->GetText().size() && i < layout.characters.size(); ++i)
-                {
-                    const auto& character = layout.characters[i];
-                    for (const float x : {character.cursor.x, character.cursor.x + character.advance})
-                    {
-                        const float world = text->GetObject().TransformPoint({x, 0.0f, 0.0f}).x;
-                        left = std::min(left, world);
-                        right = std::max(right, world);
-                    }
-                }
+                const auto [left, right] = WordExtent(*point);
                 SCOPED_TRACE(std::to_string(j) + " " + std::to_string(left) + ".." + std::to_string(right) +
                              " on " + std::to_string(centre - half) + ".." + std::to_string(centre + half));
                 ASSERT_LT(left, right);
@@ -432,6 +444,45 @@ TEST_F(TaskUnjumbleCodelockTest, LeaningWordsStandTowardsTheMiddleAndClearOfTheD
                 const float farEnd = towards > 0.0f ? left : right;
                 EXPECT_GT(towards * (farEnd - centre), 0.0f) << "on the half towards the middle";
                 EXPECT_GT(towards * (centre + towards * half - nearEnd), 2.0f * p) << "clear of the divider";
+            }
+        }
+        driver.world.DestroyImmediate(lock->GetObject());
+    }
+}
+
+// Once the items share one font, an end wheel's longest word stands in the middle of its drum and
+// the shorter ones end where it ends towards the middle wheel, in either reading direction; so a
+// wide lock of short words reads as one sentence in its middle, not pushed against its dividers.
+TEST_F(TaskUnjumbleCodelockTest, EqualSizedLeaningWordsStandCentredOnTheirDrums)
+{
+    engine::Object& parent = driver.world.CreateObject("LockParent");
+    const std::vector<CodeLock::ItemPoint> latin{{u"Jonah", 0}, {u"is", 1}, {u"Fish", 2}};
+    const std::vector<CodeLock::ItemPoint> arabic{
+        {u"\u0645\u062D\u0628\u0629", 0}, {u"\u0641\u0631", 1}, {u"\u0628\u063A", 2}};
+    const float p = PelluviaController::padding;
+    for (const auto& words : {latin, arabic})
+    {
+        CodeLock* lock = CodeLock::Create(parent, engine::Vec3(0.0f), {words, words, words},
+                                          {1200.0f, 200.0f}, {}, {}, false);
+        ASSERT_NE(lock, nullptr);
+        lock->SetEqualItemSizes(true);
+        Run(0.5);
+        const float middle = lock->WheelObject(1)->Position().x;
+        for (const int j : {0, 2})
+        {
+            SCOPED_TRACE(j);
+            const float centre = lock->WheelObject(j)->Position().x;
+            const float towards = middle > centre ? 1.0f : -1.0f;
+            const std::vector<engine::Object*> points = lock->Wheel(j)->Points();
+            ASSERT_EQ(points.size(), 3u);
+            const auto [longLeft, longRight] = WordExtent(*points[0]);
+            ASSERT_LT(longLeft, longRight);
+            EXPECT_NEAR((longLeft + longRight) / 2.0f, centre, p) << "the longest word in the middle";
+            const float longNear = towards > 0.0f ? longRight : longLeft;
+            for (const std::size_t k : {std::size_t{1}, std::size_t{2}})
+            {
+                const auto [left, right] = WordExtent(*points[k]);
+                EXPECT_NEAR(towards > 0.0f ? right : left, longNear, 0.1f * p) << "leaning as the longest";
             }
         }
         driver.world.DestroyImmediate(lock->GetObject());
@@ -597,7 +648,7 @@ TEST_F(TaskUnjumbleCodelockTest, ARestingDrumShowsItsNeighboursAndEmptyItemsAsFa
     EXPECT_GE(ColorUtils::ContrastRatio(
                   above.Color(),
                   lock.Wheel(0)->GetObject().GetComponentInChildren<engine::MeshRenderer>()->material->color),
-              4.5f);
+              7.0f);
     engine::Object& wheel = *lock.WheelObject(0);
     const engine::Vec3 at = wheel.Position();
     const float reach = 0.35f * lock.Size().y;
