@@ -50,7 +50,7 @@ constexpr std::string_view markerCollectionLine = "ButtonIconCollection";
 constexpr std::string_view markerSpriteLine = "128x128_circle";
 constexpr std::string_view markerCollectionStar = "Icon1Collection";
 // A deep warm veil: light enough that gold and grey stars keep their look, dark enough for white frames.
-constexpr engine::Color starsPlateColour{0.36f, 0.12f, 0.10f, 0.42f};
+constexpr engine::Color starsPlateColour{0.45f, 0.24f, 0.10f, 0.5f};
 
 void Tint(engine::Object& object, const engine::Color& colour)
 {
