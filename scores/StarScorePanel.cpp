@@ -235,9 +235,12 @@ void StarScorePanel::UpdateScoreLangPanel()
             auto& depthMask = mask.AddComponent<engine::DepthMask>();
             depthMask.size = {fw, 6.0f * p};
             depthMask.anchor = engine::Anchor::LowerCenter;
-            // The surface stands in front of the closed panel (z 10), so its rows stay hidden above
-            // the counter; drawn in z order, it leaves the bar and the screen far behind it alone.
-            depthMask.depth = 10.0f;
+            // The surface stands in front of the closed panel's rows (z 9), so they stay hidden
+            // above the counter, and behind the top bar's background (one unit in front of the
+            // bar, the counter half a padding in front): at a tall window's padding a fixed
+            // surface came in front of the background and cut a notch out of the bar's corner.
+            // Drawn in z order, it leaves the screen far behind it alone.
+            depthMask.depth = isTopBar ? 16.0f - 0.5f * (0.5f * p - 1.0f + 9.0f) : 10.0f;
             depthMask.inSceneOrder = true;
             panelMask = &mask;
         }

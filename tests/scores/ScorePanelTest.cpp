@@ -754,5 +754,39 @@ TEST_F(TopBarTest, TheClosedLanguagePanelStaysBehindItsMask)
     EXPECT_GT(panel->Position().z, surfaceZ);
 }
 
+// The language panel's mask stands behind the top bar's background at a portrait window's
+// padding too: in front of it, it cut a notch of the page's colour out of the bar's corner.
+TEST_F(TopBarTest, TheLanguagePanelsMaskLeavesTheBarWholeAtEveryPadding)
+{
+    for (const engine::Vec2 window : {engine::Vec2{1280.0f, 720.0f}, engine::Vec2{720.0f, 1280.0f}})
+    {
+        SCOPED_TRACE(window.y);
+        StarScorePanel::DestroyInstance();
+        DiamondScorePanel::DestroyInstance();
+        driver.Step();
+        PelluviaController::ScreenWidth = window.x;
+        PelluviaController::ScreenHeight = window.y;
+        PelluviaController::padding = window.y * 0.5f * 0.025f;
+        StarScorePanel* counter = StarScorePanel::Instance();
+        DiamondScorePanel::Instance();
+        counter->SetVisibilityMode(ScorePanel::ALWAYS_VISIBLE);
+        counter->SetBarShownPosition(PelluviaController::ScreenHeight / 2.0f);
+        Scores::SetRewardScores(10);
+        counter->SetScoreText(5, false);
+        driver.Steps(2);
+        const engine::Object* maskObj = counter->GetObject().FindChild("ScLgPanelMask");
+        const engine::Object* background = ScorePanel::shared.topbarBgObj.Get();
+        ASSERT_NE(maskObj, nullptr);
+        ASSERT_NE(background, nullptr);
+        const auto* mask = maskObj->GetComponent<engine::DepthMask>();
+        ASSERT_NE(mask, nullptr);
+        const float surfaceZ = maskObj->Position().z - mask->depth;
+        EXPECT_LT(background->Position().z, surfaceZ) << "the bar's background is in front of the mask";
+        const engine::Object* row = counter->LangRow("Reward");
+        ASSERT_NE(row, nullptr);
+        EXPECT_GT(row->Position().z, surfaceZ) << "the closed panel's rows stay behind it";
+    }
+}
+
 } // namespace
 } // namespace pelluvia::test
