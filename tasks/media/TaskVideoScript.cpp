@@ -76,16 +76,21 @@ void TaskVideoScript::ShowTitle(VideoScreen& screen)
     label->SetText(task->title);
     label->Object().SetLocalPosition(
         {0.0f, PelluviaController::ScreenHeight / 2.0f - p - strip / 2.0f, -0.2f * p});
-    // A picture narrower than the room (a tall screen) stands in its middle: the title follows
-    // it down, so that it names the picture rather than the empty top of the screen. The
-    // subscription ends with the title, so the handler never meets it destroyed.
+    // Laid out again at every fit of the picture, a turn of the screen included: across the
+    // screen's width, at its top, or just over a picture narrower than the room (a tall
+    // screen), which stands in its middle, so that it names the picture rather than the empty
+    // top of the screen. The subscription ends with the title, so the handler never meets it
+    // destroyed.
     engine::Object* title = &label->Object();
     screen.OnVideoStart.Subscribe(
         *title,
-        [title, strip, p](VideoScreen& shown)
+        [label, strip, p](VideoScreen& shown)
         {
-            const engine::Vec3 at = title->LocalPosition();
-            title->SetLocalPosition({at.x, std::min(at.y, shown.PictureTop() + p + strip / 2.0f), at.z});
+            label->SetTextContainerSize({VideoScreen::scrW - 4.0f * p, strip});
+            const float top = VideoScreen::scrH / 2.0f - p - strip / 2.0f;
+            engine::Object& object = label->Object();
+            const engine::Vec3 at = object.LocalPosition();
+            object.SetLocalPosition({at.x, std::min(top, shown.PictureTop() + p + strip / 2.0f), at.z});
         });
 }
 

@@ -8,6 +8,8 @@
 #include "ui/text/IPelText.h"
 #include "tasks/toolkit/AnimStoryProgress.h"
 
+#include "engine/core/Camera.h"
+#include "engine/render/Text.h"
 #include "engine/resources/Resources.h"
 
 namespace pelluvia::test
@@ -92,6 +94,38 @@ TEST_F(TaskVideoScriptTest, TheTitleStandsAboveThePictureInAStripOfItsOwn)
         EXPECT_LE(titleBottom, film->PictureTop() + 2.0f * p) << "close over the picture it names";
         driver.world.DestroyImmediate(screen.GetObject());
     }
+}
+
+// The title was laid out once for the screen the film started on: after a turn it kept the old
+// width and height, over the picture's old place. Each fit lays it out again for the screen it
+// shows on, in letters a phone reads.
+TEST_F(TaskVideoScriptTest, TheTitleIsLaidOutAgainWhenTheScreenTurns)
+{
+    TaskVideoScript& screen =
+        Start(R"({"id": 1, "type": "video", "points": 1, "video_url": "/lessons/videos/12/clip.mp4",)"
+              R"( "data": {"title": "Jonah's song"}})");
+    ASSERT_TRUE(screen.IsTaskSet());
+    VideoScreen* film = screen.VideoCtl();
+    ASSERT_NE(film, nullptr);
+    engine::Camera* camera = PelluviaController::mainCamera.Get();
+    ASSERT_NE(camera, nullptr);
+    camera->orthographicSize *= 2.0f;
+    PelluviaController::InitSafeArea();
+    Run(0.2);
+    const engine::Object* title = film->GetObject().FindDeep("videoTitle");
+    ASSERT_NE(title, nullptr);
+    const auto* text = title->GetComponent<IPelText>();
+    ASSERT_NE(text, nullptr);
+    const float p = PelluviaController::padding;
+    EXPECT_GT(text->TextContainerSize().x, 0.9f * VideoScreen::scrW) << "across the turned screen";
+    EXPECT_LT(text->TextContainerSize().x, VideoScreen::scrW);
+    const float strip = film->topStripHeight;
+    const float titleBottom = title->LocalPosition().y - strip / 2.0f;
+    EXPECT_GE(titleBottom, film->PictureTop() - 1.0f) << "over the picture's new top edge";
+    EXPECT_LE(titleBottom, film->PictureTop() + 2.0f * p) << "close over the picture it names";
+    const auto* letters = title->GetComponent<engine::Text>();
+    ASSERT_NE(letters, nullptr);
+    EXPECT_GE(letters->settings.fontSize * title->LossyScale().y, 28.0f);
 }
 
 TEST_F(TaskVideoScriptTest, RunningTheTaskReleasesUnusedAssets)
