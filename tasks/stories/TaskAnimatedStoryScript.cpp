@@ -31,6 +31,7 @@
 #include "tasks/toolkit/TaskUtils.h"
 #include "ui/widgets/PelSprite.h"
 #include "ui/widgets/BubbleUI_Script.h"
+#include "ui/widgets/ButtonS_UI.h"
 #include "ui/dialogs/DialogM.h"
 #include "ui/text/IPelText.h"
 #include "ui/widgets/InputS.h"
@@ -780,7 +781,7 @@ void TaskAnimatedStoryScript::FitFraming(engine::Vec2 viewSize, engine::Vec2 vie
     const float W = PelluviaController::ScreenWidth;
     if (!task || PelluviaController::ScreenHeight <= W || !(scale > 0.0f) || !(viewSize.y > 0.0f)) return;
     engine::Vec2 low, high;
-    if (!FiguresBox(viewSize, viewAt, low, high)) return;
+    if (!FiguresBox(viewSize, viewAt, true, low, high)) return;
     const float p = PelluviaController::padding;
     const float roomTop = HeaderLowerEdge() - p;
     const float roomBottom = BarsTopY() + p;
@@ -803,8 +804,8 @@ float TaskAnimatedStoryScript::BarsTopY() const
     return top;
 }
 
-bool TaskAnimatedStoryScript::FiguresBox(engine::Vec2 viewSize, engine::Vec2 viewAt, engine::Vec2& low,
-                                         engine::Vec2& high) const
+bool TaskAnimatedStoryScript::FiguresBox(engine::Vec2 viewSize, engine::Vec2 viewAt, bool whole,
+                                         engine::Vec2& low, engine::Vec2& high) const
 {
     if (!task) return false;
     const engine::Vec2 canvas = task->bg_size;
@@ -816,9 +817,17 @@ bool TaskAnimatedStoryScript::FiguresBox(engine::Vec2 viewSize, engine::Vec2 vie
         const bool backdrop = image.size.x >= 0.9f * canvas.x && image.size.y >= 0.9f * canvas.y;
         if (!drawn || backdrop || !(image.size.x > 1.0f) || !(image.size.y > 1.0f)) continue;
         const engine::Vec2 at{image.position.x, image.position.y};
-        const engine::Vec2 a = glm::max(at, viewAt);
-        const engine::Vec2 b = glm::min(at + image.size, viewAt + viewSize);
+        engine::Vec2 a = glm::max(at, viewAt);
+        engine::Vec2 b = glm::min(at + image.size, viewAt + viewSize);
         if (b.x <= a.x || b.y <= a.y) continue;
+        if (whole)
+        {
+            // A text grows about its middle.
+            const engine::Vec2 grown =
+                image.textContent.empty() ? image.size : image.size * TextGrowth(image);
+            a = at + (image.size - grown) / 2.0f;
+            b = a + grown;
+        }
         from = glm::min(from, a);
         to = glm::max(to, b);
     }
@@ -1705,13 +1714,15 @@ void TaskAnimatedStoryScript::Update()
     SetProgress();
     // Whoever shows or hides the navigation bar, the timeline keeps clear of it: its caption
     // button would stand under the bar's buttons.
+    const bool naviBarVisible = NaviBarVisible();
     if (AnimStoryProgress* bar = animStoryProgress.Get();
         bar && !PelluviaController::IsMovieMode && bar->State() != AnimStoryProgress::ShowMode::hidden)
     {
         const AnimStoryProgress::ShowMode clear =
-            NaviBarVisible() ? AnimStoryProgress::ShowMode::up : AnimStoryProgress::ShowMode::def;
+            naviBarVisible ? AnimStoryProgress::ShowMode::up : AnimStoryProgress::ShowMode::def;
         if (bar->State() != clear) bar->Show(clear);
     }
+    UpdateBarTab(naviBarVisible);
     if (!endPlay && !_PauseMoving) NeverSleep::SetNeverSleep();
 
     if (InputS::GetMouseButtonDown(0))
@@ -1872,6 +1883,39 @@ void TaskAnimatedStoryScript::OnStoryTap(bool onSkeletonArea, engine::Object* hi
     if (onSkeletonArea && endPlay && hitObject)
         if (auto* control = hitObject->Parent()->GetComponent<SpineAnimControl>())
             control->PlayNext(hitObject->Name(), false, true, true, -1, 1.0f);
+}
+
+void TaskAnimatedStoryScript::UpdateBarTab(bool naviBarVisible)
+{
+    const AnimStoryProgress* bar = animStoryProgress.Get();
+    const bool wanted = !naviBarVisible && bar && bar->State() != AnimStoryProgress::ShowMode::hidden &&
+                        !PelluviaController::IsMovieMode;
+    engine::Object* tab = barTab.Get();
+    if (!wanted)
+    {
+        if (tab) tab->SetActive(false);
+        return;
+    }
+    if (!tab)
+    {
+        ButtonS_UI* button = ButtonS_UI::CreateButtonS(&GetObject(), engine::Vec3{0.0f}, ButtonTypes::Up,
+                                                       engine::Vec2{barTabSide}, ButtonColors::Red);
+        if (!button) return;
+        button->GetObject().SetName("BarTab");
+        const engine::Handle<TaskAnimatedStoryScript> self(this);
+        button->SubscribeOnButtonClick(*this,
+                                       [self](const std::string&)
+                                       {
+                                           if (TaskAnimatedStoryScript* screen = self.Get())
+                                               screen->OnStoryTap(false, nullptr);
+                                       });
+        tab = &button->GetObject();
+        barTab = tab;
+    }
+    tab->SetActive(true);
+    // A padding above the timeline as it rests without the bar, in front of the story.
+    const float bottom = bar->RestingY(AnimStoryProgress::ShowMode::def) + PelluviaController::padding;
+    tab->SetLocalPosition({0.0f, bottom + barTabSide / 2.0f, -2.0f});
 }
 
 bool TaskAnimatedStoryScript::NaviBarVisible()

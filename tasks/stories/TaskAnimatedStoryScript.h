@@ -175,13 +175,17 @@ protected:
     // scale and move it. A wide window keeps it. A tall one, which shows a wide viewport as a
     // band across its middle, comes closer: as far as the figures (FiguresBox) stand whole in the
     // room between the header, the window's sides and the bars (a padding off each), and the
-    // viewport grows no taller than that room, moving the least that brings the figures in.
+    // viewport grows no taller than that room, moving the least that brings the figures in; a
+    // figure reaching past the viewport counts whole, so that coming closer never cuts one.
     virtual void FitFraming(engine::Vec2 viewSize, engine::Vec2 viewAt, float& scale,
                             engine::Vec3& lpos) const;
-    // The box (canvas units, y downwards) of the story's drawn objects as far as they lie in the
+    // The box (canvas units, y downwards) of the story's drawn objects that reach into the
     // viewport of `viewSize` at `viewAt`: every picture, text and figure but a backdrop covering
-    // the canvas and tap areas under a unit. False, and low and high unset, when none lies in it.
-    bool FiguresBox(engine::Vec2 viewSize, engine::Vec2 viewAt, engine::Vec2& low, engine::Vec2& high) const;
+    // the canvas and tap areas under a unit. Each counts as far as it lies in the viewport, or,
+    // with `whole`, whole and texts as large as they are drawn for the window (TextGrowth).
+    // False, and low and high unset, when none reaches into it.
+    bool FiguresBox(engine::Vec2 viewSize, engine::Vec2 viewAt, bool whole, engine::Vec2& low,
+                    engine::Vec2& high) const;
     // Moves the framing's position `lpos` (scale `scale`) the least that brings the box low..high
     // (canvas units) within the window's sides, a padding in, and between roomTop and roomBottom
     // (screen units up from the window's middle); the left and top edges win in a room too small.
@@ -275,6 +279,11 @@ private:
     void OnEndMovingCamera();
     void SetProgress();
     void OnStoryTap(bool onSkeletonArea, engine::Object* hitObject);
+    // While the story keeps the navigation bar hidden, a button at the bottom's middle, above the
+    // timeline, shows the child that the way back and on is there: a tap on it brings the bar,
+    // as a tap on the story does. Made when first needed, hidden whenever such a tap would not
+    // bring the bar (the bar shows, the timeline is hidden, or movie mode).
+    void UpdateBarTab(bool naviBarVisible);
     // Replaces a voice-over that does not play by silence and starts the story again.
     void CheckWatchDog(float deltaTime);
     // The caption button was switched: counted ("ccClicks") and the tap countdown armed.
@@ -340,6 +349,10 @@ private:
     engine::Handle<CrystalScrt> pauseCrystalScrt;
     bool isInternalPause = false;
     int curFrameIdx = -1;
+    // The button of UpdateBarTab; null until first needed.
+    engine::Handle<engine::Object> barTab;
+    // Its side, scene units: a fingertip's target.
+    static constexpr float barTabSide = 88.0f;
     // The two masks of UpdateViewportMasks, made when first needed.
     engine::Handle<engine::Object> viewportMasks[2];
     // The masks' surface in the task object's z: in front of the canvas (z 30, its pictures and

@@ -342,7 +342,7 @@ void TaskMapScript::FitFraming(engine::Vec2 viewSize, engine::Vec2 viewAt, float
                                engine::Vec3& lpos) const
 {
     engine::Vec2 low, high;
-    if (!(scale > 0.0f) || !FiguresBox(viewSize, viewAt, low, high)) return;
+    if (!(scale > 0.0f) || !FiguresBox(viewSize, viewAt, false, low, high)) return;
     const float p = PelluviaController::padding;
     const float roomTop = HeaderLowerEdge() - p;
     const float roomBottom = LowestFreeY() + p;

@@ -14,6 +14,7 @@
 #include "tasks/toolkit/SpineAnimControl.h"
 #include "tests/support/SourceDir.h"
 #include "ui/widgets/BubbleUI_Script.h"
+#include "ui/widgets/ButtonS.h"
 #include "ui/widgets/PelSprite.h"
 #include "tests/tasks/framework/FrameworkFixture.h"
 #include "ui/text/IPelText.h"
@@ -653,6 +654,22 @@ TEST_F(TaskAnimatedStoryScriptTest, ATallWindowComesCloserToTheFiguresAndKeepsTh
         driver.world.Destroy(screen.GetObject());
         Run(0.1);
     }
+    // A caption plate reaching into a close viewport from above it is drawn grown on the tall
+    // window; the camera comes no closer than keeps it whole on the window.
+    story.storyImages.push_back(StoryText({400.0f, 100.0f}, "#FFFFFFCC"));
+    story.FramesData.front().start_size = story.FramesData.front().end_size = {512.0f, 256.0f};
+    story.FramesData.front().start_position = story.FramesData.front().end_position = {256.0f, 128.0f};
+    TaskAnimatedStoryScript& screen = Start();
+    Run(1.0);
+    const engine::Object* words = screen.Images().back().Get();
+    ASSERT_NE(words, nullptr);
+    const engine::Object* plate = words->FindChild("TextPlate");
+    ASSERT_NE(plate, nullptr);
+    const auto* sprite = plate->GetComponent<PelSprite>();
+    ASSERT_NE(sprite, nullptr);
+    const float half = sprite->Size().x * plate->LossyScale().x / 2.0f;
+    EXPECT_GE(plate->Position().x - half, -360.0f - 0.5f) << "inside the window's left side";
+    EXPECT_LE(plate->Position().x + half, 360.0f + 0.5f) << "inside the window's right side";
 }
 
 // Outside movie mode the end of a story gives the way forward back: the navigation bar is
@@ -1130,6 +1147,40 @@ TEST_F(TaskAnimatedStoryScriptTest, TheStartCountdownHidesTheNavigationBarThenTh
     Run(1.0);
     EXPECT_EQ(screen.Progress()->State(), AnimStoryProgress::ShowMode::hidden);
     Settings::SetFlag("hideTimelineByTimeout", false);
+}
+
+// A story keeps the navigation bar hidden while it plays: a button above the timeline shows the
+// child the way back and on is there, and a tap on it brings the bar, which hides the button.
+TEST_F(TaskAnimatedStoryScriptTest, WhileTheBarIsHiddenAButtonAboveTheTimelineBringsItBack)
+{
+    story.FramesData = {Frame(0, 20, u"Noah builds a boat.")};
+    engine::Object& listener = driver.world.CreateObject("NaviBar");
+    std::vector<bool> asked;
+    AnswerNaviBar(listener, asked);
+    TaskAnimatedStoryScript& screen = Start();
+    Run(0.5);
+    ASSERT_EQ(asked, std::vector<bool>{false}) << "the story starts with the bar hidden";
+    engine::Object* tab = screen.GetObject().FindChild("BarTab");
+    ASSERT_NE(tab, nullptr);
+    EXPECT_TRUE(tab->ActiveInHierarchy());
+    const float p = PelluviaController::padding;
+    const float timelineTop = screen.Progress()->RestingY(AnimStoryProgress::ShowMode::def);
+    const auto* box = tab->GetComponentInChildren<engine::BoxCollider>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_GE(box->size.x * tab->LossyScale().x, 80.0f) << "a fingertip's target";
+    EXPECT_GE(tab->LocalPosition().y - box->size.y * tab->LocalScale().y / 2.0f, timelineTop + p - 0.5f)
+        << "above the timeline";
+    ButtonS* button = tab->GetComponent<ButtonS>();
+    ASSERT_NE(button, nullptr);
+    button->OnMouseDownS();
+    button->OnMouseUpS();
+    button->OnMouseUpAsButtonS();
+    Run(0.1);
+    EXPECT_EQ(asked.back(), true) << "the bar is asked for";
+    EXPECT_FALSE(tab->ActiveInHierarchy()) << "the bar shows: no button";
+    Run(4.0);
+    EXPECT_EQ(asked.back(), false) << "the tap countdown hides the bar again";
+    EXPECT_TRUE(tab->ActiveInHierarchy());
 }
 
 // The timeline keeps clear of the navigation bar however that comes or goes (the lesson's own
