@@ -115,6 +115,36 @@ void AddTextPlate(IPelText& text, engine::Vec2 pieceSize)
 // The faint picture an empty frame piece shows of the piece that goes there.
 constexpr float ghostAlpha = 0.38f;
 
+// The part of a picture that shows: its pixels of any alpha, so that a drawing on a larger
+// transparent canvas is sized by the drawing. The picture itself when it has no clear margin or
+// no alpha to read.
+std::shared_ptr<engine::Texture> VisiblePart(const std::shared_ptr<engine::Texture>& picture)
+{
+    if (!picture || picture->Width() < 1 || picture->Height() < 1 ||
+        picture->IsOpaque({0, 0, picture->Width(), picture->Height()}))
+        return picture;
+    const int W = picture->Width();
+    const int H = picture->Height();
+    const std::vector<engine::Color32> pixels = picture->GetPixels32();
+    if (pixels.size() != static_cast<std::size_t>(W) * static_cast<std::size_t>(H)) return picture;
+    int left = W, right = -1, bottom = H, top = -1;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x)
+            if (pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(W) +
+                       static_cast<std::size_t>(x)]
+                    .a > 0)
+            {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                bottom = std::min(bottom, y);
+                top = std::max(top, y);
+            }
+    if (right < left || (left == 0 && bottom == 0 && right == W - 1 && top == H - 1)) return picture;
+    std::shared_ptr<engine::Texture> part =
+        picture->Cropped({left, bottom, right - left + 1, top - bottom + 1});
+    return part ? part : picture;
+}
+
 // The text that tells a pair's sticker: its second-part text, or, for a pair without one, its id
 // (so that pictures alone can be matched and the task finished).
 std::u16string MatchName(const MatchItem& item)
@@ -772,7 +802,8 @@ TaskMatchStickersScript::CreateFlatStickers(const std::vector<std::shared_ptr<en
     for (const int j : order)
     {
         // A missing picture still gives its sticker a place.
-        pictures.push_back(textures[j] ? textures[j] : TaskUtils::CreateTexture2x2({1.0f, 1.0f, 1.0f, 0.0f}));
+        pictures.push_back(textures[j] ? VisiblePart(textures[j])
+                                       : TaskUtils::CreateTexture2x2({1.0f, 1.0f, 1.0f, 0.0f}));
         names.push_back("sticker-" + std::to_string(task->matchItems[j].id));
     }
     // As many rows as the first picture's proportions suggest for the area.
@@ -804,13 +835,39 @@ TaskMatchStickersScript::CreateFlatStickers(const std::vector<std::shared_ptr<en
         *source, &names, *work2, n, 0, rows, {3.0f, 3.0f + PelluviaController::padding}, -5.0f, false,
         engine::Vec3(0.0f), static_cast<int>(TaskUtils::Anchor::MiddleCenter), false, true);
     TaskUtils::DestroyTrf(collection);
-    // Each picture keeps its own proportions inside the place it was given, half a padding in
-    // from each side, so that neighbours stand a padding apart and read as separate stickers.
+    // Every sticker takes one common square, the largest that the grid's rows leave in the area
+    // and no larger than the frame it goes into, and the squares stand in even rows in the
+    // middle of the area, a third of a square apart: each picture sized into its own place of
+    // the area's grid came out of uneven size and scattered over the whole tray.
     const float inset = PelluviaController::padding;
-    const engine::Vec2 frame =
+    const float frame =
         placeholderHeight > 0.0f
-            ? engine::Vec2(isImagesView ? placeholderHeight : placeholderWidth, placeholderHeight)
-            : engine::Vec2(std::numeric_limits<float>::max());
+            ? (isImagesView ? placeholderHeight : std::min(placeholderWidth, placeholderHeight))
+            : std::numeric_limits<float>::max();
+    const int count = static_cast<int>(made.size());
+    if (count == 0) return made;
+    const float apart = 1.0f / 3.0f;
+    // Room for the tray's rim, a padding round the cards, inside the area.
+    const engine::Vec2 room = area - engine::Vec2(4.0f * inset);
+    const auto sideIn = [&](int lineCount)
+    {
+        const int perLine = (count + lineCount - 1) / lineCount;
+        return std::max(
+            inset,
+            std::min({frame, room.x / (static_cast<float>(perLine) + apart * static_cast<float>(perLine - 1)),
+                      room.y / (static_cast<float>(lineCount) + apart * static_cast<float>(lineCount - 1))}));
+    };
+    // The rows the first picture's proportions suggest, unless other rows let the squares stand
+    // larger (a tall screen's tray takes three stickers in one row at their frames' size).
+    int lines = std::clamp(rows, 1, count);
+    for (int tried = 1; tried <= count; ++tried)
+        if (sideIn(tried) > sideIn(lines) + 0.5f) lines = tried;
+    const int across = (count + lines - 1) / lines;
+    const float side = sideIn(lines);
+    const float pitch = side * (1.0f + apart);
+    const auto* areaBox = work2->GetComponent<engine::BoxCollider>();
+    const engine::Vec2 middle =
+        areaBox ? engine::Vec2(areaBox->center.x, areaBox->center.y) : engine::Vec2(0.0f);
     engine::Vec2 low(std::numeric_limits<float>::max());
     engine::Vec2 high(std::numeric_limits<float>::lowest());
     stickerHomes.assign(made.size(), nullptr);
@@ -818,23 +875,29 @@ TaskMatchStickersScript::CreateFlatStickers(const std::vector<std::shared_ptr<en
         if (auto* shown = made[g]->GetComponent<engine::SlicedSprite>(); shown && shown->GetSprite())
         {
             engine::Object* sticker = made[g];
+            const int line = static_cast<int>(g) / across;
+            const int inLine = std::min(across, count - line * across);
+            const float column =
+                static_cast<float>(static_cast<int>(g) % across) - 0.5f * static_cast<float>(inLine - 1);
+            const float row = 0.5f * static_cast<float>(lines - 1) - static_cast<float>(line);
+            const engine::Vec3 at{middle.x + column * pitch, middle.y + row * pitch,
+                                  sticker->LocalPosition().z};
+            sticker->SetLocalPosition(at);
+            // The picture whole inside the square, half a padding in from its card's edge.
             const engine::Vec2 own = shown->GetSprite()->Size() * shown->GetSprite()->PixelsPerUnit();
-            // No larger than the frame it goes into, where it is drawn at that frame's height.
-            const engine::Vec2 place =
-                glm::min(glm::max(shown->dimensions - engine::Vec2(inset), shown->dimensions * 0.5f), frame);
-            if (own.x > 0.0f && own.y > 0.0f)
-                shown->dimensions = own * std::min(place.x / own.x, place.y / own.y);
-            const engine::Vec3 at = sticker->LocalPosition();
+            if (own.x > 0.0f && own.y > 0.0f) shown->dimensions = own * std::min(side / own.x, side / own.y);
+            // The whole square takes the finger, whatever the picture's proportions.
+            if (auto* box = sticker->GetComponent<engine::BoxCollider>())
+                box->size = {side, side, box->size.z};
             // A light card at the sticker's home, in front of the frosted tray: the sticker
             // stands on it clear of whatever the lesson's picture shows there.
             engine::Object& home = GetWorld().CreateObject("StickerHome", work2);
             home.SetLocalPosition({at.x, at.y, -0.7f});
             ToolkitSprites::AddFace(home, "ButtonIconCollection", "circleR40",
-                                    shown->dimensions + engine::Vec2(0.5f * inset),
-                                    {1.0f, 1.0f, 1.0f, 0.85f});
+                                    engine::Vec2(side + 0.5f * inset), {1.0f, 1.0f, 1.0f, 0.85f});
             stickerHomes[g] = &home;
-            low = glm::min(low, engine::Vec2(at.x, at.y) - shown->dimensions * 0.5f);
-            high = glm::max(high, engine::Vec2(at.x, at.y) + shown->dimensions * 0.5f);
+            low = glm::min(low, engine::Vec2(at.x, at.y) - engine::Vec2(0.5f * side));
+            high = glm::max(high, engine::Vec2(at.x, at.y) + engine::Vec2(0.5f * side));
         }
     AddStickerTray(low, high);
     return made;

@@ -11,6 +11,7 @@
 #include "ui/widgets/ItemAnim.h"
 
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/ImageCodec.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
@@ -382,6 +383,75 @@ TEST_F(TaskMatchStickersTest, FlatStickersStandApartOnATray)
                 EXPECT_TRUE(apart) << a << " and " << b;
             }
         }
+        Leave(screen);
+        Forget();
+    }
+}
+
+// Pictures of other proportions (a square, a wide one, a tall drawing on a wider transparent
+// canvas) all take one common square: the same card under each, each picture's longer drawn side
+// filling it, the cards in one row spaced evenly round the middle of the sticker area.
+TEST_F(TaskMatchStickersTest, FlatStickersOfAnyShapeTakeOneCommonSquareInAnEvenRow)
+{
+    const auto wide = engine::Texture::Solid(200, 100, {0.9f, 0.3f, 0.2f, 1.0f});
+    // A drawing 60 x 120 in the middle of a clear canvas of 200 x 140.
+    const auto tall = engine::Texture::Solid(200, 140, {0.0f, 0.0f, 0.0f, 0.0f});
+    for (int y = 10; y < 130; ++y)
+        for (int x = 70; x < 130; ++x)
+            tall->SetPixel(x, y, {0.2f, 0.3f, 0.9f, 1.0f});
+    const auto square = engine::Texture::Solid(120, 120, {0.2f, 0.8f, 0.3f, 1.0f});
+    for (const char* view : {"stickers", "images"})
+    {
+        SCOPED_TRACE(view);
+        engine::Json document = engine::Json::parse(Fixture("lesson-core.json"));
+        document["tasks"] = engine::Json::array({engine::Json::parse(MatchTask(view))});
+        ASSERT_TRUE(lesson->UpdateFromJson(document.dump(), Lesson::TaskParsing::FullTaskParsing));
+        PlayTask(1);
+        match = dynamic_cast<TaskMatch*>(task);
+        ASSERT_NE(match, nullptr);
+        const std::pair<const char*, const engine::Texture*> pictures[] = {
+            {"/pictures/wide.png", wide.get()},
+            {"/pictures/tall.png", tall.get()},
+            {"/pictures/square.png", square.get()}};
+        for (std::size_t i = 0; i < match->matchItems.size(); ++i)
+        {
+            const std::vector<std::uint8_t> png = engine::ImageCodec::EncodePng(*pictures[i].second);
+            WriteData(pictures[i].first, std::string(png.begin(), png.end()));
+            match->matchItems[i].part1ImagePath = match->matchItems[i].part2ImagePath = pictures[i].first;
+        }
+        TaskMatchStickersScript& screen = Restart();
+        ASSERT_EQ(screen.Stickers().size(), 3u);
+        const engine::Object& area = *screen.Stickers().front()->Parent();
+        std::vector<engine::Vec2> cards;
+        for (std::size_t k = 0; k < area.ChildCount(); ++k)
+            if (const engine::Object* card = area.GetChild(k); card->Name() == "StickerHome")
+                cards.push_back(card->GetComponent<engine::SlicedSprite>()->dimensions);
+        ASSERT_EQ(cards.size(), 3u);
+        for (const engine::Vec2& card : cards)
+        {
+            EXPECT_NEAR(card.x, cards.front().x, 0.5f) << "one card size for all";
+            EXPECT_NEAR(card.y, card.x, 0.5f) << "a square";
+        }
+        std::vector<float> xs;
+        float side = 0.0f;
+        for (const engine::Object* sticker : screen.Stickers())
+        {
+            const engine::Vec2 drawn = sticker->GetComponent<engine::SlicedSprite>()->dimensions;
+            if (side == 0.0f) side = std::max(drawn.x, drawn.y);
+            EXPECT_NEAR(std::max(drawn.x, drawn.y), side, 0.5f) << sticker->Name() << ": fills the square";
+            EXPECT_NEAR(sticker->LocalPosition().y, screen.Stickers().front()->LocalPosition().y, 0.5f);
+            xs.push_back(sticker->LocalPosition().x);
+        }
+        std::sort(xs.begin(), xs.end());
+        EXPECT_NEAR(xs[1] - xs[0], xs[2] - xs[1], 0.5f) << "evenly spaced";
+        const float middle = area.GetComponent<engine::BoxCollider>()->center.x;
+        EXPECT_NEAR(xs[1], middle, 0.5f) << "round the area's middle";
+        EXPECT_LT(xs[2] - xs[0], 4.0f * side) << "together, not scattered over the tray";
+        // The tall drawing is sized by what it draws: 1 : 2, not its canvas's 10 : 7.
+        const engine::Object* drawing = StickerOf(screen, u"rainbow");
+        ASSERT_NE(drawing, nullptr);
+        const engine::Vec2 drawn = drawing->GetComponent<engine::SlicedSprite>()->dimensions;
+        EXPECT_NEAR(drawn.x / drawn.y, 0.5f, 0.05f);
         Leave(screen);
         Forget();
     }
