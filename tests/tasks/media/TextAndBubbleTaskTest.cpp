@@ -267,19 +267,34 @@ TEST_F(TextAndBubbleTaskTest, WithoutAreaPicturesTheTasksPictureAndTextAreShown)
 }
 
 // The bubble's text stood in a plain plate over the figure, read as a title over a picture with
-// nothing in it to do. The plate now points its tail down at the figure, with its own colour, so
-// the text reads as what the figure says: with the task's own picture and with an area's.
-TEST_F(TextAndBubbleTaskTest, TheBubblePointsItsTailDownAtTheFigure)
+// nothing in it to do. The plate now points its tail at the figure, in the plate's own colour
+// (here a warm one, not the tail's white), so the text reads as what the figure says: down with
+// the task's own picture and with an area's, and up where the task's tail "top" asks for it.
+TEST_F(TextAndBubbleTaskTest, TheBubblePointsItsTailAtTheFigureInThePlatesColour)
 {
-    for (const char* areas : {"", R"(, "areas": [{"name": "bubble", "height": 14},
-                                  {"name": "work", "height": 62, "bg_image": "whale.png"}])"})
+    const struct
     {
-        SCOPED_TRACE(areas);
+        const char* tail;
+        const char* areas;
+        bool up;
+    } cases[] = {
+        {"", "", false},
+        {R"(, "tail": {"top": 0})",
+         R"(, "areas": [{"name": "bubble", "height": 14, "bg_color": "255,224,178,255"},
+                                       {"name": "work", "height": 62, "bg_image": "whale.png"}])",
+         false},
+        {R"(, "tail": {"top": 80})",
+         R"(, "areas": [{"name": "bubble", "height": 14, "bg_color": "255,224,178,255"},
+                                        {"name": "work", "height": 62}])",
+         true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.tail) + c.areas);
         UseTask(
             std::string(
-                R"({"id": 1, "type": "bubble", "points": 1, "data": {"bubble": {"text": "God made me too!",)"
-                R"( "tail": {"top": true}}, "image": {"raster": "boy.png"})") +
-            areas + "}}");
+                R"({"id": 1, "type": "bubble", "points": 1, "data": {"bubble": {"text": "God made me too!")") +
+            c.tail + R"(}, "image": {"raster": "boy.png"})" + c.areas + "}}");
         std::ifstream in(::test::SourceDir() / "resources/Textures/emojiIcon.png", std::ios::binary);
         const std::string png(std::istreambuf_iterator<char>(in), {});
         WriteData(task->imagePath, png);
@@ -291,15 +306,25 @@ TEST_F(TextAndBubbleTaskTest, TheBubblePointsItsTailDownAtTheFigure)
         ASSERT_TRUE(screen.IsTaskSet());
         const BubbleUI_Script* bubble = screen.TitleBubble();
         ASSERT_NE(bubble, nullptr);
-        EXPECT_FALSE(bubble->IsTailTop());
-        const engine::Object* tail = bubble->GetObject().FindChild("tailB");
+        EXPECT_EQ(bubble->IsTailTop(), c.up);
+        const engine::Object* tail = bubble->GetObject().FindChild(c.up ? "tailT" : "tailB");
         ASSERT_NE(tail, nullptr);
         EXPECT_TRUE(tail->ActiveInHierarchy()) << "the tail shows";
-        EXPECT_LT(tail->Position().y, bubble->GetObject().Position().y - bubble->BubbleSize().y / 2.0f + 1.0f)
-            << "under the plate, towards the figure";
+        const engine::Object* other = bubble->GetObject().FindChild(c.up ? "tailB" : "tailT");
+        EXPECT_TRUE(!other || !other->ActiveInHierarchy()) << "one tail only";
+        const float middle = bubble->GetObject().Position().y;
+        const float half = bubble->BubbleSize().y / 2.0f;
+        if (c.up)
+            EXPECT_GT(tail->Position().y, middle + half - 1.0f) << "over the plate";
+        else
+            EXPECT_LT(tail->Position().y, middle - half + 1.0f) << "under the plate, towards the figure";
+        EXPECT_GT(tail->Position().x, bubble->GetObject().Position().x) << "a little right of the middle";
         const auto* plate =
             bubble->GetObject().FindChild("bubbleSprite")->GetComponent<engine::SpriteRenderer>();
-        EXPECT_EQ(tail->GetComponent<engine::SpriteRenderer>()->color, plate->color);
+        const auto* tailColour = tail->GetComponent<engine::SpriteRenderer>();
+        ASSERT_NE(tailColour, nullptr);
+        EXPECT_EQ(tailColour->color, plate->color);
+        if (*c.areas) EXPECT_LT(plate->color.b, 0.9f) << "the area's warm plate, not a default white";
         driver.world.DestroyImmediate(obj);
         LessonResult::CreateNewLessonResult(12, nullptr, nullptr, u"");
     }
