@@ -1053,7 +1053,7 @@ engine::Routine DisplayLessonScreen::IeStartEffects(bool done)
     {
         starScaleDef = 0.4f;
         if (engine::Object* star = starTrf.Get()) star->SetLocalScale(engine::Vec3{starScaleDef});
-        StartRoutine(FadeInOutStar(0.5f, true));
+        StartRoutine(FadeInStar(0.5f));
         float wait = stepFillingTime * static_cast<float>(countStarsWithScore);
         if (done)
         {
@@ -1065,7 +1065,8 @@ engine::Routine DisplayLessonScreen::IeStartEffects(bool done)
         co_await engine::WaitSeconds(wait);
         if (done) StartRoutine(FadeInOutEffect(1.0f, false));
         co_await engine::WaitSeconds(2.0f);
-        StartRoutine(FadeInOutStar(1.0f, false));
+        // The star stays with the lesson's score; only the rain of little stars ends.
+        if (CustomParticles* emitter = pEmitter.Get()) emitter->Stop();
         co_return;
     }
     if (!rs) co_return;
@@ -1116,40 +1117,23 @@ void DisplayLessonScreen::ApplyStarColours()
     if (IPelText* number = StarText()) number->SetColor(textColor);
 }
 
-engine::Routine DisplayLessonScreen::FadeInOutStar(float ftime, bool isFadeIn)
+engine::Routine DisplayLessonScreen::FadeInStar(float ftime)
 {
     const int steps = std::max(1, static_cast<int>(ftime / 0.04f));
-    if (isFadeIn)
-        starColor.a = starBgColor.a = textColor.a = 0.0f;
-    else
-    {
-        starColor = starColorDef;
-        starBgColor = starBgColorDef;
-        textColor = textColorDef;
-        if (CustomParticles* emitter = pEmitter.Get()) emitter->Stop();
-    }
-    const float sign = isFadeIn ? 1.0f : -1.0f;
+    starColor.a = starBgColor.a = textColor.a = 0.0f;
     for (int i = 0; i < steps; ++i)
     {
-        starColor.a += sign * starColorDef.a / static_cast<float>(steps);
-        starBgColor.a += sign * starBgColorDef.a / static_cast<float>(steps);
-        textColor.a += sign * textColorDef.a / static_cast<float>(steps);
+        starColor.a += starColorDef.a / static_cast<float>(steps);
+        starBgColor.a += starBgColorDef.a / static_cast<float>(steps);
+        textColor.a += textColorDef.a / static_cast<float>(steps);
         ApplyStarColours();
         co_await engine::WaitSeconds(0.04f);
     }
-    if (isFadeIn)
-    {
-        starColor = starColorDef;
-        starBgColor = starBgColorDef;
-        textColor = textColorDef;
-        ApplyStarColours();
-        StartRoutine(StarFillingEffect());
-    }
-    else
-    {
-        starColor.a = starBgColor.a = textColor.a = 0.0f;
-        ApplyStarColours();
-    }
+    starColor = starColorDef;
+    starBgColor = starBgColorDef;
+    textColor = textColorDef;
+    ApplyStarColours();
+    StartRoutine(StarFillingEffect());
 }
 
 engine::Routine DisplayLessonScreen::StarFillingEffect()

@@ -42,7 +42,7 @@ class ResultStar;
 // hidden in can't-read mode with its button that rebuilds the scene, the rating button above
 // 75 % progress, and the lesson voice-over. Result side: the "endLesson" analytics event, the
 // e-mail of the result (LessonResultMail), the result star filling with the stars of the row
-// and leaving, the glow and star particles, and the hand pointing at the way on.
+// and resting under the title, the glow and star particles, and the hand pointing at the way on.
 //
 // The screen owns everything under its object "LessonScreen"; in the new navigation style the
 // star row belongs to the transition screen and only hangs under this screen while it shows.
@@ -153,8 +153,9 @@ private:
     engine::Routine SetImageResult();
     engine::Routine SendLessonResult();
     engine::Routine IeStartEffects(bool done);
-    // The old navigation style's result star: fades, its filling by the row's stars and the glow.
-    engine::Routine FadeInOutStar(float ftime, bool isFadeIn);
+    // The old navigation style's result star: its fade in over ftime seconds, its filling by the
+    // row's stars and the glow.
+    engine::Routine FadeInStar(float ftime);
     engine::Routine StarFillingEffect();
     engine::Routine FadeInOutEffect(float ftime, bool isFadeIn);
     void ApplyStarColours();

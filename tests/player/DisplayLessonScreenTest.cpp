@@ -24,6 +24,7 @@
 #include "ui/text/IPelText.h"
 
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/SlicedSprite.h"
 #include "engine/render/Texture.h"
 #include "engine/text/Utf.h"
 
@@ -602,8 +603,8 @@ TEST_F(DisplayLessonScreenTest, TheResultStarRestsMidwayBetweenTheTitleAndTheRow
 }
 
 // The result screen tells while its star still counts the row's stars (also before it runs):
-// from the moment the count ends the star shows the lesson's whole score, in either style, before
-// it leaves or fades; the information side never counts.
+// from the moment the count ends the star shows the lesson's whole score, in either style; the
+// information side never counts.
 TEST_F(DisplayLessonScreenTest, TheResultStarCountsUntilItShowsTheWholeScore)
 {
     for (const bool newStyle : {true, false})
@@ -770,6 +771,12 @@ TEST_F(DisplayLessonScreenTest, OldStyleStarFillsFromItsOwnRowThenPointsHome)
     EXPECT_NEAR(star->LocalScale().x, 1.0f - 0.25f * 0.2f, 0.02f);
     // No next lesson: the hand points home.
     EXPECT_TRUE(Called("pointHome"));
+    // Long after the glow has gone the star still shows the score.
+    Run(12.0);
+    const auto* face = star->GetComponent<engine::SlicedSprite>();
+    ASSERT_NE(face, nullptr);
+    EXPECT_GT(face->color.a, 0.9f);
+    EXPECT_GT(title->GetComponent<IPelText>()->Color().a, 0.9f);
 }
 
 // An old-style information screen with a dozen starred tasks: the row keeps clear of the hand
