@@ -417,6 +417,7 @@ void TaskClassifyChooseScript::AddBubblePlaceholders()
     };
     // The figures grow alike: by the room the tallest picture leaves.
     float tallestPicture = 0.0f;
+    std::vector<Stacked> stacks;
     for (std::size_t n = 0; n < oGridCellAreas.size() && n < imageTextures.size(); ++n)
         if (imageTextures[n]) tallestPicture = std::max(tallestPicture, pictureSize(*imageTextures[n]).y);
     for (std::size_t n = 0; n < oGridCellAreas.size(); ++n)
@@ -488,7 +489,10 @@ void TaskClassifyChooseScript::AddBubblePlaceholders()
             const float below = seen.Center().y - extent.min.y;
             if (above > 0.0f) fit = std::min(fit, (cellHeight / 2.0f - middle) / above);
             if (below > 0.0f) fit = std::min(fit, (cellHeight / 2.0f + middle) / below);
-            if (const float across = extent.Size().x; across > 0.0f) fit = std::min(fit, W / across);
+            // A padding unit off each side of the cell: figures side by side ran their cards to the
+            // screen's edges.
+            if (const float across = extent.Size().x; across > 0.0f)
+                fit = std::min(fit, std::max(W - 2.0f * p, 0.5f * W) / across);
             if (fit > std::abs(scale.y) && std::abs(scale.y) > 0.0f) scale *= fit / std::abs(scale.y);
         }
         figure->SetLocalScale({scale.x, scale.y, 1.0f});
@@ -501,7 +505,10 @@ void TaskClassifyChooseScript::AddBubblePlaceholders()
                 centre = engine::Vec2(bounds.Center().x * scale.x, bounds.Center().y * scale.y);
         figure->SetLocalPosition({-centre.x, middle - centre.y, -50.0f});
         LabelBareAnswerBoxes(*figure);
+        stacks.push_back({bubble, picture, figure, cellHeight / 2.0f - bubbleHeight - tallestPicture});
     }
+    StackUnderTheQuestions(stacks, cellHeight);
+    EqualiseCaptions(stacks);
     int smallest = std::numeric_limits<int>::max();
     for (const BubbleUI_Script* bubble : bubbles)
         smallest = std::min(smallest, bubble->GetFontSize());
@@ -511,6 +518,77 @@ void TaskClassifyChooseScript::AddBubblePlaceholders()
         bubble->SetTextToCenter();
     }
     imageTextures.clear();
+}
+
+void TaskClassifyChooseScript::StackUnderTheQuestions(const std::vector<Stacked>& stacks, float cellHeight)
+{
+    // A figure held back by its cell's width (figures side by side on a tall screen) stood in the
+    // middle of a tall room, far under its question: the figures rise and sink together until
+    // their tap areas span the cell's middle, and each question and picture come down to stand a
+    // padding unit over what is seen of its figure. All cells alike.
+    const float p = PelluviaController::padding;
+    const float top = cellHeight / 2.0f;
+    float rise = std::numeric_limits<float>::max();
+    for (const Stacked& stack : stacks)
+    {
+        const engine::Aabb seen = FigureExtent(*stack.figure, FigureParts::Seen);
+        if (seen.empty) return;
+        const float y = stack.figure->LocalPosition().y;
+        const float scale = std::abs(stack.figure->LocalScale().y);
+        rise = std::min({rise, stack.bandBottom - p - (y + seen.max.y * scale),
+                         top - (y + FigureExtent(*stack.figure).max.y * scale)});
+    }
+    if (stacks.empty() || rise <= 0.0f) return;
+    float below = std::numeric_limits<float>::max();
+    for (const Stacked& stack : stacks)
+        below = std::min(
+            below, stack.figure->LocalPosition().y + rise +
+                       FigureExtent(*stack.figure).min.y * std::abs(stack.figure->LocalScale().y) + top);
+    const float lift = rise - std::max(0.0f, below / 2.0f);
+    float drop = std::numeric_limits<float>::max();
+    for (const Stacked& stack : stacks)
+    {
+        const float seenTop =
+            stack.figure->LocalPosition().y + lift +
+            FigureExtent(*stack.figure, FigureParts::Seen).max.y * std::abs(stack.figure->LocalScale().y);
+        // Without pictures the question's own lines, in the middle of its bubble, are its floor:
+        // the bubble's box is a quarter of the cell high and shows nothing round them.
+        float floor = stack.bandBottom;
+        if (stack.bubble && top - BoxOrChildBox(*stack.bubble).y - stack.bandBottom < 1.0f)
+            if (IPelText* text = stack.bubble->GetComponentInChildren<IPelText>(true))
+                floor = stack.bubble->LocalPosition().y - 0.5f * text->PreferredHeight();
+        drop = std::min(drop, floor - p - seenTop);
+    }
+    drop = std::max(0.0f, drop);
+    const auto shift = [](engine::Object* object, float dy)
+    {
+        if (!object) return;
+        const engine::Vec3 at = object->LocalPosition();
+        object->SetLocalPosition({at.x, at.y + dy, at.z});
+    };
+    for (const Stacked& stack : stacks)
+    {
+        shift(stack.bubble, -drop);
+        shift(stack.picture, -drop);
+        shift(stack.figure, lift);
+    }
+}
+
+void TaskClassifyChooseScript::EqualiseCaptions(const std::vector<Stacked>& stacks)
+{
+    // The answer cards of a screen read at one size, the smallest any of them fits: a short
+    // word at a larger size filled its card to the rims beside a longer one's smaller letters.
+    std::vector<IPelText*> captions;
+    float smallest = std::numeric_limits<float>::max();
+    for (const Stacked& stack : stacks)
+        for (IPelText* caption : stack.figure->GetComponentsInChildren<IPelText>(true))
+            if (caption->Object().Name() == "CaptionText")
+            {
+                captions.push_back(caption);
+                smallest = std::min(smallest, caption->GetFontSize());
+            }
+    for (IPelText* caption : captions)
+        caption->FontSize(smallest);
 }
 
 engine::Aabb TaskClassifyChooseScript::FigureExtent(const engine::Object& figure, FigureParts parts)
@@ -644,7 +722,11 @@ void TaskClassifyChooseScript::LabelBareAnswerBoxes(engine::Object& figure)
         // caption reads at a child's size (30 px of a 720 px high screen) rather than the least.
         const engine::Vec3 centre = area.Center();
         const float outwards = centre.x < middle ? -1.0f : 1.0f;
-        const float roomOut = RoomOutwards(figure, area, outwards);
+        // Up to a padding unit short of the cell's side: cards on the cell's edge ran the row of
+        // figures side by side to the screen's edges.
+        const float figureScale = std::abs(figure.LocalScale().x);
+        const float unit = figureScale > 0.0f ? PelluviaController::padding / figureScale : 0.0f;
+        const float roomOut = std::max(0.0f, RoomOutwards(figure, area, outwards) - unit);
         // Where the cell is narrow (figures side by side on a tall screen) the label may also take
         // most of the gap between its box and the figure's body.
         const float gapIn = 0.75f * GapInwards(drawn, area, outwards);
@@ -664,8 +746,6 @@ void TaskClassifyChooseScript::LabelBareAnswerBoxes(engine::Object& figure)
         // A little wider than the caption, so that its line does not break at the container's
         // exact width, and where the room allows a padding unit wider on each side, so that the
         // caption does not fill its card to the rims.
-        const float scale = std::abs(figure.LocalScale().x);
-        const float unit = scale > 0.0f ? PelluviaController::padding / scale : 0.0f;
         const float snug = caption->PreferredWidth() / 0.85f;
         const engine::Vec2 labelSize{std::max(size.x, std::max(snug, std::min(snug + 2.0f * unit, room))),
                                      size.y};
@@ -688,9 +768,9 @@ void TaskClassifyChooseScript::LabelBareAnswerBoxes(engine::Object& figure)
         const float grownIn = std::min(extra - grownOut, gapIn);
         const float shift = extra - grownIn;
         // With room to spare outwards, a label that did not grow towards the body stands up to a
-        // padding unit off it, still a padding unit inside its cell: against the body the card
-        // read as squeezed onto the figure.
-        const float spare = std::max(0.0f, roomOut - size.x - grownOut - unit);
+        // padding unit off it, still inside the room: against the body the card read as squeezed
+        // onto the figure.
+        const float spare = std::max(0.0f, roomOut - size.x - grownOut);
         const float away = grownIn > 0.0f ? 0.0f : std::min(spare, unit);
         const engine::Vec3 at{centre.x + outwards * (0.5f * (shift - grownIn) + away), centre.y, centre.z};
         engine::Object* label = TaskUtils::CreatePanel(&figure, {at.x, at.y, -1.0f}, labelSize, 0.3f,

@@ -71,6 +71,21 @@ public:
     // away from the figure. A label takes taps for its box. The labels are children of the figure and die
     // with it.
     void LabelBareAnswerBoxes(engine::Object& figure);
+    // One cell's question bubble, picture and figure (not owned), and the local y of the bottom
+    // of the pictures' band under the question.
+    struct Stacked
+    {
+        engine::Object* bubble;
+        engine::Object* picture;
+        engine::Object* figure;
+        float bandBottom;
+    };
+    // Moves width-bound figures, all alike, to the middle of their cells (cellHeight in scene
+    // units) and each question and picture down to just over its figure; nothing when a figure
+    // shows nothing.
+    static void StackUnderTheQuestions(const std::vector<Stacked>& stacks, float cellHeight);
+    // Sets every answer caption of the figures to the smallest caption size among them.
+    static void EqualiseCaptions(const std::vector<Stacked>& stacks);
     // Room from the inner edge of a tap area (figure units) to the side of the figure's cell in
     // the direction outwards (+1 right, -1 left), in the figure's units; 0 without a cell.
     static float RoomOutwards(const engine::Object& figure, const engine::Aabb& area, float outwards);

@@ -733,6 +733,61 @@ TEST_F(TaskClassifyChooseTest, OnATallScreenLabelsWidenTowardsTheBodyAndStayInTh
     PelluviaController::ScreenHeight = height;
 }
 
+// Figures side by side on a tall screen are held back by the cells' width: each question stands
+// just over its figure rather than far above it at the cell's top, the answer cards keep off the
+// cells' sides, and every card of the screen reads at one size.
+TEST_F(TaskClassifyChooseTest, OnATallScreenEachQuestionStandsOverItsFigure)
+{
+    const float width = PelluviaController::ScreenWidth;
+    const float height = PelluviaController::ScreenHeight;
+    PelluviaController::ScreenWidth = 720.0f;
+    PelluviaController::ScreenHeight = 1280.0f;
+    std::string json = ChooseTask("2we", {Group(oneItem, false), Group(oneItem, false)});
+    for (std::size_t at = json.find(R"("Hard")"); at != std::string::npos; at = json.find(R"("Hard")", at))
+        json.replace(at, 6, R"("Miserable")");
+    ASSERT_NO_FATAL_FAILURE(UseTask(json, true, true));
+    TaskClassifyChooseScript& screen = Start();
+    ASSERT_TRUE(screen.IsTaskSet());
+    const float p = PelluviaController::padding;
+    std::vector<float> sizes;
+    for (int g = 0; g < 2; ++g)
+    {
+        SCOPED_TRACE(g);
+        ASSERT_NE(screen.Figure(g), nullptr);
+        const engine::Object& cell = *screen.Cells()[static_cast<std::size_t>(g)];
+        const engine::Object& figure = screen.Figure(g)->GetObject();
+        const engine::Object* bubble = cell.FindChild("BubblePlaceholder_" + std::to_string(g));
+        ASSERT_NE(bubble, nullptr);
+        IPelText* question = bubble->GetComponentInChildren<IPelText>(true);
+        ASSERT_NE(question, nullptr);
+        const float questionFloor = bubble->Position().y - 0.5f * question->PreferredHeight();
+        const engine::Aabb seen =
+            TaskClassifyChooseScript::FigureExtent(figure, TaskClassifyChooseScript::FigureParts::Seen);
+        ASSERT_FALSE(seen.empty);
+        const float figureTop = figure.TransformPoint(seen.max).y;
+        EXPECT_GT(questionFloor, figureTop) << "over the figure";
+        EXPECT_LT(questionFloor - figureTop, 3.0f * p) << "and close to it";
+        const float cellHalf = engine::BoxCollider::SizeXY(&cell).x / 2.0f;
+        for (const char* box : {"easy1_box", "hard1_box"})
+        {
+            SCOPED_TRACE(box);
+            const engine::Object* label = figure.FindChild(std::string("answerLabel_") + box);
+            ASSERT_NE(label, nullptr);
+            sizes.push_back(label->FindChild("CaptionText")->GetComponent<IPelText>()->GetFontSize());
+            const float half =
+                label->GetComponent<engine::BoxCollider2D>()->size.x * label->LossyScale().x / 2.0f;
+            EXPECT_LE(std::abs(label->Position().x - cell.Position().x) + half, cellHalf - p / 2.0f)
+                << "off the cell's side";
+        }
+    }
+    for (const float size : sizes)
+        EXPECT_EQ(size, sizes.front()) << "one size for every card";
+    driver.world.Destroy(screen.GetObject());
+    driver.Step(frame);
+    PelluviaController::ScreenWidth = width;
+    PelluviaController::ScreenHeight = height;
+}
+
 TEST_F(TaskClassifyChooseTest, TheHandTapsAnAnswerOfTheFirstOpenQuestion)
 {
     ASSERT_NO_FATAL_FAILURE(UseTask(ChooseTask("2we", {Group(oneItem), Group(oneItem)})));
