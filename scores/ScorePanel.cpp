@@ -18,6 +18,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/font/TextSettings.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PolygonCollider2D.h"
 #include "engine/render/SlicedSprite.h"
@@ -83,6 +84,9 @@ void ScorePanel::CreateCounter(bool stars, std::string name, int direction)
         // picture, so it carries a drop shadow of the bar's white; cast downwards, it stays
         // inside the window's top edge, which the number nearly touches.
         if (isTopBar) scoreTextMesh->SetShadow(ColorUtils::Theme(PelluviaColors::White), numberShadowOffset);
+        // The bar's numbers are its smallest texts (28 units, 14 px on a 640x360 phone): the bold
+        // face's strokes keep a digit readable where the regular face's hairlines fade.
+        if (isTopBar) scoreTextMesh->SetFontStyle(engine::FontStyle::Bold);
     }
 
     frame = &object.AddComponent<engine::SlicedSprite>();

@@ -723,6 +723,8 @@ TEST_F(TopBarTest, TheNumbersReadOnAShadowCastDownwards)
         ASSERT_TRUE(shadow.enabled);
         EXPECT_GE(pelluvia::ColorUtils::ContrastRatio(text->settings.color, shadow.color), 4.5f);
         EXPECT_LE(shadow.distance.y, 0.0f) << "cast upwards, past the window's top edge";
+        // Hairline digits of 14 px on a phone read as smudges.
+        EXPECT_EQ(text->settings.fontStyle, engine::FontStyle::Bold);
     }
 }
 
