@@ -222,7 +222,9 @@ void DifficultySelector::StackRows()
 {
     IPelText* header = HeaderTxt();
     if (!header) return;
-    const float room = selectorHeight - 2.0f * rowMargin;
+    // A tall bar (a portrait window's) keeps a margin in proportion, or the plate looks crammed.
+    const float margin = std::max(rowMargin, rowMarginShare * selectorHeight);
+    const float room = selectorHeight - 2.0f * margin;
     const float btnWidth = selectorWidth / static_cast<float>(std::max(1, levelCount));
     const auto blockHeight = [&]() -> float
     {
@@ -272,7 +274,7 @@ void DifficultySelector::StackRows()
     // The panel holds both rows with a margin, within the bar's height.
     if (engine::Object* panel = buttonsPanel.Get())
         if (auto* sprite = panel->GetComponent<PelSprite>())
-            sprite->SetSize({sprite->Size().x, std::clamp(block + 2.0f * rowMargin,
+            sprite->SetSize({sprite->Size().x, std::clamp(block + 2.0f * margin,
                                                           selectorHeight - 0.76f * padding, selectorHeight)});
 }
 

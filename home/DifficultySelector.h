@@ -45,9 +45,11 @@ public:
     // A line's height as a share of its font size, which the header's box keeps room for.
     static constexpr float headerLineShare = 1.4f;
     // Units between the header's ink and the numbers', and kept above and below both rows where
-    // the bar has room (the old navigation's bar reaches the window's top edge).
+    // the bar has room (the old navigation's bar reaches the window's top edge), or that share
+    // of a taller bar's height.
     static constexpr float rowGap = 2.0f;
     static constexpr float rowMargin = 2.0f;
+    static constexpr float rowMarginShare = 0.06f;
     // The least bar height (units) that holds both rows at those least sizes, rims included,
     // with that gap; it still fits a landscape window's top bar (0.9 of 8 % of 720 units).
     static constexpr float readableHeight = 50.0f;
