@@ -714,6 +714,18 @@ void TaskMatchStickersScript::CreateStickers(const std::vector<std::shared_ptr<e
                 piece->SetLocalPosition({at.x, at.y, -2.0f * static_cast<float>(g + 1)});
                 piece->SetLocalScale(engine::Vec3(layout.scale));
                 stickers[g] = piece;
+                // A light card under the loose piece and its word, where the sky or sea of its
+                // picture would run into the screen's own; it goes once the piece is placed.
+                const float reach = JigsawPieces::tabReach * puzzleSize.x;
+                const float band = WordBand(puzzleSize);
+                const engine::Vec2 card =
+                    (puzzleSize + engine::Vec2(2.0f * reach, 2.0f * reach + band)) * layout.scale +
+                    engine::Vec2(0.6f * PelluviaController::padding);
+                engine::Object& home = world.CreateObject("PieceHome", work2);
+                home.SetLocalPosition({at.x, at.y - 0.5f * band * layout.scale, -0.7f});
+                ToolkitSprites::AddFace(home, "ButtonIconCollection", "circleR40", card, pieceCardColor);
+                pieceCards.resize(static_cast<std::size_t>(n), nullptr);
+                pieceCards[static_cast<std::size_t>(g)] = &home;
             }
         // Each empty frame piece shows faintly the picture of the piece that goes there.
         for (StickerPhScript* place : phScripts)
@@ -973,6 +985,8 @@ void TaskMatchStickersScript::SetSticker(StickerPhScript& placeholder, ItemAnim&
         // nothing of the piece below.
         for (const char* part : {"Text", "TextPlate"})
             if (engine::Object* shown = sticker.GetObject().FindChild(part)) shown->SetActive(false);
+        if (sticker.itemId >= 0 && static_cast<std::size_t>(sticker.itemId) < pieceCards.size())
+            if (engine::Object* card = pieceCards[sticker.itemId]) card->SetActive(false);
     }
 }
 

@@ -70,6 +70,9 @@ public:
     static constexpr float trayAlpha = 0.5f;
     // The tint of a flat view's frame while it holds a sticker of another pair.
     static constexpr engine::Color wrongFrameTint{1.0f, 0.55f, 0.5f, 1.0f};
+    // The colour of the card under a loose jigsaw piece: warm and light, apart from a sky or a
+    // sea in the piece's picture.
+    static constexpr engine::Color pieceCardColor{1.0f, 0.96f, 0.86f, 0.92f};
 
     TaskMatch* task = nullptr;
     TaskMatchResult* matchResult = nullptr;
@@ -140,6 +143,9 @@ private:
     // The flat views' light card at each sticker's home, same index as stickersObj; null where
     // the card stays while its sticker is away (it holds the blank's word). Owned by the world.
     std::vector<engine::Object*> stickerHomes;
+    // The puzzle view's card under each loose piece, same index as stickersObj; hidden once its
+    // piece is placed. Owned by the world.
+    std::vector<engine::Object*> pieceCards;
     engine::Object* dragObj = nullptr;
     ItemAnim* itemScrt = nullptr;
     float dragPosZ = 0.0f;

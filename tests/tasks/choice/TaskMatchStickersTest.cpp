@@ -554,6 +554,69 @@ TEST_F(TaskMatchStickersTest, AWrongPieceFliesHomeAndAStickerOnAFullPlaceSwaps)
     EXPECT_NEAR(first->LocalPosition().x, first->GetComponent<ItemAnim>()->startPosition.x, 0.5f);
 }
 
+// Each loose jigsaw piece lies on a light card of its own that holds the piece with its tabs and
+// its word, behind them; a piece locked into the frame leaves no empty card behind.
+TEST_F(TaskMatchStickersTest, LoosePiecesLieOnCardsThatGoWhenPlaced)
+{
+    TaskMatchStickersScript& screen = StartMatch("puzzle");
+    ASSERT_EQ(screen.Stickers().size(), 4u);
+    const engine::Object& area = *screen.Stickers().front()->Parent();
+    std::vector<const engine::Object*> cards;
+    for (std::size_t k = 0; k < area.ChildCount(); ++k)
+        if (const engine::Object* card = area.GetChild(k); card->Name() == "PieceHome") cards.push_back(card);
+    ASSERT_EQ(cards.size(), 4u);
+    const auto rect = [](const engine::Object& object, engine::Vec2 size)
+    {
+        const engine::Vec3 at = object.Position();
+        return engine::Rect{at.x - size.x / 2.0f, at.y - size.y / 2.0f, size.x, size.y};
+    };
+    const engine::Vec2 piece = screen.puzzleSize;
+    for (std::size_t g = 0; g < screen.Stickers().size(); ++g)
+    {
+        SCOPED_TRACE(g);
+        const engine::Object& sticker = *screen.Stickers()[g];
+        const float scale = sticker.LossyScale().x;
+        // The piece with a tab on every side.
+        const engine::Rect outline =
+            rect(sticker, (piece + engine::Vec2(2.0f * JigsawPieces::tabReach * piece.x)) * scale);
+        const engine::Object* plate = sticker.FindChild("TextPlate");
+        ASSERT_NE(plate, nullptr);
+        const engine::Rect word =
+            rect(*plate, plate->GetComponent<engine::SlicedSprite>()->dimensions * scale);
+        const auto holds = [](const engine::Rect& outer, const engine::Rect& inner)
+        {
+            return outer.Contains({inner.x + 0.5f, inner.y + 0.5f}) &&
+                   outer.Contains({inner.XMax() - 0.5f, inner.YMax() - 0.5f});
+        };
+        const auto under =
+            std::find_if(cards.begin(), cards.end(),
+                         [&](const engine::Object* card)
+                         {
+                             const engine::Rect r =
+                                 rect(*card, card->GetComponent<engine::SlicedSprite>()->dimensions);
+                             return holds(r, outline) && holds(r, word);
+                         });
+        ASSERT_NE(under, cards.end()) << "a card holds the piece, its tabs and its word";
+        EXPECT_GT((*under)->Position().z, sticker.Position().z) << "behind the piece";
+    }
+    // The right piece locks into its place; its card goes with it.
+    StickerPhScript* place = screen.Placeholders()[0];
+    engine::Object* right = StickerOf(screen, u"sun");
+    ASSERT_NE(right, nullptr);
+    const engine::Vec3 home = right->Position();
+    Drag(*right, place->GetObject());
+    ASSERT_EQ(right->GetComponent<ItemAnim>()->selItem(), place->id);
+    int shown = 0;
+    for (const engine::Object* card : cards)
+    {
+        if (card->ActiveInHierarchy()) ++shown;
+        if (std::abs(card->Position().x - home.x) < 0.5f && card->Position().y < home.y + 0.5f &&
+            card->Position().y > home.y - piece.y * right->LossyScale().x)
+            EXPECT_FALSE(card->ActiveInHierarchy()) << "no empty card where the placed piece lay";
+    }
+    EXPECT_EQ(shown, 3);
+}
+
 // In the flat views a sticker of another pair stays where it is dropped, as a placement does,
 // but its frame turns red while it holds it; the pair's own sticker dropped there instead (a
 // swap), or the wrong one picked up again, gives the frame back its own colour.
