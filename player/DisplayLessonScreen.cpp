@@ -53,7 +53,6 @@
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
-#include "engine/render/Gradient.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/ParticleEmitter.h"
 #include "engine/render/SlicedSprite.h"
@@ -93,9 +92,6 @@ LessonScreenEvents::Player AskPlayer()
     LessonScreenEvents::playerAsked.Raise(player);
     return player;
 }
-
-// The lower band's tone behind the star row and the navigation bar.
-constexpr engine::Color bandColour{0.36f, 0.12f, 0.10f, 1.0f};
 
 void FreeUnusedAssets(engine::World& world)
 {
@@ -592,23 +588,10 @@ float DisplayLessonScreen::ShowLessonScoreStars()
         // Drawing sorts a line by its object's depth, not its points': the object itself stands
         // at -1, in front of the lesson picture (-0.4), which hid the band when only its points did.
         band.SetLocalPosition({0.0f, 0.0f, -1.0f});
-        // A deep warm dusk rather than black, which greyed the lesson's picture; its alpha eases
-        // in from the clear top, so the band has no edge, and reaches 0.93 at the bottom.
-        std::vector<engine::Vec3> points;
-        std::vector<engine::Color> colours;
-        const int steps = static_cast<int>(engine::Gradient::maxKeys);
-        for (int i = 0; i < steps; ++i)
-        {
-            const float t = static_cast<float>(i) / static_cast<float>(steps - 1);
-            points.push_back({0.0f, -0.25f * H - 0.25f * H * t, 0.0f});
-            colours.push_back({bandColour.r, bandColour.g, bandColour.b, 0.93f * t * t});
-        }
-        // One strip through its points: a joint's rounding would lay its tone twice.
-        if (engine::LineRenderer* line = DrawingUtils::DrawLine(band, points, colours, W, W))
-        {
+        if (engine::LineRenderer* line = DrawingUtils::DrawLine(
+                band, {{0.0f, -0.25f * H, 0.0f}, {0.0f, -0.5f * H, 0.0f}},
+                std::vector<engine::Color>{{0.0f, 0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f, 0.93f}}, W, W))
             line->capVertices = 0;
-            line->cornerVertices = 0;
-        }
         prefTitleSpr = &band;
     }
     const float h = 0.11f * H;
@@ -1053,7 +1036,7 @@ engine::Routine DisplayLessonScreen::IeStartEffects(bool done)
     {
         starScaleDef = 0.4f;
         if (engine::Object* star = starTrf.Get()) star->SetLocalScale(engine::Vec3{starScaleDef});
-        StartRoutine(FadeInStar(0.5f));
+        StartRoutine(FadeInOutStar(0.5f, true));
         float wait = stepFillingTime * static_cast<float>(countStarsWithScore);
         if (done)
         {
@@ -1065,8 +1048,7 @@ engine::Routine DisplayLessonScreen::IeStartEffects(bool done)
         co_await engine::WaitSeconds(wait);
         if (done) StartRoutine(FadeInOutEffect(1.0f, false));
         co_await engine::WaitSeconds(2.0f);
-        // The star stays with the lesson's score; only the rain of little stars ends.
-        if (CustomParticles* emitter = pEmitter.Get()) emitter->Stop();
+        StartRoutine(FadeInOutStar(1.0f, false));
         co_return;
     }
     if (!rs) co_return;
@@ -1087,16 +1069,20 @@ engine::Routine DisplayLessonScreen::IeStartEffects(bool done)
     resultStarCounted = true;
     co_await engine::WaitSeconds(1.5f);
     ResultStar* star = rs.Get();
-    if (!star || star->Fill() != 1.0f) co_return;
-    // The star stays under the title for as long as the page shows, so the child who looks at the
-    // finished lesson sees its score: a full one hops for joy, and the rain of little stars ends.
+    if (!star) co_return;
     engine::Object& starObject = star->GetObject();
     engine::TweenManager& tweens = engine::TweenManager::Of(starObject);
-    const engine::Vec3 rest = starObject.LocalScale();
+    if (star->Fill() != 1.0f)
+    {
+        tweens.Scale(starObject, engine::Vec3(PelluviaController::nearZeroVector), 0.35f)
+            .SetEase(engine::Ease::InSine);
+        co_return;
+    }
     const engine::Handle<CustomParticles> emitter = pEmitter;
     tweens.Sequence(starObject)
-        .Append(tweens.Scale(starObject, rest * resultStarHop, 0.2f).SetEase(engine::Ease::OutSine))
-        .Append(tweens.Scale(starObject, rest, 0.4f).SetEase(engine::Ease::InOutSine))
+        .Append(tweens.MoveX(starObject, -100.0f, 0.2f).SetEase(engine::Ease::OutSine))
+        .Insert(0.2f,
+                tweens.MoveX(starObject, PelluviaController::ScreenWidth, 0.4f).SetEase(engine::Ease::InSine))
         .OnComplete(
             [emitter]
             {
@@ -1117,23 +1103,40 @@ void DisplayLessonScreen::ApplyStarColours()
     if (IPelText* number = StarText()) number->SetColor(textColor);
 }
 
-engine::Routine DisplayLessonScreen::FadeInStar(float ftime)
+engine::Routine DisplayLessonScreen::FadeInOutStar(float ftime, bool isFadeIn)
 {
     const int steps = std::max(1, static_cast<int>(ftime / 0.04f));
-    starColor.a = starBgColor.a = textColor.a = 0.0f;
+    if (isFadeIn)
+        starColor.a = starBgColor.a = textColor.a = 0.0f;
+    else
+    {
+        starColor = starColorDef;
+        starBgColor = starBgColorDef;
+        textColor = textColorDef;
+        if (CustomParticles* emitter = pEmitter.Get()) emitter->Stop();
+    }
+    const float sign = isFadeIn ? 1.0f : -1.0f;
     for (int i = 0; i < steps; ++i)
     {
-        starColor.a += starColorDef.a / static_cast<float>(steps);
-        starBgColor.a += starBgColorDef.a / static_cast<float>(steps);
-        textColor.a += textColorDef.a / static_cast<float>(steps);
+        starColor.a += sign * starColorDef.a / static_cast<float>(steps);
+        starBgColor.a += sign * starBgColorDef.a / static_cast<float>(steps);
+        textColor.a += sign * textColorDef.a / static_cast<float>(steps);
         ApplyStarColours();
         co_await engine::WaitSeconds(0.04f);
     }
-    starColor = starColorDef;
-    starBgColor = starBgColorDef;
-    textColor = textColorDef;
-    ApplyStarColours();
-    StartRoutine(StarFillingEffect());
+    if (isFadeIn)
+    {
+        starColor = starColorDef;
+        starBgColor = starBgColorDef;
+        textColor = textColorDef;
+        ApplyStarColours();
+        StartRoutine(StarFillingEffect());
+    }
+    else
+    {
+        starColor.a = starBgColor.a = textColor.a = 0.0f;
+        ApplyStarColours();
+    }
 }
 
 engine::Routine DisplayLessonScreen::StarFillingEffect()

@@ -42,7 +42,7 @@ class ResultStar;
 // hidden in can't-read mode with its button that rebuilds the scene, the rating button above
 // 75 % progress, and the lesson voice-over. Result side: the "endLesson" analytics event, the
 // e-mail of the result (LessonResultMail), the result star filling with the stars of the row
-// and resting under the title, the glow and star particles, and the hand pointing at the way on.
+// and leaving, the glow and star particles, and the hand pointing at the way on.
 //
 // The screen owns everything under its object "LessonScreen"; in the new navigation style the
 // star row belongs to the transition screen and only hangs under this screen while it shows.
@@ -57,8 +57,6 @@ public:
     static constexpr int resultScreenTaskIdx = 100000;
     // Progress from which a finish counts as "finishedNow".
     static constexpr float finishedProgress = 67.0f;
-    // How much a full result star grows in its hop once it has counted the row.
-    static constexpr float resultStarHop = 1.12f;
 
     // Builds the information or result screen when the lesson scene asks for it
     // (LessonPlayerEvents::lessonScreenBuildAsked), for as long as `owner` lives.
@@ -145,17 +143,16 @@ private:
     std::optional<engine::Rect> TitleInk() const;
     // The result title stands on a soft plate of its own that hugs its ink.
     void PlaceTitlePlate();
-    // The result star rests centred in the free height between the title's plate and the star
-    // row (where the row rests once it made room for the rating button); the new look's star
-    // shrinks only where that height is less than the star and its margins.
+    // The result star counts centred in the free height between the title's plate and the star
+    // row (where the row rests once it made room for the rating button), before it leaves; the
+    // new look's star shrinks only where that height is less than the star and its margins.
     void PlaceResultStar();
     engine::Routine SetImage();
     engine::Routine SetImageResult();
     engine::Routine SendLessonResult();
     engine::Routine IeStartEffects(bool done);
-    // The old navigation style's result star: its fade in over ftime seconds, its filling by the
-    // row's stars and the glow.
-    engine::Routine FadeInStar(float ftime);
+    // The old navigation style's result star: fades, its filling by the row's stars and the glow.
+    engine::Routine FadeInOutStar(float ftime, bool isFadeIn);
     engine::Routine StarFillingEffect();
     engine::Routine FadeInOutEffect(float ftime, bool isFadeIn);
     void ApplyStarColours();

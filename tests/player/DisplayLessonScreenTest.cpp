@@ -24,7 +24,6 @@
 #include "ui/text/IPelText.h"
 
 #include "engine/physics/BoxCollider.h"
-#include "engine/render/SlicedSprite.h"
 #include "engine/render/Texture.h"
 #include "engine/text/Utf.h"
 
@@ -529,7 +528,7 @@ StarPlace PlaceOf(const DisplayLessonScreen& screen, const ResultStar& star)
 
 } // namespace
 
-TEST_F(DisplayLessonScreenTest, ResultStarFillsWithTheRowAndRestsUnderTheTitle)
+TEST_F(DisplayLessonScreenTest, ResultStarFillsCentredUnderTheTitleAndLeaves)
 {
     MakeLesson({{3}, {2}, {5}});
     for (int i = 0; i < 3; ++i)
@@ -545,24 +544,21 @@ TEST_F(DisplayLessonScreenTest, ResultStarFillsWithTheRowAndRestsUnderTheTitle)
     ASSERT_NE(star, nullptr);
     ASSERT_NE(screen->LightBoom(), nullptr);
     EXPECT_TRUE(screen->LightBoom()->ActiveSelf());
-    const float restScale = star->GetObject().LocalScale().x;
     Run(0.4);
     EXPECT_EQ(star->Score(), 3);
     Run(0.35);
     EXPECT_EQ(star->Score(), 5);
     Run(0.35);
     EXPECT_EQ(star->Score(), 10);
-    Run(3.0);
-    EXPECT_FLOAT_EQ(star->Fill(), 1.0f);
-    Run(5.0);
-    // Long after the count the finished page still shows the whole score, at rest.
-    EXPECT_NEAR(star->GetObject().LocalScale().x, restScale, 1e-4f);
+    // While it counts, the star stands centred between the title and the star row.
     const StarPlace place = PlaceOf(*screen, *star);
     EXPECT_NEAR(place.centreX, 0.0f, 1.0f) << "centred under the title";
     EXPECT_GE(place.gapAbove, PelluviaController::padding) << "below the title";
     EXPECT_GE(place.gapBelow, 0.0f) << "above the star row";
-    ASSERT_NE(star->PointsText(), nullptr);
-    EXPECT_TRUE(star->PointsText()->Object().ActiveInHierarchy());
+    Run(3.0);
+    EXPECT_FLOAT_EQ(star->Fill(), 1.0f);
+    Run(1.5);
+    EXPECT_NEAR(star->GetObject().Position().x, PelluviaController::ScreenWidth, 1.0f);
 }
 
 // In either look the result star rests midway between the title and the star row, where the
@@ -581,7 +577,7 @@ TEST_F(DisplayLessonScreenTest, TheResultStarRestsMidwayBetweenTheTitleAndTheRow
         DisplayLessonScreen* screen = Open(true);
         ASSERT_NE(screen, nullptr);
         ASSERT_NE(screen->RateButton(), nullptr) << "the row makes room for the rating button";
-        Run(8.0);
+        Run(2.0);
         const engine::Object* star =
             newStyle ? &screen->ResultStarWidget()->GetObject() : screen->GetObject().FindChild("Star");
         const LessonScoreStars* row = screen->GetLessonScoreStars();
@@ -697,7 +693,7 @@ TEST_F(DisplayLessonScreenTest, TheResultTitleStandsOnAPlateThatHugsIt)
     }
 }
 
-TEST_F(DisplayLessonScreenTest, AnUnfinishedLessonsStarStaysWithItsScore)
+TEST_F(DisplayLessonScreenTest, AnUnfinishedLessonsStarShrinksAway)
 {
     MakeLesson({{3}, {2}, {5}});
     SetResult(0, true);
@@ -706,12 +702,9 @@ TEST_F(DisplayLessonScreenTest, AnUnfinishedLessonsStarStaysWithItsScore)
     EXPECT_FALSE(screen->IsDone());
     ResultStar* star = screen->ResultStarWidget();
     ASSERT_NE(star, nullptr);
-    const float restScale = star->GetObject().LocalScale().x;
-    Run(8.0);
+    Run(4.0);
     EXPECT_EQ(star->Score(), 3);
-    EXPECT_NEAR(star->Fill(), 1.0f / 3.0f, 1e-4f);
-    EXPECT_NEAR(star->GetObject().LocalScale().x, restScale, 1e-4f);
-    EXPECT_NEAR(PlaceOf(*screen, *star).centreX, 0.0f, 1.0f);
+    EXPECT_LT(star->GetObject().LocalScale().x, 0.001f);
 }
 
 // A lesson left undone because a task's content could not be opened (its game missing or
@@ -771,12 +764,6 @@ TEST_F(DisplayLessonScreenTest, OldStyleStarFillsFromItsOwnRowThenPointsHome)
     EXPECT_NEAR(star->LocalScale().x, 1.0f - 0.25f * 0.2f, 0.02f);
     // No next lesson: the hand points home.
     EXPECT_TRUE(Called("pointHome"));
-    // Long after the glow has gone the star still shows the score.
-    Run(12.0);
-    const auto* face = star->GetComponent<engine::SlicedSprite>();
-    ASSERT_NE(face, nullptr);
-    EXPECT_GT(face->color.a, 0.9f);
-    EXPECT_GT(title->GetComponent<IPelText>()->Color().a, 0.9f);
 }
 
 // An old-style information screen with a dozen starred tasks: the row keeps clear of the hand

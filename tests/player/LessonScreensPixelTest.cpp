@@ -97,14 +97,11 @@ TEST_P(LessonScreensWindowTest, InfoAndResultScreensOfTheSampleLesson)
     EXPECT_GT(result->ResultStarWidget()->Fill(), 0.0f);
     EXPECT_FALSE(shot.Save("player-result-" + size).empty());
     // The lower quarter darkens towards the bottom edge behind the star row, over the picture
-    // (which once drew over the band), in a warm tone rather than a grey one, and the middle of
-    // the screen keeps the picture's light.
+    // (which once drew over the band), and the middle of the screen keeps the picture's light.
     const auto luminance = [](engine::Color32 c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; };
     const float left = -0.45f * static_cast<float>(width);
     const float bottom = -0.48f * static_cast<float>(height);
-    const engine::Color32 band = shot.At({left, bottom});
-    EXPECT_LT(luminance(band), 100.0f) << "the band at the bottom edge";
-    EXPECT_GT(static_cast<int>(band.r), static_cast<int>(band.b) + 20) << "a warm band, not a grey one";
+    EXPECT_LT(luminance(shot.At({left, bottom})), 60.0f) << "the band at the bottom edge";
     EXPECT_GT(luminance(shot.At({left, 0.0f})), 150.0f) << "the picture in the middle";
 }
 
