@@ -271,8 +271,9 @@ void TaskUnjumbleLettersTrafficScript::CreateUnjambleGroups(engine::Object& work
         group.band = &GetWorld().CreateObject("WordGrAreas_" + std::to_string(g), &GetObject());
         group.band->SetLocalPosition({0.15f * W, y, -20.0f});
         group.band->AddComponent<engine::BoxCollider>().size = {bandWidth, bandHeight, 0.0f};
+        // Nearly opaque: the backdrop's pictures would show through a fainter face behind the tiles.
         ToolkitSprites::AddFace(*group.band, "ButtonIconCollection", "circleR40", {bandWidth, bandHeight},
-                                {1.0f, 1.0f, 1.0f, 0.35f});
+                                {1.0f, 1.0f, 1.0f, 0.85f});
         if (group.words.empty()) continue;
         std::vector<engine::Vec2> centres(group.words.size());
         // Placed with the spacing the scale was fitted with: spacing times the scale would wrap
@@ -286,6 +287,18 @@ void TaskUnjumbleLettersTrafficScript::CreateUnjambleGroups(engine::Object& work
         const float side = LetterTiles::ReadingSide(line);
         for (engine::Vec2& centre : centres)
             centre.x *= side;
+        // The rows keep to the reading side among themselves; as a block they stand in the
+        // middle of the band, which a short group would otherwise leave half empty on one side.
+        const std::vector<engine::Vec2> sizes = sizesOf(group, scale);
+        float left = 1e9f;
+        float right = -1e9f;
+        for (std::size_t w = 0; w < centres.size(); ++w)
+        {
+            left = std::min(left, centres[w].x - sizes[w].x / 2.0f);
+            right = std::max(right, centres[w].x + sizes[w].x / 2.0f);
+        }
+        for (engine::Vec2& centre : centres)
+            centre.x -= (left + right) / 2.0f;
         for (std::size_t w = 0; w < group.words.size(); ++w)
         {
             engine::Object& rowObj = GetWorld().CreateObject("h_word_" + std::to_string(w), group.band);

@@ -372,15 +372,22 @@ TEST_F(TaskUnjumbleLettersTrafficTest, BandsAndTilesStayInsideTheWindowsRightEdg
                 const float margin = edge - (group.band->Position().x + half);
                 EXPECT_GE(margin, 2.0f * PelluviaController::padding - 0.01f);
                 EXPECT_LE(margin, PelluviaController::ScreenWidth / 20.0f);
+                float leftmost = 1e9f;
+                float rightmost = -1e9f;
                 for (const WordRowScript2* row : group.rows)
                     for (const engine::Object* letter : row->SortedLetters())
                     {
+                        leftmost = std::min(leftmost, letter->Position().x);
+                        rightmost = std::max(rightmost, letter->Position().x);
                         EXPECT_LE(letter->Position().x + screen.letterHeight / 2.0f,
                                   group.band->Position().x + half - PelluviaController::padding + 0.01f)
                             << "a padding inside the band's face";
                         EXPECT_GE(letter->Position().x - screen.letterHeight / 2.0f,
                                   group.band->Position().x - half + PelluviaController::padding - 0.01f);
                     }
+                // The rows keep to their reading side among themselves, and together they stand in
+                // the middle of the band rather than against one of its sides.
+                EXPECT_NEAR((leftmost + rightmost) / 2.0f, group.band->Position().x, 0.5f) << "centred";
             }
             driver.world.Destroy(screen.GetObject());
             driver.Step(frame);
