@@ -282,6 +282,7 @@ void TaskTextReaderScript::CreateTextViewer()
                 auto& canvas = strip->AddComponent<engine::Canvas>();
                 canvas.overrideSorting = true;
                 canvas.sortingOrder = 1;
+                AddMoreTextCue(naviBar + stripHeight / 2.0f - H / 2.0f, stripHeight);
             }
         ButtonS_UI* button =
             ButtonS_UI::CreateButtonS(&GetObject(), {0.0f, contentBottomExtend - H / 2.0f - 50.0f, -100.0f},
@@ -298,6 +299,28 @@ void TaskTextReaderScript::CreateTextViewer()
             button->SubscribeOnButtonClick(*this, ButtonS::IdHandler([this](int) { OnVOBtnClick(); }));
         }
     }
+}
+
+void TaskTextReaderScript::AddMoreTextCue(float y, float stripHeight)
+{
+    // An arrow pointing down at the right end of the strip, level with the text's right edge: the
+    // lines below the strip are out of sight, and the arrow says the page goes on. It is read,
+    // not pressed; the page scrolls by dragging.
+    const float side = std::min(0.8f * stripHeight, 2.0f * moreTextCueHalf);
+    PelSprite* cue = PelSprite::CreateSpriteFromCollection("moreTextCue", &GetObject(), {side, side},
+                                                           "ButtonIconCollection", "arrowIcon");
+    if (!cue) return;
+    engine::Object& object = cue->GetObject();
+    object.SetLocalPosition({ContentWidth() / 2.0f - side / 2.0f, y, -100.0f});
+    object.SetLocalEulerAngles({0.0f, 0.0f, -90.0f});
+    cue->SetColor(Opaque(ColorUtils::IsClear(fontColor)
+                             ? ColorUtils::pelluviaColors[PelluviaColors::TextDefault]
+                             : fontColor));
+    auto& canvas = object.AddComponent<engine::Canvas>();
+    canvas.overrideSorting = true;
+    canvas.sortingOrder = 2;
+    object.SetActive(false);
+    moreTextCue = object;
 }
 
 void TaskTextReaderScript::ClipTextAbove(float band)
@@ -430,6 +453,9 @@ void TaskTextReaderScript::Update()
     const float bottom = textViewer->ContenSize().y - PelluviaController::ScreenHeight - contentBottomExtend;
     if (currStatus != TaskResult::Status::Done && textViewer->ScrollPosition() >= bottom)
         currStatus = TaskResult::Status::Done;
+    if (engine::Object* cue = moreTextCue.Get())
+        if (const bool more = textViewer->ScrollPosition() < bottom - 1.0f; cue->ActiveSelf() != more)
+            cue->SetActive(more);
     // The automatic test's hand reads a page without a voice-over (or after it) to its end; a
     // voice-over that plays is heard out instead.
     if (Settings::AutoTest()) UpdateHelper(!hasVoiceover);

@@ -64,6 +64,8 @@ public:
     static constexpr float timestampsHighlightDelay = 0.55f;
     // The most of the screen height a picture in the text takes.
     static constexpr float pictureHeightShare = 0.375f;
+    // Half the side of the arrow that shows the text goes on below the strip, at most (scene units).
+    static constexpr float moreTextCueHalf = 24.0f;
     // "FFFF86".
     static constexpr engine::Color defaultHighlightColor{1.0f, 1.0f, 134.0f / 255.0f, 1.0f};
 
@@ -126,6 +128,9 @@ public:
     // The bottom clip's height as ClipTextAbove set it (scene units); 0 while there is no clip.
     float clipHeight = 0.0f;
     engine::Handle<engine::Object> cutLineCover;
+    // The arrow on the voice button's strip that shows while the text goes on below it; none
+    // without the strip.
+    engine::Handle<engine::Object> moreTextCue;
     // The scrolled content's world y, the clip's and the content's height when the cover was
     // last placed.
     std::optional<engine::Vec3> cutLineCheckedAt;
@@ -136,6 +141,9 @@ private:
     void CreateTextViewer();
     // Hides the scrolled text in the bottom `band` of the screen (scene units).
     void ClipTextAbove(float band);
+    // The arrow at the right end of the voice button's strip (its centre `y` and height, scene
+    // units), shown by Update while the text goes on below; hidden at first.
+    void AddMoreTextCue(float y, float stripHeight);
     // A quad of the page's colour, above the text, that HideCutLine places; hidden at first.
     void AddCutLineCover(const engine::Color& page);
     // Covers, up to its top, a text line that the bottom clip's edge would cut, so that no line

@@ -54,11 +54,19 @@ protected:
         const float bandTop =
             screen.contentBottomExtend - 25.0f + PelluviaController::padding / 2.0f - H / 2.0f;
         const engine::Color32 page = shot.At({-0.45f * W, bandTop - 4.0f});
+        const engine::Object* cue = screen.GetObject().FindChild("moreTextCue");
+        ASSERT_NE(cue, nullptr);
+        EXPECT_TRUE(cue->ActiveInHierarchy()) << "the text runs on below the screen";
+        const float cueHalf = TaskTextReaderScript::moreTextCueHalf + 2.0f;
         int inked = 0;
         for (float y = -H / 2.0f + 2.0f; y < bandTop - 2.0f; y += 3.0f)
             for (float x = -0.4f * W; x < 0.4f * W; x += 3.0f)
             {
                 if (std::abs(x) < 40.0f) continue; // the button
+                // The arrow saying the text goes on below.
+                if (cue && std::abs(x - cue->Position().x) < cueHalf &&
+                    std::abs(y - cue->Position().y) < cueHalf)
+                    continue;
                 const engine::Color32 c = shot.At({x, y});
                 if (std::abs(c.r - page.r) + std::abs(c.g - page.g) + std::abs(c.b - page.b) > 90) ++inked;
             }

@@ -427,6 +427,42 @@ TEST_F(TaskTextReaderTest, TheVoiceButtonStandsOnAStripAboveTheText)
     EXPECT_LE(stripTop, buttonTop + PelluviaController::padding) << "and no further";
 }
 
+// While the text goes on below the voice button's strip an arrow on the strip, at the text's
+// right edge, says so; it goes once the page is read to its end, and a page that ends on the
+// screen never shows it.
+TEST_F(TaskTextReaderTest, AnArrowOnTheStripShowsWhileTheTextGoesOnBelow)
+{
+    AddVoice();
+    std::string text = "God made the sea.";
+    for (int i = 0; i < 40; ++i)
+        text += "\nAnd the dry land, and all that lives on it.";
+    for (const bool tall : {true, false})
+    {
+        SCOPED_TRACE(tall ? "tall text" : "short text");
+        TaskTextReaderScript& screen = Start(tall ? text : "God made the sea.", {{"God", 0.0f, 1.0f}}, true);
+        Run(0.3);
+        const engine::Object* strip = screen.GetObject().FindChild("voButtonStrip");
+        const engine::Object* cue = screen.GetObject().FindChild("moreTextCue");
+        ASSERT_NE(strip, nullptr);
+        ASSERT_NE(cue, nullptr);
+        EXPECT_EQ(cue->ActiveInHierarchy(), tall);
+        if (tall)
+        {
+            const float half = strip->GetComponent<engine::BoxCollider>()->size.y / 2.0f;
+            EXPECT_NEAR(cue->Position().y, strip->Position().y, 0.5f) << "on the strip";
+            // The voice button is 50 units across.
+            EXPECT_GT(cue->Position().x, screen.voBtn->GetObject().Position().x + 25.0f)
+                << "right of the button";
+            EXPECT_LE(cue->Position().x, PelluviaController::ScreenWidth / 2.0f - half);
+            screen.textViewer->SetScrollPos(screen.textViewer->ContenSize().y);
+            Run(0.2);
+            EXPECT_FALSE(cue->ActiveInHierarchy()) << "read to the end";
+        }
+        driver.world.Destroy(screen.GetObject());
+        Run(0.1);
+    }
+}
+
 TEST_F(TaskTextReaderTest, TheVoiceOverPausesToTheChildsMarksAndDoesTheTaskWhenHeardToItsEnd)
 {
     AddVoice();
