@@ -479,8 +479,13 @@ void TaskAnimatedStoryScript::TexturesLoaded(std::vector<std::shared_ptr<engine:
         }
         quad->SetName("img_" + std::to_string(i));
         quad->SetParent(&canvas, false);
-        quad->SetLocalPosition({image.position.x + image.size.x / 2 - bg.x / 2,
-                                bg.y / 2 - (image.position.y + image.size.y / 2), -image.position.z / 2});
+        // A grown figure keeps its feet where they stand.
+        const float grow = FigureGrowth(i);
+        quad->SetLocalScale({grow, grow, 1.0f});
+        quad->SetLocalPosition(
+            {image.position.x + image.size.x / 2 - bg.x / 2,
+             bg.y / 2 - (image.position.y + image.size.y / 2) + (grow - 1.0f) * image.size.y / 2,
+             -image.position.z / 2});
         // Only a clickable picture or text takes taps (below), so that a picture in front never
         // takes the taps of what lies behind it.
         auto& box = quad->AddComponent<engine::BoxCollider2D>();
@@ -820,12 +825,19 @@ bool TaskAnimatedStoryScript::FiguresBox(engine::Vec2 viewSize, engine::Vec2 vie
         engine::Vec2 a = glm::max(at, viewAt);
         engine::Vec2 b = glm::min(at + image.size, viewAt + viewSize);
         if (b.x <= a.x || b.y <= a.y) continue;
-        if (whole)
+        if (whole && !image.textContent.empty())
         {
             // A text grows about its middle.
-            const engine::Vec2 grown =
-                image.textContent.empty() ? image.size : image.size * TextGrowth(image);
+            const engine::Vec2 grown = image.size * TextGrowth(image);
             a = at + (image.size - grown) / 2.0f;
+            b = a + grown;
+        }
+        else if (whole)
+        {
+            // A figure grows about the middle of its lower edge.
+            const engine::Vec2 grown =
+                image.size * FigureGrowth(static_cast<std::size_t>(&image - task->storyImages.data()));
+            a = {at.x + (image.size.x - grown.x) / 2.0f, at.y + image.size.y - grown.y};
             b = a + grown;
         }
         from = glm::min(from, a);
@@ -1940,6 +1952,50 @@ float TaskAnimatedStoryScript::TextGrowth(const storyImage& image) const
     return std::max(1.0f, std::min(h / w, 0.9f * narrowest / image.size.x));
 }
 
+float TaskAnimatedStoryScript::FigureGrowth(std::size_t idx) const
+{
+    const float w = PelluviaController::ScreenWidth;
+    const float h = PelluviaController::ScreenHeight;
+    if (!task || !task->isAnimatedStory || !(w > 0.0f) || h <= w || idx >= task->storyImages.size())
+        return 1.0f;
+    const engine::Vec2 canvas = task->bg_size;
+    const auto isFigure = [canvas](const storyImage& image)
+    {
+        const bool backdrop = image.size.x >= 0.9f * canvas.x && image.size.y >= 0.9f * canvas.y;
+        return (!image.imagePath.empty() || image.storySpine) && image.textContent.empty() && !backdrop &&
+               image.size.x > 1.0f && image.size.y > 1.0f;
+    };
+    const storyImage& own = task->storyImages[idx];
+    if (!isFigure(own)) return 1.0f;
+    // Canvas units, y downwards: the middle of the lower edge, and the half width.
+    const float cx = own.position.x + own.size.x / 2.0f;
+    const float foot = own.position.y + own.size.y;
+    float grow = std::min(h / w, figureGrowthMost);
+    grow =
+        std::min({grow, cx / (own.size.x / 2.0f), (canvas.x - cx) / (own.size.x / 2.0f), foot / own.size.y});
+    for (std::size_t j = 0; j < task->storyImages.size(); ++j)
+    {
+        const storyImage& other = task->storyImages[j];
+        if (j == idx || !isFigure(other)) continue;
+        const float ox = other.position.x + other.size.x / 2.0f;
+        const float otherFoot = other.position.y + other.size.y;
+        const float apart = std::abs(cx - ox);
+        const float halves = (own.size.x + other.size.x) / 2.0f;
+        const bool overlapX = apart < halves;
+        const bool overlapY = own.position.y < otherFoot && other.position.y < foot;
+        if (overlapX && overlapY) continue;
+        // Both grown by the same share at most stay apart across, or the lower one's top stays
+        // under the upper one's feet.
+        const float across = apart / halves;
+        const float upper = std::min(foot, otherFoot);
+        const float lowerFoot = std::max(foot, otherFoot);
+        const float lowerHeight = foot >= otherFoot ? own.size.y : other.size.y;
+        const float down = (lowerFoot - upper) / lowerHeight;
+        grow = std::min(grow, std::max(across, overlapY ? 0.0f : down));
+    }
+    return std::max(1.0f, grow);
+}
+
 // A story text of a bubble colour stands on a rounded plate of that colour over its whole box,
 // so that it reads as a caption card rather than letters loose on the scene. A clear bubble
 // colour (the default) leaves the text bare.
@@ -2160,12 +2216,17 @@ void TaskAnimatedStoryScript::SetVisibleAllCrystals(bool value)
                            (3.0f * PelluviaController::padding));
     for (const auto& skeleton : skeletonObjs)
         if (engine::Object* s = skeleton.Get())
+        {
+            // A figure grown on a tall window (FigureGrowth) does not grow its crystals.
+            const engine::Object* holder = s->Parent();
+            const float grown =
+                holder && holder != canvas && holder->LocalScale().x > 0.0f ? holder->LocalScale().x : 1.0f;
             for (CrystalScrt* crystal : s->GetComponentsInChildren<CrystalScrt>(true))
             {
                 crystal->SetVisible(value);
                 // The same size on screen at any zoom, and never smaller than a finger's
                 // target: the template alone is too small on a wide window.
-                const float k = finger * crystal->defaultScale / zoom;
+                const float k = finger * crystal->defaultScale / (zoom * grown);
                 engine::Object& gem = crystal->GetObject();
                 // It grows upward from its slot, its lower edge kept, so that it stands on the
                 // figure's body rather than covering it.
@@ -2175,6 +2236,7 @@ void TaskAnimatedStoryScript::SetVisibleAllCrystals(bool value)
                 gem.SetLocalPosition(at);
                 gem.SetLocalScale({k, k, k});
             }
+        }
 }
 
 CrystalScrt* TaskAnimatedStoryScript::ShownCrystalToTap(bool diamondsOnly) const

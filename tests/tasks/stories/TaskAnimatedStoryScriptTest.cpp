@@ -672,6 +672,42 @@ TEST_F(TaskAnimatedStoryScriptTest, ATallWindowComesCloserToTheFiguresAndKeepsTh
     EXPECT_LE(plate->Position().x + half, 360.0f + 0.5f) << "inside the window's right side";
 }
 
+// On a tall window the pictures and figures grow where they stand, their feet kept, as far as
+// they meet nothing they did not meet before; on a wide one they keep their boxes.
+TEST_F(TaskAnimatedStoryScriptTest, OnATallWindowFiguresGrowWhereTheyStandTillTheyWouldMeet)
+{
+    storyImage boat = story.storyImages.front();
+    boat.size = {200.0f, 200.0f};
+    boat.position = {300.0f, 500.0f, 1.0f};
+    boat.imagePath = "/pictures/boat.png";
+    storyImage house = boat;
+    house.id = "2";
+    house.position.x = 560.0f; // middles 260 apart: both grow 1.3 times at most
+    WriteData("/pictures/boat.png", ::test::ResourceText("Spine/girl/skeleton.png"));
+    story.storyImages = {boat, house};
+    story.FramesData = {Frame(0, 4, u"Noah builds")};
+    for (const engine::Vec2 window : {engine::Vec2{1280.0f, 720.0f}, engine::Vec2{720.0f, 1280.0f}})
+    {
+        SCOPED_TRACE(window.y);
+        PelluviaController::ScreenWidth = window.x;
+        PelluviaController::ScreenHeight = window.y;
+        TaskAnimatedStoryScript& screen = Start();
+        Run(0.5);
+        const float grow = window.y > window.x ? 1.3f : 1.0f;
+        for (std::size_t i = 0; i < 2; ++i)
+        {
+            const engine::Object* picture = screen.Images()[i].Get();
+            ASSERT_NE(picture, nullptr);
+            EXPECT_NEAR(picture->LocalScale().x, grow, 1e-3f);
+            EXPECT_NEAR(picture->LocalScale().y, grow, 1e-3f);
+            // The canvas is 900 high, its middle at 0: the feet stand at 700 from its top.
+            EXPECT_NEAR(picture->LocalPosition().y - grow * 100.0f, 450.0f - 700.0f, 0.01f) << "feet kept";
+        }
+        driver.world.Destroy(screen.GetObject());
+        Run(0.1);
+    }
+}
+
 // Outside movie mode the end of a story gives the way forward back: the navigation bar is
 // asked for, the timeline is raised above it and filled, and the forward button's ring is
 // finished with its ping-pong.
