@@ -708,13 +708,14 @@ void HomeScene::KeepSelectorInsideWindow(float h)
     const bool sharedBar = topbarObj.Get() == ScorePanel::shared.topbarObj.Get();
     const float windowTop = sharedBar ? ScorePanel::shared.topbarHightBase - 0.1f * padding
                                       : PelluviaController::GetNaviBarHeight();
-    // Its tap areas (the numbers' stand a little higher than the bar itself) would reach a
-    // little past the window's top edge: it comes down just as far as keeps them inside. The
-    // numbers' areas move with their size, so this follows every resize.
+    // The selector stands no higher than the bar's middle, so its plate keeps as much of the bar
+    // above it as below; its tap areas would otherwise reach a little past the window's top
+    // edge: it comes down just as far as keeps them inside. The numbers' areas move with their
+    // size, so this follows every resize.
     DifficultySelector* selector = DifficultySelector::Instance();
     engine::Object& object = selector->GetObject();
     const engine::Vec3 at = object.LocalPosition();
-    const float y = SelectorRestY(h);
+    const float y = std::min(SelectorRestY(h), windowTop / 2.0f);
     object.SetLocalPosition({at.x, y, at.z});
     const float reach = selector->TapAreaReach();
     if (y + reach > windowTop) object.SetLocalPosition({at.x, windowTop - reach, at.z});

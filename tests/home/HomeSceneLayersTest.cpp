@@ -260,6 +260,8 @@ TEST_P(HomeSceneLayersTest, OnALandscapeScreenTheTopControlsStayInTheWindowAndTa
         EXPECT_LE(bounds.Max().y, windowTop + 0.01f) << "past the window's top edge";
         EXPECT_GE(bounds.Min().y, barBottom) << "below the bar";
     }
+    // Its plate stands in the bar's middle, clear of the window's top edge.
+    EXPECT_NEAR(selector.GetObject().Position().y, (barBottom + windowTop) / 2.0f, 0.25f);
 
     // A finger's tap is 40 pixels on a screen 720 pixels high.
     const engine::Object* list = home.ScrollerViewArea()->FindDeep("btnOpenLessonsList");
