@@ -1626,6 +1626,31 @@ void TaskUtils::CreateImageTextPlholder(const std::vector<engine::Object*>& pare
     for (std::size_t j = 0; j < parentObj.size(); ++j)
         if (const auto* anim = parentObj[j] ? parentObj[j]->GetComponent<ItemAnim>() : nullptr)
             marks[j] = anim->idMark;
+    const auto usable = [](const std::shared_ptr<engine::Texture>& tex)
+    { return tex && tex->Width() > 1 && tex->Height() > 1; };
+    // A picture beside the words: at most two fifths of the plate wide and a padding clear of
+    // its edges, so that it does not run into its rim or past its corners.
+    const auto besideSize = [p](const engine::Texture& tex, float w, float h)
+    {
+        const float a = static_cast<float>(tex.Width()) / static_cast<float>(tex.Height());
+        const float maxW = 0.4f * w;
+        const float maxH = std::max(h - 2.0f * p, 0.5f * h);
+        return maxW / a > maxH ? engine::Vec2(maxH * a, maxH) : engine::Vec2(maxW, maxW / a);
+    };
+    // Beside pictures, the words of every plate stand in one column right of the widest picture,
+    // each picture in the middle of the room left of it: words centred beside pictures of their
+    // own widths, or in the middle of a plate without one, wobbled from row to row.
+    float column = 0.0f;
+    if (!vertical && isTextFit && hasTexts && !isFillShape)
+        for (std::size_t j = 0; j < parentObj.size() && j < textures.size(); ++j)
+        {
+            const int i = itemIdxs && j < itemIdxs->size() ? (*itemIdxs)[j] : static_cast<int>(j);
+            const auto* cellBox = parentObj[j] ? parentObj[j]->GetComponent<engine::BoxCollider>() : nullptr;
+            if (!cellBox || i < 0 || static_cast<std::size_t>(i) >= textures.size()) continue;
+            if (const std::shared_ptr<engine::Texture>& tex = textures[static_cast<std::size_t>(i)];
+                usable(tex))
+                column = std::max(column, besideSize(*tex, cellBox->size.x, cellBox->size.y).x);
+        }
 
     for (std::size_t j = 0; j < parentObj.size() && j < textures.size(); ++j)
     {
@@ -1646,7 +1671,7 @@ void TaskUtils::CreateImageTextPlholder(const std::vector<engine::Object*>& pare
         // picture's row and box are no larger than a tall one's.
         float pictureRoom = 0.0f;
         const std::shared_ptr<engine::Texture>& tex = textures[static_cast<std::size_t>(i)];
-        const bool hasPicture = tex && tex->Width() > 1 && tex->Height() > 1;
+        const bool hasPicture = usable(tex);
         if (hasPicture)
         {
             const float a = static_cast<float>(tex->Width()) / static_cast<float>(tex->Height());
@@ -1670,21 +1695,10 @@ void TaskUtils::CreateImageTextPlholder(const std::vector<engine::Object*>& pare
             }
             else
             {
-                // A padding clear of the plate's edges, so that the picture does not run into
-                // its rim or past its corners.
-                const float maxW = 0.4f * w;
-                const float maxH = std::max(h - 2.0f * p, 0.5f * h);
-                if (maxW / a > maxH)
-                {
-                    ph = maxH;
-                    pw = maxH * a;
-                }
-                else
-                {
-                    pw = maxW;
-                    ph = maxW / a;
-                }
-                tw = w - pw - 2.0f * p;
+                const engine::Vec2 beside = besideSize(*tex, w, h);
+                pw = beside.x;
+                ph = beside.y;
+                tw = w - std::max(pw, column) - 2.0f * p;
                 th = h;
             }
             std::shared_ptr<engine::Texture> shown = tex;
@@ -1706,7 +1720,7 @@ void TaskUtils::CreateImageTextPlholder(const std::vector<engine::Object*>& pare
                 if (vertical && !isFillShape)
                     at.y = hasTexts ? h / 2.0f - std::max(ph, pictureRoom) / 2.0f - p : 0.0f;
                 else if (!vertical)
-                    at.x = hasTexts ? p + pw / 2.0f - w / 2.0f : 0.0f;
+                    at.x = hasTexts ? p + std::max(pw, column) / 2.0f - w / 2.0f : 0.0f;
                 image->SetLocalPosition({at.x, at.y, -2.0f});
                 box.SetEnabled(false);
                 pictureHeight = size.y;
@@ -1719,7 +1733,7 @@ void TaskUtils::CreateImageTextPlholder(const std::vector<engine::Object*>& pare
         }
         else
         {
-            tw = isTextFit ? 0.95f * w : 0.6f * w;
+            tw = column > 0.0f ? w - column - 2.0f * p : isTextFit ? 0.95f * w : 0.6f * w;
             th = h;
         }
 
@@ -1808,10 +1822,10 @@ void TaskUtils::CreateImageTextPlholder(const std::vector<engine::Object*>& pare
             {
                 if (hasPicture) at.y = h / 2.0f - pictureHeight - th / 2.0f - p;
             }
-            else if (isTextFit && hasPicture)
+            else if (isTextFit && (hasPicture || column > 0.0f))
             {
                 const auto* box = bubble->GetComponent<engine::BoxCollider>();
-                at.x = 1.5f * p + pw - w / 2.0f + (box ? box->size.x : 0.0f) / 2.0f;
+                at.x = 1.5f * p + std::max(pw, column) - w / 2.0f + (box ? box->size.x : 0.0f) / 2.0f;
             }
             // Without a picture to stand beside, the words stand in the middle of the plate: set
             // beside none, they stood off it by a padding and a half less the room they left.

@@ -231,6 +231,28 @@ TEST_F(AnswerCellsTest, CheckBoxRowsUnderPicturesOfAnyShapeAreAlike)
                 cells[1]->FindChild("Image")->LocalPosition().y, 1e-3f);
 }
 
+TEST_F(AnswerCellsTest, WordsBesidePicturesOfAnyWidthStandInOneColumn)
+{
+    // A wide picture, a tall one and none: the words of all three plates stand in one column,
+    // and each picture in the middle of the room left of it.
+    std::vector<engine::Object*> cells = Cells(3, 300.0f, 100.0f);
+    TaskUtils::CreateImageTextPlholder(cells, {Picture(300, 100), Picture(100, 300), nullptr},
+                                       {"Sky and sea", "Light", "Land"}, nullptr, {0, 0, 0, 1}, 4.0f, nullptr,
+                                       false, false, true, false, ItemType::Rect);
+    std::vector<float> words;
+    for (int k = 0; k < 3; ++k)
+    {
+        const engine::Object* bubble = cells[k]->FindChild("BubblePlaceholder_" + std::to_string(k));
+        ASSERT_NE(bubble, nullptr);
+        words.push_back(bubble->LocalPosition().x);
+    }
+    EXPECT_NEAR(words[1], words[0], 1e-3f);
+    EXPECT_NEAR(words[2], words[0], 1e-3f) << "a plate without a picture keeps the column";
+    EXPECT_GT(words[0], 0.0f) << "right of the pictures";
+    EXPECT_NEAR(cells[0]->FindChild("Image")->LocalPosition().x,
+                cells[1]->FindChild("Image")->LocalPosition().x, 1e-3f);
+}
+
 TEST_F(AnswerCellsTest, CircleSpritesSitScaledInTheirCells)
 {
     engine::Object& round = World().CreateObject("round");
