@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace pelluvia
 {
@@ -46,13 +47,25 @@ void DrawingDot::ShowGuide()
         sprite->dimensions = {80.0f, 0.0f};
         return;
     }
-    // Both dots lie under the same picture base, so their local positions give the way.
+    // Both dots lie under the same picture base, so their local positions give the way; a curve
+    // goes through its inner points, a copy of the guide for each piece after the first.
     const engine::Vec3 from = GetObject().LocalPosition();
-    const engine::Vec3 to = next->GetObject().LocalPosition();
-    const float dx = to.x - from.x, dy = to.y - from.y;
-    guide->SetLocalEulerAngles({0.0f, 0.0f, TurnTowards(dx, dy)});
+    std::vector<engine::Vec2> way{engine::Vec2(from)};
+    way.insert(way.end(), guideBend.begin(), guideBend.end());
+    way.emplace_back(next->GetObject().LocalPosition());
+    const engine::Vec3 start = guide->LocalPosition();
     const float scale = guide->LocalScale().y;
-    sprite->dimensions = {80.0f, scale > 0.0f ? std::sqrt(dx * dx + dy * dy) / scale : 0.0f};
+    for (std::size_t k = 0; k + 1 < way.size(); ++k)
+    {
+        engine::Object* piece = k == 0 ? guide : &GetWorld().InstantiateLooks(*guide, guide->Parent());
+        auto* face = piece->GetComponent<engine::SlicedSprite>();
+        if (!face) continue;
+        const engine::Vec2 shift = way[k] - way.front();
+        piece->SetLocalPosition({start.x + shift.x, start.y + shift.y, start.z});
+        const float dx = way[k + 1].x - way[k].x, dy = way[k + 1].y - way[k].y;
+        piece->SetLocalEulerAngles({0.0f, 0.0f, TurnTowards(dx, dy)});
+        face->dimensions = {80.0f, scale > 0.0f ? std::sqrt(dx * dx + dy * dy) / scale : 0.0f};
+    }
 }
 
 engine::SlicedSprite* DrawingDot::Dot() const

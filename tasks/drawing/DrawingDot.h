@@ -5,6 +5,7 @@
 #include "engine/core/Math.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace engine
 {
@@ -48,7 +49,9 @@ public:
     void LineTo(float x, float y, float z);
     void ShowLine() { LineTo(targetPos.x, targetPos.y, targetPos.z); }
     void HideLine();
-    // Points the faint "guide" at the next dot (none: no guide); call once the dots are placed.
+    // Points the faint "guide" at the next dot (none: no guide), through the points of
+    // `guideBend` where the way curves, one copy of the guide a piece; call once the dots are
+    // placed.
     void ShowGuide();
     // The faint "guide" object, or null; the dot's child, or the picture base's dot by dot.
     engine::Object* GuideObject() const { return guideObject.Get(); }
@@ -66,6 +69,9 @@ public:
     engine::Vec2 pos{0.0f};
     engine::Vec3 targetPos{0.0f};
     engine::Handle<DrawingDot> nextPoint;
+    // The inner points of a curved way to the next dot, in the dots' own frame (their parent's);
+    // empty for a straight way.
+    std::vector<engine::Vec2> guideBend;
     // The "dot" sprite's resting scale (set by the task so the dot keeps its size on screen);
     // the pulse grows it to twice that.
     float dotScale = 1.0f;

@@ -173,7 +173,23 @@ struct Contour
 {
     std::vector<engine::Vec2> points;
     bool closed = false;
+    // For each point, the inner points of the curve that arrives at it (empty: a straight way).
+    std::vector<std::vector<engine::Vec2>> bends;
 };
+
+// Inner points of a cubic Bezier curve from a to d, enough for its faint outline.
+std::vector<engine::Vec2> CurveSamples(engine::Vec2 a, engine::Vec2 b, engine::Vec2 c, engine::Vec2 d)
+{
+    constexpr int steps = 8;
+    std::vector<engine::Vec2> samples;
+    for (int k = 1; k < steps; ++k)
+    {
+        const float t = static_cast<float>(k) / static_cast<float>(steps);
+        const float u = 1.0f - t;
+        samples.push_back(u * u * u * a + 3.0f * u * u * t * b + 3.0f * u * t * t * c + t * t * t * d);
+    }
+    return samples;
+}
 
 // The first contour of a path text; nullopt (with `error`) for commands outside the subset.
 std::optional<Contour> FirstContour(std::string_view d, std::string& error)
@@ -181,6 +197,8 @@ std::optional<Contour> FirstContour(std::string_view d, std::string& error)
     Numbers numbers(d);
     Contour contour;
     engine::Vec2 current{0.0f}, start{0.0f};
+    // The last curve's second control point, which S and T mirror; none after another command.
+    std::optional<engine::Vec2> lastCubic, lastQuadratic;
     char command = 0;
     bool started = false;
     while (!numbers.Done())
@@ -208,6 +226,10 @@ std::optional<Contour> FirstContour(std::string_view d, std::string& error)
             break;
         }
         std::optional<engine::Vec2> end;
+        std::vector<engine::Vec2> bend;
+        std::optional<engine::Vec2> cubic, quadratic;
+        const auto mirrored = [&](const std::optional<engine::Vec2>& control)
+        { return control ? 2.0f * current - *control : current; };
         switch (upper)
         {
         case 'M':
@@ -231,15 +253,35 @@ std::optional<Contour> FirstContour(std::string_view d, std::string& error)
             if (auto y = numbers.Next()) end = engine::Vec2{current.x, (relative ? current.y : 0.0f) + *y};
             break;
         case 'C':
-            if (point() && point()) end = point();
+            if (const auto b = point())
+                if (const auto c = point())
+                    if ((end = point()))
+                    {
+                        bend = CurveSamples(current, *b, *c, *end);
+                        cubic = *c;
+                    }
+            break;
+        case 'S':
+            if (const auto c = point())
+                if ((end = point()))
+                {
+                    bend = CurveSamples(current, mirrored(lastCubic), *c, *end);
+                    cubic = *c;
+                }
             break;
         case 'Q':
-        case 'S':
-            if (point()) end = point();
-            break;
         case 'T':
-            end = point();
+        {
+            std::optional<engine::Vec2> control = upper == 'Q' ? point() : mirrored(lastQuadratic);
+            if (control && (end = point()))
+            {
+                // A quadratic curve as the cubic with the same shape.
+                bend = CurveSamples(current, current + 2.0f / 3.0f * (*control - current),
+                                    *end + 2.0f / 3.0f * (*control - *end), *end);
+                quadratic = *control;
+            }
             break;
+        }
         default:
             error = std::string("path command ") + command + " is not read";
             return std::nullopt;
@@ -254,14 +296,27 @@ std::optional<Contour> FirstContour(std::string_view d, std::string& error)
             error = "path data does not start with M";
             return std::nullopt;
         }
-        if (upper != 'M') contour.points.push_back(*end);
+        if (upper != 'M')
+        {
+            contour.points.push_back(*end);
+            contour.bends.push_back(std::move(bend));
+        }
+        else
+            contour.bends.emplace_back();
         current = *end;
+        lastCubic = cubic;
+        lastQuadratic = quadratic;
     }
     if (contour.closed && contour.points.size() > 1)
     {
         const engine::Vec2 last = contour.points.back();
         if (std::abs(last.x - start.x) < 1e-4f && std::abs(last.y - start.y) < 1e-4f)
+        {
+            // The way back to the start arrives at the first point.
             contour.points.pop_back();
+            contour.bends.front() = std::move(contour.bends.back());
+            contour.bends.pop_back();
+        }
     }
     return contour;
 }
@@ -294,7 +349,7 @@ std::optional<Contour> ShapeContour(const xmlNode* shape, std::string& error)
     {
         const auto number = [&](const char* name)
         { return std::strtof(Attribute(shape, name).c_str(), nullptr); };
-        return Contour{{{number("x1"), number("y1")}, {number("x2"), number("y2")}}, false};
+        return Contour{{{number("x1"), number("y1")}, {number("x2"), number("y2")}}, false, {}};
     }
     error = std::string("shape <") + reinterpret_cast<const char*>(shape->name) + "> is not read";
     return std::nullopt;
@@ -417,6 +472,11 @@ std::optional<SvgDotReader::Picture> SvgDotReader::Read(std::string_view svgText
         Path path;
         path.id = static_cast<std::uint8_t>(picture.paths.size());
         path.closed = contour->closed;
+        const std::size_t count = contour->points.size();
+        contour->bends.resize(count);
+        path.bends.resize(count);
+        for (std::size_t k = 0; k < count; ++k)
+            if (k + 1 < count || path.closed) path.bends[k] = std::move(contour->bends[(k + 1) % count]);
         path.points = std::move(contour->points);
         path.color = *color;
         picture.paths.push_back(std::move(path));

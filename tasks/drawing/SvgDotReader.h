@@ -22,10 +22,12 @@ namespace pelluvia
 // it has or inherits, plain or in "style", not "none"). A shape carrying the first id has no
 // children, so its picture has no dots. The first contour of a child gives its dots: its start
 // point and the end point of every segment; a closed contour ("Z") drops an end point equal to
-// its start. Shapes read: path (commands M, L, H, V, C, S, Q, T and Z, absolute and relative),
-// polyline, polygon and line. Anything else in a counted child (arcs, a path text that does not
-// parse), more than maxElements elements, more than maxPaths counted paths or more than maxDots
-// dots in one path refuses the whole picture with a warning in `error`.
+// its start. A curved segment also gives the inner points of its curve (for the faint outline
+// only; the dots are joined straight). Shapes read: path (commands M, L, H, V, C, S, Q, T and Z,
+// absolute and relative), polyline, polygon and line. Anything else in a counted child (arcs, a
+// path text that does not parse), more than maxElements elements, more than maxPaths counted
+// paths or more than maxDots dots in one path refuses the whole picture with a warning in
+// `error`.
 //
 // The coloured picture is rendered by librsvg (RenderPicture). Documents are parsed without
 // network access or entity expansion.
@@ -45,6 +47,9 @@ public:
         std::uint8_t id = 0;
         bool closed = false;
         std::vector<engine::Vec2> points;
+        // For each dot, the inner points (SVG units) of the curve from it to the next dot, for
+        // the faint outline; empty where the way is straight.
+        std::vector<std::vector<engine::Vec2>> bends;
         engine::Color color{0.0f, 0.0f, 0.0f, 1.0f};
     };
 

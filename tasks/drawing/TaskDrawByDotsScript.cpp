@@ -183,6 +183,7 @@ bool TaskDrawByDotsScript::BuildPicture(int i, const std::string& svgText)
             object->SetName("Point_" + std::to_string(k) + "_" + std::to_string(running));
             dot->highlightMode = dotByDot ? DrawingDot::Mode::Scale : DrawingDot::Mode::PingPong;
             dot->pos = source.points[k];
+            if (k < source.bends.size()) dot->guideBend = source.bends[k];
             dot->pathId = source.id;
             dot->pathIdx = static_cast<std::int16_t>(k);
             dot->imageIdx = running++;
@@ -219,8 +220,13 @@ bool TaskDrawByDotsScript::BuildPicture(int i, const std::string& svgText)
                 dot->nextPoint = path.points[k + 1];
             else if (path.closed)
                 dot->nextPoint = path.points.front();
-            dot->GetObject().SetLocalPosition(
-                {dot->pos.x - box.z / 2.0f - box.x, -(dot->pos.y - box.w / 2.0f - box.y), -1.0f});
+            const auto placed = [&box](engine::Vec2 at) {
+                return engine::Vec2{at.x - box.z / 2.0f - box.x, -(at.y - box.w / 2.0f - box.y)};
+            };
+            const engine::Vec2 at = placed(dot->pos);
+            dot->GetObject().SetLocalPosition({at.x, at.y, -1.0f});
+            for (engine::Vec2& bend : dot->guideBend)
+                bend = placed(bend);
             // Dot and line keep their size on screen whatever the picture's scale.
             dot->dotScale = 0.14f / s;
             if (engine::Object* sprite = dot->GetObject().FindChild("dot"))

@@ -659,6 +659,43 @@ TEST_F(DotToDotScreenTest, SavingKeepsTheStoredResultsOtherFields)
 
 // Before a stroke the shape already shows: a faint guide runs from every dot to its next one
 // (a closed path back to its start), and each dot has a white rim to stand out on any picture.
+// A wave drawn with curves has its dots where its curves meet, all on one line: its faint
+// outline ran straight through them, a stray line under the picture. Dot by dot the outline now
+// follows the curves, piece by piece, up and down between the dots.
+TEST_F(DotToDotScreenTest, DotByDotTheFaintOutlineFollowsACurvedPath)
+{
+    WriteData("/pictures/wave.svg",
+              R"(<svg xmlns="http://www.w3.org/2000/svg" width="400" height="400"><g id="figure">)"
+              R"(<path d="M 40 370 Q 120 320 200 370 T 360 370" fill="none" stroke="#0d47a1"/></g></svg>)");
+    auto* colouring = dynamic_cast<TaskColorizeImage*>(task);
+    ASSERT_NE(colouring, nullptr);
+    colouring->drawingOnly = true;
+    for (ColorableImage& image : colouring->images)
+        image.vectorImagePath = "/pictures/wave.svg";
+    TaskDrawByDotsScript& screen = Open();
+    ASSERT_TRUE(screen.picturesReady);
+    const auto& path = screen.svgImages.front().paths.front();
+    ASSERT_EQ(path.points.size(), 3u) << "a dot where each curve starts and one at the end";
+    const engine::Object* base = screen.svgImages.front().baseObj.Get();
+    ASSERT_NE(base, nullptr);
+    const float line = path.points.front()->GetObject().LocalPosition().y;
+    float highest = line;
+    float lowest = line;
+    int pieces = 0;
+    for (const auto& child : base->Children())
+        if (child->Name() == "guide")
+        {
+            ++pieces;
+            highest = std::max(highest, child->LocalPosition().y);
+            lowest = std::min(lowest, child->LocalPosition().y);
+        }
+    EXPECT_GT(pieces, 6) << "the curves in pieces";
+    // The wave rises and falls 25 of its units: half its control points' 50.
+    EXPECT_GT(highest - line, 15.0f) << "up along the first curve";
+    EXPECT_GT(line - lowest, 15.0f) << "down along the mirrored one";
+    EXPECT_LT(highest - line, 26.0f) << "as high as the wave, no more";
+}
+
 TEST_F(DotToDotScreenTest, EachDotHasARimAndAFaintGuideToItsNextDot)
 {
     TaskDrawByDotsScript& screen = Open();
@@ -675,7 +712,10 @@ TEST_F(DotToDotScreenTest, EachDotHasARimAndAFaintGuideToItsNextDot)
             ASSERT_NE(sprite, nullptr);
             const DrawingDot* next = dot.nextPoint.Get();
             ASSERT_NE(next, nullptr) << "the star and the heart are closed";
-            const engine::Vec3 d = next->GetObject().LocalPosition() - dot.GetObject().LocalPosition();
+            // Towards the next dot, or along a curve's first piece where the way curves.
+            const engine::Vec2 to = dot.guideBend.empty() ? engine::Vec2(next->GetObject().LocalPosition())
+                                                          : dot.guideBend.front();
+            const engine::Vec2 d = to - engine::Vec2(dot.GetObject().LocalPosition());
             EXPECT_NEAR(sprite->dimensions.y * guide->LocalScale().y, std::sqrt(d.x * d.x + d.y * d.y), 0.01f)
                 << dot.imageIdx;
             EXPECT_NEAR(sprite->GetColor().a, path.color.a * DrawingDot::guideAlpha, 1e-4f);
