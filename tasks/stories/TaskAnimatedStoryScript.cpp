@@ -480,11 +480,11 @@ void TaskAnimatedStoryScript::TexturesLoaded(std::vector<std::shared_ptr<engine:
         quad->SetName("img_" + std::to_string(i));
         quad->SetParent(&canvas, false);
         // A grown figure keeps its feet where they stand.
-        const float grow = FigureGrowth(i);
-        quad->SetLocalScale({grow, grow, 1.0f});
+        const float figureGrow = FigureGrowth(i);
+        quad->SetLocalScale({figureGrow, figureGrow, 1.0f});
         quad->SetLocalPosition(
             {image.position.x + image.size.x / 2 - bg.x / 2,
-             bg.y / 2 - (image.position.y + image.size.y / 2) + (grow - 1.0f) * image.size.y / 2,
+             bg.y / 2 - (image.position.y + image.size.y / 2) + (figureGrow - 1.0f) * image.size.y / 2,
              -image.position.z / 2});
         // Only a clickable picture or text takes taps (below), so that a picture in front never
         // takes the taps of what lies behind it.
@@ -1984,14 +1984,9 @@ float TaskAnimatedStoryScript::FigureGrowth(std::size_t idx) const
         const bool overlapX = apart < halves;
         const bool overlapY = own.position.y < otherFoot && other.position.y < foot;
         if (overlapX && overlapY) continue;
-        // Both grown by the same share at most stay apart across, or the lower one's top stays
-        // under the upper one's feet.
-        const float across = apart / halves;
-        const float upper = std::min(foot, otherFoot);
-        const float lowerFoot = std::max(foot, otherFoot);
-        const float lowerHeight = foot >= otherFoot ? own.size.y : other.size.y;
-        const float down = (lowerFoot - upper) / lowerHeight;
-        grow = std::min(grow, std::max(across, overlapY ? 0.0f : down));
+        // Both grown by the same share at most stay apart across. One standing over the other
+        // counts too: what a figure carries over its head (a crystal) needs the gap between them.
+        grow = std::min(grow, apart / halves);
     }
     return std::max(1.0f, grow);
 }

@@ -215,8 +215,8 @@ private:
     // story grows about the middle of its lower edge, where it stands: on a tall window, where
     // the camera fits a wide viewport to the width and the figures stand small in the sky and
     // grass, by up to the window's aspect (at most figureGrowthMost), as far as it stays on the
-    // canvas and meets no object it did not meet before (each of the two grown at most so far);
-    // 1 on a wide window, for a map and for any other object.
+    // canvas and comes no nearer across to any object it did not meet before (each of the two
+    // grown at most so far); 1 on a wide window, for a map and for any other object.
     float FigureGrowth(std::size_t idx) const;
     static constexpr float figureGrowthMost = 1.5f;
     // The canvas's backdrop (its farthest picture that covers the whole canvas) goes on past the
