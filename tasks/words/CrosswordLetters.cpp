@@ -142,7 +142,7 @@ void CrosswordLetters::Build(engine::Object& area, engine::Vec2 areaSize, const 
         IPelText* label = UTextCreate::CreateUiTextGO(letter, "numLetterMesh", false);
         if (!label) continue;
         // Larger than a corner mark, so that "1" reads as where to begin.
-        label->SetTextContainerSize({tile * numberShare, tile * numberShare});
+        label->SetTextContainerSize({tile * numberShare, tile * numberHeightShare});
         label->FontSize(80.0f, 5.0f);
         label->SetColor(colors.letter);
         label->SetText(std::to_string(number.number));

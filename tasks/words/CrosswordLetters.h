@@ -39,12 +39,14 @@ public:
     // colour's channels its deep shade keeps (a dark cell's rim is a light shade instead).
     static constexpr float rimShare = 0.05f;
     static constexpr float rimKeep = 0.45f;
-    // A word's number: its text box as a share of the tile, its centre's distance from the
-    // tile's centre along y, and how far its digits keep from the tile's side, as a share of the
-    // tile. The digits lean out to their corner (a tile's first number to the left side, its
+    // A word's number: its text box's width and height as shares of the tile (taller than wide:
+    // a number's digits are higher than the line they stand on is wide), its centre's distance
+    // from the tile's centre along y, and how far its digits keep from the tile's side, as a
+    // share of the tile. The digits lean out to their corner (a tile's first number to the left side, its
     // second, the down one, to the right), so that two numbers of one tile read as two, not as
     // one "21".
     static constexpr float numberShare = 0.44f;
+    static constexpr float numberHeightShare = 0.52f;
     static constexpr float numberOffset = 0.28f;
     static constexpr float numberInset = 0.08f;
     // A tile's letter, under the number its tile may carry: its font size as a share of the

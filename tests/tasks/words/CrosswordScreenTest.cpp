@@ -279,7 +279,7 @@ TEST_F(CrosswordScreenTest, CellsOfTheLessonsOwnColourStandOnADeepRim)
 
 // Before any tap the grid shows its empty cells and the words' numbers: every cell, of the
 // default pink or of a lesson's colour as pale as its picture, stands on a rim that reads on its
-// colour at 3:1 and at least 3 units wide, and a number is a third of its cell high.
+// colour at 3:1 and at least 3 units wide, and a number's font is two fifths of its cell.
 TEST_F(CrosswordScreenTest, OnFirstLookEveryCellStandsOnAClearRimAndTheNumbersAreLarge)
 {
     const struct Case
@@ -321,7 +321,7 @@ TEST_F(CrosswordScreenTest, OnFirstLookEveryCellStandsOnAClearRimAndTheNumbersAr
                         ++numbers;
                         // The text's own scale carries its size: the letter's scale draws it.
                         EXPECT_GE(label->GetFontSize() * letter->LossyScale().y,
-                                  0.33f * cellSprite->Size().y * scale)
+                                  0.4f * cellSprite->Size().y * scale)
                             << label->GetFontSize();
                     }
         }
