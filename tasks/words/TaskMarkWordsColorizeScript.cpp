@@ -72,7 +72,7 @@ void TaskMarkWordsColorizeScript::ShowLetter(int piece)
     label->SetColor(p.marked ? p.ink : UnpaintedColor());
 }
 
-bool TaskMarkWordsColorizeScript::InAnswerWord(int piece) const
+bool TaskMarkWordsColorizeScript::OnAnswerLine(int piece) const
 {
     for (int i = piece; i >= 0; --i)
     {
@@ -86,11 +86,17 @@ bool TaskMarkWordsColorizeScript::InAnswerWord(int piece) const
 WordFlow::Item TaskMarkWordsColorizeScript::FlowItem(int piece) const
 {
     WordFlow::Item item = TaskMarkWordsScript::FlowItem(piece);
-    if (InAnswerWord(piece))
+    const Piece& p = pieces[static_cast<std::size_t>(piece)];
+    const bool after = piece > 0 && OnAnswerLine(piece - 1);
+    const bool answerFirst =
+        p.kind == 1 && (piece == 0 || pieces[static_cast<std::size_t>(piece) - 1].group != p.group);
+    if (OnAnswerLine(piece))
     {
         item.scale = answerScale;
         item.maxFontSize = answerMaxFontSize;
     }
+    // The text before an answer, the answer and the text after it stand one under the other.
+    item.lineStart = item.lineStart || answerFirst || (p.kind != 1 && after && !p.glue);
     return item;
 }
 

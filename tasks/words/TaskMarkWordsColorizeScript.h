@@ -22,15 +22,16 @@ public:
     // to read as the letter's edge on a pale picture, as a colouring book draws it.
     static constexpr float letterRimShare = 0.09f;
     // An answer's letters are this many times the verse's font, at most answerMaxFontSize (text
-    // size units), large enough for a child's finger to paint whole letters; the answers and the
-    // words between them run on in lines, so the verse reads as one sentence.
-    static constexpr float answerScale = 1.6f;
+    // size units), each answer on a line of its own, so a child's finger paints whole letters.
+    static constexpr float answerScale = 3.0f;
     static constexpr float answerMaxFontSize = 120.0f;
     // Where the verse has to shrink, the text between the answers keeps this size (text size
     // units) while the answers give up some of theirs: at a smaller size the joining words read
     // as specks between large ones. It never goes below WordFlow::readableFontSize: a verse that
     // still does not fit scrolls.
     static constexpr float joiningFontSize = 36.0f;
+    // The first font size (text size units) of the text between the answers.
+    static constexpr float joiningTextFontSize = 40.0f;
 
     bool TapPiece(int piece) override;
     // The colour hand is not held back by the framework's hint rules (done, all correct, the
@@ -61,12 +62,14 @@ protected:
     WordFlow::Item FlowItem(int piece) const override;
     float FlowReadableFontSize() const override { return joiningFontSize; }
     float FlowLeastFontSize() const override { return WordFlow::readableFontSize; }
+    // The answers' own scale makes them large: the verse keeps the size of its text between them.
+    float FlowFontSize() const override { return joiningTextFontSize; }
 
 private:
     void ShowLetter(int piece);
     bool GroupPainted(int group) const;
     // The piece is an answer's letter or text glued to one (a full stop after it).
-    bool InAnswerWord(int piece) const;
+    bool OnAnswerLine(int piece) const;
 
     std::vector<bool> groupPaid;
     engine::Color startFromColor{0.0f, 0.0f, 0.0f, 0.0f};

@@ -461,7 +461,7 @@ bool TaskMarkWordsScript::CreateVerseTextMeshAndMark(const Task::Area* area)
     // The panel keeps its margins and the reference inside the area.
     const float room = std::max(h - r - 2.0f * panelMargin, h * 0.5f);
     pieceObjs = WordFlow::Lay(*scrollContent, {w * 0.93f, room}, items, verseTextColor,
-                              fixedFont ? fixedSize : largestFontSize,
+                              fixedFont ? fixedSize : FlowFontSize(),
                               fixedFont ? fixedSize : FlowLeastFontSize(), FlowReadableFontSize());
     if (pieceObjs.size() != pieces.size() || pieceObjs.empty()) return false;
     RimVerse();

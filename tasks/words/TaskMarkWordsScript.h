@@ -152,6 +152,8 @@ protected:
     // The font size (text size units) under which the verse's flow takes its large items down
     // before it shrinks the text further.
     virtual float FlowReadableFontSize() const { return WordFlow::readableFontSize; }
+    // The verse's first font size (text size units); the flow shrinks it to fit.
+    virtual float FlowFontSize() const { return largestFontSize; }
     // The least font size (text size units) the flow may shrink the verse to; a verse that
     // still does not fit runs past its room.
     virtual float FlowLeastFontSize() const { return 15.0f; }

@@ -419,10 +419,11 @@ TEST_F(MarkAndMemorizeTest, TheLettersToColourAreOutlinedThickInTheTextsColour)
     EXPECT_GT(letters, 0);
 }
 
-// Task 7: "Let us [love] one [another]." On a tall and on a wide window the letters to paint stand
-// larger than the words between them, which stay readable, and the verse runs on in lines as a
-// sentence: a word before an answer shares its line, the full stop stays with its answer.
-TEST_F(MarkAndMemorizeTest, TheAnswersToColourRunInLinesWithTheWordsBetweenThem)
+// Task 7: "Let us [love] one [another]." The letters to paint stand three times the verse's size
+// where the window has the room (a tall one), each answer on a line of its own between the text
+// before and after it, its full stop with it. In a wide window they give up some of their size
+// and the words between them keep theirs, so the sentence still reads as one.
+TEST_F(MarkAndMemorizeTest, TheAnswersToColourStandLargeOnLinesOfTheirOwn)
 {
     for (const bool tall : {true, false})
     {
@@ -443,16 +444,30 @@ TEST_F(MarkAndMemorizeTest, TheAnswersToColourRunInLinesWithTheWordsBetweenThem)
         };
         engine::Object* us = at(u"us", -1);
         engine::Object* love = at(u"l", 0);
+        engine::Object* one = at(u"one", -1);
         engine::Object* another = at(u"a", 1);
         engine::Object* stop = at(u".", -1);
-        for (engine::Object* tile : {us, love, another, stop})
+        for (engine::Object* tile : {us, love, one, another, stop})
             ASSERT_NE(tile, nullptr);
         const auto font = [](engine::Object* tile)
         { return tile->FindChild("letterT")->GetComponent<IPelText>()->GetFontSize(); };
-        EXPECT_GE(font(us), TaskMarkWordsColorizeScript::joiningFontSize) << "the joining words read";
-        EXPECT_GE(font(love), 1.5f * font(us)) << "the answers stand larger";
+        if (tall)
+        {
+            EXPECT_NEAR(font(love),
+                        std::min(font(us) * TaskMarkWordsColorizeScript::answerScale,
+                                 TaskMarkWordsColorizeScript::answerMaxFontSize),
+                        1.0f);
+            EXPECT_GT(font(love), 2.0f * font(us));
+        }
+        else
+        {
+            EXPECT_GE(font(us), TaskMarkWordsColorizeScript::joiningFontSize) << "the joining words read";
+            EXPECT_GE(font(love), 1.5f * font(us)) << "the answers still stand larger";
+        }
         EXPECT_FLOAT_EQ(font(stop), font(another));
-        EXPECT_NEAR(us->Position().y, love->Position().y, font(love) / 2.0f) << "on love's line";
+        EXPECT_GT(us->Position().y, love->Position().y + font(love) / 2.0f);
+        EXPECT_GT(love->Position().y, one->Position().y + font(love) / 2.0f);
+        EXPECT_GT(one->Position().y, another->Position().y + font(another) / 2.0f);
         EXPECT_NEAR(stop->Position().y, another->Position().y, 1.0f);
         Leave(screen);
     }
