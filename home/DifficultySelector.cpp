@@ -171,7 +171,7 @@ void DifficultySelector::Init(engine::Object& parentTrf, engine::Vec3 lPos, engi
     if (headerTxt.IsAlive()) return;
 
     if (engine::Object* panel = TaskUtils::CreatePanel(&GetObject(), {0.0f, 0.0f, -0.1f},
-                                                       {width, selectorHeight - 0.76f * padding}, 0.3f))
+                                                       {width, selectorHeight - panelInset * padding}, 0.3f))
     {
         buttonsPanel = panel;
         ColorSprite(panel, DsColor(DifficultySelectorColors::LevelBack));
@@ -274,8 +274,9 @@ void DifficultySelector::StackRows()
     // The panel holds both rows with a margin, within the bar's height.
     if (engine::Object* panel = buttonsPanel.Get())
         if (auto* sprite = panel->GetComponent<PelSprite>())
-            sprite->SetSize({sprite->Size().x, std::clamp(block + 2.0f * margin,
-                                                          selectorHeight - 0.76f * padding, selectorHeight)});
+            sprite->SetSize(
+                {sprite->Size().x,
+                 std::clamp(block + 2.0f * margin, selectorHeight - panelInset * padding, selectorHeight)});
 }
 
 std::string DifficultySelector::HeaderTextFor(int apiServer, int apiMode, const std::string& tempServer)

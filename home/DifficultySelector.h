@@ -32,6 +32,8 @@ class DifficultySelector final : public PelluviaController
 {
 public:
     static constexpr float minWidth = 50.0f;
+    // The panel behind the numbers is at least the selector's height less this many paddings.
+    static constexpr float panelInset = 0.76f;
     // Each number's tap column: as wide as a child's fingertip needs (80 units).
     static constexpr float widthPerLevel = 80.0f;
     // The level numbers' font size range, the least size a number stands at (its fit may give

@@ -332,12 +332,13 @@ void HomeScene::CreateBars()
     bottom->SetColor(AppConfig::naviBarTransparent ? engine::Color(1.0f, 1.0f, 1.0f, 0.0f)
                                                    : engine::Color(1.0f, 1.0f, 1.0f, 1.0f));
     // The grid runs on under the bar: the bar casts the top bar's soft shadow upwards, so a
-    // section title or a row passing under it reads as under it rather than cut in half.
+    // section title or a row passing under it reads as under it rather than cut in half. It is
+    // one unit wide, scaled to the bar's width wherever the bar is sized.
     if (!AppConfig::naviBarTransparent)
     {
-        engine::Object& shadow = SoftShadow::Create(bottom->GetObject(), "BarShadow", ScreenWidth);
+        engine::Object& shadow = SoftShadow::Create(bottom->GetObject(), "BarShadow", 1.0f);
         shadow.SetLocalPosition({0.0f, SoftShadow::Height() / 2.0f, 0.0f});
-        shadow.SetLocalScale({1.0f, -1.0f, 1.0f});
+        shadow.SetLocalScale({ScreenWidth, -1.0f, 1.0f});
     }
 }
 
@@ -519,9 +520,13 @@ void HomeScene::LayoutBars()
     btmbarHightBase = naviHeight;
     const float d = PelluviaController::IsNewNavi ? 0.0f : padding / 6.0f;
     if (engine::Object* bottom = btmbarObj.Get())
+    {
         if (PelSprite* sprite = bottom->GetComponent<PelSprite>())
             sprite->SetSize(
                 {ScreenWidth + d, naviHeight + PelluviaController::unsafeAreaBotHeight + padding / 6.0f});
+        if (engine::Object* shadow = bottom->FindChild("BarShadow"))
+            shadow->SetLocalScale({ScreenWidth + d, -1.0f, 1.0f});
+    }
     botbarHeight = naviHeight + PelluviaController::unsafeAreaBotHeight;
 }
 

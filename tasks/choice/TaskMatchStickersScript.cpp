@@ -702,6 +702,7 @@ void TaskMatchStickersScript::CreateStickers(const std::vector<std::shared_ptr<e
         std::vector<std::shared_ptr<engine::Texture>> itemTextures(textures.begin(), textures.begin() + n);
         itemTextures.resize(static_cast<std::size_t>(columns * rows));
         std::vector<std::string> codes = preloadedPoints;
+        pieceCards.assign(static_cast<std::size_t>(n), nullptr);
         const std::vector<engine::Object*> pieces = JigsawPieces::CreatePuzzles(
             itemTextures, puzzleSize, columns, rows, puzzleCount, codes, nullptr, frameColumns);
         for (int g = 0; g < n && static_cast<std::size_t>(order[g]) < pieces.size(); ++g)
@@ -724,7 +725,6 @@ void TaskMatchStickersScript::CreateStickers(const std::vector<std::shared_ptr<e
                 engine::Object& home = world.CreateObject("PieceHome", work2);
                 home.SetLocalPosition({at.x, at.y - 0.5f * band * layout.scale, -0.7f});
                 ToolkitSprites::AddFace(home, "ButtonIconCollection", "circleR40", card, pieceCardColor);
-                pieceCards.resize(static_cast<std::size_t>(n), nullptr);
                 pieceCards[static_cast<std::size_t>(g)] = &home;
             }
         // Each empty frame piece shows faintly the picture of the piece that goes there.
@@ -874,6 +874,9 @@ TaskMatchStickersScript::CreateFlatStickers(const std::vector<std::shared_ptr<en
     int lines = std::clamp(rows, 1, count);
     for (int tried = 1; tried <= count; ++tried)
         if (sideIn(tried) > sideIn(lines) + 0.5f) lines = tried;
+    // Only the rows the stickers fill, so that the block stands in the middle of the area.
+    const int perRow = (count + lines - 1) / lines;
+    lines = (count + perRow - 1) / perRow;
     const int across = (count + lines - 1) / lines;
     const float side = sideIn(lines);
     const float pitch = side * (1.0f + apart);

@@ -79,9 +79,10 @@ engine::Color NeighbourColor(const engine::Color& text, const engine::Color& dru
     const engine::Color ground = engine::Color::Lerp(drum, shadeColor, ShadeAlpha(1.0f));
     const engine::Color deepest{0.12f, 0.08f, 0.04f, 1.0f};
     engine::Color ink{text.r, text.g, text.b, 1.0f};
-    for (float deepen = 0.1f; deepen <= 1.0f && ColorUtils::ContrastRatio(ink, ground) < 7.0f; deepen += 0.1f)
+    // Whole tenths, so that the last step is the deepest colour itself.
+    for (int tenths = 1; tenths <= 10 && ColorUtils::ContrastRatio(ink, ground) < 7.0f; ++tenths)
     {
-        ink = engine::Color::Lerp(text, deepest, deepen);
+        ink = engine::Color::Lerp(text, deepest, static_cast<float>(tenths) / 10.0f);
         ink.a = 1.0f;
     }
     return ink;

@@ -1827,8 +1827,9 @@ void TaskUtils::CreateImageTextPlholder(const std::vector<engine::Object*>& pare
                 const auto* box = bubble->GetComponent<engine::BoxCollider>();
                 at.x = 1.5f * p + std::max(pw, column) - w / 2.0f + (box ? box->size.x : 0.0f) / 2.0f;
             }
-            // Without a picture to stand beside, the words stand in the middle of the plate: set
-            // beside none, they stood off it by a padding and a half less the room they left.
+            // Where no plate has a picture to stand beside, the words stand in the middle of the
+            // plate: set beside none, they stood off it by a padding and a half less the room they
+            // left. A plate without a picture among pictured ones keeps their words' column.
             bubble->SetLocalPosition(at);
             if (const auto* script = bubble->GetComponent<BubbleUI_Script>())
                 minFont = std::min(minFont, script->GetFontSize());

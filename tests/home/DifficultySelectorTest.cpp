@@ -163,10 +163,8 @@ TEST_F(DifficultySelectorTest, TheHeaderAndEveryNumberReadOnTheirOutline)
     pelluvia::ColorUtils::UpdateColorTheme();
 }
 
-// A digit uses no descender and no line gap: fitted by its line box alone, the numbers of a
-// landscape bar (5.2 paddings of 9, now
-// readableHeight at least) stopped at their least size with their ink a third of the
-// bar, and the header's half row fitted it to 16 units (8 px on a phone). Both rows stand at a
+// A digit uses no descender and no line gap: fitted by its line box alone, a landscape bar's
+// numbers would stop at their least size with their ink a third of the bar. Both rows stand at a
 // size a phone reads, one above the other inside the bar, each number over an 80-unit column.
 TEST_F(DifficultySelectorTest, TheHeaderAndNumbersReadOneAboveTheOtherInTheBar)
 {
