@@ -169,6 +169,16 @@ protected:
     {
         return RunUntil([&] { return !icon.updating; });
     }
+    // The titled icon of lesson `id` named `name`, its picture on the device, once loaded;
+    // nullptr when it does not load.
+    LessonIconController* TitledIcon(int id, const std::u16string& name)
+    {
+        auto lesson = Stub(id);
+        lesson->iconTitle = name;
+        PutOnDevice(LessonIconController::GetIconPathForLesson(*lesson), test::Png8x8());
+        LessonIconController& icon = MakeIcon(lesson, false, false, true);
+        return Loaded(icon) ? &icon : nullptr;
+    }
     static std::shared_ptr<engine::Material> Material(const LessonIconController& icon)
     {
         const engine::Object* quad = icon.IconTr();
@@ -607,12 +617,9 @@ TEST_F(LessonIconPicturesTest, ALongTitleIsShortenedWithAnEllipsisAndNullShowsNo
 TEST_F(LessonIconPicturesTest, ATitleWithALongWordShrinksToTwoLinesBeforeItIsShortened)
 {
     const std::u16string name = u"Типы без собственного экрана";
-    auto lesson = Stub(71);
-    lesson->iconTitle = name;
-    PutOnDevice(LessonIconController::GetIconPathForLesson(*lesson), test::Png8x8());
-    LessonIconController& icon = MakeIcon(lesson, false, false, true);
-    ASSERT_TRUE(Loaded(icon));
-    pelluvia::IPelText* title = icon.LessonNameText();
+    LessonIconController* icon = TitledIcon(71, name);
+    ASSERT_NE(icon, nullptr);
+    pelluvia::IPelText* title = icon->LessonNameText();
     ASSERT_NE(title, nullptr);
     EXPECT_EQ(title->Text(), name) << "not shortened";
     EXPECT_LE(title->PreferredHeight(), LessonIconController::lessonNameMaxHeight);
@@ -629,12 +636,9 @@ TEST_F(LessonIconPicturesTest, ATwoLineTitleKeepsItsLinesApart)
                                                                                u"واحفظ الآيات")})
     {
         SCOPED_TRACE(engine::Utf::ToUtf8(name));
-        auto lesson = Stub(72);
-        lesson->iconTitle = name;
-        PutOnDevice(LessonIconController::GetIconPathForLesson(*lesson), test::Png8x8());
-        LessonIconController& icon = MakeIcon(lesson, false, false, true);
-        ASSERT_TRUE(Loaded(icon));
-        pelluvia::IPelText* title = icon.LessonNameText();
+        LessonIconController* icon = TitledIcon(72, name);
+        ASSERT_NE(icon, nullptr);
+        pelluvia::IPelText* title = icon->LessonNameText();
         ASSERT_NE(title, nullptr);
         EXPECT_EQ(title->Text(), name) << "not shortened";
         auto* drawn = title->Object().GetComponent<engine::Text>();
@@ -652,7 +656,7 @@ TEST_F(LessonIconPicturesTest, ATwoLineTitleKeepsItsLinesApart)
         }
         const float gap = std::max(low[0], low[1]) - std::min(high[0], high[1]);
         EXPECT_GE(gap, 0.03f * layout.fontSize) << "between the lines' ink";
-        driver->world.DestroyImmediate(icon.GetObject());
+        driver->world.DestroyImmediate(icon->GetObject());
     }
 }
 
@@ -660,12 +664,9 @@ TEST_F(LessonIconPicturesTest, ATwoLineTitleKeepsItsLinesApart)
 // the 7:1 the small text of a card needs (a light warm grey read at about 3:1).
 TEST_F(LessonIconPicturesTest, TheTitleReadsOnItsPlate)
 {
-    auto lesson = Stub(72);
-    lesson->iconTitle = u"Noah and the big boat";
-    PutOnDevice(LessonIconController::GetIconPathForLesson(*lesson), test::Png8x8());
-    LessonIconController& icon = MakeIcon(lesson, false, false, true);
-    ASSERT_TRUE(Loaded(icon));
-    pelluvia::IPelText* title = icon.LessonNameText();
+    LessonIconController* icon = TitledIcon(72, u"Noah and the big boat");
+    ASSERT_NE(icon, nullptr);
+    pelluvia::IPelText* title = icon->LessonNameText();
     ASSERT_NE(title, nullptr);
     ASSERT_NE(title->Object().FindDeep("LessonNamePlate"), nullptr);
     const engine::Color plate = pelluvia::ColorUtils::Theme(PelluviaController::PelluviaColors::ShadeWhite);
