@@ -462,7 +462,6 @@ void TaskAnimatedStoryScript::TexturesLoaded(std::vector<std::shared_ptr<engine:
     task->bg_position.z = 30.0f;
     canvas.SetLocalPosition({task->bg_position.x, task->bg_position.y, 30.0f});
     taskBgImageObj = &canvas;
-    const engine::Vec2 bg = task->bg_size;
     images.clear();
     lstSpines.clear();
     AddStoryTapBox(canvas, *task);
@@ -479,13 +478,6 @@ void TaskAnimatedStoryScript::TexturesLoaded(std::vector<std::shared_ptr<engine:
         }
         quad->SetName("img_" + std::to_string(i));
         quad->SetParent(&canvas, false);
-        // A grown figure keeps its feet where they stand.
-        const float figureGrow = FigureGrowth(i);
-        quad->SetLocalScale({figureGrow, figureGrow, 1.0f});
-        quad->SetLocalPosition(
-            {image.position.x + image.size.x / 2 - bg.x / 2,
-             bg.y / 2 - (image.position.y + image.size.y / 2) + (figureGrow - 1.0f) * image.size.y / 2,
-             -image.position.z / 2});
         // Only a clickable picture or text takes taps (below), so that a picture in front never
         // takes the taps of what lies behind it.
         auto& box = quad->AddComponent<engine::BoxCollider2D>();
@@ -531,6 +523,7 @@ void TaskAnimatedStoryScript::TexturesLoaded(std::vector<std::shared_ptr<engine:
             isCamClickable = true;
         }
     }
+    GrowFigures();
     AddBackdropEdges(canvas, *task, textures);
     if (task->FramesData.empty())
     {
@@ -813,33 +806,17 @@ bool TaskAnimatedStoryScript::FiguresBox(engine::Vec2 viewSize, engine::Vec2 vie
                                          engine::Vec2& low, engine::Vec2& high) const
 {
     if (!task) return false;
-    const engine::Vec2 canvas = task->bg_size;
     engine::Vec2 from{1e9f}, to{-1e9f};
-    for (const storyImage& image : task->storyImages)
+    for (std::size_t i = 0; i < task->storyImages.size(); ++i)
     {
-        const bool drawn = !image.imagePath.empty() || !image.textContent.empty() || image.storySpine ||
-                           image.animSpineId >= 0 || image.bboxSpineId >= 0;
-        const bool backdrop = image.size.x >= 0.9f * canvas.x && image.size.y >= 0.9f * canvas.y;
-        if (!drawn || backdrop || !(image.size.x > 1.0f) || !(image.size.y > 1.0f)) continue;
+        const storyImage& image = task->storyImages[i];
+        if (!DrawnOnCanvas(image)) continue;
         const engine::Vec2 at{image.position.x, image.position.y};
         engine::Vec2 a = glm::max(at, viewAt);
         engine::Vec2 b = glm::min(at + image.size, viewAt + viewSize);
         if (b.x <= a.x || b.y <= a.y) continue;
-        if (whole && !image.textContent.empty())
-        {
-            // A text grows about its middle.
-            const engine::Vec2 grown = image.size * TextGrowth(image);
-            a = at + (image.size - grown) / 2.0f;
-            b = a + grown;
-        }
-        else if (whole)
-        {
-            // A figure grows about the middle of its lower edge.
-            const engine::Vec2 grown =
-                image.size * FigureGrowth(static_cast<std::size_t>(&image - task->storyImages.data()));
-            a = {at.x + (image.size.x - grown.x) / 2.0f, at.y + image.size.y - grown.y};
-            b = a + grown;
-        }
+        // Counted as drawn now: the growth of the window the pictures were last grown for.
+        if (whole) DrawnBox(image, i < figureGrowths.size() ? figureGrowths[i] : 1.0f, a, b);
         from = glm::min(from, a);
         to = glm::max(to, b);
     }
@@ -1714,6 +1691,13 @@ void TaskAnimatedStoryScript::SetProgress()
 void TaskAnimatedStoryScript::Update()
 {
     if (IsPaused() || !IsLoaded() || !task) return;
+    // A turn of the window grows the pictures again for its new shape (back to 1 on a wide one).
+    if (taskBgImageObj.Get() &&
+        grownFor != engine::Vec2{PelluviaController::ScreenWidth, PelluviaController::ScreenHeight})
+    {
+        GrowFigures();
+        SizeCrystals();
+    }
     UpdateHelper(true);
     if (!_PauseMoving && !endPlay && watchDogTime > -1.0f) CheckWatchDog(GetWorld().GetTime().deltaTime);
     if (isTimelineNotAudio && _PauseMoving && audioPausefrEndTime > -1.0f)
@@ -1958,37 +1942,87 @@ float TaskAnimatedStoryScript::FigureGrowth(std::size_t idx) const
     const float h = PelluviaController::ScreenHeight;
     if (!task || !task->isAnimatedStory || !(w > 0.0f) || h <= w || idx >= task->storyImages.size())
         return 1.0f;
-    const engine::Vec2 canvas = task->bg_size;
-    const auto isFigure = [canvas](const storyImage& image)
+    const auto isFigure = [this](const storyImage& image)
     {
-        const bool backdrop = image.size.x >= 0.9f * canvas.x && image.size.y >= 0.9f * canvas.y;
-        return (!image.imagePath.empty() || image.storySpine) && image.textContent.empty() && !backdrop &&
-               image.size.x > 1.0f && image.size.y > 1.0f;
+        return DrawnOnCanvas(image) && (!image.imagePath.empty() || image.storySpine) &&
+               image.textContent.empty();
     };
     const storyImage& own = task->storyImages[idx];
     if (!isFigure(own)) return 1.0f;
+    const engine::Vec2 canvas = task->bg_size;
     // Canvas units, y downwards: the middle of the lower edge, and the half width.
     const float cx = own.position.x + own.size.x / 2.0f;
     const float foot = own.position.y + own.size.y;
+    const float half = own.size.x / 2.0f;
     float grow = std::min(h / w, figureGrowthMost);
-    grow =
-        std::min({grow, cx / (own.size.x / 2.0f), (canvas.x - cx) / (own.size.x / 2.0f), foot / own.size.y});
+    grow = std::min({grow, cx / half, (canvas.x - cx) / half, foot / own.size.y});
     for (std::size_t j = 0; j < task->storyImages.size(); ++j)
     {
         const storyImage& other = task->storyImages[j];
-        if (j == idx || !isFigure(other)) continue;
-        const float ox = other.position.x + other.size.x / 2.0f;
-        const float otherFoot = other.position.y + other.size.y;
-        const float apart = std::abs(cx - ox);
-        const float halves = (own.size.x + other.size.x) / 2.0f;
-        const bool overlapX = apart < halves;
-        const bool overlapY = own.position.y < otherFoot && other.position.y < foot;
+        if (j == idx || !DrawnOnCanvas(other)) continue;
+        engine::Vec2 a, b;
+        DrawnBox(other, 1.0f, a, b);
+        const bool overlapX = own.position.x < b.x && a.x < own.position.x + own.size.x;
+        const bool overlapY = own.position.y < b.y && a.y < foot;
         if (overlapX && overlapY) continue;
-        // Both grown by the same share at most stay apart across. One standing over the other
-        // counts too: what a figure carries over its head (a crystal) needs the gap between them.
-        grow = std::min(grow, apart / halves);
+        // They stay apart across: another figure grown by the same share at most, a text or
+        // anything else as drawn. One standing over the other counts too: what a figure carries
+        // over its head (a crystal) needs the gap between them.
+        const float apart = std::abs(cx - (a.x + b.x) / 2.0f);
+        const float otherHalf = (b.x - a.x) / 2.0f;
+        grow = std::min(grow, isFigure(other) ? apart / (half + otherHalf) : (apart - otherHalf) / half);
     }
     return std::max(1.0f, grow);
+}
+
+bool TaskAnimatedStoryScript::DrawnOnCanvas(const storyImage& image) const
+{
+    if (!task) return false;
+    const engine::Vec2 canvas = task->bg_size;
+    const bool drawn = !image.imagePath.empty() || !image.textContent.empty() || image.storySpine ||
+                       image.animSpineId >= 0 || image.bboxSpineId >= 0;
+    const bool backdrop = image.size.x >= 0.9f * canvas.x && image.size.y >= 0.9f * canvas.y;
+    return drawn && !backdrop && image.size.x > 1.0f && image.size.y > 1.0f;
+}
+
+void TaskAnimatedStoryScript::DrawnBox(const storyImage& image, float figureGrow, engine::Vec2& a,
+                                       engine::Vec2& b) const
+{
+    const engine::Vec2 at{image.position.x, image.position.y};
+    if (!image.textContent.empty())
+    {
+        const engine::Vec2 grown = image.size * TextGrowth(image);
+        a = at + (image.size - grown) / 2.0f;
+        b = a + grown;
+        return;
+    }
+    const engine::Vec2 grown = image.size * figureGrow;
+    a = {at.x + (image.size.x - grown.x) / 2.0f, at.y + image.size.y - grown.y};
+    b = a + grown;
+}
+
+void TaskAnimatedStoryScript::GrowFigures()
+{
+    if (!task) return;
+    grownFor = {PelluviaController::ScreenWidth, PelluviaController::ScreenHeight};
+    figureGrowths.assign(images.size(), 1.0f);
+    const engine::Vec2 bg = task->bg_size;
+    auto* tweens = GetWorld().GetSystem<engine::TweenManager>();
+    for (std::size_t i = 0; i < images.size() && i < task->storyImages.size(); ++i)
+    {
+        engine::Object* quad = images[i].Get();
+        if (!quad) continue;
+        if (tweens) tweens->Complete(*quad);
+        const storyImage& image = task->storyImages[i];
+        const float grow = FigureGrowth(i);
+        figureGrowths[i] = grow;
+        quad->SetLocalScale({grow, grow, 1.0f});
+        // A grown figure keeps its feet where they stand.
+        quad->SetLocalPosition(
+            {image.position.x + image.size.x / 2 - bg.x / 2,
+             bg.y / 2 - (image.position.y + image.size.y / 2) + (grow - 1.0f) * image.size.y / 2,
+             -image.position.z / 2});
+    }
 }
 
 // A story text of a bubble colour stands on a rounded plate of that colour over its whole box,
@@ -2203,6 +2237,15 @@ SpineAnimControl* TaskAnimatedStoryScript::GetAnimControlObjBySpineId(int spineI
 
 void TaskAnimatedStoryScript::SetVisibleAllCrystals(bool value)
 {
+    for (const auto& skeleton : skeletonObjs)
+        if (engine::Object* s = skeleton.Get())
+            for (CrystalScrt* crystal : s->GetComponentsInChildren<CrystalScrt>(true))
+                crystal->SetVisible(value);
+    SizeCrystals();
+}
+
+void TaskAnimatedStoryScript::SizeCrystals()
+{
     const engine::Object* canvas = taskBgImageObj.Get();
     const float zoom = canvas && canvas->LocalScale().x != 0.0f ? canvas->LocalScale().x : 1.0f;
     const float finger =
@@ -2218,7 +2261,6 @@ void TaskAnimatedStoryScript::SetVisibleAllCrystals(bool value)
                 holder && holder != canvas && holder->LocalScale().x > 0.0f ? holder->LocalScale().x : 1.0f;
             for (CrystalScrt* crystal : s->GetComponentsInChildren<CrystalScrt>(true))
             {
-                crystal->SetVisible(value);
                 // The same size on screen at any zoom, and never smaller than a finger's
                 // target: the template alone is too small on a wide window.
                 const float k = finger * crystal->defaultScale / (zoom * grown);

@@ -179,11 +179,10 @@ protected:
     // figure reaching past the viewport counts whole, so that coming closer never cuts one.
     virtual void FitFraming(engine::Vec2 viewSize, engine::Vec2 viewAt, float& scale,
                             engine::Vec3& lpos) const;
-    // The box (canvas units, y downwards) of the story's drawn objects that reach into the
-    // viewport of `viewSize` at `viewAt`: every picture, text and figure but a backdrop covering
-    // the canvas and tap areas under a unit. Each counts as far as it lies in the viewport, or,
-    // with `whole`, whole and texts as large as they are drawn for the window (TextGrowth).
-    // False, and low and high unset, when none reaches into it.
+    // The box (canvas units, y downwards) of the story's drawn objects (DrawnOnCanvas) that
+    // reach into the viewport of `viewSize` at `viewAt`. Each counts as far as it lies in the
+    // viewport, or, with `whole`, whole and as large as it is drawn now (DrawnBox with the
+    // growth GrowFigures last gave it). False, and low and high unset, when none reaches into it.
     bool FiguresBox(engine::Vec2 viewSize, engine::Vec2 viewAt, bool whole, engine::Vec2& low,
                     engine::Vec2& high) const;
     // Moves the framing's position `lpos` (scale `scale`) the least that brings the box low..high
@@ -215,10 +214,23 @@ private:
     // story grows about the middle of its lower edge, where it stands: on a tall window, where
     // the camera fits a wide viewport to the width and the figures stand small in the sky and
     // grass, by up to the window's aspect (at most figureGrowthMost), as far as it stays on the
-    // canvas and comes no nearer across to any object it did not meet before (each of the two
-    // grown at most so far); 1 on a wide window, for a map and for any other object.
+    // canvas and comes no nearer across to any drawn object (DrawnOnCanvas, a text or caption
+    // card at its drawn size) that its box does not already meet: another figure grown by the
+    // same share at most, anything else as drawn. 1 on a wide window, for a map and for any
+    // other object.
     float FigureGrowth(std::size_t idx) const;
     static constexpr float figureGrowthMost = 1.5f;
+    // Story object `image` is drawn on the canvas: a picture, text or figure, or a tap area of
+    // one, larger than a unit, and not a backdrop covering the canvas.
+    bool DrawnOnCanvas(const storyImage& image) const;
+    // The box (canvas units, y downwards: top-left `a`, bottom-right `b`) that story object
+    // `image` is drawn in: a text grown about its middle (TextGrowth), anything else grown by
+    // `figureGrow` about the middle of its lower edge.
+    void DrawnBox(const storyImage& image, float figureGrow, engine::Vec2& a, engine::Vec2& b) const;
+    // Scales and places every picture of the canvas for the window as it is now, a figure grown
+    // by FigureGrowth with its feet kept, and notes the growths and the window's size; a
+    // running tap pulse is finished first, so that it does not end at the old size.
+    void GrowFigures();
     // The canvas's backdrop (its farthest picture that covers the whole canvas) goes on past the
     // canvas's four edges, each edge row or column of its pixels stretched outward, so that where
     // a window of another shape than the viewport leaves bands beside the canvas (a wide story on
@@ -269,6 +281,9 @@ private:
     void StopSpineAnimationCoList();
     // Crystals.
     void SetVisibleAllCrystals(bool value);
+    // Sizes every figure's crystals to the same size on screen at the canvas's zoom and their
+    // figure's growth, never under a finger's target.
+    void SizeCrystals();
     void PauseCrystalShow();
     // A shown, untaken diamond of a figure, else (unless diamondsOnly) a shown marker on a
     // figure's box; null when there is neither.
@@ -306,6 +321,10 @@ private:
     TaskAnimatedStory* task = nullptr;
     engine::Handle<engine::Object> taskBgImageObj;
     std::vector<engine::Handle<engine::Object>> images;
+    // Per entry of images, the growth GrowFigures gave it (1 until then), and the window's size
+    // (screen units) it grew them for: a turn of the window grows them again.
+    std::vector<float> figureGrowths;
+    engine::Vec2 grownFor{0.0f};
     // The header ("bubble" area) and its bubble, which carries the subtitles.
     engine::Handle<BubbleUI_Script> phrTextObjBubble;
     engine::Handle<engine::Object> bgHeaderArea;

@@ -708,6 +708,85 @@ TEST_F(TaskAnimatedStoryScriptTest, OnATallWindowFiguresGrowWhereTheyStandTillTh
     }
 }
 
+// A picture beside a caption card grows on a tall window no further than the card as it is drawn
+// there (grown about its middle): it grew up to half again over the card's plate.
+TEST_F(TaskAnimatedStoryScriptTest, OnATallWindowAFigureGrowsNoFurtherThanTheCaptionCardBesideIt)
+{
+    storyImage& boat = story.storyImages.front();
+    boat.size = {200.0f, 200.0f};
+    boat.position = {300.0f, 500.0f, 1.0f};
+    boat.imagePath = "/pictures/boat.png";
+    WriteData("/pictures/boat.png", ::test::ResourceText("Spine/girl/skeleton.png"));
+    // The card's middle stands 210 units right of the picture's; 100 wide, it is drawn 1280 / 720
+    // times as large on the tall window, which leaves the picture room to grow 1.21 times.
+    storyImage card = StoryText({100.0f, 50.0f}, "#FFFFFFCC");
+    card.position = {560.0f, 560.0f, 1.0f};
+    story.storyImages.push_back(card);
+    story.FramesData = {Frame(0, 4, u"Noah builds")};
+    struct Case
+    {
+        float width, height;
+        float grow;
+    };
+    for (const Case c :
+         {Case{1280.0f, 720.0f, 1.0f}, Case{720.0f, 1280.0f, (210.0f - 50.0f * 1280.0f / 720.0f) / 100.0f}})
+    {
+        SCOPED_TRACE(c.height);
+        PelluviaController::ScreenWidth = c.width;
+        PelluviaController::ScreenHeight = c.height;
+        TaskAnimatedStoryScript& screen = Start();
+        Run(0.5);
+        const engine::Object* picture = screen.Images().front().Get();
+        const engine::Object* words = screen.Images().back().Get();
+        ASSERT_NE(picture, nullptr);
+        ASSERT_NE(words, nullptr);
+        const engine::Object* plate = words->FindChild("TextPlate");
+        ASSERT_NE(plate, nullptr);
+        const auto* sprite = plate->GetComponent<PelSprite>();
+        ASSERT_NE(sprite, nullptr);
+        EXPECT_NEAR(picture->LocalScale().x, c.grow, 1e-3f);
+        const float pictureRight = picture->LocalPosition().x + picture->LocalScale().x * 100.0f;
+        const float plateLeft = words->LocalPosition().x - sprite->Size().x * plate->LocalScale().x / 2.0f;
+        EXPECT_LE(pictureRight, plateLeft + 0.01f) << "the picture reaches into the card";
+        driver.world.Destroy(screen.GetObject());
+        Run(0.1);
+    }
+}
+
+// A turn of the window grows the pictures again for its new shape, their feet kept: grown on a
+// tall window, they stayed grown on a wide one, and a story begun wide never grew.
+TEST_F(TaskAnimatedStoryScriptTest, ATurnOfTheWindowGrowsTheFiguresAgainForItsShape)
+{
+    storyImage& boat = story.storyImages.front();
+    boat.size = {200.0f, 200.0f};
+    boat.position = {300.0f, 500.0f, 1.0f};
+    boat.imagePath = "/pictures/boat.png";
+    WriteData("/pictures/boat.png", ::test::ResourceText("Spine/girl/skeleton.png"));
+    story.FramesData = {Frame(0, 9, u"Noah builds")};
+    const engine::Vec2 tall{720.0f, 1280.0f};
+    const engine::Vec2 wide{1280.0f, 720.0f};
+    PelluviaController::ScreenWidth = tall.x;
+    PelluviaController::ScreenHeight = tall.y;
+    TaskAnimatedStoryScript& screen = Start();
+    struct Step
+    {
+        engine::Vec2 window;
+        float grow;
+    };
+    for (const Step step : {Step{tall, 1.5f}, Step{wide, 1.0f}, Step{tall, 1.5f}})
+    {
+        SCOPED_TRACE(step.window.y);
+        PelluviaController::ScreenWidth = step.window.x;
+        PelluviaController::ScreenHeight = step.window.y;
+        Run(0.5);
+        const engine::Object* picture = screen.Images().front().Get();
+        ASSERT_NE(picture, nullptr);
+        EXPECT_NEAR(picture->LocalScale().x, step.grow, 1e-3f);
+        EXPECT_NEAR(picture->LocalScale().y, step.grow, 1e-3f);
+        EXPECT_NEAR(picture->LocalPosition().y - step.grow * 100.0f, 450.0f - 700.0f, 0.01f) << "feet kept";
+    }
+}
+
 // Outside movie mode the end of a story gives the way forward back: the navigation bar is
 // asked for, the timeline is raised above it and filled, and the forward button's ring is
 // finished with its ping-pong.
