@@ -484,7 +484,8 @@ bool TaskMarkWordsScript::CreateVerseTextMeshAndMark(const Task::Area* area)
     // to, the two read as one group.
     const float panelHeight = r + textHeight + 2.0f * panelMargin;
     const float below = std::max(0.0f, h - panelHeight) / 3.0f;
-    // A scrolling verse's panel starts at the top of its view.
+    // It hangs from the top when the verse keeps one fixed size in a scrolling area, or when it is
+    // taller than the area.
     const bool fromTop = fixedFont || panelHeight > h;
     const float panelY = fromTop ? -panelHeight / 2.0f : -h + below + panelHeight / 2.0f;
     const float textY = panelY + panelHeight / 2.0f - panelMargin - textHeight / 2.0f;
