@@ -70,28 +70,27 @@ void TaskVideoScript::ShowTitle(VideoScreen& screen)
     label->SetOutline({0.24f, 0.14f, 0.07f, 1.0f}, 0.12f);
     label->SetPivot({0.5f, 0.5f});
     label->SetAlignment(4);
-    label->SetTextContainerSize({PelluviaController::ScreenWidth - 4.0f * p, strip});
+    PlaceTitle(*label, screen);
     label->FontSize(titleFontSize);
     label->SetFontStyle(engine::FontStyle::Bold);
     label->SetText(task->title);
-    label->Object().SetLocalPosition(
-        {0.0f, PelluviaController::ScreenHeight / 2.0f - p - strip / 2.0f, -0.2f * p});
-    // Laid out again at every fit of the picture, a turn of the screen included: across the
-    // screen's width, at its top, or just over a picture narrower than the room (a tall
-    // screen), which stands in its middle, so that it names the picture rather than the empty
-    // top of the screen. The subscription ends with the title, so the handler never meets it
-    // destroyed.
-    engine::Object* title = &label->Object();
-    screen.OnVideoStart.Subscribe(
-        *title,
-        [label, strip, p](VideoScreen& shown)
-        {
-            label->SetTextContainerSize({VideoScreen::scrW - 4.0f * p, strip});
-            const float top = VideoScreen::scrH / 2.0f - p - strip / 2.0f;
-            engine::Object& object = label->Object();
-            const engine::Vec3 at = object.LocalPosition();
-            object.SetLocalPosition({at.x, std::min(top, shown.PictureTop() + p + strip / 2.0f), at.z});
-        });
+    // Laid out again at every fit of the picture, a turn of the screen included. The
+    // subscription ends with the title, so the handler never meets it destroyed.
+    screen.OnVideoStart.Subscribe(label->Object(),
+                                  [label](VideoScreen& shown) { PlaceTitle(*label, shown); });
+}
+
+void TaskVideoScript::PlaceTitle(IPelText& label, const VideoScreen& screen)
+{
+    const float p = PelluviaController::padding;
+    const float strip = screen.topStripHeight;
+    label.SetTextContainerSize({VideoScreen::scrW - 4.0f * p, strip});
+    const float top = VideoScreen::scrH / 2.0f - p - strip / 2.0f;
+    // A picture narrower than the room (a tall screen) stands in its middle: the title follows
+    // it down, so that it names the picture rather than the empty top of the screen.
+    const bool fitted = screen.PictureSize().y > 0.0f;
+    const float y = fitted ? std::min(top, screen.PictureTop() + p + strip / 2.0f) : top;
+    label.Object().SetLocalPosition({0.0f, y, -0.2f * p});
 }
 
 void TaskVideoScript::RunTask(bool)

@@ -7,6 +7,7 @@
 namespace pelluvia
 {
 
+class IPelText;
 class TaskVideo;
 class AnimStoryProgress;
 class VideoScreen;
@@ -44,6 +45,9 @@ private:
     // The task's title in a strip above the picture, which the screen keeps clear; nothing
     // without a title.
     void ShowTitle(VideoScreen& screen);
+    // Spans the title across the screen (VideoScreen::scrW x scrH, scene units) in the screen's
+    // top strip, at the top, or just over a fitted picture whose top lies lower.
+    static void PlaceTitle(IPelText& label, const VideoScreen& screen);
 
     TaskVideo* task = nullptr;
     engine::Handle<engine::Object> videoCtl;
