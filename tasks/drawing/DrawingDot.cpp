@@ -38,6 +38,9 @@ void DrawingDot::Awake()
 
 void DrawingDot::ShowGuide()
 {
+    for (const engine::Handle<engine::Object>& piece : guidePieces)
+        if (engine::Object* gone = piece.Get()) GetWorld().DestroyImmediate(*gone);
+    guidePieces.clear();
     engine::Object* guide = guideObject.Get();
     auto* sprite = guide ? guide->GetComponent<engine::SlicedSprite>() : nullptr;
     const DrawingDot* next = nextPoint.Get();
@@ -57,7 +60,12 @@ void DrawingDot::ShowGuide()
     const float scale = guide->LocalScale().y;
     for (std::size_t k = 0; k + 1 < way.size(); ++k)
     {
-        engine::Object* piece = k == 0 ? guide : &GetWorld().InstantiateLooks(*guide, guide->Parent());
+        engine::Object* piece = guide;
+        if (k > 0)
+        {
+            piece = &GetWorld().InstantiateLooks(*guide, guide->Parent());
+            guidePieces.emplace_back(piece);
+        }
         auto* face = piece->GetComponent<engine::SlicedSprite>();
         if (!face) continue;
         const engine::Vec2 shift = way[k] - way.front();
@@ -102,9 +110,15 @@ void DrawingDot::SetColor(const engine::Color& color)
 {
     if (engine::SlicedSprite* dot = Dot()) dot->SetColor(color);
     if (engine::SlicedSprite* line = Line()) line->SetColor(color);
-    if (engine::Object* guide = guideObject.Get())
-        if (auto* sprite = guide->GetComponent<engine::SlicedSprite>())
-            sprite->SetColor({color.r, color.g, color.b, color.a * guideAlpha});
+    const auto faint = [&color](const engine::Handle<engine::Object>& piece)
+    {
+        if (engine::Object* shown = piece.Get())
+            if (auto* sprite = shown->GetComponent<engine::SlicedSprite>())
+                sprite->SetColor({color.r, color.g, color.b, color.a * guideAlpha});
+    };
+    faint(guideObject);
+    for (const engine::Handle<engine::Object>& piece : guidePieces)
+        faint(piece);
 }
 
 void DrawingDot::SetPingPong(bool value)

@@ -51,9 +51,10 @@ public:
     void HideLine();
     // Points the faint "guide" at the next dot (none: no guide), through the points of
     // `guideBend` where the way curves, one copy of the guide a piece; call once the dots are
-    // placed.
+    // placed. Again, it lays the way afresh: the copies of the call before are destroyed first.
     void ShowGuide();
-    // The faint "guide" object, or null; the dot's child, or the picture base's dot by dot.
+    // The faint "guide" object, or null; the dot's child, or the picture base's dot by dot. It
+    // is the way's first piece; its copies stand beside it, under the same parent.
     engine::Object* GuideObject() const { return guideObject.Get(); }
     void ShowPoint(bool show);
     void ShowNextPoint(bool show);
@@ -89,6 +90,8 @@ private:
     engine::Handle<engine::Object> dotObject;
     engine::Handle<engine::Object> lineObject;
     engine::Handle<engine::Object> guideObject;
+    // The guide's copies for a curved way's later pieces, owned by the guide's parent.
+    std::vector<engine::Handle<engine::Object>> guidePieces;
 };
 
 } // namespace pelluvia

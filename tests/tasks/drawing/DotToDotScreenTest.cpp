@@ -57,6 +57,34 @@ protected:
         return screen;
     }
 
+    // A wave of two curves through three dots on one line, dot by dot.
+    TaskDrawByDotsScript& OpenWave()
+    {
+        WriteData(
+            "/pictures/wave.svg",
+            R"(<svg xmlns="http://www.w3.org/2000/svg" width="400" height="400"><g id="figure">)"
+            R"(<path d="M 40 370 Q 120 320 200 370 T 360 370" fill="none" stroke="#0d47a1"/></g></svg>)");
+        auto* colouring = dynamic_cast<TaskColorizeImage*>(task);
+        EXPECT_NE(colouring, nullptr);
+        if (colouring)
+        {
+            colouring->drawingOnly = true;
+            for (ColorableImage& image : colouring->images)
+                image.vectorImagePath = "/pictures/wave.svg";
+        }
+        return Open();
+    }
+
+    // The pieces of the faint outline dot by dot: the picture base's "guide" children.
+    static std::vector<const engine::Object*> GuidePieces(const TaskDrawByDotsScript& screen)
+    {
+        std::vector<const engine::Object*> pieces;
+        if (const engine::Object* base = screen.svgImages.front().baseObj.Get())
+            for (const auto& child : base->Children())
+                if (child->Name() == "guide") pieces.push_back(child.get());
+        return pieces;
+    }
+
     // A dot's number as a child reads it: the box of its digits side by side.
     struct NumberBox
     {
@@ -657,45 +685,58 @@ TEST_F(DotToDotScreenTest, SavingKeepsTheStoredResultsOtherFields)
     EXPECT_EQ(stored->selectedThumbStarsCount, 2);
 }
 
-// Before a stroke the shape already shows: a faint guide runs from every dot to its next one
-// (a closed path back to its start), and each dot has a white rim to stand out on any picture.
-// A wave drawn with curves has its dots where its curves meet, all on one line: its faint
-// outline ran straight through them, a stray line under the picture. Dot by dot the outline now
-// follows the curves, piece by piece, up and down between the dots.
+// A wave drawn with curves has its dots where its curves meet, all on one line: dot by dot its
+// faint outline follows the curves, piece by piece, up and down between the dots, not a straight
+// stray line through them under the picture.
 TEST_F(DotToDotScreenTest, DotByDotTheFaintOutlineFollowsACurvedPath)
 {
-    WriteData("/pictures/wave.svg",
-              R"(<svg xmlns="http://www.w3.org/2000/svg" width="400" height="400"><g id="figure">)"
-              R"(<path d="M 40 370 Q 120 320 200 370 T 360 370" fill="none" stroke="#0d47a1"/></g></svg>)");
-    auto* colouring = dynamic_cast<TaskColorizeImage*>(task);
-    ASSERT_NE(colouring, nullptr);
-    colouring->drawingOnly = true;
-    for (ColorableImage& image : colouring->images)
-        image.vectorImagePath = "/pictures/wave.svg";
-    TaskDrawByDotsScript& screen = Open();
+    TaskDrawByDotsScript& screen = OpenWave();
     ASSERT_TRUE(screen.picturesReady);
     const auto& path = screen.svgImages.front().paths.front();
     ASSERT_EQ(path.points.size(), 3u) << "a dot where each curve starts and one at the end";
-    const engine::Object* base = screen.svgImages.front().baseObj.Get();
-    ASSERT_NE(base, nullptr);
     const float line = path.points.front()->GetObject().LocalPosition().y;
     float highest = line;
     float lowest = line;
-    int pieces = 0;
-    for (const auto& child : base->Children())
-        if (child->Name() == "guide")
-        {
-            ++pieces;
-            highest = std::max(highest, child->LocalPosition().y);
-            lowest = std::min(lowest, child->LocalPosition().y);
-        }
-    EXPECT_GT(pieces, 6) << "the curves in pieces";
+    const std::vector<const engine::Object*> pieces = GuidePieces(screen);
+    for (const engine::Object* piece : pieces)
+    {
+        highest = std::max(highest, piece->LocalPosition().y);
+        lowest = std::min(lowest, piece->LocalPosition().y);
+    }
+    EXPECT_GT(pieces.size(), 6u) << "the curves in pieces";
     // The wave rises and falls 25 of its units: half its control points' 50.
     EXPECT_GT(highest - line, 15.0f) << "up along the first curve";
     EXPECT_GT(line - lowest, 15.0f) << "down along the mirrored one";
     EXPECT_LT(highest - line, 26.0f) << "as high as the wave, no more";
 }
 
+// Laid again, a curved outline takes the place of the one before rather than doubling it, and a
+// new colour reaches every piece of it, not the first alone.
+TEST_F(DotToDotScreenTest, ACurvedOutlineLaidAgainOrRecolouredStaysOneOutlineInOneColour)
+{
+    TaskDrawByDotsScript& screen = OpenWave();
+    ASSERT_TRUE(screen.picturesReady);
+    const std::size_t laid = GuidePieces(screen).size();
+    ASSERT_GT(laid, 6u) << "the curves in pieces";
+    const engine::Color red{0.9f, 0.1f, 0.1f, 1.0f};
+    for (auto& dot : screen.svgImages.front().paths.front().points)
+    {
+        dot->ShowGuide();
+        dot->SetColor(red);
+    }
+    const std::vector<const engine::Object*> pieces = GuidePieces(screen);
+    EXPECT_EQ(pieces.size(), laid) << "no second outline over the first";
+    for (const engine::Object* piece : pieces)
+    {
+        const auto* sprite = piece->GetComponent<engine::SlicedSprite>();
+        ASSERT_NE(sprite, nullptr);
+        EXPECT_NEAR(sprite->GetColor().r, red.r, 1e-3f);
+        EXPECT_NEAR(sprite->GetColor().a, red.a * DrawingDot::guideAlpha, 1e-3f);
+    }
+}
+
+// Before a stroke the shape already shows: a faint guide runs from every dot to its next one
+// (a closed path back to its start), and each dot has a white rim to stand out on any picture.
 TEST_F(DotToDotScreenTest, EachDotHasARimAndAFaintGuideToItsNextDot)
 {
     TaskDrawByDotsScript& screen = Open();
