@@ -2,11 +2,12 @@
 
 #include "tasks/words/WordTiles.h"
 #include "ui/text/IPelText.h"
-#include "ui/text/TextBox.h"
 #include "ui/text/UTextCreate.h"
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
+#include "engine/font/TextLayout.h"
+#include "engine/render/Text.h"
 #include "engine/text/TextDirection.h"
 
 #include <algorithm>
@@ -155,17 +156,19 @@ std::vector<engine::Object*> WordFlow::Lay(engine::Object& parent, engine::Vec2 
         else
             share = std::max(share - 0.25f, minShare);
     }
-    // How far each item's baseline lies below its tile's middle: a line's small words stand on
-    // the baseline of its large ones instead of floating at their middle.
+    // How far each item's baseline lies below its tile's middle, in scene units (the probe's
+    // layout is in its own units, which its scale takes to the font's size): a line's small words
+    // stand on the baseline of its large ones instead of floating at their middle.
     std::vector<float> drops(items.size());
     probe->SetAlignment(4);
     probe->SetAlignByGeometry(false);
     probe->SetText(u"x");
-    for (std::size_t i = 0; i < items.size(); ++i)
+    auto* probeText = probe->Object().GetComponent<engine::Text>();
+    for (std::size_t i = 0; i < items.size() && probeText; ++i)
     {
         probe->FontSize(fonts[i]);
-        const TextBox ink = probe->GetPhraseBoundsFromVertex(0, 0);
-        drops[i] = ink.size.y / 2.0f - ink.center.y;
+        const engine::TextLayout& layout = probeText->Layout();
+        if (!layout.lines.empty()) drops[i] = -layout.lines.front().baseline * probe->Object().LocalScale().y;
     }
     world.Destroy(probe->Object());
     SetInDisplayOrder(items, widths, space, lineOf, xOf, lineWidths);

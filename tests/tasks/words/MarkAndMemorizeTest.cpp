@@ -79,6 +79,24 @@ void HideEveryLetter(Task* task)
     if (auto* model = dynamic_cast<TaskMemorizeKeyVerse*>(task)) model->missingLetters.clear();
 }
 
+// The world height of each word tile's first baseline, for tiles laid by the word flow.
+std::vector<float> TileBaselines(const std::vector<engine::Object*>& tiles)
+{
+    std::vector<float> baselines;
+    for (const engine::Object* tile : tiles)
+    {
+        const engine::Object* label = tile->FindChild("letterT");
+        auto* text = label ? label->GetComponent<engine::Text>() : nullptr;
+        if (!text || text->Layout().lines.empty())
+        {
+            ADD_FAILURE() << "a tile without a laid text";
+            return {};
+        }
+        baselines.push_back(label->TransformPoint({0.0f, text->Layout().lines[0].baseline, 0.0f}).y);
+    }
+    return baselines;
+}
+
 TEST(MarkWordsSplitTest, TheVerseSplitsIntoPlainWordsAnswersAndOptions)
 {
     const struct Case
@@ -192,18 +210,43 @@ TEST_F(MarkAndMemorizeTest, TheTilesOfAFlowedArabicLineShareOneBaseline)
     const std::vector<engine::Object*> tiles =
         WordFlow::Lay(area, {1000.0f, 300.0f}, items, {0.0f, 0.0f, 0.0f, 1.0f});
     ASSERT_EQ(tiles.size(), items.size());
-    std::vector<float> baselines;
-    for (const engine::Object* tile : tiles)
-    {
-        const engine::Object* label = tile->FindChild("letterT");
-        ASSERT_NE(label, nullptr);
-        auto* text = label->GetComponent<engine::Text>();
-        ASSERT_NE(text, nullptr);
-        ASSERT_FALSE(text->Layout().lines.empty());
-        baselines.push_back(label->TransformPoint({0.0f, text->Layout().lines[0].baseline, 0.0f}).y);
-    }
+    const std::vector<float> baselines = TileBaselines(tiles);
+    ASSERT_EQ(baselines.size(), tiles.size());
     for (std::size_t i = 1; i < baselines.size(); ++i)
         EXPECT_NEAR(baselines[i], baselines[0], 0.05f) << "tile " << i;
+}
+
+// A large answer among the small words of its line (the colour view's answers stand three times
+// the verse's size): the small words stand on the answer's baseline, not at its middle, and a
+// line under it keeps its own.
+TEST_F(MarkAndMemorizeTest, SmallWordsStandOnTheBaselineOfTheLargeAnswerOnTheirLine)
+{
+    const struct Case
+    {
+        const char* what;
+        std::vector<WordFlow::Item> items;
+        // The items on the first line; the rest stand on a second one.
+        std::size_t firstLine;
+    } cases[] = {
+        {"Latin", {{u"in"}, {u"Heaven", false, {}, false, 3.0f}, {u"and"}, {u"earth", false, {}, true}}, 3},
+        {"Arabic",
+         {{u"\u0641\u064A"}, {u"\u0627\u0644\u0633\u0645\u0627\u0621", false, {}, false, 3.0f}, {u"\u0648"}},
+         3},
+    };
+    engine::Object& area = driver.world.CreateObject("area");
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const std::vector<engine::Object*> tiles =
+            WordFlow::Lay(area, {1000.0f, 400.0f}, c.items, {0.0f, 0.0f, 0.0f, 1.0f});
+        ASSERT_EQ(tiles.size(), c.items.size());
+        const std::vector<float> baselines = TileBaselines(tiles);
+        ASSERT_EQ(baselines.size(), tiles.size());
+        for (std::size_t i = 0; i < c.firstLine; ++i)
+            EXPECT_NEAR(baselines[i], baselines[1], 0.5f) << "item " << i;
+        for (std::size_t i = c.firstLine; i < baselines.size(); ++i)
+            EXPECT_LT(baselines[i], baselines[1] - 20.0f) << "item " << i << " stands on a line of its own";
+    }
 }
 
 // Task 6: "... created the [heavens] and the [earth], not the {cars}."
