@@ -177,7 +177,7 @@ float DrawPanel::UpperEdgeY()
 
 void DrawPanel::Init(PanelMode mode, std::string_view paintColors)
 {
-    const float W = PelluviaController::ScreenWidth, H = PelluviaController::ScreenHeight;
+    const float W = PelluviaController::ScreenWidth;
     panelMode = mode;
     drawMode = DrawMode::Paint;
     panelHeight = 90.0f;

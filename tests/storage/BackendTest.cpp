@@ -82,7 +82,10 @@ TEST_F(BackendTest, PostsTakeTheSchemeOfDownloads)
         ::test::ResetAppState();
         ServerHosts::production = "localhost:3000";
         pelluvia::DownloadScript::IsOnlyHTTPSReachable = c.onlyHttps;
-        if (*c.runServer) ASSERT_EQ(pelluvia::Storage::SetServerForThisRun(c.runServer), "");
+        if (*c.runServer)
+        {
+            ASSERT_EQ(pelluvia::Storage::SetServerForThisRun(c.runServer), "");
+        }
         EXPECT_EQ(Backend::UrlFromPath("/api/x"), c.url);
         EXPECT_EQ(Backend::UrlFromPath("/api/x"), pelluvia::Storage::GetUrlFromPath("/api/x"));
     }

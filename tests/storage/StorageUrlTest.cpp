@@ -205,14 +205,13 @@ TEST_F(StorageUrlTest, UrlBackToPath)
 // folder's own address, with a warning.
 TEST_F(StorageUrlTest, FileAddressesStayInsideTheDataFolder)
 {
-    const std::string folder = engine::FileUrlFromPath(Storage::Directory());
-    EXPECT_EQ(Storage::GetUrlPathFromPath("/lessons/audios/4/a b.ogg"),
-              folder + "/lessons/audios/4/a%20b.ogg");
+    const std::string root = engine::FileUrlFromPath(Storage::Directory());
+    EXPECT_EQ(Storage::GetUrlPathFromPath("/lessons/audios/4/a b.ogg"), root + "/lessons/audios/4/a%20b.ogg");
     for (const char* path : {"/../secret.txt", "/lessons/../../secret.txt", "../../etc/passwd"})
     {
         SCOPED_TRACE(path);
         log.Clear();
-        EXPECT_EQ(Storage::GetUrlPathFromPath(path), folder);
+        EXPECT_EQ(Storage::GetUrlPathFromPath(path), root);
         EXPECT_EQ(log.Count(engine::LogLevel::Warning, "Refusing a path outside the data folder"), 1);
     }
 }

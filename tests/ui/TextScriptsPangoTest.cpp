@@ -319,10 +319,12 @@ TEST_F(TextScriptsPangoTest, EveryScriptLineMatchesPango)
         EXPECT_LT(mismatch, 0.002) << "share of ink pixels that differ";
         // The comparison sees the fault it guards against: right-to-left text set left to right.
         if (std::string(lines[i].language) == "ar")
+        {
             EXPECT_GT(
                 Mismatch(app, CropToInk(DrawWithPango(shown[static_cast<std::size_t>(i)],
                                                       fonts[static_cast<std::size_t>(i)], library, true))),
                 0.2);
+        }
     }
 }
 

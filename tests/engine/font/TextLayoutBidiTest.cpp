@@ -131,7 +131,9 @@ TEST_F(TextLayoutBidiTest, LinesBreakInReadingOrderAndSpacesHangOnTheLeft)
     // The glyphs drawn stay inside the line's content.
     for (const TextLayout::Glyph& glyph : layout.glyphs)
         if (layout.characters[static_cast<std::size_t>(glyph.character)].line == 0)
+        {
             EXPECT_GE(glyph.positions[0].x, layout.lines[0].x - 2.0f);
+        }
 }
 
 TEST_F(TextLayoutBidiTest, TagsAndTheEndSitAfterTheirCharacterInItsDirection)

@@ -617,10 +617,11 @@ TEST_F(TaskChooseAnswersToggleTest, StatementsStartInOneColumnClearOfThePlatesEd
 TEST_F(TaskChooseAnswersToggleTest, ARightToLeftListIsMirrored)
 {
     LessonResult::CreateNewLessonResult(12, nullptr, nullptr, u"");
-    std::string task = ToggleTask();
+    std::string document = ToggleTask();
     for (const char* latin : {"Statement 0", "Statement 1", "Statement 2"})
-        task.replace(task.find(latin), std::string(latin).size(), "\u0643\u0627\u0646 \u0646\u0648\u062d");
-    UseTask(task);
+        document.replace(document.find(latin), std::string(latin).size(),
+                         "\u0643\u0627\u0646 \u0646\u0648\u062d");
+    UseTask(document);
     WritePicture("/pictures/emoji.png", "resources/Textures/emojiIcon.png");
     choose->answers[0].imagePaths = {"/pictures/emoji.png"};
     auto& screen = Start<TaskChooseAnswersToggleScript>();

@@ -612,7 +612,9 @@ TEST_F(TaskMatchStickersTest, LoosePiecesLieOnCardsThatGoWhenPlaced)
         if (card->ActiveInHierarchy()) ++shown;
         if (std::abs(card->Position().x - home.x) < 0.5f && card->Position().y < home.y + 0.5f &&
             card->Position().y > home.y - piece.y * right->LossyScale().x)
+        {
             EXPECT_FALSE(card->ActiveInHierarchy()) << "no empty card where the placed piece lay";
+        }
     }
     EXPECT_EQ(shown, 3);
 }

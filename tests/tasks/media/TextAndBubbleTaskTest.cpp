@@ -324,7 +324,10 @@ TEST_F(TextAndBubbleTaskTest, TheBubblePointsItsTailAtTheFigureInThePlatesColour
         const auto* tailColour = tail->GetComponent<engine::SpriteRenderer>();
         ASSERT_NE(tailColour, nullptr);
         EXPECT_EQ(tailColour->color, plate->color);
-        if (*c.areas) EXPECT_LT(plate->color.b, 0.9f) << "the area's warm plate, not a default white";
+        if (*c.areas)
+        {
+            EXPECT_LT(plate->color.b, 0.9f) << "the area's warm plate, not a default white";
+        }
         driver.world.DestroyImmediate(obj);
         LessonResult::CreateNewLessonResult(12, nullptr, nullptr, u"");
     }
