@@ -186,6 +186,11 @@ void TaskClassifyChooseScript::SetAreas(std::vector<Task::Area>& areasData)
         workAreaObj = static_cast<engine::Object*>(area.oArea);
         const engine::Vec3 at = workAreaObj->LocalPosition();
         workAreaObj->SetLocalPosition({at.x, at.y, -0.1f});
+        // A lesson's own areas may reach under the navigation bar: the cells ran under it and
+        // their answer cards touched it. The area ends a padding above the bar, as the
+        // stretched default areas do.
+        if (TaskAreasLayout::KeepAboveFloor(*workAreaObj, TaskAreasLayout::StretchFloorY()))
+            area.rect.height = engine::BoxCollider::SizeXY(workAreaObj).y;
         workAreaData = area;
     }
     if (!workAreaObj)

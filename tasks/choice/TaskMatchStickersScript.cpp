@@ -341,23 +341,10 @@ void TaskMatchStickersScript::SpreadDefaultAreas()
 
 void TaskMatchStickersScript::KeepStickersAboveTheBar()
 {
-    auto* box2 = work2->GetComponent<engine::BoxCollider>();
-    if (!box2) return;
     // A lesson's own areas may reach down to the navigation bar or under it: the stickers and
     // their tray then sat on the bar's edge. The sticker area ends where the stretched default
-    // areas end, a padding above the bar; one wholly under that line moves up onto it whole.
-    const float floor = TaskAreasLayout::StretchFloorY();
-    const float foot = work2->Position().y + box2->center.y - box2->size.y / 2.0f;
-    const float top = foot + box2->size.y;
-    if (!std::isfinite(floor) || foot >= floor) return;
-    const engine::Vec3 at = work2->LocalPosition();
-    if (top <= floor)
-    {
-        work2->SetLocalPosition({at.x, at.y + floor - foot, at.z});
-        return;
-    }
-    work2->SetLocalPosition({at.x, at.y + (floor - foot) / 2.0f, at.z});
-    box2->size.y = top - floor;
+    // areas end, a padding above the bar.
+    TaskAreasLayout::KeepAboveFloor(*work2, TaskAreasLayout::StretchFloorY());
 }
 
 void TaskMatchStickersScript::CreateImagesPlaceholders(

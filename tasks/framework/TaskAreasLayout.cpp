@@ -145,6 +145,24 @@ float TaskAreasLayout::StretchFloorY()
     return PelluviaController::NaviBarTopYPos() + PelluviaController::padding;
 }
 
+bool TaskAreasLayout::KeepAboveFloor(engine::Object& area, float floorY)
+{
+    auto* box = area.GetComponent<engine::BoxCollider>();
+    if (!box || !std::isfinite(floorY)) return false;
+    const float foot = area.Position().y + box->center.y - box->size.y / 2.0f;
+    const float top = foot + box->size.y;
+    if (foot >= floorY) return false;
+    const engine::Vec3 at = area.LocalPosition();
+    if (top <= floorY)
+    {
+        area.SetLocalPosition({at.x, at.y + floorY - foot, at.z});
+        return true;
+    }
+    area.SetLocalPosition({at.x, at.y + (floorY - foot) / 2.0f, at.z});
+    box->size.y = top - floorY;
+    return true;
+}
+
 void TaskAreasLayout::ToSceneUnits(std::vector<Task::Area>& areas, float screenHeight)
 {
     for (Task::Area& area : areas)

@@ -96,6 +96,12 @@ public:
     // quarter of the screen, about where the default areas end, so there the floor is +infinity
     // and an area keeps its own lower edge, clear of the panel.
     static float StretchFloorY();
+    // Keeps the built area object `area` (with a box collider) above `floorY` (scene units, world
+    // y; StretchFloorY, say): a lesson's own areas may reach down to the navigation bar or under
+    // it. An area reaching lower loses its foot, its top kept; one wholly under the floor moves
+    // up onto it whole. False, changing nothing, without a box, with an infinite floor or when
+    // the area ends above the floor.
+    static bool KeepAboveFloor(engine::Object& area, float floorY);
     // Heights to scene units; an effect colour left clear becomes the inverse of the font colour.
     static void ToSceneUnits(std::vector<Task::Area>& areas, float screenHeight);
     // Areas with scene-unit heights; hasPicture tells per area whether its picture loaded.

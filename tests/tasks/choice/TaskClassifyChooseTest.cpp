@@ -53,14 +53,17 @@ std::string Group(const std::string& items, bool picture = true, bool figure = t
     return R"({"items": [)" + items + "]" + image + "}";
 }
 
-std::string ChooseTask(const std::string& layout, const std::vector<std::string>& groups)
+// `areas` is the task's own list of areas ("" for none).
+std::string ChooseTask(const std::string& layout, const std::vector<std::string>& groups,
+                       const std::string& areas = "")
 {
     std::string list;
     for (const std::string& group : groups)
         list += (list.empty() ? "" : ",") + group;
     return R"({"id": 1, "type": "classify", "points": 2, "additional_data": {"spine": {"animation_onclick": )" +
            animationGroups + R"(}}, "data": {"title": "How<br> was it?", "view": "smileys", "layout": ")" +
-           layout + R"(", "groups": [)" + list + "]}}";
+           layout + R"(", )" + (areas.empty() ? std::string() : R"("areas": )" + areas + ", ") +
+           R"("groups": [)" + list + "]}}";
 }
 
 const std::string oneItem = R"({"text": "Building the boat"})";
@@ -629,6 +632,45 @@ TEST_F(TaskClassifyChooseTest, FiguresTakeBothDefaultWorkAreasAndTheirAnswersAre
         driver.world.Destroy(screen.GetObject());
         driver.Step(frame);
     }
+}
+
+// A lesson's own areas may reach under the navigation bar (a title of 14 % and a work area of
+// 80 % of the screen): the cells ran under the bar and the answer cards touched it. The cells end
+// a padding above the bar, on a wide screen and a tall one, and the cards stay inside them.
+TEST_F(TaskClassifyChooseTest, CellsAndTheirAnswerCardsEndAboveTheNavigationBar)
+{
+    const float width = PelluviaController::ScreenWidth;
+    const float height = PelluviaController::ScreenHeight;
+    const std::string areas = R"([{"name": "bubble", "height": 14}, {"name": "work", "height": 80}])";
+    for (const engine::Vec2 screenSize : {engine::Vec2(1280.0f, 720.0f), engine::Vec2(720.0f, 1280.0f)})
+    {
+        SCOPED_TRACE(screenSize.x);
+        PelluviaController::ScreenWidth = screenSize.x;
+        PelluviaController::ScreenHeight = screenSize.y;
+        const float floor = PelluviaController::NaviBarTopYPos() + PelluviaController::padding;
+        ASSERT_NO_FATAL_FAILURE(
+            UseTask(ChooseTask("2we", {Group(oneItem), Group(oneItem)}, areas), true, true));
+        TaskClassifyChooseScript& screen = Start();
+        ASSERT_TRUE(screen.IsTaskSet());
+        ASSERT_EQ(screen.Cells().size(), 2u);
+        for (int g = 0; g < 2; ++g)
+        {
+            SCOPED_TRACE(g);
+            const engine::Vec4 cell = ::test::WorldBox(*screen.Cells()[static_cast<std::size_t>(g)]);
+            EXPECT_GE(cell.y, floor - 0.5f) << "the cell ends a padding above the bar";
+            EXPECT_LT(cell.y, floor + 2.0f * PelluviaController::padding) << "and reaches close to it";
+            ASSERT_NE(screen.Figure(g), nullptr);
+            const engine::Object& figure = screen.Figure(g)->GetObject();
+            const engine::Aabb seen =
+                TaskClassifyChooseScript::FigureExtent(figure, TaskClassifyChooseScript::FigureParts::Seen);
+            ASSERT_FALSE(seen.empty);
+            EXPECT_GE(figure.TransformPoint(seen.min).y, cell.y) << "the answer cards inside their cell";
+        }
+        driver.world.Destroy(screen.GetObject());
+        driver.Step(frame);
+    }
+    PelluviaController::ScreenWidth = width;
+    PelluviaController::ScreenHeight = height;
 }
 
 // Beside a figure whose answer boxes are narrow strips, the cell's room lets the labels widen
