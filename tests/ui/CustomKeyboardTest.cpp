@@ -257,6 +257,29 @@ TEST_F(CustomKeyboardTest, AQuickTapWithinOneFrameTypesAndLeavesNoPreview)
     EXPECT_FALSE(LetterZoom::IsActive());
 }
 
+// The enlarged letter over a held coloured key takes that key's hue: a plain white bubble over
+// the keys looked like a key that had lost its colour.
+TEST_F(CustomKeyboardTest, TheHeldKeysBubbleTakesItsHue)
+{
+    CustomKeyboard& keyboard = Grid(u"abcdefgh", false, CustomKeyboard::KeybType::ColoredCircle);
+    engine::Object* key = keyboard.GetButtonsObjs().front();
+    const engine::Vec3 at = key->Position();
+    const engine::Vec2 pixel{at.x + 640.0f, at.y + 360.0f};
+    driver.world.GetInput().InjectMouseMove(pixel);
+    driver.world.GetInput().InjectMouseButton(0, true);
+    driver.Step();
+    keyboard.UpdateThis({pixel.x, pixel.y, 0.0f});
+    ASSERT_TRUE(LetterZoom::IsActive());
+    const engine::Object* bubble = area->FindChild("LetterZoom");
+    ASSERT_NE(bubble, nullptr);
+    const auto* picture = bubble->GetComponent<PelSprite>();
+    ASSERT_NE(picture, nullptr);
+    const engine::Color shown = picture->Color();
+    const engine::Color hue = key->GetComponent<ItemAnim>()->itemColor;
+    EXPECT_GE(ColorUtils::ToHsv(shown).y, 0.3f) << "the bubble is coloured, not white";
+    EXPECT_NEAR(ColorUtils::ToHsv(shown).x, ColorUtils::ToHsv(hue).x, 0.05f);
+}
+
 // The wooden keys' reddish letters read on their near-black rim, whatever the key's size: the
 // wood itself is too close to them in lightness.
 TEST_F(CustomKeyboardTest, WoodenKeysLettersReadOnTheirRim)
@@ -335,6 +358,63 @@ TEST_F(CustomKeyboardTest, ColouredKeysAreVividWithDarkLetters)
         EXPECT_GE(ColorUtils::ContrastRatio(rimRenderer->GetColor(), face), 2.0f);
         EXPECT_FALSE(letter->settings.outline.enabled) << "a rim makes a small letter look hollow";
     }
+}
+
+// Every letter, the widest and the tallest of the alphabet, stays on its key's shape: on the
+// triangle within its slopes, on the star within its body, on every shape within the tile.
+TEST_F(CustomKeyboardTest, ColouredKeysKeepTheirLettersOnTheirShapes)
+{
+    CustomKeyboard& keyboard =
+        Grid(u"ЁЙЦУКЕНГШЩЗХЪФЫВАПРОЛДЖЭЯЧСМИТЬБЮ", true, CustomKeyboard::KeybType::ColoredCircle);
+    std::set<int> shapesSeen;
+    for (engine::Object* key : keyboard.GetButtonsObjs())
+    {
+        const auto* renderer = key->GetComponent<engine::SpriteRenderer>();
+        const ItemAnim* anim = key->GetComponent<ItemAnim>();
+        IPelText* label = key->GetComponentInChildren<IPelText>(true);
+        auto* drawn = key->GetComponentInChildren<engine::Text>(true);
+        if (!renderer || !renderer->Enabled() || !anim || !label || !drawn) continue;
+        const int shape = 7 - anim->itemScore;
+        SCOPED_TRACE(engine::Utf::ToUtf8(anim->text) + " on shape " + std::to_string(shape));
+        shapesSeen.insert(shape);
+        engine::Vec2 inkMin{1e9f}, inkMax{-1e9f};
+        for (const auto& character : drawn->Layout().characters)
+        {
+            if (character.bounds.width <= 0.0f) continue;
+            inkMin = glm::min(inkMin, engine::Vec2{character.bounds.x, character.bounds.y});
+            inkMax = glm::max(inkMax, engine::Vec2{character.bounds.XMax(), character.bounds.YMax()});
+        }
+        ASSERT_LT(inkMin.x, inkMax.x);
+        // The ink as shares of the tile, u from its left and v from its top.
+        const engine::Vec3 at = label->Object().LocalPosition();
+        const engine::Vec3 scale = label->Object().LocalScale();
+        const engine::Vec2 side = renderer->size;
+        const float u0 = 0.5f + (at.x + inkMin.x * scale.x) / side.x;
+        const float u1 = 0.5f + (at.x + inkMax.x * scale.x) / side.x;
+        const float v0 = 0.5f - (at.y + inkMax.y * scale.y) / side.y;
+        const float v1 = 0.5f - (at.y + inkMin.y * scale.y) / side.y;
+        EXPECT_GE(u0, 0.05f);
+        EXPECT_LE(u1, 0.95f);
+        EXPECT_GE(v0, 0.05f);
+        EXPECT_LE(v1, 0.95f);
+        EXPECT_GE(v1 - v0, 0.25f) << "the letter still fills its shape";
+        if (shape == 2)
+        {
+            // The triangle's apex at (0.5, 0.07), its base from 0.05 to 0.95 at 0.86.
+            EXPECT_LE(v1, 0.86f);
+            EXPECT_LE(0.5f - u0, (v0 - 0.07f) / 0.79f * 0.45f);
+            EXPECT_LE(u1 - 0.5f, (v0 - 0.07f) / 0.79f * 0.45f);
+        }
+        if (shape == 3)
+        {
+            // The star's body under its top point and between its arms and legs.
+            EXPECT_GE(u0, 0.25f);
+            EXPECT_LE(u1, 0.75f);
+            EXPECT_GE(v0, 0.34f);
+            EXPECT_LE(v1, 0.82f);
+        }
+    }
+    EXPECT_TRUE(shapesSeen.count(2) && shapesSeen.count(3)) << "the letters met a triangle and a star";
 }
 
 TEST_F(CustomKeyboardTest, TheRowLayoutMakesTheTaskLettersKeysAndTheRestLabels)

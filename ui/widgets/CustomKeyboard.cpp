@@ -28,6 +28,7 @@
 #include "engine/tween/TweenManager.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <random>
 
@@ -49,6 +50,39 @@ bool SpriteShown(const engine::Object& key)
 {
     const auto* renderer = key.GetComponent<engine::SpriteRenderer>();
     return renderer && renderer->Enabled();
+}
+
+// A letter's size (em, a share of the key's side) and how far its centre stands above the key's
+// centre (a share of the side) on each palette shape "8primitiv_0".."8primitiv_7": circle, square,
+// triangle, star, heart, hexagon, ringed circle, flower. A letter the size of the whole tile runs
+// over the triangle's narrow top, the star's points and the heart's tip, so on those it is
+// smaller and stands where the shape is widest.
+struct ShapeLetter
+{
+    float em;
+    float rise;
+};
+constexpr std::array<ShapeLetter, 8> shapeLetters{{{0.58f, 0.0f},
+                                                   {0.58f, 0.0f},
+                                                   {0.46f, -0.14f},
+                                                   {0.48f, -0.08f},
+                                                   {0.52f, -0.02f},
+                                                   {0.56f, 0.0f},
+                                                   {0.55f, 0.0f},
+                                                   {0.55f, 0.0f}}};
+
+// Sizes and places the key's letter for the shape its palette index gives (ItemAnim keeps the
+// index as the score 7 - i). Key units; any shape out of the palette keeps the letter as it is.
+void FitLetterToShape(engine::Object& key, const ItemAnim& anim, engine::Vec2 side)
+{
+    const int shape = 7 - anim.itemScore;
+    IPelText* letter = key.GetComponentInChildren<IPelText>(true);
+    if (!letter || shape < 0 || shape >= static_cast<int>(shapeLetters.size())) return;
+    const ShapeLetter& fit = shapeLetters[static_cast<std::size_t>(shape)];
+    letter->SetTextContainerSize(side);
+    letter->FontSize(fit.em * side.y);
+    const engine::Vec3 at = letter->Object().LocalPosition();
+    letter->Object().SetLocalPosition({0.0f, fit.rise * side.y, at.z});
 }
 
 // The palette shapes are white pictures and the palette colours are deep shades: a coloured key
@@ -80,6 +114,7 @@ void TintColoredKey(engine::Object& key)
     rimRenderer->SetColor(ColorUtils::DarkOutlineOf(c, 0.8f));
     rim->SetLocalScale(engine::Vec3(1.08f, 1.08f, 1.0f));
     rim->SetLocalPosition({0.0f, -renderer->size.y * 0.04f, 0.05f});
+    FitLetterToShape(key, *anim, renderer->size);
     // Solid and without a rim: a rim makes a small letter look hollow.
     if (auto* letter = key.GetComponentInChildren<IPelText>(true))
     {
@@ -694,6 +729,10 @@ void CustomKeyboard::ColorLetterPressEffect(engine::Object& colorMesh)
     const engine::Vec3 at = text ? text->Object().Position() : colorMesh.Position();
     LetterZoom::SetPosition({at.x, at.y + 90.0f, at.z - 50.0f});
     LetterZoom::SetText(text ? text->Text() : std::u16string());
+    // A plain white bubble over the keys read as a key that lost its colour; it takes the
+    // pressed key's hue instead.
+    if (const ItemAnim* anim = Anim(colorMesh); anim && isKeyColorIndexing && anim->itemColor.a > 0.0f)
+        LetterZoom::setBgdColor(anim->itemColor);
 }
 
 } // namespace pelluvia
