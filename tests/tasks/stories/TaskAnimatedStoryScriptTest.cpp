@@ -185,6 +185,17 @@ TEST(TaskAnimatedStorySubtitlesTest, TheSpokenWordChoosesThePiece)
 class TaskAnimatedStoryScriptTest : public FrameworkTest
 {
 protected:
+    // The story's first picture made a 200-unit square at (300, 500) of the canvas, its picture
+    // on the device: the figure the tall-window growth tests grow.
+    storyImage& SmallBoat()
+    {
+        storyImage& boat = story.storyImages.front();
+        boat.size = {200.0f, 200.0f};
+        boat.position = {300.0f, 500.0f, 1.0f};
+        boat.imagePath = "/pictures/boat.png";
+        WriteData("/pictures/boat.png", ::test::ResourceText("Spine/girl/skeleton.png"));
+        return boat;
+    }
     void SetUp() override
     {
         FrameworkTest::SetUp();
@@ -676,14 +687,10 @@ TEST_F(TaskAnimatedStoryScriptTest, ATallWindowComesCloserToTheFiguresAndKeepsTh
 // they meet nothing they did not meet before; on a wide one they keep their boxes.
 TEST_F(TaskAnimatedStoryScriptTest, OnATallWindowFiguresGrowWhereTheyStandTillTheyWouldMeet)
 {
-    storyImage boat = story.storyImages.front();
-    boat.size = {200.0f, 200.0f};
-    boat.position = {300.0f, 500.0f, 1.0f};
-    boat.imagePath = "/pictures/boat.png";
+    const storyImage boat = SmallBoat();
     storyImage house = boat;
     house.id = "2";
     house.position.x = 560.0f; // middles 260 apart: both grow 1.3 times at most
-    WriteData("/pictures/boat.png", ::test::ResourceText("Spine/girl/skeleton.png"));
     story.storyImages = {boat, house};
     story.FramesData = {Frame(0, 4, u"Noah builds")};
     for (const engine::Vec2 window : {engine::Vec2{1280.0f, 720.0f}, engine::Vec2{720.0f, 1280.0f}})
@@ -712,11 +719,7 @@ TEST_F(TaskAnimatedStoryScriptTest, OnATallWindowFiguresGrowWhereTheyStandTillTh
 // there (grown about its middle): it grew up to half again over the card's plate.
 TEST_F(TaskAnimatedStoryScriptTest, OnATallWindowAFigureGrowsNoFurtherThanTheCaptionCardBesideIt)
 {
-    storyImage& boat = story.storyImages.front();
-    boat.size = {200.0f, 200.0f};
-    boat.position = {300.0f, 500.0f, 1.0f};
-    boat.imagePath = "/pictures/boat.png";
-    WriteData("/pictures/boat.png", ::test::ResourceText("Spine/girl/skeleton.png"));
+    SmallBoat();
     // The card's middle stands 210 units right of the picture's; 100 wide, it is drawn 1280 / 720
     // times as large on the tall window, which leaves the picture room to grow 1.21 times.
     storyImage card = StoryText({100.0f, 50.0f}, "#FFFFFFCC");
@@ -757,11 +760,7 @@ TEST_F(TaskAnimatedStoryScriptTest, OnATallWindowAFigureGrowsNoFurtherThanTheCap
 // tall window, they stayed grown on a wide one, and a story begun wide never grew.
 TEST_F(TaskAnimatedStoryScriptTest, ATurnOfTheWindowGrowsTheFiguresAgainForItsShape)
 {
-    storyImage& boat = story.storyImages.front();
-    boat.size = {200.0f, 200.0f};
-    boat.position = {300.0f, 500.0f, 1.0f};
-    boat.imagePath = "/pictures/boat.png";
-    WriteData("/pictures/boat.png", ::test::ResourceText("Spine/girl/skeleton.png"));
+    SmallBoat();
     story.FramesData = {Frame(0, 9, u"Noah builds")};
     const engine::Vec2 tall{720.0f, 1280.0f};
     const engine::Vec2 wide{1280.0f, 720.0f};
