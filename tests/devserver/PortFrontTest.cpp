@@ -329,12 +329,16 @@ TEST_F(PortFrontTest, OneAddressHoldsOnlyItsShareOfTheBodyBudget)
             uploads.push_back(StartUpload(server.Port(), Loopback(c.source), c.bytes));
         ASSERT_TRUE(Client()->Get("/nothing"));
         const std::size_t allowed = PortFront::maxBodyBytesPerAddress / PortFront::maxBodyBytes;
+        std::vector<std::string> answers;
         for (std::size_t i = allowed; i < uploads.size(); ++i)
-            EXPECT_NE(uploads[i]->ReadHeader().find(" 503 "), std::string::npos) << "upload " << i;
+            answers.push_back(uploads[i]->ReadHeader());
         // Past the grace the held uploads count as too slow and are closed, which frees the
-        // share: on a machine that stalled that long the share can no longer be seen held.
+        // share (and may close an upload before it is told to come back): on a machine that
+        // stalled that long the share can no longer be seen held.
         if (std::chrono::steady_clock::now() - started >= PortFront::uploadGrace)
             GTEST_SKIP() << "the machine took longer than the upload grace to get here";
+        for (std::size_t k = 0; k < answers.size(); ++k)
+            EXPECT_NE(answers[k].find(" 503 "), std::string::npos) << "upload " << allowed + k;
         EXPECT_EQ(Post(server.Port(), Loopback(c.source)), 503);
         EXPECT_EQ(Post(server.Port(), Loopback(3)), 200);
         EXPECT_EQ(Post(server.Port(), Loopback(1)), 200);
