@@ -315,7 +315,8 @@ void TaskUnjumbleWordsScript::Update()
     if (!IsPlayable()) return;
     UpdateHelper(dragObj == nullptr);
     if (InputS::GetMouseButtonDown(0) && !dragObj) Press();
-    if (InputS::GetMouseButtonUp(0))
+    // A release that came while the screen was paused must not leave the tile held for good.
+    if (InputS::GetMouseButtonUp(0) || (dragObj && !InputS::GetMouseButton(0)))
         Release();
     else if (dragObj)
         Hold();

@@ -349,6 +349,26 @@ TEST_F(TaskUnjumbleWordsTest, AnInterruptedDemonstrationEasesTheHeldTileBack)
     EXPECT_NEAR(tile.LocalScale().x, rest, 1e-4f) << "the finger's release no longer moves it";
 }
 
+// A finger lifted while the screen was paused (a dialog over it) lets the tile go once the
+// screen plays again, so the tile does not follow the pointer and block the hint for good.
+TEST_F(TaskUnjumbleWordsTest, AReleaseDuringAPauseLetsTheTileGoOnResume)
+{
+    auto& screen = Start<TaskUnjumbleWordsScript>();
+    engine::Object& tile = *screen.TileAt(1);
+    const engine::Vec3 slot = tile.LocalPosition();
+    Press(tile.Position());
+    PointAt(tile.Position() + engine::Vec3{30.0f, 20.0f, 0.0f});
+    Run(0.3);
+    screen.SetPause(true);
+    Release();
+    screen.SetPause(false);
+    PointAt(tile.Position() + engine::Vec3{0.0f, 120.0f, 0.0f});
+    Run(0.5);
+    EXPECT_NEAR(tile.LocalPosition().x, slot.x, 1e-3f);
+    EXPECT_NEAR(tile.LocalPosition().y, slot.y, 1e-3f);
+    EXPECT_NEAR(tile.LocalScale().x, screen.currentDefScale, 1e-4f);
+}
+
 TEST_F(TaskUnjumbleWordsTest, DraggingReordersWithinTheStretchAndTheRightVerseFinishes)
 {
     struct Case
@@ -714,8 +734,11 @@ TEST_F(TaskUnjumbleWordsTest, TheHandFinishesAWideVerseInEveryOrder)
         "areas": [{"name": "bubble", "height": 14}, {"name": "work", "height": 60, "items_alignment": "center,middle"}],
         "title": "Put the words in order", "unjumble": "words",
         "text": "{\u0412} \u043d\u0430\u0447\u0430\u043b\u0435 \u0411\u043e\u0433 \u0441\u043e\u0442\u0432\u043e\u0440\u0438\u043b \u043d\u0435\u0431\u043e \u0438 \u0437\u0435\u043c\u043b\u044e <\u0411\u044b\u0442\u0438\u0435 1:1>"}})");
-    const Words right{u"\u043d\u0430\u0447\u0430\u043b\u0435", u"\u0411\u043e\u0433",
-                      u"\u0441\u043e\u0442\u0432\u043e\u0440\u0438\u043b", u"\u043d\u0435\u0431\u043e", u"\u0438",
+    const Words right{u"\u043d\u0430\u0447\u0430\u043b\u0435",
+                      u"\u0411\u043e\u0433",
+                      u"\u0441\u043e\u0442\u0432\u043e\u0440\u0438\u043b",
+                      u"\u043d\u0435\u0431\u043e",
+                      u"\u0438",
                       u"\u0437\u0435\u043c\u043b\u044e"};
     Words order = right;
     std::sort(order.begin(), order.end());
