@@ -26,6 +26,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace pelluvia::test
@@ -425,6 +426,39 @@ TEST_F(TaskSeaBattleTest, TheRightLetterOnTheRightTileIsAHit)
     EXPECT_NE(screen.AimedTile(), tile) << "the aim moved on";
     ASSERT_TRUE(screen.Countdown()->IsTimerRun()) << "the first hit starts the countdown";
     EXPECT_LT(screen.Countdown()->GetObject().Position().y, 360.0f) << "and brings it down";
+}
+
+// Halfway through its turn a hit tile reads as one turning box: the sea face's lower edge meets
+// the letter face's upper edge, with no strip of the sea between them.
+TEST_F(TaskSeaBattleTest, AHitTileTurnsAsOneBox)
+{
+    TaskSeaBattleScript& screen = Open();
+    const int tile = Hidden(screen).front();
+    Shoot(screen, tile, LetterOf(screen, tile));
+    engine::Object* turned = screen.LettersGrid()[static_cast<std::size_t>(tile)];
+    // The lowest and the highest y of a panel's top and bottom edges, in the scene.
+    const auto extent = [](const engine::Object* panel)
+    {
+        const float half = 0.5f * panel->GetComponent<engine::SpriteRenderer>()->size.y;
+        const float a = panel->TransformPoint({0.0f, half, 0.0f}).y;
+        const float b = panel->TransformPoint({0.0f, -half, 0.0f}).y;
+        return std::pair{std::min(a, b), std::max(a, b)};
+    };
+    const engine::Object* sea = turned->FindDeep("sea");
+    const engine::Object* letter = turned->FindDeep("bgLetter");
+    ASSERT_TRUE(sea && letter);
+    bool seenMidTurn = false;
+    for (int frame = 0; frame < 240; ++frame)
+    {
+        const float angle = turned->LocalEulerAngles().x;
+        if (angle > 20.0f && angle < 70.0f)
+        {
+            seenMidTurn = true;
+            EXPECT_NEAR(extent(sea).first, extent(letter).second, 1.0f) << "at " << angle << " degrees";
+        }
+        Run(1.0 / 60.0);
+    }
+    EXPECT_TRUE(seenMidTurn);
 }
 
 TEST_F(TaskSeaBattleTest, AWrongLetterOrAShownTileIsAMiss)
