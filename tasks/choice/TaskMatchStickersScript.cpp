@@ -223,6 +223,12 @@ engine::Vec2 TaskMatchStickersScript::CalculateGridDim(float areaHeight, float a
     return {static_cast<float>((n + columns - 1) / columns), static_cast<float>(columns)};
 }
 
+float TaskMatchStickersScript::ImagesSideInset()
+{
+    // The outer pairs' pictures stood two paddings from the window's side, as if cut off there.
+    return 3.0f * PelluviaController::padding;
+}
+
 float TaskMatchStickersScript::ImagesPairHeight(engine::Vec2 cell, float aspect)
 {
     // A pair is its picture and, a padding to its right, a frame as tall as the picture, with two
@@ -242,7 +248,7 @@ engine::Vec2 TaskMatchStickersScript::ImagesGridDim(engine::Vec2 area, float asp
     for (int columns = 1; columns <= n; ++columns)
     {
         const int rows = (n + columns - 1) / columns;
-        const engine::Vec2 cell{(area.x - half * static_cast<float>(columns + 1)) /
+        const engine::Vec2 cell{(area.x - 2.0f * ImagesSideInset() - half * static_cast<float>(columns - 1)) /
                                     static_cast<float>(columns),
                                 (area.y - half * static_cast<float>(rows + 1)) / static_cast<float>(rows)};
         if (const float h = ImagesPairHeight(cell, aspect); h > tallest + 0.5f)
@@ -289,8 +295,9 @@ void TaskMatchStickersScript::SetAreas(std::vector<Task::Area>& areasData)
     {
         const engine::Vec3 at = work->LocalPosition();
         work->SetLocalPosition({at.x, at.y, -0.1f});
+        const float side = isImagesView ? ImagesSideInset() : half;
         oAreasGrid = TaskUtils::CreateAreasGrid(static_cast<int>(grid.x), static_cast<int>(grid.y), *work,
-                                                {half, half}, {half, half}, false,
+                                                {side, half}, {half, half}, false,
                                                 TaskChooseAnswers::ItemType::Rect, workAreaData.itemsBgColor);
     };
     if (!isImagesView)
@@ -939,9 +946,16 @@ void TaskMatchStickersScript::SetStickerScale(ItemAnim& sticker)
 {
     const engine::Vec2 size = engine::BoxCollider::SizeXY(&sticker.GetObject());
     if (size.x <= 0.0f || size.y <= 0.0f || placeholderHeight <= 0.0f) return;
-    const float H = placeholderHeight;
-    const float scale = isPuzzleView ? H / size.y : std::min(H / size.y, H / size.x);
+    const float scale = isPuzzleView ? placeholderHeight / size.y : FlatStickerScale(size);
     GetWorld().GetOrAddSystem<engine::TweenManager>().Scale(sticker.GetObject(), scale, 0.2f);
+}
+
+float TaskMatchStickersScript::FlatStickerScale(engine::Vec2 own) const
+{
+    // A sticker as large as its frame covered the frame's rim and seemed to spill over it: it
+    // stands inside the frame's dashed line.
+    const float inside = frameFill * placeholderHeight;
+    return std::min(inside / own.y, inside / own.x);
 }
 
 void TaskMatchStickersScript::SetSticker(StickerPhScript& placeholder, ItemAnim& sticker)
@@ -953,11 +967,11 @@ void TaskMatchStickersScript::SetSticker(StickerPhScript& placeholder, ItemAnim&
     if (isImagesView)
     {
         const float b = engine::BoxCollider::SizeXY(&target).x * target.LossyScale().x;
-        const float H = placeholderHeight;
-        const engine::Vec2 own = engine::BoxCollider::SizeXY(&sticker.GetObject());
-        const float c = own.x > 0.0f && own.y > 0.0f ? own.x * std::min(H / own.y, H / own.x) : b;
+        // The frame beside the picture is as wide as the picture is tall.
+        const float c = placeholderHeight;
         const float u = PelluviaController::padding;
-        // Picture and sticker side by side round the placeholder's place, one padding apart.
+        // Picture and frame side by side round the placeholder's place, one padding apart, the
+        // sticker in the frame's middle.
         const float centre = target.Parent() ? target.Parent()->Position().x : 0.0f;
         tweens.LocalMoveX(target, -(c + u) / 2.0f, 0.1f);
         x = centre + (b + u) / 2.0f;

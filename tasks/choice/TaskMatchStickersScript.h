@@ -52,10 +52,15 @@ public:
     // The images view's grid (rows, columns) for a work area of that size (scene units) whose
     // widest picture has that aspect (width / height): the one whose pairs stand tallest.
     engine::Vec2 ImagesGridDim(engine::Vec2 area, float aspect) const;
+    // The images view's grid's inset from the work area's sides, scene units.
+    static float ImagesSideInset();
     // The height of an images-view pair's picture (and frame) in a cell of that size.
     static float ImagesPairHeight(engine::Vec2 cell, float aspect);
     void SetSticker(StickerPhScript& placeholder, ItemAnim& sticker);
     void SetStickerScale(ItemAnim& sticker);
+    // The scale that shows a flat view's sticker of that collider size (scene units) inside its
+    // frame's rim.
+    float FlatStickerScale(engine::Vec2 own) const;
     bool CheckAllCorrect(bool isLoad);
     void MarkAsCorrect();
     void LoadResult();
@@ -68,6 +73,8 @@ public:
 
     // The opacity of the flat views' sticker tray.
     static constexpr float trayAlpha = 0.5f;
+    // The share of its frame's side that a held or placed flat sticker takes.
+    static constexpr float frameFill = 0.84f;
     // The tint of a flat view's frame while it holds a sticker of another pair.
     static constexpr engine::Color wrongFrameTint{1.0f, 0.55f, 0.5f, 1.0f};
     // The colour of the card under a loose jigsaw piece: warm and light, apart from a sky or a

@@ -313,6 +313,47 @@ TEST_F(TaskMatchStickersTest, ImagesPairsTakeTheGridThatShowsThemLargest)
     }
 }
 
+// A placed sticker of a flat view stands in its frame's middle inside the frame's rim, and the
+// images view's outer pairs keep a margin from the window's sides.
+TEST_F(TaskMatchStickersTest, APlacedStickerStandsInsideItsFrameAndPairsKeepOffTheSides)
+{
+    for (const char* view : {"images", "stickers"})
+    {
+        SCOPED_TRACE(view);
+        TaskMatchStickersScript& screen = StartMatch(view);
+        ASSERT_FALSE(screen.Placeholders().empty());
+        const bool images = std::string(view) == "images";
+        if (images)
+            for (const StickerPhScript* place : screen.Placeholders())
+            {
+                const engine::Object& picture = place->GetObject();
+                const engine::Object& frameObject = *picture.FindChild("StickerFrame");
+                const float left = picture.Position().x - engine::BoxCollider::SizeXY(&picture).x / 2.0f;
+                const float right =
+                    frameObject.Position().x + engine::BoxCollider::SizeXY(&frameObject).x / 2.0f;
+                EXPECT_GE(left, -PelluviaController::ScreenWidth / 2.0f + 4.0f * PelluviaController::padding);
+                EXPECT_LE(right, PelluviaController::ScreenWidth / 2.0f - 4.0f * PelluviaController::padding);
+            }
+        StickerPhScript* place = screen.Placeholders()[0];
+        engine::Object* sticker = StickerOf(screen, place->stickerName);
+        ASSERT_NE(sticker, nullptr);
+        engine::Object& frameObject =
+            images ? *place->GetObject().FindChild("StickerFrame") : place->GetObject();
+        Drag(*sticker, frameObject);
+        ASSERT_EQ(sticker->GetComponent<ItemAnim>()->selItem(), place->id);
+        const engine::Vec2 frameSize = engine::BoxCollider::SizeXY(&frameObject);
+        const engine::Vec2 drawn =
+            sticker->GetComponent<engine::SlicedSprite>()->dimensions * sticker->LocalScale().x;
+        EXPECT_LE(drawn.x, 0.9f * frameSize.x);
+        EXPECT_LE(drawn.y, 0.9f * frameSize.y);
+        EXPECT_GE(std::max(drawn.x, drawn.y), 0.75f * frameSize.y) << "still about as large as its frame";
+        EXPECT_NEAR(sticker->Position().x, frameObject.Position().x, 1.0f) << "in the frame's middle";
+        EXPECT_NEAR(sticker->Position().y, frameObject.Position().y, 1.0f) << "in the frame's middle";
+        Leave(screen);
+        Forget();
+    }
+}
+
 // The loose stickers of both flat views stand a padding apart on a tray of their own, each on a
 // light card, so that they read as separate stickers and not as part of the task's picture
 // behind them, which shows through the frosted tray between them.
