@@ -77,6 +77,14 @@ constexpr float counterInset = 12.0f;
 // still shows where a word goes.
 constexpr float blankRimWidth = 3.0f;
 constexpr float blankRimAlpha = 0.45f;
+// The sentence's largest font size: 40 before, which left it a thin line across the backdrop
+// where the area has room for more; the fit still brings a long text down to 15.
+constexpr float textMaxFontSize = 56.0f;
+// The plate under the sentence, so that it reads on any backdrop: a near-white this opaque,
+// standing this many paddings out from the lines at the sides and above and below.
+constexpr engine::Color textPlateColor{1.0f, 1.0f, 1.0f, 0.86f};
+constexpr float textPlateMarginX = 2.0f;
+constexpr float textPlateMarginY = 1.0f;
 constexpr engine::Color counterColor{0.82f, 0.27f, 0.16f, 1.0f};
 
 // Words are compared in their base letters: an entry's word arrives shaped (Arabic letters in
@@ -389,7 +397,7 @@ void TaskFillBlanksScript::BuildText(engine::Object& area)
     taskTextMesh = UTextCreate::CreateUiTextGO(&area, "textWithBlanks", false);
     if (!taskTextMesh) return;
     taskTextMesh->SetColor(taskTextColor);
-    taskTextMesh->FontSize(40.0f, 15.0f);
+    taskTextMesh->FontSize(textMaxFontSize, 15.0f);
     if (const float spacing = PelluviaController::defaultFontLineSpacing(); spacing > 0.0f)
         taskTextMesh->SetLineSpacing(spacing);
     taskTextMesh->SetPivot({0.5f, 0.5f});
@@ -400,6 +408,9 @@ void TaskFillBlanksScript::BuildText(engine::Object& area)
     // stands off it.
     textBoxWidth = std::trunc(std::max(0.0f, size.x - 6.0f * p));
     taskTextMesh->SetTextContainerSize({textBoxWidth, std::trunc(std::max(0.0f, size.y - 2.0f * p))});
+    textPlate = &GetWorld().CreateObject("textPlate", &area);
+    ToolkitSprites::AddFace(*textPlate, "ButtonIconCollection", "circleR40", engine::Vec2(0.0f),
+                            textPlateColor);
     for (Blank& blank : blanks)
     {
         engine::Object& box = GetWorld().CreateObject("HideBox", &area);
@@ -483,6 +494,42 @@ void TaskFillBlanksScript::UpdateText()
     for (std::size_t i = 0; i < blanks.size(); ++i)
         SetPosHideBox(blanks[i], {shown[runs[i].revealed], shown[runs[i].revealedEnd]},
                       {shown[runs[i].rest], shown[runs[i].end]});
+    PlaceTextPlate();
+}
+
+void TaskFillBlanksScript::PlaceTextPlate()
+{
+    if (!textPlate || !taskTextMesh) return;
+    // The lines' glyphs and the open blanks' boxes, in the text area's units; a glyph's bounds
+    // come one character at a time, since a phrase's bounds are those of its first line.
+    engine::Vec2 low{1e9f};
+    engine::Vec2 high{-1e9f};
+    const auto take = [&low, &high](engine::Vec2 centre, engine::Vec2 size)
+    {
+        low = glm::min(low, centre - size / 2.0f);
+        high = glm::max(high, centre + size / 2.0f);
+    };
+    const engine::Vec3 text = taskTextMesh->Object().LocalPosition();
+    const int shown = static_cast<int>(taskTextMesh->Text().size());
+    for (int i = 0; i < shown; ++i)
+    {
+        const TextBox glyph = taskTextMesh->GetPhraseBounds(i, i);
+        if (glyph.size.x > 0.0f && glyph.size.y > 0.0f)
+            take(engine::Vec2(text) + engine::Vec2(glyph.center), engine::Vec2(glyph.size));
+    }
+    for (const Blank& blank : blanks)
+        if (blank.box && !blank.isDone)
+            take(engine::Vec2(blank.box->LocalPosition()), LetterTiles::FaceSize(*blank.box));
+    const bool any = high.x > low.x;
+    textPlate->SetActive(any);
+    if (!any) return;
+    const float p = PelluviaController::padding;
+    const engine::Vec2 margin{textPlateMarginX * p, textPlateMarginY * p};
+    if (auto* sprite = textPlate->GetComponent<engine::SlicedSprite>())
+        sprite->dimensions = high - low + 2.0f * margin;
+    const engine::Vec2 middle = (low + high) / 2.0f;
+    // Behind the blanks' boxes, which lie just behind the text.
+    textPlate->SetLocalPosition({middle.x, middle.y, text.z + 0.05f});
 }
 
 void TaskFillBlanksScript::BalanceLines()

@@ -120,6 +120,9 @@ public:
     // The width of the text's box as the text area gives it, scene units; lines are balanced
     // within it.
     float textBoxWidth = 0.0f;
+    // The plate behind the sentence and its blanks, sized to the lines each time they are set
+    // (owned by the text area; null until the text is built).
+    engine::Object* textPlate = nullptr;
     engine::Object* dragObj = nullptr;
     int scoreForRightAnswer = 3;
     // The items' count labels, by item index; a label shows only above counterTreshold.
@@ -159,6 +162,8 @@ private:
     // Lays the text out in the narrowest box that keeps its lines and letter size, so a wrapped
     // sentence breaks into lines of about one width instead of leaving a last word alone.
     void BalanceLines();
+    // Sizes and places textPlate round the laid-out lines; it hides while the text shows none.
+    void PlaceTextPlate();
     void BuildItems(engine::Object& area, const std::vector<std::shared_ptr<engine::Texture>>& textures);
     // Restores the stored fills and diamonds; true when any blank got its item back. A wrong
     // fill where only right answers count is dropped from the stored result too.

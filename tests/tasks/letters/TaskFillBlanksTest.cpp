@@ -1392,6 +1392,79 @@ TEST_F(TaskFillBlanksTest, TheSentenceStandsClearOfTheWindowsSides)
     }
 }
 
+// The lessons' sentences in a wide and a tall window: a short one grows past the old 40 where
+// its area has room, and each stands on a plate, behind its blanks, that holds its lines and
+// every blank's box, so it reads on whatever backdrop lies behind.
+TEST_F(TaskFillBlanksTest, TheSentenceStandsLargeOnAPlateHoldingItsLinesAndBlanks)
+{
+    const struct
+    {
+        const char* name;
+        engine::Vec2 window;
+        const char* textAndImages;
+        float leastFont;
+    } cases[] = {
+        {"one blank, wide",
+         {1280.0f, 720.0f},
+         R"("text": "God put a [rainbow] in the sky.", "images": [{"word": "rainbow"}])",
+         48.0f},
+        {"two blanks, wide",
+         {1280.0f, 720.0f},
+         R"("text": "God made the [sun] for the day and the [moon] for the night.",
+            "images": [{"word": "sun"}, {"word": "moon"}, {"word": "tree"}])",
+         40.0f},
+        {"Arabic, tall",
+         {720.0f, 1280.0f},
+         R"("text": "بنى نوح [فلكا]. رجعت [حمامة]. ثم توقف [المطر].",
+            "images": [{"word": "فلكا"}, {"word": "حمامة"}, {"word": "المطر"}])",
+         40.0f},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        PelluviaController::ScreenWidth = c.window.x;
+        PelluviaController::ScreenHeight = c.window.y;
+        PelluviaController::safeAspect = c.window.x / c.window.y;
+        UseTask(std::string(R"({"id": 1, "type": "fill_blanks", "data": {"title": "t", )") + c.textAndImages +
+                "}}");
+        LessonResult::CreateNewLessonResult(12, nullptr, nullptr, u"");
+        auto& screen = Start<FillBlanksScreen>();
+        ASSERT_NE(screen.taskTextMesh, nullptr);
+        IPelText& text = *screen.taskTextMesh;
+        EXPECT_GE(text.FontSizeUsedForBestFit(), c.leastFont);
+        ASSERT_NE(screen.textPlate, nullptr);
+        EXPECT_TRUE(screen.textPlate->ActiveSelf());
+        const auto* plate = screen.textPlate->GetComponent<engine::SlicedSprite>();
+        ASSERT_NE(plate, nullptr);
+        const engine::Vec3 at = screen.textPlate->LocalPosition();
+        const Span face{at.x - plate->dimensions.x / 2.0f, at.x + plate->dimensions.x / 2.0f, at.y,
+                        plate->dimensions.y};
+        const auto holds = [&face](const Span& inner)
+        {
+            return face.left <= inner.left && inner.right <= face.right &&
+                   face.y - face.height / 2.0f <= inner.y - inner.height / 2.0f &&
+                   inner.y + inner.height / 2.0f <= face.y + face.height / 2.0f;
+        };
+        const std::u16string shown = text.Text();
+        for (int i = 0; i < static_cast<int>(shown.size()); ++i)
+        {
+            TextBox glyph = text.GetPhraseBounds(i, i);
+            if (glyph.size.x <= 0.0f) continue;
+            glyph.center += text.Object().LocalPosition();
+            EXPECT_TRUE(holds(SpanOf(glyph))) << "letter " << i << " on the plate";
+        }
+        const engine::Vec2 area = engine::BoxCollider::SizeXY(screen.textPlate->Parent());
+        EXPECT_GE(face.left, -area.x / 2.0f);
+        EXPECT_LE(face.right, area.x / 2.0f);
+        for (const auto& blank : screen.blanks)
+        {
+            EXPECT_TRUE(holds(SpanOf(*blank.box))) << "a blank on the plate";
+            EXPECT_GT(at.z, blank.box->LocalPosition().z) << "the plate behind the blank";
+        }
+        Leave(screen);
+    }
+}
+
 // Where wrong answers are allowed a wrong word can be taken out of its blank by its box again:
 // the blank shows its room once more and the word goes back to its place when let go.
 TEST_F(TaskFillBlanksTest, AWrongWordIsTakenOutOfItsBlankByItsBox)
@@ -1459,7 +1532,7 @@ TEST_F(TaskFillBlanksTest, AWrappedSentenceBreaksIntoLinesOfAboutOneWidth)
     auto& screen = Start<FillBlanksScreen>();
     ASSERT_EQ(screen.blanks.size(), 1u);
     IPelText& text = *screen.taskTextMesh;
-    EXPECT_EQ(text.FontSizeUsedForBestFit(), 40.0f);
+    EXPECT_GE(text.FontSizeUsedForBestFit(), 40.0f) << "a full size, not fitted down by the balancing";
     // Each line's left and right ends, by the lines' heights.
     std::map<int, std::pair<float, float>> lines;
     const std::u16string shown = text.Text();
