@@ -394,6 +394,64 @@ TEST_F(SettingsSceneTest, TheLabelledButtonsCaptionsReadOnTheirPlatesWithoutARim
     }
 }
 
+// On a tall phone the list's long Russian names stay on one line of their buttons, at a size that
+// still reads on a phone, rather than breaking in two; a wide window keeps the fitted size.
+TEST_F(SettingsSceneTest, TheLabelledButtonsLongNamesStayOnOneLine)
+{
+    const bool hadTexts = Localization::translations.has_value();
+    if (!hadTexts) Localization::translations.emplace();
+    auto& texts = (*Localization::translations)[Settings::Language()];
+    struct Entry
+    {
+        const char* key;
+        const char* button;
+        const char* name;
+    };
+    const Entry names[] = {
+        {"Notify", "Notify", "\u041d\u0430\u043f\u043e\u043c\u0438\u043d\u0430\u043d\u0438\u044f"},
+        {"ReportBug", "Bug",
+         "\u0421\u043e\u043e\u0431\u0449\u0438\u0442\u044c \u043e "
+         "\u043f\u0440\u043e\u0431\u043b\u0435\u043c\u0435"},
+        {"ClearDiskTitle", "Clean",
+         "\u041e\u0441\u0432\u043e\u0431\u043e\u0434\u0438\u0442\u044c "
+         "\u043c\u0435\u0441\u0442\u043e"}};
+    std::vector<std::pair<std::string, std::string>> before;
+    for (const Entry& entry : names)
+    {
+        before.emplace_back(entry.key, texts[entry.key]);
+        texts[entry.key] = entry.name;
+    }
+    struct Window
+    {
+        float width, height;
+    };
+    for (const Window window : {Window{720.0f, 1280.0f}, Window{1280.0f, 720.0f}})
+    {
+        SCOPED_TRACE(std::to_string(static_cast<int>(window.width)));
+        PelluviaController::ScreenWidth = window.width;
+        PelluviaController::ScreenHeight = PelluviaController::ScreenHeightUnSafe = window.height;
+        PelluviaController::padding = window.height * 0.5f * 0.025f;
+        PelluviaController::safeAspect = window.width / window.height;
+        Open(false);
+        handle = page;
+        for (const Entry& entry : names)
+        {
+            engine::Object* button = page->FindDeep(entry.button);
+            ASSERT_NE(button, nullptr) << entry.key;
+            IPelText* caption = IPelText::FindIn(*button, "caption");
+            ASSERT_NE(caption, nullptr) << entry.key;
+            auto* drawn = caption->Object().GetComponent<engine::Text>();
+            ASSERT_NE(drawn, nullptr) << entry.key;
+            EXPECT_EQ(drawn->Layout().lines.size(), 1u) << entry.key;
+            EXPECT_GE(caption->GetFontSize(), ScrollArea::minOneLineCaptionSize) << entry.key;
+        }
+        driver.world.DestroyImmediate(*page);
+    }
+    for (const auto& [key, text] : before)
+        texts[key] = text;
+    if (!hadTexts) Localization::translations.reset();
+}
+
 // The page's title and its labels are dark bold strokes on the white page in either style, not
 // the thin lighter text that read as pale grey, at a size that reads on a phone.
 TEST_F(SettingsSceneTest, TheTitleAndLabelsReadDarkAndBoldOnTheWhitePage)

@@ -16,6 +16,7 @@
 #include "engine/physics/BoxCollider.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace pelluvia
 {
@@ -41,11 +42,32 @@ std::vector<IPelText*> ScrollArea::ButtonTexts() const
     return texts;
 }
 
+float ScrollArea::OneLineCaptionSize(IPelText& caption, float fontSize)
+{
+    const engine::Vec2 box = caption.TextContainerSize();
+    caption.FontSize(fontSize);
+    // Measured in a box ten times as wide, where the caption takes one line.
+    caption.SetTextContainerSize({10.0f * box.x, box.y});
+    caption.ForceMeshUpdate();
+    const float width = caption.PreferredWidth();
+    caption.SetTextContainerSize(box);
+    if (width <= box.x || width <= 0.0f) return fontSize;
+    return fontSize * box.x / width;
+}
+
 void ScrollArea::FitListCaptions()
 {
-    for (IPelText* caption : ButtonTexts())
+    const std::vector<IPelText*> captions = ButtonTexts();
+    // A caption that the fitted size breaks onto two lines gets the whole list a size that keeps
+    // every caption on one line, as long as that size stays readable on a phone.
+    float size = static_cast<float>(minFontSize);
+    float oneLine = size;
+    for (IPelText* caption : captions)
+        oneLine = std::min(oneLine, OneLineCaptionSize(*caption, size));
+    if (oneLine >= minOneLineCaptionSize) size = std::floor(oneLine);
+    for (IPelText* caption : captions)
     {
-        caption->FontSize(static_cast<float>(minFontSize));
+        caption->FontSize(size);
         if (engine::Object* plate = caption->Object().Parent())
             if (auto* button = plate->GetComponent<ButtonS_UI>())
                 button->SetButtonCaptionTextColor(PelluviaColors::DarkBlack);

@@ -106,6 +106,11 @@ public:
     // button's caption takes the list's smallest fitted size (minFontSize) and near black, which
     // reads on each plate colour at 4.5 : 1 or more without a rim.
     void FitListCaptions();
+    // The largest size up to fontSize (size units) at which caption's text stays on one line of
+    // its box; the caption is left at fontSize.
+    static float OneLineCaptionSize(IPelText& caption, float fontSize);
+    // 14 pixels on a 360-pixel-high phone: no caption shrinks below it to keep to one line.
+    static constexpr float minOneLineCaptionSize = 28.0f;
     // Enables or disables a labelled button whose plate is listColor (Blue, Green, Yellow or Red;
     // nothing without a button). A disabled one keeps its caption whole, in near black or white,
     // whichever reads on the theme's disabled plate, and without a rim where white reads alone.
