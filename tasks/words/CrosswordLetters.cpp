@@ -2,6 +2,7 @@
 
 #include "app/ColorUtils.h"
 #include "app/LetterForms.h"
+#include "app/PelluviaController.h"
 #include "tasks/words/CrosswordGrid.h"
 #include "tasks/words/WordTiles.h"
 #include "ui/text/IPelText.h"
@@ -87,7 +88,9 @@ void CrosswordLetters::TurnDone(float seconds)
 float CrosswordLetters::FitCell(engine::Vec2 areaSize, int rows, int cols)
 {
     if (rows <= 0 || cols <= 0) return maxCell;
-    return std::min({areaSize.x * widthShare / static_cast<float>(cols),
+    const float width =
+        std::min(areaSize.x * widthShare, areaSize.x - 2.0f * sideMargins * PelluviaController::padding);
+    return std::min({std::max(width, 0.0f) / static_cast<float>(cols),
                      areaSize.y * heightShare / static_cast<float>(rows), maxCell});
 }
 

@@ -71,9 +71,12 @@ public:
                        const engine::Color& selectedBg, const engine::Color& selectedFont);
     // The distance between tile centres of a rows x cols grid fitted into areaSize (scene
     // units): the grid takes at most 95 % of the area's width and 88 % of its height, so that it
-    // keeps clear of the title above it and the bar below it, and a cell at most maxCell.
+    // keeps clear of the title above it and the bar below it, and a cell at most maxCell. Each
+    // side also keeps sideMargins paddings clear: in a narrow window a wide grid would otherwise
+    // run to the screen's edges.
     static constexpr float widthShare = 0.95f;
     static constexpr float heightShare = 0.88f;
+    static constexpr float sideMargins = 3.0f;
     static float FitCell(engine::Vec2 areaSize, int rows, int cols);
     // The grid "GridArea" under area, centred in areaSize (scene units); letters blank. A rotating tile
     // carries its right letter on a back face "letterSprC", standing edge-on along its top edge.

@@ -39,6 +39,9 @@ public:
     static constexpr float linkShare = 0.7f;
     // The panel's margin above and below the verse (scene units), inside the area.
     static constexpr float panelMargin = 50.0f;
+    // The verse keeps at least this many paddings clear of the panel's side edges: it wraps or
+    // shrinks within them rather than running from one edge to the other.
+    static constexpr float sideMargins = 3.0f;
     // Room kept above the middle of "work2" for the counting wheel (half its frame and a gap,
     // scene units).
     static constexpr float wheelRoom = 75.0f;

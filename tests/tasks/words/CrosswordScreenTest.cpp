@@ -497,6 +497,25 @@ TEST_F(CrosswordScreenTest, TheGridFillsTheRoomAndStaysInsideItWithTheKeyboardSh
     }
 }
 
+TEST_F(CrosswordScreenTest, AWideGridKeepsClearOfTheScreensSides)
+{
+    for (const engine::Vec2 window : {engine::Vec2{720.0f, 1280.0f}, engine::Vec2{1280.0f, 720.0f}})
+    {
+        ::test::TestScreen::UseMetrics(window);
+        const float p = PelluviaController::padding;
+        for (const int cols : {6, 8, 12})
+        {
+            SCOPED_TRACE(std::to_string(static_cast<int>(window.x)) + " wide, " + std::to_string(cols) +
+                         " columns");
+            const float cell = CrosswordLetters::FitCell({window.x, window.y}, 1, cols);
+            // The outer rims reach half a tile and a rim beyond the outer cells' centres.
+            const float reach = CrosswordLetters::tileShare / 2.0f + CrosswordLetters::rimShare;
+            const float grid = (static_cast<float>(cols) - 1.0f + 2.0f * reach) * cell;
+            EXPECT_GE((window.x - grid) / 2.0f, 2.0f * p) << "cells of " << cell;
+        }
+    }
+}
+
 TEST_F(CrosswordScreenTest, TheChildTypesOnBothKeyboardsInEnglishAndRussian)
 {
     const struct Case

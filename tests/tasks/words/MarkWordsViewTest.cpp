@@ -339,6 +339,37 @@ TEST_F(MarkWordsViewTest, TheVerseAndItsReferenceGrowToTheirRoom)
     }
 }
 
+// A verse long enough to wrap keeps clear of its panel's sides in a tall and a wide window.
+TEST_F(MarkWordsViewTest, ALongVerseKeepsClearOfItsPanelsSides)
+{
+    for (const engine::Vec2 window : {engine::Vec2{720.0f, 1280.0f}, engine::Vec2{1280.0f, 720.0f}})
+    {
+        SCOPED_TRACE(std::to_string(static_cast<int>(window.x)) + " wide");
+        PelluviaController::ScreenWidth = window.x;
+        PelluviaController::ScreenHeight = window.y;
+        OpenWordTask(6);
+        Model()->verse = u"In the beginning [God] created the heaven and the earth, the seas and every "
+                         u"creature that moves in them.";
+        TaskMarkWordsScript& screen = Start<TaskMarkWordsScript>();
+        ASSERT_TRUE(screen.IsTaskSet());
+        const engine::Object* panel = screen.GetObject().FindDeep("scrollObj")->FindDeep("Panel");
+        ASSERT_NE(panel, nullptr);
+        const float half = panel->GetComponent<PelSprite>()->Size().x * panel->LossyScale().x / 2.0f;
+        float left = 1e9f, right = -1e9f;
+        for (int i = 0; i < static_cast<int>(screen.Pieces().size()); ++i)
+        {
+            const engine::Object* tile = screen.PieceObj(i);
+            const float tileHalf = TaskUtils::AreaSize(*tile).x * tile->LossyScale().x / 2.0f;
+            left = std::min(left, tile->Position().x - tileHalf);
+            right = std::max(right, tile->Position().x + tileHalf);
+        }
+        const float p = PelluviaController::padding;
+        EXPECT_GE(left - (panel->Position().x - half), 2.0f * p) << "clear of the left side";
+        EXPECT_GE(panel->Position().x + half - right, 2.0f * p) << "clear of the right side";
+        Leave(screen);
+    }
+}
+
 // In a wide window the verse's panel stays inside its area with the verse and its reference
 // (a verse of two lines with a reference used to reach over the title), and a short verse to
 // count grows past one small line, its panel standing just above the counting wheel.
