@@ -110,12 +110,14 @@ void MusicIconController::Init(std::string_view texPath, std::string_view filePa
         title->SetText(discription);
         discriptText = title->Object();
     }
-    // The subtitle takes the room down to the picture's top, so it reads beside the title.
-    if (IPelText* subtitle = MakeText(GetObject(), "DiscriptSub", {0.0f, 143.0f, -1.0f}))
+    // The subtitle takes the room from the title's foot down to the picture's top, so that it
+    // reads beside the title: in a lower box it fitted at half the title's size, unreadable on a
+    // phone.
+    if (IPelText* subtitle = MakeText(GetObject(), "DiscriptSub", {0.0f, 128.0f, -1.0f}))
     {
         subtitle->SetPivot({0.5f, 0.0f});
         subtitle->SetColor(ColorUtils::HexToColor("#F8D7A3FF", "MusicIconController"));
-        subtitle->SetTextContainerSize({width, 36.0f});
+        subtitle->SetTextContainerSize({width, 50.0f});
         subtitle->FontSize(40.0f, 15.0f);
         subtitle->SetText(subDiscription);
         discriptSubText = subtitle->Object();

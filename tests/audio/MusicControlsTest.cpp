@@ -225,6 +225,20 @@ TEST_F(MusicIconControllerTest, InitWritesTheTextsAndShowsTheIcon)
     EXPECT_EQ(iconObject->LocalPosition(), engine::Vec3(0, 0, 1));
 }
 
+// On a card of a wide screen the subtitle reads at nearly the title's size, and its box lies
+// between the title's foot and the picture's room.
+TEST_F(MusicIconControllerTest, TheSubtitleReadsBesideTheTitle)
+{
+    PelluviaController::ScreenWidth = 1280.0f;
+    icon->Init("", "", u"Praise the Lord", u"Psalm 150");
+    const IPelText& title = *item->FindChild("Discript")->GetComponent<PelText>();
+    const engine::Object& subObject = *item->FindChild("DiscriptSub");
+    const IPelText& subtitle = *subObject.GetComponent<PelText>();
+    EXPECT_GE(subtitle.FontSizeUsedForBestFit(), 0.8f * title.FontSizeUsedForBestFit());
+    EXPECT_LE(subObject.LocalPosition().y + subtitle.TextContainerSize().y, 180.5f) << "under the title";
+    EXPECT_GE(subObject.LocalPosition().y, 120.0f * 0.98f / 2.0f) << "over the picture's room";
+}
+
 // The card's icon is scaled unevenly to its picture room: a tall, a wide and a square picture
 // are each drawn whole at their own proportions, filling the room's width or height.
 TEST_F(MusicIconControllerTest, APictureIsDrawnWholeAtItsOwnProportions)
