@@ -1909,9 +1909,13 @@ void TaskAnimatedStoryScript::UpdateBarTab(bool naviBarVisible)
         barTab = tab;
     }
     tab->SetActive(true);
-    // A padding above the timeline as it rests without the bar, in front of the story.
-    const float bottom = bar->RestingY(AnimStoryProgress::ShowMode::def) + PelluviaController::padding;
-    tab->SetLocalPosition({0.0f, bottom + barTabSide / 2.0f, -2.0f});
+    // A padding above the timeline as it rests without the bar, in front of the story, in the
+    // window's lower left corner where the bar's first button comes: in the middle it stood
+    // over the scene (its path, its figures) as a loose button of its own.
+    const float p = PelluviaController::padding;
+    const float bottom = bar->RestingY(AnimStoryProgress::ShowMode::def) + p;
+    const float left = -PelluviaController::ScreenWidth / 2.0f + p;
+    tab->SetLocalPosition({left + barTabSide / 2.0f, bottom + barTabSide / 2.0f, -2.0f});
 }
 
 bool TaskAnimatedStoryScript::NaviBarVisible()

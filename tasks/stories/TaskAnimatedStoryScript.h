@@ -302,8 +302,8 @@ private:
     void OnEndMovingCamera();
     void SetProgress();
     void OnStoryTap(bool onSkeletonArea, engine::Object* hitObject);
-    // While the story keeps the navigation bar hidden, a button at the bottom's middle, above the
-    // timeline, shows the child that the way back and on is there: a tap on it brings the bar,
+    // While the story keeps the navigation bar hidden, a button in the lower left corner, above
+    // the timeline, shows the child that the way back and on is there: a tap on it brings the bar,
     // as a tap on the story does. Made when first needed, hidden whenever such a tap would not
     // bring the bar (the bar shows, the timeline is hidden, or movie mode).
     void UpdateBarTab(bool naviBarVisible);

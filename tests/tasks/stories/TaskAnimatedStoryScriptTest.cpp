@@ -1263,8 +1263,9 @@ TEST_F(TaskAnimatedStoryScriptTest, TheStartCountdownHidesTheNavigationBarThenTh
     Settings::SetFlag("hideTimelineByTimeout", false);
 }
 
-// A story keeps the navigation bar hidden while it plays: a button above the timeline shows the
-// child the way back and on is there, and a tap on it brings the bar, which hides the button.
+// A story keeps the navigation bar hidden while it plays: a button above the timeline, in the
+// lower left corner, shows the child the way back and on is there, and a tap on it brings the bar, which
+// hides the button.
 TEST_F(TaskAnimatedStoryScriptTest, WhileTheBarIsHiddenAButtonAboveTheTimelineBringsItBack)
 {
     story.FramesData = {Frame(0, 20, u"Noah builds a boat.")};
@@ -1284,6 +1285,9 @@ TEST_F(TaskAnimatedStoryScriptTest, WhileTheBarIsHiddenAButtonAboveTheTimelineBr
     EXPECT_GE(box->size.x * tab->LossyScale().x, 80.0f) << "a fingertip's target";
     EXPECT_GE(tab->LocalPosition().y - box->size.y * tab->LocalScale().y / 2.0f, timelineTop + p - 0.5f)
         << "above the timeline";
+    const float halfWidth = box->size.x * tab->LocalScale().x / 2.0f;
+    EXPECT_NEAR(tab->LocalPosition().x - halfWidth, -PelluviaController::ScreenWidth / 2.0f + p, 0.5f)
+        << "in the corner where the bar's first button comes, not over the story's middle";
     ButtonS* button = tab->GetComponent<ButtonS>();
     ASSERT_NE(button, nullptr);
     button->OnMouseDownS();
