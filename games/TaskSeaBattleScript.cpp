@@ -57,20 +57,21 @@ void TemplatePanel(engine::Object& parent, std::string name, engine::Vec3 at, en
 
 // The tile template: a box whose sea face looks at the child while the tile lies (rotation 0)
 // and whose letter face "frLetter/bgLetter" looks at the child once it is turned by 90 degrees
-// about its horizontal axis. The faces stand half their own size from the centre, so that their
-// edges meet while the tile turns: a box of the collider's depth showed the sea face mid-turn as
-// a loose bar above the tile.
+// about its horizontal axis. The faces stand a little within half their own size from the
+// centre, so that their edges meet, overlapping against a seam, while the tile turns: a box
+// of the collider's depth showed the sea face mid-turn as a loose bar above the tile.
 engine::Object& TileTemplate(engine::World& world, engine::Object& parent)
 {
     constexpr float size = 100.0f;
     constexpr float faceSize = 0.92f * size;
+    constexpr float faceDistance = faceSize / 2.0f - 3.0f;
     engine::Object& tile = world.CreateObject("prefLetter5", &parent);
     auto& box = tile.AddComponent<engine::BoxCollider>();
     box.size = {size, size, size};
-    TemplatePanel(tile, "sea", {0.0f, 0.0f, -faceSize / 2.0f}, {faceSize, faceSize},
+    TemplatePanel(tile, "sea", {0.0f, 0.0f, -faceDistance}, {faceSize, faceSize},
                   ColorUtils::HexToColor("2E86C1"));
     engine::Object& face = world.CreateObject("frLetter", &tile);
-    face.SetLocalPosition({0.0f, -faceSize / 2.0f, 0.0f});
+    face.SetLocalPosition({0.0f, -faceDistance, 0.0f});
     face.SetLocalEulerAngles({-90.0f, 0.0f, 0.0f});
     TemplatePanel(face, "bgLetter", {0.0f, 0.0f, 0.0f}, {faceSize, faceSize},
                   ColorUtils::HexToColor("A9D6F5"));

@@ -454,7 +454,9 @@ TEST_F(TaskSeaBattleTest, AHitTileTurnsAsOneBox)
         if (angle > 20.0f && angle < 70.0f)
         {
             seenMidTurn = true;
-            EXPECT_NEAR(extent(sea).first, extent(letter).second, 1.0f) << "at " << angle << " degrees";
+            const float overlap = extent(letter).second - extent(sea).first;
+            EXPECT_GE(overlap, 0.0f) << "a strip of sea between the faces at " << angle << " degrees";
+            EXPECT_LE(overlap, 5.0f) << "at " << angle << " degrees";
         }
         Run(1.0 / 60.0);
     }
