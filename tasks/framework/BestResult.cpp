@@ -80,7 +80,7 @@ BestResult* BestResult::Init(std::string_view counterText, std::string_view best
 
 void BestResult::Layout()
 {
-    const float p = PelluviaController::padding;
+    const float p = margin > 0.0f ? margin : PelluviaController::padding;
     PelSprite* diamondSprite = diamond.Get();
     if (diamondSprite) diamondSprite->SetSize((_flags & ShowDiamond) ? diamondSize : engine::Vec2{nearZero});
     engine::Vec2 counterSize{0.0f};
@@ -192,6 +192,12 @@ void BestResult::SetBestResultFontSize(float size)
 {
     if (!_bestResult) return;
     _bestResult->FontSize(size);
+    Layout();
+}
+
+void BestResult::SetMargin(float units)
+{
+    margin = units;
     Layout();
 }
 

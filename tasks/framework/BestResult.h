@@ -51,6 +51,10 @@ public:
     // The best-result text's font size (brFontSize unless set), the widget laid out again: a
     // task that shows the widget scaled down keeps that text legible.
     void SetBestResultFontSize(float size);
+    // The unit of the plate's margins and of the gaps between its parts (scene units at the
+    // widget's own scale; the padding unless set), the widget laid out again: a task that shows
+    // the widget scaled down keeps its texts clear of the plate's rim.
+    void SetMargin(float units);
     // The colours shown: on a background that is not clear a text whose given colour does not
     // read on it at 4.5:1 (as drawn, its alpha over the plate) shows in black or white, whichever
     // reads there; the given colour comes back on a plate it reads on.
@@ -82,6 +86,8 @@ private:
     static float LineWidth() { return 0.3f * PelluviaController::padding; }
 
     int _flags = CounterDefault;
+    // 0 for the padding.
+    float margin = 0.0f;
     IPelText* _counter = nullptr;
     IPelText* _bestResult = nullptr;
     // The colours the task gave, before they are made to read on the plate.

@@ -159,8 +159,10 @@ void TaskMemorizeKeyVerseScript::CreateCounter()
     engine::Object& obj = widget->GetObject();
     obj.SetParent(work ? work->Parent() : &GetObject(), false);
     obj.SetLocalScale(engine::Vec3(brScale));
-    // At its resting scale the best result still reads at the widget's own best-result size.
+    // At its resting scale the best result still reads at the widget's own best-result size
+    // and keeps a padding clear of the plate's rim.
     widget->SetBestResultFontSize(BestResult::brFontSize / brScale);
+    widget->SetMargin(PelluviaController::padding / brScale);
     obj.SetLocalPosition({0.0f, 0.0f, -60.0f});
     const engine::Vec3 at = obj.Position();
     const float p = PelluviaController::padding;

@@ -1136,6 +1136,26 @@ TEST_F(MarkAndMemorizeTest, TheCounterShowsTheBestUntilAGainAndANewRecordAtTheEn
     }
 }
 
+// Shown at its small resting scale, the counter's plate still keeps a padding beside its
+// caption and half of one under it.
+TEST_F(MarkAndMemorizeTest, TheCountersCaptionKeepsClearOfItsPlatesRimAtRest)
+{
+    OpenWordTask(8);
+    HideEveryLetter(task);
+    TaskMemorizeKeyVerseScript& screen = Start<TaskMemorizeKeyVerseScript>();
+    BestResult* counter = screen.CounterWidget();
+    ASSERT_NE(counter, nullptr);
+    const IPelText* caption = counter->BestResultHolder()->GetComponentInChildren<IPelText>();
+    ASSERT_NE(caption, nullptr);
+    const float scale = counter->GetObject().LocalScale().x;
+    const engine::Vec2 box = caption->TextContainerSize();
+    const float p = PelluviaController::padding;
+    EXPECT_GE((counter->Size().x - box.x) / 2.0f * scale, 0.9f * p) << "beside the caption";
+    const float low = counter->BestResultHolder()->LocalPosition().y - box.y / 2.0f;
+    EXPECT_GE((low + counter->Size().y / 2.0f) * scale, 0.45f * p) << "under the caption";
+    Leave(screen);
+}
+
 // The counter hangs under the title at rest and while it grows to count a gain, its caption
 // reads on its plate, and the verse's found letters stand out from the card under them.
 TEST_F(MarkAndMemorizeTest, TheCounterStaysUnderTheTitleAndTheVerseTilesStandOutFromTheirCard)
