@@ -39,6 +39,11 @@ bool LetterTaskScreen::IsPlayable() const
     return !IsPaused() && IsLoaded() && CurrStatusFromResult() != TaskResult::Status::Done;
 }
 
+bool LetterTaskScreen::PointerLifted(bool holding)
+{
+    return InputS::GetMouseButtonUp(0) || (holding && !InputS::GetMouseButton(0));
+}
+
 engine::Object* LetterTaskScreen::HitUnderPointer() const
 {
     const engine::Camera* camera = PelluviaController::mainCamera.Get();

@@ -30,6 +30,10 @@ protected:
     virtual void CreateScreen() = 0;
     // Loaded, not paused and not stored as done when the task was opened.
     bool IsPlayable() const;
+    // True in the frame the finger is lifted, and for a held drag (`holding`) once the button is
+    // no longer down: a lift that came while the screen was paused would otherwise leave the
+    // dragged piece following the pointer for good.
+    static bool PointerLifted(bool holding);
     // The nearest object whose collider lies under the pointer (InputS), or null.
     engine::Object* HitUnderPointer() const;
     // The pointer's scene position at the depth of the screen's plane (x, y only are meaningful).

@@ -315,8 +315,7 @@ void TaskUnjumbleWordsScript::Update()
     if (!IsPlayable()) return;
     UpdateHelper(dragObj == nullptr);
     if (InputS::GetMouseButtonDown(0) && !dragObj) Press();
-    // A release that came while the screen was paused must not leave the tile held for good.
-    if (InputS::GetMouseButtonUp(0) || (dragObj && !InputS::GetMouseButton(0)))
+    if (PointerLifted(dragObj != nullptr))
         Release();
     else if (dragObj)
         Hold();

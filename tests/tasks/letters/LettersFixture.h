@@ -64,6 +64,25 @@ protected:
         Run(0.5);
         EXPECT_NE(stars->Position().x, x);
     }
+
+    // A finger lifted while the screen was paused (a dialog over it) lets the dragged `piece` go
+    // once the screen plays again: it no longer follows the pointer, which kept the hint from
+    // ever coming back.
+    void ExpectALiftDuringAPauseLetsGo(TaskScript& screen, engine::Object& piece)
+    {
+        const engine::Vec3 from = piece.Position();
+        Press(from);
+        DragTo(from, from + engine::Vec3{30.0f, 20.0f, 0.0f});
+        screen.SetPause(true);
+        Release();
+        screen.SetPause(false);
+        Run(0.5);
+        const engine::Vec3 rest = piece.Position();
+        PointAt(rest + engine::Vec3{150.0f, 150.0f, 0.0f});
+        Run(0.5);
+        EXPECT_NEAR(piece.Position().x, rest.x, 1.0f) << "the piece stays where it was let go";
+        EXPECT_NEAR(piece.Position().y, rest.y, 1.0f);
+    }
 };
 
 } // namespace pelluvia::test

@@ -303,6 +303,12 @@ TEST_F(TaskMatchLettersTest, OnlyAPlaceholderUnderThePointerTakesTheSticker)
     EXPECT_EQ(HeldId(screen, 0), 1);
 }
 
+TEST_F(TaskMatchLettersTest, ALiftDuringAPauseLetsTheStickerGo)
+{
+    auto& screen = Start<MatchLettersScreen>();
+    ExpectALiftDuringAPauseLetsGo(screen, *screen.Sticker(1));
+}
+
 TEST_F(TaskMatchLettersTest, ThePauseIsTheFrameworks)
 {
     auto& screen = Start<MatchLettersScreen>();

@@ -550,6 +550,13 @@ TEST_F(TaskUnjumbleLettersTest, AnEmptyListedWordBecomesADashedRowAndIsReported)
     EXPECT_EQ(screen.lines, (std::vector<std::u16string>{u"God", u"----"}));
 }
 
+TEST_F(TaskUnjumbleLettersTest, ALiftDuringAPauseLetsTheTileGo)
+{
+    StoreWords({u"ACT", u"GOD", u"BIG SUN"});
+    auto& screen = Start<TaskUnjumbleLettersScript>();
+    ExpectALiftDuringAPauseLetsGo(screen, TileAt(*screen.wordObjs[0], 0));
+}
+
 TEST_F(TaskUnjumbleLettersTest, ThePauseIsTheFrameworks)
 {
     auto& screen = Start<TaskUnjumbleLettersScript>();

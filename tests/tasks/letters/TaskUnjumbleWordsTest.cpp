@@ -349,23 +349,13 @@ TEST_F(TaskUnjumbleWordsTest, AnInterruptedDemonstrationEasesTheHeldTileBack)
     EXPECT_NEAR(tile.LocalScale().x, rest, 1e-4f) << "the finger's release no longer moves it";
 }
 
-// A finger lifted while the screen was paused (a dialog over it) lets the tile go once the
-// screen plays again, so the tile does not follow the pointer and block the hint for good.
-TEST_F(TaskUnjumbleWordsTest, AReleaseDuringAPauseLetsTheTileGoOnResume)
+TEST_F(TaskUnjumbleWordsTest, ALiftDuringAPauseLetsTheTileGo)
 {
     auto& screen = Start<TaskUnjumbleWordsScript>();
     engine::Object& tile = *screen.TileAt(1);
     const engine::Vec3 slot = tile.LocalPosition();
-    Press(tile.Position());
-    PointAt(tile.Position() + engine::Vec3{30.0f, 20.0f, 0.0f});
-    Run(0.3);
-    screen.SetPause(true);
-    Release();
-    screen.SetPause(false);
-    PointAt(tile.Position() + engine::Vec3{0.0f, 120.0f, 0.0f});
-    Run(0.5);
-    EXPECT_NEAR(tile.LocalPosition().x, slot.x, 1e-3f);
-    EXPECT_NEAR(tile.LocalPosition().y, slot.y, 1e-3f);
+    ExpectALiftDuringAPauseLetsGo(screen, tile);
+    EXPECT_NEAR(tile.LocalPosition().x, slot.x, 1e-3f) << "back in its slot";
     EXPECT_NEAR(tile.LocalScale().x, screen.currentDefScale, 1e-4f);
 }
 
