@@ -754,11 +754,15 @@ void TaskClassifyChooseScript::LabelBareAnswerBoxes(engine::Object& figure)
         const float snug = caption->PreferredWidth() / 0.85f;
         const engine::Vec2 labelSize{std::max(size.x, std::max(snug, std::min(snug + 2.0f * unit, room))),
                                      size.y};
+        // Up to a padding unit and a half inside each side of the card, as far as the caption at
+        // its least size leaves room: a caption fitted to the card's whole width ran into its rims.
+        const float rim = std::min(1.5f * unit, std::max(0.05f * labelSize.x, 0.5f * (labelSize.x - snug)));
+        const float inner = labelSize.x - 2.0f * rim;
         caption->SetHorizontalOverflow(0);
-        caption->SetTextContainerSize({0.9f * labelSize.x, 0.9f * labelSize.y});
+        caption->SetTextContainerSize({inner, 0.9f * labelSize.y});
         caption->SetAlignment(static_cast<int>(TaskUtils::Anchor::MiddleCenter));
         // Up to 40, but never so large that its longest word would break over two lines.
-        const float most = std::min(40.0f, word > 0.0f ? least * 0.9f * labelSize.x / word : 40.0f);
+        const float most = std::min(40.0f, word > 0.0f ? least * inner / word : 40.0f);
         if (most > least)
             caption->FontSize(most, least);
         else

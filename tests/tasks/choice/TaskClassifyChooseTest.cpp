@@ -347,6 +347,42 @@ TEST_F(TaskClassifyChooseTest, ACaptionReadsWhateverTheFiguresSize)
     EXPECT_EQ(screen.cAnswers[0].textPartAnsw[0], "cant1_box");
 }
 
+// A caption keeps a padding unit off each side of its answer card, on a wide and on a tall
+// screen: fitted to the card's whole width, "Радостно" filled its card edge to edge.
+TEST_F(TaskClassifyChooseTest, ACaptionKeepsOffItsCardsSides)
+{
+    const float width = PelluviaController::ScreenWidth;
+    const float height = PelluviaController::ScreenHeight;
+    for (const bool tall : {false, true})
+    {
+        SCOPED_TRACE(tall ? "tall" : "wide");
+        PelluviaController::ScreenWidth = tall ? 720.0f : width;
+        PelluviaController::ScreenHeight = tall ? 1280.0f : height;
+        ASSERT_NO_FATAL_FAILURE(UseTask(ChooseTask("2we", {Group(oneItem), Group(oneItem)}), true));
+        TaskClassifyChooseScript& screen = Start();
+        ASSERT_TRUE(screen.IsTaskSet());
+        for (int g = 0; g < 2; ++g)
+        {
+            ASSERT_NE(screen.Figure(g), nullptr);
+            for (const char* box : {"easy1_box", "hard1_box", "cant1_box"})
+            {
+                SCOPED_TRACE(box);
+                const engine::Object* label =
+                    screen.Figure(g)->GetObject().FindChild(std::string("answerLabel_") + box);
+                ASSERT_NE(label, nullptr);
+                auto* caption = label->FindChild("CaptionText")->GetComponent<IPelText>();
+                const float scale = std::abs(label->LossyScale().x);
+                const float card = label->GetComponent<engine::BoxCollider2D>()->size.x * scale;
+                EXPECT_LE(caption->RenderedWidth() * scale, card - 1.8f * PelluviaController::padding);
+            }
+        }
+        driver.world.Destroy(screen.GetObject());
+        driver.Step(frame);
+    }
+    PelluviaController::ScreenWidth = width;
+    PelluviaController::ScreenHeight = height;
+}
+
 // A figure is the screen's own whatever its skeleton is called: one named without "spine"
 // (a skeleton file "smiley.json") takes its answer box and its picture's taps too.
 TEST_F(TaskClassifyChooseTest, AFigureNamedWithoutSpineTakesItsTaps)
