@@ -109,6 +109,7 @@ void TaskWebViewBehaviour::ShowWebView()
         else
         {
             webView->SetMargins(0, 0, 0, BottomMarginPixels(GetWorld().GetScreen().height));
+            hostMade.Raise(host);
             host.SetActive(false);
         }
     }

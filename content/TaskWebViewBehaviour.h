@@ -56,6 +56,9 @@ public:
     // Raised once for a load that could not be opened, after the view has hidden; the screens'
     // layer shows the child a notice with TryAgain on the behaviour's object.
     static inline engine::Signal<TaskWebViewBehaviour&> pageNotOpened;
+    // Raised once the object "WebView" is made with its view, before the page first shows; the
+    // screens' layer adds what stands with every page to it (owned by that object).
+    static inline engine::Signal<engine::Object&> hostMade;
     // Seconds a load may take before it counts as not opened.
     static constexpr float pageOpenLimit = 20.0f;
 

@@ -10,6 +10,7 @@
 #include "tasks/media/TaskTextScript.h"
 #include "tasks/media/TaskVideoScript.h"
 #include "tasks/media/VideoScene.h"
+#include "tasks/media/WebPageBarPlate.h"
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
@@ -23,6 +24,9 @@ void MediaWiring::Connect(const engine::Instance& owner)
     // A web page that could not be opened says so, with a way to try again.
     TaskWebViewBehaviour::pageNotOpened.Subscribe(owner, [](TaskWebViewBehaviour& page)
                                                   { PageNotOpenedCard::Show(page); });
+    // The page ends above the bar; the band around the bar takes the page's colour.
+    TaskWebViewBehaviour::hostMade.Subscribe(owner,
+                                             [](engine::Object& host) { WebPageBarPlate::AddTo(host); });
     if (engine::World* world = engine::World::Current())
     {
         engine::Templates& templates = world->GetOrAddSystem<engine::Templates>();

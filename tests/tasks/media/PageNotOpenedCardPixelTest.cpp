@@ -13,6 +13,8 @@
 #include "engine/core/Object.h"
 #include "engine/render/SlicedSprite.h"
 
+#include <cstdlib>
+
 namespace pelluvia::test
 {
 namespace
@@ -107,6 +109,58 @@ INSTANTIATE_TEST_SUITE_P(Sizes, PageNotOpenedCardPixelTest,
                              return std::to_string(shot.param.width) + "x" +
                                     std::to_string(shot.param.height) + shot.param.language.suffix;
                          });
+
+// The band of a web page's screen under its page: from the window's lower edge to the bar's top
+// it takes the page's own lower colour, beside the bar as well as under it, so that page and bar
+// read as one; the page's own place above the bar keeps the lesson's picture.
+class WebPageBandPixelTest : public SampleTaskPixelTest, public ::testing::WithParamInterface<CardShot>
+{
+};
+
+TEST_P(WebPageBandPixelTest, BandAroundTheBarTakesThePageColour)
+{
+    const CardShot& c = GetParam();
+    ::test::PixelShot shot(driver);
+    if (!OpenShot(shot, c.width, c.height)) GTEST_SKIP() << shot.SkipReason();
+    ASSERT_NO_FATAL_FAILURE(OpenSampleLesson(103, root / "data", lesson, c.language.language));
+    lesson->SetCurrent("");
+    ASSERT_NO_FATAL_FAILURE(PlayTask(7));
+    MediaWiring::Connect(driver.world.CreateObject("Wiring"));
+    ServerHosts::webclient = "web.test";
+    WebView::SetFactory([](engine::Object& host) -> WebView*
+                        { return &host.AddComponent<::test::RecordingWebView>(); });
+    TaskBehaviour::AddForType(*taskObject, "animation").InitTb();
+    shot.Steps(4);
+    shot.Save("web-page-band-" + std::to_string(c.width) + "x" + std::to_string(c.height));
+    engine::Object* host = driver.world.Find("WebView");
+    ASSERT_NE(host, nullptr);
+    ASSERT_NE(host->FindDeep("WebPageBarPlate"), nullptr) << "the page's object carries the band";
+
+    const float W = PelluviaController::ScreenWidth;
+    const float H = PelluviaController::ScreenHeight;
+    const float barTop = PelluviaController::NaviBarTopYPos();
+    const engine::Color32 page{255, 227, 184, 255};
+    const auto near = [](engine::Color32 a, engine::Color32 b)
+    { return std::abs(a.r - b.r) <= 6 && std::abs(a.g - b.g) <= 6 && std::abs(a.b - b.b) <= 6; };
+    // Beside the bar's panel at both sides, at the window's lower edge and just under the bar's top.
+    for (const engine::Vec2 at :
+         {engine::Vec2{-W / 2.0f + 3.0f, -H / 2.0f + 3.0f}, engine::Vec2{W / 2.0f - 3.0f, -H / 2.0f + 3.0f},
+          engine::Vec2{-W / 2.0f + 3.0f, barTop - 3.0f}, engine::Vec2{W / 2.0f - 3.0f, barTop - 3.0f}})
+    {
+        const engine::Color32 seen = shot.At(at);
+        EXPECT_TRUE(near(seen, page)) << "at " << at.x << "," << at.y << ": " << int(seen.r) << ","
+                                      << int(seen.g) << "," << int(seen.b);
+    }
+    EXPECT_FALSE(near(shot.At({-W / 2.0f + 3.0f, barTop + 12.0f}), page))
+        << "the plate reached into the page";
+    WebView::ResetForTests();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, WebPageBandPixelTest,
+    ::testing::Values(CardShot{1280, 720, shotLanguages[0]}, CardShot{720, 1280, shotLanguages[0]}),
+    [](const ::testing::TestParamInfo<CardShot>& shot)
+    { return std::to_string(shot.param.width) + "x" + std::to_string(shot.param.height); });
 
 } // namespace
 } // namespace pelluvia::test
