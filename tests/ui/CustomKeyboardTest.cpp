@@ -297,6 +297,7 @@ TEST_F(CustomKeyboardTest, WoodenKeysLettersReadOnTheirRim)
         EXPECT_GE(ColorUtils::ContrastRatio(letter->GetColor(), letter->settings.outline.color), 4.5f);
         // A rim the letter is read by: a twelfth of the em at least.
         EXPECT_GE(std::abs(letter->settings.outline.distance.x), letter->settings.fontSize / 12.0f);
+        EXPECT_EQ(letter->settings.fontStyle, engine::FontStyle::Bold) << "a thin body is lost in its rim";
     }
 }
 
@@ -329,7 +330,7 @@ TEST_F(CustomKeyboardTest, AWideLowAreaWrapsTheKeysIntoRows)
 }
 
 // A coloured key reads as a live key: a saturated face of its hue (a pale wash of it looked greyed
-// out on the sea backdrop) and a solid near-black letter that reads on it.
+// out on the sea backdrop) and a solid, bold near-black letter that reads on it.
 TEST_F(CustomKeyboardTest, ColouredKeysAreVividWithDarkLetters)
 {
     CustomKeyboard& keyboard = Grid(u"abcdefgh", false, CustomKeyboard::KeybType::ColoredCircle);
@@ -357,6 +358,7 @@ TEST_F(CustomKeyboardTest, ColouredKeysAreVividWithDarkLetters)
                   ColorUtils::RelativeLuminance(face));
         EXPECT_GE(ColorUtils::ContrastRatio(rimRenderer->GetColor(), face), 2.0f);
         EXPECT_FALSE(letter->settings.outline.enabled) << "a rim makes a small letter look hollow";
+        EXPECT_EQ(letter->settings.fontStyle, engine::FontStyle::Bold) << "a thin stroke reads faint";
     }
 }
 

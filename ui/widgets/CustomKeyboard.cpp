@@ -115,11 +115,13 @@ void TintColoredKey(engine::Object& key)
     rim->SetLocalScale(engine::Vec3(1.08f, 1.08f, 1.0f));
     rim->SetLocalPosition({0.0f, -renderer->size.y * 0.04f, 0.05f});
     FitLetterToShape(key, *anim, renderer->size);
-    // Solid and without a rim: a rim makes a small letter look hollow.
+    // Solid, bold and without a rim: a rim makes a small letter look hollow, and a thin stroke
+    // (the slim Arabic letters most) reads faint on a fingertip's key.
     if (auto* letter = key.GetComponentInChildren<IPelText>(true))
     {
         letter->SetColor(ColorUtils::ReadableOn(ColorUtils::DarkOutlineOf(c, 0.3f), face));
         letter->SetOutline(unset);
+        letter->SetFontStyle(engine::FontStyle::Bold);
     }
 }
 
@@ -224,10 +226,14 @@ bool CustomKeyboard::Prepare(KeybType keybType, engine::Vec2 boxColliderSize, bo
         tile = TaskUtilsAreas::CreateCustomLetterPrefab("WoodenCube128", 45.0f, 0.0f, unset, unset);
         // The wooden keys keep their reddish letters, which on the mid-brown wood read only with
         // a near-black rim of their own hue, wide enough to be read by (a hairline left them on
-        // the wood at under 2:1).
+        // the wood at under 2:1); bold, so that the reddish body shows inside the rim instead of
+        // a dark letter on the dark wood.
         if (IPelText* letter = tile ? tile->GetObject().GetComponentInChildren<IPelText>(true) : nullptr)
+        {
             letter->SetOutline(ColorUtils::DarkOutlineOf(letter->Color(), 0.15f),
                                IPelText::ReadableRimShare(letter->GetFontSize()));
+            letter->SetFontStyle(engine::FontStyle::Bold);
+        }
     }
     else
     {
