@@ -64,7 +64,7 @@ engine::Object& TileTemplate(engine::World& world, engine::Object& parent)
 {
     constexpr float size = 100.0f;
     constexpr float faceSize = 0.92f * size;
-    constexpr float faceDistance = faceSize / 2.0f - 3.0f;
+    constexpr float faceDistance = faceSize / 2.0f - 8.0f;
     engine::Object& tile = world.CreateObject("prefLetter5", &parent);
     auto& box = tile.AddComponent<engine::BoxCollider>();
     box.size = {size, size, size};

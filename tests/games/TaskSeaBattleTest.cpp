@@ -456,7 +456,7 @@ TEST_F(TaskSeaBattleTest, AHitTileTurnsAsOneBox)
             seenMidTurn = true;
             const float overlap = extent(letter).second - extent(sea).first;
             EXPECT_GE(overlap, 0.0f) << "a strip of sea between the faces at " << angle << " degrees";
-            EXPECT_LE(overlap, 5.0f) << "at " << angle << " degrees";
+            EXPECT_LE(overlap, 15.0f) << "at " << angle << " degrees";
         }
         Run(1.0 / 60.0);
     }
