@@ -245,18 +245,31 @@ void TaskFirstLetterScript::CreateDraggableLetters(engine::Object& area)
     const float side = 8.4f * PelluviaController::padding;
     const engine::Vec2 size = engine::BoxCollider::SizeXY(&area);
     const int n = static_cast<int>(sLetters.size());
-    const engine::Vec2 grid = TaskUtils::GetSimpleOptColRowCount(size, n);
-    // No more columns than tiles, so that a single row spans the area; then as few columns as
-    // keep that many rows, so that the rows come out about even and the grid keeps clear of the
-    // window's sides, where a full first row over a short last one stood edge to edge.
-    const int widest = std::clamp(static_cast<int>(grid.x), 1, std::max(1, n));
-    const int rows = (n + widest - 1) / widest;
-    const int columns = (n + rows - 1) / rows;
     const float gap = 10.0f;
     const float width = SpanInside(size.x, side + gap);
     // A few tiles in a roomy area grow to half as large again, a finger's size on a phone.
-    const float scale = std::min({1.5f, width / (static_cast<float>(columns) * (side + gap)),
-                                  size.y / (static_cast<float>(rows) * (side + gap))});
+    const auto scaleFor = [&](int rowCount, int columnCount)
+    {
+        return std::min({1.5f, width / (static_cast<float>(columnCount) * (side + gap)),
+                         size.y / (static_cast<float>(rowCount) * (side + gap))});
+    };
+    // As many rows as give the largest tiles, fewer where more would not make them larger: six
+    // tiles in a tall window take two rows of three at the size seven take, not one row of six
+    // shrunk to the window's width. Each count of rows takes as few columns as hold the tiles,
+    // so that the rows come out about even and the grid keeps clear of the window's sides.
+    int rows = 1;
+    int columns = std::max(1, n);
+    float scale = scaleFor(rows, columns);
+    for (int tryRows = 2; tryRows <= n; ++tryRows)
+    {
+        const int tryColumns = (n + tryRows - 1) / tryRows;
+        if ((n + tryColumns - 1) / tryColumns != tryRows) continue;
+        const float tryScale = scaleFor(tryRows, tryColumns);
+        if (tryScale <= scale * 1.01f) continue;
+        rows = tryRows;
+        columns = tryColumns;
+        scale = tryScale;
+    }
     const float step = (side + gap) * scale;
     // Right-to-left letters fill each row from the right.
     const float reading = LetterTiles::ReadingSide(sLetters);

@@ -415,6 +415,42 @@ TEST_F(TaskFirstLetterTest, InATallWindowTheTileRowsComeOutEvenInsideTheWindow)
     Leave(screen);
 }
 
+// Screens alike show tiles alike: in a tall window six tiles stand as large as seven, in rows
+// of about even length, rather than in one row shrunk to the window's width: two words of three
+// letters and two of four and three, as on the second sample's two screens.
+TEST_F(TaskFirstLetterTest, SixTilesStandAsLargeAsSevenInATallWindow)
+{
+    ::test::TestScreen::UseMetrics({720.0f, 1280.0f});
+    const auto tileSide = [this](const char* chars, std::size_t count)
+    {
+        UseTask(std::string(
+                    R"({"id": 1, "type": "first_letter", "points": 2, "data": {"title": "t", "chars": )") +
+                chars + "}}");
+        auto& screen = Start<FirstLetterScreen>();
+        EXPECT_TRUE(screen.IsTaskSet());
+        EXPECT_EQ(screen.lettersDrag.size(), count);
+        float side = 0.0f;
+        if (!screen.lettersDrag.empty())
+        {
+            const engine::Object& tile = *screen.lettersDrag.front();
+            side = tile.GetComponent<engine::BoxCollider>()->size.y * tile.LocalScale().y;
+        }
+        Leave(screen);
+        return side;
+    };
+    const float six =
+        tileSide(R"([{"id": 1, "letter": "G"}, {"id": 2, "letter": "O"}, {"id": 3, "letter": "D"},
+        {"id": 4, "kind": "newline"}, {"id": 5, "letter": "D"}, {"id": 6, "letter": "A"}, {"id": 7, "letter": "C"}])",
+                 6u);
+    const float seven =
+        tileSide(R"([{"id": 1, "letter": "G"}, {"id": 2, "letter": "O"}, {"id": 3, "letter": "D"},
+        {"id": 4, "letter": "A"}, {"id": 5, "kind": "space"}, {"id": 6, "letter": "C"}, {"id": 7, "letter": "O"},
+        {"id": 8, "letter": "D"}])",
+                 7u);
+    EXPECT_GE(six, seven - 0.5f);
+    EXPECT_GE(six, 130.0f) << "finger-sized";
+}
+
 // The tiles fill their rows from the side their letters read from: the first tile stands in
 // the leftmost column, or in Arabic the rightmost, and the next one beside it onwards.
 TEST_F(TaskFirstLetterTest, TheTilesFillTheirRowsFromTheSideTheLettersReadFrom)
