@@ -383,11 +383,9 @@ void DisplayLessonScreen::Init(bool resultSide)
         }
     }
     KeepTitleBelowCornerCounters();
-    if (isResultScreen)
-    {
-        PlaceTitlePlate();
-        PlaceResultStar();
-    }
+    // Both sides' titles stand over the lesson's picture, whose drawings reach up behind them.
+    PlaceTitlePlate();
+    if (isResultScreen) PlaceResultStar();
 
     HideLoadingIndicator(false);
     MarkTaskSet();
@@ -800,8 +798,8 @@ void DisplayLessonScreen::AddRatingButton(bool resultSide)
     const bool wide = resultSide && AppConfig::flavor == AppConfig::Flavor::Tovenka;
     const float y = wide ? 0.0f : row->GetObject().LocalPosition().y;
     ButtonS_UI* button = ButtonS_UI::CreateButtonS(
-        &GetObject(), 0.0f, y, -10.0f, ButtonTypes::Heart, wide ? 240.0f : 70.0f, 70.0f, ButtonColors::Yellow,
-        wide ? std::string("Rate a lesson") : std::string(), 12.0f, 45.0f);
+        &GetObject(), 0.0f, y, -10.0f, ButtonTypes::Heart, wide ? 240.0f : rateButtonSide, rateButtonSide,
+        ButtonColors::Yellow, wide ? std::string("Rate a lesson") : std::string(), 12.0f, 45.0f);
     if (!button) return;
     rateButton = button;
     if (!wide && PelluviaController::IsNewNavi)
@@ -949,6 +947,20 @@ void DisplayLessonScreen::InitResultScreen(float lessonProgress)
         const float limit = AppConfig::flavor == AppConfig::Flavor::Tovenka ? -1.0f : ratingProgressLimit;
         if (lessonProgress > limit) AddRatingButton(true);
     }
+    GrowResultMarkers();
+}
+
+void DisplayLessonScreen::GrowResultMarkers()
+{
+    LessonScoreStars* row = GetLessonScoreStars();
+    if (!PelluviaController::IsNewNavi || AppConfig::lessonResultScreenClean || !row) return;
+    const float h = row->Size().y;
+    const float p = PelluviaController::padding;
+    // Below the row stands the heart, 0.9 of the row's height lower, or else the bar, half the
+    // row's height and half a padding lower; the markers keep a quarter padding clear of either.
+    const float halfHeight =
+        rateButton.Get() ? 0.9f * h - 0.5f * rateButtonSide - 0.25f * p : 0.5f * h + 0.25f * p;
+    row->GrowMarkersTo(resultMarkerSide, halfHeight, 0.5f * PelluviaController::ScreenWidth - p);
 }
 
 engine::Routine DisplayLessonScreen::SetImageResult()

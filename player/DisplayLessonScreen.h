@@ -53,6 +53,11 @@ class DisplayLessonScreen final : public TaskScript
 public:
     // The lesson's progress above which the rating button is offered.
     static constexpr float ratingProgressLimit = 75.0f;
+    // Least drawn side of the result screen's task markers, scene units: once the result star
+    // has gone they are what the page shows of the lesson, and each still takes a finger's tap.
+    static constexpr float resultMarkerSide = 80.0f;
+    // Height of the heart button, and its width but in the wide edition, scene units.
+    static constexpr float rateButtonSide = 70.0f;
     // The task index that stands for the result screen in the lesson's task cursor.
     static constexpr int resultScreenTaskIdx = 100000;
     // Progress from which a finish counts as "finishedNow".
@@ -73,6 +78,9 @@ public:
     void InitResultScreen(float lessonProgress);
     // The heart button that opens the rating (wide in the Tovenka edition's result screen).
     void AddRatingButton(bool isResultScreen);
+    // New style, result side: the star row grows until its markers are drawn resultMarkerSide
+    // across, as far as it keeps clear of the heart button or the bar below it.
+    void GrowResultMarkers();
     void StartEffects();
 
     // The star row the screen shows: in the new navigation style the transition screen's row

@@ -435,9 +435,38 @@ void LessonScoreStars::RefreshStars(engine::Object* parentTrf, engine::Vec3 star
 {
     GetObject().SetParent(parentTrf, false);
     GetObject().SetLocalPosition(starsAreaLocalPos);
+    GetObject().SetLocalScale(engine::Vec3(1.0f));
     SetPauseStar(isPause);
     SetScoreStar(tasksHasStars);
     taskIdxLast = -1;
+}
+
+float LessonScoreStars::GrowMarkersTo(float minSide, float maxHalfHeight, float maxHalfWidth)
+{
+    GetObject().SetLocalScale(engine::Vec3(1.0f));
+    float side = std::numeric_limits<float>::max();
+    float reachX = 0.0f;
+    float reachY = 0.0f;
+    for (const auto& handle : scoreStars)
+    {
+        const engine::Object* marker = handle.Get();
+        if (!marker) continue;
+        // The markers stand in the area, which stands at the row's origin at its own scale.
+        const auto* sliced = marker->GetComponent<engine::SlicedSprite>();
+        const engine::Vec2 drawn = sliced ? sliced->dimensions : engine::BoxCollider::SizeXY(marker);
+        const engine::Vec3 scale = marker->LocalScale();
+        const engine::Vec2 size{drawn.x * scale.x, drawn.y * scale.y};
+        const engine::Vec3 at = marker->LocalPosition();
+        side = std::min(side, std::min(size.x, size.y));
+        reachX = std::max(reachX, std::fabs(at.x) + 0.5f * size.x);
+        reachY = std::max(reachY, std::fabs(at.y) + 0.5f * size.y);
+    }
+    if (side <= 0.0f || side == std::numeric_limits<float>::max() || reachX <= 0.0f || reachY <= 0.0f)
+        return 1.0f;
+    const float room = std::min(maxHalfHeight / reachY, maxHalfWidth / reachX);
+    const float k = std::max(1.0f, std::min(minSide / side, room));
+    GetObject().SetLocalScale({k, k, 1.0f});
+    return k;
 }
 
 void LessonScoreStars::SetPauseStar(bool enable)

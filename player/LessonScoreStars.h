@@ -116,9 +116,14 @@ public:
     // markers from startFromIdx (at most 8 keys).
     static std::vector<std::pair<float, int>> GradientKeys(int startFromIdx, int count);
 
-    // Re-parents the row under parentTrf at that local position, pauses or resumes it and
-    // shows the current results.
+    // Re-parents the row under parentTrf at that local position at its own scale (a screen's
+    // GrowMarkersTo is undone), pauses or resumes it and shows the current results.
     void RefreshStars(engine::Object* parentTrf, engine::Vec3 starsAreaLocalPos, bool isPause);
+    // Scales the whole row about its centre so that its markers are drawn at least minSide
+    // across (parent units), as far as every marker stays within maxHalfHeight above and below
+    // the row's centre and maxHalfWidth to either side; never below the row's own size. Returns
+    // the scale, 1 for a row without markers.
+    float GrowMarkersTo(float minSide, float maxHalfHeight, float maxHalfWidth);
     // The row ignores taps and its per-frame step while paused.
     void SetPauseStar(bool enable);
     // Shows every task's status on its marker.

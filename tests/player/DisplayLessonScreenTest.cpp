@@ -24,6 +24,7 @@
 #include "ui/text/IPelText.h"
 
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/SlicedSprite.h"
 #include "engine/render/Texture.h"
 #include "engine/text/Utf.h"
 
@@ -598,6 +599,55 @@ TEST_F(DisplayLessonScreenTest, TheResultStarRestsMidwayBetweenTheTitleAndTheRow
     }
 }
 
+// Once the result star has gone the row's markers are what the page shows of the lesson: they
+// are drawn a finger's tap across, above the heart where it is offered and above the bar, for
+// one marker and for a row, and the row is back at its own size on the next screen.
+TEST_F(DisplayLessonScreenTest, TheResultRowsMarkersGrowToAFingersTapClearOfWhatIsBelow)
+{
+    struct Case
+    {
+        int tasks;
+        int progress;
+    };
+    for (const Case c : {Case{1, 100}, Case{3, 100}, Case{1, 70}, Case{3, 70}})
+    {
+        SCOPED_TRACE(std::to_string(c.tasks) + " tasks, progress " + std::to_string(c.progress));
+        MakeLesson(std::vector<FixtureTask>(static_cast<std::size_t>(c.tasks), FixtureTask{}));
+        for (int i = 0; i < c.tasks; ++i)
+            SetResult(i, true);
+        SetScores(12, c.progress, true, c.tasks);
+        DisplayLessonScreen* screen = Open(true);
+        ASSERT_NE(screen, nullptr);
+        Run(2.0);
+        LessonScoreStars* row = screen->GetLessonScoreStars();
+        ASSERT_NE(row, nullptr);
+        const ButtonS_UI* heart = screen->RateButton();
+        EXPECT_EQ(heart != nullptr, c.progress > DisplayLessonScreen::ratingProgressLimit);
+        const float barTop = PelluviaController::NaviBarHeight() - 0.5f * PelluviaController::ScreenHeight;
+        const float floor =
+            heart ? heart->GetObject().Position().y + 0.5f * DisplayLessonScreen::rateButtonSide : barTop;
+        const std::vector<engine::Object*> markers = row->Markers();
+        ASSERT_EQ(static_cast<int>(markers.size()), c.tasks);
+        for (const engine::Object* marker : markers)
+        {
+            const auto* sprite = marker->GetComponent<engine::SlicedSprite>();
+            ASSERT_NE(sprite, nullptr);
+            const float side = sprite->dimensions.y * marker->LossyScale().y;
+            const float clearance = marker->Position().y - 0.5f * side - floor;
+            EXPECT_GT(clearance, 0.0f) << "clear of what is below";
+            EXPECT_TRUE(side >= DisplayLessonScreen::resultMarkerSide - 0.5f ||
+                        clearance < 0.5f * PelluviaController::padding)
+                << "a finger's tap across, or as large as the room below allows: " << side;
+        }
+        row->RefreshStars(&scene->GetObject(), {0.0f, 0.0f, 0.0f}, false);
+        EXPECT_FLOAT_EQ(row->GetObject().LocalScale().x, 1.0f) << "the next screen gets it at its size";
+        driver.world.DestroyImmediate(screen->GetObject());
+        // The next case's lesson builds a row of its own.
+        driver.world.DestroyImmediate(row->GetObject());
+        TransitionScreen::lessonScoreStars = {};
+    }
+}
+
 // The result screen tells while its star still counts the row's stars (also before it runs):
 // from the moment the count ends the star shows the lesson's whole score, in either style; the
 // information side never counts.
@@ -649,9 +699,9 @@ TEST_F(DisplayLessonScreenTest, TheResultStarCountsUntilItShowsTheWholeScore)
     EXPECT_FALSE(info->IsResultStarCounting());
 }
 
-// The result's title stands on a plate that hugs it, so it reads over the lesson's picture;
-// the information side has none.
-TEST_F(DisplayLessonScreenTest, TheResultTitleStandsOnAPlateThatHugsIt)
+// The title of either side stands on a plate that hugs it, so it reads over the lesson's
+// picture and the drawings that reach up behind it.
+TEST_F(DisplayLessonScreenTest, TheTitleStandsOnAPlateThatHugsIt)
 {
     for (const bool result : {true, false})
     {
@@ -663,12 +713,6 @@ TEST_F(DisplayLessonScreenTest, TheResultTitleStandsOnAPlateThatHugsIt)
         DisplayLessonScreen* screen = Open(result);
         ASSERT_NE(screen, nullptr);
         engine::Object* plate = screen->GetObject().FindDeep("TitlePlate");
-        if (!result)
-        {
-            EXPECT_EQ(plate, nullptr);
-            driver.world.DestroyImmediate(screen->GetObject());
-            continue;
-        }
         ASSERT_NE(plate, nullptr);
         EXPECT_TRUE(plate->ActiveInHierarchy());
         const PelSprite* sprite = plate->GetComponent<PelSprite>();
