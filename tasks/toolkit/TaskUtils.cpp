@@ -1637,6 +1637,9 @@ void TaskUtils::CreateImageTextPlholder(const std::vector<engine::Object*>& pare
         const float maxH = std::max(h - 2.0f * p, 0.5f * h);
         return maxW / a > maxH ? engine::Vec2(maxH * a, maxH) : engine::Vec2(maxW, maxW / a);
     };
+    // Words beside a picture start a padding and a half right of it and end two paddings short of
+    // the plate's right side: ending half a padding short, a long answer ran up to the rim.
+    const float wordsRoomLess = 3.5f * p;
     // Beside pictures, the words of every plate stand in one column right of the widest picture,
     // each picture in the middle of the room left of it: words centred beside pictures of their
     // own widths, or in the middle of a plate without one, wobbled from row to row.
@@ -1698,7 +1701,7 @@ void TaskUtils::CreateImageTextPlholder(const std::vector<engine::Object*>& pare
                 const engine::Vec2 beside = besideSize(*tex, w, h);
                 pw = beside.x;
                 ph = beside.y;
-                tw = w - std::max(pw, column) - 2.0f * p;
+                tw = w - std::max(pw, column) - wordsRoomLess;
                 th = h;
             }
             std::shared_ptr<engine::Texture> shown = tex;
@@ -1733,7 +1736,7 @@ void TaskUtils::CreateImageTextPlholder(const std::vector<engine::Object*>& pare
         }
         else
         {
-            tw = column > 0.0f ? w - column - 2.0f * p : isTextFit ? 0.95f * w : 0.6f * w;
+            tw = column > 0.0f ? w - column - wordsRoomLess : isTextFit ? 0.95f * w : 0.6f * w;
             th = h;
         }
 

@@ -249,6 +249,13 @@ TEST_F(AnswerCellsTest, WordsBesidePicturesOfAnyWidthStandInOneColumn)
     EXPECT_NEAR(words[1], words[0], 1e-3f);
     EXPECT_NEAR(words[2], words[0], 1e-3f) << "a plate without a picture keeps the column";
     EXPECT_GT(words[0], 0.0f) << "right of the pictures";
+    for (int k = 0; k < 3; ++k)
+    {
+        const engine::Object* bubble = cells[k]->FindChild("BubblePlaceholder_" + std::to_string(k));
+        EXPECT_LE(bubble->LocalPosition().x + engine::BoxCollider::SizeXY(bubble).x / 2.0f,
+                  150.0f - 2.0f * 4.0f)
+            << "the words end two paddings short of the plate's right side";
+    }
     EXPECT_NEAR(cells[0]->FindChild("Image")->LocalPosition().x,
                 cells[1]->FindChild("Image")->LocalPosition().x, 1e-3f);
 }
