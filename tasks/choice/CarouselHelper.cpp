@@ -7,6 +7,7 @@
 #include "tasks/choice/CarouselItem.h"
 #include "tasks/framework/HandHelper.h"
 #include "tasks/toolkit/CircleSprite.h"
+#include "tasks/toolkit/CloudItem.h"
 #include "tasks/toolkit/TaskUtils.h"
 #include "tasks/toolkit/ToolkitSprites.h"
 #include "ui/widgets/ItemAnim.h"
@@ -15,7 +16,6 @@
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/render/SlicedSprite.h"
 #include "engine/render/Texture.h"
 #include "engine/text/Utf.h"
 
@@ -248,7 +248,9 @@ float CarouselHelper::FitFlatRing(float& radius_x, float& radius_y) const
     };
     const float halfWide = 0.45f * parentAreaSize.x;
     const float halfHigh = 0.45f * parentAreaSize.y;
-    // The largest radii at which every cloud stays inside the area's middle 90 %.
+    // The largest radii at which every cloud stays inside the area's middle 90 %. A cloud's box
+    // may stand off its point (a body higher above it than below): the front clouds then keep
+    // their lower edge, and the back ones their upper edge, inside.
     const auto radii = [&](float zoom)
     {
         float rx = 1e9f;
@@ -258,9 +260,11 @@ float CarouselHelper::FitFlatRing(float& radius_x, float& radius_y) const
             const float angle = step * static_cast<float>(k);
             const float s = scaleAt(angle);
             const float across = std::abs(std::sin(angle * degree));
-            const float up = std::abs(std::cos(angle * degree));
+            const float down = std::cos(angle * degree);
+            const float reach = down > 0.0f ? s * (0.5f * box->size.y - box->center.y)
+                                            : s * (0.5f * box->size.y + box->center.y);
             if (across > 1e-3f) rx = std::min(rx, (halfWide / zoom - 0.5f * s * box->size.x) / across);
-            if (up > 1e-3f) ry = std::min(ry, (halfHigh / zoom - 0.5f * s * box->size.y) / up);
+            if (std::abs(down) > 1e-3f) ry = std::min(ry, (halfHigh / zoom - reach) / std::abs(down));
         }
         return engine::Vec2(std::floor(rx), std::floor(ry));
     };
@@ -462,8 +466,8 @@ engine::Routine CarouselHelper::SelectCloudIe(bool isChoiceSingle, bool isLoadRe
             }
         }
         if (!isCarousel3d)
-            if (auto* sprite = cloud->GetComponent<engine::SlicedSprite>())
-                sprite->color = {1.0f, 1.0f, 1.0f, cloudAlfa};
+            if (auto* item = cloud->GetComponent<CloudItem>())
+                item->SetColorEffect({1.0f, 1.0f, 1.0f, cloudAlfa});
         if (counts)
             if (CircleSprite* shape = cloud->GetComponent<CircleSprite>())
                 shape->SelectEffect(anim->isSelected);

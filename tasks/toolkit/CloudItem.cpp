@@ -1,6 +1,7 @@
 #include "tasks/toolkit/CloudItem.h"
 
 #include "tasks/toolkit/CircleSprite.h"
+#include "tasks/toolkit/ToolkitTemplates.h"
 #include "ui/widgets/ItemAnim.h"
 
 #include "engine/core/Object.h"
@@ -44,6 +45,8 @@ void CloudItem::SetColorEffect(const engine::Color& color)
         if (engine::Object* image = GetObject().FindChild("image"))
             slicedSprite = image->GetComponent<engine::SlicedSprite>();
     if (engine::SlicedSprite* sprite = slicedSprite.Get()) sprite->color = color;
+    if (engine::Object* base = GetObject().FindChild(ToolkitTemplates::cloudBase))
+        if (auto* lower = base->GetComponent<engine::SlicedSprite>()) lower->color = color;
 }
 
 void CloudItem::EffectOnSelect(bool isSelect)

@@ -12,6 +12,7 @@
 #include "engine/render/Sprite.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
 namespace pelluvia
@@ -31,6 +32,25 @@ engine::SlicedSprite& Face(engine::Object& object, std::string_view collection, 
     }
     sprite.dimensions = size;
     return sprite;
+}
+
+// The cloud art's upper part, down to its widest row (90 of its 140 pixel rows), drawn `size`
+// units large standing on the object's origin.
+void CloudPart(engine::Object& object, engine::Vec2 size)
+{
+    auto& sprite = object.AddComponent<engine::SlicedSprite>();
+    if (const auto whole = ToolkitSprites::UnitSprite(object.GetWorld(), "ButtonIconCollection", "cloud"))
+    {
+        const engine::Rect rect = whole->PixelRect();
+        const float kept = rect.height * 90.0f / 140.0f;
+        auto upper = std::make_shared<engine::Sprite>(
+            whole->GetTexture(), engine::Rect{rect.x, rect.y + rect.height - kept, rect.width, kept},
+            engine::Vec2(0.5f, 0.5f), 1.0f);
+        upper->name = whole->name;
+        sprite.SetSprite(std::move(upper));
+    }
+    sprite.dimensions = size;
+    sprite.anchor = engine::Anchor::LowerCenter;
 }
 
 void AddBox(engine::Object& object, engine::Vec2 size)
@@ -55,20 +75,50 @@ engine::Object& ToolkitTemplates::Cloud(engine::World& world, std::string_view n
                            ? 3.0f * p
                            : 0.0f;
     engine::Object& cloud = world.CreateObject(std::string(name));
-    // A perspective cloud shows its picture alone: a cloud body under each picture of the ring
-    // read as one animal standing on another, and dimmed at the back as a dark blot.
-    if (name == "Cloud") Face(cloud, "ButtonIconCollection", "cloud", {22.0f * p, 14.0f * p + tall});
-    AddBox(cloud, {22.0f * p, 14.0f * p + tall});
+    if (name != "Cloud")
+    {
+        // A perspective cloud shows its picture alone: a cloud body under each picture of the ring
+        // read as one animal standing on another, and dimmed at the back as a dark blot.
+        AddBox(cloud, {22.0f * p, 14.0f * p + tall});
+        cloud.AddComponent<ItemAnim>();
+        cloud.AddComponent<CircleSprite>();
+        engine::Object& textBox = world.CreateObject("textBox", &cloud);
+        textBox.SetLocalPosition({0.0f, -4.0f * p, -1.0f});
+        AddBox(textBox, {19.0f * p, 5.0f * p});
+        engine::Object& imageBox = world.CreateObject("imageBox", &cloud);
+        imageBox.SetLocalPosition({0.0f, 2.5f * p, -1.0f});
+        AddBox(imageBox, {14.0f * p, 9.0f * p});
+        return cloud;
+    }
+    // The cloud art is flat underneath, which read as a cloud cut off at its caption. The body
+    // is its bumpy upper part down to its widest row, with a flatter mirror of that part under
+    // it: bumps above and below, meeting edge to edge so that the see-through cloud shows no
+    // seam. The root's origin lies on that row; its box is centred on the whole shape.
+    const float high = 15.0f * p + tall;
+    const float upper = 0.7f * high;
+    const float lower = high - upper;
+    const float middle = 0.5f * (upper - lower);
+    CloudPart(cloud, {22.0f * p, upper});
+    engine::Object& base = world.CreateObject(std::string(cloudBase), &cloud);
+    base.SetLocalScale({1.0f, -1.0f, 1.0f});
+    CloudPart(base, {22.0f * p, lower});
+    auto& box = cloud.AddComponent<engine::BoxCollider>();
+    box.size = {22.0f * p, high, 0.0f};
+    box.center = {0.0f, middle, 0.0f};
     cloud.AddComponent<ItemAnim>();
     cloud.AddComponent<CircleSprite>();
+    // The caption ends a little past halfway down the lower bumps, where they are still most of the cloud's
+    // width, so that its letters stay inside the cloud; the picture fills the rest above it.
+    const float captionHigh = 5.0f * p + 0.125f * tall;
+    const float captionBottom = -0.55f * lower;
     engine::Object& textBox = world.CreateObject("textBox", &cloud);
-    textBox.SetLocalPosition({0.0f, -4.0f * p - 0.4375f * tall, -1.0f});
-    AddBox(textBox, {19.0f * p, 5.0f * p + 0.125f * tall});
+    textBox.SetLocalPosition({0.0f, captionBottom + 0.5f * captionHigh, -1.0f});
+    AddBox(textBox, {19.0f * p, captionHigh});
+    const float pictureBottom = captionBottom + captionHigh - 0.5f * p;
+    const float pictureTop = upper - 0.2f * p;
     engine::Object& imageBox = world.CreateObject("imageBox", &cloud);
-    // The picture box reaches the cloud's top, so that a square or tall picture, which keeps
-    // its shape, is drawn as high as the cloud allows above the caption.
-    imageBox.SetLocalPosition({0.0f, 2.5f * p + 0.0625f * tall, -1.0f});
-    AddBox(imageBox, {14.0f * p + 0.25f * tall, 9.0f * p + 0.625f * tall});
+    imageBox.SetLocalPosition({0.0f, 0.5f * (pictureBottom + pictureTop), -1.0f});
+    AddBox(imageBox, {16.0f * p + 0.25f * tall, pictureTop - pictureBottom});
     return cloud;
 }
 

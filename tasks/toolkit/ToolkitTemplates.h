@@ -18,12 +18,15 @@ class ToolkitTemplates final
 public:
     ToolkitTemplates() = delete;
 
-    // "Cloud" (or "CloudPersp" for the 3D carousel, without the body's sprite): a white rounded
-    // body 22u x 14u (sliced sprite, box collider), an ItemAnim and a CircleSprite, with the
-    // children "textBox" (lower
-    // part, 19u x 5u) and "imageBox" (upper part, 14u x 8u), each with a box collider; u is the
-    // padding unit of the screen's shorter side (p on a landscape screen).
+    // "Cloud": a white cloud body 22u x 15u, bumpy above and below (its upper sliced sprite on the
+    // root, whose origin lies on the body's widest row, and its lower mirrored one on the child
+    // `cloudBase`), a box collider over the whole body, an ItemAnim and a CircleSprite, with the
+    // children "textBox" (lower part, 19u x 5u) and "imageBox" (upper part), each with a box
+    // collider. "CloudPersp" (the 3D carousel) has no body sprite, a box of 22u x 14u centred on
+    // its origin and the same children. u is the padding unit of the screen's shorter side.
     static engine::Object& Cloud(engine::World& world, std::string_view name);
+    // Name of the flat cloud's lower body part, tinted with the body.
+    static constexpr std::string_view cloudBase = "cloudBase";
     // "prefArea1": a white rounded answer cell 100 x 100 (sliced sprite anchored at its centre, box
     // collider).
     static engine::Object& AnswerCell(engine::World& world);

@@ -3,6 +3,7 @@
 #include "tasks/choice/CarouselController.h"
 #include "tasks/choice/CarouselItem.h"
 #include "tasks/framework/HandHelper.h"
+#include "tasks/toolkit/ToolkitTemplates.h"
 #include "tests/support/WorldBox.h"
 #include "tests/tasks/choice/ChoiceViewFixture.h"
 #include "ui/text/IPelText.h"
@@ -821,6 +822,53 @@ TEST_F(TaskChooseAnswersCarouselTest, AnUnchosenFlatCloudStandsFiveUnitsNearerOn
     EXPECT_EQ(screen.answerText, u"\n- Bird\n- Camel");
     for (int k = 0; k < 3; ++k)
         EXPECT_FLOAT_EQ(screen.answerObjects[k]->LocalPosition().z, k == 1 ? -5.0f : 0.0f) << k;
+}
+
+// A flat cloud is whole: its body has bumps below as well as above (a lower part mirrored under
+// it, tinted with it, reaching the cloud's lower edge), and its caption stands clear of that
+// edge instead of sitting on a flat cut. Landscape and portrait, pressed and at rest.
+TEST_F(TaskChooseAnswersCarouselTest, AFlatCloudIsRoundBelowWithItsCaptionInside)
+{
+    for (const RingCase& ring : {ringCases[0], ringCases[2]})
+    {
+        SCOPED_TRACE(ring.name);
+        PelluviaController::ScreenWidth = ring.width;
+        PelluviaController::ScreenHeight = ring.height;
+        auto& screen = StartCarousel("carousel", "single");
+        Run(0.5);
+        ASSERT_EQ(screen.answerObjects.size(), 5u);
+        const std::vector<engine::Rect> drawn = DrawnBoxes(screen);
+        const auto sameTint = [](const engine::Object& cloud)
+        {
+            const auto* body = cloud.GetComponent<engine::SlicedSprite>();
+            const engine::Object* base = cloud.FindChild(ToolkitTemplates::cloudBase);
+            const auto* lower = base ? base->GetComponent<engine::SlicedSprite>() : nullptr;
+            return body && lower && body->color == lower->color;
+        };
+        for (std::size_t k = 0; k < drawn.size(); ++k)
+        {
+            const engine::Object& cloud = *screen.answerObjects[k];
+            const engine::Object* base = cloud.FindChild(ToolkitTemplates::cloudBase);
+            ASSERT_NE(base, nullptr) << k;
+            const auto* lower = base->GetComponent<engine::SlicedSprite>();
+            ASSERT_NE(lower, nullptr) << k;
+            EXPECT_LT(base->LossyScale().y, 0.0f) << "the lower part is the upper one mirrored";
+            const float foot = base->TransformPoint({0.0f, lower->Size().y, 0.0f}).y;
+            EXPECT_NEAR(foot, drawn[k].y, 1.0f) << "the lower bumps reach the cloud's lower edge";
+            const engine::Vec4 caption = ::test::WorldBox(*cloud.FindChild("textBox"));
+            EXPECT_GE(caption.y - drawn[k].y, 0.1f * drawn[k].height) << "room under caption " << k;
+            EXPECT_TRUE(sameTint(cloud)) << k;
+        }
+        Press(screen.answerObjects[1]->Position());
+        driver.Step(frame);
+        EXPECT_TRUE(sameTint(*screen.answerObjects[1])) << "pressed";
+        Release();
+        Settle();
+        for (const engine::Object* cloud : screen.answerObjects)
+            EXPECT_TRUE(sameTint(*cloud)) << "after the choice";
+        driver.world.Destroy(screen.GetObject());
+        driver.Step();
+    }
 }
 
 TEST(CarouselAngles, ClampAndSnapBoundaries)
