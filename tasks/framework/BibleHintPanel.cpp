@@ -496,35 +496,40 @@ void BibleHintPanel::CreateTitle(std::u16string_view caption, const std::string&
     row.SetLocalPosition({0, (size.y - titleHeight) / 2, -10});
     titleRow = row;
     IPelText* text = UTextCreate::CreateUiTextGO(&row, "TitleText", false);
-    // The close button sits in the top right corner: a right-aligned (Arabic) or long title
-    // keeps clear of it, and a centred one stays centred.
-    const float closeReach = ButtonSide();
-    const float left = withIcon ? iconSide + 4 * p - tw / 2 : closeReach - tw / 2;
-    const float right = tw / 2 - closeReach;
+    if (text) text->SetText(caption);
+    // The close button sits in the top right corner: the title keeps a padding clear of it, and a
+    // centred one stays centred. A right-to-left title starts at the right, so its icon stands
+    // there too, left of the button, and the text runs on from the icon to the left.
+    const bool rightToLeft = text && text->IsRightToLeftAt(0);
+    const float closeReach = ButtonSide() + p;
+    const float iconReach = iconSide + 4 * p;
+    const float left = withIcon && !rightToLeft ? iconReach - tw / 2 : closeReach - tw / 2;
+    const float right =
+        withIcon && rightToLeft ? tw / 2 - closeReach - iconReach + 2 * p : tw / 2 - closeReach;
+    const float iconX = rightToLeft ? tw / 2 - closeReach - iconSide / 2 : (iconSide - tw) / 2 + 2 * p;
     if (text)
     {
         text->SetTextContainerSize({right - left, titleHeight});
         text->FontSize(35, 26);
         const auto color = ColorUtils::pelluviaColors.find(PelluviaColors::TextDefault);
         if (color != ColorUtils::pelluviaColors.end()) text->SetColor(color->second);
-        // 3 middle left beside the icon, 4 middle centre alone.
+        // 3 middle at the line's start, beside the icon (the right for a right-to-left title), 4
+        // middle centre alone.
         text->SetAlignment(withIcon ? 3 : 4);
         text->Object().SetLocalPosition({(left + right) / 2, -0.25f * p, -1});
-        text->SetText(caption);
     }
     if (!withIcon) return;
     const engine::Handle<engine::Object> rowHandle = row;
-    Storage::GetTexture(
-        iconPath,
-        [rowHandle, tw, p](std::shared_ptr<engine::Texture> texture)
-        {
-            // The panel may be gone by the time the picture arrives.
-            engine::Object* target = rowHandle.Get();
-            if (!target || !texture) return;
-            PelSprite* icon = PelSprite::CreateSpriteFromTexture("icon", target, {iconSide, iconSide},
-                                                                 texture, false, false, 0.27f);
-            if (icon) icon->GetObject().SetLocalPosition({(iconSide - tw) / 2 + 2 * p, -0.25f * p, -2});
-        });
+    Storage::GetTexture(iconPath,
+                        [rowHandle, iconX, p](std::shared_ptr<engine::Texture> texture)
+                        {
+                            // The panel may be gone by the time the picture arrives.
+                            engine::Object* target = rowHandle.Get();
+                            if (!target || !texture) return;
+                            PelSprite* icon = PelSprite::CreateSpriteFromTexture(
+                                "icon", target, {iconSide, iconSide}, texture, false, false, 0.27f);
+                            if (icon) icon->GetObject().SetLocalPosition({iconX, -0.25f * p, -2});
+                        });
 }
 
 float BibleHintPanel::BottomStrip()

@@ -107,9 +107,9 @@ protected:
         task->hintsProp.clear();
     }
 
-    BibleHintPanel& Build(int flags, std::string iconPath)
+    BibleHintPanel& Build(int flags, std::string iconPath, std::u16string title = u"The lost sheep")
     {
-        lesson->title = u"The lost sheep";
+        lesson->title = std::move(title);
         lesson->iconPath = std::move(iconPath);
         BibleHintPanel* panel = BibleHintPanel::Instance();
         EXPECT_NE(panel, nullptr);
@@ -289,6 +289,28 @@ TEST_F(BibleHintPanelTest, TheTitleMakesRoomForTheLessonIcon)
         BibleHintPanel::DestroyInstance();
         driver.Step(frame);
     }
+}
+
+// A right-to-left title starts at the right: its icon's room is kept between the close button
+// and the title's box, which keeps a padding clear of the button, and the panel's left side,
+// where a left-to-right title's icon stands, stays free of the title's box but for its margin.
+TEST_F(BibleHintPanelTest, ARightToLeftTitleLeavesItsIconsRoomBesideTheCloseButton)
+{
+    const float p = PelluviaController::padding;
+    BibleHintPanel& panel = Build(BibleHintPanel::LessonTitle, "/lessons/icons/12.png",
+                                  u"\u0627\u0644\u0643\u0644\u0645\u0627\u062a "
+                                  u"\u0627\u0644\u0645\u062a\u0642\u0627\u0637\u0639\u0629");
+    IPelText* title = TextNamed(panel, "TitleText");
+    ASSERT_NE(title, nullptr);
+    ASSERT_TRUE(title->IsRightToLeftAt(0));
+    ButtonS_UI* close = panel.CloseButton();
+    ASSERT_NE(close, nullptr);
+    const float x = title->Object().LocalPosition().x;
+    const float boxRight = x + title->TextContainerSize().x / 2;
+    const float boxLeft = x - title->TextContainerSize().x / 2;
+    const float closeLeft = close->GetObject().LocalPosition().x - close->ButtonWidth() / 2;
+    EXPECT_LE(boxRight, closeLeft - 63.0f - 2 * p) << "room for the icon left of the button";
+    EXPECT_LT(boxLeft, -panel.Size().x / 2 + 63.0f) << "the left side is the title's, not the icon's";
 }
 
 // The heading colour tags "***~RRGGBBAA~" with their colour left out ("***~~"); every tag must be
