@@ -25,12 +25,14 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/Texture.h"
 #include "engine/resources/Templates.h"
 #include "engine/tween/TweenManager.h"
 
 #include <algorithm>
 #include <charconv>
 #include <random>
+#include <string>
 
 namespace pelluvia
 {
@@ -433,10 +435,23 @@ void AnimStoryProgress::AddStarsAndDimonds(const std::vector<int>& framesWithCli
 void AnimStoryProgress::AddThumbnail(engine::Object& track, std::size_t i)
 {
     const float side = 3.0f * padding;
-    const auto texture = i < diamondCustomTextures.size() ? diamondCustomTextures[i] : nullptr;
+    const auto given = i < diamondCustomTextures.size() ? diamondCustomTextures[i] : nullptr;
+    // A slide without a picture (none, or the one-pixel stand-in of one that did not load) shows
+    // its number on a pale tile: a blank square reads as a picture that failed to load.
+    const bool picture = given && given->Width() > 1 && given->Height() > 1;
+    const auto texture = picture ? given : engine::Texture::Solid(2, 2, {0.86f, 0.91f, 0.97f, 1.0f});
     PelSprite* square =
         PelSprite::CreateSpriteFromTexture("pr_almaz", &track, {side, side}, texture, false, true, 0.0f);
     if (!square) return;
+    if (!picture)
+        if (IPelText* number = UTextCreate::CreateUiTextGO(&square->GetObject(), "SlideNumber", false))
+        {
+            number->SetTextContainerSize({side, side});
+            number->FontSize(28, 22);
+            number->SetColor({0.12f, 0.37f, 0.54f, 1.0f});
+            number->SetText(std::to_string(i + 1));
+            number->Object().SetLocalPosition({0.0f, 0.0f, -0.1f * padding});
+        }
     // A finger needs more room than the small picture: it takes taps over a square as tall as the
     // bar's strip on a landscape screen, which on a portrait one still ends inside the screen. The
     // square grows upwards from the picture's lower edge, so that it stays off the navigation bar

@@ -243,8 +243,17 @@ TEST_F(TaskSlideshowScriptTest, TheBarHasAThumbnailAtEachSlidesStartAndTheEditio
             EXPECT_NEAR(bar.DiamondPositionsPc()[i], expected[i], 1.0f) << i;
         const std::vector<CrystalScrt*> thumbnails = bar.Crystals();
         ASSERT_EQ(thumbnails.size(), 3u);
-        for (const CrystalScrt* thumbnail : thumbnails)
-            EXPECT_EQ(thumbnail->GetObject().Name(), "pr_almaz");
+        // The fixture's pictures never load: each thumbnail shows its slide's number on its
+        // tile instead of a blank square.
+        for (std::size_t i = 0; i < thumbnails.size(); ++i)
+        {
+            EXPECT_EQ(thumbnails[i]->GetObject().Name(), "pr_almaz");
+            const engine::Object* number = thumbnails[i]->GetObject().FindDeep("SlideNumber");
+            ASSERT_NE(number, nullptr) << i;
+            const auto* text = number->GetComponent<IPelText>();
+            ASSERT_NE(text, nullptr);
+            EXPECT_EQ(text->Text(), engine::Utf::ToUtf16(std::to_string(i + 1)));
+        }
         EXPECT_EQ(bar.GetObject().FindDeep("CCButton") != nullptr, withButton);
         thumbnails[1]->OnMouseDownS();
         Run(0.7);
