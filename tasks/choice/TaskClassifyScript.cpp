@@ -1245,11 +1245,12 @@ engine::Object* TaskClassifyScript::CreateTextCard(engine::Object* pTrfm, engine
     if (auto* sprite = card->GetComponent<PelSprite>()) sprite->SetColor(cardColor);
     const engine::Color textColor = CardTextColor();
     // An empty place names its group over a smaller plus: on the strips' short cards the name
-    // above a full-size plus was too small to read.
+    // above a full-size plus was too small to read. Under a name the plus is half the ink's
+    // strength: fainter, it read as a speck.
     const bool namedPlace = caption.empty() && !title.empty();
     // A place spanning its strip has width to spare: its name takes more of its height.
     const bool widePlace = namedPlace && size.x > 3.0f * size.y;
-    const float iconSide = (widePlace ? 0.3f : namedPlace ? 0.42f : 0.55f) * size.y;
+    const float iconSide = (widePlace ? 0.36f : namedPlace ? 0.42f : 0.55f) * size.y;
     const float iconY = widePlace ? -0.27f * size.y : namedPlace ? -0.14f * size.y : 0.0f;
     if (caption.empty())
         if (engine::Object* icon = TaskUtils::CreateCustomPanel(card, {0.0f, iconY, -0.1f},
@@ -1258,7 +1259,7 @@ engine::Object* TaskClassifyScript::CreateTextCard(engine::Object* pTrfm, engine
             icon->SetName("icon");
             if (auto* box = icon->GetComponent<engine::BoxCollider>()) world.DestroyImmediate(*box);
             if (auto* sprite = icon->GetComponent<PelSprite>())
-                sprite->SetColor({textColor.r, textColor.g, textColor.b, textColor.a * 0.3f});
+                sprite->SetColor({textColor.r, textColor.g, textColor.b, textColor.a * plusAlpha});
         }
     if (IPelText* text = UTextCreate::CreateUiTextGO(card, "CaptionText", true))
     {

@@ -64,6 +64,8 @@ public:
     // The smallest size a group name is drawn at (scene units, 720 to the window's shorter
     // side): a lesson's smaller size, or a long name fitted into its cell, stops here.
     static constexpr float minGroupNameFontSize = 16.0f;
+    // The share of the card text's alpha that an empty place's plus is drawn with.
+    static constexpr float plusAlpha = 0.5f;
 
     void InitOnAwake() override;
     void Start() override;

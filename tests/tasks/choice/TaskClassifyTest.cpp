@@ -468,6 +468,12 @@ TEST_F(TaskClassifyTest, AnEmptyStripPlaceSpansItsStrip)
                 EXPECT_GE(text->GetFontSize(), 30.0f) << "on a card " << plate->Size().y << " high";
                 EXPECT_GE(title->LocalPosition().y - text->TextContainerSize().y / 2.0f,
                           icon->LocalPosition().y + icon->GetComponent<PelSprite>()->Size().y / 2.0f - 0.5f);
+                // The plus reads beside the name: a third of its card's height, at half strength.
+                const auto* plus = icon->GetComponent<PelSprite>();
+                EXPECT_GE(plus->Size().y, plate->Size().y / 3.0f);
+                EXPECT_GE(plus->Color().a, 0.45f);
+                EXPECT_GE(icon->LocalPosition().y - plus->Size().y / 2.0f, -plate->Size().y / 2.0f)
+                    << "inside its card";
             }
         }
         driver.world.Destroy(screen.GetObject());
