@@ -10,6 +10,7 @@
 #include "content/tasks/TaskFindWords.h"
 #include "tasks/framework/HandHelper.h"
 #include "tasks/framework/TaskAreasLayout.h"
+#include "tasks/toolkit/TaskUtils.h"
 #include "tasks/words/WordTiles.h"
 #include "ui/widgets/ClickSounds.h"
 #include "ui/widgets/InputS.h"
@@ -152,6 +153,18 @@ bool TaskFindWordsScript::Build(std::vector<Task::Area>& areas)
                     letterFontColor, angled))
         return false;
     grid.SetMarkColors(letterSelectItemColor, letterDoubleSelectItemColor);
+    if (const engine::Object* gridObj = grid.GridObject())
+    {
+        const float p = PelluviaController::padding;
+        const engine::Vec2 plateSize{grid.CellSize() * static_cast<float>(grid.Cols()) + p,
+                                     grid.CellSize() * static_cast<float>(grid.Rows()) + p};
+        if (engine::Object* plate = TaskUtils::CreatePanel(
+                work, gridObj->LocalPosition() + engine::Vec3{0.0f, 0.0f, 0.5f}, plateSize))
+        {
+            plate->SetName("GridPlate");
+            if (auto* sprite = plate->GetComponent<PelSprite>()) sprite->SetColor(gridPlateColor);
+        }
+    }
     // Each word's tiles: from its model position in the straight view, searched when angled.
     for (GridWord& word : gridWords)
     {

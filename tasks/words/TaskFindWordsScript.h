@@ -59,6 +59,9 @@ public:
     // spells its other letters; empty for none or a word shorter than 2.
     static std::vector<int> CheckAllDirection(std::u16string_view letters, int rows, int cols, int row,
                                               int col, std::u16string_view word);
+    // The light plate under the letter grid, half a padding beyond its cells: the lesson's picture
+    // stays faintly seen without its shapes running between the letters.
+    static constexpr engine::Color gridPlateColor{1.0f, 1.0f, 1.0f, 0.8f};
     // Room kept under the description of the default areas, in padding units.
     static constexpr float descriptionMargin = 3.0f;
     // The share of the grid's and the description's joint height that the description may take

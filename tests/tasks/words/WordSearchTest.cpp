@@ -501,6 +501,34 @@ TEST_F(WordSearchTest, TheWorkAreaColoursTheTilesTheLettersAndTheHint)
     EXPECT_EQ(WordTiles::TextColor(*grid.Tile(screen.Words()[1].cells.front())), hint);
 }
 
+// The lesson's picture behind the grid shows only faintly, through a light plate half a padding
+// beyond every tile; a drag over the plate still finds the word.
+TEST_F(WordSearchTest, TheGridStandsOnALightPlateBeyondItsTiles)
+{
+    OpenWordTask(3);
+    TaskFindWordsScript& screen = Start<TaskFindWordsScript>();
+    const engine::Object* plate = screen.GetObject().FindDeep("GridPlate");
+    ASSERT_NE(plate, nullptr);
+    const PelSprite* sprite = plate->GetComponent<PelSprite>();
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_GE(sprite->Color().a, 0.5f);
+    const engine::Vec2 half = sprite->Size() * engine::Vec2{plate->LossyScale()} / 2.0f;
+    const engine::Vec3 at = plate->Position();
+    const FindWordsLetterGrid& grid = screen.LetterGrid();
+    const float p = PelluviaController::padding;
+    for (int cell = 0; cell < grid.Rows() * grid.Cols(); ++cell)
+        if (const engine::Object* tile = grid.Tile(cell))
+        {
+            const engine::Vec3 tileAt = tile->Position();
+            const float reach = grid.CellSize() / 2.0f + p / 2.0f - 0.5f;
+            EXPECT_LE(std::abs(tileAt.x - at.x), half.x - reach + 1.0f) << "cell " << cell;
+            EXPECT_LE(std::abs(tileAt.y - at.y), half.y - reach + 1.0f) << "cell " << cell;
+            EXPECT_LT(tileAt.z, at.z) << "the tile in front of its plate";
+        }
+    Stroke(Path(screen, {0, 1, 2, 3}));
+    EXPECT_EQ(screen.LetterGrid().SelectedWords().size(), 1u);
+}
+
 TEST_F(WordSearchTest, StoredSelectionsAreRestoredInBothForms)
 {
     const struct Case
