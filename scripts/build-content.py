@@ -316,7 +316,7 @@ def timed_speech(text, voice):
 video_cache = {}
 
 # The sample videos: small H.264 MP4 files, each picture shown for an equal share of the narration.
-VIDEO_SIZE = (320, 240)
+VIDEO_SIZE = (640, 480)
 VIDEO_FPS = 15
 VIDEO_PAPER = (0xFF, 0xE9, 0xB8)
 
