@@ -36,6 +36,11 @@ namespace pelluvia
 namespace
 {
 
+// The answers card's rim: scene units wide, and how far its colour goes from the card's towards
+// the list's ink.
+constexpr float answersRimWidth = 3.0f;
+constexpr float answersRimShade = 0.35f;
+
 std::u16string Cleaned(std::u16string text)
 {
     std::erase(text, u'\u00AD');
@@ -207,10 +212,26 @@ void TaskUnjumbleCodelockScript::CreateAnswersTextContainer(engine::Object& area
         plate->SetName("AnswersPlate");
         if (auto* sprite = plate->GetComponent<PelSprite>())
         {
-            sprite->SetColor(ColorUtils::RelativeLuminance(shown) > 0.5f
-                                 ? engine::Color{0.1f, 0.08f, 0.06f, 0.55f}
-                                 : engine::Color{1.0f, 0.98f, 0.94f, 0.9f});
+            const bool darkCard = ColorUtils::RelativeLuminance(shown) > 0.5f;
+            const engine::Color card =
+                darkCard ? engine::Color{0.1f, 0.08f, 0.06f, 0.55f} : engine::Color{1.0f, 0.98f, 0.94f, 0.9f};
+            sprite->SetColor(card);
             answersPlate = engine::Handle<PelSprite>(sprite);
+            // A rim in a shade of the list's ink: a cream card on a pale sky otherwise hardly
+            // shows where it ends. The dark card, fainter, keeps none: a light rim would show
+            // through it behind the light letters.
+            if (engine::Object* rim =
+                    darkCard ? nullptr
+                             : TaskUtils::CreatePanel(plate, {0.0f, 0.0f, 0.01f}, {width, size.y}, 0.4f))
+            {
+                rim->SetName("AnswersPlateRim");
+                if (auto* rimSprite = rim->GetComponent<PelSprite>())
+                {
+                    engine::Color ink = engine::Color::Lerp(card, shown, answersRimShade);
+                    ink.a = 1.0f;
+                    rimSprite->SetColor(ink);
+                }
+            }
         }
         plate->SetActive(false);
     }
@@ -239,6 +260,9 @@ void TaskUnjumbleCodelockScript::FitAnswersPlate()
     // as answers arrive, and the lines stand in its middle.
     const float width = std::min(AnswerLinesWidth(), answersTextContainer->TextContainerSize().x) + 2.0f * p;
     plate->SetSize({width, height});
+    if (engine::Object* rim = plate->GetObject().FindChild("AnswersPlateRim"))
+        if (auto* rimSprite = rim->GetComponent<PelSprite>())
+            rimSprite->SetSize({width + 2.0f * answersRimWidth, height + 2.0f * answersRimWidth});
     const engine::Vec3 at = plate->GetObject().LocalPosition();
     plate->GetObject().SetLocalPosition({0.0f, y, at.z});
 }
@@ -493,7 +517,7 @@ void TaskUnjumbleCodelockScript::FitAnswerSlots()
             // Just behind the list's letters, in front of its card.
             engine::Object* blank =
                 CodeLock::CreateBlankSlot(*content, {at.x + x, at.y + y, at.z + 0.02f}, {width, 0.7f * line},
-                                          ground, list.Color(), 0.7f);
+                                          ground, list.Color(), 1.0f);
             answerSlots.emplace_back(blank);
         }
         if (i >= answerSlots.size()) break;

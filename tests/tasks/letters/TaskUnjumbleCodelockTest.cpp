@@ -855,6 +855,31 @@ TEST_F(TaskUnjumbleCodelockTest, TheAnswersListStandsOnACardRoundItsLines)
     }
 }
 
+// The numbered list's cream card keeps a rim in a shade of the list's ink, round the card it
+// follows in size, and its blank slots a fill that stands off the card, so that card and places
+// read on a pale sky.
+TEST_F(TaskUnjumbleCodelockTest, TheAnswersCardIsRimmedAndItsSlotsStandOffIt)
+{
+    UseTask(LockTask(R"(, "keep_answers_order": true)"));
+    LessonResult::CreateNewLessonResult(12, nullptr, nullptr, u"");
+    auto& screen = Start<CodelockScreen>();
+    const PelSprite* card = screen.answersPlate.Get();
+    ASSERT_NE(card, nullptr);
+    ASSERT_TRUE(card->GetObject().ActiveSelf());
+    const engine::Object* rim = card->GetObject().FindChild("AnswersPlateRim");
+    ASSERT_NE(rim, nullptr);
+    const auto* rimSprite = rim->GetComponent<PelSprite>();
+    ASSERT_NE(rimSprite, nullptr);
+    EXPECT_NEAR(rimSprite->Size().x - card->Size().x, 6.0f, 0.01f);
+    EXPECT_NEAR(rimSprite->Size().y - card->Size().y, 6.0f, 0.01f);
+    EXPECT_GT(rim->LocalPosition().z, 0.0f) << "behind the card";
+    EXPECT_GE(ColorUtils::ContrastRatio(rimSprite->Color(), card->Color()), 1.5f);
+    ASSERT_FALSE(screen.answerSlots.empty());
+    const auto* slot = screen.answerSlots.front()->GetComponent<PelSprite>();
+    ASSERT_NE(slot, nullptr);
+    EXPECT_GE(ColorUtils::ContrastRatio(slot->Color(), card->Color()), 1.25f);
+}
+
 // The numbered answers start from the side the answers are read from: the left of a Latin list,
 // the right of an Arabic one, whatever column the lesson gives.
 TEST_F(TaskUnjumbleCodelockTest, TheAnswersListStartsWhereItsAnswersAreRead)
