@@ -130,11 +130,11 @@ std::vector<std::u16string> SearchWords(std::u16string_view passage)
 
 std::u16string Heading(std::string_view key)
 {
-    // The heading colour: the default text colour, opaque, since the brown of the new look
-    // fades below a readable contrast on the white panel once it is made translucent; the
-    // heading keeps apart from the verses by its smaller size.
+    // The heading colour: the dark text colour, opaque. The heading is set smaller than the
+    // verses, and at a phone's size the default brown's thin strokes read pale grey on the white
+    // panel; the heading keeps apart from the verses by its size.
     engine::Color color{0.165f, 0.165f, 0.165f, 1.0f};
-    const auto themed = ColorUtils::pelluviaColors.find(PelluviaColors::TextDefault);
+    const auto themed = ColorUtils::pelluviaColors.find(PelluviaColors::TextDark);
     if (themed != ColorUtils::pelluviaColors.end()) color = themed->second;
     color.a = 1.0f;
     const std::string hex = ColorUtils::ColorToHex(engine::Color32::From(color), false);

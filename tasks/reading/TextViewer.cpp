@@ -299,7 +299,8 @@ engine::Vec2 TextViewer::LayoutContent(engine::Object& parent, std::string_view 
             }
             else
             {
-                fontSize = 26.0f * m - static_cast<float>(level);
+                fontSize =
+                    std::max(26.0f * m - static_cast<float>(level), std::min(minSmallHeaderSize, 26.0f * m));
             }
         }
         else

@@ -191,6 +191,9 @@ public:
     const Paragraph* ParagraphToMark() const { return paragraphToMark; }
 
     static constexpr std::string_view defColorHex = "FFE699";
+    // Least size of a small ("*") header, size units: 11 pixels on a 360-pixel-high phone. A
+    // header never grows past the body text of its view for it.
+    static constexpr float minSmallHeaderSize = 22.0f;
     // Hold time before a drag marks, seconds.
     static constexpr float markSensetivityTime = 0.55f;
     // The colour of the next marks, shared by all viewers.

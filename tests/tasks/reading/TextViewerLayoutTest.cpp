@@ -68,6 +68,25 @@ TEST_F(TextViewerLayoutTest, EachLineKindGetsItsSizeAlignmentAndText)
     }
 }
 
+// A small header, as the Bible panel's "Key verse:", keeps to a size a phone reads at when the
+// panel's text is set small for a young reader, but never outgrows the verses beside it.
+TEST_F(TextViewerLayoutTest, ASmallHeaderKeepsAReadableSizeUpToItsBodyText)
+{
+    const struct Case
+    {
+        float m;
+        float size;
+    } cases[] = {{1.0f, 23.0f}, {0.92f, TextViewer::minSmallHeaderSize}, {0.75f, 19.5f}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.m);
+        Viewer& viewer = Make("*** Key verse:\nWords", Viewer::None, {600.0f, 400.0f}, 500.0f, c.m);
+        ASSERT_EQ(viewer.HeadersList().size(), 1u);
+        EXPECT_NEAR(viewer.HeadersList().front()->GetFontSize(), c.size, 0.01f);
+        Drop(viewer);
+    }
+}
+
 TEST_F(TextViewerLayoutTest, LongCentredLinesAndWideHeadersAlignLeft)
 {
     Viewer& viewer =
