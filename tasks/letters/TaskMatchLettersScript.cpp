@@ -216,7 +216,9 @@ void TaskMatchLettersScript::TexturesLoaded(std::vector<std::shared_ptr<engine::
 void TaskMatchLettersScript::ShowRowPictures(const std::vector<std::shared_ptr<engine::Texture>>& pictures)
 {
     // A row whose pair names a picture and no word shows the picture where the word would
-    // stand, so that no row is left with an empty placeholder and nothing to match it with.
+    // stand, so that no row is left with an empty placeholder and nothing to match it with. It
+    // takes nearly the row's height: at four fifths of it, beside the rows' large words, it read
+    // as a small icon.
     const float n = static_cast<float>(task->matchItems.size());
     const float r = (frameHeight - 2.0f * PelluviaController::padding) / n;
     for (std::size_t i = 0; i < rows.size() && i < pictures.size(); ++i)
@@ -225,7 +227,7 @@ void TaskMatchLettersScript::ShowRowPictures(const std::vector<std::shared_ptr<e
         if (!item.part1Text.empty() || !pictures[i]) continue;
         engine::Object& placeholders = *rows[i].placeholder->Parent();
         engine::Object& picture =
-            LetterTiles::CreatePicture(placeholders, "RowPicture", u"", pictures[i], engine::Vec2(0.8f * r));
+            LetterTiles::CreatePicture(placeholders, "RowPicture", u"", pictures[i], engine::Vec2(0.95f * r));
         if (auto* box = picture.GetComponent<engine::BoxCollider>()) GetWorld().DestroyImmediate(*box);
         picture.SetLocalPosition({placeholderSize / 1.95f, rows[i].placeholder->LocalPosition().y, -1.0f});
         rows[i].picture = &picture;

@@ -111,7 +111,10 @@ TEST_F(TaskMatchLettersTest, ARowWithAPictureAndNoWordShowsThePicture)
         << "beside the placeholder";
     const float rowHeight = (screen.frameHeight - 2.0f * PelluviaController::padding) / 2.0f;
     EXPECT_EQ(picture->GetComponent<engine::BoxCollider>(), nullptr) << "it takes no taps from the stickers";
-    EXPECT_LE(std::abs(picture->Position().x) + 0.4f * rowHeight, PelluviaController::ScreenWidth / 2.0f);
+    EXPECT_LE(std::abs(picture->Position().x) + 0.5f * rowHeight, PelluviaController::ScreenWidth / 2.0f);
+    const auto* face = picture->FindChild("faceSpr")->GetComponent<engine::SlicedSprite>();
+    ASSERT_NE(face, nullptr);
+    EXPECT_GE(face->dimensions.y, 0.9f * rowHeight) << "nearly as tall as its row";
     EXPECT_GE(picture->ChildCount(), 2u) << "the plate and the picture on it";
     Put(screen, 2, 1);
     Put(screen, 1, 0);
