@@ -138,6 +138,14 @@ void TaskSlideshowScript::SetAreas(std::vector<Task::Area>& areas)
                     backgroundSizeY = backgroundUpperPosY - bottom;
                     backgroundPosY = backgroundUpperPosY - backgroundSizeY / 2.0f;
                 }
+                // Nor does a slide touch the screen's top edge: it keeps a padding below it.
+                if (backgroundUpperPosY > H / 2.0f - p)
+                {
+                    const float lower = backgroundPosY - backgroundSizeY / 2.0f;
+                    backgroundUpperPosY = H / 2.0f - p;
+                    backgroundSizeY = backgroundUpperPosY - lower;
+                    backgroundPosY = backgroundUpperPosY - backgroundSizeY / 2.0f;
+                }
             }
             backgrdColor = area.itemsBgColor;
             fontColor = area.itemsFontColor;

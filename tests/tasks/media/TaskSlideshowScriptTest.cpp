@@ -486,7 +486,7 @@ TEST_F(TaskSlideshowScriptTest, ALongCaptionKeepsClearOfTheHandOnTheForwardButto
 
 // A work area as high as the screen still ends the slides above the progress bar and the
 // navigation, so that neither a picture's foot nor a text's last line lies under the bar; the
-// slide keeps the area's top.
+// slide keeps the area's top, a padding below the screen's top edge.
 TEST_F(TaskSlideshowScriptTest, AScreenHighWorkAreaEndsTheSlidesAboveTheBar)
 {
     UseTask(R"({"id": 1, "type": "slideshow", "data": {"title": "", "slides": [
@@ -502,6 +502,8 @@ TEST_F(TaskSlideshowScriptTest, AScreenHighWorkAreaEndsTheSlidesAboveTheBar)
     const float size = background->GetComponent<PelSprite>()->Size().y;
     EXPECT_GE(background->Position().y - size / 2.0f, barTop - 1e-3f);
     EXPECT_GT(background->Position().y + size / 2.0f, H / 2.0f - 2.0f * p);
+    EXPECT_LE(background->Position().y + size / 2.0f, H / 2.0f - p + 1e-3f)
+        << "the slide touches the top edge";
     const PelSprite* image = background->Find("Image")->GetComponent<PelSprite>();
     EXPECT_GE(image->GetObject().Position().y - image->Size().y / 2.0f, barTop);
     driver.world.DestroyImmediate(screen.GetObject());
