@@ -1250,7 +1250,7 @@ engine::Object* TaskClassifyScript::CreateTextCard(engine::Object* pTrfm, engine
     const bool namedPlace = caption.empty() && !title.empty();
     // A place spanning its strip has width to spare: its name takes more of its height.
     const bool widePlace = namedPlace && size.x > 3.0f * size.y;
-    const float iconSide = (widePlace ? 0.36f : namedPlace ? 0.42f : 0.55f) * size.y;
+    const float iconSide = (namedPlace ? 0.42f : 0.55f) * size.y;
     const float iconY = widePlace ? -0.27f * size.y : namedPlace ? -0.14f * size.y : 0.0f;
     if (caption.empty())
         if (engine::Object* icon = TaskUtils::CreateCustomPanel(card, {0.0f, iconY, -0.1f},
