@@ -80,9 +80,10 @@ constexpr float blankRimAlpha = 0.45f;
 // The sentence's largest font size: 40 before, which left it a thin line across the backdrop
 // where the area has room for more; the fit still brings a long text down to 15.
 constexpr float textMaxFontSize = 56.0f;
-// The plate under the sentence, so that it reads on any backdrop: a near-white this opaque,
-// standing this many paddings out from the lines at the sides and above and below.
-constexpr engine::Color textPlateColor{1.0f, 1.0f, 1.0f, 0.86f};
+// The plate under the sentence, so that it reads on any backdrop: a light cream this opaque,
+// on which the white blanks still stand out, reaching this many paddings out from the lines at
+// the sides and above and below.
+constexpr engine::Color textPlateColor{0.99f, 0.96f, 0.88f, 0.9f};
 constexpr float textPlateMarginX = 2.0f;
 constexpr float textPlateMarginY = 1.0f;
 constexpr engine::Color counterColor{0.82f, 0.27f, 0.16f, 1.0f};
