@@ -94,7 +94,9 @@ engine::Object& ToolkitTemplates::Cloud(engine::World& world, std::string_view n
     // is its bumpy upper part down to its widest row, with a flatter mirror of that part under
     // it: bumps above and below, meeting edge to edge so that the see-through cloud shows no
     // seam. The root's origin lies on that row; its box is centred on the whole shape.
-    const float high = 15.0f * p + tall;
+    // A tall screen's ring is held back by its width: there the body is 15u plus its extra
+    // height, since a unit more would cost the ring some of its scale.
+    const float high = (tall > 0.0f ? 15.0f : 16.0f) * p + tall;
     const float upper = 0.7f * high;
     const float lower = high - upper;
     const float middle = 0.5f * (upper - lower);
@@ -109,7 +111,7 @@ engine::Object& ToolkitTemplates::Cloud(engine::World& world, std::string_view n
     cloud.AddComponent<CircleSprite>();
     // The caption ends a little past halfway down the lower bumps, where they are still most of the cloud's
     // width, so that its letters stay inside the cloud; the picture fills the rest above it.
-    const float captionHigh = 5.0f * p + 0.125f * tall;
+    const float captionHigh = 6.0f * p + 0.125f * tall;
     const float captionBottom = -0.55f * lower;
     engine::Object& textBox = world.CreateObject("textBox", &cloud);
     textBox.SetLocalPosition({0.0f, captionBottom + 0.5f * captionHigh, -1.0f});

@@ -18,12 +18,12 @@ class ToolkitTemplates final
 public:
     ToolkitTemplates() = delete;
 
-    // "Cloud": a white cloud body 22u x 15u, bumpy above and below (its upper sliced sprite on the
-    // root, whose origin lies on the body's widest row, and its lower mirrored one on the child
-    // `cloudBase`), a box collider over the whole body, an ItemAnim and a CircleSprite, with the
-    // children "textBox" (lower part, 19u x 5u) and "imageBox" (upper part), each with a box
-    // collider. "CloudPersp" (the 3D carousel) has no body sprite, a box of 22u x 14u centred on
-    // its origin and the same children. u is the padding unit of the screen's shorter side.
+    // "Cloud": a white cloud body 22u x 16u (15u plus the extra height on a tall screen), bumpy above and
+    // below (its upper sliced sprite on the root, whose origin lies on the body's widest row, and its lower
+    // mirrored one on the child `cloudBase`), a box collider over the whole body, an ItemAnim and a
+    // CircleSprite, with the children "textBox" (lower part, 19u x 6u) and "imageBox" (upper part), each with
+    // a box collider. "CloudPersp" (the 3D carousel) has no body sprite, a box of 22u x 14u centred on its
+    // origin and the same children. u is the padding unit of the screen's shorter side.
     static engine::Object& Cloud(engine::World& world, std::string_view name);
     // Name of the flat cloud's lower body part, tinted with the body.
     static constexpr std::string_view cloudBase = "cloudBase";
