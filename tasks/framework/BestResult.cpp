@@ -70,9 +70,9 @@ BestResult* BestResult::Init(std::string_view counterText, std::string_view best
         widget._bestResult->SetText(bestResultText);
         widget.bestResultGiven = widget._bestResult->Color();
     }
-    widget.line =
-        PelSprite::CreateSpriteFromTexture("Line", &root, {LineWidth(), LineWidth()}, "", false, false,
-                                           engine::Vec4{0.0f}, false, engine::Anchor::MiddleCenter, false);
+    widget.line = PelSprite::CreateSpriteFromTexture("Line", &root, {widget.LineWidth(), widget.LineWidth()},
+                                                     "", false, false, engine::Vec4{0.0f}, false,
+                                                     engine::Anchor::MiddleCenter, false);
     if (PelSprite* separator = widget.line.Get()) separator->GetObject().SetLocalPosition({0, 0, -1});
     widget.Layout();
     return &widget;

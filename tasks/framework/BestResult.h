@@ -81,9 +81,9 @@ private:
     void Layout();
     void PaintTexts();
     engine::Routine IncreaseCounterIe(int from, int to, float duration);
-    // Three tenths of a padding: at a tenth the line was thinner than a pixel on a phone's window
-    // and drew as broken dashes or not at all.
-    static float LineWidth() { return 0.3f * PelluviaController::padding; }
+    // Three tenths of the margin unit: at a tenth the line was thinner than a pixel on a phone's
+    // window and drew as broken dashes or not at all.
+    float LineWidth() const { return 0.3f * (margin > 0.0f ? margin : PelluviaController::padding); }
 
     int _flags = CounterDefault;
     // 0 for the padding.

@@ -1137,7 +1137,7 @@ TEST_F(MarkAndMemorizeTest, TheCounterShowsTheBestUntilAGainAndANewRecordAtTheEn
 }
 
 // Shown at its small resting scale, the counter's plate still keeps a padding beside its
-// caption and half of one under it.
+// caption and half of one under it, and its separator a drawable thickness.
 TEST_F(MarkAndMemorizeTest, TheCountersCaptionKeepsClearOfItsPlatesRimAtRest)
 {
     OpenWordTask(8);
@@ -1153,6 +1153,11 @@ TEST_F(MarkAndMemorizeTest, TheCountersCaptionKeepsClearOfItsPlatesRimAtRest)
     EXPECT_GE((counter->Size().x - box.x) / 2.0f * scale, 0.9f * p) << "beside the caption";
     const float low = counter->BestResultHolder()->LocalPosition().y - box.y / 2.0f;
     EXPECT_GE((low + counter->Size().y / 2.0f) * scale, 0.45f * p) << "under the caption";
+    // Its separator stays thick enough to draw as one line, not as broken dashes.
+    counter->SetFlags(BestResult::CounterDefault | BestResult::ShowBestResult);
+    const engine::Object* line = counter->GetObject().FindChild("Line");
+    ASSERT_NE(line, nullptr);
+    EXPECT_GE(line->GetComponent<PelSprite>()->Size().y * line->LossyScale().y, 0.25f * p);
     Leave(screen);
 }
 
