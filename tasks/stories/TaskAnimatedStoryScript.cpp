@@ -1960,6 +1960,16 @@ float TaskAnimatedStoryScript::FigureGrowth(std::size_t idx) const
     const float half = own.size.x / 2.0f;
     float grow = std::min(h / w, figureGrowthMost);
     grow = std::min({grow, cx / half, (canvas.x - cx) / half, foot / own.size.y});
+    // A viewport that shows the figure whole across shows it whole grown too: the camera fits
+    // that viewport to the window's width, so what grows past its sides is cut at the window's.
+    for (const storyFrame& frame : task->FramesData)
+        for (const auto& [size, at] : {std::pair{frame.start_size, frame.start_position},
+                                       std::pair{frame.end_size, frame.end_position}})
+        {
+            const bool across = at.x <= own.position.x && own.position.x + own.size.x <= at.x + size.x;
+            const bool meets = at.y < foot && own.position.y < at.y + size.y;
+            if (across && meets) grow = std::min({grow, (cx - at.x) / half, (at.x + size.x - cx) / half});
+        }
     for (std::size_t j = 0; j < task->storyImages.size(); ++j)
     {
         const storyImage& other = task->storyImages[j];

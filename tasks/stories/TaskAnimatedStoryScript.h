@@ -214,10 +214,10 @@ private:
     // story grows about the middle of its lower edge, where it stands: on a tall window, where
     // the camera fits a wide viewport to the width and the figures stand small in the sky and
     // grass, by up to the window's aspect (at most figureGrowthMost), as far as it stays on the
-    // canvas and comes no nearer across to any drawn object (DrawnOnCanvas, a text or caption
-    // card at its drawn size) that its box does not already meet: another figure grown by the
-    // same share at most, anything else as drawn. 1 on a wide window, for a map and for any
-    // other object.
+    // canvas and inside every viewport that shows it whole across, and comes no nearer across
+    // to any drawn object (DrawnOnCanvas, a text or caption card at its drawn size) that its box
+    // does not already meet: another figure grown by the same share at most, anything else as
+    // drawn. 1 on a wide window, for a map and for any other object.
     float FigureGrowth(std::size_t idx) const;
     static constexpr float figureGrowthMost = 1.5f;
     // Story object `image` is drawn on the canvas: a picture, text or figure, or a tap area of

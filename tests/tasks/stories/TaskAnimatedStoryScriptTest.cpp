@@ -756,6 +756,39 @@ TEST_F(TaskAnimatedStoryScriptTest, OnATallWindowAFigureGrowsNoFurtherThanTheCap
     }
 }
 
+// A picture near a viewport's side grows on a tall window no further than that viewport, which
+// the camera fits to the window's width: it grew up to the canvas's side and was cut at the
+// window's. A viewport that shows only part of it does not hold it back.
+TEST_F(TaskAnimatedStoryScriptTest, OnATallWindowAFigureGrowsNoFurtherThanAViewportShowingItWhole)
+{
+    storyImage& tree = SmallBoat();
+    tree.position.x = 1300.0f; // its middle 1400, 200 from the canvas's right side
+    PelluviaController::ScreenWidth = 720.0f;
+    PelluviaController::ScreenHeight = 1280.0f;
+    struct Case
+    {
+        float viewportRight;
+        float grow;
+    };
+    for (const Case c : {Case{1520.0f, 1.2f}, Case{1450.0f, 1.5f}})
+    {
+        SCOPED_TRACE(c.viewportRight);
+        storyFrame view = Frame(0, 4, u"The lost sheep");
+        view.start_size = {1600.0f, 900.0f};
+        view.start_position = {0.0f, 0.0f};
+        view.end_position = {250.0f, 100.0f};
+        view.end_size = {c.viewportRight - 250.0f, (c.viewportRight - 250.0f) * 9.0f / 16.0f};
+        story.FramesData = {view};
+        TaskAnimatedStoryScript& screen = Start();
+        Run(0.5);
+        const engine::Object* picture = screen.Images().front().Get();
+        ASSERT_NE(picture, nullptr);
+        EXPECT_NEAR(picture->LocalScale().x, c.grow, 1e-3f);
+        driver.world.Destroy(screen.GetObject());
+        Run(0.1);
+    }
+}
+
 // A turn of the window grows the pictures again for its new shape, their feet kept: grown on a
 // tall window, they stayed grown on a wide one, and a story begun wide never grew.
 TEST_F(TaskAnimatedStoryScriptTest, ATurnOfTheWindowGrowsTheFiguresAgainForItsShape)
