@@ -56,7 +56,7 @@ namespace
 constexpr float seenShareOfRoom = 0.92f;
 constexpr float seenShareOfWidth = 0.9f;
 // A caption's size where its label can widen, as a share of the least readable size.
-constexpr float childFontShare = 30.0f / 15.0f;
+constexpr float childFontShare = 30.0f / 22.0f;
 
 // The size of the object's box collider, else of the first one below it; zero without one.
 engine::Vec2 BoxOrChildBox(const engine::Object& object)
@@ -626,7 +626,7 @@ float TaskClassifyChooseScript::ReadableFontSize(const engine::Object& figure)
 {
     const float shorter = std::min(PelluviaController::ScreenWidth, PelluviaController::ScreenHeight);
     const float scale = std::abs(figure.LossyScale().y);
-    const float least = 15.0f * shorter / 720.0f;
+    const float least = 22.0f * shorter / 720.0f;
     return scale > 0.0f ? least / scale : least;
 }
 
@@ -714,7 +714,7 @@ void TaskClassifyChooseScript::LabelBareAnswerBoxes(engine::Object& figure)
         if (covered) continue;
         IPelText* caption = UTextCreate::CreateUiTextGO(&figure, "CaptionText", true);
         if (!caption) continue;
-        // However small the figure is drawn, its caption reads at 15 px of a 720 px high screen at
+        // However small the figure is drawn, its caption reads at 22 px of a 720 px high screen at
         // the least, in words that are not broken: a box narrower than its caption at that size
         // gets a label as wide as the caption.
         float least = ReadableFontSize(figure);

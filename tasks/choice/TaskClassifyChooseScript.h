@@ -93,7 +93,7 @@ public:
     // (`drawn`, figure units) beside it at its height, away from `outwards`; 0 when one
     // overlaps it or none is beside it.
     static float GapInwards(const std::vector<engine::Aabb>& drawn, const engine::Aabb& area, float outwards);
-    // The font size, in the figure's units, that shows 15 px of a 720 px high screen (the
+    // The font size, in the figure's units, that shows 22 px of a 720 px high screen (the
     // shorter side) at the figure's current scale.
     static float ReadableFontSize(const engine::Object& figure);
     // What of a figure's skeleton FigureExtent takes: everything, its pictures, or what the

@@ -303,7 +303,7 @@ TEST_F(TaskClassifyChooseTest, BareAnswerBoxesShowTheirTextsWhereATapAnswers)
 }
 
 // A figure drawn small (the cell's share of a window) still shows its answers' captions at a
-// readable size, 15 px of a 720 px high screen, each word on one line: a label wider than its
+// readable size, 22 px of a 720 px high screen, each word on one line: a label wider than its
 // box where the caption needs it, and a tap on the label's own part beyond the box answers too.
 TEST_F(TaskClassifyChooseTest, ACaptionReadsWhateverTheFiguresSize)
 {
@@ -322,7 +322,7 @@ TEST_F(TaskClassifyChooseTest, ACaptionReadsWhateverTheFiguresSize)
             ASSERT_NE(label, nullptr);
             auto* caption = label->FindChild("CaptionText")->GetComponent<IPelText>();
             // A text's size is its line height in its parent's units.
-            EXPECT_GE(caption->GetFontSize() * label->LossyScale().y, 15.0f * shorter / 720.0f - 1e-3f);
+            EXPECT_GE(caption->GetFontSize() * label->LossyScale().y, 22.0f * shorter / 720.0f - 1e-3f);
             EXPECT_LE(caption->RenderedHeight(), caption->TextContainerSize().y + 1e-3f);
             if (std::string_view(box) == "hard1_box")
             {
@@ -798,7 +798,7 @@ TEST_F(TaskClassifyChooseTest, OnATallScreenLabelsWidenTowardsTheBodyAndStayInTh
                 screen.Figure(g)->GetObject().FindChild(std::string("answerLabel_") + box);
             ASSERT_NE(label, nullptr);
             auto* caption = label->FindChild("CaptionText")->GetComponent<IPelText>();
-            EXPECT_GE(caption->GetFontSize() * label->LossyScale().y, 19.0f) << "of a 720 px wide screen";
+            EXPECT_GE(caption->GetFontSize() * label->LossyScale().y, 22.0f) << "of a 720 px wide screen";
             const float half =
                 label->GetComponent<engine::BoxCollider2D>()->size.x * label->LossyScale().x / 2.0f;
             EXPECT_LE(std::abs(label->Position().x - cell.Position().x), cellHalf + half)
