@@ -303,7 +303,7 @@ void TaskFirstLetterScript::Update()
     if (!IsPlayable()) return;
     UpdateHelper(dragObj == nullptr);
     if (InputS::GetMouseButtonDown(0) && !dragObj) Press();
-    if (InputS::GetMouseButtonUp(0))
+    if (PointerLifted(dragObj != nullptr))
         Release();
     else if (dragObj)
     {

@@ -343,7 +343,7 @@ void TaskUnjumbleLettersTrafficScript::Update()
     if (!IsPlayable()) return;
     UpdateHelper(drag.dragObj == nullptr);
     if (InputS::GetMouseButtonDown(0) && !drag.dragObj) drag.Press(HitUnderPointer(), letterHeight);
-    if (InputS::GetMouseButtonUp(0))
+    if (PointerLifted(drag.dragObj != nullptr))
     {
         if (WordRowScript2* row = drag.Release()) Check(*row);
     }

@@ -120,6 +120,12 @@ TEST_F(TaskFirstLetterTest, RowsOfPicturesAndOneTilePerLetter)
             EXPECT_EQ(picture->GetComponent<ItemAnim>()->tag1, "_");
 }
 
+TEST_F(TaskFirstLetterTest, ALiftDuringAPauseLetsTheTileGo)
+{
+    auto& screen = Start<FirstLetterScreen>();
+    ExpectALiftDuringAPauseLetsGo(screen, *screen.lettersDrag.front());
+}
+
 TEST_F(TaskFirstLetterTest, EachWordIsAPictureRowCentredUnderThePreviousOne)
 {
     auto& screen = Start<FirstLetterScreen>();

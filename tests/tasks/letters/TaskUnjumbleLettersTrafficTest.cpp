@@ -169,6 +169,12 @@ TEST_F(TaskUnjumbleLettersTrafficTest, WithTheDefaultAreasTheBandsFillTheScreenU
                 0.01f * PelluviaController::ScreenHeight + 0.01f);
 }
 
+TEST_F(TaskUnjumbleLettersTrafficTest, ALiftDuringAPauseLetsTheTileGo)
+{
+    auto& screen = Start<TrafficScreen>();
+    ExpectALiftDuringAPauseLetsGo(screen, *screen.groups[0].rows[1]->SortedLetters()[0]);
+}
+
 TEST_F(TaskUnjumbleLettersTrafficTest, TheLightTurnsGreenWhenTheWholeGroupIsRight)
 {
     auto& screen = Start<TrafficScreen>();
