@@ -61,6 +61,10 @@ std::vector<engine::Vec2> DotNumberLayout::Place(const std::vector<Number>& numb
     const float lineRoom = 0.15f * fontSize;
     const float numberRoom = 0.3f * fontSize;
     const float ownRoom = 0.35f * fontSize;
+    // Outside: within about seventy degrees of straight away from the figure's middle.
+    constexpr float outsideFacing = 0.35f;
+    // Outside, only a place that plainly reads as its own dot's: else the place inside stands.
+    const float outsideOwnRoom = 0.5f * fontSize;
 
     std::vector<engine::Vec2> offsets(numbers.size(), engine::Vec2{0.0f});
     std::vector<bool> placed(numbers.size(), false);
@@ -69,51 +73,54 @@ std::vector<engine::Vec2> DotNumberLayout::Place(const std::vector<Number>& numb
         const Number& number = numbers[i];
         engine::Vec2 best = offsets[i];
         float bestScore = -std::numeric_limits<float>::max();
-        for (const float gap : gaps)
-            for (const float angle : sideAngles)
-            {
-                const float radians = glm::radians(angle);
-                const engine::Vec2 offset =
-                    OffsetAt({std::cos(radians), std::sin(radians)}, number.half, gap);
-                const engine::Vec2 at = number.dot + offset;
-                constexpr float far = std::numeric_limits<float>::max();
-                float toDots = far;
-                float toNumbers = far;
-                float toLines = far;
-                for (std::size_t j = 0; j < numbers.size(); ++j)
+        // Outside its own figure first: inside it a number reads as a mark of the figure.
+        for (const bool outsideOnly : {true, false})
+            for (const float gap : gaps)
+                for (const float angle : sideAngles)
                 {
-                    if (j == i) continue;
-                    toDots = std::min(toDots, BoxToPoint(at, number.half, numbers[j].dot));
-                    if (placed[j])
-                        toNumbers = std::min(toNumbers,
-                                             glm::length(glm::max(glm::abs(at - numbers[j].dot - offsets[j]) -
-                                                                      number.half - numbers[j].half,
-                                                                  engine::Vec2{0.0f})));
+                    const float radians = glm::radians(angle);
+                    const engine::Vec2 direction{std::cos(radians), std::sin(radians)};
+                    if (outsideOnly && glm::dot(direction, number.outward) < outsideFacing) continue;
+                    const engine::Vec2 offset = OffsetAt(direction, number.half, gap);
+                    const engine::Vec2 at = number.dot + offset;
+                    constexpr float far = std::numeric_limits<float>::max();
+                    float toDots = far;
+                    float toNumbers = far;
+                    float toLines = far;
+                    for (std::size_t j = 0; j < numbers.size(); ++j)
+                    {
+                        if (j == i) continue;
+                        toDots = std::min(toDots, BoxToPoint(at, number.half, numbers[j].dot));
+                        if (placed[j])
+                            toNumbers = std::min(
+                                toNumbers, glm::length(glm::max(glm::abs(at - numbers[j].dot - offsets[j]) -
+                                                                    number.half - numbers[j].half,
+                                                                engine::Vec2{0.0f})));
+                    }
+                    for (const Line& line : lines)
+                        toLines = std::min(toLines, BoxToSegment(at, number.half, line));
+                    // Plainly nearer its own dot than any other: read as that dot's number.
+                    const float own = toDots - gap;
+                    const float dotClear = toDots - dotRadius;
+                    const engine::Vec2 beyond = glm::abs(at) + number.half - roomHalf;
+                    const bool inside = beyond.x <= 0.0f && beyond.y <= 0.0f;
+                    if (inside && dotClear >= dotRoom && toLines >= lineRoom && toNumbers >= numberRoom &&
+                        own >= (outsideOnly ? outsideOwnRoom : ownRoom))
+                    {
+                        offsets[i] = offset;
+                        return;
+                    }
+                    const auto share = [](float value, float room)
+                    { return std::clamp(value / room, -1.0f, 1.0f); };
+                    const float score = 6.0f * share(toNumbers, numberRoom) +
+                                        2.0f * share(dotClear, dotRoom) + 4.0f * share(own, ownRoom) +
+                                        share(toLines, lineRoom) - (inside ? 0.0f : 16.0f);
+                    if (score > bestScore)
+                    {
+                        bestScore = score;
+                        best = offset;
+                    }
                 }
-                for (const Line& line : lines)
-                    toLines = std::min(toLines, BoxToSegment(at, number.half, line));
-                // Plainly nearer its own dot than any other: read as that dot's number.
-                const float own = toDots - gap;
-                const float dotClear = toDots - dotRadius;
-                const engine::Vec2 beyond = glm::abs(at) + number.half - roomHalf;
-                const bool inside = beyond.x <= 0.0f && beyond.y <= 0.0f;
-                if (inside && dotClear >= dotRoom && toLines >= lineRoom && toNumbers >= numberRoom &&
-                    own >= ownRoom)
-                {
-                    offsets[i] = offset;
-                    return;
-                }
-                const auto share = [](float value, float room)
-                { return std::clamp(value / room, -1.0f, 1.0f); };
-                const float score = 6.0f * share(toNumbers, numberRoom) + 2.0f * share(dotClear, dotRoom) +
-                                    4.0f * share(own, ownRoom) + share(toLines, lineRoom) -
-                                    (inside ? 0.0f : 16.0f);
-                if (score > bestScore)
-                {
-                    bestScore = score;
-                    best = offset;
-                }
-            }
         offsets[i] = best;
     };
     // In order first, then once more against every number placed, so that an early number

@@ -22,6 +22,9 @@ public:
     {
         engine::Vec2 dot{0.0f};
         engine::Vec2 half{0.0f};
+        // Away from the middle of the dot's own figure, unit length; zero where there is none.
+        // A clear place on that side, outside the figure, is taken before any other.
+        engine::Vec2 outward{0.0f};
     };
     using Line = std::pair<engine::Vec2, engine::Vec2>;
 

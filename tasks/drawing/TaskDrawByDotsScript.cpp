@@ -315,6 +315,17 @@ void TaskDrawByDotsScript::PlaceDotNumbers(SVGImage& image, float pictureScale) 
                      {0.3f * dotNumberFontSize * digits + 2.0f, 0.5f * dotNumberFontSize + 1.0f}});
                 labels.push_back(dot->GetObject().FindChild("number"));
             }
+        // The figure's middle, the mean of its dots: its numbers stand away from it.
+        if (numbers.size() > first + 2)
+        {
+            engine::Vec2 middle{0.0f};
+            for (std::size_t k = first; k < numbers.size(); ++k)
+                middle += numbers[k].dot;
+            middle /= static_cast<float>(numbers.size() - first);
+            for (std::size_t k = first; k < numbers.size(); ++k)
+                if (const engine::Vec2 away = numbers[k].dot - middle; glm::length(away) > 1.0f)
+                    numbers[k].outward = glm::normalize(away);
+        }
         for (std::size_t k = first; k + 1 < numbers.size(); ++k)
             lines.emplace_back(numbers[k].dot, numbers[k + 1].dot);
         if (path.closed && numbers.size() > first + 2)

@@ -482,6 +482,29 @@ TEST_F(DotToDotScreenTest, EveryNumberStandsClearOfTheOtherDotsAndNumbers)
         }
 }
 
+// A number put up and right of its dot wherever that was clear stood inside the star at its
+// lower corners ("6" over its dot, "8" and "7" towards the middle), where a child reads it as a
+// mark of the figure. Where a clear place outside its own figure is left, a number takes it: on
+// the sample star every number stands on the far side of its dot from the star's middle.
+TEST_F(DotToDotScreenTest, TheStarsNumbersStandOutsideTheStar)
+{
+    TaskDrawByDotsScript& screen = Open();
+    ASSERT_TRUE(screen.picturesReady);
+    std::vector<engine::Vec2> dots;
+    std::vector<NumberBox> numbers;
+    ASSERT_NO_FATAL_FAILURE(DotsAndNumbers(screen, dots, numbers));
+    const std::size_t count = screen.svgImages.front().paths.front().points.size();
+    ASSERT_EQ(count, 10u);
+    engine::Vec2 middle{0.0f};
+    for (std::size_t k = 0; k < count; ++k)
+        middle += dots[k];
+    middle /= static_cast<float>(count);
+    for (std::size_t k = 0; k < count; ++k)
+        EXPECT_GT(glm::dot(glm::normalize(numbers[k].centre - dots[k]), glm::normalize(dots[k] - middle)),
+                  0.3f)
+            << k + 1 << " faces into the star";
+}
+
 // A figure's top dot stands near the top of the work area: its number, put up and right of it
 // where nothing else stood, met the title's lower edge. On the sample star and on a triangle
 // with a lone top corner, every number's box keeps a padding inside the work area.
