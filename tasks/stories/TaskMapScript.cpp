@@ -316,8 +316,9 @@ float TaskMapScript::BottomBandHeight() const
 
 float TaskMapScript::BottomBandCentreY() const
 {
-    // A padding above the bar, so that the keys do not sit on it.
-    return PelluviaController::NaviBarTopYPos() + PelluviaController::padding + BottomBandHeight() / 2.0f;
+    // The keys' plate, which reaches a margin below the band, keeps a padding above the bar.
+    return PelluviaController::NaviBarTopYPos() + PelluviaController::padding + KeyboardPlateMargin() +
+           BottomBandHeight() / 2.0f;
 }
 
 bool TaskMapScript::HasKeysToType() const

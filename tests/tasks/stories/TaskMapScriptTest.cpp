@@ -461,6 +461,39 @@ TEST_F(TaskMapScriptTest, TheBottomKeyboardStandsOnAPlateBehindItsKeys)
     EXPECT_EQ(renderer->material->color.a, 1.0f) << "nothing of the map shows through";
 }
 
+// The plate of a keyboard at the bottom keeps a padding above the navigation bar on a wide
+// window and on a tall one, for a short word's few keys and a longer one's: it reached down to
+// the bar's edge.
+TEST_F(TaskMapScriptTest, TheBottomKeyboardsPlateKeepsAPaddingAboveTheBar)
+{
+    struct Case
+    {
+        float width, height;
+        const char16_t* word;
+    };
+    for (const Case c : {Case{1280.0f, 720.0f, u"(Jon)"}, Case{720.0f, 1280.0f, u"(Jon)"},
+                         Case{720.0f, 1280.0f, u"Go to (Nineveh)"}})
+    {
+        SCOPED_TRACE(c.width);
+        PelluviaController::ScreenWidth = c.width;
+        PelluviaController::ScreenHeight = c.height;
+        storyImage text = Object("20", "insert_ltrs1_2", {800, 300});
+        text.textContent = c.word;
+        map.storyImages = {text, Object("22", "keyb_bottom", {800, 800})};
+        TaskMapScript& screen = Start();
+        Run(0.5);
+        const engine::Object* strip = screen.GetObject().FindChild("keybObj");
+        const engine::Object* plate = strip ? strip->FindChild("keybPlate") : nullptr;
+        ASSERT_NE(plate, nullptr);
+        float lowest = 1e9f;
+        for (const engine::Vec3& v : plate->GetComponent<engine::MeshRenderer>()->mesh->vertices)
+            lowest = std::min(lowest, plate->Position().y + v.y * plate->LossyScale().y);
+        EXPECT_GE(lowest, PelluviaController::NaviBarTopYPos() + PelluviaController::padding - 0.01f);
+        driver.world.Destroy(screen.GetObject());
+        Run(0.1);
+    }
+}
+
 // A letter text's cells grow to a size read at a glance on a wide window and on a tall one (where
 // the canvas is fitted to the width), inside the window, under the header and above the keyboard,
 // its tail re-aimed from its lower edge at the figure; cells already that large keep the lesson's
