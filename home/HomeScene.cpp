@@ -811,6 +811,15 @@ void HomeScene::Update()
         RefreshIconsMRLabels();
     }
     ShowIconsNearView(false);
+    HideNamesAcrossBars();
+}
+
+void HomeScene::HideNamesAcrossBars()
+{
+    const engine::Rect room = BetweenBars();
+    for (const auto& handle : iconCtrls)
+        if (LessonIconController* icon = handle.Get(); icon && icon->GetObject().ActiveSelf())
+            icon->HideNameAcross(room.y, room.YMax());
 }
 
 void HomeScene::ShowIconsNearView(bool force)

@@ -304,6 +304,8 @@ private:
     // switches the others on, once per scroll position: the drawing, the pointer's picking and
     // the components then pass over the far icons, which no one can see or touch.
     void ShowIconsNearView(bool force);
+    // Hides the names of the cards that lie across a bar's edge (HideNameAcross).
+    void HideNamesAcrossBars();
 
     // ---- bars ----
     bool groupBtn = false;

@@ -722,6 +722,19 @@ IPelText* LessonIconController::LessonNameText() const
     return TextLinkBase::On(lessonNameText.Get());
 }
 
+void LessonIconController::HideNameAcross(float bottom, float top)
+{
+    IPelText* text = LessonNameText();
+    if (!text) return;
+    const engine::Object& object = text->Object();
+    // The name stands in the middle of its box (alignment 4).
+    const float half = 0.5f * text->PreferredHeight() * object.LossyScale().y;
+    const float y = object.Position().y;
+    const auto across = [y, half](float edge) { return y - half < edge && y + half > edge; };
+    const bool shown = !across(bottom) && !across(top);
+    if (text->Visible() != shown) text->SetVisible(shown);
+}
+
 void LessonIconController::ApplyLessonName()
 {
     if (engine::Object* existing = lessonNameText.Get())

@@ -189,6 +189,11 @@ public:
     bool HasPrefab() const { return prefInsTrf.IsAlive(); }
     engine::Object* IconTr() const { return iconTr.Get(); }
     IPelText* LessonNameText() const;
+    // Leaves the name undrawn while it lies across the level `bottom` or `top` (world units, a
+    // bar's edge): a name passing under a bar would otherwise show as half a line at the bar's
+    // edge, over which the bar's own texts seem to stand. A name wholly under a bar is drawn and
+    // covered by it. Nothing without a name.
+    void HideNameAcross(float bottom, float top);
     // The picture's size in the icon's own units, before the grid's scale.
     engine::Vec2 PictureSize() const { return spriteSize; }
 

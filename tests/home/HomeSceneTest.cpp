@@ -363,6 +363,53 @@ TEST_F(HomeSceneTest, ScrollingToAFarIconMovesAndANearOneDoesNot)
     EXPECT_LT(dir, 0.0f) << "above the view";
 }
 
+// A card's name is not drawn while it lies across a bar's edge: at a scroll that leaves a row of
+// cards half under the top bar, their names do not show as half lines under the bar's level
+// selector. The grid is scrolled so that one card's name lies across the top bar's edge, across
+// the bottom bar's, in the middle, and wholly under the top bar, which covers it.
+TEST_F(HomeSceneTest, ACardsNameIsNotDrawnAcrossABarsEdge)
+{
+    HomeScene& home = PlainGrid(60);
+    ASSERT_NE(home.Scroller(), nullptr);
+    pelluvia::ScrollingHandler& scroller = *home.Scroller();
+    const auto nameOf = [&home](std::size_t slot)
+    { return home.IconCtrls()[slot] ? home.IconCtrls()[slot]->LessonNameText() : nullptr; };
+    const std::size_t slot = 10;
+    const auto scrollTo = [&](float position)
+    {
+        scroller.SetPosition({0.0f, position});
+        driver->Steps(2);
+        pelluvia::IPelText* name = nameOf(slot);
+        return name ? name->Object().Position().y : 0.0f;
+    };
+    // World units the name moves per scroll unit.
+    const float from = 300.0f;
+    const float y0 = scrollTo(from);
+    const float k = (scrollTo(from + 100.0f) - y0) / 100.0f;
+    ASSERT_NE(nameOf(slot), nullptr);
+    ASSERT_GT(k, 0.0f);
+    const engine::Rect room = home.BetweenBars();
+    struct Case
+    {
+        const char* where;
+        float nameY;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"across the top bar's edge", room.YMax(), false},
+        {"across the bottom bar's edge", room.y, false},
+        {"in the middle", room.y + 0.5f * room.height, true},
+        {"wholly under the top bar", room.YMax() + 20.0f, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.where);
+        const float y = scrollTo(from + (c.nameY - y0) / k);
+        EXPECT_NEAR(y, c.nameY, 1.0f);
+        EXPECT_EQ(nameOf(slot)->Visible(), c.shown);
+    }
+}
+
 // The wheel and a drag scroll the grid with the pointer over an icon, not only between icons;
 // a drag that went further than a tap's slop taps nothing, while a tap in place still does.
 TEST_F(HomeSceneTest, TheWheelAndADragOverAnIconScrollTheGridAndTheDragTapsNothing)
