@@ -379,7 +379,10 @@ void HomeScene::CreateBottomBarButtons()
     }
 
     const float b = 5.0f * padding;
-    const float x0 = b / 2.0f + padding - ScreenWidth / 2.0f;
+    // The outer buttons stand as far in from the window's edges as the lesson navigation bar's,
+    // a padding at the least: a wide window's bar no longer has them touching its sides.
+    const float edge = std::max(padding, PelluviaController::NaviBarButtonEdgeMargin());
+    const float x0 = b / 2.0f + edge - ScreenWidth / 2.0f;
     const std::size_t n = barTypes.size();
     const float step = n > 1 ? 2.0f * std::fabs(x0) / static_cast<float>(n - 1) : 0.0f;
     for (std::size_t i = 0; i < n; ++i)

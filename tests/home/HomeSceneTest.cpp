@@ -257,6 +257,29 @@ TEST_P(HomeBottomBarTest, ButtonsEvenlySpacedAndSymmetric)
     pelluvia::AppConfig::flavor = pelluvia::AppConfig::Flavor::Pelluvia;
 }
 
+// In a landscape window the outer buttons stand as far in from the window's edges as the lesson
+// navigation bar's, not a padding from them.
+TEST_F(HomeSceneTest, TheBottomBarsOuterButtonsKeepTheLessonBarsMarginInALandscapeWindow)
+{
+    using C = pelluvia::PelluviaController;
+    C::ScreenWidth = 1280.0f;
+    C::ScreenHeight = 720.0f;
+    C::ScreenHeightUnSafe = 720.0f;
+    C::padding = 9.0f;
+    C::safeAspect = 720.0f / 1280.0f;
+    C::landscape = true;
+    C::mainCamera.Get()->orthographicSize = 360.0f;
+    WriteCatalogue(Catalogue({{"all", {1}, "", 0.0f}}, {{1, true, {}}}));
+    HomeScene& home = Home();
+    const auto& buttons = home.BottomBarButtons();
+    ASSERT_GE(buttons.size(), 2u);
+    const float half = 0.5f * 5.0f * C::padding;
+    const float margin = C::NaviBarButtonEdgeMargin();
+    EXPECT_GT(margin, 4.0f * C::padding);
+    EXPECT_NEAR(buttons.front()->GetObject().LocalPosition().x - half, margin - 640.0f, 0.01f);
+    EXPECT_NEAR(buttons.back()->GetObject().LocalPosition().x + half, 640.0f - margin, 0.01f);
+}
+
 using T = pelluvia::ButtonTypes;
 INSTANTIATE_TEST_SUITE_P(
     Layouts, HomeBottomBarTest,
