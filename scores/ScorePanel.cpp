@@ -221,7 +221,7 @@ void ScorePanel::RefreshScore(bool final, bool forceUpdateSpr)
     RefreshScoreAnimation();
     const float scaleX = std::max(GetObject().LocalScale().x, 1e-6f);
     const float textWidth = scoreTextMesh->PreferredWidth();
-    const float w = 2.5f * padding + aminSprWidth + textWidth / scaleX + rightObjWidth;
+    const float w = 2.5f * padding + aminSprWidth + textWidth / scaleX + rightObjWidth + SignGap();
     if (forceUpdateSpr || (isIncreaseScore && w > backgrdWidthPrev) ||
         (!isIncreaseScore && w < backgrdWidthPrev))
     {
@@ -242,7 +242,7 @@ void ScorePanel::RefreshScore(bool final, bool forceUpdateSpr)
     scoreTextMesh->SetTextContainerSize({textWidth, box.y});
     const engine::Vec3 at = scoreTextMesh->Object().LocalPosition();
     scoreTextMesh->Object().SetLocalPosition(
-        {width / 2.0f - padding - rightObjWidth - textWidth / 2.0f, 0.0f, at.z});
+        {width / 2.0f - padding - rightObjWidth - SignGap() - textWidth / 2.0f, 0.0f, at.z});
     PlaceHorizontally();
 }
 
@@ -291,9 +291,16 @@ void ScorePanel::PlayScoreAnimation(bool counting)
         tracks.ClearTrack(0);
 }
 
+float ScorePanel::SignGap() const
+{
+    return rightSprite ? padding : 0.0f;
+}
+
 void ScorePanel::PlaceHorizontally()
 {
-    const float m = isTopBar ? 0.0f : 0.5f * padding;
+    // A classic counter keeps a padding from the window's side: on a pale task picture its white
+    // frame hardly shows, and the sign at its outer end read as cut by the window's edge.
+    const float m = isTopBar ? 0.0f : padding;
     engine::Object& object = GetObject();
     const engine::Vec3 at = object.LocalPosition();
     object.SetLocalPosition(

@@ -148,6 +148,9 @@ private:
     // hidden, and its shadow under it (none while the bar rests fully hidden).
     static void PlaceBg();
     void PlaceHorizontally();
+    // Scene units between the number and the sign at the frame's right end (a padding), so the
+    // sign reads as an icon of its own rather than the number's last character; 0 without a sign.
+    float SignGap() const;
     void UpdateProgressBarWidth();
     void StepCount(float dt);
     void StepVisibility(float dt, bool idle);

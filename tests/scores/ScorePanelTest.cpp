@@ -242,6 +242,34 @@ TEST_F(ScorePanelTest, TheTrebleClefLightsUpFromTwoHundredDiamondsWithTheMusicSc
     }
 }
 
+// The older look's diamond counter: its treble clef stands a padding clear of the number, so it
+// reads as an icon rather than a cut last character, and the counters keep a padding from the
+// window's sides, which their white frames hardly show on a pale picture.
+TEST_F(ScorePanelTest, TheTrebleClefStandsClearOfTheNumberAndTheCountersClearOfTheWindowsSides)
+{
+    const float p = PelluviaController::padding;
+    const float halfWidth = PelluviaController::ScreenWidth / 2.0f;
+    DiamondScorePanel& diamonds = *DiamondScorePanel::Instance();
+    StarScorePanel& stars = Stars();
+    engine::Object* clef = diamonds.GetObject().FindChild("TrebleClef");
+    engine::Object* textObject = diamonds.GetObject().FindChild("Text");
+    ASSERT_NE(clef, nullptr);
+    ASSERT_NE(textObject, nullptr);
+    const IPelText* text = textObject->GetComponent<IPelText>();
+    ASSERT_NE(text, nullptr);
+    for (const int score : {0, 275, 12345})
+    {
+        SCOPED_TRACE(score);
+        diamonds.SetScoreText(score, false);
+        stars.SetScoreText(score, false);
+        const float numberRight = textObject->LocalPosition().x + text->TextContainerSize().x / 2.0f;
+        const float clefLeft = clef->LocalPosition().x - 1.14f * p / 2.0f;
+        EXPECT_GE(clefLeft - numberRight, p - 1e-3f);
+        EXPECT_LE(diamonds.RightSidePosX(), halfWidth - p + 1e-3f);
+        EXPECT_GE(stars.LeftSidePosX(), p - halfWidth - 1e-3f);
+    }
+}
+
 TEST_F(ScorePanelTest, TheStarsPanelHoldsTheRewardAndTheCurrentLanguageEvenAtZero)
 {
     StarScorePanel& stars = Stars();
