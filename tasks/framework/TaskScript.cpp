@@ -2109,10 +2109,12 @@ void TaskScript::BuildTitleBubble(engine::Object& header, const Task::Area& area
         shadow = PelluviaController::defaultBlackColor;
         sprite = "Textures/primitiv_9s_white";
     }
-    engine::Object* bubble =
-        TaskUtils::CreateBubble(engine::Utf::ToUtf8(sTitle), bubleAreaSize, "BubbleUI", &header, -10.0f,
-                                false, 0.0f, 0.0f, {p, p, p, p / 3.0f}, textColor, highlight, sprite, color,
-                                shadow, false, static_cast<int>(TaskUtils::Anchor::UpperCenter));
+    // The header reaches both window edges: the title keeps two paddings from each side, since
+    // with one a long question's line ran up to the edges of a tall window.
+    engine::Object* bubble = TaskUtils::CreateBubble(
+        engine::Utf::ToUtf8(sTitle), bubleAreaSize, "BubbleUI", &header, -10.0f, false, 0.0f, 0.0f,
+        {2.0f * p, p, 2.0f * p, p / 3.0f}, textColor, highlight, sprite, color, shadow, false,
+        static_cast<int>(TaskUtils::Anchor::UpperCenter));
     titleBubbleScript = bubble ? bubble->GetComponent<BubbleUI_Script>() : nullptr;
 }
 

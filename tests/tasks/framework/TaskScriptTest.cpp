@@ -2,11 +2,13 @@
 
 #include "app/AppRoot.h"
 #include "app/BackController.h"
+#include "app/PelluviaController.h"
 #include "scores/DiamondScorePanel.h"
 #include "scores/StarScorePanel.h"
 #include "tasks/toolkit/AnswerItems.h"
 #include "tasks/toolkit/BackgroundImageScript.h"
 #include "tests/tasks/framework/FrameworkFixture.h"
+#include "ui/text/IPelText.h"
 #include "ui/widgets/BubbleUI_Script.h"
 #include "ui/widgets/PelSprite.h"
 #include "ui/dialogs/DialogM.h"
@@ -124,6 +126,10 @@ TEST_F(TaskScriptLifecycleTest, TheTitleAreaAsksInASpeechBubble)
     EXPECT_EQ(bubble->GetObject().Parent(), probe.HeaderArea());
     EXPECT_EQ(bubble->GetTitleText(), u"Who made the world? ");
     EXPECT_EQ(bubble->SubTitleText(), u"Genesis 1:1");
+    // The header spans the window: the title's lines keep two paddings from either edge.
+    ASSERT_NE(bubble->TitleTextMesh(), nullptr);
+    EXPECT_LE(bubble->TitleTextMesh()->TextContainerSize().x,
+              bubble->BubbleSize().x - 4.0f * PelluviaController::padding + 0.5f);
 }
 
 // A screen may destroy the areas it was given and build its own: the task then no longer names
