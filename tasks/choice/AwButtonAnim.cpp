@@ -57,7 +57,9 @@ void AwButtonAnim::SetKnob(const engine::Color& knob, float iconAlpha, bool keep
         {
             engine::Color colour = keepIconColour ? sprite->color : engine::Color(1.0f, 1.0f, 1.0f, 1.0f);
             colour.a = iconAlpha;
-            sprite->color = colour;
+            // A dimmed check mark says "not chosen"; the question mark of an untouched button
+            // is its only label, so it reads on the knob as a text would.
+            sprite->color = isEnabled ? colour : ColorUtils::ReadableOn(colour, knob);
         }
 }
 
@@ -93,6 +95,11 @@ void AwButtonAnim::IsEnabled(bool value)
     if (auto picture = ToolkitSprites::UnitSprite(GetWorld(), "ButtonIconCollection",
                                                   value ? "checkMarkIcon" : "questionIcon"))
         sprite->SetSprite(std::move(picture));
+    // The icon takes the look of the state it now shows.
+    if (isChecked)
+        Check();
+    else
+        Uncheck();
 }
 
 void AwButtonAnim::GiveWay(engine::Component& other)

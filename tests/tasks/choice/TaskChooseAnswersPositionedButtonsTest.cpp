@@ -1,5 +1,6 @@
 #include "tasks/choice/TaskChooseAnswersPositionedButtonsScript.h"
 
+#include "app/ColorUtils.h"
 #include "tasks/choice/AwButtonAnim.h"
 #include "tasks/choice/ChoiceTemplates.h"
 #include "tests/tasks/choice/ChoiceViewFixture.h"
@@ -197,6 +198,26 @@ TEST_F(PositionedButtonsTest, AKnobTapSlidesTheButtonOutAndFurtherTapsCheckAndUn
     EXPECT_TRUE(Anim(button).isSelected);
     TapKnob(button);
     EXPECT_FALSE(Aw(button).IsChecked());
+}
+
+TEST_F(PositionedButtonsTest, AnUntouchedQuestionMarkReadsOnItsKnobAndAnUncheckedMarkIsDimmed)
+{
+    TaskChooseAnswersPositionedButtonsScript& screen = StartButtons("multiple");
+    const auto colours = [](engine::Object& button)
+    {
+        const engine::Object& knob = Knob(button);
+        return std::pair{knob.GetComponent<engine::SlicedSprite>()->color,
+                         knob.FindChild("icon")->GetComponent<engine::SlicedSprite>()->color};
+    };
+    engine::Object& button = *screen.answerObjects[1];
+    const auto [knob, mark] = colours(button);
+    EXPECT_GE(ColorUtils::ContrastRatio(ColorUtils::Over(mark, knob), knob), 4.5f)
+        << "the question mark is the untouched button's only label";
+    TapKnob(button);
+    ASSERT_TRUE(Aw(button).IsEnabled());
+    EXPECT_NEAR(colours(button).second.a, 0.4f, 1e-3f) << "a check mark not chosen stays dimmed";
+    TapKnob(button);
+    EXPECT_NEAR(colours(button).second.a, 1.0f, 1e-3f);
 }
 
 // A knob pressed and moved less than a tenth of its width has not been dragged: released on the
