@@ -6,6 +6,7 @@
 #include "content/LessonResult.h"
 #include "content/TaskSortResult.h"
 #include "content/tasks/TaskSort.h"
+#include "tasks/choice/ChoiceTemplates.h"
 #include "tasks/framework/HandHelper.h"
 #include "tasks/framework/TaskAreasLayout.h"
 #include "ui/text/IPelText.h"
@@ -21,6 +22,8 @@
 #include "engine/tween/TweenManager.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 
 namespace pelluvia
 {
@@ -323,8 +326,45 @@ bool TaskSortScript::CheckAllCorrect(bool isLoad)
     return right;
 }
 
+void TaskSortScript::ShowListPlate()
+{
+    engine::Object* parent = nullptr;
+    float left = 0.0f, right = 0.0f, bottom = 0.0f, top = 0.0f, back = 0.0f;
+    bool any = false;
+    for (const engine::Object* plate : answerObjects)
+    {
+        const auto* box = plate ? plate->GetComponent<engine::BoxCollider>() : nullptr;
+        if (!box || !plate->Parent()) continue;
+        const engine::Vec3 at = plate->LocalPosition();
+        const engine::Vec3 scale = plate->LocalScale();
+        const float halfW = std::abs(box->size.x * scale.x) / 2.0f;
+        const float halfH = std::abs(box->size.y * scale.y) / 2.0f;
+        left = any ? std::min(left, at.x - halfW) : at.x - halfW;
+        right = any ? std::max(right, at.x + halfW) : at.x + halfW;
+        bottom = any ? std::min(bottom, at.y - halfH) : at.y - halfH;
+        top = any ? std::max(top, at.y + halfH) : at.y + halfH;
+        back = any ? std::max(back, at.z) : at.z;
+        parent = plate->Parent();
+        any = true;
+    }
+    if (!parent || parent->FindChild(listPlateName)) return;
+    // Half a padding beyond the plates all round, just behind them.
+    const float p = PelluviaController::padding;
+    engine::Object& list = GetWorld().CreateObject(std::string(listPlateName), parent);
+    list.SetLocalPosition({(left + right) / 2.0f, (bottom + top) / 2.0f, back + 0.5f});
+    auto& sprite = list.AddComponent<engine::SlicedSprite>();
+    ChoiceTemplates::SetPlateLook(sprite, "texture_stroke1");
+    sprite.dimensions = {right - left + p, top - bottom + p};
+    sprite.anchor = engine::Anchor::MiddleCenter;
+    sprite.SetColor({1.0f, 1.0f, 1.0f, 0.0f});
+    TaskUtils::DoFade(sprite, listPlateAlpha, 1.0f);
+}
+
 void TaskSortScript::DoneEffect()
 {
+    // The plates' fade tells the child the order is right; the words would then stand on the
+    // lesson's picture, so one plate under the whole list takes their place.
+    ShowListPlate();
     for (engine::Object* plate : answerObjects)
     {
         auto* sprite = plate ? plate->GetComponent<engine::SlicedSprite>() : nullptr;

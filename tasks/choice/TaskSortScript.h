@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace pelluvia
@@ -67,10 +68,15 @@ public:
                         const std::vector<std::shared_ptr<engine::Texture>>& textures,
                         const std::vector<engine::Color>& areasColors, const std::vector<std::string>& texts,
                         bool isBgTextures);
-    // Every plate's sprite fades out in 1 s.
+    // Every plate's sprite fades out in 1 s while one light plate, listPlateName, fades in under
+    // the whole column, so that the sorted words still stand on a card.
     void DoneEffect();
     // The objects by their local y, highest first.
     static std::vector<engine::Object*> SortObjByYPos(const std::vector<engine::Object*>& objs);
+
+    static constexpr std::string_view listPlateName = "SortedListPlate";
+    // The list plate's alpha once faded in: a little lighter than the answer plates it follows.
+    static constexpr float listPlateAlpha = 0.7f;
 
     // The tallest a plate stands (scene units): a sixth of the window's shorter side or so.
     static float PlateHeightLimit();
@@ -83,6 +89,8 @@ private:
     // take that height and stand together, a padding apart, in the middle of their column (their
     // home places move with them).
     void StackPlates();
+    // The plate under the sorted column (in the plates' parent), made once.
+    void ShowListPlate();
     // The start order of the model's answer positions for the stored arrangement (if any).
     std::vector<int> StartOrder() const;
 

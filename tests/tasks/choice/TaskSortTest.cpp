@@ -415,6 +415,56 @@ TEST_F(TaskSortTest, AStoredRightOrderIsDoneAtOnceFadedAndLocked)
     Release();
 }
 
+// Faded out, the plates leave the sorted words on one light plate under the whole column rather
+// than on the lesson's picture; it is made once, by the drop that finishes or by the restore.
+TEST_F(TaskSortTest, TheFinishedListStandsOnOneLightPlateBehindItsWords)
+{
+    for (const bool restored : {true, false})
+    {
+        SCOPED_TRACE(restored ? "restored as done" : "sorted by a drop");
+        LessonResult::CreateNewLessonResult(12, nullptr, nullptr, u"");
+        StoreResult(restored ? std::vector<std::int32_t>{0, 1, 2} : std::vector<std::int32_t>{1, 0, 2},
+                    restored ? TaskResult::Status::Done : TaskResult::Status::Opened);
+        TaskSortScript& screen = Start<TaskSortScript>();
+        if (!restored)
+        {
+            const engine::Vec3 from = PlateAt(screen, 0).Position();
+            const engine::Vec3 to = PlateAt(screen, 1).Position();
+            Press(from);
+            DragTo(from, {from.x, to.y, from.z}, 2.0f);
+            Run(0.25);
+            Release();
+            Run(0.3);
+            ASSERT_TRUE(IsDone(screen));
+            screen.DoneEffect();
+        }
+        Run(1.1);
+        engine::Object* parent = screen.answerObjects.front()->Parent();
+        ASSERT_NE(parent, nullptr);
+        int lists = 0;
+        for (const auto& child : parent->Children())
+            lists += child->Name() == TaskSortScript::listPlateName ? 1 : 0;
+        EXPECT_EQ(lists, 1);
+        const engine::Object* list = parent->FindChild(TaskSortScript::listPlateName);
+        ASSERT_NE(list, nullptr);
+        const auto* sprite = list->GetComponent<engine::SlicedSprite>();
+        ASSERT_NE(sprite, nullptr);
+        EXPECT_NEAR(sprite->color.a, TaskSortScript::listPlateAlpha, 1e-3f);
+        const engine::Vec2 half = sprite->Size() / 2.0f;
+        for (const engine::Object* plate : screen.answerObjects)
+        {
+            EXPECT_FLOAT_EQ(plate->GetComponent<engine::SlicedSprite>()->color.a, 0.0f);
+            const auto* box = plate->GetComponent<engine::BoxCollider>();
+            const engine::Vec3 at = plate->LocalPosition() - list->LocalPosition();
+            EXPECT_LE(std::abs(at.x) + box->size.x / 2.0f, half.x + 0.5f);
+            EXPECT_LE(std::abs(at.y) + box->size.y / 2.0f, half.y + 0.5f);
+            EXPECT_LT(plate->LocalPosition().z, list->LocalPosition().z) << "the words in front of it";
+        }
+        driver.world.Destroy(screen.GetObject());
+        driver.Step(frame);
+    }
+}
+
 TEST_F(TaskSortTest, TheHandPointsFromTheRightPlateToItsPlace)
 {
     struct Case
