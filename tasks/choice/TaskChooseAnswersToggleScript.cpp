@@ -240,6 +240,8 @@ void TaskChooseAnswersToggleScript::CreateAnswerObjects(
             label->SetTextContainerSize({2.0f * p + switchWidth, labelHeightStart});
             label->SetHorizontalOverflow(0);
             label->FontSize(labelFontSize, labelFontSizeMin);
+            // A lone "?" in the regular weight is a hairline hook, a speck on a phone's screen.
+            label->SetFontStyle(engine::FontStyle::Bold);
             for (const std::u16string& shown : {toggleTextOn, toggleTextOff, toggleTextUnknown})
             {
                 label->SetText(std::u16string_view(shown));

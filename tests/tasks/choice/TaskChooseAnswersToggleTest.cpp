@@ -118,6 +118,7 @@ TEST_F(TaskChooseAnswersToggleTest, StatementsAndSwitchLabelsReadAtAChildsSize)
         const IPelText* label =
             screen.ToggleAt(i)->GetObject().FindChild("ToggleTextUI")->GetComponent<IPelText>();
         EXPECT_GE(label->GetFontSize(), 30.0f) << "the unknown label";
+        EXPECT_EQ(label->FontStyle(), engine::FontStyle::Bold) << "a thin \"?\" reads as a speck";
     }
     EXPECT_GT(Slide(screen, 0, States::On), 0.0);
     const IPelText* label =
