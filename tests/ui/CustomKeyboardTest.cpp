@@ -20,6 +20,8 @@
 #include "engine/render/Text.h"
 #include "engine/text/Utf.h"
 
+#include "engine/render/TextSystem.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
@@ -366,57 +368,77 @@ TEST_F(CustomKeyboardTest, ColouredKeysAreVividWithDarkLetters)
 // triangle within its slopes, on the star within its body, on every shape within the tile.
 TEST_F(CustomKeyboardTest, ColouredKeysKeepTheirLettersOnTheirShapes)
 {
-    CustomKeyboard& keyboard =
-        Grid(u"ЁЙЦУКЕНГШЩЗХЪФЫВАПРОЛДЖЭЯЧСМИТЬБЮ", true, CustomKeyboard::KeybType::ColoredCircle);
     std::set<int> shapesSeen;
-    for (engine::Object* key : keyboard.GetButtonsObjs())
+    // Arabic letters' ink is far lower than a capital's in their em: they grow to stand, on the
+    // whole, about as tall as the capitals, still on their shapes.
+    const std::u16string_view verses[] = {u"ЁЙЦУКЕНГШЩЗХЪФЫВАПРОЛДЖЭЯЧСМИТЬБЮ", u"جلمحسعبنوي"};
+    std::array<float, 2> heights{};
+    std::array<int, 2> counts{};
+    for (std::size_t v = 0; v < 2; ++v)
     {
-        const auto* renderer = key->GetComponent<engine::SpriteRenderer>();
-        const ItemAnim* anim = key->GetComponent<ItemAnim>();
-        IPelText* label = key->GetComponentInChildren<IPelText>(true);
-        auto* drawn = key->GetComponentInChildren<engine::Text>(true);
-        if (!renderer || !renderer->Enabled() || !anim || !label || !drawn) continue;
-        const int shape = 7 - anim->itemScore;
-        SCOPED_TRACE(engine::Utf::ToUtf8(anim->text) + " on shape " + std::to_string(shape));
-        shapesSeen.insert(shape);
-        engine::Vec2 inkMin{1e9f}, inkMax{-1e9f};
-        for (const auto& character : drawn->Layout().characters)
+        const std::u16string_view verse = verses[v];
+        // The test font has no Arabic: those letters come from the system's Arabic face, as they
+        // do in the app.
+        if (verse.front() >= u'\u0600')
+            driver.world.GetSystem<engine::TextSystem>()->Library().AddSystemFonts();
+        CustomKeyboard& keyboard = Grid(verse, true, CustomKeyboard::KeybType::ColoredCircle);
+        for (engine::Object* key : keyboard.GetButtonsObjs())
         {
-            if (character.bounds.width <= 0.0f) continue;
-            inkMin = glm::min(inkMin, engine::Vec2{character.bounds.x, character.bounds.y});
-            inkMax = glm::max(inkMax, engine::Vec2{character.bounds.XMax(), character.bounds.YMax()});
+            const auto* renderer = key->GetComponent<engine::SpriteRenderer>();
+            const ItemAnim* anim = key->GetComponent<ItemAnim>();
+            IPelText* label = key->GetComponentInChildren<IPelText>(true);
+            auto* drawn = key->GetComponentInChildren<engine::Text>(true);
+            if (!renderer || !renderer->Enabled() || !anim || !label || !drawn) continue;
+            const int shape = 7 - anim->itemScore;
+            SCOPED_TRACE(engine::Utf::ToUtf8(anim->text) + " on shape " + std::to_string(shape));
+            shapesSeen.insert(shape);
+            engine::Vec2 inkMin{1e9f}, inkMax{-1e9f};
+            for (const auto& character : drawn->Layout().characters)
+            {
+                if (character.bounds.width <= 0.0f) continue;
+                inkMin = glm::min(inkMin, engine::Vec2{character.bounds.x, character.bounds.y});
+                inkMax = glm::max(inkMax, engine::Vec2{character.bounds.XMax(), character.bounds.YMax()});
+            }
+            ASSERT_LT(inkMin.x, inkMax.x);
+            // The ink as shares of the tile, u from its left and v from its top.
+            const engine::Vec3 at = label->Object().LocalPosition();
+            const engine::Vec3 scale = label->Object().LocalScale();
+            const engine::Vec2 side = renderer->size;
+            const float u0 = 0.5f + (at.x + inkMin.x * scale.x) / side.x;
+            const float u1 = 0.5f + (at.x + inkMax.x * scale.x) / side.x;
+            const float v0 = 0.5f - (at.y + inkMax.y * scale.y) / side.y;
+            const float v1 = 0.5f - (at.y + inkMin.y * scale.y) / side.y;
+            EXPECT_GE(u0, 0.05f);
+            EXPECT_LE(u1, 0.95f);
+            EXPECT_GE(v0, 0.05f);
+            EXPECT_LE(v1, 0.95f);
+            // A flat letter (the Arabic seen) fills it across.
+            EXPECT_GE(std::max(v1 - v0, u1 - u0), 0.25f) << "the letter still fills its shape";
+            heights[v] += v1 - v0;
+            ++counts[v];
+            if (shape == 2)
+            {
+                // The triangle's apex at (0.5, 0.07), its base from 0.05 to 0.95 at 0.86.
+                EXPECT_LE(v1, 0.86f);
+                EXPECT_LE(0.5f - u0, (v0 - 0.07f) / 0.79f * 0.45f);
+                EXPECT_LE(u1 - 0.5f, (v0 - 0.07f) / 0.79f * 0.45f);
+            }
+            if (shape == 3)
+            {
+                // The star's body under its top point and between its arms and legs.
+                EXPECT_GE(u0, 0.25f);
+                EXPECT_LE(u1, 0.75f);
+                EXPECT_GE(v0, 0.34f);
+                EXPECT_LE(v1, 0.82f);
+            }
         }
-        ASSERT_LT(inkMin.x, inkMax.x);
-        // The ink as shares of the tile, u from its left and v from its top.
-        const engine::Vec3 at = label->Object().LocalPosition();
-        const engine::Vec3 scale = label->Object().LocalScale();
-        const engine::Vec2 side = renderer->size;
-        const float u0 = 0.5f + (at.x + inkMin.x * scale.x) / side.x;
-        const float u1 = 0.5f + (at.x + inkMax.x * scale.x) / side.x;
-        const float v0 = 0.5f - (at.y + inkMax.y * scale.y) / side.y;
-        const float v1 = 0.5f - (at.y + inkMin.y * scale.y) / side.y;
-        EXPECT_GE(u0, 0.05f);
-        EXPECT_LE(u1, 0.95f);
-        EXPECT_GE(v0, 0.05f);
-        EXPECT_LE(v1, 0.95f);
-        EXPECT_GE(v1 - v0, 0.25f) << "the letter still fills its shape";
-        if (shape == 2)
-        {
-            // The triangle's apex at (0.5, 0.07), its base from 0.05 to 0.95 at 0.86.
-            EXPECT_LE(v1, 0.86f);
-            EXPECT_LE(0.5f - u0, (v0 - 0.07f) / 0.79f * 0.45f);
-            EXPECT_LE(u1 - 0.5f, (v0 - 0.07f) / 0.79f * 0.45f);
-        }
-        if (shape == 3)
-        {
-            // The star's body under its top point and between its arms and legs.
-            EXPECT_GE(u0, 0.25f);
-            EXPECT_LE(u1, 0.75f);
-            EXPECT_GE(v0, 0.34f);
-            EXPECT_LE(v1, 0.82f);
-        }
+        driver.world.Destroy(keyboard.GetObject());
+        driver.Step();
     }
     EXPECT_TRUE(shapesSeen.count(2) && shapesSeen.count(3)) << "the letters met a triangle and a star";
+    ASSERT_GT(counts[0] * counts[1], 0);
+    EXPECT_GE(heights[1] / static_cast<float>(counts[1]), 0.9f * heights[0] / static_cast<float>(counts[0]))
+        << "the Arabic letters stand about as tall as the capitals";
 }
 
 TEST_F(CustomKeyboardTest, TheRowLayoutMakesTheTaskLettersKeysAndTheRestLabels)

@@ -23,6 +23,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/Text.h"
 #include "engine/tween/SequenceHandle.h"
 #include "engine/text/Utf.h"
 #include "engine/tween/TweenManager.h"
@@ -80,7 +81,34 @@ void FitLetterToShape(engine::Object& key, const ItemAnim& anim, engine::Vec2 si
     if (!letter || shape < 0 || shape >= static_cast<int>(shapeLetters.size())) return;
     const ShapeLetter& fit = shapeLetters[static_cast<std::size_t>(shape)];
     letter->SetTextContainerSize(side);
-    letter->FontSize(fit.em * side.y);
+    const float em = fit.em * side.y;
+    letter->FontSize(em);
+    // The share of the em a capital's ink stands tall, and the most a letter grows to reach it.
+    constexpr float capitalShare = 0.7f;
+    constexpr float growMost = 1.6f;
+    // Most Arabic letters have ink far lower than a capital's in their em, so they looked small
+    // on their shapes: such a letter grows to about a capital's height. No letter is drawn wider
+    // than a wide capital, which a few Arabic letters are even at the em.
+    if (auto* drawn = key.GetComponentInChildren<engine::Text>(true))
+    {
+        const engine::TextLayout& layout = drawn->Layout();
+        engine::Vec2 low{1e9f}, high{-1e9f};
+        for (const engine::TextLayout::Character& character : layout.characters)
+        {
+            if (character.bounds.width <= 0.0f || character.bounds.height <= 0.0f) continue;
+            low = glm::min(low, engine::Vec2{character.bounds.x, character.bounds.y});
+            high = glm::max(high, engine::Vec2{character.bounds.XMax(), character.bounds.YMax()});
+        }
+        const engine::Vec2 ink = high - low;
+        const float font = layout.fontSize;
+        if (ink.x > 0.0f && ink.y > 0.0f && font > 0.0f)
+        {
+            const float wideCapital = 0.8f * font;
+            const float grow = std::min(std::max(1.0f, std::min(capitalShare * font / ink.y, growMost)),
+                                        wideCapital / ink.x);
+            if (grow != 1.0f) letter->FontSize(em * grow);
+        }
+    }
     const engine::Vec3 at = letter->Object().LocalPosition();
     letter->Object().SetLocalPosition({0.0f, fit.rise * side.y, at.z});
 }
@@ -114,15 +142,16 @@ void TintColoredKey(engine::Object& key)
     rimRenderer->SetColor(ColorUtils::DarkOutlineOf(c, 0.8f));
     rim->SetLocalScale(engine::Vec3(1.08f, 1.08f, 1.0f));
     rim->SetLocalPosition({0.0f, -renderer->size.y * 0.04f, 0.05f});
-    FitLetterToShape(key, *anim, renderer->size);
     // Solid, bold and without a rim: a rim makes a small letter look hollow, and a thin stroke
-    // (the slim Arabic letters most) reads faint on a fingertip's key.
+    // (the slim Arabic letters most) reads faint on a fingertip's key. Bold before the fit,
+    // which measures the letter's ink as drawn.
     if (auto* letter = key.GetComponentInChildren<IPelText>(true))
     {
         letter->SetColor(ColorUtils::ReadableOn(ColorUtils::DarkOutlineOf(c, 0.3f), face));
         letter->SetOutline(unset);
         letter->SetFontStyle(engine::FontStyle::Bold);
     }
+    FitLetterToShape(key, *anim, renderer->size);
 }
 
 } // namespace
