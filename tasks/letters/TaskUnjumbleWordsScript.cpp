@@ -599,7 +599,20 @@ bool TaskUnjumbleWordsScript::AnimHelper()
     while (i < shown.size() && i < wordsDef.size() &&
            (TileAt(i)->GetComponent<WordScript>()->isMarkDef || shown[i] == wordsDef[i]))
         ++i;
-    if (i >= shown.size() || i >= wordsDef.size()) return false;
+    HandHelper* hand = HandHelper::Instance();
+    if (i >= shown.size() || i >= wordsDef.size())
+    {
+        // Every word already stands in its place (a stretch of one word): the first release
+        // finishes the task, so the hand lifts a movable tile and lets it go where it is.
+        const auto movable = std::find_if(
+            iListWord.begin(), iListWord.end(),
+            [this](int index)
+            { return !wordObjs[static_cast<std::size_t>(index)]->GetComponent<WordScript>()->isMarkDef; });
+        if (movable == iListWord.end() || !hand) return false;
+        const engine::Vec3 at = wordObjs[static_cast<std::size_t>(*movable)]->Position();
+        ShowHandMove(*hand, at, at, {at.x, at.y - HandHelper::Size().y / 2.0f, at.z});
+        return true;
+    }
     if (static_cast<int>(i) == firstIncorrectIdxLast)
     {
         ++indexRepetitionsCount;
@@ -610,7 +623,6 @@ bool TaskUnjumbleWordsScript::AnimHelper()
         indexRepetitionsCount = 0;
         firstIncorrectIdxLast = static_cast<int>(i);
     }
-    HandHelper* hand = HandHelper::Instance();
     std::size_t j = i + 1;
     while (j < shown.size() && shown[j] != wordsDef[i])
         ++j;
@@ -635,20 +647,26 @@ bool TaskUnjumbleWordsScript::AnimHelper()
     const engine::Vec3 move3 = IsAutoTestingByHelper()
                                    ? engine::Vec3{move2.x + side * 20.0f, move2.y, move2.z}
                                    : engine::Vec3{move1.x, move1.y - HandHelper::Size().y / 2.0f, move1.z};
-    const engine::Handle<TaskUnjumbleWordsScript> self(this);
-    hand->AnimHelper(move1, move2, move3,
-                     "move1(1.0);down(0.5);cafake(fix);move2(1.0);upreal(0.5);mofake(1.0);upfake(0.5);"
-                     "cafake(unfix);mofake3(0.2)",
-                     true,
-                     [self](const std::string& command)
-                     {
-                         if (TaskUnjumbleWordsScript* screen = self.Get())
-                         {
-                             if (command == "fix") screen->fixReinit = true;
-                             if (command == "unfix") screen->fixReinit = false;
-                         }
-                     });
+    ShowHandMove(*hand, move1, move2, move3);
     return true;
+}
+
+void TaskUnjumbleWordsScript::ShowHandMove(HandHelper& hand, engine::Vec3 from, engine::Vec3 to,
+                                           engine::Vec3 after)
+{
+    const engine::Handle<TaskUnjumbleWordsScript> self(this);
+    hand.AnimHelper(from, to, after,
+                    "move1(1.0);down(0.5);cafake(fix);move2(1.0);upreal(0.5);mofake(1.0);upfake(0.5);"
+                    "cafake(unfix);mofake3(0.2)",
+                    true,
+                    [self](const std::string& command)
+                    {
+                        if (TaskUnjumbleWordsScript* screen = self.Get())
+                        {
+                            if (command == "fix") screen->fixReinit = true;
+                            if (command == "unfix") screen->fixReinit = false;
+                        }
+                    });
 }
 
 void TaskUnjumbleWordsScript::RebuildInReshapedArea()

@@ -17,6 +17,7 @@ class Object;
 namespace pelluvia
 {
 
+class HandHelper;
 class TaskUnjumble;
 class WordScript;
 
@@ -76,6 +77,9 @@ private:
     // higher the second) and builds the tiles anew in it: a new flow of the rows may show the
     // child the word the hand keeps pointing at.
     void RebuildInReshapedArea();
+    // The hand presses at `from` (scene units), drags to `to`, lets go and rests at `after`;
+    // the tiles do not re-flow while it carries one.
+    void ShowHandMove(HandHelper& hand, engine::Vec3 from, engine::Vec3 to, engine::Vec3 after);
     void LoadResult();
     // Lays the tiles out in rows centred in the work area and gives each its slot
     // (ItemAnim::startPosition). The tiles jump to their slots, or glide there in 0.2 s with

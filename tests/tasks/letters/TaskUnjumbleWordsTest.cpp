@@ -714,6 +714,19 @@ TEST_F(TaskUnjumbleWordsTest, TheHandSolvesTheTaskInAnAutomaticTest)
     EXPECT_TRUE(IsDone(screen));
 }
 
+// A verse of one movable word is in order from the start and done at its first release: the hand
+// lifts the tile and lets it go, so the automatic test (and a child shown the hint) can finish.
+TEST_F(TaskUnjumbleWordsTest, TheHandFinishesAVerseOfOneWordByLettingItGo)
+{
+    UseTask(R"({"id": 1, "type": "unjumble", "points": 2, "data": {
+        "title": "Put the words in order", "unjumble": "words", "view": "words", "text": "Jesus"}})");
+    auto& screen = Start<TaskUnjumbleWordsScript>();
+    ASSERT_EQ(screen.Shown(), (Words{u"Jesus"}));
+    ASSERT_FALSE(IsDone(screen));
+    SolveByHand(screen, 20.0);
+    EXPECT_TRUE(IsDone(screen));
+}
+
 // A Russian verse on two rows at 1280x720, in every order of its movable words: the hand of the
 // automatic test finishes each one. A tile lifted from the lower row towards its place passes
 // where the slots of both rows reach; it must not swing between the rows' neighbours.
