@@ -329,33 +329,39 @@ bool TaskSortScript::CheckAllCorrect(bool isLoad)
 void TaskSortScript::ShowListPlate()
 {
     engine::Object* parent = nullptr;
+    const engine::SlicedSprite* look = nullptr;
     float left = 0.0f, right = 0.0f, bottom = 0.0f, top = 0.0f, back = 0.0f;
-    bool any = false;
     for (const engine::Object* plate : answerObjects)
     {
-        const auto* box = plate ? plate->GetComponent<engine::BoxCollider>() : nullptr;
-        if (!box || !plate->Parent()) continue;
+        const auto* sprite = plate ? plate->GetComponent<engine::SlicedSprite>() : nullptr;
+        if (!sprite || !plate->Parent()) continue;
         const engine::Vec3 at = plate->LocalPosition();
         const engine::Vec3 scale = plate->LocalScale();
-        const float halfW = std::abs(box->size.x * scale.x) / 2.0f;
-        const float halfH = std::abs(box->size.y * scale.y) / 2.0f;
-        left = any ? std::min(left, at.x - halfW) : at.x - halfW;
-        right = any ? std::max(right, at.x + halfW) : at.x + halfW;
-        bottom = any ? std::min(bottom, at.y - halfH) : at.y - halfH;
-        top = any ? std::max(top, at.y + halfH) : at.y + halfH;
-        back = any ? std::max(back, at.z) : at.z;
+        const float halfW = std::abs(sprite->Size().x * scale.x) / 2.0f;
+        const float halfH = std::abs(sprite->Size().y * scale.y) / 2.0f;
+        const bool first = !look;
+        left = first ? at.x - halfW : std::min(left, at.x - halfW);
+        right = first ? at.x + halfW : std::max(right, at.x + halfW);
+        bottom = first ? at.y - halfH : std::min(bottom, at.y - halfH);
+        top = first ? at.y + halfH : std::max(top, at.y + halfH);
+        back = first ? at.z : std::max(back, at.z);
         parent = plate->Parent();
-        any = true;
+        look = sprite;
     }
     if (!parent || parent->FindChild(listPlateName)) return;
-    // Half a padding beyond the plates all round, just behind them.
+    const engine::Vec2 drawn = look->Size();
+    if (drawn.x <= 0.0f || drawn.y <= 0.0f) return;
+    // The answer plates' own look and corners, half a padding beyond them all round, just behind.
     const float p = PelluviaController::padding;
     engine::Object& list = GetWorld().CreateObject(std::string(listPlateName), parent);
     list.SetLocalPosition({(left + right) / 2.0f, (bottom + top) / 2.0f, back + 0.5f});
     auto& sprite = list.AddComponent<engine::SlicedSprite>();
     ChoiceTemplates::SetPlateLook(sprite, "texture_stroke1");
-    sprite.dimensions = {right - left + p, top - bottom + p};
+    sprite.border = look->border;
+    sprite.scale = look->scale;
     sprite.anchor = engine::Anchor::MiddleCenter;
+    sprite.dimensions = {(right - left + p) * look->dimensions.x / drawn.x,
+                         (top - bottom + p) * look->dimensions.y / drawn.y};
     sprite.SetColor({1.0f, 1.0f, 1.0f, 0.0f});
     TaskUtils::DoFade(sprite, listPlateAlpha, 1.0f);
 }
