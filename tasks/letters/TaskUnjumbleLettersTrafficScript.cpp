@@ -277,28 +277,17 @@ void TaskUnjumbleLettersTrafficScript::CreateUnjambleGroups(engine::Object& work
         if (group.words.empty()) continue;
         std::vector<engine::Vec2> centres(group.words.size());
         // Placed with the spacing the scale was fitted with: spacing times the scale would wrap
-        // rows that the fit kept on one line.
+        // rows that the fit kept on one line. Each row stands in the middle of its band: a short
+        // row after a long one would otherwise start mid-card or hug one side of it.
         CalcScaleIcon::GetObjsScaleToFitArea(sizesOf(group, scale), spacing, room, centres, margin, 1.0f,
-                                             CalcScaleIcon::Anchor::MiddleLeft, nullptr, true);
-        // A line of a right-to-left script flows from the band's right edge.
+                                             CalcScaleIcon::Anchor::MiddleCenter, nullptr, true);
+        // A line of a right-to-left script runs its words from the right.
         std::u16string line;
         for (const std::u16string& word : group.words)
             line += word + u' ';
         const float side = LetterTiles::ReadingSide(line);
         for (engine::Vec2& centre : centres)
             centre.x *= side;
-        // The rows keep to the reading side among themselves; as a block they stand in the
-        // middle of the band, which a short group would otherwise leave half empty on one side.
-        const std::vector<engine::Vec2> sizes = sizesOf(group, scale);
-        float left = 1e9f;
-        float right = -1e9f;
-        for (std::size_t w = 0; w < centres.size(); ++w)
-        {
-            left = std::min(left, centres[w].x - sizes[w].x / 2.0f);
-            right = std::max(right, centres[w].x + sizes[w].x / 2.0f);
-        }
-        for (engine::Vec2& centre : centres)
-            centre.x -= (left + right) / 2.0f;
         for (std::size_t w = 0; w < group.words.size(); ++w)
         {
             engine::Object& rowObj = GetWorld().CreateObject("h_word_" + std::to_string(w), group.band);

@@ -378,22 +378,30 @@ TEST_F(TaskUnjumbleLettersTrafficTest, BandsAndTilesStayInsideTheWindowsRightEdg
                 const float margin = edge - (group.band->Position().x + half);
                 EXPECT_GE(margin, 2.0f * PelluviaController::padding - 0.01f);
                 EXPECT_LE(margin, PelluviaController::ScreenWidth / 20.0f);
-                float leftmost = 1e9f;
-                float rightmost = -1e9f;
+                // Per line of tiles (by its height on the screen): its leftmost and rightmost tile.
+                std::vector<std::pair<float, engine::Vec2>> tileLines;
                 for (const WordRowScript2* row : group.rows)
                     for (const engine::Object* letter : row->SortedLetters())
                     {
-                        leftmost = std::min(leftmost, letter->Position().x);
-                        rightmost = std::max(rightmost, letter->Position().x);
+                        const engine::Vec3 at = letter->Position();
+                        const auto line =
+                            std::find_if(tileLines.begin(), tileLines.end(),
+                                         [&at](const auto& l) { return std::abs(l.first - at.y) < 1.0f; });
+                        if (line == tileLines.end())
+                            tileLines.push_back({at.y, {at.x, at.x}});
+                        else
+                            line->second = {std::min(line->second.x, at.x), std::max(line->second.y, at.x)};
                         EXPECT_LE(letter->Position().x + screen.letterHeight / 2.0f,
                                   group.band->Position().x + half - PelluviaController::padding + 0.01f)
                             << "a padding inside the band's face";
                         EXPECT_GE(letter->Position().x - screen.letterHeight / 2.0f,
                                   group.band->Position().x - half + PelluviaController::padding - 0.01f);
                     }
-                // The rows keep to their reading side among themselves, and together they stand in
-                // the middle of the band rather than against one of its sides.
-                EXPECT_NEAR((leftmost + rightmost) / 2.0f, group.band->Position().x, 0.5f) << "centred";
+                // Every line stands in the middle of the band, a short one after a long one too,
+                // rather than starting mid-card or against one of its sides.
+                for (const auto& [y, ends] : tileLines)
+                    EXPECT_NEAR((ends.x + ends.y) / 2.0f, group.band->Position().x, 0.5f)
+                        << "the line at " << y << " centred";
             }
             driver.world.Destroy(screen.GetObject());
             driver.Step(frame);
