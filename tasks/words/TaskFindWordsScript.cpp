@@ -176,7 +176,10 @@ bool TaskFindWordsScript::Build(std::vector<Task::Area>& areas)
                                            model->posCol - 1, word.letters);
         else
             word.cells = grid.Search(word.letters);
-        if (word.cells.empty())
+        // A word of one letter has no run to check from its position: it keeps no cells and is
+        // found by a tap on any tile holding its letter.
+        const bool oneLetter = !angled && model && word.letters.size() == 1;
+        if (word.cells.empty() && !oneLetter)
         {
             Dbg::LogWarning("TaskFindWords: the word \"" + engine::Utf::ToUtf8(word.word) +
                             "\" is not spelled in the grid, quiting");
@@ -313,10 +316,16 @@ engine::Routine TaskFindWordsScript::ShowWordsFirstLetters()
     if (!IsDone())
     {
         firstLettersShown = true;
-        for (const GridWord& word : gridWords)
-            if (engine::Object* tile =
-                    word.found || word.cells.empty() ? nullptr : grid.Tile(word.cells.front()))
+        for (std::size_t i = 0; i < gridWords.size(); ++i)
+        {
+            const GridWord& word = gridWords[i];
+            if (word.found) continue;
+            if (word.cells.empty())
+                Dbg::LogWarning("!!! ShowWordsFirstLetters ------gridWords[i].cells = null  i = " +
+                                std::to_string(i));
+            else if (engine::Object* tile = grid.Tile(word.cells.front()))
                 WordTiles::FadeText(*tile, WordTiles::TextColor(*tile), letterHintColor, 1.0f);
+        }
         co_await engine::WaitSeconds(5.0f);
     }
     firstLettersShown = false;

@@ -581,6 +581,37 @@ TEST_F(WordSearchTest, AWordTwiceInTheDescriptionFillsBothBlanksAndAMisplacedWor
     EXPECT_FALSE(refused.IsTaskSet());
 }
 
+TEST_F(WordSearchTest, AOneLetterWordKeepsNoCellsAndATapOnItsLetterFindsIt)
+{
+    OpenWordTask(3);
+    auto* model = dynamic_cast<TaskFindWords*>(task);
+    ASSERT_NE(model, nullptr);
+    model->fieldRowNum = 1;
+    model->fieldColNum = 3;
+    model->letters = u"AIB";
+    model->wordsDescription = u"[I] am the way";
+    model->words.resize(1);
+    model->words[0].word = u"I";
+    model->words[0].posRow = 1;
+    model->words[0].posCol = 2;
+    TaskFindWordsScript& screen = Start<TaskFindWordsScript>();
+    ASSERT_TRUE(screen.IsTaskSet()) << "a one-letter word does not refuse the task";
+    ASSERT_EQ(screen.Words().size(), 1u);
+    EXPECT_TRUE(screen.Words()[0].cells.empty());
+    log.Clear();
+    screen.StartTaskHintsEffect();
+    Run(0.5);
+    EXPECT_EQ(log.Containing("!!! ShowWordsFirstLetters ------gridWords[i].cells = null  i = 0").size(), 1u);
+    Stroke(Path(screen, {0}));
+    EXPECT_FALSE(IsDone(screen)) << "A is no word";
+    Stroke(Path(screen, {1}));
+    EXPECT_TRUE(IsDone(screen));
+    Leave(screen);
+    const auto* stored = dynamic_cast<const TaskFindWordsResult*>(LessonResult::GetTaskResult(task));
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->selections, std::u16string(u"1,1"));
+}
+
 // Task 3 in Arabic: the description and the words arrive shaped, the grid holds base letters.
 TEST_F(WordSearchTest, ShapedArabicWordsAreFoundInAGridOfBaseLettersShownAlone)
 {
