@@ -776,18 +776,20 @@ engine::Routine DownloadLessonAssetsController::FirstPass(bool avoidZips, bool i
             (method == Lesson::DownloadMethod::filesStreamAudio && audioKind) ||
             (method == Lesson::DownloadMethod::filesStreamImages && kind == AssetType::imagesZip))
             SetNeedsUpdate(kind, false, true);
+        // A primary kind without an archive still has its files asked one by one: the final
+        // check and the lesson's own presence check demand them, so skipping them would leave
+        // a lesson that never counts as downloaded.
         const bool hasArchive = meta.size >= 1 && !meta.name.empty();
-        if (!hasArchive && !(avoidZips && Lesson::AssetTypeIsPrimary(kind) &&
-                             method == Lesson::DownloadMethod::filesStreamAudio))
-            continue;
+        if (!hasArchive && !Lesson::AssetTypeIsPrimary(kind)) continue;
         const std::string line = "Lesson#" + number + " asset " + std::string(Lesson::AssetTypeName(kind)) +
                                  " needsUpdate=" + ExtensionMethods::TrueFalse(NeedsUpdate(kind)) + ")";
         if (stats.retryCount > 0) Dbg::Log(line, Dbg::Red, false);
-        if (avoidZips || !NeedsUpdate(kind) || stats.retryCount > 0)
+        if (avoidZips || !hasArchive || !NeedsUpdate(kind) || stats.retryCount > 0)
         {
-            // Up to 70 files the extracted archive lacked are asked one by one: one answered
-            // "not found" is recorded and no longer demanded, so the lesson opens without it.
-            const bool archiveLacksThem = archivesExtracted.contains(kind);
+            // Up to 70 files the extracted archive lacked (or that no archive holds) are asked
+            // one by one: one answered "not found" is recorded and no longer demanded, so the
+            // lesson opens without it.
+            const bool archiveLacksThem = !hasArchive || archivesExtracted.contains(kind);
             co_await CheckAllFilesAndDownloadMissing(kind, avoidZips || archiveLacksThem ? 70 : 4);
             if (NeedsUpdate(kind))
                 Dbg::Log("Lesson#" + number + " asset " + std::string(Lesson::AssetTypeName(kind)) +

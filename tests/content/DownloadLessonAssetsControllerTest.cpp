@@ -83,6 +83,22 @@ void ExpectSuccess(DownloadLessonFixture& f, const std::shared_ptr<Lesson>& less
     EXPECT_EQ(f.FinishedEvent(lesson->number)["status"], "success");
 }
 
+// A lesson whose document names no audio archive: every audio file came alone, in the first
+// attempt, and the lesson opens.
+void ExpectAudioFetchedAlone(DownloadLessonFixture& f, const LessonSpec& spec,
+                             const std::shared_ptr<Lesson>& lesson)
+{
+    ExpectSuccess(f, lesson);
+    EXPECT_EQ(f.FinishedEvent(lesson->number)["retries"], "0");
+    EXPECT_EQ(f.server->Count(spec.AudiosZip()) + f.server->Count(spec.AudiosLocZip()), 0);
+    for (const auto& name : {"s1.ogg", "s2.ogg", "vo.ogg"})
+    {
+        EXPECT_EQ(f.server->Count(spec.Audio() + name), 1) << name;
+        EXPECT_TRUE(pelluvia::Storage::FileExists(spec.Audio() + name)) << name;
+    }
+    EXPECT_TRUE(lesson->IsDownloaded());
+}
+
 // How many jobs have begun their first attempt ("assetsStartedDownload").
 long StartedEvents()
 {
@@ -252,6 +268,17 @@ const std::vector<Scenario>& Scenarios()
                  EXPECT_FALSE(event["indvFile" + std::to_string(i)].empty()) << i;
              EXPECT_FALSE(event.contains("indvFile6"));
          }},
+        // With no audio archive named, the audio files are asked one by one and the lesson
+        // opens with its voice-over, whatever the method.
+        {"FilesMethodWithoutAudioArchivesFetchesTheAudioFiles",
+         [](LessonSpec& spec)
+         {
+             spec.method = Method::files;
+             spec.audioArchives = false;
+         },
+         RunToEnd, ExpectAudioFetchedAlone},
+        {"ZipsMethodWithoutAudioArchivesFetchesTheAudioFiles",
+         [](LessonSpec& spec) { spec.audioArchives = false; }, RunToEnd, ExpectAudioFetchedAlone},
         {"StreamedAudioIsNeverFetched",
          [](LessonSpec& spec)
          {

@@ -58,6 +58,8 @@ struct LessonSpec
     std::map<pelluvia::Lesson::AssetType, std::int64_t> declaredSizes;
     // Files the document names that the server has neither alone nor in their archive.
     std::set<std::string> absent;
+    // False: the document names no audio archives (the audio files are on the server alone).
+    bool audioArchives = true;
 
     std::string Raster() const { return "/lessons/images/raster/" + std::to_string(number) + "/320/"; }
     std::string Vector() const { return "/lessons/images/vector/" + std::to_string(number) + "/"; }
@@ -250,19 +252,19 @@ public:
                   {"created_ts_localized", locTs}}},
                 {"raster", {{"paths", perResolution}}},
                 {"vector", {{"path", spec.Vector()}}}}},
-              {"audio",
-               {{"path", spec.Audio()},
-                {"zip",
-                 {{"name", "audios_" + std::to_string(spec.number) + ".zip"},
-                  {"size", sizes[AssetType::audiosZip]},
-                  {"created_ts", std::to_string(spec.archiveTs)},
-                  {"name_localized", "audios_" + std::to_string(spec.number) + "_en.zip"},
-                  {"size_localized", sizes[AssetType::audiosLocalizedZip]},
-                  {"created_ts_localized", std::to_string(spec.archiveTs)}}}}}}},
+              {"audio", {{"path", spec.Audio()}}}}},
             {"tasks",
              json::array(
                  {{{"id", 1}, {"type", spec.firstLetter ? "first_letter" : "dummy"}, {"files", names}}})},
         };
+        if (spec.audioArchives)
+            doc["multimedia"]["audio"]["zip"] = {
+                {"name", "audios_" + std::to_string(spec.number) + ".zip"},
+                {"size", sizes[AssetType::audiosZip]},
+                {"created_ts", std::to_string(spec.archiveTs)},
+                {"name_localized", "audios_" + std::to_string(spec.number) + "_en.zip"},
+                {"size_localized", sizes[AssetType::audiosLocalizedZip]},
+                {"created_ts_localized", std::to_string(spec.archiveTs)}};
         if (!spec.sceneType.empty()) doc["tasks"][0]["additional_data"] = {{"type", spec.sceneType}};
         if (spec.lessonPicture) doc["image"] = {{"raster", "lesson.png"}};
         if (!spec.y7.empty()) doc["y7"] = spec.y7;
