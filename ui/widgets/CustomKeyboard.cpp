@@ -57,20 +57,22 @@ bool SpriteShown(const engine::Object& key)
 // centre (a share of the side) on each palette shape "8primitiv_0".."8primitiv_7": circle, square,
 // triangle, star, heart, hexagon, ringed circle, flower. A letter the size of the whole tile runs
 // over the triangle's narrow top, the star's points and the heart's tip, so on those it is
-// smaller and stands where the shape is widest.
+// smaller and stands where the shape is widest. `widest` is the widest a letter's ink may be (a
+// share of the side): a flat letter grown to a capital's height fits there.
 struct ShapeLetter
 {
     float em;
     float rise;
+    float widest;
 };
-constexpr std::array<ShapeLetter, 8> shapeLetters{{{0.58f, 0.0f},
-                                                   {0.58f, 0.0f},
-                                                   {0.46f, -0.14f},
-                                                   {0.48f, -0.08f},
-                                                   {0.52f, -0.02f},
-                                                   {0.56f, 0.0f},
-                                                   {0.55f, 0.0f},
-                                                   {0.55f, 0.0f}}};
+constexpr std::array<ShapeLetter, 8> shapeLetters{{{0.58f, 0.0f, 0.62f},
+                                                   {0.58f, 0.0f, 0.66f},
+                                                   {0.46f, -0.14f, 0.5f},
+                                                   {0.48f, -0.08f, 0.4f},
+                                                   {0.52f, -0.02f, 0.5f},
+                                                   {0.56f, 0.0f, 0.6f},
+                                                   {0.55f, 0.0f, 0.56f},
+                                                   {0.55f, 0.0f, 0.56f}}};
 
 // Sizes and places the key's letter for the shape its palette index gives (ItemAnim keeps the
 // index as the score 7 - i). Key units; any shape out of the palette keeps the letter as it is.
@@ -88,7 +90,7 @@ void FitLetterToShape(engine::Object& key, const ItemAnim& anim, engine::Vec2 si
     constexpr float growMost = 1.6f;
     // Most Arabic letters have ink far lower than a capital's in their em, so they looked small
     // on their shapes: such a letter grows to about a capital's height. No letter is drawn wider
-    // than a wide capital, which a few Arabic letters are even at the em.
+    // than its shape holds, which a few Arabic letters are even at the em.
     if (auto* drawn = key.GetComponentInChildren<engine::Text>(true))
     {
         const engine::TextLayout& layout = drawn->Layout();
@@ -103,9 +105,10 @@ void FitLetterToShape(engine::Object& key, const ItemAnim& anim, engine::Vec2 si
         const float font = layout.fontSize;
         if (ink.x > 0.0f && ink.y > 0.0f && font > 0.0f)
         {
-            const float wideCapital = 0.8f * font;
-            const float grow = std::min(std::max(1.0f, std::min(capitalShare * font / ink.y, growMost)),
-                                        wideCapital / ink.x);
+            // The ink in key units: the layout's em is the letter's `em`.
+            const float widest = fit.widest * side.x * font / em;
+            const float grow =
+                std::min(std::max(1.0f, std::min(capitalShare * font / ink.y, growMost)), widest / ink.x);
             if (grow != 1.0f) letter->FontSize(em * grow);
         }
     }
