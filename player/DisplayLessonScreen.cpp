@@ -421,6 +421,14 @@ std::optional<engine::Rect> DisplayLessonScreen::TitleInk() const
     return engine::Rect{left, bottom, right - left, top - bottom};
 }
 
+engine::Color DisplayLessonScreen::TitleVeil(engine::Color letters)
+{
+    // Light letters stand on a dark veil, dark ones on a pale one: either way the title reads
+    // over the lesson's picture and its drawn clouds, birds and kites.
+    const bool light = 0.299f * letters.r + 0.587f * letters.g + 0.114f * letters.b > 0.5f;
+    return light ? engine::Color{0.0f, 0.0f, 0.0f, 0.55f} : engine::Color{1.0f, 1.0f, 1.0f, 0.72f};
+}
+
 void DisplayLessonScreen::PlaceTitlePlate()
 {
     const BubbleUI_Script* bubble = oBubble.Get();
@@ -443,12 +451,7 @@ void DisplayLessonScreen::PlaceTitlePlate()
         plate = &sprite->GetObject();
         plate->SetName("TitlePlate");
         titlePlate = plate;
-        // Light letters stand on a dark veil, dark ones on a pale one: either way the title reads
-        // over the lesson's picture and its drawn clouds, birds and kites.
-        const engine::Color letters = text->Color();
-        const bool light = 0.299f * letters.r + 0.587f * letters.g + 0.114f * letters.b > 0.5f;
-        sprite->SetColor(light ? engine::Color{0.0f, 0.0f, 0.0f, 0.35f}
-                               : engine::Color{1.0f, 1.0f, 1.0f, 0.72f});
+        sprite->SetColor(TitleVeil(text->Color()));
     }
     else if (PelSprite* sprite = plate->GetComponent<PelSprite>())
         sprite->SetSize(local);

@@ -100,6 +100,9 @@ public:
     // The first catalogue lesson, in list order, that is an earlier version of `lesson`,
     // downloaded (or any in developer mode) and scored at least 1 in the current language.
     static std::shared_ptr<Lesson> PreviousVersionOf(const Lesson& lesson);
+    // The title plate's colour for letters of `letters`: a dark veil under light letters, a pale
+    // one under dark letters, so the title reads at 4.5:1 over a white or a black picture.
+    static engine::Color TitleVeil(engine::Color letters);
     // The "endLesson" properties, in order.
     static AnalyticsClient::Properties EndLessonProperties(const Lesson& lesson, float timeOnLesson,
                                                            int score, bool isDone, bool finishedNow,

@@ -5,6 +5,7 @@
 #include "scores/StarScorePanel.h"
 
 #include "app/AppConfig.h"
+#include "app/ColorUtils.h"
 #include "player/LessonResultMail.h"
 #include "player/PlayerWiring.h"
 #include "player/ResultStar.h"
@@ -701,6 +702,23 @@ TEST_F(DisplayLessonScreenTest, TheResultStarCountsUntilItShowsTheWholeScore)
 
 // The title of either side stands on a plate that hugs it, so it reads over the lesson's
 // picture and the drawings that reach up behind it.
+// White letters (the older look's) and dark ones read on their veil over the palest and the
+// darkest lesson picture.
+TEST(DisplayLessonScreenTitle, TheTitlesVeilKeepsItsLettersLegibleOverAnyPicture)
+{
+    for (const engine::Color letters :
+         {engine::Color{1.0f, 1.0f, 1.0f, 1.0f}, engine::Color{0.2f, 0.2f, 0.2f, 1.0f}})
+    {
+        const engine::Color veil = DisplayLessonScreen::TitleVeil(letters);
+        for (const float ground : {1.0f, 0.0f})
+        {
+            const float mixed = veil.a * veil.r + (1.0f - veil.a) * ground;
+            EXPECT_GE(ColorUtils::ContrastRatio(letters, engine::Color{mixed, mixed, mixed, 1.0f}), 4.5f)
+                << "letters " << letters.r << " over a picture of " << ground;
+        }
+    }
+}
+
 TEST_F(DisplayLessonScreenTest, TheTitleStandsOnAPlateThatHugsIt)
 {
     for (const bool result : {true, false})
