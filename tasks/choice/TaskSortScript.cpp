@@ -113,7 +113,11 @@ engine::Object* TaskSortScript::GetAreaPrefabs()
 
 float TaskSortScript::PlateHeightLimit()
 {
-    return 0.16f * std::min(PelluviaController::ScreenWidth, PelluviaController::ScreenHeight);
+    const float w = PelluviaController::ScreenWidth;
+    const float h = PelluviaController::ScreenHeight;
+    // A tall window's column is nearly twice as long: a few plates there take taller rows, as
+    // the true-or-not rows do, rather than a short block in its middle.
+    return (h > w ? 0.22f : 0.16f) * std::min(w, h);
 }
 
 void TaskSortScript::StackPlates()

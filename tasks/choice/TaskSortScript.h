@@ -75,10 +75,11 @@ public:
     static std::vector<engine::Object*> SortObjByYPos(const std::vector<engine::Object*>& objs);
 
     static constexpr std::string_view listPlateName = "SortedListPlate";
-    // The list plate's alpha once faded in: a little lighter than the answer plates it follows.
-    static constexpr float listPlateAlpha = 0.7f;
+    // The list plate's alpha once faded in: the lesson's picture shows behind it only faintly.
+    static constexpr float listPlateAlpha = 0.85f;
 
-    // The tallest a plate stands (scene units): a sixth of the window's shorter side or so.
+    // The tallest a plate stands (scene units): a sixth of the window's shorter side or so, a
+    // little over a fifth in a tall window.
     static float PlateHeightLimit();
 
     // The plates from the top, as the last check (or the save) found them.

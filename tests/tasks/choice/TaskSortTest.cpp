@@ -363,6 +363,29 @@ TEST_F(TaskSortTest, ThePlatesShareTheirColumn)
     }
 }
 
+// In a tall window a few plates take taller rows, still inside the work area: rows of a
+// landscape's height stood as a short block in the middle of a portrait screen's long column.
+TEST_F(TaskSortTest, ATallWindowsFewPlatesGrowWithinTheWorkArea)
+{
+    const float width = PelluviaController::ScreenWidth;
+    const float height = PelluviaController::ScreenHeight;
+    PelluviaController::ScreenWidth = 720.0f;
+    PelluviaController::ScreenHeight = 1280.0f;
+    TaskSortScript& screen = Start<TaskSortScript>();
+    PelluviaController::ScreenWidth = width;
+    PelluviaController::ScreenHeight = height;
+    ASSERT_EQ(screen.answerObjects.size(), 3u);
+    const engine::Object& area = *screen.answerObjects.front()->Parent();
+    const float areaHeight = engine::BoxCollider::SizeXY(&area).y;
+    for (const engine::Object* plate : screen.answerObjects)
+    {
+        const float g = plate->GetComponent<engine::SlicedSprite>()->Size().y;
+        EXPECT_GE(g, 150.0f);
+        EXPECT_LE(std::abs(plate->Position().y - area.Position().y) + g / 2.0f, areaHeight / 2.0f + 0.5f)
+            << "inside the work area";
+    }
+}
+
 TEST_F(TaskSortTest, APlateIsPickedUpAnywhereOnIt)
 {
     // The plates are as wide as the work area: a press near either end takes the plate.
