@@ -54,6 +54,23 @@ int RandomIndex(int count)
     return std::uniform_int_distribution<int>(0, count - 1)(TaskUtils::rnd());
 }
 
+// The lesson's colour made opaque and, when still too pale for its place, darkened step by step
+// in its own hue; a colour that reads nowhere in its hue (grey, or a place too dark) falls back to
+// black or white.
+engine::Color ReadableShadeOn(const engine::Color& wanted, const engine::Color& place)
+{
+    constexpr float minContrast = 4.5f;
+    if (ColorUtils::ContrastRatio(ColorUtils::Over(wanted, place), place) >= minContrast) return wanted;
+    const engine::Vec3 hsv = ColorUtils::ToHsv(wanted);
+    if (hsv.y >= 0.2f)
+        for (float value = hsv.z; value > 0.2f; value -= 0.05f)
+        {
+            const engine::Color shade = ColorUtils::FromHsv(hsv.x, hsv.y, value);
+            if (ColorUtils::ContrastRatio(shade, place) >= minContrast) return shade;
+        }
+    return ColorUtils::ReadableOn(wanted, place, minContrast);
+}
+
 } // namespace
 
 // ---- creation ----
@@ -338,6 +355,14 @@ void TaskClassifyScript::CreatePlaceholdersGrid()
         spacing = padding = engine::Vec2(PelluviaController::padding);
         fitEvenly = true;
     }
+    // The places keep three padding units off the window's sides: a work area as wide as the
+    // window put their plates edge to edge with it.
+    {
+        const float W = engine::BoxCollider::SizeXY(workArea).x;
+        const float left = workArea->Position().x - W / 2.0f + PelluviaController::ScreenWidth / 2.0f;
+        const float right = PelluviaController::ScreenWidth / 2.0f - workArea->Position().x - W / 2.0f;
+        padding.x = std::max(padding.x, 3.0f * PelluviaController::padding - std::min(left, right));
+    }
     oGridCellAreas =
         TaskUtils::CreateAreasGrid(rows, cols, *workArea, padding, spacing, fitEvenly,
                                    TaskChooseAnswers::ItemType::Rect, TaskUtils::colorZero, &cellTemplate);
@@ -591,16 +616,19 @@ void TaskClassifyScript::AddDropZone(int i)
     box.center = {centre.x, centre.y, 0.0f};
 }
 
+float TaskClassifyScript::NameWidth(float cellWidth)
+{
+    return std::max(0.99f * cellWidth - 4.0f * PelluviaController::padding, 0.5f * cellWidth);
+}
+
 int TaskClassifyScript::CreateGroupName(int i)
 {
     engine::Object& cell = *oGridCellAreas[i];
     const engine::Vec2 size = engine::BoxCollider::SizeXY(&cell);
     IPelText* text = UTextCreate::CreateUiTextGO(&cell, "GroupName", true);
     if (!text) return 1000;
-    // Two padding units in from the cell's sides: a cell as wide as the screen would put the
-    // name against the screen's edge.
     const float p = PelluviaController::padding;
-    const engine::Vec2 container{std::max(0.99f * size.x - 4.0f * p, 0.5f * size.x), 5.0f * p};
+    const engine::Vec2 container{NameWidth(size.x), 5.0f * p};
     text->SetTextContainerSize(container);
     // The question card stands in the middle of the screen: a name keeps to its cell's outer
     // side, so the left column's names go to the left.
@@ -628,15 +656,16 @@ int TaskClassifyScript::CreateGroupName(int i)
     else
         text->FontSize(largest);
     const engine::Color black{0.0f, 0.0f, 0.0f, 1.0f};
-    engine::Color colour = ColorUtils::IsClear(task->groupNameFontColor) ? black : task->groupNameFontColor;
-    // A lesson's colour as pale (or as dark) as the place behind the name gives way to black or
-    // white, whichever reads there: the name stands on its place beside the group's picture in
-    // both modes.
-    colour = ColorUtils::ReadableOn(colour, PlaceholderColor(i));
-    text->SetColor(colour);
+    const engine::Color colour =
+        ColorUtils::IsClear(task->groupNameFontColor) ? black : task->groupNameFontColor;
+    // The name stands on its place beside the group's picture in both modes: a lesson's colour
+    // too faint there keeps its hue and deepens until it reads.
+    text->SetColor(ReadableShadeOn(colour, PlaceholderColor(i)));
     text->SetText(std::u16string_view(answerGroups[i].groupName));
+    float x = 0.0f;
+    if (!isImageMode && !task->IsScrollMode()) x = CentreNameBesidePicture(i, *text);
     if (const float needed = text->PreferredHeight(); needed > container.y)
-        text->SetTextContainerSize({container.x, needed});
+        text->SetTextContainerSize({text->TextContainerSize().x, needed});
     // On a text place the name lies within the place's answer bubble, which is drawn in the
     // place's own colour: behind it the name was veiled to a ghost. It stands in front.
     float z = -0.1f;
@@ -645,9 +674,27 @@ int TaskClassifyScript::CreateGroupName(int i)
     if (auto* component = dynamic_cast<engine::Component*>(text))
     {
         engine::Object& name = component->GetObject();
-        name.SetLocalPosition({0.0f, baseY + task->groupNameOffset * container.y / 100.0f, z});
+        name.SetLocalPosition({x, baseY + task->groupNameOffset * container.y / 100.0f, z});
     }
     return static_cast<int>(text->GetFontSize());
+}
+
+float TaskClassifyScript::CentreNameBesidePicture(int i, IPelText& text)
+{
+    const engine::Vec2 shown = answerGroups[i].groupBgSize;
+    if (!oGridCellAreas[i]->FindChild("backgroundImage") || shown.x <= 0.0f) return 0.0f;
+    const float p = PelluviaController::padding;
+    const float half = engine::BoxCollider::SizeXY(oGridCellAreas[i]).x / 2.0f;
+    // The band between the place's outer side and its picture, a padding clear of the picture
+    // and three of the side, so the name neither touches the plate's rim nor the picture.
+    const float inner = shown.x / 2.0f + p;
+    const float outer = half - 3.0f * p;
+    const float width = outer - inner;
+    if (width < std::min(text.PreferredWidth(), 0.25f * half)) return 0.0f;
+    const float sign = text.Alignment() == static_cast<int>(TaskUtils::Anchor::MiddleLeft) ? -1.0f : 1.0f;
+    text.SetTextContainerSize({width, text.TextContainerSize().y});
+    text.SetAlignment(static_cast<int>(TaskUtils::Anchor::MiddleCenter));
+    return sign * (inner + outer) / 2.0f;
 }
 
 bool TaskClassifyScript::NameCoversPicture(int i, const engine::Object& name, IPelText& text) const
@@ -659,9 +706,10 @@ bool TaskClassifyScript::NameCoversPicture(int i, const engine::Object& name, IP
     const engine::Vec2 box = text.TextContainerSize();
     const float width = std::min(text.PreferredWidth(), box.x);
     const int alignment = text.Alignment();
-    const float left = alignment == static_cast<int>(TaskUtils::Anchor::MiddleLeft)    ? -box.x / 2.0f
-                       : alignment == static_cast<int>(TaskUtils::Anchor::MiddleRight) ? box.x / 2.0f - width
-                                                                                       : -width / 2.0f;
+    const float left = name.LocalPosition().x +
+                       (alignment == static_cast<int>(TaskUtils::Anchor::MiddleLeft)    ? -box.x / 2.0f
+                        : alignment == static_cast<int>(TaskUtils::Anchor::MiddleRight) ? box.x / 2.0f - width
+                                                                                        : -width / 2.0f);
     const float y = name.LocalPosition().y;
     const float floor = -size.y / 2.0f + PelluviaController::padding;
     const bool across = left < shown.x / 2.0f && left + width > -shown.x / 2.0f;
@@ -686,6 +734,7 @@ void TaskClassifyScript::MoveNameIntoBand(int i, engine::Object& name, IPelText&
         picture->SetLocalPosition({z.x, floor + shown.y * scale / 2.0f, z.z});
         answerGroups[i].groupBgSize = shown * scale;
     }
+    text.SetTextContainerSize({NameWidth(size.x), text.TextContainerSize().y});
     text.SetAlignment(static_cast<int>(TaskUtils::Anchor::MiddleCenter));
     name.SetLocalPosition({0.0f, size.y / 2.0f - band / 2.0f, name.LocalPosition().z});
 }

@@ -63,7 +63,7 @@ public:
 
     // The smallest size a group name is drawn at (scene units, 720 to the window's shorter
     // side): a lesson's smaller size, or a long name fitted into its cell, stops here.
-    static constexpr float minGroupNameFontSize = 16.0f;
+    static constexpr float minGroupNameFontSize = 22.0f;
     // The share of the card text's alpha that an empty place's plus is drawn with.
     static constexpr float plusAlpha = 0.5f;
 
@@ -151,10 +151,17 @@ private:
     void AddItemsToPlaceholders();
     void AddDropZone(int i);
     int CreateGroupName(int i);
+    // Width of a group name's box across its whole cell (scene units): two padding units in from
+    // each side, so a cell as wide as the screen keeps its name off the screen's edge.
+    static float NameWidth(float cellWidth);
     // When a group name lies over its group's picture, moves every group name into a band along
     // its cell's top, a picture shrinking below it where it reaches into the band; leaves the
     // names where they are when none covers a picture.
     void KeepNamesClearOfPictures();
+    // In text grid mode, narrows a side name to the band between its place's outer side and the
+    // group's picture and centres it there; returns the name's x in its cell (scene units), 0 and
+    // the name untouched without a picture or when the band is too narrow for it.
+    float CentreNameBesidePicture(int i, IPelText& text);
     bool NameCoversPicture(int i, const engine::Object& name, IPelText& text) const;
     void MoveNameIntoBand(int i, engine::Object& name, IPelText& text);
     // True in text grid mode when every named place is at least `headingBandsPerPlace` name bands

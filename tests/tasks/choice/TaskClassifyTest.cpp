@@ -219,6 +219,10 @@ TEST_F(TaskClassifyTest, PlacesShowAndTheirNamesKeepOffTheEdges)
             const auto* box = cell->GetComponent<engine::BoxCollider>();
             ASSERT_NE(box, nullptr);
             EXPECT_LE(text->TextContainerSize().x / 2.0f, box->size.x / 2.0f - 1.5f * p);
+            EXPECT_GE(PelluviaController::ScreenWidth / 2.0f - std::abs(cell->Position().x) -
+                          box->size.x / 2.0f,
+                      2.0f * p - 0.5f)
+                << "the place keeps off the window's side";
             heights.push_back(name->Position().y);
             if (c.headed)
             {
@@ -267,7 +271,8 @@ TEST_F(TaskClassifyTest, GroupNamesStayReadable)
                           {R"({"font_size": 14})", longName.c_str()},
                           {R"({})", longName.c_str()},
                           {R"({"font_color": "#FFEB3B"})", "Sky"},
-                          {R"({"font_color": "#D5E8F9"})", longName.c_str()}};
+                          {R"({"font_color": "#D5E8F9"})", longName.c_str()},
+                          {R"({"font_color": "255,0,0,128"})", "Sky"}};
     for (const bool pictures : {false, true})
         for (const Case& c : cases)
         {
@@ -294,6 +299,11 @@ TEST_F(TaskClassifyTest, GroupNamesStayReadable)
             const engine::Color place = screen.PlaceholderColor(0);
             EXPECT_GE(ColorUtils::ContrastRatio(ColorUtils::Over(text->Color(), place), place), 4.5f)
                 << "the name reads on its place";
+            if (std::string(c.properties).find("255,0,0") != std::string::npos)
+            {
+                EXPECT_GT(text->Color().r, 4.0f * std::max(text->Color().g, text->Color().b))
+                    << "a faint red deepens, still red";
+            }
             driver.world.Destroy(screen.GetObject());
             driver.Step(frame);
         }
@@ -675,6 +685,9 @@ TEST_F(TaskClassifyTest, ThreeStripsShareTheWorkAreaAndTheirCardsFitTheirCells)
         const engine::Object& cell = *screen.Cells()[i];
         const engine::Vec2 size = engine::BoxCollider::SizeXY(&cell);
         EXPECT_FLOAT_EQ(size.y, height) << "a strip needs the same height whatever its count";
+        EXPECT_GE(PelluviaController::ScreenWidth / 2.0f - std::abs(cell.Position().x) - size.x / 2.0f,
+                  2.5f * PelluviaController::padding)
+            << "a strip keeps off the window's sides";
         EXPECT_LE(screen.itemSize.x, size.x);
         EXPECT_LE(screen.itemSize.y, size.y) << "a card stays inside its strip";
         const float top = cell.Position().y + size.y / 2.0f;
@@ -995,6 +1008,41 @@ TEST_F(TaskClassifyTest, AGroupNameStandsClearOfItsPicture)
         driver.world.Destroy(screen.GetObject());
         driver.Step(frame);
     }
+}
+
+// A text place whose picture leaves a band at its outer side shows its name centred in that
+// band, clear of the picture and well in from the plate's side.
+TEST_F(TaskClassifyTest, ANameBesideItsPictureStandsInTheBandBeyondIt)
+{
+    // Three low places, one above the other: the names stand at the places' sides.
+    std::string json = ClassifyTask(true);
+    json.replace(json.find(R"({"title": "Sky")"), std::string(R"({"title": "Sky")").size(),
+                 R"({"title": "Sky", "image": {"raster": "tall.png"})");
+    engine::Json document = engine::Json::parse(Fixture("lesson-core.json"));
+    document["tasks"] = engine::Json::array({engine::Json::parse(json)});
+    ASSERT_TRUE(lesson->UpdateFromJson(document.dump(), Lesson::TaskParsing::FullTaskParsing));
+    const auto* model = dynamic_cast<const TaskClassify*>(lesson->tasks->front().get());
+    ASSERT_NE(model, nullptr);
+    const std::vector<std::uint8_t> png = engine::ImageCodec::EncodePng(engine::Texture(60, 200));
+    WriteData(model->itemGroups[1].imagePath, std::string(png.begin(), png.end()));
+    PlayTask(1);
+    TaskClassifyScript& screen = Restart();
+    ASSERT_EQ(screen.Cells().size(), 3u);
+    const engine::Object& cell = *screen.Cells()[1];
+    ASSERT_NE(cell.FindChild("backgroundImage"), nullptr);
+    const engine::Object* name = cell.FindChild("GroupName");
+    ASSERT_NE(name, nullptr);
+    auto* text = name->GetComponent<IPelText>();
+    ASSERT_NE(text, nullptr);
+    const float p = PelluviaController::padding;
+    // Distances from the cell's middle, on the side the name stands.
+    const float x = std::abs(name->Position().x - cell.Position().x);
+    const float side = engine::BoxCollider::SizeXY(&cell).x / 2.0f;
+    const float picture = screen.answerGroups[1].groupBgSize.x / 2.0f;
+    const float width = text->PreferredWidth();
+    EXPECT_LE(x + width / 2.0f, side - 3.0f * p + 0.5f) << "clear of the plate's side";
+    EXPECT_GE(x - width / 2.0f, picture + p - 0.5f) << "clear of the picture";
+    EXPECT_NEAR(x, (side - 3.0f * p + picture + p) / 2.0f, 0.5f) << "in the middle of the band";
 }
 
 // Without the crop a wide group picture shrinks into its own cell, standing above its floor.
