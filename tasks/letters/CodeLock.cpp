@@ -138,6 +138,7 @@ void CodeLock::CreateObj(const std::vector<std::vector<ItemPoint>>& itemPoints,
     const float across = _verticalMode ? _size.x : _size.y;
     const float g = along / static_cast<float>(n) / 2.0f - p / 9.0f;
     const float step = 2.0f * g + 2.5f * p / 9.0f;
+    itemFontTop = std::max(itemFontMax, itemFontShare * across);
 
     // The dark ground the drums turn in. Drawing follows depth order by object centre, so the
     // ground stands just behind the drums' centres rather than in front of them. It is no wider
@@ -213,7 +214,7 @@ void CodeLock::CreateObj(const std::vector<std::vector<ItemPoint>>& itemPoints,
             label->SetColor(text);
             // A block of two words shrinks to stay on one line rather than break inside its drum.
             label->SetFitMode(PelTextBase::TextFitMode::FitEachLine);
-            label->FontSize(itemFontMax, 18.0f);
+            label->FontSize(itemFontTop, 18.0f);
             // The wheel colours its items' rims as they turn; the rim is wide enough to read the
             // word by, whatever the drum behind it.
             label->SetOutline(ColorUtils::DarkOutlineOf(text, 0.15f), IPelText::ReadableRimShare(18.0f));
@@ -270,7 +271,7 @@ void CodeLock::AddWheelMarks(LockWheel& wheel, engine::Vec3 centre, engine::Vec2
     }
     const bool ringShowsNeighbours = static_cast<int>(wheel.items.size()) >= neighbourItemsBelow;
     // The neighbours' letters are a share of the smallest of the drum's front words as fitted.
-    float frontFont = itemFontMax;
+    float frontFont = itemFontTop;
     for (IPelText* label : wheel.texts)
         if (!label->Text().empty()) frontFont = std::min(frontFont, label->FontSizeUsedForBestFit());
     const engine::Color faint = NeighbourColor(text, drum);
@@ -285,7 +286,7 @@ void CodeLock::AddWheelMarks(LockWheel& wheel, engine::Vec3 centre, engine::Vec2
         // A short rounded dash in the faint ink reads as "nothing here"; SizeMarks fits it to the
         // items' font.
         if (engine::Object* mark = TaskUtils::CreatePanel(&GetObject(), {at.x, at.y, -across / 2.0f - 1.0f},
-                                                          MarkSize(wheel, itemFontMax, neighbour)))
+                                                          MarkSize(wheel, itemFontTop, neighbour)))
         {
             mark->SetName("CodeLockEmptyMark");
             // Lighter than the faint neighbours' letters: a mark, not a word.
@@ -313,7 +314,7 @@ void CodeLock::AddWheelMarks(LockWheel& wheel, engine::Vec3 centre, engine::Vec2
         label->SetVisible(false);
         wheel.neighbours[k - 1] = engine::Handle<engine::Object>(&holder);
     }
-    SizeMarks(wheel, wheel.texts.empty() ? itemFontMax : wheel.texts.front()->FontSizeUsedForBestFit());
+    SizeMarks(wheel, wheel.texts.empty() ? itemFontTop : wheel.texts.front()->FontSizeUsedForBestFit());
 }
 
 engine::Vec2 CodeLock::MarkSize(const LockWheel& wheel, float font, bool neighbour)
@@ -325,7 +326,7 @@ engine::Vec2 CodeLock::MarkSize(const LockWheel& wheel, float font, bool neighbo
 
 void CodeLock::SizeMarks(LockWheel& wheel, float font)
 {
-    if (font <= 0.0f) font = itemFontMax;
+    if (font <= 0.0f) font = itemFontTop;
     const engine::Vec3 centre = wheel.picker ? wheel.picker->GetObject().LocalPosition() : engine::Vec3{0.0f};
     for (int k = 0; k < 3; ++k)
     {
@@ -493,6 +494,7 @@ void CodeLock::SetEqualItemSizes()
         for (IPelText* label : wheel.texts)
             if (!label->Text().empty()) smallest = std::min(smallest, label->FontSizeUsedForBestFit());
     smallest = std::floor(smallest);
+    float widest = 0.0f;
     for (LockWheel& wheel : wheels)
     {
         for (IPelText* label : wheel.texts)
@@ -500,24 +502,26 @@ void CodeLock::SetEqualItemSizes()
             label->FontSize(smallest);
             label->SetOutline(ColorUtils::DarkOutlineOf(label->Color(), 0.15f),
                               IPelText::ReadableRimShare(smallest));
+            widest = std::max(widest, label->RenderedWidth());
         }
         for (const engine::Handle<engine::Object>& holder : wheel.neighbours)
             if (IPelText* label = holder ? PointText(*holder.Get()) : nullptr)
                 label->FontSize(std::floor(neighbourFont * smallest));
-        CentreLeaningWords(wheel);
+    }
+    for (LockWheel& wheel : wheels)
+    {
+        CentreLeaningWords(wheel, widest);
         SizeMarks(wheel, smallest);
     }
 }
 
-void CodeLock::CentreLeaningWords(LockWheel& wheel)
+void CodeLock::CentreLeaningWords(LockWheel& wheel, float widest)
 {
     if (wheel.lean == 0.0f) return;
-    float widest = 0.0f;
-    for (IPelText* label : wheel.texts)
-        widest = std::max(widest, label->RenderedWidth());
-    // The words still lean towards the neighbouring wheel, but within a box only as wide as the
-    // widest of them, in the middle of the drum: the longest word stands centred and the row of
-    // wheels reads as one sentence in the middle of the lock rather than against its dividers.
+    // The words still lean towards the neighbouring wheel, within a box as wide as the lock's
+    // widest word in the middle of the drum. One box for every leaning wheel: the end wheels'
+    // words then stand as far from the words of the wheels beside them on either side, and the
+    // row reads as one sentence in the middle of the lock rather than against its dividers.
     const float width = std::min(wheel.itemBox.x, widest + PelluviaController::padding);
     if (width <= 0.0f) return;
     wheel.itemBox.x = width;

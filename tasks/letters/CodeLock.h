@@ -47,8 +47,12 @@ public:
     // ring 4 to 16 units in from its edge (one unit a pixel, its corners kept at any size), and
     // 15 units lie under the ring along its sides and at its rounded corners.
     static constexpr float frameRingInset = 15.0f;
-    // The largest font of the item texts, which are fitted down to 18.
+    // The largest font of the item texts, which are fitted down to 18: itemFontMax, or on a drum
+    // more than itemFontMax / itemFontShare (about 188) units across the turn that share of its
+    // width, so that a large drum does not show a syllable a fifth of its height; the faint
+    // neighbours, at neighbourOffset, keep clear of a front item of that size.
     static constexpr float itemFontMax = 60.0f;
+    static constexpr float itemFontShare = 0.32f;
     // A ring of fewer items shows its resting neighbours as faint copies (NeighbourText).
     static constexpr int neighbourItemsBelow = 6;
     // The faint neighbours: their distance from the drum's middle and their box across the turn,
@@ -156,9 +160,10 @@ private:
     // of the drum).
     void AddWheelMarks(LockWheel& wheel, engine::Vec3 centre, engine::Vec2 itemBox, float across,
                        const engine::Color& text, const engine::Color& drum);
-    // Narrows a leaning wheel's item boxes (and its neighbours') to its widest word at the items'
-    // fixed font, centred on the drum; nothing on a wheel that does not lean.
-    static void CentreLeaningWords(LockWheel& wheel);
+    // Narrows a leaning wheel's item boxes (and its neighbours') to `widest` scene units (the
+    // lock's widest word at the items' fixed font) and a padding, centred on the drum; nothing on
+    // a wheel that does not lean.
+    static void CentreLeaningWords(LockWheel& wheel, float widest);
     // An empty item's dash for items of that font size (scene units), at the front or beside it.
     static engine::Vec2 MarkSize(const LockWheel& wheel, float font, bool neighbour);
     // Sizes the dashes to items of that font size (scene units).
@@ -169,6 +174,8 @@ private:
     // Shows the neighbours and dashes of a resting drum, hides them while it turns.
     void ShowWheelMarks(LockWheel& wheel);
 
+    // The items' largest font on these drums (scene units).
+    float itemFontTop = itemFontMax;
     int _itemsCount = 2;
     int _itemPointsCount = 2;
     std::vector<LockWheel> wheels;

@@ -79,6 +79,10 @@ std::vector<std::u16string> TaskUnjumbleCodelockScript::Blocks(std::u16string_vi
     {
         const std::size_t open = piece.find(u'[');
         std::u16string block = open == std::u16string::npos ? piece : piece.substr(open + 1);
+        // A decoy's block written without brackets ("[HA]{TE}") keeps its brace before it: the
+        // brace marks the decoy and is no letter of the block, which would read "{TE" on its
+        // wheel (and turn into a link of the text there).
+        if (open == std::u16string::npos) std::erase(block, u'{');
         if (open == std::u16string::npos && TextUtils::Trim(block).empty()) continue;
         if (block.size() > 1) block = TextUtils::Trim(block);
         blocks.push_back(std::move(block));
@@ -270,11 +274,16 @@ void TaskUnjumbleCodelockScript::FitAnswersPlate()
 std::u16string TaskUnjumbleCodelockScript::ListText(const std::vector<std::u16string>& entries) const
 {
     if (allAnswers.size() <= 1) return entries.empty() ? std::u16string() : entries.front();
+    // A line waiting for its answer holds only its number, and with no letter to take its
+    // direction from it would run left to right, its colon after the number on the right: a
+    // right-to-left mark starts each line of answers read from the right, so that the colon
+    // stands on the number's left, between it and the answer, as on the answered lines.
+    const std::u16string start = LetterTiles::ReadingSide(task->text) < 0.0f ? u"\u200F" : u"";
     std::u16string text;
     for (std::size_t i = 0; i < entries.size(); ++i)
     {
         const std::u16string& entry = entries[i];
-        text += LineNumber(i + 1) + u" " + entry;
+        text += start + LineNumber(i + 1) + u" " + entry;
         // The list closes with a full stop after its last answer.
         if (i + 1 == entries.size() && !entry.empty())
             text += u".";

@@ -33,7 +33,8 @@ class TaskUnjumble;
 class TaskUnjumbleCodelockScript final : public LetterTaskScreen
 {
 public:
-    // The blocks of one line: the pieces between "]" and "}", each what follows its "[".
+    // The blocks of one line: the pieces between "]" and "}", each what follows its "[" (a piece
+    // without one, its text without the decoy's brace).
     static std::vector<std::u16string> Blocks(std::u16string_view line);
     // A line's answer: its blocks each followed by the connector, soft hyphens removed, trailing
     // white space trimmed.
@@ -98,7 +99,8 @@ private:
     void FitAnswerSlots();
     // The list's text for these entries, one per answer line in order (an empty entry waits
     // for its answer): with several answers, numbered lines ending with ";" and the last with
-    // ".", an empty one with its number alone; with one answer, its entry alone.
+    // ".", an empty one with its number alone; with one answer, its entry alone. Numbered lines
+    // of answers read right to left start with a right-to-left mark.
     std::u16string ListText(const std::vector<std::u16string>& entries) const;
     // A numbered line's number with its colon, "1:".
     static std::u16string LineNumber(std::size_t number);

@@ -57,6 +57,7 @@ TEST(TaskUnjumbleCodelockText, LinesCutIntoBlocksAndAnswers)
 {
     EXPECT_EQ(CodelockScreen::Blocks(u"[God] [is] [love]"), (Blocks{u"God", u"is", u"love"}));
     EXPECT_EQ(CodelockScreen::Blocks(u"{[Fish] [can]}"), (Blocks{u"Fish", u"can"}));
+    EXPECT_EQ(CodelockScreen::Blocks(u"[HA]{TE}"), (Blocks{u"HA", u"TE"})) << "a brace is no letter";
     EXPECT_EQ(CodelockScreen::Blocks(u"[a][b][]"), (Blocks{u"a", u"b", u""}));
     EXPECT_EQ(CodelockScreen::Blocks(u"[ba][na] [na]"), (Blocks{u"ba", u"na", u"na"}));
     EXPECT_EQ(CodelockScreen::AnswerOf({u"God", u"is", u"lo\u00ADve"}, u" "), u"God is love");
@@ -450,24 +451,32 @@ TEST_F(TaskUnjumbleCodelockTest, LeaningWordsStandTowardsTheMiddleAndClearOfTheD
     }
 }
 
-// Once the items share one font, an end wheel's longest word stands in the middle of its drum and
-// the shorter ones end where it ends towards the middle wheel, in either reading direction; so a
-// wide lock of short words reads as one sentence in its middle, not pushed against its dividers.
-TEST_F(TaskUnjumbleCodelockTest, EqualSizedLeaningWordsStandCentredOnTheirDrums)
+// Once the items share one font, the end wheels lean their words within one box, as wide as the
+// lock's widest word and centred on the drum: the words of both end wheels end as far from their
+// drums' middles towards the middle wheel, however short one wheel's words are, in either
+// reading direction; so the lock reads as one sentence
+// in its middle, neither pushed against its dividers nor leaning by a different amount per wheel.
+TEST_F(TaskUnjumbleCodelockTest, EndWheelsLeanTheirWordsWithinOneBoxOfTheLocksWidestWord)
 {
     engine::Object& parent = driver.world.CreateObject("LockParent");
-    const std::vector<CodeLock::ItemPoint> latin{{u"Jonah", 0}, {u"is", 1}, {u"Fish", 2}};
-    const std::vector<CodeLock::ItemPoint> arabic{
-        {u"\u0645\u062D\u0628\u0629", 0}, {u"\u0641\u0631", 1}, {u"\u0628\u063A", 2}};
+    using Wheels = std::vector<std::vector<CodeLock::ItemPoint>>;
+    const Wheels latin{{{u"Jo", 0}, {u"is", 1}, {u"we", 2}},
+                       {{u"saw", 0}, {u"met", 1}, {u"had", 2}},
+                       {{u"Jonah", 0}, {u"Fish", 1}, {u"love", 2}}};
+    const Wheels arabic{
+        {{u"\u0645\u062D", 0}, {u"\u0641\u0631", 1}, {u"\u0628\u063A", 2}},
+        {{u"\u0647\u0648", 0}, {u"\u0647\u064A", 1}, {u"\u0647\u0645", 2}},
+        {{u"\u0645\u062D\u0628\u0629", 0}, {u"\u0641\u0631\u062D", 1}, {u"\u0628\u063A\u0636", 2}}};
     const float p = PelluviaController::padding;
-    for (const auto& words : {latin, arabic})
+    for (const Wheels& words : {latin, arabic})
     {
-        CodeLock* lock = CodeLock::Create(parent, engine::Vec3(0.0f), {words, words, words},
-                                          {1200.0f, 200.0f}, {}, {}, false);
+        CodeLock* lock =
+            CodeLock::Create(parent, engine::Vec3(0.0f), words, {1200.0f, 200.0f}, {}, {}, false);
         ASSERT_NE(lock, nullptr);
         lock->SetEqualItemSizes(true);
         Run(0.5);
         const float middle = lock->WheelObject(1)->Position().x;
+        std::vector<float> reach;
         for (const int j : {0, 2})
         {
             SCOPED_TRACE(j);
@@ -475,16 +484,22 @@ TEST_F(TaskUnjumbleCodelockTest, EqualSizedLeaningWordsStandCentredOnTheirDrums)
             const float towards = middle > centre ? 1.0f : -1.0f;
             const std::vector<engine::Object*> points = lock->Wheel(j)->Points();
             ASSERT_EQ(points.size(), 3u);
-            const auto [longLeft, longRight] = WordExtent(*points[0]);
-            ASSERT_LT(longLeft, longRight);
-            EXPECT_NEAR((longLeft + longRight) / 2.0f, centre, p) << "the longest word in the middle";
-            const float longNear = towards > 0.0f ? longRight : longLeft;
-            for (const std::size_t k : {std::size_t{1}, std::size_t{2}})
+            const float nearEnd = [&]
             {
-                const auto [left, right] = WordExtent(*points[k]);
-                EXPECT_NEAR(towards > 0.0f ? right : left, longNear, 0.1f * p) << "leaning as the longest";
+                const auto [left, right] = WordExtent(*points[0]);
+                return towards > 0.0f ? right : left;
+            }();
+            for (engine::Object* point : points)
+            {
+                const auto [left, right] = WordExtent(*point);
+                ASSERT_LT(left, right);
+                EXPECT_NEAR(towards > 0.0f ? right : left, nearEnd, 0.1f * p)
+                    << "the wheel's words end together";
             }
+            reach.push_back(towards * (nearEnd - centre));
         }
+        EXPECT_GT(reach[0], 0.0f);
+        EXPECT_NEAR(reach[0], reach[1], 0.1f * p) << "both end wheels lean as far";
         driver.world.DestroyImmediate(lock->GetObject());
     }
 }
@@ -615,6 +630,51 @@ TEST_F(TaskUnjumbleCodelockTest, TheAnswersListNumbersItsLinesAndEndsWithAFullSt
 // A resting drum of four syllables shows the syllables standing edge-on at its rims as faint
 // copies on either side of the front one: a swipe brings the one below to the front. They hide
 // while the drum turns, and an empty item, at the front or beside it, shows as a blank slot.
+// Syllables on a drum of a wide window keep the top font of 60; on a larger drum (a tall
+// window's lock) they grow with it, so that they do not stand a fifth of its height, and the
+// faint neighbours above and below stay clear of the front syllable.
+TEST_F(TaskUnjumbleCodelockTest, ALargeDrumsSyllablesGrowWithItClearOfTheirNeighbours)
+{
+    engine::Object& parent = driver.world.CreateObject("LockParent");
+    const std::vector<std::vector<CodeLock::ItemPoint>> wheels{{{u"LO", 0}, {u"JO", 1}, {u"PE", 2}},
+                                                               {{u"VE", 0}, {u"Y", 1}, {u"A", 2}},
+                                                               {{u"CE", 0}, {u"", 1}, {u"", 2}}};
+    const struct Case
+    {
+        float across;
+        float least;
+        float most;
+    } cases[] = {{160.0f, 40.0f, CodeLock::itemFontMax}, {384.0f, 0.25f * 384.0f, 0.4f * 384.0f}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.across);
+        CodeLock* lock =
+            CodeLock::Create(parent, engine::Vec3(0.0f), wheels, {700.0f, c.across}, {}, {}, false);
+        ASSERT_NE(lock, nullptr);
+        lock->SetEqualItemSizes(true);
+        Run(0.5);
+        ASSERT_TRUE(lock->WheelRests(0));
+        const std::vector<engine::Object*> points = lock->Wheel(0)->Points();
+        IPelText& front = *points[static_cast<std::size_t>(lock->Wheel(0)->SelectedPointIdx())]
+                               ->FindChild("Text")
+                               ->GetComponent<IPelText>();
+        EXPECT_GE(front.GetFontSize(), c.least);
+        EXPECT_LE(front.GetFontSize(), c.most);
+        const float middle = front.Object().Position().y;
+        for (const bool before : {true, false})
+        {
+            IPelText* neighbour = lock->NeighbourText(0, before);
+            ASSERT_NE(neighbour, nullptr);
+            ASSERT_TRUE(neighbour->Visible());
+            // Line boxes, which hold the fonts' leading too: they may just touch.
+            const float gap = std::abs(neighbour->Object().Position().y - middle) -
+                              (front.RenderedHeight() + neighbour->RenderedHeight()) / 2.0f;
+            EXPECT_GT(gap, -0.1f * front.GetFontSize()) << (before ? "above" : "below");
+        }
+        driver.world.DestroyImmediate(lock->GetObject());
+    }
+}
+
 TEST_F(TaskUnjumbleCodelockTest, ARestingDrumShowsItsNeighboursAndEmptyItemsAsFaintDashes)
 {
     UseTask(mostlyEmptyThirdDrum);
@@ -753,6 +813,47 @@ TEST_F(TaskUnjumbleCodelockTest, NumberedLinesWaitInBlankSlotsForTheirAnswers)
     Spell(screen, {u"Jesus", u"wept", u"much"});
     EXPECT_TRUE(screen.answerSlots[0]->ActiveInHierarchy());
     EXPECT_FALSE(screen.answerSlots[1]->ActiveInHierarchy()) << "the answer stands in its place";
+}
+
+// The numbered lines of kept answers read in their answers' direction while they wait for them:
+// in a list read from the right each number stands at the right with its colon on its left,
+// between it and its answer's place, as on an answered line; in a list read from the left the
+// colon follows the number on its right.
+TEST_F(TaskUnjumbleCodelockTest, AWaitingNumberedLineKeepsItsColonOnTheAnswersSide)
+{
+    const struct Case
+    {
+        const char* what;
+        const char* text;
+        float colonSide;
+    } cases[] = {
+        {"Latin", "[God] [is] [love]\\n[Jesus] [wept] [much]", 1.0f},
+        {"Arabic", "[\u0645\u062D][\u0628\u0629]\\n[\u0641\u0631][\u062D]\\n[\u0628\u063A]{\u0636}", -1.0f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        UseTask(std::string(R"({"id": 1, "type": "unjumble", "points": 2, "data": {"title": "t",
+            "unjumble": "codelock", "keep_answers_order": true, "text": ")") +
+                c.text + R"("}})");
+        auto& screen = Start<CodelockScreen>();
+        ASSERT_NE(screen.answersTextContainer, nullptr);
+        auto* text = screen.answersTextContainer->Object().GetComponentInChildren<engine::Text>(true);
+        ASSERT_NE(text, nullptr);
+        const std::u16string shown = text->GetText();
+        const engine::TextLayout& layout = text->Layout();
+        int colons = 0;
+        for (std::size_t i = 1; i < shown.size() && i < layout.characters.size(); ++i)
+        {
+            if (shown[i] != u':') continue;
+            ++colons;
+            EXPECT_GT(c.colonSide * (layout.characters[i].cursor.x - layout.characters[i - 1].cursor.x), 0.0f)
+                << "line " << colons;
+        }
+        EXPECT_EQ(colons, 2);
+        driver.world.Destroy(screen.GetObject());
+        driver.Step(frame);
+    }
 }
 
 // Without a font size of the task's, the numbered lines grow from 30 towards the room of their
