@@ -898,12 +898,18 @@ TaskMatchStickersScript::CreateFlatStickers(const std::vector<std::shared_ptr<en
             // The whole square takes the finger, whatever the picture's proportions.
             if (auto* box = sticker->GetComponent<engine::BoxCollider>())
                 box->size = {side, side, box->size.z};
-            // A light card at the sticker's home, in front of the frosted tray: the sticker
-            // stands on it clear of whatever the lesson's picture shows there.
+            // A white card at the sticker's home, in front of the frosted tray: the sticker
+            // stands on it clear of whatever the lesson's picture shows there. Its warm rim, the
+            // frames' own tan, parts the card from the pale tray, which a pale drawing (a white
+            // dove, a pastel rainbow) otherwise melted into.
             engine::Object& home = GetWorld().CreateObject("StickerHome", work2);
             home.SetLocalPosition({at.x, at.y, -0.7f});
             ToolkitSprites::AddFace(home, "ButtonIconCollection", "circleR40",
-                                    engine::Vec2(side + 0.5f * inset), {1.0f, 1.0f, 1.0f, 0.85f});
+                                    engine::Vec2(side + 0.5f * inset), engine::Color(1.0f));
+            engine::Object& rim = GetWorld().CreateObject("StickerHomeRim", &home);
+            rim.SetLocalPosition({0.0f, 0.0f, 0.05f});
+            ToolkitSprites::AddFace(rim, "ButtonIconCollection", "circleR40",
+                                    engine::Vec2(side + 0.5f * inset + 2.0f * homeRimWidth), homeRimColor);
             stickerHomes[g] = &home;
             low = glm::min(low, engine::Vec2(at.x, at.y) - engine::Vec2(0.5f * side));
             high = glm::max(high, engine::Vec2(at.x, at.y) + engine::Vec2(0.5f * side));
@@ -929,7 +935,7 @@ void TaskMatchStickersScript::AddStickerTray(engine::Vec2 low, engine::Vec2 high
     engine::Object& tray = GetWorld().CreateObject("StickerTray", work2);
     tray.SetLocalPosition({0.5f * (low.x + high.x), 0.5f * (low.y + high.y), -0.5f});
     ToolkitSprites::AddFace(tray, "ButtonIconCollection", "circleR40", high - low,
-                            {1.0f, 0.98f, 0.93f, trayAlpha});
+                            {1.0f, 0.96f, 0.88f, trayAlpha});
 }
 
 // ---- play ----

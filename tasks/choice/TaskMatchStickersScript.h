@@ -72,7 +72,10 @@ public:
     bool IsPuzzleView() const { return isPuzzleView; }
 
     // The opacity of the flat views' sticker tray.
-    static constexpr float trayAlpha = 0.5f;
+    static constexpr float trayAlpha = 0.62f;
+    // The rim round each sticker's home card on the tray: scene units and colour.
+    static constexpr float homeRimWidth = 3.0f;
+    static constexpr engine::Color homeRimColor{0.71f, 0.56f, 0.38f, 1.0f};
     // The share of its frame's side that a held or placed flat sticker takes.
     static constexpr float frameFill = 0.84f;
     // The tint of a flat view's frame while it holds a sticker of another pair.

@@ -1,5 +1,6 @@
 #include "tasks/choice/TaskMatchStickersScript.h"
 
+#include "app/ColorUtils.h"
 #include "app/PelluviaController.h"
 #include "tasks/choice/JigsawPieces.h"
 #include "tasks/framework/TaskAreasLayout.h"
@@ -395,6 +396,18 @@ TEST_F(TaskMatchStickersTest, FlatStickersStandApartOnATray)
             {
                 EXPECT_GE(card->GetComponent<engine::SlicedSprite>()->color.a, 0.8f);
                 EXPECT_LT(card->LocalPosition().z, tray->LocalPosition().z) << "in front of the tray";
+                // Its rim parts the white card from the pale tray.
+                const engine::Object* rim = card->FindChild("StickerHomeRim");
+                ASSERT_NE(rim, nullptr);
+                const auto* edge = rim->GetComponent<engine::SlicedSprite>();
+                EXPECT_GT(edge->dimensions.x,
+                          card->GetComponent<engine::SlicedSprite>()->dimensions.x + 4.0f);
+                EXPECT_GT(rim->LocalPosition().z, 0.0f) << "behind its card";
+                EXPECT_LT(card->LocalPosition().z + rim->LocalPosition().z, tray->LocalPosition().z);
+                const engine::Color trayColor = tray->GetComponent<engine::SlicedSprite>()->color;
+                const engine::Color white{1.0f, 1.0f, 1.0f, 1.0f};
+                EXPECT_GE(ColorUtils::ContrastRatio(edge->color, ColorUtils::Over(trayColor, white)), 2.5f)
+                    << "the rim shows on the tray";
                 cards.push_back(drawn(*card));
             }
         ASSERT_EQ(cards.size(), stickers.size());
