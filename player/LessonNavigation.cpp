@@ -761,7 +761,15 @@ void LessonNavigation::GoToResults()
 void LessonNavigation::GoHome()
 {
     PelluviaController::ShowLoadingIndicator(true);
-    if (!GoHomeCo.IsRunning() && !goHomeRunning) GoHomeCo = StartRoutine(GoHomeIe());
+    if (GoHomeCo.IsRunning() || goHomeRunning) return;
+    // A task change under way would build its task on the way out, and a task that fails to
+    // build would leave its error dialog over the home screen.
+    if (goToTaskCoId.IsRunning()) StopRoutine(goToTaskCoId);
+    if (StartTaskCo.IsRunning()) StopRoutine(StartTaskCo);
+    goToTaskCoId = {};
+    StartTaskCo = {};
+    if (LessonScene* scene = LessonScene::Get()) scene->StopTasksForLeaving();
+    GoHomeCo = StartRoutine(GoHomeIe());
 }
 
 engine::Routine LessonNavigation::GoHomeIe()
@@ -778,6 +786,8 @@ engine::Routine LessonNavigation::GoHomeIe()
     }
     goHomeRunning = false;
     GoHomeCo = {};
+    // No dialog of a task outlives its lesson.
+    if (DialogM::isShown()) DialogM::DestroyInstance();
     if (PelluviaController::IsDemoMode)
         GoToAccount();
     else

@@ -280,7 +280,7 @@ void LessonScene::ConnectRequests()
         *this,
         [this](bool isShowReward)
         {
-            if (pendingTaskIdx < 0) return;
+            if (pendingTaskIdx < 0 || isLeaving) return;
             const int taskIdx = pendingTaskIdx;
             pendingTaskIdx = -1;
             LessonPlayerEvents::transitionOverlayActivateRequested.Raise();
@@ -733,6 +733,11 @@ engine::Routine LessonScene::DoStartTask(int taskIdx, TransitionMode transMode, 
 engine::Routine LessonScene::DoLoadingTask(int taskIdx, bool woTransition, float delay,
                                            bool isShowNaviPanelOnDone)
 {
+    if (isLeaving)
+    {
+        doLoadingTaskCo = {};
+        co_return;
+    }
     const bool isTaskReplay = lesson->currentTaskIdx == taskIdx;
     CleanupResultInfo();
     CleanupTask(isTaskReplay);
@@ -840,6 +845,18 @@ engine::Routine LessonScene::HideTransitionScreen(float)
     // The overlay is gone, and with it the reward sequence it showed.
     if (LessonNavigation* navigation = Navigation()) navigation->StopRewardAndDonePanelCo();
     HideLoadingIndicator();
+}
+
+void LessonScene::StopTasksForLeaving()
+{
+    isLeaving = true;
+    StopShowingScreen();
+    StopTaskStarting();
+    // A task screen not started yet would build on the way out, and one that fails would leave
+    // its error dialog over the home screen: it goes before it starts.
+    const engine::Object* task = taskObj.Get();
+    const TaskScript* screen = CurrentScript();
+    if (task && task->GetComponent<TaskBehaviour>() && !(screen && screen->IsLoaded())) CleanupTask(false);
 }
 
 void LessonScene::StopTaskStarting()

@@ -89,6 +89,8 @@ public:
     void StartLesson(bool bForce);
     engine::Routine StartTask(int taskIdx, TransitionMode transMode, bool isShowNaviPanelOnDone);
     void StopTaskStarting();
+    // The lesson is being left: a task being started stops and no task is built from here on.
+    void StopTasksForLeaving();
     engine::Routine HideTransitionScreen(float duration);
     void CleanupResultInfo();
     // The player makes no preview task, so there is none to clean up.
@@ -175,6 +177,7 @@ private:
     engine::Handle<engine::Object> scrShotSprite;
     std::stack<int> tasksStack;
     bool isLoadingTask = false;
+    bool isLeaving = false;
     engine::RoutineHandle doStartTaskCo;
     engine::RoutineHandle doLoadingTaskCo;
     engine::RoutineHandle doShowCo;

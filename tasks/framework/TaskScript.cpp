@@ -655,6 +655,13 @@ void TaskScript::BeforeDestroyTaskObj()
 
 void TaskScript::Quit()
 {
+    // A screen that goes with its lesson (left while it was being built) shows no dialog.
+    for (const engine::Object* at = &GetObject(); at; at = at->Parent())
+        if (at->IsBeingDestroyed())
+        {
+            StopTask();
+            return;
+        }
     const bool autoTest = Settings::AutoTest();
     // A task that could not be loaded is not done: outside the automatic test it keeps the
     // stored status (Opened when there is none) and earns no stars, progress or achievements.

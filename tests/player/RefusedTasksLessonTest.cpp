@@ -4,6 +4,7 @@
 #include "app/AppRoot.h"
 #include "content/tasks/Task.h"
 #include "player/INaviBar.h"
+#include "ui/dialogs/DialogM.h"
 #include "ui/widgets/ButtonS_UI.h"
 
 #include "engine/io/FileSystem.h"
@@ -98,6 +99,56 @@ TEST_P(RefusedTasksLessonTest, TheInformationScreensForwardButtonOpensTheFirstEr
     ASSERT_TRUE(Play([] { return RunningTask() != nullptr; }, 30.0f)) << State() << Problems();
     EXPECT_TRUE(dynamic_cast<TaskErrorScript*>(RunningTask()));
     EXPECT_EQ(Scene()->lesson.get(), opened.get());
+}
+
+// The last task quits while it builds (a drop view without answers). After its error dialog
+// the result screen shows; back from there starts building the failed task again, and home
+// meanwhile leaves it unbuilt: no dialog of it stands over the home screen.
+TEST_P(RefusedTasksLessonTest, LeavingALessonAfterAFailedTaskLeavesNoDialogAtHome)
+{
+    PelluviaController::SetNaviStyleForThisRun(GetParam().isNewNavi);
+    AppCamera::Create(driver.world, driver.world.GetScreen().width, driver.world.GetScreen().height);
+    ASSERT_TRUE(StartApp());
+    opened = Lesson::GetLessonByNumber(101);
+    ASSERT_TRUE(opened && opened->IsDownloaded());
+    const std::filesystem::path file = DataFile(opened->jsonPath);
+    const auto text =
+        opened->jsonString.empty() ? engine::FileSystem::ReadText(file) : std::optional(opened->jsonString);
+    ASSERT_TRUE(text) << file;
+    auto document = engine::JsonUtil::Parse(*text);
+    ASSERT_TRUE(document && (*document)["tasks"].is_array() && (*document)["tasks"].size() > 1);
+    engine::Json& first = (*document)["tasks"].back();
+    first["type"] = "choose_answers";
+    first["data"] =
+        engine::Json{{"title", "Drop with no answers"}, {"view", "drop"}, {"answers", engine::Json::array()}};
+    first.erase("additional_data");
+    if (opened->jsonString.empty())
+        ASSERT_TRUE(engine::FileSystem::WriteText(file, engine::JsonUtil::Dump(*document)));
+    else
+        opened->jsonString = engine::JsonUtil::Dump(*document);
+    opened->SetCurrent("");
+    PelluviaController::LoadLesson(false);
+    ASSERT_TRUE(Scene()) << Problems();
+    ASSERT_TRUE(Play([] { return Scene()->ShowingLessonInfo() && Settled(); }, 30.0f)) << State();
+
+    log.Clear();
+    Navigation()->GoToTask(opened->TaskCount() - 1, true, false, TransitionMode::None, true);
+    ASSERT_TRUE(Play([] { return DialogM::isShown(); }, 30.0f)) << State() << Problems();
+    EXPECT_EQ(log.Containing("QUIT - set status").size(), 1u);
+    DialogM::ButtonPressed(0);
+    ASSERT_TRUE(Play([] { return !DialogM::isShown() && Settled(); }, 30.0f)) << State();
+    if (!Scene()->ShowingResult()) Navigation()->GoForward(false);
+    ASSERT_TRUE(Play([] { return Scene()->ShowingResult() && Settled(); }, 30.0f)) << State();
+
+    // Home while the way back to the failed task is under way.
+    Navigation()->GoBack();
+    driver.Step();
+    Navigation()->GoHome();
+    ASSERT_TRUE(Play([] { return AppRoot::LastActiveScene() == "HomeScene" && !LessonScene::Get(); }, 30.0f))
+        << State();
+    Play([] { return false; }, 15.0f);
+    EXPECT_FALSE(DialogM::isShown()) << "a dialog of the left lesson over the home screen";
+    EXPECT_EQ(log.Containing("QUIT - set status").size(), 1u) << "the failed task was built again";
 }
 
 INSTANTIATE_TEST_SUITE_P(ByStyle, RefusedTasksLessonTest, ::testing::ValuesIn(styleCases),
