@@ -390,20 +390,23 @@ bool TaskFindWordsScript::HandStep()
         if (hand) hand->AnimHelperStop(false);
         return true;
     }
-    if (!hand || next->cells.empty()) return true;
+    // A word of one letter keeps no cells: the hand shows the first tile holding its letter.
+    const std::vector<int> cells =
+        next->cells.empty() && next->letters.size() == 1 ? grid.Search(next->letters) : next->cells;
+    if (!hand || cells.empty()) return true;
     if (grid.Angled())
     {
         std::vector<engine::Vec3> path;
-        for (int cell : next->cells)
+        for (int cell : cells)
             path.push_back(grid.CellPosition(cell));
         hand->AnimHelperPath(path, true, 0.1f);
         return true;
     }
     // Pressed on the first letter, dragged to the last and back before lifting, so a
     // demonstration selects nothing; the automatic test lifts on the last letter.
-    const engine::Vec3 first = grid.CellPosition(next->cells.front());
+    const engine::Vec3 first = grid.CellPosition(cells.front());
     const engine::Vec3 lowered{first.x, first.y - HandHelper::Size().y / 4.0f, first.z};
-    hand->AnimHelper(first, grid.CellPosition(next->cells.back()), lowered,
+    hand->AnimHelper(first, grid.CellPosition(cells.back()), lowered,
                      "move1(1.0);down(0.8);move2(1.0);upreal(0.5);move1(1.0);upfake(0.5);move3(0.2)", true);
     return true;
 }

@@ -64,6 +64,22 @@ protected:
             model->matrix[static_cast<std::size_t>(vertical ? k * 5 + 2 : 80 + k)] = true;
     }
 
+    // Task 3 as one row "AIB" whose only word is the "I" in its middle.
+    void OneLetterWord()
+    {
+        OpenWordTask(3);
+        auto* model = dynamic_cast<TaskFindWords*>(task);
+        ASSERT_NE(model, nullptr);
+        model->fieldRowNum = 1;
+        model->fieldColNum = 3;
+        model->letters = u"AIB";
+        model->wordsDescription = u"[I] am the way";
+        model->words.resize(1);
+        model->words[0].word = u"I";
+        model->words[0].posRow = 1;
+        model->words[0].posCol = 2;
+    }
+
     void StoreSelections(const std::u16string& selections)
     {
         auto stored = std::make_unique<TaskFindWordsResult>(task->taskId);
@@ -583,17 +599,7 @@ TEST_F(WordSearchTest, AWordTwiceInTheDescriptionFillsBothBlanksAndAMisplacedWor
 
 TEST_F(WordSearchTest, AOneLetterWordKeepsNoCellsAndATapOnItsLetterFindsIt)
 {
-    OpenWordTask(3);
-    auto* model = dynamic_cast<TaskFindWords*>(task);
-    ASSERT_NE(model, nullptr);
-    model->fieldRowNum = 1;
-    model->fieldColNum = 3;
-    model->letters = u"AIB";
-    model->wordsDescription = u"[I] am the way";
-    model->words.resize(1);
-    model->words[0].word = u"I";
-    model->words[0].posRow = 1;
-    model->words[0].posCol = 2;
+    ASSERT_NO_FATAL_FAILURE(OneLetterWord());
     TaskFindWordsScript& screen = Start<TaskFindWordsScript>();
     ASSERT_TRUE(screen.IsTaskSet()) << "a one-letter word does not refuse the task";
     ASSERT_EQ(screen.Words().size(), 1u);
@@ -610,6 +616,15 @@ TEST_F(WordSearchTest, AOneLetterWordKeepsNoCellsAndATapOnItsLetterFindsIt)
     const auto* stored = dynamic_cast<const TaskFindWordsResult*>(LessonResult::GetTaskResult(task));
     ASSERT_NE(stored, nullptr);
     EXPECT_EQ(stored->selections, std::u16string(u"1,1"));
+}
+
+TEST_F(WordSearchTest, TheHandShowsTheTileOfAOneLetterWordAndTheAutomaticTestFindsIt)
+{
+    ASSERT_NO_FATAL_FAILURE(OneLetterWord());
+    TaskFindWordsScript& screen = Start<TaskFindWordsScript>();
+    ASSERT_TRUE(screen.IsTaskSet());
+    PlayByHand(screen);
+    EXPECT_TRUE(IsDone(screen));
 }
 
 // Task 3 in Arabic: the description and the words arrive shaped, the grid holds base letters.
