@@ -21,7 +21,8 @@ class TaskFindWords;
 // restored); the answer counts when the typing starts, and when it ends the description scrolls
 // to a word still missing and the hints wait again. The description scrolls while the task runs.
 // A straight-view word that no direction spells from its position refuses the task; a word of
-// one letter keeps no cells (the letters hint and the hand pass it by) and is found by a tap.
+// one letter keeps no cells (the letters hint passes it by, the hand shows a tile holding its
+// letter) and is found by a tap.
 // The found selections are saved ("first,last" per word, or the path's start, turns and end
 // joined by "-" when angled, ";" between words) and restored.
 class TaskFindWordsScript final : public WordsTaskScript
