@@ -30,6 +30,10 @@ public:
     // as specks between large ones. It never goes below WordFlow::readableFontSize: a verse that
     // still does not fit scrolls.
     static constexpr float joiningFontSize = 36.0f;
+    // Where the verse still does not fit with the joining words at their least size, the answers
+    // keep only this share of their scale above 1, a little larger than the words around them,
+    // before the verse is left to scroll.
+    static constexpr float answerLeastShare = 0.05f;
     // The first font size (text size units) of the text between the answers.
     static constexpr float joiningTextFontSize = 40.0f;
 
@@ -62,6 +66,9 @@ protected:
     WordFlow::Item FlowItem(int piece) const override;
     float FlowReadableFontSize() const override { return joiningFontSize; }
     float FlowLeastFontSize() const override { return WordFlow::readableFontSize; }
+    float FlowLeastShare() const override { return answerLeastShare; }
+    // No ink mark stands round a word to paint: the lines stand as close as the text's own.
+    float FlowLineShare() const override { return 1.0f; }
     // The answers' own scale makes them large: the verse keeps the size of its text between them.
     float FlowFontSize() const override { return joiningTextFontSize; }
 

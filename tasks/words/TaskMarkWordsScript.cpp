@@ -461,9 +461,10 @@ bool TaskMarkWordsScript::CreateVerseTextMeshAndMark(const Task::Area* area)
     // The panel keeps its margins and the reference inside the area.
     const float room = std::max(h - r - 2.0f * panelMargin, h * 0.5f);
     const float textWidth = std::min(w * 0.93f, w * 0.95f - 2.0f * sideMargins * PelluviaController::padding);
-    pieceObjs = WordFlow::Lay(*scrollContent, {textWidth, room}, items, verseTextColor,
-                              fixedFont ? fixedSize : FlowFontSize(),
-                              fixedFont ? fixedSize : FlowLeastFontSize(), FlowReadableFontSize());
+    pieceObjs =
+        WordFlow::Lay(*scrollContent, {textWidth, room}, items, verseTextColor,
+                      {fixedFont ? fixedSize : FlowFontSize(), fixedFont ? fixedSize : FlowLeastFontSize(),
+                       FlowReadableFontSize(), FlowLeastShare(), FlowLineShare()});
     if (pieceObjs.size() != pieces.size() || pieceObjs.empty()) return false;
     RimVerse();
     engine::Object* verse = pieceObjs.front()->Parent();

@@ -160,6 +160,11 @@ protected:
     // The least font size (text size units) the flow may shrink the verse to; a verse that
     // still does not fit runs past its room.
     virtual float FlowLeastFontSize() const { return 15.0f; }
+    // The least share of their scale above 1 that the verse's large items keep once the text is
+    // at its least size (WordFlow::Lay).
+    virtual float FlowLeastShare() const { return WordFlow::minShare; }
+    // A verse line's height as a multiple of its tallest word's line height.
+    virtual float FlowLineShare() const { return WordFlow::lineShare; }
     // The verse's panel, text, marks, reference and scroll view in "work"; false when the verse
     // cannot be laid out.
     bool CreateVerseTextMeshAndMark(const Task::Area* area);

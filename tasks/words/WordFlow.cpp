@@ -71,9 +71,17 @@ void WordFlow::SetInDisplayOrder(const std::vector<Item>& items, const std::vect
 }
 
 std::vector<engine::Object*> WordFlow::Lay(engine::Object& parent, engine::Vec2 area,
-                                           const std::vector<Item>& items, const engine::Color& fg,
-                                           float fontSize, float minFontSize, float readableSize)
+                                           const std::vector<Item>& items, const engine::Color& fg)
 {
+    return Lay(parent, area, items, fg, Fit{});
+}
+
+std::vector<engine::Object*> WordFlow::Lay(engine::Object& parent, engine::Vec2 area,
+                                           const std::vector<Item>& items, const engine::Color& fg,
+                                           const Fit& fit)
+{
+    float fontSize = fit.fontSize;
+    const float minFontSize = fit.minFontSize, readableSize = fit.readableSize, leastShare = fit.leastShare;
     engine::World& world = parent.GetWorld();
     engine::Object& root = world.CreateObject("VerseText", &parent);
     root.SetLocalPosition({0.0f, 0.0f, -1.0f});
@@ -139,7 +147,7 @@ std::vector<engine::Object*> WordFlow::Lay(engine::Object& parent, engine::Vec2 
                 xOf[i] = lineWidths.back() + gap;
             lineOf[i] = static_cast<int>(lineWidths.size()) - 1;
             lineWidths.back() = xOf[i] + widths[i];
-            lineHeights.back() = std::max(lineHeights.back(), heights[i]);
+            lineHeights.back() = std::max(lineHeights.back(), heights[i] * fit.lineHeight / lineShare);
         }
         float total = 0.0f;
         for (const float height : lineHeights)
@@ -147,14 +155,17 @@ std::vector<engine::Object*> WordFlow::Lay(engine::Object& parent, engine::Vec2 
         const bool fits = total <= area.y && widestRun <= area.x;
         const bool canShrink = fontSize > minFontSize && shrinks < maxShrinks;
         const bool canShare = scaled && share > minShare;
-        if (fits || (!canShrink && !canShare)) break;
+        const bool canShareMore = scaled && share > std::min(leastShare, minShare);
+        if (fits || (!canShrink && !canShareMore)) break;
         if (canShrink && (!canShare || fontSize * shrinkStep >= std::max(minFontSize, readableSize)))
         {
             fontSize = std::max(fontSize * shrinkStep, minFontSize);
             ++shrinks;
         }
-        else
+        else if (canShare)
             share = std::max(share - 0.25f, minShare);
+        else
+            share = std::max(share - leastShareStep, leastShare);
     }
     // How far each item's baseline lies below its tile's middle, in scene units (the probe's
     // layout is in its own units, which its scale takes to the font's size): a line's small words

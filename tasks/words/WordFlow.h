@@ -42,8 +42,12 @@ public:
 
     // Below this font size (text size units, unless Lay is given another) the flow first takes
     // scaled items down towards minShare of their scale above 1 before it shrinks the text further.
+    // A flow given a leastShare under minShare takes them further down, to leastShare, once the
+    // text has shrunk to its least size, in steps of leastShareStep: a verse that can fit keeps
+    // all its lines in its area, its large items as large as that leaves them.
     static constexpr float readableFontSize = 28.0f;
     static constexpr float minShare = 0.25f;
+    static constexpr float leastShareStep = 0.05f;
     // Each step of the fit takes the font down to this share of the step before, at most
     // maxShrinks times.
     static constexpr float shrinkStep = 0.85f;
@@ -52,11 +56,26 @@ public:
     // round a word without the lines drifting apart.
     static constexpr float lineShare = 1.2f;
 
+    // How Lay fits the flow to its area: the first and the least font size and the readable size
+    // (text size units), the least share of their scale that large items keep (see above), and
+    // the distance between lines as a multiple of their tallest items' own line height (the
+    // tiles keep lineShare of it, so closer lines may overlap their tiles' rims).
+    struct Fit
+    {
+        float fontSize = 48.0f;
+        float minFontSize = 0.0f;
+        float readableSize = readableFontSize;
+        float leastShare = minShare;
+        float lineHeight = lineShare;
+    };
+
     // The tiles, in item order, under a new object "VerseText" of parent.
     static std::vector<engine::Object*> Lay(engine::Object& parent, engine::Vec2 area,
                                             const std::vector<Item>& items, const engine::Color& fg,
-                                            float fontSize = 48.0f, float minFontSize = 0.0f,
-                                            float readableSize = readableFontSize);
+                                            const Fit& fit);
+    // The same with the default fit.
+    static std::vector<engine::Object*> Lay(engine::Object& parent, engine::Vec2 area,
+                                            const std::vector<Item>& items, const engine::Color& fg);
 
 private:
     // Moves each line's items (item i on line lineOf[i], `widths[i]` wide) to their display

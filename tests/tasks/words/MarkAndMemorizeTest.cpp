@@ -516,6 +516,38 @@ TEST_F(MarkAndMemorizeTest, TheAnswersToColourStandLargeOnLinesOfTheirOwn)
     }
 }
 
+// Three answers stacked with the text between them over eight lines in a wide window: the lines
+// stand as close as the text's own and the answers give up their size, down to a little above
+// the words around them, before any line runs out of the verse's room, so the whole verse shows
+// without scrolling and every word reads.
+TEST_F(MarkAndMemorizeTest, AVerseOfThreeAnswersToColourShowsWholeInAWideWindow)
+{
+    PelluviaController::ScreenWidth = 1280.0f;
+    PelluviaController::ScreenHeight = 720.0f;
+    PelluviaController::safeAspect = 720.0f / 1280.0f;
+    OpenWordTask(7);
+    dynamic_cast<TaskMarkWords*>(task)->verse =
+        u"The [lion] and the [lamb] lie down together.\nThe [wolf] too.";
+    TaskMarkWordsColorizeScript& screen = Start<TaskMarkWordsColorizeScript>();
+    ASSERT_TRUE(screen.IsTaskSet());
+    EXPECT_EQ(screen.Scroller(), nullptr) << "a verse that can fit does not scroll";
+    const engine::Object* work = screen.Work();
+    const float top = work->Position().y + TaskUtils::AreaSize(*work).y / 2.0f;
+    const float bottom = work->Position().y - TaskUtils::AreaSize(*work).y / 2.0f;
+    float least = 1e9f;
+    for (int i = 0; i < static_cast<int>(screen.Pieces().size()); ++i)
+    {
+        engine::Object* tile = screen.PieceObj(i);
+        const IPelText* text = tile->FindChild("letterT")->GetComponent<IPelText>();
+        SCOPED_TRACE(testing::Message() << "piece " << i);
+        EXPECT_LE(tile->Position().y + text->GetFontSize() / 2.0f, top);
+        EXPECT_GE(tile->Position().y - text->GetFontSize() / 2.0f, bottom);
+        least = std::min(least, text->GetFontSize());
+    }
+    EXPECT_GE(least, WordFlow::readableFontSize);
+    Leave(screen);
+}
+
 // Three answers over six lines do not fit at full size: the answers give up some of their size
 // before the text around them shrinks below the readable size, and still stand larger.
 TEST_F(MarkAndMemorizeTest, TheTextAroundManyAnswersToColourStaysReadable)
