@@ -676,10 +676,12 @@ void TaskScript::Quit()
             StoreUnloadedResult(std::move(quitResult));
     }
 
-    const int id = currentTask ? currentTask->taskId : 0;
+    // A screen that never bound its task (the error screen) quits the lesson's current task.
+    const Task* quitting = currentTask ? currentTask : Task::CurrentTask();
+    const int id = quitting ? quitting->taskId : 0;
     Dbg::Log(std::string("QUIT - set status='") + TaskResult::StatusName(currStatus) + "' for task Id='" +
              std::to_string(id) + "'");
-    const std::string lessonText = LessonLabel();
+    const std::string lessonText = LessonLabel(quitting);
     AppRoot::session.lastActiveLesson = 0;
     StopTask();
     currentTask = nullptr;
@@ -2173,9 +2175,9 @@ bool TaskScript::HasBiblePanel() const
     return currentTask && currentTask->isBibleHintPanel;
 }
 
-std::string TaskScript::LessonLabel() const
+std::string TaskScript::LessonLabel(const Task* task)
 {
-    const auto lesson = currentTask ? currentTask->lesson.lock() : nullptr;
+    const auto lesson = task ? task->lesson.lock() : nullptr;
     return lesson ? std::to_string(lesson->number) : std::string("0");
 }
 

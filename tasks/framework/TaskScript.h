@@ -404,7 +404,8 @@ private:
     void UpdateIdleHandTimer(const TaskScreenEvents::Scene& scene);
     bool IsSystemLesson() const;
     bool HasBiblePanel() const;
-    std::string LessonLabel() const;
+    // The number of the task's lesson, "0" without a task or lesson.
+    static std::string LessonLabel(const Task* task);
     float RealTime() const;
 
     bool isTaskVoiceoverPausing = false;

@@ -101,6 +101,25 @@ TEST_P(RefusedTasksLessonTest, TheInformationScreensForwardButtonOpensTheFirstEr
     EXPECT_EQ(Scene()->lesson.get(), opened.get());
 }
 
+// An error screen shows its line until the load watchdog ends it with one dialog, which the
+// log ties to the error task and its lesson.
+TEST_P(RefusedTasksLessonTest, AnErrorScreenEndsWithOneDialogNamingItsTask)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenRefusedLesson());
+    log.Clear();
+    Navigation()->GoForward(false);
+    ASSERT_TRUE(Play([] { return RunningTask() != nullptr; }, 30.0f)) << State() << Problems();
+    const Task* failed = RunningTask()->currentTask ? RunningTask()->currentTask : Task::CurrentTask();
+    ASSERT_NE(failed, nullptr);
+    ASSERT_TRUE(Play([] { return DialogM::isShown(); }, 30.0f)) << State();
+    Play([] { return false; }, 2.0f);
+    EXPECT_EQ(log.Containing("DialogM: ").size(), 1u);
+    EXPECT_EQ(log.Containing("TaskScript loaded with errors!, taskId = " + std::to_string(failed->taskId) +
+                             " lessonId = 101")
+                  .size(),
+              1u);
+}
+
 // The last task quits while it builds (a drop view without answers). After its error dialog
 // the result screen shows; back from there starts building the failed task again, and home
 // meanwhile leaves it unbuilt: no dialog of it stands over the home screen.
