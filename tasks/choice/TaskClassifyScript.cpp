@@ -1342,6 +1342,21 @@ engine::Object* TaskClassifyScript::CreateTextCard(engine::Object* pTrfm, engine
             if (height > box.y) text->SetTextContainerSize({box.x, height});
             if (auto* component = dynamic_cast<engine::Component*>(text))
                 component->GetObject().SetLocalPosition({0.0f, 0.47f * size.y - height / 2.0f, -0.1f});
+            // A placed card's words keep below its heading: a heading grown to more height than
+            // its band would otherwise lie over them.
+            if (!namedPlace)
+                if (engine::Object* words = card->FindChild("CaptionText"))
+                    if (IPelText* caption = words->GetComponent<IPelText>())
+                    {
+                        const float top = 0.47f * size.y - height;
+                        const float bottom = -0.47f * size.y;
+                        if (caption->TextContainerSize().y / 2.0f > top)
+                        {
+                            caption->SetTextContainerSize({0.95f * size.x, top - bottom});
+                            caption->FontSize(50.0f, 20.0f);
+                            words->SetLocalPosition({0.0f, 0.5f * (top + bottom), -0.1f});
+                        }
+                    }
         }
     return card;
 }

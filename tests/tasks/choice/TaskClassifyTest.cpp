@@ -654,6 +654,19 @@ TEST_F(TaskClassifyTest, InAStripModePlacedTextsBecomeCardsInTheirGroupsStrip)
         if (card->Name() == "card") xs.push_back(card->LocalPosition().x);
     for (std::size_t c = 0; c < xs.size(); ++c)
         EXPECT_FLOAT_EQ(xs[c], step * static_cast<float>(c)) << "each card one card's width further on";
+    for (const auto& card : sky.Children())
+    {
+        const engine::Object* title = card->FindChild("TitleText");
+        const engine::Object* words = card->FindChild("CaptionText");
+        if (card->Name() != "card" || !title || !words) continue;
+        auto* heading = title->GetComponent<IPelText>();
+        auto* caption = words->GetComponent<IPelText>();
+        ASSERT_TRUE(heading && caption);
+        EXPECT_LE(words->LocalPosition().y + caption->TextContainerSize().y / 2.0f,
+                  title->LocalPosition().y - heading->TextContainerSize().y / 2.0f + 0.5f)
+            << "a placed card's words stand below its heading";
+        EXPECT_LE(caption->PreferredHeight(), caption->TextContainerSize().y + 1.0f);
+    }
     EXPECT_EQ(screen.answerGroups[0].currentCountItemsInGroup, static_cast<int>(skyCards.size()));
 
     screen.SaveResult();
