@@ -16,6 +16,7 @@
 #include "tasks/framework/HandHelper.h"
 #include "tasks/toolkit/AnimStoryProgress.h"
 #include "tasks/toolkit/TaskUtils.h"
+#include "ui/scrolling/ScrollingHelper.h"
 #include "ui/text/IPelText.h"
 #include "ui/widgets/BubbleUI_Script.h"
 #include "ui/widgets/InputS.h"
@@ -264,7 +265,7 @@ void TaskSlideshowScript::FillHolder(engine::Object* holder, int slide,
     }
     // Local to the background, which stands at backgroundPosY in its holder.
     engine::Object* imageObject = background->Find("Image");
-    engine::Object* bubbleObject = background->Find("BubbleTextUI");
+    engine::Object* bubbleObject = background->FindDeep("BubbleTextUI");
     PelSprite* image = imageObject ? imageObject->GetComponent<PelSprite>() : nullptr;
     auto* bubble = bubbleObject ? bubbleObject->GetComponent<BubbleUI_Script>() : nullptr;
     if (!image)
@@ -293,6 +294,16 @@ void TaskSlideshowScript::FillHolder(engine::Object* holder, int slide,
         bubble->NotBoxColliderForAllTextOnTextLink = true;
         bubble->fitMode = shown.fitMode;
         bubble->BubbleUpdateFitText(shown.text, {box.width, t});
+        // A text that fits its slot only below the least readable size is set at that size
+        // instead, in a box as high as it needs, and scrolls in the slot when that is higher.
+        float textHeight = t;
+        if (IPelText* fitted = bubble->TitleTextMesh(); fitted && fitted->GetFontSize() < leastTextSize)
+        {
+            fitted->FontSize(leastTextSize);
+            const float needed = fitted->PreferredHeight();
+            textHeight = std::max(t, needed + 2.0f * p);
+            fitted->SetTextContainerSize({fitted->TextContainerSize().x, std::max(t - 2.0f * p, needed)});
+        }
         // Centred in the space under the picture. A text narrower than its box keeps its
         // alignment line to line, but the block stands in the middle, under the picture,
         // rather than in a corner of the slide.
@@ -306,9 +317,41 @@ void TaskSlideshowScript::FillHolder(engine::Object* holder, int slide,
             if (column == 0 && words->IsRightToLeftAt(0)) column = 2;
             shift = column == 0 ? spare / 2.0f : column == 2 ? -spare / 2.0f : 0.0f;
         }
-        bubble->GetObject().SetLocalPosition(
-            {shift, backgroundSizeY / 2.0f - p - h - t / 2.0f, slideTextDefPosZ});
+        PlaceText(*background, *bubble, {shift, backgroundSizeY / 2.0f - p - h, slideTextDefPosZ},
+                  {box.width, t}, textHeight);
     }
+}
+
+void TaskSlideshowScript::PlaceText(engine::Object& background, BubbleUI_Script& bubble, engine::Vec3 top,
+                                    engine::Vec2 slotSize, float textHeight)
+{
+    engine::Object& text = bubble.GetObject();
+    // A holder shows one slide after another: the view of an earlier long text goes.
+    if (engine::Object* old = background.FindChild("TextView"))
+    {
+        text.SetParent(&background, false);
+        GetWorld().DestroyImmediate(*old);
+    }
+    if (textHeight <= slotSize.y)
+    {
+        text.SetLocalPosition({top.x, top.y - slotSize.y / 2.0f, top.z});
+        return;
+    }
+    engine::Object& view = GetWorld().CreateObject("TextView", &background);
+    view.SetLocalPosition({top.x, top.y, top.z});
+    engine::Object& content = GetWorld().CreateObject("TextContent", &view);
+    text.SetParent(&content, false);
+    text.SetLocalPosition({0.0f, -textHeight / 2.0f, 0.0f});
+    auto& helper = view.AddComponent<ScrollingHelper>();
+    helper.SetScrollController(&content, {slotSize.x, textHeight}, DirectionMode::Vertical, slotSize, true,
+                               true);
+}
+
+ScrollingHelper* TaskSlideshowScript::TextScroll(int side) const
+{
+    engine::Object* holder = Holder(side);
+    engine::Object* view = holder ? holder->Find("Background/TextView") : nullptr;
+    return view ? view->GetComponent<ScrollingHelper>() : nullptr;
 }
 
 void TaskSlideshowScript::FrameOpaquePicture(engine::Object& background,
@@ -519,6 +562,12 @@ void TaskSlideshowScript::Update()
 {
     if (IsPaused() || !IsLoaded() || !task) return;
     UpdateHelper();
+    // A drag that scrolls the middle slide's long text does not turn the slide as well.
+    if (ScrollingHelper* text = TextScroll(1); text && text->UpdateScrolling() && slideDraggedTrf.Get())
+    {
+        slideDraggedTrf = nullptr;
+        returning = true;
+    }
     if (task->slides.size() > 1) UpdateSwipe();
     StreamingAudioSourceInterop* voice = Voice();
     if (!isSeeking && !isSeekMode && voice && voice->duration() > 0.0 && voice->time() > 0.0)

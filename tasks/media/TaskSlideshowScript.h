@@ -23,6 +23,8 @@ namespace pelluvia
 class StreamingAudioSourceInterop;
 class TaskSlideshow;
 class AnimStoryProgress;
+class BubbleUI_Script;
+class ScrollingHelper;
 
 // The slideshow task: a row of slides (a picture with its text under it) narrated by the task's
 // one voice-over. The child swipes between slides or uses the navigation bar's forward and back
@@ -42,6 +44,8 @@ public:
     // The room, in paddings, a caption keeps above the slide's lower edge, so that its last line
     // does not sit on the progress bar just under the slide.
     static constexpr float captionFootPaddings = 2.0f;
+    // The least size, in scene units, of a slide's text; a longer text scrolls in its slot.
+    static constexpr float leastTextSize = 28.0f;
     // Builds the object of the stored template "Prefabs/Tasks/Slideshow/TaskSlideshow".
     static engine::Object& BuildTemplate(engine::World& world, engine::Object* parent);
 
@@ -71,6 +75,8 @@ public:
     // The holder shown left (0), in the middle (1) or right (2).
     engine::Object* Holder(int side) const;
     AnimStoryProgress* Progress() const;
+    // The scroll view of the long text on the holder at `side`, null when its text fits.
+    ScrollingHelper* TextScroll(int side) const;
     // The slide index a holder shows, -1 when none.
     int SlideIn(int side) const;
 
@@ -94,6 +100,10 @@ private:
     // background, or hides it for any other picture.
     void FrameOpaquePicture(engine::Object& background, const std::shared_ptr<engine::Texture>& texture,
                             engine::Vec2 size, float y);
+    // Puts the slide's text under the picture with its top at `top` (local to the background):
+    // in the slot itself when textHeight fits it, else in a scroll view of the slot's size.
+    void PlaceText(engine::Object& background, BubbleUI_Script& bubble, engine::Vec3 top,
+                   engine::Vec2 slotSize, float textHeight);
     void RequestPicture(int slide, std::function<void(std::shared_ptr<engine::Texture>)> done);
     void FirstTextureLoaded(std::shared_ptr<engine::Texture> texture);
     void OnScrollEnd(bool forward, bool jumped);

@@ -11,6 +11,7 @@
 #include "tasks/framework/HandHelper.h"
 #include "tasks/media/TaskSlideshowScript.h"
 #include "tasks/toolkit/AnimStoryProgress.h"
+#include "ui/scrolling/ScrollingHelper.h"
 #include "ui/text/IPelText.h"
 #include "ui/widgets/BubbleUI_Script.h"
 #include "ui/widgets/PelSprite.h"
@@ -78,7 +79,7 @@ protected:
 
     static BubbleUI_Script* Bubble(TaskSlideshowScript& screen, int side)
     {
-        engine::Object* bubble = Background(screen, side)->Find("BubbleTextUI");
+        engine::Object* bubble = Background(screen, side)->FindDeep("BubbleTextUI");
         return bubble ? bubble->GetComponent<BubbleUI_Script>() : nullptr;
     }
 
@@ -487,6 +488,46 @@ TEST_F(TaskSlideshowScriptTest, ALongCaptionKeepsClearOfTheHandOnTheForwardButto
 // A work area as high as the screen still ends the slides above the progress bar and the
 // navigation, so that neither a picture's foot nor a text's last line lies under the bar; the
 // slide keeps the area's top, a padding below the screen's top edge.
+// A text too long for its slot at a readable size keeps that size and scrolls in the slot under
+// the picture; a short slide later shown by the same holder has its text in the slot again.
+TEST_F(TaskSlideshowScriptTest, ATextTooLongForItsSlotScrollsAtAReadableSize)
+{
+    std::string verse;
+    while (verse.size() < 1050)
+        verse += "And God said, Let there be light: and there was light. ";
+    UseTask(R"({"id": 1, "type": "slideshow", "data": {"title": "Story", "slides": [{"text": ")" + verse +
+            R"(", "image": {"raster": "a.png"}}, {"text": "Slide 1", "image": {"raster": "a.png"}},
+            {"text": "Slide 2", "image": {"raster": "a.png"}},
+            {"text": "Slide 3", "image": {"raster": "a.png"}}]}})");
+    WriteData(dynamic_cast<TaskSlideshow*>(task)->slides[0].imagePath, Png(400, 400));
+    TaskSlideshowScript& screen = Launch();
+    ASSERT_TRUE(screen.IsTaskSet());
+    engine::Object* long_ = screen.Holder(1);
+    engine::Object* text = long_->FindDeep("BubbleTextUI");
+    ASSERT_NE(text, nullptr);
+    IPelText& words = *text->GetComponent<BubbleUI_Script>()->TitleTextMesh();
+    EXPECT_GE(words.GetFontSize(), TaskSlideshowScript::leastTextSize);
+    ScrollingHelper* view = screen.TextScroll(1);
+    ASSERT_NE(view, nullptr);
+    EXPECT_GT(words.TextContainerSize().y, view->ViewSize().y);
+    // The view keeps clear of the picture: its top is the text's slot top, under the picture.
+    const engine::Object* image = long_->FindDeep("Image");
+    ASSERT_NE(image, nullptr);
+    const float pictureFoot = image->Position().y - image->GetComponent<PelSprite>()->Size().y / 2.0f;
+    EXPECT_LE(view->GetObject().Position().y, pictureFoot + 0.5f);
+    EXPECT_EQ(screen.TextScroll(2), nullptr);
+
+    ASSERT_TRUE(screen.NextSlide());
+    Run(0.7);
+    ASSERT_TRUE(screen.NextSlide());
+    Run(0.7);
+    ASSERT_EQ(screen.CurrentIdx(), 2);
+    ASSERT_EQ(screen.Holder(2), long_);
+    EXPECT_EQ(screen.SlideIn(2), 3);
+    EXPECT_EQ(screen.TextScroll(2), nullptr);
+    EXPECT_NE(Bubble(screen, 2), nullptr);
+}
+
 TEST_F(TaskSlideshowScriptTest, AScreenHighWorkAreaEndsTheSlidesAboveTheBar)
 {
     UseTask(R"({"id": 1, "type": "slideshow", "data": {"title": "", "slides": [
