@@ -52,7 +52,7 @@ public:
     // A tile's letter, under the number its tile may carry: its font size as a share of the
     // tile, and how far below the tile's centre it stands, as a share of the tile.
     static constexpr float numberedLetterShare = 0.48f;
-    static constexpr float numberedLetterDrop = 0.1f;
+    static constexpr float numberedLetterDrop = 0.13f;
     // The largest distance between tile centres (scene units): a short word in a large window
     // gets tiles of a generous finger's size, not tiles filling the whole screen.
     static constexpr float maxCell = 150.0f;

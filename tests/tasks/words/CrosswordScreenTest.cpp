@@ -332,8 +332,8 @@ TEST_F(CrosswordScreenTest, OnFirstLookEveryCellStandsOnAClearRimAndTheNumbersAr
 }
 
 // A word's number stands in its tile's upper corner and the tile's letter below it: the widest
-// letters, typed or shown right, keep clear of the numbers, two of them on a tile where two words
-// begin too.
+// letters and the tallest Arabic ones, typed or shown right, keep a gap from the numbers, two of
+// them on a tile where two words begin too, and a letter's tail stays on its tile.
 TEST_F(CrosswordScreenTest, ATilesLetterKeepsClearOfItsNumbers)
 {
     ASSERT_NO_FATAL_FAILURE(OpenWordTask(1));
@@ -357,18 +357,23 @@ TEST_F(CrosswordScreenTest, ATilesLetterKeepsClearOfItsNumbers)
             if (child->Name() == "numLetterMesh") numbers.push_back(child->GetComponent<IPelText>());
         if (numbers.empty()) continue;
         ++numbered;
-        for (const char16_t* wide : {u"W", u"M", u"\u041C", u"\u0416", u"\u0428"})
+        // A thin gap of the tile's colour, so that an Arabic letter's dot does not touch a digit.
+        const float side = letter->GetComponent<PelSprite>()->Size().y * letter->LossyScale().y;
+        const float clear = 0.04f * side;
+        for (const char16_t* wide : {u"W", u"M", u"\u041C", u"\u0416", u"\u0428", u"\uFEAF", u"\uFEC1",
+                                     u"\uFEDD", u"\uFED9", u"\uFEF1", u"\uFE9D"})
         {
             SCOPED_TRACE("cell " + std::to_string(at) + " letter " + engine::Utf::ToUtf8(wide));
             WordTiles::SetText(*letter, wide);
             IPelText* shown = letter->FindChild("letterT")->GetComponent<IPelText>();
             const engine::Vec4 a = ink(*shown);
+            EXPECT_GE(a.y, letter->Position().y - side / 2.0f) << "a letter's tail stays on its tile";
             for (IPelText* number : numbers)
             {
                 const engine::Vec4 b = ink(*number);
-                const bool apart = a.z <= b.x || b.z <= a.x || a.w <= b.y || b.w <= a.y;
-                EXPECT_TRUE(apart) << "letter " << a.x << ".." << a.z << " x " << a.y << ".." << a.w
-                                   << ", number " << b.x << ".." << b.z << " x " << b.y << ".." << b.w;
+                const float gap = std::max({b.x - a.z, a.x - b.z, b.y - a.w, a.y - b.w});
+                EXPECT_GE(gap, clear) << "letter " << a.x << ".." << a.z << " x " << a.y << ".." << a.w
+                                      << ", number " << b.x << ".." << b.z << " x " << b.y << ".." << b.w;
             }
         }
     }
