@@ -67,7 +67,7 @@ struct ShapeLetter
 };
 constexpr std::array<ShapeLetter, 8> shapeLetters{{{0.58f, 0.0f, 0.62f},
                                                    {0.58f, 0.0f, 0.66f},
-                                                   {0.46f, -0.14f, 0.5f},
+                                                   {0.46f, -0.14f, 0.46f},
                                                    {0.48f, -0.08f, 0.4f},
                                                    {0.52f, -0.02f, 0.5f},
                                                    {0.56f, 0.0f, 0.6f},
