@@ -775,7 +775,8 @@ void LessonIconController::ApplyLessonName()
         },
         lessonNameMaxHeight));
     // The grey title fades into the coloured section bands and their tiled pictures: a pale
-    // plate of its own, just behind it and hidden with it, keeps it readable on any band.
+    // plate of its own, just behind it, keeps it readable on any band (it stays when a bar's
+    // edge hides the title, and passes under the bar with the card).
     if (text->Text().empty()) return;
     // The text object is scaled down to sharpen its glyphs; the plate is sized in the icon's units.
     const engine::Vec3 scale = text->Object().LocalScale();

@@ -54,8 +54,8 @@ int RandomIndex(int count)
     return std::uniform_int_distribution<int>(0, count - 1)(TaskUtils::rnd());
 }
 
-// The lesson's colour made opaque and, when still too pale for its place, darkened step by step
-// in its own hue; a colour that reads nowhere in its hue (grey, or a place too dark) falls back to
+// The lesson's colour as it is where it reads on its place; else, opaque, darkened step by step in
+// its own hue; a colour that reads nowhere in its hue (grey, or a place too dark) falls back to
 // black or white.
 engine::Color ReadableShadeOn(const engine::Color& wanted, const engine::Color& place)
 {
@@ -1342,20 +1342,17 @@ engine::Object* TaskClassifyScript::CreateTextCard(engine::Object* pTrfm, engine
             if (height > box.y) text->SetTextContainerSize({box.x, height});
             if (auto* component = dynamic_cast<engine::Component*>(text))
                 component->GetObject().SetLocalPosition({0.0f, 0.47f * size.y - height / 2.0f, -0.1f});
-            // A placed card's words keep below its heading: a heading grown to more height than
-            // its band would otherwise lie over them.
+            // A placed card's words stand in the band its heading leaves below it: at the
+            // readable heading size the words' middle box would lie under the heading.
             if (!namedPlace)
                 if (engine::Object* words = card->FindChild("CaptionText"))
-                    if (IPelText* caption = words->GetComponent<IPelText>())
+                    if (IPelText* wordsText = words->GetComponent<IPelText>())
                     {
                         const float top = 0.47f * size.y - height;
                         const float bottom = -0.47f * size.y;
-                        if (caption->TextContainerSize().y / 2.0f > top)
-                        {
-                            caption->SetTextContainerSize({0.95f * size.x, top - bottom});
-                            caption->FontSize(50.0f, 20.0f);
-                            words->SetLocalPosition({0.0f, 0.5f * (top + bottom), -0.1f});
-                        }
+                        wordsText->SetTextContainerSize({0.95f * size.x, top - bottom});
+                        wordsText->FontSize(50.0f, 20.0f);
+                        words->SetLocalPosition({0.0f, 0.5f * (top + bottom), -0.1f});
                     }
         }
     return card;

@@ -380,8 +380,7 @@ void TaskSortScript::DoneEffect()
         auto* sprite = plate ? plate->GetComponent<engine::SlicedSprite>() : nullptr;
         if (!sprite) continue;
         TaskUtils::DoFade(*sprite, 0.0f, 1.0f);
-        // Without its plate the text stands on the lesson's picture: a light rim keeps it
-        // readable there, as on the plate it had.
+        // A light rim keeps the text readable while its plate fades and the list's plate comes.
         if (IPelText* label = plate->GetComponentInChildren<IPelText>())
             label->SetOutline(ColorUtils::RimOf(label->Color(), ColorUtils::white),
                               IPelText::ReadableRimShare(label->GetFontSize()));

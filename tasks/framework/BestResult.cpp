@@ -80,7 +80,7 @@ BestResult* BestResult::Init(std::string_view counterText, std::string_view best
 
 void BestResult::Layout()
 {
-    const float p = margin > 0.0f ? margin : PelluviaController::padding;
+    const float p = MarginUnit();
     PelSprite* diamondSprite = diamond.Get();
     if (diamondSprite) diamondSprite->SetSize((_flags & ShowDiamond) ? diamondSize : engine::Vec2{nearZero});
     engine::Vec2 counterSize{0.0f};

@@ -81,9 +81,11 @@ private:
     void Layout();
     void PaintTexts();
     engine::Routine IncreaseCounterIe(int from, int to, float duration);
+    // The set margin, or the padding when none is set (scene units).
+    float MarginUnit() const { return margin > 0.0f ? margin : PelluviaController::padding; }
     // Three tenths of the margin unit: at a tenth the line was thinner than a pixel on a phone's
     // window and drew as broken dashes or not at all.
-    float LineWidth() const { return 0.3f * (margin > 0.0f ? margin : PelluviaController::padding); }
+    float LineWidth() const { return 0.3f * MarginUnit(); }
 
     int _flags = CounterDefault;
     // 0 for the padding.

@@ -79,7 +79,7 @@ engine::Object& ToolkitTemplates::Cloud(engine::World& world, std::string_view n
     {
         // A perspective cloud shows its picture alone: a cloud body under each picture of the ring
         // read as one animal standing on another, and dimmed at the back as a dark blot.
-        AddBox(cloud, {22.0f * p, 14.0f * p + tall});
+        AddBox(cloud, {22.0f * p, 14.0f * p});
         cloud.AddComponent<ItemAnim>();
         cloud.AddComponent<CircleSprite>();
         engine::Object& textBox = world.CreateObject("textBox", &cloud);

@@ -177,8 +177,9 @@ bool TaskFindWordsScript::Build(std::vector<Task::Area>& areas)
         else
             word.cells = grid.Search(word.letters);
         // A word of one letter has no run to check from its position: it keeps no cells and is
-        // found by a tap on any tile holding its letter.
-        const bool oneLetter = !angled && model && word.letters.size() == 1;
+        // found by a tap on any tile holding its letter, so one must hold it.
+        const bool oneLetter =
+            !angled && model && word.letters.size() == 1 && !grid.Search(word.letters).empty();
         if (word.cells.empty() && !oneLetter)
         {
             Dbg::LogWarning("TaskFindWords: the word \"" + engine::Utf::ToUtf8(word.word) +

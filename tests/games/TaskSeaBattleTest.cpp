@@ -448,7 +448,7 @@ TEST_F(TaskSeaBattleTest, AHitTileTurnsAsOneBox)
     const engine::Object* letter = turned->FindDeep("bgLetter");
     ASSERT_TRUE(sea && letter);
     bool seenMidTurn = false;
-    for (int frame = 0; frame < 240; ++frame)
+    for (int step = 0; step < 240; ++step)
     {
         const float angle = turned->LocalEulerAngles().x;
         if (angle > 20.0f && angle < 70.0f)

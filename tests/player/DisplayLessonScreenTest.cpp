@@ -700,11 +700,9 @@ TEST_F(DisplayLessonScreenTest, TheResultStarCountsUntilItShowsTheWholeScore)
     EXPECT_FALSE(info->IsResultStarCounting());
 }
 
-// The title of either side stands on a plate that hugs it, so it reads over the lesson's
-// picture and the drawings that reach up behind it.
 // White letters (the older look's) and dark ones read on their veil over the palest and the
 // darkest lesson picture.
-TEST(DisplayLessonScreenTitle, TheTitlesVeilKeepsItsLettersLegibleOverAnyPicture)
+TEST_F(DisplayLessonScreenTest, TheTitlesVeilKeepsItsLettersLegibleOverAnyPicture)
 {
     for (const engine::Color letters :
          {engine::Color{1.0f, 1.0f, 1.0f, 1.0f}, engine::Color{0.2f, 0.2f, 0.2f, 1.0f}})
@@ -719,6 +717,8 @@ TEST(DisplayLessonScreenTitle, TheTitlesVeilKeepsItsLettersLegibleOverAnyPicture
     }
 }
 
+// The title of either side stands on a plate that hugs it, so it reads over the lesson's
+// picture and the drawings that reach up behind it.
 TEST_F(DisplayLessonScreenTest, TheTitleStandsOnAPlateThatHugsIt)
 {
     for (const bool result : {true, false})

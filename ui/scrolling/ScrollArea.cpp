@@ -60,14 +60,14 @@ void ScrollArea::FitListCaptions()
     const std::vector<IPelText*> captions = ButtonTexts();
     // A caption that the fitted size breaks onto two lines gets the whole list a size that keeps
     // every caption on one line, as long as that size stays readable on a phone.
-    float size = static_cast<float>(minFontSize);
-    float oneLine = size;
+    float fitted = static_cast<float>(minFontSize);
+    float oneLine = fitted;
     for (IPelText* caption : captions)
-        oneLine = std::min(oneLine, OneLineCaptionSize(*caption, size));
-    if (oneLine >= minOneLineCaptionSize) size = std::floor(oneLine);
+        oneLine = std::min(oneLine, OneLineCaptionSize(*caption, fitted));
+    if (oneLine >= minOneLineCaptionSize) fitted = std::floor(oneLine);
     for (IPelText* caption : captions)
     {
-        caption->FontSize(size);
+        caption->FontSize(fitted);
         if (engine::Object* plate = caption->Object().Parent())
             if (auto* button = plate->GetComponent<ButtonS_UI>())
                 button->SetButtonCaptionTextColor(PelluviaColors::DarkBlack);

@@ -103,8 +103,9 @@ public:
                                       ButtonColors btnColor = ButtonColors::Blue);
 
     // The list's plates are a mid-tone that white reads on only with a heavy rim: every labelled
-    // button's caption takes the list's smallest fitted size (minFontSize) and near black, which
-    // reads on each plate colour at 4.5 : 1 or more without a rim.
+    // button's caption takes one size and near black, which reads on each plate colour at 4.5 : 1
+    // or more without a rim. The size is the list's smallest fitted size (minFontSize), or less,
+    // down to minOneLineCaptionSize, where that keeps every caption on one line.
     void FitListCaptions();
     // The largest size up to fontSize (size units) at which caption's text stays on one line of
     // its box; the caption is left at fontSize.

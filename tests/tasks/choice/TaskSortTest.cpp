@@ -459,7 +459,6 @@ TEST_F(TaskSortTest, TheFinishedListStandsOnOneLightPlateBehindItsWords)
             Release();
             Run(0.3);
             ASSERT_TRUE(IsDone(screen));
-            screen.DoneEffect();
         }
         Run(1.1);
         engine::Object* parent = screen.answerObjects.front()->Parent();

@@ -485,9 +485,6 @@ TEST_F(TaskSlideshowScriptTest, ALongCaptionKeepsClearOfTheHandOnTheForwardButto
     }
 }
 
-// A work area as high as the screen still ends the slides above the progress bar and the
-// navigation, so that neither a picture's foot nor a text's last line lies under the bar; the
-// slide keeps the area's top, a padding below the screen's top edge.
 // A text too long for its slot at a readable size keeps that size and scrolls in the slot under
 // the picture; a short slide later shown by the same holder has its text in the slot again.
 TEST_F(TaskSlideshowScriptTest, ATextTooLongForItsSlotScrollsAtAReadableSize)
@@ -528,6 +525,9 @@ TEST_F(TaskSlideshowScriptTest, ATextTooLongForItsSlotScrollsAtAReadableSize)
     EXPECT_NE(Bubble(screen, 2), nullptr);
 }
 
+// A work area as high as the screen still ends the slides above the progress bar and the
+// navigation, so that neither a picture's foot nor a text's last line lies under the bar; the
+// slide keeps the area's top, a padding below the screen's top edge.
 TEST_F(TaskSlideshowScriptTest, AScreenHighWorkAreaEndsTheSlidesAboveTheBar)
 {
     UseTask(R"({"id": 1, "type": "slideshow", "data": {"title": "", "slides": [

@@ -474,7 +474,7 @@ TEST_F(TaskMapScriptTest, TheBottomKeyboardsPlateKeepsAPaddingAboveTheBar)
     for (const Case c : {Case{1280.0f, 720.0f, u"(Jon)"}, Case{720.0f, 1280.0f, u"(Jon)"},
                          Case{720.0f, 1280.0f, u"Go to (Nineveh)"}})
     {
-        SCOPED_TRACE(c.width);
+        SCOPED_TRACE(engine::Utf::ToUtf8(c.word) + " at " + std::to_string(c.width));
         PelluviaController::ScreenWidth = c.width;
         PelluviaController::ScreenHeight = c.height;
         storyImage text = Object("20", "insert_ltrs1_2", {800, 300});

@@ -616,6 +616,12 @@ TEST_F(WordSearchTest, AOneLetterWordKeepsNoCellsAndATapOnItsLetterFindsIt)
     const auto* stored = dynamic_cast<const TaskFindWordsResult*>(LessonResult::GetTaskResult(task));
     ASSERT_NE(stored, nullptr);
     EXPECT_EQ(stored->selections, std::u16string(u"1,1"));
+
+    // A one-letter word whose letter stands on no tile could never be found: the task refuses.
+    ASSERT_NO_FATAL_FAILURE(OneLetterWord());
+    dynamic_cast<TaskFindWords*>(task)->letters = u"AOB";
+    TaskFindWordsScript& refused = Start<TaskFindWordsScript>();
+    EXPECT_FALSE(refused.IsTaskSet());
 }
 
 TEST_F(WordSearchTest, TheHandShowsTheTileOfAOneLetterWordAndTheAutomaticTestFindsIt)
