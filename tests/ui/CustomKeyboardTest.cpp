@@ -392,22 +392,16 @@ TEST_F(CustomKeyboardTest, ColouredKeysKeepTheirLettersOnTheirShapes)
             const int shape = 7 - anim->itemScore;
             SCOPED_TRACE(engine::Utf::ToUtf8(anim->text) + " on shape " + std::to_string(shape));
             shapesSeen.insert(shape);
-            engine::Vec2 inkMin{1e9f}, inkMax{-1e9f};
-            for (const auto& character : drawn->Layout().characters)
-            {
-                if (character.bounds.width <= 0.0f) continue;
-                inkMin = glm::min(inkMin, engine::Vec2{character.bounds.x, character.bounds.y});
-                inkMax = glm::max(inkMax, engine::Vec2{character.bounds.XMax(), character.bounds.YMax()});
-            }
-            ASSERT_LT(inkMin.x, inkMax.x);
+            const auto across = IPelText::InkSpanAcross(*label);
+            const auto up = IPelText::InkSpan(*label);
+            ASSERT_TRUE(across && up);
+            ASSERT_LT(across->first, across->second);
             // The ink as shares of the tile, u from its left and v from its top.
-            const engine::Vec3 at = label->Object().LocalPosition();
-            const engine::Vec3 scale = label->Object().LocalScale();
             const engine::Vec2 side = renderer->size;
-            const float u0 = 0.5f + (at.x + inkMin.x * scale.x) / side.x;
-            const float u1 = 0.5f + (at.x + inkMax.x * scale.x) / side.x;
-            const float v0 = 0.5f - (at.y + inkMax.y * scale.y) / side.y;
-            const float v1 = 0.5f - (at.y + inkMin.y * scale.y) / side.y;
+            const float u0 = 0.5f + across->first / side.x;
+            const float u1 = 0.5f + across->second / side.x;
+            const float v0 = 0.5f - up->second / side.y;
+            const float v1 = 0.5f - up->first / side.y;
             EXPECT_GE(u0, 0.05f);
             EXPECT_LE(u1, 0.95f);
             EXPECT_GE(v0, 0.05f);
