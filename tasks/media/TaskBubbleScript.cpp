@@ -61,6 +61,7 @@ void TaskBubbleScript::ShowPictureAndText(const std::vector<Task::Area>& areas,
     float top = -std::numeric_limits<float>::infinity();
     float bottom = std::numeric_limits<float>::infinity();
     float width = 0.0f;
+    float nearest = std::numeric_limits<float>::infinity();
     for (const Task::Area& area : areas)
     {
         const auto* object = static_cast<const engine::Object*>(area.oArea);
@@ -69,6 +70,7 @@ void TaskBubbleScript::ShowPictureAndText(const std::vector<Task::Area>& areas,
         top = std::max(top, object->Position().y + box->size.y / 2.0f);
         bottom = std::min(bottom, object->Position().y - box->size.y / 2.0f);
         width = std::max(width, box->size.x);
+        nearest = std::min(nearest, object->Position().z);
     }
     if (top <= bottom || width <= 0.0f) return;
     const float p = PelluviaController::padding;
@@ -86,7 +88,9 @@ void TaskBubbleScript::ShowPictureAndText(const std::vector<Task::Area>& areas,
     box.size = {size.x, size.y, 0.0f};
     box.SetEnabled(false);
     quad->SetParent(&GetObject(), false);
-    quad->SetPosition({0.0f, (top + bottom) / 2.0f, GetObject().Position().z - 5.0f});
+    // In front of the work areas: the lower one's translucent tint would otherwise wash out the
+    // picture's lower half. The title bubble stands far nearer, so its tail stays over it.
+    quad->SetPosition({0.0f, (top + bottom) / 2.0f, nearest - pictureLift});
     picture = *quad;
 }
 

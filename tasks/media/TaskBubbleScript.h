@@ -35,6 +35,8 @@ private:
 
     // The tail's distance right of the bubble's middle, scene units.
     static constexpr float tailOffset = 40.0f;
+    // How far the task's picture stands in front of the nearest work area, scene units.
+    static constexpr float pictureLift = 1.0f;
     // An area picture's margin from each side of its area, in paddings.
     static constexpr float sideMargins = 3.0f;
 

@@ -264,6 +264,13 @@ TEST_F(TextAndBubbleTaskTest, WithoutAreaPicturesTheTasksPictureAndTextAreShown)
     const BubbleUI_Script* bubble = screen.TitleBubble();
     ASSERT_NE(bubble, nullptr);
     EXPECT_EQ(bubble->GetTitleText(), u"God made me too!");
+    // The lower work area's translucent white tint once lay over the picture's lower half and
+    // cut it into two shades: the picture stands in front of both areas, behind the bubble.
+    ASSERT_NE(work2->GetComponent<PelSprite>(), nullptr);
+    EXPECT_GT(work2->GetComponent<PelSprite>()->Color().a, 0.0f) << "the lower area is tinted";
+    EXPECT_LT(shown->Position().z, work->Position().z) << "in front of the upper work area";
+    EXPECT_LT(shown->Position().z, work2->Position().z) << "in front of the tinted lower work area";
+    EXPECT_GT(shown->Position().z, bubble->GetObject().Position().z) << "behind the bubble and its tail";
 }
 
 // The bubble's text stood in a plain plate over the figure, read as a title over a picture with
