@@ -28,6 +28,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/SlicedSprite.h"
+#include "engine/render/Texture.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/text/Culture.h"
 #include "engine/text/Utf.h"
@@ -103,6 +104,39 @@ void TaskChooseAnswersImagePairsScript::SetItemsToAreas(
                                        AppConstants::defaultBlackColor, PelluviaController::padding, nullptr,
                                        isBgTextures, !task->checkMarkDisable, false, true, task->itemType,
                                        task->sharedAnswersBackground, task->isFillShape);
+    FitPictures(textures);
+}
+
+void TaskChooseAnswersImagePairsScript::FitPictures(
+    const std::vector<std::shared_ptr<engine::Texture>>& textures)
+{
+    // Cut to a square card, a whale lost its head and tail and a fish its fins.
+    for (engine::Object* card : answerObjects)
+    {
+        engine::Object* cut = card ? card->FindChild("Image") : nullptr;
+        const auto* anim = card ? card->GetComponent<ItemAnim>() : nullptr;
+        const auto* box = card ? card->GetComponent<engine::BoxCollider>() : nullptr;
+        if (!cut || !anim || !box || anim->itemId < 0 ||
+            static_cast<std::size_t>(anim->itemId) >= textures.size())
+            continue;
+        const std::shared_ptr<engine::Texture>& tex = textures[static_cast<std::size_t>(anim->itemId)];
+        if (!tex || tex->Width() <= 1 || tex->Height() <= 1) continue;
+        const float inset = cardInset * std::min(box->size.x, box->size.y);
+        const engine::Vec2 room{box->size.x - 2.0f * inset, box->size.y - 2.0f * inset};
+        const float a = static_cast<float>(tex->Width()) / static_cast<float>(tex->Height());
+        const engine::Vec2 size =
+            room.x / a > room.y ? engine::Vec2(room.y * a, room.y) : engine::Vec2(room.x, room.x / a);
+        engine::Object* image = TaskUtils::CreateSpriteQuadRounded(tex, size, nullptr, {}, 0.15f);
+        if (!image) continue;
+        const engine::Vec3 at = cut->LocalPosition();
+        TaskUtils::DestroyTrf(cut);
+        auto& collider = image->AddComponent<engine::BoxCollider>();
+        collider.size = {size.x, size.y, 0.1f};
+        collider.SetEnabled(false);
+        image->SetParent(card, false);
+        image->SetName("Image");
+        image->SetLocalPosition(at);
+    }
 }
 
 void TaskChooseAnswersImagePairsScript::CreateAnswersButtons(
@@ -165,7 +199,7 @@ void TaskChooseAnswersImagePairsScript::CreateAnswersButtons(
             // The word keeps a margin inside its card, and grows with the card.
             if (const auto* box = card->GetComponent<engine::BoxCollider>())
             {
-                const float inset = std::min(PelluviaController::padding, 0.1f * box->size.x);
+                const float inset = cardInset * std::min(box->size.x, box->size.y);
                 caption->SetTextContainerSize({box->size.x - 2.0f * inset, box->size.y - 2.0f * inset});
             }
             caption->FontSize(captionMaxSize, captionMinSize);

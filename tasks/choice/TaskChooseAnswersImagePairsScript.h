@@ -94,6 +94,9 @@ public:
     // The largest and smallest word on a card, in scene units; a word shrinks to fit its card.
     static constexpr float captionMaxSize = 60.0f;
     static constexpr float captionMinSize = 10.0f;
+    // A card's picture and word keep this share of the card's shorter side clear of each of its
+    // edges.
+    static constexpr float cardInset = 0.1f;
 
 private:
     void StartFlipCards(bool faceup);
@@ -108,6 +111,9 @@ private:
     // A pale rounded board under the grid, a margin round the cards, so the game reads as one
     // board on the scene.
     void AddBoard(engine::Object& parentArea);
+    // Each card's picture (textures by answer) whole and in its own proportions inside the
+    // card's inset, in place of the picture cut to the card's shape.
+    void FitPictures(const std::vector<std::shared_ptr<engine::Texture>>& textures);
     // Everything on the card but its back.
     static void ShowFace(engine::Object& card, bool shown);
     // `text` with the digits of the app's language (Arabic-Indic digits in Arabic), as the

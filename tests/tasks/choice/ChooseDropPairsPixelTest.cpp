@@ -9,9 +9,11 @@
 
 #include "engine/core/Object.h"
 #include "engine/io/ZipArchive.h"
+#include "engine/physics/BoxCollider.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -130,6 +132,20 @@ TEST_F(ChooseDropPairsPixelTest, TheImagePairsGame)
     shot.Steps(6 * 60);
     ASSERT_TRUE(screen.userCanPlay);
     ASSERT_EQ(screen.answerObjects.size(), 8u);
+    // Each picture stands whole inside its card, clear of the card's edges.
+    int pictures = 0;
+    for (const engine::Object* card : screen.answerObjects)
+    {
+        const engine::Object* image = card->FindChild("Image");
+        if (!image) continue;
+        ++pictures;
+        const engine::Vec3 cardSize = card->GetComponent<engine::BoxCollider>()->size;
+        const engine::Vec3 imageSize = image->GetComponent<engine::BoxCollider>()->size;
+        const float inset = TaskChooseAnswersImagePairsScript::cardInset * std::min(cardSize.x, cardSize.y);
+        EXPECT_LE(imageSize.x, cardSize.x - 2.0f * inset + 1e-3f);
+        EXPECT_LE(imageSize.y, cardSize.y - 2.0f * inset + 1e-3f);
+    }
+    EXPECT_EQ(pictures, 4) << "one card of each pair shows its picture";
     std::map<int, std::vector<int>> pairs;
     for (std::size_t i = 0; i < screen.answerObjects.size(); ++i)
         pairs[screen.answerObjects[i]->GetComponent<ItemAnim>()->idMark].push_back(static_cast<int>(i));

@@ -270,7 +270,7 @@ TEST_F(TaskChooseAnswersImagePairsTest, TheCardsKeepClearOfTheWindowSidesAndTheW
             ASSERT_NE(caption, nullptr);
             const float units = std::abs(card->LossyScale().x);
             const engine::Vec2 inside = box.Max() - box.Min();
-            const float margin = std::min(p, 0.1f * inside.x);
+            const float margin = TaskChooseAnswersImagePairsScript::cardInset * std::min(inside.x, inside.y);
             EXPECT_LE(caption->PreferredWidth() * units, inside.x - 2.0f * margin)
                 << engine::Utf::ToUtf8(caption->Text()) << " keeps a margin inside its card";
             EXPECT_LE(caption->PreferredHeight() * units, inside.y - 2.0f * margin);
