@@ -143,16 +143,13 @@ void TaskChooseAnswersToggleScript::CreateAnswerObjects(
         rowMin = std::clamp(share, 60.0f, rowMin);
         iconSide = std::clamp(share, 64.0f, iconSide);
     }
-    // A statement without a picture, in a list with pictures, starts where the pictured ones'
-    // texts start: at the plate's edge it read as glued to it, out of the list's column.
+    // A statement without a picture takes its row's whole width: a blank column where others
+    // have a picture reads as a missing picture.
     const auto pictured = [&](std::size_t i)
     {
         return i < answers.size() && !answers[i].imagePaths.empty() && i < textures.size() && textures[i] &&
                textures[i]->Width() > 0;
     };
-    bool anyPictured = false;
-    for (std::size_t i = 0; i < answerObjects.size(); ++i)
-        anyPictured = anyPictured || pictured(i);
     // A list of right-to-left statements (Arabic) reads from the right: each row is mirrored, its
     // picture at the right end and its switch at the left.
     bool rightToLeft = false;
@@ -182,10 +179,10 @@ void TaskChooseAnswersToggleScript::CreateAnswerObjects(
 
         IPelText* text = plate->GetComponentInChildren<IPelText>(true);
         // The text ends where the switch's room begins and starts two padding units in from the
-        // plate's edge, or a padding unit right of the icons when the list has any.
+        // plate's edge, or a padding unit right of its row's icon.
         const float textRight = screenWidth / 2.0f - switchWidth - 4.0f * p - edgeRoom;
         const float plateLeft = w > 0.0f ? -w / 2.0f : -screenWidth / 2.0f;
-        const float textLeft = plateLeft + (anyPictured ? 1.5f * p + iconSide : 2.0f * p);
+        const float textLeft = plateLeft + (pictured(i) ? 1.5f * p + iconSide : 2.0f * p);
         const float containerWidth = std::max(textRight - textLeft, 0.0f);
         const float textX = (textLeft + textRight) / 2.0f;
         if (text)

@@ -569,9 +569,9 @@ TEST_F(TaskChooseAnswersToggleTest, AShortListDoesNotScroll)
     }
 }
 
-// Statements stand clear of their plates' left edges, and in a list where some rows have a
-// picture the rows without one start where the pictured rows' texts start, right of the icons.
-TEST_F(TaskChooseAnswersToggleTest, StatementsStartInOneColumnClearOfThePlatesEdge)
+// Statements stand clear of their plates' left edges; a pictured row's text starts right of its
+// icon, and a row without a picture keeps no blank room for one, even when another row has one.
+TEST_F(TaskChooseAnswersToggleTest, StatementsStartClearOfThePlatesEdgeOrTheirOwnPicture)
 {
     for (const bool withPicture : {false, true})
     {
@@ -586,8 +586,8 @@ TEST_F(TaskChooseAnswersToggleTest, StatementsStartInOneColumnClearOfThePlatesEd
         auto& screen = Start<TaskChooseAnswersToggleScript>();
         ASSERT_EQ(screen.answerObjects.size(), 3u);
         const float p = PelluviaController::padding;
-        std::vector<float> starts;
-        float iconRight = -1e9f;
+        std::vector<float> bareStarts;
+        bool anyIcon = false;
         for (engine::Object* plate : screen.answerObjects)
         {
             IPelText* text = plate->GetComponentInChildren<IPelText>(true);
@@ -597,17 +597,21 @@ TEST_F(TaskChooseAnswersToggleTest, StatementsStartInOneColumnClearOfThePlatesEd
             const float start = component->GetObject().LocalPosition().x - text->TextContainerSize().x / 2.0f;
             const float plateLeft = -plate->GetComponent<engine::SlicedSprite>()->Size().x / 2.0f;
             EXPECT_GE(start - plateLeft, 1.5f * p) << "the text keeps off the plate's edge";
-            starts.push_back(start);
             if (const engine::Object* icon = plate->FindChild("icon"))
-                iconRight = std::max(iconRight, icon->LocalPosition().x +
-                                                    icon->GetComponent<PelSprite>()->Size().x / 2.0f);
+            {
+                anyIcon = true;
+                EXPECT_GT(start, icon->LocalPosition().x + icon->GetComponent<PelSprite>()->Size().x / 2.0f);
+            }
+            else
+            {
+                EXPECT_LE(start - plateLeft, 2.0f * p + 0.01f) << "no blank room for a picture";
+                bareStarts.push_back(start);
+            }
         }
-        EXPECT_EQ(iconRight > -1e9f, withPicture);
-        for (const float start : starts)
-        {
-            EXPECT_NEAR(start, starts.front(), 0.01f) << "one column";
-            EXPECT_GT(start, iconRight);
-        }
+        EXPECT_EQ(anyIcon, withPicture);
+        EXPECT_EQ(bareStarts.size(), withPicture ? 2u : 3u);
+        for (const float start : bareStarts)
+            EXPECT_NEAR(start, bareStarts.front(), 0.01f) << "the rows without a picture in one column";
         driver.world.Destroy(screen.GetObject());
         driver.Step(frame);
     }
