@@ -57,6 +57,9 @@ constexpr float seenShareOfRoom = 0.92f;
 constexpr float seenShareOfWidth = 0.9f;
 // A caption's size where its label can widen, as a share of the least readable size.
 constexpr float childFontShare = 30.0f / 22.0f;
+// How far a question's text stands inside each side of its card, in padding units: wrapped or
+// shrunk to the card's whole width it ran up to the card's edge.
+constexpr float questionSideInset = 2.0f;
 
 // The size of the object's box collider, else of the first one below it; zero without one.
 engine::Vec2 BoxOrChildBox(const engine::Object& object)
@@ -439,8 +442,8 @@ void TaskClassifyChooseScript::AddBubblePlaceholders()
         engine::Object* bubble = TaskUtils::CreateBubble(
             engine::Utf::ToUtf8(record.textPartQuest.front()), {W, 0.25f * H},
             "BubblePlaceholder_" + std::to_string(i), &cell, -5.0f, false, 0.0f, 0.0f,
-            {p / 4.0f, 0.0f, p / 4.0f, p / 4.0f}, "Textures/white_bubble", {1.0f, 1.0f, 1.0f, 0.0f},
-            workAreaData.itemsFontColor, {0.0f, 0.0f, 0.0f, 0.0f}, true,
+            {questionSideInset * p, 0.0f, questionSideInset * p, p / 4.0f}, "Textures/white_bubble",
+            {1.0f, 1.0f, 1.0f, 0.0f}, workAreaData.itemsFontColor, {0.0f, 0.0f, 0.0f, 0.0f}, true,
             static_cast<int>(TaskUtils::Anchor::UpperCenter));
         float bubbleHeight = 0.0f;
         if (bubble)
