@@ -133,11 +133,11 @@ void TaskTextScript::Place(IPelText& text, float x, float y)
 void TaskTextScript::AddTextCard(float y)
 {
     // The texts stand on a rounded cream card: straight on the lesson's pale scene they read as
-    // part of a washed-out picture. The card stands a padding inside the screen's top and sides,
-    // its texts a padding and a half in from its sides and a padding below its top, and ends
-    // three quarters of a padding below the last text.
+    // part of a washed-out picture. The card stands a padding inside the screen's top and
+    // cardInset inside its sides, its texts two paddings in from its sides and a padding below its
+    // top, and ends three quarters of a padding below the last text.
     const float p = PelluviaController::padding;
-    const engine::Vec2 size{PelluviaController::ScreenWidth - 2.0f * p, y - 1.25f * p};
+    const engine::Vec2 size{PelluviaController::ScreenWidth - 2.0f * cardInset * p, y - 1.25f * p};
     AddCard(size, {0.0f, PelluviaController::ScreenHeight / 2.0f - p - size.y / 2.0f}, 0);
 }
 
@@ -166,8 +166,8 @@ void TaskTextScript::ShowPicture(const std::shared_ptr<engine::Texture>& texture
     const float p = PelluviaController::padding;
     const float top = PelluviaController::ScreenHeight / 2.0f - y;
     const float bottom = PelluviaController::NaviBarTopYPos() + p;
-    // As large as the room lets it, two paddings in from the sides and a clear gap below the card.
-    const engine::Vec2 room{PelluviaController::ScreenWidth - 4.0f * p, top - bottom - 3.0f * p};
+    // As large as the room lets it, as far in from the sides as the card and a clear gap below it.
+    const engine::Vec2 room{PelluviaController::ScreenWidth - 2.0f * cardInset * p, top - bottom - 3.0f * p};
     if (room.x <= 0.0f || room.y <= 0.0f) return;
     const float k = std::min(room.x / static_cast<float>(texture->Width()),
                              room.y / static_cast<float>(texture->Height()));

@@ -48,8 +48,11 @@ public:
     static constexpr PelluviaColors textCardColor = PelluviaColors::ShadeWhite;
     // Over a picture: how far, in paddings, the texts stand in from the screen's sides and the
     // first below its top.
-    static constexpr float textInset = 2.5f;
+    static constexpr float textInset = 4.0f;
     static constexpr float textTop = 2.0f;
+    // Over a picture: how far, in paddings, the texts' card stands in from the screen's sides; the
+    // picture keeps the same margin, so the two line up.
+    static constexpr float cardInset = 2.0f;
     // Over a picture the texts' print, as a multiple of the font sizes: across the whole width
     // the usual print reads small beside the large picture.
     static constexpr float topPrint = 1.2f;

@@ -81,7 +81,9 @@ TEST_F(TextAndBubbleTaskTest, TheTextsTaskStandsItsTextsOnACard)
         const char* title;
         const char* text;
     };
-    const Case cases[] = {{"Jonah prays", "Inside the great fish Jonah prayed to God. He said: I am sorry."},
+    const Case cases[] = {{"Jonah prays",
+                           "Inside the great fish Jonah prayed to God. He said: I am sorry. Thank "
+                           "you for saving me. God heard Jonah and the fish put him on dry land."},
                           {"", "Inside the great fish Jonah prayed to God."},
                           {"Jonah prays", ""},
                           {"", ""}};
@@ -106,7 +108,8 @@ TEST_F(TextAndBubbleTaskTest, TheTextsTaskStandsItsTextsOnACard)
             const float top = card->Position().y + size.y / 2.0f;
             const float bottom = card->Position().y - size.y / 2.0f;
             EXPECT_LE(top, H / 2.0f - p + 0.01f) << label << ": a padding below the screen's top";
-            EXPECT_NEAR(size.x, W - 2.0f * p, 0.01f) << label << ": a padding inside the screen's sides";
+            EXPECT_NEAR(size.x, W - 2.0f * TaskTextScript::cardInset * p, 0.01f)
+                << label << ": a margin inside the screen's sides";
             EXPECT_LT(card->Position().z, obj.Position().z - 0.4f)
                 << label << ": before the lesson background";
             float lowest = H / 2.0f;
@@ -123,6 +126,16 @@ TEST_F(TextAndBubbleTaskTest, TheTextsTaskStandsItsTextsOnACard)
                 EXPECT_GE(top, textTop + 0.99f * p) << label << ": a padding above the text";
                 EXPECT_GE(text->Object().Position().x, card->Position().x - size.x / 2.0f + 1.49f * p)
                     << label << ": a margin before the text";
+                // The text's box, and so every wrapped line, keeps clear of the window's sides
+                // and of the card's right side, where a long line ran up to the edge.
+                const float boxLeft = text->Object().Position().x;
+                const float boxRight = boxLeft + text->TextContainerSize().x;
+                EXPECT_GE(boxLeft, -W / 2.0f + 3.0f * p) << label << ": clear of the window's left side";
+                EXPECT_LE(boxRight, W / 2.0f - 3.0f * p) << label << ": clear of the window's right side";
+                EXPECT_LE(boxLeft + text->RenderedWidth(), boxRight + 0.01f)
+                    << label << ": wrapped inside its box";
+                EXPECT_LE(boxRight, card->Position().x + size.x / 2.0f - 1.49f * p)
+                    << label << ": a margin after the text";
                 EXPECT_LE(bottom, textBottom) << label;
                 lowest = std::min(lowest, textBottom);
             }
