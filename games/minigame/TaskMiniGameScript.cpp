@@ -238,30 +238,35 @@ void TaskMiniGameScript::SetGameScreenObjs()
     // The button's top at the height of its pulse: the picture's card keeps two paddings above it.
     const float buttonTop = buttonBottom + buttonHeight * (1.0f + ButtonS::PingPongPeak(startPulse)) / 2.0f;
     const engine::Handle<TaskMiniGameScript> self(this);
-    Storage::GetTexture(task->RasterPath(image),
-                        [self, size2, top2, buttonTop, p](std::shared_ptr<engine::Texture> texture)
-                        {
-                            TaskMiniGameScript* screen = self.Get();
-                            auto* area = screen ? static_cast<engine::Object*>(screen->work2.oArea) : nullptr;
-                            if (!area || !texture || texture->Height() <= 0) return;
-                            const float aspect =
-                                static_cast<float>(texture->Width()) / static_cast<float>(texture->Height());
-                            // A wide picture in a tall area keeps its card two paddings from the area's
-                            // sides.
-                            const float height = std::min(top2 - 3.0f * p - pictureRim - buttonTop,
-                                                          (size2.x - 4.0f * p - 2.0f * pictureRim) / aspect);
-                            if (height <= 0.0f) return;
-                            const float width = height * aspect;
-                            const float y = top2 - p - height / 2.0f;
-                            if (PelSprite* sprite = PelSprite::CreateSpriteFromTexture(
-                                    "gameSpr", area, {width, height}, texture))
-                                sprite->GetObject().SetLocalPosition({0.0f, y, -1.0f});
-                            // A white card with rounded corners frames the picture, so that it reads as the
-                            // game's own picture rather than a cut-out of the lesson's backdrop.
-                            GameShapes::Panel(*area, "gameSprFrame", {0.0f, y, -0.5f},
-                                              {width + 2.0f * pictureRim, height + 2.0f * pictureRim},
-                                              ColorUtils::Theme(PelluviaColors::White), 0.25f);
-                        });
+    Storage::GetTexture(
+        task->RasterPath(image),
+        [self, size2, top2, buttonTop, p](std::shared_ptr<engine::Texture> texture)
+        {
+            TaskMiniGameScript* screen = self.Get();
+            auto* area = screen ? static_cast<engine::Object*>(screen->work2.oArea) : nullptr;
+            if (!area || !texture || texture->Height() <= 0) return;
+            const float aspect = static_cast<float>(texture->Width()) / static_cast<float>(texture->Height());
+            // The card stands two paddings from the area's sides and above the button,
+            // and the picture fits it whole in proportion inside its margin: with s the
+            // picture's shorter side per unit of its height, the margin is
+            // pictureMargin * (s * height + 2 * margin).
+            const float s = std::min(aspect, 1.0f);
+            const float share = pictureMargin * s / (1.0f - 2.0f * pictureMargin);
+            const float height = std::min((top2 - 3.0f * p - buttonTop) / (1.0f + 2.0f * share),
+                                          (size2.x - 4.0f * p) / (aspect + 2.0f * share));
+            if (height <= 0.0f) return;
+            const float width = height * aspect;
+            const float margin = share * height;
+            const float y = top2 - p - margin - height / 2.0f;
+            if (PelSprite* sprite =
+                    PelSprite::CreateSpriteFromTexture("gameSpr", area, {width, height}, texture))
+                sprite->GetObject().SetLocalPosition({0.0f, y, -1.0f});
+            // A white card with rounded corners frames the picture, so that it reads as the
+            // game's own picture rather than a cut-out of the lesson's backdrop.
+            GameShapes::Panel(*area, "gameSprFrame", {0.0f, y, -0.5f},
+                              {width + 2.0f * margin, height + 2.0f * margin},
+                              ColorUtils::Theme(PelluviaColors::White), 0.25f);
+        });
 }
 
 void TaskMiniGameScript::RunTask(bool)

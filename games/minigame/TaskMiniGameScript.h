@@ -51,10 +51,11 @@ public:
     static constexpr std::chrono::seconds fetchRetryFirst{3};
     static constexpr std::chrono::minutes fetchRetryLongest{3};
     // The description stands on a rounded plate reaching this far round its letters (scene
-    // units), of this opacity; the picture's white card shows pictureRim round it.
+    // units), of this opacity. The picture's white card shows this share of its own shorter
+    // side round the picture, so its rounded corners never reach a picture drawn to its edges.
     static constexpr float descriptionMargin = 18.0f;
     static constexpr float plateAlpha = 0.9f;
-    static constexpr float pictureRim = 8.0f;
+    static constexpr float pictureMargin = 0.06f;
     // The strength of the start button's pulse (a quarter of it is the swing of its scale).
     static constexpr float startPulse = 0.3f;
 

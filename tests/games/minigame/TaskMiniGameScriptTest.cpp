@@ -254,9 +254,11 @@ TEST_F(TaskMiniGameScriptTest, TheStartCardIsSetLargeEnoughForAChild)
     }
 }
 
-// The game's picture stands on a white card inside its area: a wide picture on a tall screen
-// keeps the card two paddings from the window's sides, and a square one on a wide screen keeps
-// it two paddings above the start button, also at the top of the button's pulse.
+// The game's picture stands whole and in proportion on a white card inside its area, a margin
+// of the card's shorter side from every edge of the card, so that the card's rounded corners
+// never cut a picture drawn to its edges: a wide picture on a tall screen keeps the card two
+// paddings from the window's sides, and a square one on a wide screen keeps it two paddings
+// above the start button, also at the top of the button's pulse.
 TEST_F(TaskMiniGameScriptTest, TheGamesPictureStandsOnACardInsideTheWindow)
 {
     struct Case
@@ -290,8 +292,14 @@ TEST_F(TaskMiniGameScriptTest, TheGamesPictureStandsOnACardInsideTheWindow)
         ASSERT_TRUE(cardSprite && pictureSprite);
         const engine::Vec2 cardHalf = cardSprite->Size() * card->LossyScale().x / 2.0f;
         const engine::Vec2 pictureHalf = pictureSprite->Size() * picture->LossyScale().x / 2.0f;
-        EXPECT_GT(cardHalf.x, pictureHalf.x) << "the card shows round the picture";
-        EXPECT_GT(cardHalf.y, pictureHalf.y);
+        const float margin = TaskMiniGameScript::pictureMargin * 2.0f * std::min(cardHalf.x, cardHalf.y);
+        EXPECT_GE(cardHalf.x - pictureHalf.x, margin - 0.5f) << "the card shows round the picture";
+        EXPECT_GE(cardHalf.y - pictureHalf.y, margin - 0.5f);
+        EXPECT_NEAR(card->Position().x, picture->Position().x, 0.5f);
+        EXPECT_NEAR(card->Position().y, picture->Position().y, 0.5f);
+        EXPECT_NEAR(pictureHalf.x * static_cast<float>(c.pictureHeight),
+                    pictureHalf.y * static_cast<float>(c.pictureWidth), 0.5f)
+            << "in proportion";
         EXPECT_GT(card->Position().z, picture->Position().z) << "behind the picture";
         const float p = PelluviaController::padding;
         EXPECT_LE(std::abs(card->Position().x) + cardHalf.x, c.screenWidth / 2.0f - 2.0f * p + 0.5f);
