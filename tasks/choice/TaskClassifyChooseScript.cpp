@@ -60,6 +60,8 @@ constexpr float childFontShare = 30.0f / 22.0f;
 // How far a question's text stands inside each side of its card, in padding units: wrapped or
 // shrunk to the card's whole width it ran up to the card's edge.
 constexpr float questionSideInset = 2.0f;
+// The least share of its size a question shrinks to, to stand on one line rather than two.
+constexpr float oneLineShare = 0.85f;
 
 // The size of the object's box collider, else of the first one below it; zero without one.
 engine::Vec2 BoxOrChildBox(const engine::Object& object)
@@ -515,16 +517,27 @@ void TaskClassifyChooseScript::AddBubblePlaceholders()
         LabelBareAnswerBoxes(*figure);
         stacks.push_back({bubble, picture, figure, cellHeight / 2.0f - bubbleHeight - tallestPicture});
     }
-    StackUnderTheQuestions(stacks, cellHeight);
-    EqualiseCaptions(stacks);
+    // The questions take their one size before the figures stand under their lines.
     int smallest = std::numeric_limits<int>::max();
     for (const BubbleUI_Script* bubble : bubbles)
-        smallest = std::min(smallest, bubble->GetFontSize());
+    {
+        int fontSize = bubble->GetFontSize();
+        // A question a little too long for one line reads on one line a few sizes smaller:
+        // wrapped, it left its last word alone on a second line.
+        if (IPelText* title = bubble->TitleTextMesh())
+            if (const float whole = title->PreferredWidth(); whole > title->TextContainerSize().x)
+                if (const int oneLine = static_cast<int>(fontSize * title->TextContainerSize().x / whole);
+                    oneLine >= oneLineShare * fontSize)
+                    fontSize = oneLine;
+        smallest = std::min(smallest, fontSize);
+    }
     for (BubbleUI_Script* bubble : bubbles)
     {
         bubble->ForceSetFontSize(smallest);
         bubble->SetTextToCenter();
     }
+    StackUnderTheQuestions(stacks, cellHeight);
+    EqualiseCaptions(stacks);
     imageTextures.clear();
 }
 

@@ -384,7 +384,8 @@ TEST_F(TaskClassifyChooseTest, ACaptionKeepsOffItsCardsSides)
 }
 
 // A long question keeps a margin off its card's sides, shrinking or wrapping within: fitted to
-// the card's whole width it ran up to the card's edge.
+// the card's whole width it ran up to the card's edge. A little too long for one line, it
+// shrinks a few sizes rather than leave its last word alone on a second line.
 TEST_F(TaskClassifyChooseTest, AQuestionKeepsOffItsCardsSides)
 {
     const float width = PelluviaController::ScreenWidth;
@@ -416,6 +417,10 @@ TEST_F(TaskClassifyChooseTest, AQuestionKeepsOffItsCardsSides)
             const float off = std::abs(text->Object().Position().x - cell.Position().x) / cellScale;
             const float cellHalf = engine::BoxCollider::SizeXY(&cell).x / 2.0f;
             EXPECT_LE(off + half, cellHalf - 1.5f * PelluviaController::padding);
+            if (!tall)
+            {
+                EXPECT_NEAR(text->RenderedWidth(), text->PreferredWidth(), 1.0f) << "on one line";
+            }
         }
         driver.world.Destroy(screen.GetObject());
         driver.Step(frame);
