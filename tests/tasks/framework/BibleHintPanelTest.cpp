@@ -137,6 +137,25 @@ protected:
         return object ? object->GetComponent<IPelText>() : nullptr;
     }
 
+    // The title's box and the close button's left side across the title row (centred on the
+    // panel), in the row's units.
+    struct TitleRow
+    {
+        float boxLeft;
+        float boxRight;
+        float closeLeft;
+    };
+    static TitleRow TitleRowOf(BibleHintPanel& panel, const IPelText& title)
+    {
+        ButtonS_UI* close = panel.CloseButton();
+        EXPECT_NE(close, nullptr);
+        const float x = title.Object().LocalPosition().x;
+        const float half = title.TextContainerSize().x / 2;
+        const float closeLeft =
+            close ? close->GetObject().LocalPosition().x - close->ButtonWidth() / 2 : 0.0f;
+        return {x - half, x + half, closeLeft};
+    }
+
     // Slides the panel in and waits for the end of the slide.
     void Open(BibleHintPanel& panel)
     {
@@ -275,12 +294,8 @@ TEST_F(BibleHintPanelTest, TheTitleMakesRoomForTheLessonIcon)
         // In the title row's frame (centred on the panel): the title's box ends before the close
         // button in the top right corner, so a right-aligned title never runs into it; a centred
         // one stays centred on the panel.
-        ButtonS_UI* close = panel.CloseButton();
-        ASSERT_NE(close, nullptr);
-        const float x = title->Object().LocalPosition().x;
-        const float boxRight = x + title->TextContainerSize().x / 2;
-        const float boxLeft = x - title->TextContainerSize().x / 2;
-        const float closeLeft = close->GetObject().LocalPosition().x - close->ButtonWidth() / 2;
+        ASSERT_NE(panel.CloseButton(), nullptr);
+        const auto [boxLeft, boxRight, closeLeft] = TitleRowOf(panel, *title);
         EXPECT_LT(boxRight, closeLeft);
         if (c.leftEdge > 0.0f)
             EXPECT_NEAR(boxLeft, c.leftEdge - panel.Size().x / 2, 0.01f);
@@ -303,12 +318,8 @@ TEST_F(BibleHintPanelTest, ARightToLeftTitleLeavesItsIconsRoomBesideTheCloseButt
     IPelText* title = TextNamed(panel, "TitleText");
     ASSERT_NE(title, nullptr);
     ASSERT_TRUE(title->IsRightToLeftAt(0));
-    ButtonS_UI* close = panel.CloseButton();
-    ASSERT_NE(close, nullptr);
-    const float x = title->Object().LocalPosition().x;
-    const float boxRight = x + title->TextContainerSize().x / 2;
-    const float boxLeft = x - title->TextContainerSize().x / 2;
-    const float closeLeft = close->GetObject().LocalPosition().x - close->ButtonWidth() / 2;
+    ASSERT_NE(panel.CloseButton(), nullptr);
+    const auto [boxLeft, boxRight, closeLeft] = TitleRowOf(panel, *title);
     EXPECT_LE(boxRight, closeLeft - 63.0f - 2 * p) << "room for the icon left of the button";
     EXPECT_LT(boxLeft, -panel.Size().x / 2 + 63.0f) << "the left side is the title's, not the icon's";
 }
