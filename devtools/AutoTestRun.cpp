@@ -921,6 +921,8 @@ void AutoTestRun::StepLeaveLesson()
         resultCountedAt = Now();
         return;
     }
+    // The counted star stands whole for a moment before it leaves: the screen is looked at then.
+    if (ResultStarStanding()) RequestCheck(false);
     const double since = std::max(phaseStart, resultCountedAt);
     // Home through the result screen's home button, or straight home when the hand cannot.
     if (LessonNavigation::IsInstance() && Now() - since > 0.5 && Now() - lastTap > tapRepeat)
@@ -1163,12 +1165,22 @@ bool AutoTestRun::ScreenOnItsWay()
            NaviBarStillChanging() || WebPageStillBlank(taskObject) || LettersStillFlying(taskObject);
 }
 
-bool AutoTestRun::ResultStarCounting()
+const DisplayLessonScreen* AutoTestRun::LessonScreenShown()
 {
     const LessonScene* scene = LessonScene::Get();
-    const auto* screen =
-        scene ? dynamic_cast<const DisplayLessonScreen*>(scene->LessonScreen().Get()) : nullptr;
+    return scene ? dynamic_cast<const DisplayLessonScreen*>(scene->LessonScreen().Get()) : nullptr;
+}
+
+bool AutoTestRun::ResultStarCounting()
+{
+    const DisplayLessonScreen* screen = LessonScreenShown();
     return screen && screen->IsResultStarCounting();
+}
+
+bool AutoTestRun::ResultStarStanding()
+{
+    const DisplayLessonScreen* screen = LessonScreenShown();
+    return screen && screen->IsResultStarStanding();
 }
 
 bool AutoTestRun::LettersStillFlying(const engine::Object* taskObject)

@@ -24,6 +24,7 @@ class Texture;
 namespace pelluvia
 {
 
+class DisplayLessonScreen;
 class Lesson;
 class Task;
 
@@ -207,8 +208,13 @@ public:
     // A task change, the loading indicator or the navigation bar's change to a new arrangement
     // is running: what shows is not a screen to look at.
     static bool ScreenOnItsWay();
+    // The information or result screen now shown (none: another screen).
+    static const DisplayLessonScreen* LessonScreenShown();
     // The result screen's star still counts the lesson's stars into its score.
     static bool ResultStarCounting();
+    // The result screen's counted star stands whole in the middle for its short hold before it
+    // leaves: the screen is checked and shot then, not only at the hand's press.
+    static bool ResultStarStanding();
     // The lesson's navigation bar is still changing its buttons to a new arrangement.
     static bool NaviBarStillChanging();
     // The web page of the task object (none: no page) has loaded but drawn nothing yet.

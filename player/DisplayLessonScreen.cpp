@@ -1020,6 +1020,11 @@ bool DisplayLessonScreen::IsResultStarCounting() const
     return !effectsStarted || effectsCo.IsRunning();
 }
 
+bool DisplayLessonScreen::IsResultStarStanding() const
+{
+    return resultStarStanding && rs.Get() != nullptr;
+}
+
 engine::Routine DisplayLessonScreen::IeStartEffects(bool done)
 {
     if (engine::ParticleEmitter* glow = pGlow.Get())
@@ -1082,7 +1087,9 @@ engine::Routine DisplayLessonScreen::IeStartEffects(bool done)
         co_await engine::WaitSeconds(0.35f);
     }
     resultStarCounted = true;
+    resultStarStanding = true;
     co_await engine::WaitSeconds(1.5f);
+    resultStarStanding = false;
     ResultStar* star = rs.Get();
     if (!star) co_return;
     engine::Object& starObject = star->GetObject();

@@ -133,6 +133,9 @@ public:
     // and its fill is at rest (also before the screen runs them): it shows the lesson's whole score
     // only after. False on the information side and where the edition shows no effects.
     bool IsResultStarCounting() const;
+    // True on the new look's result side from the moment the counted result star stands whole in
+    // the middle until it shrinks away or leaves to the right (1.5 s): the screen's full view.
+    bool IsResultStarStanding() const;
 
     // ---- TaskScript ----
     void OnLowMemory() override;
@@ -210,6 +213,7 @@ private:
     engine::RoutineHandle effectsCo;
     bool effectsStarted = false;
     bool resultStarCounted = false;
+    bool resultStarStanding = false;
     engine::RoutineHandle starAnimHelperCo;
 };
 

@@ -691,7 +691,12 @@ TEST_F(DisplayLessonScreenTest, TheResultStarCountsUntilItShowsTheWholeScore)
             EXPECT_FLOAT_EQ(star->Fill(), 1.0f);
             EXPECT_LT(star->GetObject().Position().x, 0.5f * PelluviaController::ScreenWidth)
                 << "not yet left";
+            EXPECT_TRUE(screen->IsResultStarStanding()) << "the screen's full view, for the look-over";
+            Run(1.6);
+            EXPECT_FALSE(screen->IsResultStarStanding()) << "on its way out";
         }
+        else
+            EXPECT_FALSE(screen->IsResultStarStanding());
         driver.world.DestroyImmediate(screen->GetObject());
     }
     MakeLesson({{3}});
