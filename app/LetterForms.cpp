@@ -101,6 +101,8 @@ char16_t LetterForms::BaseLetter(char16_t letter)
 std::u16string LetterForms::Isolated(char16_t letter)
 {
     const char16_t base = BaseLetter(letter);
+    // A lam-alef ligature stays one unit: its final form joins a letter that is not there.
+    if (IsLamAlef(base)) return std::u16string(1, static_cast<char16_t>(base - (base - firstLamAlef) % 2));
     // Only the Arabic letters have forms to choose from; digits keep the form the text gave.
     if (base < u'\u0621' || base > u'\u06D3') return std::u16string(1, letter);
     constexpr std::uint32_t options = U_SHAPE_LETTERS_SHAPE | U_SHAPE_TEXT_DIRECTION_LOGICAL;
@@ -110,6 +112,15 @@ std::u16string LetterForms::Isolated(char16_t letter)
         u_shapeArabic(reinterpret_cast<const UChar*>(&base), 1, &shaped, 1, options, &status);
     if (U_FAILURE(status) || written != 1) return std::u16string(1, base);
     return std::u16string(1, static_cast<char16_t>(shaped));
+}
+
+std::u16string LetterForms::Apart(std::u16string_view text)
+{
+    std::u16string out;
+    out.reserve(text.size());
+    for (char16_t unit : text)
+        out += Isolated(unit);
+    return out;
 }
 
 std::u16string LetterForms::Joined(std::u16string_view word)

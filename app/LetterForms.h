@@ -21,8 +21,13 @@ public:
     // One UTF-16 unit folded as Base does; the unit itself when its folding is not one unit.
     static char16_t BaseLetter(char16_t letter);
     // The letter as it is drawn standing alone: an Arabic letter (base or presentation form) in
-    // its isolated presentation form, any other letter unchanged.
+    // its isolated presentation form, a lam-alef ligature in its isolated ligature, any other
+    // letter unchanged.
     static std::u16string Isolated(char16_t letter);
+    // Each unit of `text` as Isolated gives it, one unit for one unit: the letters of a board
+    // whose every cell, key or tile shows one letter alone. Texts read as words keep the forms
+    // they arrived in.
+    static std::u16string Apart(std::u16string_view text);
     // Each unit of `word` as it is drawn joined to its neighbours in the word: an Arabic letter
     // (base or presentation form) in its isolated, initial, medial or final presentation form,
     // one unit for one unit (a lam-alef written as two letters stays two, its ligature one), so a

@@ -1,6 +1,7 @@
 #include "games/SeaBattleBoard.h"
 
 #include "app/EngineExtension.h"
+#include "app/LetterForms.h"
 #include "app/TextUtils.h"
 #include "ui/text/TextMarkup.h"
 
@@ -13,7 +14,8 @@ namespace pelluvia
 
 std::u16string SeaBattleBoard::GridCharacters(std::u16string_view verse)
 {
-    return EngineExtension::ToUpperS(verse) + u" ";
+    // Every tile, wheel letter and hint shows one letter alone.
+    return LetterForms::Apart(EngineExtension::ToUpperS(verse)) + u" ";
 }
 
 std::u16string SeaBattleBoard::VerseString(std::u16string_view verse)

@@ -40,8 +40,9 @@ public:
         std::u16string Text() const { return sLetter + sPoint; }
     };
 
-    // The verse upper-cased by the app language's rules with a space appended, "[" and "]" taken
-    // out; and the grid's characters, the same with the brackets kept.
+    // The verse upper-cased by the app language's rules, each Arabic letter in its isolated form
+    // (LetterForms::Apart), with a space appended, "[" and "]" taken out; and the grid's
+    // characters, the same with the brackets kept.
     static std::u16string VerseString(std::u16string_view verse);
     static std::u16string GridCharacters(std::u16string_view verse);
     // verseString without punctuation marks and spaces.

@@ -74,6 +74,8 @@ TEST(LetterFormsTest, OneLetterFoldsAndStandsAloneInItsIsolatedForm)
         {"beh in its initial form", u'\uFE91', u'\u0628', u"\uFE8F"},
         // Two letters in one unit: neither one base letter nor a letter with forms of its own.
         {"the lam-alef ligature", u'\uFEFB', u'\uFEFB', u"\uFEFB"},
+        {"the lam-alef ligature in its final form", u'\uFEFC', u'\uFEFC', u"\uFEFB"},
+        {"the lam-hamza-alef ligature in its final form", u'\uFEF8', u'\uFEF8', u"\uFEF7"},
         {"a Latin letter", u'L', u'L', u"L"},
         {"a Cyrillic letter", u'\u0416', u'\u0416', u"\u0416"},
         {"an Arabic-Indic digit", u'\u0663', u'\u0663', u"\u0663"},
@@ -85,6 +87,46 @@ TEST(LetterFormsTest, OneLetterFoldsAndStandsAloneInItsIsolatedForm)
         EXPECT_EQ(LetterForms::BaseLetter(c.letter), c.base);
         EXPECT_EQ(LetterForms::Isolated(c.letter), c.isolated);
     }
+}
+
+// A letter cut out of its shaped word for a cell, key or tile of its own stands in its isolated
+// form, whatever its place in the word, and stays the word's own letter.
+TEST(LetterFormsTest, ALetterTakenOutOfItsWordStandsAlone)
+{
+    const struct Case
+    {
+        const char* what;
+        std::u16string word;
+        std::size_t at;
+        char16_t isolated;
+    } cases[] = {
+        // "wept": beh initial, kaf medial, alef maksura final, which has no dots in any form.
+        {"beh at the start", u"\u0628\u0643\u0649", 0, u'\uFE8F'},
+        {"kaf in the middle", u"\u0628\u0643\u0649", 1, u'\uFED9'},
+        {"alef maksura at the end", u"\u0628\u0643\u0649", 2, u'\uFEEF'},
+        // "Jesus": yeh initial keeps its dots alone; seen medial.
+        {"yeh at the start", u"\u064A\u0633\u0648\u0639", 0, u'\uFEF1'},
+        {"seen in the middle", u"\u064A\u0633\u0648\u0639", 1, u'\uFEB1'},
+        // "prophet": yeh final is yeh, not alef maksura.
+        {"yeh at the end", u"\u0646\u0628\u064A", 2, u'\uFEF1'},
+        // "love": hah and beh medial, teh marbuta final.
+        {"hah in the middle", u"\u0645\u062D\u0628\u0629", 1, u'\uFEA1'},
+        {"teh marbuta at the end", u"\u0645\u062D\u0628\u0629", 3, u'\uFE93'},
+        {"ain at the end", u"\u0633\u0645\u0639", 2, u'\uFEC9'},
+        // "peace": the lam-alef ligature joined to the seen before it stays one tile.
+        {"lam-alef after a joining letter", u"\u0633\u0644\u0627\u0645", 1, u'\uFEFB'},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const std::u16string shaped = TextUtils::PreprocessText(c.word, "ar");
+        ASSERT_LT(c.at, shaped.size());
+        const std::u16string apart = LetterForms::Apart(shaped);
+        ASSERT_EQ(apart.size(), shaped.size()) << "one unit for one unit";
+        EXPECT_EQ(apart[c.at], c.isolated);
+        EXPECT_EQ(LetterForms::Isolated(shaped[c.at]), std::u16string(1, c.isolated));
+    }
+    EXPECT_EQ(LetterForms::Apart(u"JONAH, 3."), u"JONAH, 3.") << "other letters and marks stay";
 }
 
 // A word shown a letter to a box keeps its letters joined: each letter takes the form its

@@ -1,5 +1,7 @@
 #include "games/SeaBattleBoard.h"
 
+#include "app/TextUtils.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
@@ -36,6 +38,27 @@ TEST(SeaBattleBoard, VerseStringsDropBracketsAndPunctuation)
     EXPECT_EQ(SeaBattleBoard::GridCharacters(u"[J]onah prayed."), u"[J]ONAH PRAYED. ");
     EXPECT_EQ(SeaBattleBoard::VerseStringP(u"JONAH, PRAYED. "), u"JONAHPRAYED");
     EXPECT_EQ(SeaBattleBoard::WordLengthMax(u"GOD IS LOVE, ALWAYS. "), 6);
+}
+
+// An Arabic verse arrives shaped, its letters in their forms inside their words; each tile, and
+// each hint and wheel letter taken from the tiles, shows its letter alone in its isolated form.
+TEST(SeaBattleBoard, AnArabicLetterStandsAloneOnItsTile)
+{
+    const std::u16string verse = TextUtils::PreprocessText(
+        u"\u0627\u0644\u0645\u062D\u0628\u0629 [\u062A\u062A\u0631\u0641\u0642].", "ar");
+    const SeaBattleBoard board = Board(verse, 10);
+    std::u16string letters;
+    for (const SeaBattleBoard::Tile& tile : board.Tiles())
+        if (tile.isLetterTile && tile.letter != 0 && tile.letter != u' ') letters.push_back(tile.letter);
+    EXPECT_EQ(letters, u"\uFE8D\uFEDD\uFEE1\uFEA1\uFE8F\uFE93\uFE95\uFE95\uFEAD\uFED1\uFED5.");
+    // One wheel letter for the two tehs, which stand initial and medial in their word.
+    EXPECT_EQ(TextUtils::GetSortedNotDuplicateLetter(
+                  SeaBattleBoard::VerseStringP(SeaBattleBoard::VerseString(verse))),
+              u"\uFE8D\uFE8F\uFE93\uFE95\uFEA1\uFEAD\uFED1\uFED5\uFEDD\uFEE1");
+    std::u16string hints;
+    for (const SeaBattleBoard::LetterHelp& entry : board.HintEntries("<c=", "</c>"))
+        hints += entry.sLetter;
+    EXPECT_EQ(hints, u"\uFE8D\uFE8F\uFE93\uFEA1\uFEDD\uFEE1");
 }
 
 TEST(SeaBattleBoard, ExtraTilesAndColumnsFollowTheVerseLength)

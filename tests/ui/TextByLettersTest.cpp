@@ -4,6 +4,7 @@
 #include "tests/ui/TextTestWorld.h"
 
 #include "app/PelluviaController.h"
+#include "app/TextUtils.h"
 #include "ui/text/IPelText.h"
 #include "ui/widgets/MKVLetterScript.h"
 #include "ui/text/UTextCreate.h"
@@ -278,6 +279,38 @@ TEST_F(TextByLettersTest, TheLettersToTypeFollowTheTaskLettersAndTheView)
         EXPECT_EQ(Given(board), c.given);
         EXPECT_EQ(board.currentLetterIndex, static_cast<int>(c.given.find('?')));
     }
+}
+
+// An Arabic verse arrives shaped, each letter in the form its place in its word gives it; a cell
+// shows its letter alone, in its isolated form, and the task's letters, shaped as a word of
+// their own, hide the verse's letters wherever those stand in their words.
+TEST_F(TextByLettersTest, AnArabicLetterStandsAloneInItsCell)
+{
+    const std::u16string verse =
+        TextUtils::PreprocessText(u"\u0628\u0643\u0649 \u064A\u0633\u0648\u0639.", "ar");
+    // Kaf medial and ain final in the verse; shaped apart, kaf initial and ain final.
+    const std::u16string missing = TextUtils::PreprocessText(u"\u0643\u0639", "ar");
+    TextByLetters& board = Make(verse, TextByLetters::viewDefault, missing);
+    const std::u16string alone = u"\uFE8F\uFED9\uFEEF \uFEF1\uFEB1\uFEED\uFEC9.";
+    ASSERT_EQ(board.verseLettersObjs.size(), alone.size());
+    for (std::size_t i = 0; i < alone.size(); ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(Cell(board, static_cast<int>(i)).text, alone.substr(i, 1));
+        if (alone[i] != u' ')
+        {
+            EXPECT_EQ(Shown(board, static_cast<int>(i)), alone.substr(i, 1));
+        }
+    }
+    EXPECT_EQ(Given(board), ".?. ...?.");
+
+    // An answer saved in the verse's joined forms still reads as right.
+    checks.clear();
+    std::u16string earlier = verse;
+    std::erase(earlier, u' ');
+    Make(verse, TextByLetters::viewDefault, missing, u"", earlier);
+    ASSERT_FALSE(checks.empty());
+    EXPECT_TRUE(checks.back().all);
 }
 
 TEST_F(TextByLettersTest, ATallBoardShrinksItsCellsUntilItFitsUnlessItScrolls)

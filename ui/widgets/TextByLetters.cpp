@@ -3,6 +3,7 @@
 #include "app/ColorUtils.h"
 #include "app/Dbg.h"
 #include "app/EngineExtension.h"
+#include "app/LetterForms.h"
 #include "app/TextUtils.h"
 #include "content/Lesson.h"
 #include "content/LessonInPlay.h"
@@ -199,16 +200,20 @@ void TextByLetters::PreprossesVerseStr(std::u16string_view text, std::u16string_
         else
             softened += c;
     }
-    verseString = EngineExtension::ToUpperS(softened);
+    // Each cell shows one letter alone, and the keys are made from these letters: an Arabic
+    // letter shaped for its place in a word stands in its isolated form, so one letter is one
+    // key and the task's letters match the verse's wherever they stand in their words.
+    verseString = LetterForms::Apart(EngineExtension::ToUpperS(softened));
 
     if (!taskMissingLetters.empty())
-        missingLetters = EngineExtension::ToUpperS(taskMissingLetters);
+        missingLetters = LetterForms::Apart(EngineExtension::ToUpperS(taskMissingLetters));
     else if (isViewDefault)
         missingLetters = TextUtils::RemoveDuplicateChars(TextUtils::RemovePunctuationMark(verseString));
     else
         missingLetters.clear();
-    remainingLetters =
-        taskRemainingLetters.empty() ? std::u16string() : EngineExtension::ToUpperS(taskRemainingLetters);
+    remainingLetters = taskRemainingLetters.empty()
+                           ? std::u16string()
+                           : LetterForms::Apart(EngineExtension::ToUpperS(taskRemainingLetters));
 
     missingWords.clear();
     if (Contains(verseString, u'('))
@@ -584,6 +589,8 @@ bool TextByLetters::IsTypeable(int index) const
 
 void TextByLetters::PreProcessingLetterObjects()
 {
+    // An answer saved while the cells held the letters' joined forms reads in the cells' forms.
+    resultChars = LetterForms::Apart(resultChars);
     const int count = static_cast<int>(verseLettersObjs.size());
     const engine::Color whiteTransp = ColorUtils::Theme(PelluviaColors::WhiteTransp);
     if (isViewDefault)

@@ -30,9 +30,11 @@ class TaskScreen;
 // and a MKVLetterScript record). It has no per-frame step of its own: the owner calls
 // UpdateThis every frame and forwards its keyboard's key events.
 //
-// Texts are UTF-16 code units (a surrogate pair is two cells). Geometry is scene units; the
-// board is anchored at its upper centre and centred on its parent. The board does not report
-// failures: a tap, key or backspace that has nothing to act on does nothing. Main thread only.
+// Texts are UTF-16 code units (a surrogate pair is two cells); the cells, the task's letters and
+// the answer hold each Arabic letter in its isolated form, as a cell shows it alone. Geometry is
+// scene units; the board is anchored at its upper centre and centred on its parent. The board
+// does not report failures: a tap, key or backspace that has nothing to act on does nothing.
+// Main thread only.
 class TextByLetters final : public PelluviaController
 {
 public:

@@ -964,6 +964,57 @@ TEST_F(MarkAndMemorizeTest, TheVerseIsTypedOnTheColouredKeysAndTheCounterIsPaidO
     EXPECT_EQ(LessonResult::currentLessonResult->GetTaskBestResult(task->taskId), expected);
 }
 
+// An Arabic verse and its task letters arrive shaped, each letter in the form its place in its
+// word gives it: a key shows one letter alone, so a letter has one form on every key and cell,
+// whether it starts, ends or stands inside its words, and each of its letters is typed.
+TEST_F(MarkAndMemorizeTest, AnArabicVerseIsTypedOnKeysOfLettersStandingAlone)
+{
+    OpenWordTask(8);
+    auto* model = dynamic_cast<TaskMemorizeKeyVerse*>(task);
+    ASSERT_NE(model, nullptr);
+    // "For God so loved the world."
+    model->verse = TextUtils::PreprocessText(
+        u"\u0644\u0623\u0646\u0647 \u0647\u0643\u0630\u0627 \u0623\u062D\u0628 \u0627\u0644\u0644\u0647 "
+        u"\u0627\u0644\u0639\u0627\u0644\u0645.",
+        "ar");
+    model->missingLetters = TextUtils::PreprocessText(u"\u062D\u0628\u0639", "ar");
+    model->remainingLetters =
+        TextUtils::PreprocessText(u"\u0644\u0646\u0647\u0643\u0630\u0627\u0645\u064A", "ar");
+    TaskMemorizeKeyVerseScript& screen = Start<TaskMemorizeKeyVerseScript>();
+    ASSERT_NE(screen.Keyboard(), nullptr);
+    std::set<std::u16string> keys;
+    for (engine::Object* key : screen.Keyboard()->GetButtonsObjs())
+        if (const std::u16string letter = CustomKeyboard::KeyLetter(*key); letter != u" ")
+            keys.insert(letter);
+    // Hah, beh and ain as missing; the lam-hamza-alef ligature and alef with hamza, which the
+    // remaining letters leave out. Each alone, the ligature one letter.
+    EXPECT_EQ(keys, (std::set<std::u16string>{u"\uFEA1", u"\uFE8F", u"\uFEC9", u"\uFEF7", u"\uFE83"}));
+    TextByLetters* board = screen.Board();
+    ASSERT_NE(board, nullptr);
+    const auto current = [board]() -> const MKVLetterScript*
+    {
+        if (board->currentLetterIndex < 0) return nullptr;
+        return board->verseLettersObjs.at(static_cast<std::size_t>(board->currentLetterIndex))
+            ->GetComponent<MKVLetterScript>();
+    };
+    for (int typed = 0; typed < 12 && current() && !current()->isPunctuation; ++typed)
+    {
+        engine::Object* key = screen.KeyFor(current()->text);
+        ASSERT_NE(key, nullptr) << "a key for every letter to type";
+        Tap(key->Position());
+        Run(0.7); // the pressed key's animation
+    }
+    for (const engine::Handle<engine::Object>& handle : board->verseLettersObjs)
+    {
+        const MKVLetterScript* cell = handle->GetComponent<MKVLetterScript>();
+        if (cell->idMark != -1 && !cell->isPunctuation)
+        {
+            EXPECT_TRUE(cell->isMarked) << cell->itemId;
+        }
+    }
+    Leave(screen);
+}
+
 // Past the first dozen letters the board completes a word after a mark by itself once its first
 // letter is typed: the key of each letter it sets bursts into a new colour, shrinking away and back.
 TEST_F(MarkAndMemorizeTest, ALetterTheBoardCompletesBurstsTheColourOfItsKey)
