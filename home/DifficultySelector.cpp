@@ -256,14 +256,22 @@ void DifficultySelector::StackRows()
         if (!shrunk) break;
     }
     // The two rows' ink, the gap between them included, stands centred on the panel: a script
-    // whose tails hang below its line (Arabic) keeps them clear of the digits.
+    // whose tails hang below its line (Arabic) keeps them clear of the digits. The bar's top is
+    // the window's top edge in either look, so where the bar cannot hold both margins the top
+    // one comes first (a Cyrillic or Arabic header with its tails fills a landscape bar), and a
+    // block taller than the bar keeps the least margin there and hangs below it.
     const auto headerInk = IPelText::InkSpan(*header);
     const auto numbersInk = NumbersInk();
     if (!headerInk || !numbersInk) return;
     const float block = blockHeight();
+    const float slack = selectorHeight - block;
+    const float topGap = slack >= 2.0f * margin ? slack / 2.0f
+                         : slack >= 0.0f        ? std::min(margin, slack)
+                                                : rowMargin;
+    const float blockTop = selectorHeight / 2.0f - topGap;
     const engine::Vec3 h = header->Object().LocalPosition();
-    header->Object().SetLocalPosition({h.x, h.y + block / 2.0f - headerInk->second, h.z});
-    const float drop = -block / 2.0f - numbersInk->first;
+    header->Object().SetLocalPosition({h.x, h.y + blockTop - headerInk->second, h.z});
+    const float drop = blockTop - block - numbersInk->first;
     for (int idx = 0; idx < static_cast<int>(levelButtons.size()); ++idx)
         if (IPelText* number = LevelLabel(idx))
         {
@@ -271,12 +279,18 @@ void DifficultySelector::StackRows()
             number->Object().SetLocalPosition({n.x, n.y + drop, n.z});
             FitNumberTapArea(*number, btnWidth);
         }
-    // The panel holds both rows with a margin, within the bar's height.
+    // The panel holds both rows with a margin, within the bar's height, and reaches below the
+    // bar as far as the numbers keep the least margin above its lower edge.
     if (engine::Object* panel = buttonsPanel.Get())
         if (auto* sprite = panel->GetComponent<PelSprite>())
-            sprite->SetSize(
-                {sprite->Size().x,
-                 std::clamp(block + 2.0f * margin, selectorHeight - panelInset * padding, selectorHeight)});
+        {
+            const float plate =
+                std::clamp(block + 2.0f * margin, selectorHeight - panelInset * padding, selectorHeight);
+            const float bottom = std::min(-plate / 2.0f, blockTop - block - rowMargin);
+            sprite->SetSize({sprite->Size().x, plate / 2.0f - bottom});
+            const engine::Vec3 at = panel->LocalPosition();
+            panel->SetLocalPosition({at.x, (plate / 2.0f + bottom) / 2.0f, at.z});
+        }
 }
 
 std::string DifficultySelector::HeaderTextFor(int apiServer, int apiMode, const std::string& tempServer)

@@ -125,7 +125,10 @@ private:
     void FitHeader();
     // Lays header and numbers one above the other, their ink rowGap apart and centred on the
     // panel; where both do not fit the bar's height, the numbers shrink to numberReadableSize,
-    // then the header to headerMinSize. The panel grows to hold them, within the bar's height.
+    // then the header to headerMinSize. Where the bar then holds less than both margins, the
+    // top margin comes first, and rows taller than the bar keep rowMargin below its top and
+    // hang below it. The panel grows to hold them within the bar's height, and below it as far
+    // as rows hanging below need.
     void StackRows();
     // The lowest and highest ink over all numbers (selector units); none without ink.
     std::optional<std::pair<float, float>> NumbersInk() const;

@@ -1,6 +1,7 @@
 #include "tests/home/IconWorld.h"
 
 #include "app/ColorUtils.h"
+#include "app/TextUtils.h"
 #include "settings/Features.h"
 #include "settings/Localization.h"
 #include "ui/widgets/ButtonS.h"
@@ -8,14 +9,18 @@
 #include "ui/text/IPelText.h"
 #include "ui/widgets/PelSprite.h"
 
+#include "engine/font/FontLibrary.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/SlicedSprite.h"
 #include "engine/render/Text.h"
+#include "engine/render/TextSystem.h"
+#include "engine/text/Utf.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 
 namespace
@@ -208,6 +213,85 @@ TEST_F(DifficultySelectorTest, TheHeaderAndNumbersReadOneAboveTheOtherInTheBar)
         DifficultySelector::DestroyInstance();
         driver->Step();
     }
+}
+
+// A Cyrillic or Arabic header hangs its tails below its line, and at its least size its rows
+// fill a landscape bar, whose top is the window's top edge: the header keeps its margin below the
+// bar's top (the old navigation's bar), or the least margin where the rows are taller than the
+// bar (the new one's), and the plate reaches below the bar to hold the numbers.
+TEST_F(DifficultySelectorTest, ATailedHeaderKeepsItsMarginBelowTheWindowsTopEdge)
+{
+    driver->world.GetSystem<engine::TextSystem>()->Library().AddSystemFonts();
+    const bool wasNew = pelluvia::PelluviaController::IsNewNavi;
+    struct BarCase
+    {
+        bool isNew;
+        float height;
+    };
+    // The landscape bars at 1280x720: six paddings, and the least readable height.
+    for (const BarCase bar : {BarCase{false, 6.0f * 9.6f}, BarCase{true, DifficultySelector::readableHeight}})
+        for (const std::u16string_view caption :
+             {std::u16string_view(u"Уровень"), std::u16string_view(u"المستوى")})
+        {
+            SCOPED_TRACE(std::string(bar.isNew ? "new" : "old") + " navigation, " +
+                         engine::Utf::ToUtf8(caption));
+            pelluvia::PelluviaController::IsNewNavi = bar.isNew;
+            pelluvia::ColorUtils::UpdateColorTheme();
+            pelluvia::Features::difficultyLevels = 4;
+            engine::Object& topBar = driver->world.CreateObject("TopBar");
+            DifficultySelector* selector = DifficultySelector::Instance();
+            selector->Init(topBar, {0.0f, 30.0f, -10.0f}, {130.0f, bar.height});
+            pelluvia::IPelText* header = selector->HeaderTxt();
+            ASSERT_NE(header, nullptr);
+            header->SetText(
+                pelluvia::TextUtils::PreprocessText(caption, caption[0] >= u'\u0600' ? "ar" : "ru"));
+            selector->SetWidth(4.0f * DifficultySelector::widthPerLevel);
+            driver->Step();
+            const auto headerInk = pelluvia::IPelText::InkSpan(*header);
+            ASSERT_TRUE(headerInk.has_value());
+            const float top = bar.height / 2.0f;
+            const float margin =
+                std::max(DifficultySelector::rowMargin, DifficultySelector::rowMarginShare * bar.height);
+            const float numbersBottom = [&]
+            {
+                float lowest = top;
+                for (int idx = 0; idx < 4; ++idx)
+                {
+                    pelluvia::IPelText* number = selector->LevelLabel(idx);
+                    const auto ink = number ? pelluvia::IPelText::InkSpan(*number) : std::nullopt;
+                    EXPECT_TRUE(ink.has_value()) << "number " << idx + 1;
+                    if (!ink) continue;
+                    EXPECT_GE(headerInk->first - ink->second, DifficultySelector::rowGap - 0.01f)
+                        << "number " << idx + 1 << " stays clear below the header";
+                    lowest = std::min(lowest, ink->first);
+                }
+                return lowest;
+            }();
+            const float rows = headerInk->second - numbersBottom;
+            if (rows <= bar.height)
+            {
+                EXPECT_LE(headerInk->second, top - std::min(margin, bar.height - rows) + 0.01f)
+                    << "the header keeps its margin below the bar's top";
+                EXPECT_GE(numbersBottom, -top - 0.01f) << "the numbers stay inside the bar";
+            }
+            else
+            {
+                EXPECT_LE(headerInk->second, top - DifficultySelector::rowMargin + 0.01f)
+                    << "the header keeps the least margin below the bar's top";
+            }
+            const auto* plate = selector->ButtonsPanel();
+            ASSERT_NE(plate, nullptr);
+            const float plateHeight = plate->GetComponent<pelluvia::PelSprite>()->Size().y;
+            const float plateBottom = plate->LocalPosition().y - plateHeight / 2.0f;
+            EXPECT_LE(plate->LocalPosition().y + plateHeight / 2.0f, top + 0.01f)
+                << "the plate's top in the bar";
+            EXPECT_LE(plateBottom, numbersBottom - DifficultySelector::rowMargin + 0.01f)
+                << "the plate holds the numbers";
+            DifficultySelector::DestroyInstance();
+            driver->Step();
+        }
+    pelluvia::PelluviaController::IsNewNavi = wasNew;
+    pelluvia::ColorUtils::UpdateColorTheme();
 }
 
 TEST_F(DifficultySelectorTest, TheArrowsHideAtTheEndsOfTheLevels)
