@@ -88,13 +88,15 @@ constexpr float textPlateMarginX = 2.0f;
 constexpr float textPlateMarginY = 1.0f;
 constexpr engine::Color counterColor{0.82f, 0.27f, 0.16f, 1.0f};
 
-// Words are compared in their base letters: an entry's word arrives shaped (Arabic letters in
-// their presentation forms), the text's blanks as written.
+// An entry's word arrives preprocessed for display (an ellipsis for "...", hyphens, Arabic letters
+// in their presentation forms), the text's blanks as written: both are compared after the same
+// preprocessing, in their base letters.
 std::u16string Normalised(std::u16string_view text)
 {
-    std::u16string out = LetterForms::Base(text);
-    std::replace(out.begin(), out.end(), nbsp, u' ');
-    return engine::Culture::ToUpper(out);
+    std::u16string spaced(text);
+    std::replace(spaced.begin(), spaced.end(), nbsp, u' ');
+    const std::u16string shown = TextUtils::Trim(TextUtils::PreprocessText(spaced, Settings::Language()));
+    return engine::Culture::ToUpper(LetterForms::Base(shown));
 }
 
 // The word tiles' look; their text colour is the items' text colour.

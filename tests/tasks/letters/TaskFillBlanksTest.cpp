@@ -885,6 +885,20 @@ TEST_F(TaskFillBlanksTest, AnEntryWithSoftHyphensFitsItsBlank)
     EXPECT_TRUE(screen.blanks[0].isDone);
 }
 
+// An entry's word is read with the display's hyphen and ellipsis, a blank's as written.
+TEST_F(TaskFillBlanksTest, AHyphenOrAnEllipsisInABlankIsFilledByItsEntry)
+{
+    UseTask(R"({"id": 1, "type": "fill_blanks", "data": {"title": "t",
+        "text": "Mary was [well-known] and waited [...]",
+        "images": [{"word": "well-known"}, {"word": "..."}]}})");
+    auto& screen = Start<FillBlanksScreen>();
+    ASSERT_EQ(screen.blanks.size(), 2u);
+    SolveByHand(screen, 30.0);
+    EXPECT_TRUE(screen.blanks[0].isDone);
+    EXPECT_TRUE(screen.blanks[1].isDone);
+    EXPECT_TRUE(IsDone(screen));
+}
+
 TEST_F(TaskFillBlanksTest, AnItemLandsInTheBlankItOverlapsAndGrowsWhileCarried)
 {
     auto& screen = Start<FillBlanksScreen>();
