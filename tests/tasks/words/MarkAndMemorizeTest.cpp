@@ -966,7 +966,7 @@ TEST_F(MarkAndMemorizeTest, TheVerseIsTypedOnTheColouredKeysAndTheCounterIsPaidO
 
 // An Arabic verse and its task letters arrive shaped, each letter in the form its place in its
 // word gives it: a key shows one letter alone, so a letter has one form on every key and cell,
-// whether it starts, ends or stands inside its words, and each of its letters is typed.
+// whether it starts, ends or stands inside its words, and typing each of its letters ends the task.
 TEST_F(MarkAndMemorizeTest, AnArabicVerseIsTypedOnKeysOfLettersStandingAlone)
 {
     OpenWordTask(8);
@@ -1012,6 +1012,7 @@ TEST_F(MarkAndMemorizeTest, AnArabicVerseIsTypedOnKeysOfLettersStandingAlone)
             EXPECT_TRUE(cell->isMarked) << cell->itemId;
         }
     }
+    EXPECT_TRUE(IsDone(screen));
     Leave(screen);
 }
 
