@@ -29,16 +29,32 @@ std::u16string Folded(std::u16string_view text)
     return engine::Culture::ToLower(text);
 }
 
-// The lesson's own picture must exist, unless it is a system lesson or names no file.
-bool IsLessonPicturePresent(const Lesson& lesson, bool verbose)
+std::uint64_t JsonRemoteTs(const Lesson& lesson)
 {
-    if (lesson.isSystem || Storage::GetFileName(lesson.imagePath).empty() ||
-        Storage::FileExists(lesson.imagePath))
-        return true;
+    return lesson.assetsMeta.size() > 0 ? lesson.assetsMeta[0].remoteTs : 0;
+}
+
+// The lesson's own picture must exist, unless it is a system lesson or names no file. One the
+// server answered with an HTTP error for the current lesson JSON is not demanded again, or a
+// lesson whose picture the server lacks could never count as downloaded.
+bool IsLessonPictureInPlace(const Lesson& lesson)
+{
+    return lesson.isSystem || Storage::GetFileName(lesson.imagePath).empty() ||
+           Storage::FileExists(lesson.imagePath) ||
+           Settings::IsHttpErrorForAsset(lesson.imagePath, JsonRemoteTs(lesson));
+}
+
+// As IsLessonPictureInPlace, with a warning; a missing picture joins `missing` (when given)
+// unless it is listed already.
+bool IsLessonPicturePresent(const Lesson& lesson, bool verbose, std::vector<std::string>* missing)
+{
+    if (IsLessonPictureInPlace(lesson)) return true;
     if (lesson.WasDownloaded() || verbose)
         Dbg::LogWarning("Lesson " + lesson.language + "_" + std::to_string(lesson.number) +
                         " doesn't have image path " + lesson.imagePath +
                         " needed for current resolution!! Need to redownload.");
+    if (missing && std::find(missing->begin(), missing->end(), lesson.imagePath) == missing->end())
+        missing->push_back(lesson.imagePath);
     return false;
 }
 
@@ -79,7 +95,7 @@ bool LessonFileCheck::DoAllFilesMatchAtPath(const Lesson& lesson, const engine::
                 onDisk.insert(Folded(
                     engine::Utf::ToUtf16(std::string_view(file).substr(file.starts_with('/') ? 1 : 0))));
 
-    const std::uint64_t jsonTs = lesson.assetsMeta.size() > 0 ? lesson.assetsMeta[0].remoteTs : 0;
+    const std::uint64_t jsonTs = JsonRemoteTs(lesson);
     bool allPresent = true;
     for (const std::u16string& quoted : names)
     {
@@ -125,11 +141,17 @@ bool LessonFileCheck::AreAllFilesForAssetTypePresent(Lesson& lesson, AssetType t
     case AssetType::imagesZip:
     case AssetType::imagesLocalizedZip:
         if (method == Method::filesStreamImages || method == Method::filesStreamAll) return true;
-        ok = IsLessonPicturePresent(lesson, verbose) &&
-             DoAllFilesMatchAtPath(lesson, patterns.regExImages, {lesson.rasterImagesPath}, missing,
-                                   verbose) &&
-             DoAllFilesMatchAtPath(lesson, patterns.regExSvg, {lesson.vectorImagesPath}, missing, verbose);
-        break;
+        {
+            // Every folder is walked past a gap, and the lesson picture joins the list: the download
+            // fetches what is listed one by one, so a list stopped at the first gap would leave the
+            // other pictures (for a lesson without an image archive, all of them) never asked for.
+            const bool raster = DoAllFilesMatchAtPath(lesson, patterns.regExImages, {lesson.rasterImagesPath},
+                                                      missing, verbose);
+            const bool vector =
+                DoAllFilesMatchAtPath(lesson, patterns.regExSvg, {lesson.vectorImagesPath}, missing, verbose);
+            ok = IsLessonPicturePresent(lesson, verbose, missing) && raster && vector;
+            break;
+        }
     case AssetType::audiosZip:
     case AssetType::audiosLocalizedZip:
     case AssetType::spineAudiosZip:
@@ -141,7 +163,7 @@ bool LessonFileCheck::AreAllFilesForAssetTypePresent(Lesson& lesson, AssetType t
         if (method == Method::filesStreamImages)
             ok = DoAllFilesMatchAtPath(lesson, patterns.regExAudio, allFolders, nullptr, verbose);
         else
-            ok = IsLessonPicturePresent(lesson, verbose) &&
+            ok = IsLessonPicturePresent(lesson, verbose, nullptr) &&
                  DoAllFilesMatchAtPath(
                      lesson, method == Method::filesStreamAudio ? patterns.regExAllImages : patterns.regExAll,
                      allFolders, nullptr, verbose);
@@ -166,7 +188,7 @@ bool LessonFileCheck::AreAllFilesForAssetTypePresent(Lesson& lesson, AssetType t
 bool LessonFileCheck::AreAllFilesPresent(Lesson& lesson)
 {
     if (lesson.AreAllFilesPresentReturnedTrue && Storage::FileExists(lesson.jsonPath) &&
-        (lesson.isSystem || Storage::FileExists(lesson.imagePath)))
+        IsLessonPictureInPlace(lesson))
         return true;
     if (AreAllFilesForAssetTypePresent(lesson, AssetType::jsonFile, nullptr, false) &&
         AreAllFilesForAssetTypePresent(lesson, AssetType::assetsAmount, nullptr, false))

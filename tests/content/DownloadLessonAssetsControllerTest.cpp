@@ -99,6 +99,27 @@ void ExpectAudioFetchedAlone(DownloadLessonFixture& f, const LessonSpec& spec,
     EXPECT_TRUE(lesson->IsDownloaded());
 }
 
+// A lesson whose document names no image archive: every picture (the lesson's own one, the
+// raster ones and the drawings) came alone, in the first attempt, and the lesson opens.
+void ExpectImagesFetchedAlone(DownloadLessonFixture& f, const LessonSpec& spec,
+                              const std::shared_ptr<Lesson>& lesson)
+{
+    ExpectSuccess(f, lesson);
+    EXPECT_EQ(f.FinishedEvent(lesson->number)["retries"], "0");
+    EXPECT_EQ(f.server->Count(spec.ImagesZip()) + f.server->Count(spec.ImagesLocZip()), 0);
+    std::vector<std::string> paths;
+    for (const auto& name : spec.AllImages())
+        paths.push_back(spec.Raster() + name);
+    for (const auto& name : spec.svgs)
+        paths.push_back(spec.Vector() + name);
+    for (const auto& path : paths)
+    {
+        EXPECT_EQ(f.server->Count(path), 1) << path;
+        EXPECT_TRUE(pelluvia::Storage::FileExists(path)) << path;
+    }
+    EXPECT_TRUE(lesson->IsDownloaded());
+}
+
 // How many jobs have begun their first attempt ("assetsStartedDownload").
 long StartedEvents()
 {
@@ -227,7 +248,7 @@ const std::vector<Scenario>& Scenarios()
              EXPECT_EQ(f.server->Count(spec.ImagesZip()), 1);
              EXPECT_EQ(f.FileRequests(spec), 0);
          }},
-        // The lesson picture stays: a missing picture asks for the archives on its own.
+        // The lesson picture stays, so exactly four files are missing.
         {"ZipsFetchesTheArchiveWhenFourFilesBesideThePictureAreMissing",
          [](LessonSpec& spec) {
              spec.images = {"a.png", "b.png", "c.png", "d.png"};
@@ -279,6 +300,37 @@ const std::vector<Scenario>& Scenarios()
          RunToEnd, ExpectAudioFetchedAlone},
         {"ZipsMethodWithoutAudioArchivesFetchesTheAudioFiles",
          [](LessonSpec& spec) { spec.audioArchives = false; }, RunToEnd, ExpectAudioFetchedAlone},
+        // The same for pictures: the lesson's own picture, the raster pictures and the
+        // drawings are asked one by one, whatever the method.
+        {"FilesMethodWithoutImageArchivesFetchesTheImageFiles",
+         [](LessonSpec& spec)
+         {
+             spec.method = Method::files;
+             spec.imageArchives = false;
+         },
+         RunToEnd, ExpectImagesFetchedAlone},
+        {"ZipsMethodWithoutImageArchivesFetchesTheImageFiles",
+         [](LessonSpec& spec) { spec.imageArchives = false; }, RunToEnd, ExpectImagesFetchedAlone},
+        {"WithoutImageArchivesPicturesTheServerLacksAreAskedOnceAndTheLessonOpens",
+         [](LessonSpec& spec)
+         {
+             spec.method = Method::files;
+             spec.imageArchives = false;
+             spec.absent = {"b.png", "lesson.png"};
+         },
+         RunToEnd,
+         [](auto& f, const auto& spec, const auto& lesson)
+         {
+             ExpectSuccess(f, lesson);
+             EXPECT_TRUE(lesson->IsDownloaded());
+             EXPECT_TRUE(pelluvia::Storage::FileExists(spec.Raster() + "a.png"));
+             EXPECT_TRUE(pelluvia::Storage::FileExists(spec.Vector() + "v.svg"));
+             for (const char* name : {"b.png", "lesson.png"})
+             {
+                 EXPECT_EQ(f.server->Count(spec.Raster() + name), 1) << name;
+                 EXPECT_TRUE(pelluvia::Settings::IsHttpErrorForAsset(spec.Raster() + name, spec.ts)) << name;
+             }
+         }},
         {"StreamedAudioIsNeverFetched",
          [](LessonSpec& spec)
          {

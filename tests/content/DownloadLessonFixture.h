@@ -60,6 +60,8 @@ struct LessonSpec
     std::set<std::string> absent;
     // False: the document names no audio archives (the audio files are on the server alone).
     bool audioArchives = true;
+    // False: the document names no image archives (the pictures are on the server alone).
+    bool imageArchives = true;
 
     std::string Raster() const { return "/lessons/images/raster/" + std::to_string(number) + "/320/"; }
     std::string Vector() const { return "/lessons/images/vector/" + std::to_string(number) + "/"; }
@@ -242,21 +244,20 @@ public:
             {"ts", std::to_string(spec.ts)},
             {"title", "Lesson " + std::to_string(spec.number)},
             {"multimedia",
-             {{"images",
-               {{"zip",
-                 {{"name", "images_" + std::to_string(spec.number) + ".zip"},
-                  {"sizes", imageSizes},
-                  {"created_ts", imageTs},
-                  {"name_localized", "images_" + std::to_string(spec.number) + "_en.zip"},
-                  {"sizes_localized", locSizes},
-                  {"created_ts_localized", locTs}}},
-                {"raster", {{"paths", perResolution}}},
-                {"vector", {{"path", spec.Vector()}}}}},
+             {{"images", {{"raster", {{"paths", perResolution}}}, {"vector", {{"path", spec.Vector()}}}}},
               {"audio", {{"path", spec.Audio()}}}}},
             {"tasks",
              json::array(
                  {{{"id", 1}, {"type", spec.firstLetter ? "first_letter" : "dummy"}, {"files", names}}})},
         };
+        if (spec.imageArchives)
+            doc["multimedia"]["images"]["zip"] = {
+                {"name", "images_" + std::to_string(spec.number) + ".zip"},
+                {"sizes", imageSizes},
+                {"created_ts", imageTs},
+                {"name_localized", "images_" + std::to_string(spec.number) + "_en.zip"},
+                {"sizes_localized", locSizes},
+                {"created_ts_localized", locTs}};
         if (spec.audioArchives)
             doc["multimedia"]["audio"]["zip"] = {
                 {"name", "audios_" + std::to_string(spec.number) + ".zip"},
