@@ -132,7 +132,9 @@ void TaskImageScript::TaskFonImageLoaded(std::shared_ptr<engine::Texture> textur
         // The picture lies on a card a padding larger all round, and the card keeps a margin of
         // sky from the screen's sides, the title strip and the bar: drawn edge to edge, a picture
         // was cut by the window's side and pressed on the bar. The card is a pale sky blue, so
-        // that the gaps a picture leaves between its shapes still read as sky.
+        // that the gaps a picture leaves between its shapes still read as sky, and opaque: a
+        // lesson background often holds the same picture, whose outlines showed through as a
+        // faint second figure.
         const float p = PelluviaController::padding;
         const float margin = 2.0f * p;
         const float roomTop =
@@ -145,7 +147,7 @@ void TaskImageScript::TaskFonImageLoaded(std::shared_ptr<engine::Texture> textur
         engine::Object& card = GetWorld().CreateObject("pictureCard", &GetObject());
         ToolkitSprites::AddFace(card, "ButtonIconCollection", "circleR40",
                                 {shown.width + 2.0f * p, shown.height + 2.0f * p},
-                                {0.84f, 0.92f, 0.98f, 0.95f});
+                                {0.84f, 0.92f, 0.98f, 1.0f});
         card.SetLocalPosition({0.0f, pictureCentreY, -0.5f});
         bgImageArea = TaskUtils::CreateSpriteQuad(texture, {shown.width, shown.height});
         if (bgImageArea)

@@ -363,6 +363,8 @@ TEST_F(TaskImageSkeletonsTest, ThePictureLiesOnACardClearOfTheEdgesTheTitleAndTh
         const engine::Vec2 half = face->Size() / 2.0f;
         const engine::Vec3 at = card->Position();
         EXPECT_LT(at.z, 0.0f) << "in front of the lesson's background";
+        EXPECT_FLOAT_EQ(face->color.a, 1.0f)
+            << "a background holding the same picture would show through as a second figure";
         EXPECT_GT(at.z, centre.z) << "behind the picture";
         EXPECT_LE(shown.x / 2.0f, half.x - 0.5f);
         EXPECT_LE(shown.y / 2.0f, half.y - 0.5f);
