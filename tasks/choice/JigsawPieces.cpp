@@ -9,12 +9,15 @@
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/Color32.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Texture.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <random>
@@ -38,6 +41,50 @@ int NeighbourOf(int index, int d, int columns, int rows)
     if (d == 2 && row > 0) return column + columns * (row - 1);
     if (d == 3 && row + 1 < rows) return column + columns * (row + 1);
     return -1;
+}
+
+// The part of a piece's picture (texture whose centred block of pieceSize proportions is shown
+// over pieceSize) that a tab of lipSize at lpos (from the piece's centre) covers: beyond the
+// block where the picture goes on there, else the picture mirrored at its own edge, so that the
+// tab runs on from the piece's face in its own colours. The texture itself when it cannot be read.
+std::shared_ptr<engine::Texture> MirroredTab(const std::shared_ptr<engine::Texture>& texture,
+                                             engine::Vec2 pieceSize, engine::Vec2 lpos, engine::Vec2 lipSize)
+{
+    if (!texture || texture->Width() < 1 || texture->Height() < 1 || pieceSize.x <= 0.0f ||
+        pieceSize.y <= 0.0f)
+        return texture;
+    // The tab's lower left corner in the picture's pixels, the block centred in it.
+    const int W = texture->Width();
+    const int H = texture->Height();
+    const auto width = static_cast<float>(W);
+    const auto height = static_cast<float>(H);
+    const float scale = std::min(width / pieceSize.x, height / pieceSize.y);
+    const float x0 =
+        (width - pieceSize.x * scale) / 2.0f + (lpos.x - lipSize.x / 2.0f + pieceSize.x / 2.0f) * scale;
+    const float y0 =
+        (height - pieceSize.y * scale) / 2.0f + (lpos.y - lipSize.y / 2.0f + pieceSize.y / 2.0f) * scale;
+    const int w = std::max(1, static_cast<int>(std::lround(lipSize.x * scale)));
+    const int h = std::max(1, static_cast<int>(std::lround(lipSize.y * scale)));
+    const int left = static_cast<int>(std::lround(x0));
+    const int bottom = static_cast<int>(std::lround(y0));
+    const auto mirrored = [](int at, int size)
+    {
+        if (at < 0) at = -at - 1;
+        if (at >= size) at = 2 * size - 1 - at;
+        return std::clamp(at, 0, size - 1);
+    };
+    const std::vector<engine::Color32> source = texture->GetPixels32();
+    if (source.size() != static_cast<std::size_t>(W) * static_cast<std::size_t>(H)) return texture;
+    std::vector<engine::Color32> tab(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            tab[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)] =
+                source[static_cast<std::size_t>(mirrored(bottom + y, H)) * static_cast<std::size_t>(W) +
+                       static_cast<std::size_t>(mirrored(left + x, W))];
+    auto picture = std::make_shared<engine::Texture>(w, h);
+    picture->SetPixels32(tab);
+    picture->Apply();
+    return picture;
 }
 
 } // namespace
@@ -122,9 +169,76 @@ std::shared_ptr<engine::Texture> JigsawPieces::LipPicture(const std::shared_ptr<
     return part ? part : texture;
 }
 
+bool JigsawPieces::CutFromOnePicture(const std::vector<std::shared_ptr<engine::Texture>>& pictures,
+                                     int boardColumns, engine::Vec2 pieceSize)
+{
+    const int columns = std::max(1, boardColumns);
+    const int rows = (static_cast<int>(pictures.size()) + columns - 1) / columns;
+    // Each picture's block at one resolution, the first one's.
+    std::vector<std::vector<engine::Color32>> blocks(pictures.size());
+    int W = 0;
+    int H = 0;
+    for (std::size_t i = 0; i < pictures.size(); ++i)
+    {
+        const std::shared_ptr<engine::Texture>& picture = pictures[i];
+        if (!picture || picture->Width() < 2 || picture->Height() < 2) continue;
+        std::shared_ptr<engine::Texture> block = TextureUtils::CropTexture(*picture, pieceSize);
+        if (!block) continue;
+        if (W == 0)
+        {
+            W = block->Width();
+            H = block->Height();
+        }
+        if (block->Width() != W || block->Height() != H) block = block->Scaled(W, H);
+        if (block && W >= 2 && H >= 2) blocks[i] = block->GetPixels32();
+    }
+    // Across every side two pictures share, the step from one's edge to the other's against the
+    // steps just inside either: pictures cut from one run on across their sides, pictures drawn
+    // apart jump there (a meadow's green beside a sun's pale sky).
+    const auto step = [](engine::Color32 a, engine::Color32 b)
+    {
+        const auto channel = [](std::uint8_t u, std::uint8_t v, std::uint8_t ua, std::uint8_t va)
+        { return std::abs(static_cast<int>(u) * ua - static_cast<int>(v) * va) / 255; };
+        return channel(a.r, b.r, a.a, b.a) + channel(a.g, b.g, a.a, b.a) + channel(a.b, b.b, a.a, b.a) +
+               std::abs(static_cast<int>(a.a) - static_cast<int>(b.a));
+    };
+    long across = 0;
+    long inside = 0;
+    long samples = 0;
+    for (int index = 0; index < static_cast<int>(blocks.size()); ++index)
+        for (const int d : {1, 3})
+        {
+            const int neighbour = NeighbourOf(index, d, columns, rows);
+            if (neighbour < 0 || static_cast<std::size_t>(neighbour) >= blocks.size() ||
+                blocks[index].empty() || blocks[neighbour].empty() || pictures[index] == pictures[neighbour])
+                continue;
+            const std::vector<engine::Color32>& mine = blocks[index];
+            const std::vector<engine::Color32>& theirs = blocks[neighbour];
+            const auto px = [W](const std::vector<engine::Color32>& block, int x, int y) {
+                return block[static_cast<std::size_t>(y) * static_cast<std::size_t>(W) +
+                             static_cast<std::size_t>(x)];
+            };
+            // East: my last column meets their first; South: my bottom row their top one.
+            const int length = d == 1 ? H : W;
+            for (int k = 0; k < length; ++k)
+            {
+                const engine::Color32 edge = d == 1 ? px(mine, W - 1, k) : px(mine, k, 0);
+                const engine::Color32 in = d == 1 ? px(mine, W - 2, k) : px(mine, k, 1);
+                const engine::Color32 next = d == 1 ? px(theirs, 0, k) : px(theirs, k, H - 1);
+                const engine::Color32 on = d == 1 ? px(theirs, 1, k) : px(theirs, k, H - 2);
+                across += step(edge, next);
+                inside += step(edge, in) + step(next, on);
+                ++samples;
+            }
+        }
+    // A little leeway for the rounding of the cut itself.
+    constexpr long leeway = 12;
+    return samples > 0 && across <= inside + leeway * samples;
+}
+
 std::shared_ptr<engine::Texture>
 JigsawPieces::TabPicture(const std::vector<std::shared_ptr<engine::Texture>>& pictures, int index,
-                         int boardColumns, Dir dir, engine::Vec2 pieceSize, engine::Vec2 lipSize)
+                         int boardColumns, Dir dir, engine::Vec2 pieceSize, engine::Vec2 lipSize, bool oneCut)
 {
     const auto at = [&pictures](int i)
     { return i >= 0 && static_cast<std::size_t>(i) < pictures.size() ? pictures[i] : nullptr; };
@@ -137,6 +251,7 @@ JigsawPieces::TabPicture(const std::vector<std::shared_ptr<engine::Texture>>& pi
     const std::shared_ptr<engine::Texture> other = at(NeighbourOf(index, d, columns, rows));
     if (!other || other == own || other->Width() < 1 || other->Height() < 1)
         return LipPicture(own, pieceSize, lpos, lipSize);
+    if (!oneCut) return MirroredTab(own, pieceSize, lpos, lipSize);
     // Both pieces' blocks at the same resolution, side by side as they lie on the board.
     const std::shared_ptr<engine::Texture> mine = TextureUtils::CropTexture(*own, pieceSize);
     std::shared_ptr<engine::Texture> theirs = TextureUtils::CropTexture(*other, pieceSize);
@@ -270,7 +385,8 @@ void JigsawPieces::AddGhost(const std::vector<std::shared_ptr<engine::Texture>>&
     fade(*ghost);
     // The tabs show the same picture beyond the piece's sides, between the tab and the face, so
     // that inside the piece the face hides them and the picture is not shown twice over.
-    const engine::Vec2 lipSize{0.3f * pieceSize.x, 0.3f * pieceSize.x};
+    const engine::Vec2 lipSize{lipShare * pieceSize.x};
+    const bool oneCut = CutFromOnePicture(pictures, boardColumns, pieceSize);
     std::vector<engine::Object*> lips;
     for (const auto& child : piece.Children())
         if (child->Name() == "lip") lips.push_back(child.get());
@@ -280,13 +396,101 @@ void JigsawPieces::AddGhost(const std::vector<std::shared_ptr<engine::Texture>>&
         const Dir side = std::abs(at.x) > std::abs(at.y) ? (at.x < 0.0f ? Dir::West : Dir::East)
                                                          : (at.y > 0.0f ? Dir::North : Dir::South);
         engine::Object* shown = TaskUtils::CreateSpriteQuadRounded(
-            TabPicture(pictures, index, boardColumns, side, pieceSize, lipSize), lipSize, nullptr, {}, 0.9f);
+            TabPicture(pictures, index, boardColumns, side, pieceSize, lipSize, oneCut), lipSize, nullptr, {},
+            0.9f);
         if (!shown) continue;
         shown->SetName("ghost");
         shown->SetParent(&piece, false);
         shown->SetLocalPosition({at.x, at.y, 0.5f * at.z});
         fade(*shown);
     }
+}
+
+void JigsawPieces::AddOutline(engine::Object& piece, engine::Vec2 pieceSize, float width,
+                              engine::Color colour)
+{
+    if (pieceSize.x <= 0.0f || pieceSize.y <= 0.0f || width <= 0.0f) return;
+    // The piece's outline as rounded boxes: its face, its tabs added and its sockets (as
+    // stretched) taken away. Centre, half size and corner radius in piece units.
+    struct Box
+    {
+        engine::Vec2 centre;
+        engine::Vec2 half;
+        float radius;
+    };
+    std::vector<Box> tabs;
+    std::vector<Box> sockets;
+    const float lipHalf = 0.5f * lipShare * pieceSize.x;
+    // The rounding of a tab's and a socket's corners: 0.9 of half the shorter side.
+    constexpr float rounding = 0.9f;
+    for (const auto& child : piece.Children())
+    {
+        const engine::Vec3 at = child->LocalPosition();
+        if (child->Name() == "lip")
+            tabs.push_back({{at.x, at.y}, engine::Vec2(lipHalf), rounding * lipHalf});
+        else if (const auto* mask = child->GetComponent<CustomMaskShape>())
+        {
+            const engine::Vec3 stretch = child->LocalScale();
+            const engine::Vec2 half = 0.5f * mask->size * engine::Vec2(stretch.x, stretch.y);
+            sockets.push_back({{at.x, at.y}, half, rounding * std::min(half.x, half.y)});
+        }
+    }
+    // The signed distance from a rounded box's rim, negative inside.
+    const auto distance = [](const Box& box, engine::Vec2 p)
+    {
+        const engine::Vec2 q = glm::abs(p - box.centre) - box.half + engine::Vec2(box.radius);
+        return glm::length(glm::max(q, engine::Vec2(0.0f))) + std::min(std::max(q.x, q.y), 0.0f) - box.radius;
+    };
+    const auto inside = [&](engine::Vec2 p)
+    {
+        float d = distance({{0.0f, 0.0f}, 0.5f * pieceSize, 0.0f}, p);
+        for (const Box& tab : tabs)
+            d = std::min(d, distance(tab, p));
+        for (const Box& socket : sockets)
+            d = std::max(d, -distance(socket, p));
+        return d;
+    };
+    // Room round the tabs for the rim and the shadow it casts down and to the right.
+    const engine::Vec2 shadowShift{0.5f * width, -0.7f * width};
+    const float blur = width;
+    const engine::Vec2 size =
+        pieceSize + engine::Vec2(2.0f * (lipHalf + width + blur + std::abs(shadowShift.y)));
+    constexpr float texelsPerUnit = 4.0f;
+    const int W = std::max(2, static_cast<int>(std::lround(size.x * texelsPerUnit)));
+    const int H = std::max(2, static_cast<int>(std::lround(size.y * texelsPerUnit)));
+    const float unit = 1.0f / texelsPerUnit;
+    std::vector<engine::Color32> texels(static_cast<std::size_t>(W) * static_cast<std::size_t>(H));
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x)
+        {
+            const engine::Vec2 p{
+                (static_cast<float>(x) + 0.5f) * size.x / static_cast<float>(W) - 0.5f * size.x,
+                (static_cast<float>(y) + 0.5f) * size.y / static_cast<float>(H) - 0.5f * size.y};
+            const float d = inside(p);
+            // The rim straddles the outline, its edges smoothed over a texel.
+            const float rim = std::clamp((0.5f * width - std::abs(d)) / unit + 0.5f, 0.0f, 1.0f);
+            // The shadow lies only outside the piece, where it falls on the card.
+            const float fall = std::clamp(1.0f - inside(p - shadowShift) / blur, 0.0f, 1.0f);
+            const float shade = d > 0.0f ? 0.3f * fall * std::clamp(d / unit, 0.0f, 1.0f) : 0.0f;
+            const float a = colour.a * rim + shade * (1.0f - colour.a * rim);
+            engine::Color c{0.0f, 0.0f, 0.0f, 0.0f};
+            if (a > 0.0f)
+            {
+                const float k = colour.a * rim / a;
+                c = {colour.r * k, colour.g * k, colour.b * k, a};
+            }
+            texels[static_cast<std::size_t>(y) * static_cast<std::size_t>(W) + static_cast<std::size_t>(x)] =
+                engine::Color32::From(c);
+        }
+    auto texture = std::make_shared<engine::Texture>(W, H);
+    texture->SetPixels32(texels);
+    texture->Apply();
+    engine::Object* outline = TaskUtils::CreateSpriteQuad(std::move(texture), size);
+    if (!outline) return;
+    outline->SetName("outline");
+    outline->SetParent(&piece, false);
+    // In front of the sockets' surface, which would hide the rim round each notch.
+    outline->SetLocalPosition({0.0f, 0.0f, -PelluviaController::padding * 0.09f});
 }
 
 std::vector<engine::Object*>
@@ -300,8 +504,9 @@ JigsawPieces::CreatePuzzles(const std::vector<std::shared_ptr<engine::Texture>>&
     const auto draw = [] { return std::uniform_int_distribution<int>(0, 999)(TaskUtils::rnd()); };
     std::map<std::string, bool> edges;
     std::vector<std::string> drawn;
+    const bool oneCut = CutFromOnePicture(textures, board, puzzleSize);
     std::vector<engine::Object*> pieces(count, nullptr);
-    const engine::Vec2 lipSize{0.3f * puzzleSize.x, 0.3f * puzzleSize.x};
+    const engine::Vec2 lipSize{lipShare * puzzleSize.x};
     // Each picture is shown as the centred block of the piece's proportions, not squeezed into
     // it; pieces of one picture share one block.
     std::map<const engine::Texture*, std::shared_ptr<engine::Texture>> blocks;
@@ -335,9 +540,9 @@ JigsawPieces::CreatePuzzles(const std::vector<std::shared_ptr<engine::Texture>>&
             if (code[d] == '-') continue;
             const engine::Vec2 at = EdgeOffset(static_cast<Dir>(d), puzzleSize);
             if (code[d] != '0')
-                CreateLip(picture
-                              ? TabPicture(textures, index, board, static_cast<Dir>(d), puzzleSize, lipSize)
-                              : texture,
+                CreateLip(picture ? TabPicture(textures, index, board, static_cast<Dir>(d), puzzleSize,
+                                               lipSize, oneCut)
+                                  : texture,
                           *piece, at, lipSize);
             else
                 CreateALip(*piece, at, lipSize, d < 2);

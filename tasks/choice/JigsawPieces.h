@@ -36,8 +36,10 @@ public:
 
     JigsawPieces() = delete;
 
+    // A tab's and a socket's side, in piece widths.
+    static constexpr float lipShare = 0.3f;
     // How far a tab sticks out beyond its piece's side, in piece widths.
-    static constexpr float tabReach = 0.15f;
+    static constexpr float tabReach = 0.5f * lipShare;
 
     // Where loose pieces lie: their grid, the common scale of the pieces and each piece's centre
     // relative to the area's centre (scene units).
@@ -66,6 +68,12 @@ public:
     static void AddGhost(const std::vector<std::shared_ptr<engine::Texture>>& pictures, int index,
                          int boardColumns, engine::Object& piece, engine::Vec2 pieceSize, float alpha);
 
+    // A rim of `width` (piece units) and colour round the whole shape of piece (its face, its
+    // tabs and its sockets as its children "lip" and "socket" stand now), with a soft shadow it
+    // casts outside that shape: a child "outline" in front of the piece, taking no taps, owned by
+    // the piece.
+    static void AddOutline(engine::Object& piece, engine::Vec2 pieceSize, float width, engine::Color colour);
+
     // Fresh codes for a grid: neighbours always fit (one tab, one socket), outer edges are
     // straight. draw gives integers in 0..999; below 501 makes a tab.
     static std::vector<std::string> MakeEdgeCodes(int colCount, int rowCount,
@@ -92,14 +100,23 @@ public:
     static std::shared_ptr<engine::Texture> LipPicture(const std::shared_ptr<engine::Texture>& texture,
                                                        engine::Vec2 pieceSize, engine::Vec2 lpos,
                                                        engine::Vec2 lipSize);
+    // Whether the pictures of a board of boardColumns columns (piece i shows pictures[i]) are the
+    // parts of one picture cut apart: across the sides that neighbours share, each picture runs
+    // on into the next about as smoothly as it runs inside itself. False without two neighbours
+    // of pictures of their own.
+    static bool CutFromOnePicture(const std::vector<std::shared_ptr<engine::Texture>>& pictures,
+                                  int boardColumns, engine::Vec2 pieceSize);
     // The picture of the tab on side dir of piece index of a board of boardColumns columns whose
-    // piece i shows pictures[i]: where the neighbour across that side shows a picture of its own,
-    // the tab's part beyond the side is the neighbour's picture there and the part inside it the
-    // piece's own, so the tab goes on with the neighbour it fits into; pieces of one shared
-    // picture take LipPicture. Null without the piece's picture. A new texture, owned by the caller.
+    // piece i shows pictures[i]: on a board cut from one picture (oneCut) where the neighbour
+    // across that side shows a picture of its own, the tab's part beyond the side is the
+    // neighbour's picture there and the part inside it the piece's own, so the tab goes on with
+    // the neighbour it fits into; beside a picture drawn apart the piece's own picture there,
+    // mirrored at its edge where it ends, so no part of the neighbour's shows on it; LipPicture
+    // beside a copy of its own picture. Null without the piece's picture. A new texture, owned by
+    // the caller.
     static std::shared_ptr<engine::Texture>
     TabPicture(const std::vector<std::shared_ptr<engine::Texture>>& pictures, int index, int boardColumns,
-               Dir dir, engine::Vec2 pieceSize, engine::Vec2 lipSize);
+               Dir dir, engine::Vec2 pieceSize, engine::Vec2 lipSize, bool oneCut);
     // A tab showing the piece's picture at lpos, just behind the piece.
     static void CreateLip(std::shared_ptr<engine::Texture> texture, engine::Object& piece, engine::Vec2 lpos,
                           engine::Vec2 lipSize);

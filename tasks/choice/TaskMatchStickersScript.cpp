@@ -84,10 +84,12 @@ constexpr float wordPlateShare = 0.3f;
 constexpr float wordPlateGap = 0.05f;
 constexpr float wordShare = 0.72f;
 
-// The band under a piece that its word plate takes, piece units.
-float WordBand(engine::Vec2 pieceSize)
+// The band under a piece that its word plate takes, piece units; none where no piece has a word.
+float WordBand(engine::Vec2 pieceSize, const std::vector<MatchItem>& items)
 {
-    return (wordPlateShare + wordPlateGap) * pieceSize.y;
+    const bool worded = std::any_of(items.begin(), items.end(),
+                                    [](const MatchItem& item) { return !item.part2Text.empty(); });
+    return worded ? (wordPlateShare + wordPlateGap) * pieceSize.y : 0.0f;
 }
 
 // A light rounded plate behind a puzzle piece's word, both under the piece's lower edge and its
@@ -111,6 +113,10 @@ void AddTextPlate(IPelText& text, engine::Vec2 pieceSize)
     ToolkitSprites::AddFace(plate, "ButtonIconCollection", "circleR40", {width, height},
                             {1.0f, 0.98f, 0.93f, 0.95f});
 }
+
+// How far a loose piece's card reaches beyond the piece's tabs, padding units: room for the
+// piece's rim and the shadow it casts, so nothing of the piece meets the card's edge.
+constexpr float pieceCardMargin = 0.7f;
 
 // The faint picture an empty frame piece shows of the piece that goes there.
 constexpr float ghostAlpha = 0.38f;
@@ -608,11 +614,13 @@ JigsawPieces::Layout TaskMatchStickersScript::LooseLayout(int count)
     const float workTop =
         box ? work->Position().y + box->center.y + 0.5f * box->size.y : centre2.y + 0.5f * size2.y;
     const engine::Rect frame = FrameBox();
-    const float band = WordBand(puzzleSize);
+    const float band = WordBand(puzzleSize, task->matchItems);
+    // Neighbouring cards a little apart.
+    const float gap = (2.0f * pieceCardMargin + 0.4f) * p;
     // Below the frame: the sticker area and the band the frame leaves free above it.
     const float free = std::max(0.0f, frame.y - p - (centre2.y + 0.5f * size2.y));
     JigsawPieces::Layout below =
-        JigsawPieces::LayLoose(count, puzzleSize, band, {size2.x, size2.y + free}, p, p, frameScale);
+        JigsawPieces::LayLoose(count, puzzleSize, band, {size2.x, size2.y + free}, p, gap, frameScale);
     for (engine::Vec2& at : below.positions)
         at += centre2 + engine::Vec2(0.0f, 0.5f * free);
     // Beside the frame, half the pieces on either side, from the work area's top down to the
@@ -623,14 +631,14 @@ JigsawPieces::Layout TaskMatchStickersScript::LooseLayout(int count)
     const float side = std::min(frame.x - p - left, right - (frame.x + frame.width) - p);
     const int first = (count + 1) / 2;
     const engine::Vec2 room{side, workTop - bottom};
-    JigsawPieces::Layout beside = JigsawPieces::LayLoose(first, puzzleSize, band, room, p, p, frameScale);
+    JigsawPieces::Layout beside = JigsawPieces::LayLoose(first, puzzleSize, band, room, p, gap, frameScale);
     if (side <= 0.0f || beside.scale <= below.scale)
     {
         below.positions = ToLocal(below.positions);
         return below;
     }
     const JigsawPieces::Layout rest =
-        JigsawPieces::LayLoose(count - first, puzzleSize, band, room, p, p, beside.scale);
+        JigsawPieces::LayLoose(count - first, puzzleSize, band, room, p, gap, beside.scale);
     // The frame comes down to the middle of that room, so that no band below it is left empty.
     const float middle = 0.5f * (workTop + bottom);
     const float down = frame.y + 0.5f * frame.height - middle;
@@ -712,10 +720,10 @@ void TaskMatchStickersScript::CreateStickers(const std::vector<std::shared_ptr<e
                 // A light card under the loose piece and its word, where the sky or sea of its
                 // picture would run into the screen's own; it goes once the piece is placed.
                 const float reach = JigsawPieces::tabReach * puzzleSize.x;
-                const float band = WordBand(puzzleSize);
+                const float band = WordBand(puzzleSize, task->matchItems);
                 const engine::Vec2 card =
                     (puzzleSize + engine::Vec2(2.0f * reach, 2.0f * reach + band)) * layout.scale +
-                    engine::Vec2(0.6f * PelluviaController::padding);
+                    engine::Vec2(2.0f * pieceCardMargin * PelluviaController::padding);
                 engine::Object& home = world.CreateObject("PieceHome", work2);
                 home.SetLocalPosition({at.x, at.y - 0.5f * band * layout.scale, -0.7f});
                 ToolkitSprites::AddFace(home, "ButtonIconCollection", "circleR40", card, pieceCardColor);
@@ -753,7 +761,8 @@ void TaskMatchStickersScript::CreateStickers(const std::vector<std::shared_ptr<e
         anim.selItem(-1);
         anim.startPosition = sticker->LocalPosition();
         anim.defaultScale = isPuzzleView ? sticker->LocalScale().y : 0.0f;
-        if (isPuzzleView)
+        // A piece without a word gets no empty plate under it.
+        if (isPuzzleView && !item.part2Text.empty())
             if (IPelText* text = UTextCreate::CreateUiTextGO(sticker, "Text", true))
             {
                 text->SetColor(PelluviaController::defaultBlackColor);
@@ -762,7 +771,11 @@ void TaskMatchStickersScript::CreateStickers(const std::vector<std::shared_ptr<e
                 text->SetText(std::u16string_view(item.part2Text));
                 stickerTexts.push_back(text);
             }
-        if (isPuzzleView) StretchSockets(*sticker);
+        if (isPuzzleView)
+        {
+            StretchSockets(*sticker);
+            JigsawPieces::AddOutline(*sticker, puzzleSize, pieceRimWidth, pieceRimColor);
+        }
         stickersObj.push_back(sticker);
         // The blank marks the home place while the sticker is away.
         engine::Object& blank = world.CreateObject("MatchBlank", work2);

@@ -83,6 +83,10 @@ public:
     // The colour of the card under a loose jigsaw piece: warm and light, apart from a sky or a
     // sea in the piece's picture.
     static constexpr engine::Color pieceCardColor{1.0f, 0.96f, 0.86f, 0.92f};
+    // The rim round a loose jigsaw piece's whole shape, tabs and notches too: piece units and
+    // colour, a warm dark brown that parts the piece from its card whatever its picture.
+    static constexpr float pieceRimWidth = 1.5f;
+    static constexpr engine::Color pieceRimColor{0.36f, 0.24f, 0.14f, 0.9f};
 
     TaskMatch* task = nullptr;
     TaskMatchResult* matchResult = nullptr;

@@ -1,5 +1,6 @@
 #include "app/PelluviaController.h"
 #include "tasks/choice/ChoiceTemplates.h"
+#include "tasks/choice/JigsawPieces.h"
 #include "tasks/choice/TaskChooseAnswersCarouselScript.h"
 #include "tasks/choice/TaskChooseAnswersPositionedButtonsScript.h"
 #include "tasks/choice/TaskClassifyScript.h"
@@ -17,6 +18,10 @@
 #include "engine/core/Object.h"
 #include "engine/io/FileSystem.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/SlicedSprite.h"
+#include "engine/render/Texture.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -264,6 +269,112 @@ TEST_F(ChoiceMoreScreensPixelTest, TheJigsawFramesTabsFillTheirNotches)
         EXPECT_TRUE(differs(shot.At({(a.x + b.x) / 2.0f, a.y}), screenBehind)) << "edge " << i;
     }
     EXPECT_GT(edges, 0);
+}
+
+// Each loose piece of the sailing jigsaw reads as a whole piece on a wide, a tall and a phone's
+// screen: its face shows its own part of the picture, a dark rim runs round its whole shape,
+// its tabs show their picture to the tip, and the card under it shows beyond its tabs and in
+// its notches.
+TEST_F(ChoiceMoreScreensPixelTest, EachLoosePieceLiesWholeWithinItsRimOnItsCard)
+{
+    for (const engine::Vec2 size :
+         {engine::Vec2{1280.0f, 720.0f}, engine::Vec2{720.0f, 1280.0f}, engine::Vec2{640.0f, 360.0f}})
+    {
+        SCOPED_TRACE(size.x);
+        ::test::PixelShot shot(driver);
+        if (!OpenShot(shot, static_cast<int>(size.x), static_cast<int>(size.y)))
+            GTEST_SKIP() << shot.SkipReason();
+        OpenSampleTask(6, 130);
+        auto& screen = Start<TaskMatchStickersScript>(shot);
+        ASSERT_TRUE(screen.IsTaskSet());
+        ASSERT_EQ(screen.Stickers().size(), 4u);
+        const auto sum = [](engine::Color32 a, engine::Color32 b)
+        { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); };
+        const auto light = [](engine::Color32 c) { return (c.r + c.g + c.b) / 3; };
+        const engine::Vec2 piece = screen.puzzleSize;
+        for (const engine::Object* sticker : screen.Stickers())
+        {
+            SCOPED_TRACE(sticker->Name());
+            const float s = sticker->LossyScale().x;
+            const engine::Vec2 at{sticker->Position().x, sticker->Position().y};
+            const auto* renderer = sticker->GetComponent<engine::MeshRenderer>();
+            ASSERT_TRUE(renderer && renderer->material && renderer->material->mainTexture);
+            const engine::Texture& own = *renderer->material->mainTexture;
+            // The card where no piece reaches: inside its upper left corner.
+            const engine::Object* card = nullptr;
+            for (const auto& child : sticker->Parent()->Children())
+                if (child->Name() == "PieceHome" && std::abs(child->Position().x - at.x) < 1.0f &&
+                    std::abs(child->Position().y - at.y) < 0.5f * piece.y * s)
+                    card = child.get();
+            ASSERT_NE(card, nullptr);
+            const engine::Vec2 cardSize = card->GetComponent<engine::SlicedSprite>()->dimensions;
+            const engine::Color32 cardColour = shot.At(engine::Vec2(card->Position().x, card->Position().y) +
+                                                       engine::Vec2(-0.4f, 0.4f) * cardSize);
+            // The face: its own part of the picture, nothing of a neighbour's, clear of the
+            // notches at the middle of its sides.
+            for (const float u : {-0.3f, 0.0f, 0.3f})
+                for (const float v : {-0.2f, 0.0f, 0.2f})
+                {
+                    // The nearest of the picture's texels round that point, which a drawing's
+                    // line may pass between.
+                    const engine::Color32 drawn = shot.At(at + engine::Vec2(u, v) * piece * s);
+                    const int x = static_cast<int>((u + 0.5f) * static_cast<float>(own.Width() - 1));
+                    const int y = static_cast<int>((v + 0.5f) * static_cast<float>(own.Height() - 1));
+                    int nearest = 765;
+                    for (int dy = -4; dy <= 4; ++dy)
+                        for (int dx = -4; dx <= 4; ++dx)
+                            nearest = std::min(nearest, sum(drawn, own.GetPixel32(x + dx, y + dy)));
+                    EXPECT_LT(nearest, 40) << "the face at " << u << "," << v;
+                }
+            // The rim: the darkest pixel across each straight stretch of the outline, near the
+            // corners, where no tab or notch lies.
+            int rimmed = 0;
+            for (const engine::Vec2 edge :
+                 {engine::Vec2{-0.42f, 0.5f}, engine::Vec2{0.42f, 0.5f}, engine::Vec2{-0.42f, -0.5f},
+                  engine::Vec2{0.42f, -0.5f}, engine::Vec2{-0.5f, 0.3f}, engine::Vec2{-0.5f, -0.3f},
+                  engine::Vec2{0.5f, 0.3f}, engine::Vec2{0.5f, -0.3f}})
+            {
+                const engine::Vec2 normal = std::abs(edge.x) > 0.45f
+                                                ? engine::Vec2(edge.x > 0.0f ? 1.0f : -1.0f, 0.0f)
+                                                : engine::Vec2(0.0f, edge.y > 0.0f ? 1.0f : -1.0f);
+                int darkest = 255;
+                for (float d = -2.0f; d <= 2.0f; d += 0.5f)
+                    darkest = std::min(darkest, light(shot.At(at + edge * piece * s + normal * d * s)));
+                if (darkest < 120) ++rimmed;
+            }
+            EXPECT_GE(rimmed, 7) << "a dark rim round the piece";
+            for (const auto& child : sticker->Children())
+            {
+                const engine::Vec3 local = child->LocalPosition();
+                const engine::Vec2 out = std::abs(local.x) > std::abs(local.y)
+                                             ? engine::Vec2(local.x < 0.0f ? -1.0f : 1.0f, 0.0f)
+                                             : engine::Vec2(0.0f, local.y > 0.0f ? 1.0f : -1.0f);
+                const engine::Vec2 middle{child->Position().x, child->Position().y};
+                const float half = 0.5f * JigsawPieces::lipShare * piece.x * s;
+                if (child->Name() == "lip")
+                {
+                    // Its picture to the tip, the card beyond it (above and to the left, where
+                    // the piece casts no shadow).
+                    const auto* lip = child->GetComponent<engine::MeshRenderer>();
+                    ASSERT_TRUE(lip && lip->material && lip->material->mainTexture);
+                    const engine::Texture& shown = *lip->material->mainTexture;
+                    const engine::Vec2 uv = engine::Vec2(0.5f) + 0.35f * out;
+                    const engine::Color32 tip =
+                        shown.GetPixel32(static_cast<int>(uv.x * static_cast<float>(shown.Width() - 1)),
+                                         static_cast<int>(uv.y * static_cast<float>(shown.Height() - 1)));
+                    EXPECT_LT(sum(shot.At(middle + 0.7f * half * out), tip), 60) << "the tab's tip";
+                    if (out.x < 0.0f || out.y > 0.0f)
+                        EXPECT_LT(sum(shot.At(middle + out * (half + 3.0f * s)), cardColour), 40)
+                            << "the card beyond the tab";
+                }
+                else if (child->Name() == "socket")
+                    EXPECT_LT(sum(shot.At(middle - 0.5f * half * out), cardColour), 24)
+                        << "the card in the notch";
+            }
+        }
+        driver.world.Destroy(screen.GetObject());
+        shot.Steps(2);
+    }
 }
 
 TEST_F(ChoiceMoreScreensPixelTest, TheImageTask)

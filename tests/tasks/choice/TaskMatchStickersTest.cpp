@@ -1111,17 +1111,35 @@ TEST_F(TaskMatchStickersTest, ATabShowsThePictureAtItsEdge)
 }
 
 // Pieces cut from one picture each show their own part: a tab sticks out into the neighbour it
-// fits, so beyond its piece's side it shows the neighbour's picture, not its own edge again. The
-// loose pieces lie in a grid of their own; their neighbours are those of the board.
-TEST_F(TaskMatchStickersTest, ATabShowsTheNeighbourItFitsInto)
+// fits, so beyond its piece's side it shows the neighbour's picture, not its own edge again.
+// Pictures drawn apart (a sun beside a meadow) keep to their own: a tab never shows a sliver of
+// the neighbour's. The loose pieces lie in a grid of their own; their neighbours are those of
+// the board.
+TEST_F(TaskMatchStickersTest, ATabShowsTheNeighbourItFitsIntoOnlyWhereOnePictureWasCut)
 {
+    // One picture 200 x 140 of smooth colour, cut into a board of two columns and two rows
+    // (rows bottom-up, the board's top row first).
+    const auto whole = [](int x, int y) {
+        return engine::Color{static_cast<float>(x) / 199.0f, static_cast<float>(y) / 139.0f, 0.3f, 1.0f};
+    };
+    std::vector<std::shared_ptr<engine::Texture>> cut;
+    for (int i = 0; i < 4; ++i)
+    {
+        auto part = engine::Texture::Solid(100, 70, {});
+        for (int y = 0; y < 70; ++y)
+            for (int x = 0; x < 100; ++x)
+                part->SetPixel(x, y, whole(x + 100 * (i % 2), y + 70 * (1 - i / 2)));
+        cut.push_back(part);
+    }
     const std::vector<engine::Color> colours{{0.9f, 0.1f, 0.1f, 1.0f},
                                              {0.1f, 0.2f, 0.9f, 1.0f},
                                              {0.1f, 0.8f, 0.2f, 1.0f},
                                              {0.9f, 0.8f, 0.1f, 1.0f}};
-    std::vector<std::shared_ptr<engine::Texture>> parts;
+    std::vector<std::shared_ptr<engine::Texture>> apart;
     for (const engine::Color& c : colours)
-        parts.push_back(engine::Texture::Solid(100, 70, c));
+        apart.push_back(engine::Texture::Solid(100, 70, c));
+    EXPECT_TRUE(JigsawPieces::CutFromOnePicture(cut, 2, {100.0f, 70.0f}));
+    EXPECT_FALSE(JigsawPieces::CutFromOnePicture(apart, 2, {100.0f, 70.0f}));
     struct Case
     {
         const char* name;
@@ -1130,47 +1148,55 @@ TEST_F(TaskMatchStickersTest, ATabShowsTheNeighbourItFitsInto)
         int side; // West, East, North, South
         int neighbour;
     };
-    for (const Case& c : {Case{"east into the right piece", {"-1-1", "0--1", "-10-", "0-0-"}, 0, 1, 1},
-                          Case{"west into the left piece", {"-0-1", "1--1", "-10-", "0-0-"}, 1, 0, 0},
-                          Case{"south into the piece below", {"-1-1", "0--1", "-10-", "0-0-"}, 1, 3, 3},
-                          Case{"north into the piece above", {"-1-0", "0--1", "-11-", "0-0-"}, 2, 2, 0}})
-    {
-        SCOPED_TRACE(c.name);
-        std::vector<std::string> given = c.codes;
-        // A board of two columns, the loose pieces in one row of four.
-        const std::vector<engine::Object*> pieces =
-            JigsawPieces::CreatePuzzles(parts, {100.0f, 70.0f}, 4, 1, 4, given, nullptr, 2);
-        ASSERT_EQ(pieces.size(), 4u);
-        const engine::Object* lip = nullptr;
-        for (const auto& child : pieces[c.piece]->Children())
+    for (const bool oneCut : {true, false})
+        for (const Case& c : {Case{"east into the right piece", {"-1-1", "0--1", "-10-", "0-0-"}, 0, 1, 1},
+                              Case{"west into the left piece", {"-0-1", "1--1", "-10-", "0-0-"}, 1, 0, 0},
+                              Case{"south into the piece below", {"-1-1", "0--1", "-10-", "0-0-"}, 1, 3, 3},
+                              Case{"north into the piece above", {"-1-0", "0--1", "-11-", "0-0-"}, 2, 2, 0}})
         {
-            const engine::Vec3 at = child->LocalPosition();
-            const int side = std::abs(at.x) > std::abs(at.y) ? (at.x < 0.0f ? 0 : 1) : (at.y > 0.0f ? 2 : 3);
-            if (child->Name() == "lip" && side == c.side) lip = child.get();
+            SCOPED_TRACE(std::string(c.name) + (oneCut ? ", one picture cut" : ", pictures drawn apart"));
+            std::vector<std::string> given = c.codes;
+            // A board of two columns, the loose pieces in one row of four.
+            const std::vector<engine::Object*> pieces = JigsawPieces::CreatePuzzles(
+                oneCut ? cut : apart, {100.0f, 70.0f}, 4, 1, 4, given, nullptr, 2);
+            ASSERT_EQ(pieces.size(), 4u);
+            const engine::Object* lip = nullptr;
+            for (const auto& child : pieces[c.piece]->Children())
+            {
+                const engine::Vec3 at = child->LocalPosition();
+                const int side =
+                    std::abs(at.x) > std::abs(at.y) ? (at.x < 0.0f ? 0 : 1) : (at.y > 0.0f ? 2 : 3);
+                if (child->Name() == "lip" && side == c.side) lip = child.get();
+            }
+            ASSERT_NE(lip, nullptr);
+            const auto* renderer = lip->GetComponent<engine::MeshRenderer>();
+            ASSERT_TRUE(renderer && renderer->material && renderer->material->mainTexture);
+            const engine::Texture& shown = *renderer->material->mainTexture;
+            ASSERT_EQ(shown.Width(), 30);
+            ASSERT_EQ(shown.Height(), 30);
+            const auto near = [](engine::Color a, engine::Color b)
+            { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) < 0.03f; };
+            // The tab's middle column or row across the side: on the cut board every texel is the
+            // whole picture where the tab lies on the board, on the other every texel the piece's
+            // own colour.
+            const bool across = c.side < 2;
+            const engine::Vec2 corner =
+                engine::Vec2(50.0f + 100.0f * static_cast<float>(c.piece % 2),
+                             105.0f - 70.0f * static_cast<float>(c.piece / 2)) +
+                JigsawPieces::EdgeOffset(static_cast<JigsawPieces::Dir>(c.side), {100.0f, 70.0f}) -
+                engine::Vec2(15.0f);
+            for (int k = 0; k < 30; ++k)
+            {
+                const int x = across ? k : 15;
+                const int y = across ? 15 : k;
+                const engine::Color expected =
+                    oneCut ? whole(static_cast<int>(corner.x) + x, static_cast<int>(corner.y) + y)
+                           : colours[c.piece];
+                ASSERT_TRUE(near(shown.GetPixel(x, y), expected)) << x << "," << y;
+            }
+            for (engine::Object* piece : pieces)
+                if (piece) driver.world.Destroy(*piece);
         }
-        ASSERT_NE(lip, nullptr);
-        const auto* renderer = lip->GetComponent<engine::MeshRenderer>();
-        ASSERT_TRUE(renderer && renderer->material && renderer->material->mainTexture);
-        const engine::Texture& shown = *renderer->material->mainTexture;
-        // The quarter of the tab nearest its tip lies beyond the side, the quarter nearest the
-        // piece's middle inside it.
-        const engine::Vec2 out = c.side == 0   ? engine::Vec2(0.2f, 0.5f)
-                                 : c.side == 1 ? engine::Vec2(0.8f, 0.5f)
-                                 : c.side == 2 ? engine::Vec2(0.5f, 0.8f)
-                                               : engine::Vec2(0.5f, 0.2f);
-        const engine::Vec2 in = engine::Vec2(1.0f) - out;
-        const auto pixel = [&shown](engine::Vec2 uv)
-        {
-            return shown.GetPixel(static_cast<int>(uv.x * static_cast<float>(shown.Width() - 1)),
-                                  static_cast<int>(uv.y * static_cast<float>(shown.Height() - 1)));
-        };
-        const auto near = [](engine::Color a, engine::Color b)
-        { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) < 0.1f; };
-        EXPECT_TRUE(near(pixel(out), colours[c.neighbour])) << "beyond the side: the neighbour";
-        EXPECT_TRUE(near(pixel(in), colours[c.piece])) << "inside the side: the piece itself";
-        for (engine::Object* piece : pieces)
-            if (piece) driver.world.Destroy(*piece);
-    }
 }
 
 // A square picture shown on a wide piece keeps bands above and below the piece's block: a tab on
