@@ -460,6 +460,10 @@ bool TaskUnjumbleCodelockScript::CreateUnjumble(engine::Object& area, const engi
         codeLock->SelectItemPointById(k, id);
         codeLock->EnableItem(k, false);
     }
+    // The lock may stand on an answer from the start (a single line, every wheel fixed on it),
+    // which no release would ever find: the wheels as they stand are checked once, a moment
+    // after the lock shows.
+    delayCo = StartRoutine(CheckDelayed(0.5f));
     return true;
 }
 

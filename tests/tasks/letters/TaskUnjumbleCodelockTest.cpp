@@ -1185,6 +1185,21 @@ TEST_F(TaskUnjumbleCodelockTest, AWheelWithOneBlockAmongDecoysEmptyOnesIsFixed)
     EXPECT_EQ(screen.codeLock->GetItemSelectedText(2), u"love") << "the fixed wheel does not turn";
 }
 
+// A single line fixes every wheel on its blocks: the lock stands on the answer, which is given
+// without a turn, and the task is done.
+TEST_F(TaskUnjumbleCodelockTest, ALockOfOneLineGivesItsAnswerWithoutATurn)
+{
+    UseTask(R"({"id": 1, "type": "unjumble", "data": {"title": "t", "unjumble": "codelock", "view": "words",
+        "text": "[Jesus] [wept]"}})");
+    LessonResult::CreateNewLessonResult(12, nullptr, nullptr, u"");
+    auto& screen = Start<CodelockScreen>();
+    ASSERT_TRUE(screen.IsTaskSet());
+    Run(3.0);
+    EXPECT_EQ(screen.answersTextContainer->Text(), u"Jesus wept");
+    EXPECT_EQ(screen.SelectedAnswCount(), 1);
+    EXPECT_TRUE(IsDone(screen));
+}
+
 // With duplicates removed a wheel drops the items that repeat an earlier text, but only while
 // at least four distinct items remain.
 TEST_F(TaskUnjumbleCodelockTest, DuplicatesLeaveAWheelOnlyWhenFourDistinctItemsRemain)
