@@ -137,6 +137,14 @@ void TaskChooseAnswersScript::CreateScreen()
         answers.push_back(task->answers[i]);
         if (IsView(View::ImagePairs)) answers.push_back(task->answers[i]);
     }
+    // Answers all tagged for other languages leave nothing to choose: the task ends as one
+    // without answers does, rather than standing empty with the forward button off.
+    if (answers.empty())
+    {
+        Dbg::LogWarning("task.answers has none for the language \"" + Settings::Language() + "\", quitting.");
+        Quit();
+        return;
+    }
     if (IsView(View::ImagePairs))
     {
         std::vector<std::pair<std::uint32_t, Answer>> keyed;

@@ -2,12 +2,14 @@
 
 #include "app/PelluviaController.h"
 #include "content/tasks/TaskChooseAnswers.h"
+#include "settings/Localization.h"
 #include "settings/Settings.h"
 #include "storage/DownloadScript.h"
 #include "storage/ServerHosts.h"
 #include "tasks/framework/TaskAreasLayout.h"
 #include "tests/support/TestServer.h"
 #include "tests/tasks/framework/FrameworkFixture.h"
+#include "ui/dialogs/DialogM.h"
 #include "ui/widgets/ItemAnim.h"
 
 #include "engine/core/Object.h"
@@ -358,6 +360,19 @@ TEST_F(TaskChooseAnswersScriptTest, AnAnswerOfAnotherLanguageIsLeftOutAndTheIdsC
         EXPECT_EQ(anim->itemId, i);
         EXPECT_EQ(anim->idMark, ids[i]);
     }
+}
+
+// Answers all tagged for other languages leave nothing to choose: the task ends with the error
+// dialog, over which the lesson goes on, instead of standing empty.
+TEST_F(TaskChooseAnswersScriptTest, ATaskWithNoAnswerForTheLanguageEndsWithTheErrorDialog)
+{
+    for (Answer& answer : choose->answers)
+        answer.lgTags = std::vector<std::string>{"xx"};
+    TaskChooseAnswersDefaultScript& screen = AddAsTheBehaviourDoes();
+    Run(1.0);
+    EXPECT_FALSE(screen.IsTaskSet());
+    EXPECT_TRUE(screen.answerObjects.empty());
+    EXPECT_TRUE(DialogM::isShown() && DialogM::Shown().title == Localization::Translate("Oops"));
 }
 
 // An answer's item colours: ";"-separated, empty parts dropped, each four integers or a hex
