@@ -85,7 +85,33 @@ void TaskChooseAnswersPositionedButtonsScript::FitCutOutPicture()
     const float scale = std::min(width / box->size.x, height / box->size.y);
     picture->SetLocalScale({scale, scale, 1.0f});
     const engine::Vec3 at = picture->LocalPosition();
-    picture->SetLocalPosition({0.0f, (buttonPosYtop + buttonPosYbottom) / 2.0f, at.z});
+    const float centreY = (buttonPosYtop + buttonPosYbottom) / 2.0f;
+    picture->SetLocalPosition({0.0f, centreY, at.z});
+    // The document's heights name parts of the picture as it covers the screen; the picture now
+    // stands smaller, so each button goes to where its part of the picture went.
+    for (std::size_t i = 0; i < answerObjects.size() && i < answers.size(); ++i)
+    {
+        engine::Object* button = answerObjects[i];
+        ItemAnim* anim = button ? button->GetComponent<ItemAnim>() : nullptr;
+        const auto* sprite = button ? button->GetComponent<engine::SlicedSprite>() : nullptr;
+        if (!anim || !sprite) continue;
+        const float y = ButtonHeight(answers[i].buttonOffset, sprite->dimensions.y, centreY, scale);
+        anim->startPosition.y = y;
+        anim->targetPosition.y = y;
+        const engine::Vec3 now = button->LocalPosition();
+        button->SetLocalPosition({now.x, y, now.z});
+    }
+}
+
+float TaskChooseAnswersPositionedButtonsScript::ButtonHeight(float offsetPercent, float buttonHeight,
+                                                             float pictureCentreY, float pictureScale) const
+{
+    const float H = unclippedHeight;
+    float y = pictureCentreY + pictureScale * (H / 2.0f - H * offsetPercent / 100.0f);
+    const float e = buttonHeight / 2.0f;
+    if (y + e > buttonPosYtop) y = buttonPosYtop - e;
+    if (y - e < buttonPosYbottom) y = buttonPosYbottom + e;
+    return y;
 }
 
 void TaskChooseAnswersPositionedButtonsScript::SetAreas(std::vector<Task::Area>& areasData,
@@ -148,7 +174,6 @@ void TaskChooseAnswersPositionedButtonsScript::SetButtonPositions()
     engine::World& world = GetWorld();
     const float u = PelluviaController::padding;
     const float W = PelluviaController::ScreenWidth;
-    const float H = unclippedHeight;
     engine::Object& holder = world.CreateObject("AwButtons", &GetObject());
     holder.SetLocalPosition({0.0f, 0.0f, -5.0f});
     AnswerButtonsInput& input = holder.AddComponent<AnswerButtonsInput>();
@@ -231,10 +256,7 @@ void TaskChooseAnswersPositionedButtonsScript::SetButtonPositions()
         anim->itemId = answer.id;
         anim->text = engine::Utf::ToUtf16(answer.buttonPosition);
 
-        float y = H / 2.0f - H * answer.buttonOffset / 100.0f;
-        const float e = h / 2.0f;
-        if (y + e > buttonPosYtop) y = buttonPosYtop - e;
-        if (y - e < buttonPosYbottom) y = buttonPosYbottom + e;
+        const float y = ButtonHeight(answer.buttonOffset, h);
         const float startX = right ? W / 2.0f - k * a - m : k * a - W / 2.0f + m;
         const float targetX = right ? startX - k * (c + 2.0f * u) : startX + k * (c + 2.0f * u);
         aw->buttonWidth = k * a;

@@ -50,6 +50,11 @@ public:
     // Fits s into the text (two lines at most, 15..40) and returns its preferred width.
     float ScaleTextUIToFitWidth(IPelText* scptTextUI, std::u16string_view sText, float maxWidth,
                                 float maxHeight);
+    // The height of a button buttonHeight tall (local y) at offsetPercent of the screen height
+    // from the top, held inside the work area. A picture standing smaller than the screen it
+    // covered (by pictureScale, its centre at pictureCentreY) takes the heights along with it.
+    float ButtonHeight(float offsetPercent, float buttonHeight, float pictureCentreY = 0.0f,
+                       float pictureScale = 1.0f) const;
     void StopAnimOnStartCo();
     void StopAnimOnStart();
     std::vector<int> GetCorrectAnswIdxs() const;
@@ -70,8 +75,9 @@ public:
     // ground, not a scene reaching its edges. Reads the edge pixels (about 64 a side).
     static bool HasPlainGround(const engine::Texture& texture);
     // Scales a figure picture (a plain ground) to stand whole in the work area, a margin clear
-    // of the knobs at both screen edges; a scene picture keeps filling the screen. Runs when
-    // the picture arrives and again when the work area is known, whichever comes last.
+    // of the knobs at both screen edges, its buttons at the heights of the parts they name; a
+    // scene picture keeps filling the screen. Runs when the picture arrives and again when the
+    // work area is known, whichever comes last.
     void FitCutOutPicture();
     // The task picture when it is a figure on a plain ground, or empty.
     engine::Handle<engine::Object> cutOutPicture;

@@ -3,6 +3,7 @@
 #include "app/ColorUtils.h"
 #include "tasks/choice/AwButtonAnim.h"
 #include "tasks/choice/ChoiceTemplates.h"
+#include "tests/support/app/TestScreen.h"
 #include "tests/tasks/choice/ChoiceViewFixture.h"
 #include "ui/text/IPelText.h"
 #include "ui/widgets/ItemAnim.h"
@@ -497,6 +498,43 @@ TEST_F(PositionedButtonsTest, AFigurePictureStandsWholeInTheWorkAreaAndASceneFil
         {
             EXPECT_GE(width, W);
             EXPECT_GE(height, H);
+        }
+        Leave(screen);
+    }
+}
+
+// The document's heights name parts of the picture as it covers the screen: a figure standing
+// smaller in the work area takes its buttons along, in a wide and in a tall window, so that each
+// still stands level with the part it names.
+TEST_F(PositionedButtonsTest, AFigurePicturesButtonsStandLevelWithThePartsTheyName)
+{
+    const PictureCase figure = PictureCases().front();
+    for (const auto& orientation : ::test::TestScreen::LandscapeAndPortrait())
+    {
+        SCOPED_TRACE(orientation.name);
+        ::test::TestScreen::UseOrientation(orientation);
+        UseTask(ButtonsTask("multiple"));
+        WriteData("/pictures/task.png", figure.bytes);
+        task->imagePath = "/pictures/task.png";
+        TaskChooseAnswersPositionedButtonsScript& screen = StartScreen();
+        const engine::Object* sprite = screen.GetObject().FindChild("taskSprite");
+        ASSERT_NE(sprite, nullptr);
+        const auto* box = sprite->GetComponent<engine::BoxCollider>();
+        ASSERT_NE(box, nullptr);
+        const float H = PelluviaController::ScreenHeight;
+        const float top = sprite->LocalPosition().y + box->size.y * sprite->LocalScale().y / 2.0f;
+        const float height = box->size.y * sprite->LocalScale().y;
+        ASSERT_LT(height, 0.9f * box->size.y) << "the figure stands smaller than the screen it covered";
+        // The answers at 45 % and 60 % of the screen height, within the work area either way.
+        for (const std::size_t i : {std::size_t{1}, std::size_t{3}})
+        {
+            const float offset = screen.answers[i].buttonOffset;
+            const float coveringTop = box->size.y / 2.0f;
+            const float part = (coveringTop - (H / 2.0f - H * offset / 100.0f)) / box->size.y;
+            engine::Object& button = *screen.answerObjects[i];
+            EXPECT_NEAR((top - button.LocalPosition().y) / height, part, 0.01f) << offset;
+            EXPECT_FLOAT_EQ(Anim(button).startPosition.y, button.LocalPosition().y);
+            EXPECT_FLOAT_EQ(Anim(button).targetPosition.y, button.LocalPosition().y);
         }
         Leave(screen);
     }
