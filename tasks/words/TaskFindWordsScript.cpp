@@ -180,6 +180,16 @@ bool TaskFindWordsScript::Build(std::vector<Task::Area>& areas)
         // found by a tap on any tile holding its letter, so one must hold it.
         const bool oneLetter =
             !angled && model && word.letters.size() == 1 && !grid.Search(word.letters).empty();
+        // The angled stroke follows rows and columns only, so a word the grid spells otherwise
+        // (on a diagonal) could never be drawn: it is given, typed into its boxes from the start.
+        if (word.cells.empty() && angled)
+        {
+            Dbg::LogWarning("TaskFindWords: the word \"" + engine::Utf::ToUtf8(word.word) +
+                            "\" is not spelled along the grid's rows and columns, it is given");
+            word.cells = {0};
+            word.found = true;
+            continue;
+        }
         if (word.cells.empty() && !oneLetter)
         {
             Dbg::LogWarning("TaskFindWords: the word \"" + engine::Utf::ToUtf8(word.word) +
@@ -283,21 +293,22 @@ bool TaskFindWordsScript::Accept()
         word.found = true;
         grid.StoreLastSelectionAsWord();
         // The typing's start reports the answer; without a description it is reported here.
-        if (TextWithMissingWords* description = Description())
-        {
-            const std::vector<std::u16string>& blanks = description->Words();
-            const auto blank = std::find(blanks.begin(), blanks.end(), word.word);
-            if (blank != blanks.end())
-            {
-                description->SetWordDescriptions(static_cast<int>(blank - blanks.begin()), isLoadingResult);
-                return true;
-            }
-        }
-        if (!isLoadingResult) CheckAllCorrect(false);
+        if (!TypeWord(word, isLoadingResult) && !isLoadingResult) CheckAllCorrect(false);
         return true;
     }
     grid.ClearLastSelection(grid.SelectedWordsNum());
     return false;
+}
+
+bool TaskFindWordsScript::TypeWord(const GridWord& word, bool atOnce)
+{
+    TextWithMissingWords* description = Description();
+    if (!description) return false;
+    const std::vector<std::u16string>& blanks = description->Words();
+    const auto blank = std::find(blanks.begin(), blanks.end(), word.word);
+    if (blank == blanks.end()) return false;
+    description->SetWordDescriptions(static_cast<int>(blank - blanks.begin()), atOnce);
+    return true;
 }
 
 void TaskFindWordsScript::OnInterruptHelper()
@@ -479,17 +490,25 @@ void TaskFindWordsScript::SaveResult()
 
 void TaskFindWordsScript::LoadResult()
 {
+    // The words given from the start stand in their boxes and count, as restored ones do.
+    bool given = false;
+    for (const GridWord& word : gridWords)
+        if (word.found) given = TypeWord(word, true) || given;
     const auto* stored = dynamic_cast<const TaskFindWordsResult*>(LessonResult::GetTaskResult(task));
-    if (!stored || !stored->selections) return;
-    std::stringstream list(engine::Utf::ToUtf8(*stored->selections));
-    std::string code;
-    while (std::getline(list, code, ';'))
+    if (stored && stored->selections)
     {
-        const std::vector<int> cells = DecodeSelection(code);
-        if (cells.empty()) continue;
-        grid.SetSelection(cells);
-        if (!Accept()) Dbg::LogWarning("TaskFindWords: stored selection " + code + " dropped");
+        std::stringstream list(engine::Utf::ToUtf8(*stored->selections));
+        std::string code;
+        while (std::getline(list, code, ';'))
+        {
+            const std::vector<int> cells = DecodeSelection(code);
+            if (cells.empty()) continue;
+            grid.SetSelection(cells);
+            if (!Accept()) Dbg::LogWarning("TaskFindWords: stored selection " + code + " dropped");
+        }
     }
+    else if (!given)
+        return;
     CheckAllCorrect(true);
 }
 

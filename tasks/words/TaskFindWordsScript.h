@@ -96,6 +96,8 @@ private:
     // The pending selection of the grid spells a word not found yet (forwards or backwards): it
     // is stored and the word found; otherwise it is cleared.
     bool Accept();
+    // Types the word into its boxes (at once, or letter by letter); false without a blank for it.
+    bool TypeWord(const GridWord& word, bool atOnce);
     void CheckAllCorrect(bool loading);
     void SetDescription(const Task::Area& area);
     void OnStartType();

@@ -597,6 +597,40 @@ TEST_F(WordSearchTest, AWordTwiceInTheDescriptionFillsBothBlanksAndAMisplacedWor
     EXPECT_FALSE(refused.IsTaskSet());
 }
 
+// The angled stroke runs along rows and columns only: a word the grid spells on a diagonal is
+// given, typed into its boxes from the start, and the others are found as ever.
+TEST_F(WordSearchTest, AnAngledWordOnADiagonalIsGivenAndTheTaskEndsWithTheOthers)
+{
+    OpenWordTask(4);
+    auto* model = dynamic_cast<TaskFindWords*>(task);
+    ASSERT_NE(model, nullptr);
+    ASSERT_EQ(model->view, TaskFindWords::View::FindWordsAngled);
+    model->fieldRowNum = 4;
+    model->fieldColNum = 4;
+    model->letters = u"LOVEAZZJMZOZBYZZ";
+    model->matrix.assign(16, true);
+    model->wordsDescription = u"[LOVE], [JOY] and the [LAMB]";
+    model->words.resize(3);
+    const std::u16string words[] = {u"LOVE", u"JOY", u"LAMB"};
+    const int places[][2] = {{1, 1}, {2, 4}, {1, 1}};
+    for (std::size_t i = 0; i < 3; ++i)
+    {
+        model->words[i].word = words[i];
+        model->words[i].posRow = places[i][0];
+        model->words[i].posCol = places[i][1];
+    }
+    TaskFindWordsScript& screen = Start<TaskFindWordsScript>();
+    ASSERT_TRUE(screen.IsTaskSet()) << "a diagonal word does not refuse the task";
+    ASSERT_EQ(screen.Words().size(), 3u);
+    EXPECT_TRUE(screen.Words()[1].found);
+    ASSERT_NE(screen.Description(), nullptr);
+    EXPECT_EQ(screen.Description()->BoxesText(1), u"JOY");
+    EXPECT_FALSE(IsDone(screen));
+    Stroke(Path(screen, {0, 1, 2, 3}));
+    Stroke(Path(screen, {0, 4, 8, 12}));
+    EXPECT_TRUE(IsDone(screen));
+}
+
 TEST_F(WordSearchTest, AOneLetterWordKeepsNoCellsAndATapOnItsLetterFindsIt)
 {
     ASSERT_NO_FATAL_FAILURE(OneLetterWord());
