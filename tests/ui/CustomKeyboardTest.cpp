@@ -16,7 +16,9 @@
 #include "engine/core/Camera.h"
 #include "engine/core/Object.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture.h"
 #include "engine/render/Text.h"
 #include "engine/text/Utf.h"
 
@@ -24,6 +26,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -32,6 +36,59 @@ namespace pelluvia
 {
 namespace
 {
+
+// The largest circle inside a key's shape picture, found from its pixels: its centre (u from
+// the picture's left, v from its top) and radius, as shares of the picture's side.
+struct InnerCircle
+{
+    float u = 0.5f;
+    float v = 0.5f;
+    float radius = 0.0f;
+};
+
+// Whether the picture is opaque at (u, v), shares of its side from its left and its top.
+bool OnPicture(const engine::Sprite& sprite, float u, float v)
+{
+    const engine::Rect rect = sprite.PixelRect();
+    const int x = static_cast<int>(rect.x + u * rect.width);
+    const int y = static_cast<int>(rect.YMax() - v * rect.height);
+    return u >= 0.0f && v >= 0.0f && u < 1.0f && v < 1.0f && sprite.GetTexture()->GetPixel32(x, y).a >= 128;
+}
+
+InnerCircle FindInnerCircle(const engine::Sprite& sprite)
+{
+    const engine::Texture& texture = *sprite.GetTexture();
+    const engine::Rect rect = sprite.PixelRect();
+    const int width = static_cast<int>(rect.width);
+    const int height = static_cast<int>(rect.height);
+    // Rows top down.
+    const auto inside = [&](int x, int y)
+    {
+        return x >= 0 && y >= 0 && x < width && y < height &&
+               texture.GetPixel32(static_cast<int>(rect.x) + x, static_cast<int>(rect.YMax()) - 1 - y).a >=
+                   128;
+    };
+    std::vector<engine::Vec2> edge;
+    for (int y = -1; y <= height; ++y)
+        for (int x = -1; x <= width; ++x)
+            if (!inside(x, y) &&
+                (inside(x - 1, y) || inside(x + 1, y) || inside(x, y - 1) || inside(x, y + 1)))
+                edge.emplace_back(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
+    InnerCircle best;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+        {
+            if (!inside(x, y)) continue;
+            const engine::Vec2 at{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f};
+            float nearest = std::numeric_limits<float>::max();
+            for (const engine::Vec2& e : edge)
+                nearest = std::min(nearest, glm::length(e - at));
+            if (nearest > best.radius * static_cast<float>(width))
+                best = {at.x / static_cast<float>(width), at.y / static_cast<float>(height),
+                        nearest / static_cast<float>(width)};
+        }
+    return best;
+}
 
 // A keyboard area of 600 x 300 (the row layout fits its keys into the keyboard's own collider,
 // so those keyboards are given one of the area's size) on a 1280 x 720 screen whose main camera shows one
@@ -369,6 +426,7 @@ TEST_F(CustomKeyboardTest, ColouredKeysAreVividWithDarkLetters)
 TEST_F(CustomKeyboardTest, ColouredKeysKeepTheirLettersOnTheirShapes)
 {
     std::set<int> shapesSeen;
+    std::map<int, InnerCircle> circles;
     // Arabic letters' ink is far lower than a capital's in their em: they grow to stand, on the
     // whole, about as tall as the capitals, still on their shapes.
     const std::u16string_view verses[] = {u"ЁЙЦУКЕНГШЩЗХЪФЫВАПРОЛДЖЭЯЧСМИТЬБЮ", u"جلمحسعبنوي"};
@@ -424,6 +482,24 @@ TEST_F(CustomKeyboardTest, ColouredKeysKeepTheirLettersOnTheirShapes)
                 EXPECT_LE(u1, 0.75f);
                 EXPECT_GE(v0, 0.34f);
                 EXPECT_LE(v1, 0.82f);
+            }
+            // The letter stands in the middle of the largest circle inside its shape, its ink
+            // box's corners on the shape; on a narrow shape it takes most of the circle.
+            ASSERT_NE(renderer->GetSprite(), nullptr);
+            auto circle = circles.find(shape);
+            if (circle == circles.end())
+                circle = circles.emplace(shape, FindInnerCircle(*renderer->GetSprite())).first;
+            const InnerCircle& room = circle->second;
+            EXPECT_NEAR(0.5f * (u0 + u1), room.u, 0.02f) << "the letter stands in the middle of its shape";
+            EXPECT_NEAR(0.5f * (v0 + v1), room.v, 0.02f) << "the letter stands in the middle of its shape";
+            const float halfDiagonal = 0.5f * std::hypot(u1 - u0, v1 - v0);
+            for (const float u : {u0, u1})
+                for (const float v : {v0, v1})
+                    EXPECT_TRUE(OnPicture(*renderer->GetSprite(), u, v))
+                        << "the letter's corner (" << u << ", " << v << ") stays on its shape";
+            if (shape >= 2 && shape <= 4)
+            {
+                EXPECT_GE(halfDiagonal, 0.7f * room.radius) << "the letter takes most of a narrow shape";
             }
         }
         driver.world.Destroy(keyboard.GetObject());

@@ -31,7 +31,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <random>
+#include <span>
 
 namespace pelluvia
 {
@@ -53,26 +55,91 @@ bool SpriteShown(const engine::Object& key)
     return renderer && renderer->Enabled();
 }
 
-// A letter's size (em, a share of the key's side) and how far its centre stands above the key's
-// centre (a share of the side) on each palette shape "8primitiv_0".."8primitiv_7": circle, square,
-// triangle, star, heart, hexagon, ringed circle, flower. A letter the size of the whole tile runs
-// over the triangle's narrow top, the star's points and the heart's tip, so on those it is
-// smaller and stands where the shape is widest. `widest` is the widest a letter's ink may be (a
-// share of the side): a flat letter grown to a capital's height fits there.
-struct ShapeLetter
+// The outlines of the narrow palette shapes, as shares of the key's side (u from its left, v
+// from its top), traced from their pictures: the triangle, the star and the heart.
+constexpr std::array<engine::Vec2, 3> triangleOutline{{{0.5f, 0.0f}, {0.986f, 0.852f}, {0.014f, 0.852f}}};
+constexpr std::array<engine::Vec2, 10> starOutline{{{0.5f, 0.07f},
+                                                    {0.67f, 0.365f},
+                                                    {0.938f, 0.4f},
+                                                    {0.74f, 0.64f},
+                                                    {0.79f, 0.91f},
+                                                    {0.5f, 0.786f},
+                                                    {0.21f, 0.91f},
+                                                    {0.26f, 0.64f},
+                                                    {0.062f, 0.4f},
+                                                    {0.33f, 0.365f}}};
+constexpr std::array<engine::Vec2, 28> heartOutline{
+    {{0.5f, 0.29f},    {0.6f, 0.25f},    {0.7f, 0.235f},   {0.758f, 0.254f}, {0.836f, 0.316f},
+     {0.859f, 0.379f}, {0.867f, 0.441f}, {0.859f, 0.504f}, {0.844f, 0.566f}, {0.82f, 0.629f},
+     {0.781f, 0.691f}, {0.734f, 0.754f}, {0.68f, 0.816f},  {0.617f, 0.879f}, {0.5f, 0.961f},
+     {0.383f, 0.879f}, {0.32f, 0.816f},  {0.266f, 0.754f}, {0.219f, 0.691f}, {0.18f, 0.629f},
+     {0.156f, 0.566f}, {0.141f, 0.504f}, {0.133f, 0.441f}, {0.141f, 0.379f}, {0.164f, 0.316f},
+     {0.242f, 0.254f}, {0.3f, 0.235f},   {0.4f, 0.25f}}};
+
+// The room for a letter on each palette shape "8primitiv_0".."8primitiv_7" (circle, square,
+// triangle, star, heart, hexagon, ringed circle, flower), as shares of the key's side: how far
+// the centre of the largest circle inside the shape stands above the key's centre, that
+// circle's radius (the ringed circle's inner ring's), and the outline a narrow shape's letter
+// may reach towards beyond the circle (none: the circle is the room). A letter stands in the
+// middle of that circle, not of the key: a triangle's, a star's and a heart's bodies lie below
+// the middle of their pictures.
+struct ShapeRoom
 {
-    float em;
     float rise;
-    float widest;
+    float radius;
+    std::span<const engine::Vec2> outline;
 };
-constexpr std::array<ShapeLetter, 8> shapeLetters{{{0.58f, 0.0f, 0.62f},
-                                                   {0.58f, 0.0f, 0.66f},
-                                                   {0.46f, -0.14f, 0.46f},
-                                                   {0.48f, -0.08f, 0.4f},
-                                                   {0.52f, -0.02f, 0.5f},
-                                                   {0.56f, 0.0f, 0.6f},
-                                                   {0.55f, 0.0f, 0.56f},
-                                                   {0.55f, 0.0f, 0.56f}}};
+const std::array<ShapeRoom, 8> shapeRooms{{{0.0f, 0.46f, {}},
+                                           {0.0f, 0.426f, {}},
+                                           {-0.066f, 0.285f, triangleOutline},
+                                           {-0.027f, 0.257f, starOutline},
+                                           {-0.082f, 0.292f, heartOutline},
+                                           {0.0f, 0.405f, {}},
+                                           {0.0f, 0.33f, {}},
+                                           {0.0f, 0.381f, {}}}};
+
+// The letter's ink keeps this share of the side off its shape's edge.
+constexpr float edgeMargin = 0.04f;
+
+// Whether a point (shares of the side, as the outlines) stands inside the outline, at least
+// edgeMargin from its edges.
+bool InsideOutline(std::span<const engine::Vec2> outline, engine::Vec2 point)
+{
+    bool inside = false;
+    float nearest = std::numeric_limits<float>::max();
+    for (std::size_t i = 0, j = outline.size() - 1; i < outline.size(); j = i++)
+    {
+        const engine::Vec2 a = outline[i];
+        const engine::Vec2 b = outline[j];
+        if ((a.y > point.y) != (b.y > point.y) && point.x < (b.x - a.x) * (point.y - a.y) / (b.y - a.y) + a.x)
+            inside = !inside;
+        const engine::Vec2 edge = b - a;
+        const float along = std::clamp(glm::dot(point - a, edge) / glm::dot(edge, edge), 0.0f, 1.0f);
+        nearest = std::min(nearest, glm::length(point - (a + along * edge)));
+    }
+    return inside && nearest >= edgeMargin;
+}
+
+// Whether an ink box of these half sizes (shares of the side), centred on the room's circle,
+// stays in the room: its corners and points along its sides.
+bool BoxFitsRoom(const ShapeRoom& room, engine::Vec2 half)
+{
+    const engine::Vec2 centre{0.5f, 0.5f - room.rise};
+    constexpr int steps = 6;
+    for (int i = 0; i <= steps; ++i)
+    {
+        const float t = -1.0f + 2.0f * static_cast<float>(i) / static_cast<float>(steps);
+        for (const engine::Vec2 offset :
+             {engine::Vec2{t * half.x, -half.y}, engine::Vec2{t * half.x, half.y},
+              engine::Vec2{-half.x, t * half.y}, engine::Vec2{half.x, t * half.y}})
+        {
+            const bool fits = room.outline.empty() ? glm::length(offset) <= room.radius - edgeMargin
+                                                   : InsideOutline(room.outline, centre + offset);
+            if (!fits) return false;
+        }
+    }
+    return true;
+}
 
 // Sizes and places the key's letter for the shape its palette index gives (ItemAnim keeps the
 // index as the score 7 - i). Key units; any shape out of the palette keeps the letter as it is.
@@ -80,40 +147,43 @@ void FitLetterToShape(engine::Object& key, const ItemAnim& anim, engine::Vec2 si
 {
     const int shape = 7 - anim.itemScore;
     IPelText* letter = key.GetComponentInChildren<IPelText>(true);
-    if (!letter || shape < 0 || shape >= static_cast<int>(shapeLetters.size())) return;
-    const ShapeLetter& fit = shapeLetters[static_cast<std::size_t>(shape)];
-    letter->SetTextContainerSize(side);
-    const float em = fit.em * side.y;
-    letter->FontSize(em);
-    // The share of the em a capital's ink stands tall, and the most a letter grows to reach it.
+    if (!letter || shape < 0 || shape >= static_cast<int>(shapeRooms.size())) return;
+    const ShapeRoom& room = shapeRooms[static_cast<std::size_t>(shape)];
+    // The letter's em on a round key, the share of the em a capital's ink stands tall, and the
+    // most a letter whose ink is low in its em (most Arabic letters) grows to reach a capital's.
+    constexpr float emShare = 0.58f;
     constexpr float capitalShare = 0.7f;
     constexpr float growMost = 1.6f;
-    // Most Arabic letters have ink far lower than a capital's in their em, so they looked small
-    // on their shapes: such a letter grows to about a capital's height. No letter is drawn wider
-    // than its shape holds, which a few Arabic letters are even at the em.
-    if (auto* drawn = key.GetComponentInChildren<engine::Text>(true))
-    {
-        const engine::TextLayout& layout = drawn->Layout();
-        engine::Vec2 low{1e9f}, high{-1e9f};
-        for (const engine::TextLayout::Character& character : layout.characters)
-        {
-            if (character.bounds.width <= 0.0f || character.bounds.height <= 0.0f) continue;
-            low = glm::min(low, engine::Vec2{character.bounds.x, character.bounds.y});
-            high = glm::max(high, engine::Vec2{character.bounds.XMax(), character.bounds.YMax()});
-        }
-        const engine::Vec2 ink = high - low;
-        const float font = layout.fontSize;
-        if (ink.x > 0.0f && ink.y > 0.0f && font > 0.0f)
-        {
-            // The ink in key units: the layout's em is the letter's `em`.
-            const float widest = fit.widest * side.x * font / em;
-            const float grow =
-                std::min(std::max(1.0f, std::min(capitalShare * font / ink.y, growMost)), widest / ink.x);
-            if (grow != 1.0f) letter->FontSize(em * grow);
-        }
-    }
+    letter->SetTextContainerSize(side);
+    const float em = emShare * side.y;
+    letter->FontSize(em);
     const engine::Vec3 at = letter->Object().LocalPosition();
-    letter->Object().SetLocalPosition({0.0f, fit.rise * side.y, at.z});
+    const auto up = IPelText::InkSpan(*letter);
+    const auto across = IPelText::InkSpanAcross(*letter);
+    if (!up || !across || up->second <= up->first || across->second <= across->first) return;
+    // A letter lower than a capital grows to a capital's height; then any letter shrinks until
+    // its ink box stays in its shape's room.
+    const engine::Vec2 ink{(across->second - across->first) / side.x, (up->second - up->first) / side.y};
+    float grow = std::max(1.0f, std::min(capitalShare * emShare / ink.y, growMost));
+    if (!BoxFitsRoom(room, 0.5f * grow * ink))
+    {
+        float low = 0.0f;
+        float high = grow;
+        for (int i = 0; i < 16; ++i)
+        {
+            const float middle = 0.5f * (low + high);
+            (BoxFitsRoom(room, 0.5f * middle * ink) ? low : high) = middle;
+        }
+        grow = low;
+    }
+    if (grow != 1.0f) letter->FontSize(em * grow);
+    // The ink's middle on the circle's centre.
+    letter->Object().SetLocalPosition({0.0f, 0.0f, at.z});
+    const auto grownUp = IPelText::InkSpan(*letter);
+    const auto grownAcross = IPelText::InkSpanAcross(*letter);
+    if (!grownUp || !grownAcross) return;
+    letter->Object().SetLocalPosition({-0.5f * (grownAcross->first + grownAcross->second),
+                                       room.rise * side.y - 0.5f * (grownUp->first + grownUp->second), at.z});
 }
 
 // The palette shapes are white pictures and the palette colours are deep shades: a coloured key
