@@ -10,9 +10,9 @@ namespace pelluvia
 class TaskMiniGameBehaviour final : public ModelScreenBehaviour<TaskMiniGame, TaskMiniGameBehaviour>
 {
 public:
+    // Always the launcher: one that names no game still shows its text and start button, and
+    // its start ends the game at once as not finished.
     static ScreenChoice ScreenFor(const TaskMiniGame& t);
-    // False, logged, for a task with nothing to do: its error screen shows instead.
-    static bool Playable(const TaskMiniGame& t);
 };
 
 } // namespace pelluvia

@@ -275,7 +275,9 @@ TEST_F(TaskBehaviourTest, ATaskWithoutItsScreenShowsTheErrorScreen)
     EXPECT_EQ(log.Containing("showing the error screen").size(), 3u);
 }
 
-TEST_F(TaskBehaviourTest, ACrosswordWithoutWordsAndAMiniGameWithoutAGameShowTheErrorScreen)
+// A crossword without words has nothing to show; a mini-game without a game still has its page,
+// whose start ends at once as not finished.
+TEST_F(TaskBehaviourTest, ACrosswordWithoutWordsShowsTheErrorScreenAndAMiniGameWithoutAGameItsOwn)
 {
     RegisterTemplate("Prefabs/Tasks/Crossword/TaskCrossword", "CrosswordTemplate");
     RegisterScreen("TaskMiniGameScript");
@@ -295,16 +297,14 @@ TEST_F(TaskBehaviourTest, ACrosswordWithoutWordsAndAMiniGameWithoutAGameShowTheE
         {"a mini-game", R"({"type": "mini_game", "data": {}, "additional_data": {"game_name": "Runner"}})",
          "TaskMiniGame", ""},
         {"a mini-game of an empty name",
-         R"({"type": "mini_game", "data": {}, "additional_data": {"game_name": " "}})", "TaskError",
-         "names no game"},
+         R"({"type": "mini_game", "data": {}, "additional_data": {"game_name": " "}})", "TaskMiniGame", ""},
         {"a mini-game without a name", R"({"type": "mini_game", "data": {}, "additional_data": {}})",
-         "TaskError", "names no game"},
+         "TaskMiniGame", ""},
         {"a mini-game whose name is a number",
-         R"({"type": "mini_game", "data": {}, "additional_data": {"game_name": 42}})", "TaskError",
-         "names no game"},
+         R"({"type": "mini_game", "data": {}, "additional_data": {"game_name": 42}})", "TaskMiniGame", ""},
         {"a mini-game whose name is an object",
          R"({"type": "mini_game", "data": {}, "additional_data": {"game_name": {"en": "Runner"}}})",
-         "TaskError", "names no game"},
+         "TaskMiniGame", ""},
     };
     for (const auto& c : cases)
     {

@@ -110,6 +110,33 @@ TEST_F(TaskMiniGameScriptTest, ATaskDoneBeforeOpensDoneWithItsAnswerCorrect)
     EXPECT_TRUE(screen.isCorrectAllAnswers) << "reported as correct on opening";
 }
 
+// A task that names no game is still its own page: the text and the start button show, and a
+// press ends the game at once as not finished, the button back for another try.
+TEST_F(TaskMiniGameScriptTest, ATaskNamingNoGameShowsItsPageAndItsStartEndsNotFinished)
+{
+    for (const char* additional : {R"({})", R"({"game_name": ""})"})
+    {
+        SCOPED_TRACE(additional);
+        ASSERT_NO_FATAL_FAILURE(UseTask(std::string(R"({"id": 1, "type": "mini_game", "data": {
+            "title": "Play", "areas": [{"name": "work", "height": 30}, {"name": "work2", "height": 50}],
+            "files": [{"type": "text", "key": "game_text", "text": "This game has no name."}]},
+            "additional_data": )") + additional +
+                                        "}"));
+        TaskMiniGameScript& screen = Start<TaskMiniGameScript>();
+        ASSERT_TRUE(screen.IsTaskSet());
+        const engine::Object* text = screen.GetObject().FindDeep("descripText");
+        ASSERT_NE(text, nullptr);
+        ASSERT_NE(screen.StartButton(), nullptr);
+        screen.LoadGame();
+        Run(0.2);
+        EXPECT_TRUE(screen.StartButton()->GetObject().ActiveSelf());
+        EXPECT_FALSE(screen.IsAllCorrect());
+        EXPECT_FALSE(IsDone(screen));
+        driver.world.Destroy(screen.GetObject());
+        driver.Step(frame);
+    }
+}
+
 TEST_F(TaskMiniGameScriptTest, TheDownloadsProgressReachesTheLoadingBarAsPercent)
 {
     engine::Object& bar = driver.world.CreateObject("bar");
