@@ -7,6 +7,8 @@
 #include "content/tasks/TaskBounds.h"
 #include "content/tasks/TaskJson.h"
 
+#include "engine/text/Utf.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -123,6 +125,11 @@ bool TaskUnjumble::UpdateFromJson(const Json& node)
             if (fbImages.back().imagePath.empty())
                 return Fail("an entry of unjumble \"images\" has no picture");
         }
+        // Without a text the picture words are the words to put in order, one a line, as a
+        // words list is.
+        if (text.empty())
+            for (const FbImage& image : fbImages)
+                if (!image.word.empty()) words.push_back(engine::Utf::ToUtf8(image.word));
     }
     else if (unjumble == UnjumbleView::Traffic && hasText)
     {

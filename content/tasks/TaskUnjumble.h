@@ -39,7 +39,8 @@ public:
 
     UnjumbleView unjumble = UnjumbleView::Letters;
     View view = View::Words;
-    // As written (variants without a text).
+    // As written (variants without a text); the picture variant without a text takes its
+    // pictures' words.
     std::vector<std::string> words;
     std::u16string text;
     std::string jumbledText;

@@ -550,6 +550,20 @@ TEST_F(TaskUnjumbleLettersTest, AnEmptyListedWordBecomesADashedRowAndIsReported)
     EXPECT_EQ(screen.lines, (std::vector<std::u16string>{u"God", u"----"}));
 }
 
+// The picture variant without a text puts the letters of its picture words in order, a word a
+// row, and ends when they read right.
+TEST_F(TaskUnjumbleLettersTest, PictureWordsWithoutATextAreTheRowsToSolve)
+{
+    UseTask(R"({"id": 1, "type": "unjumble", "points": 2, "data": {"title": "t", "unjumble": "images",
+        "images": [{"word": "SUN", "image": {"raster": "sun.png"}}, {"word": "TREE", "image": {"raster": "tree.png"}},
+                   {"word": "BOAT", "image": {"raster": "boat.png"}}]}})");
+    auto& screen = Start<TaskUnjumbleLettersScript>();
+    EXPECT_EQ(screen.lines, (std::vector<std::u16string>{u"SUN", u"TREE", u"BOAT"}));
+    SolveByHand(screen, 40.0);
+    EXPECT_EQ(screen.wordObjs[1]->Arrangement(), u"TREE");
+    EXPECT_TRUE(IsDone(screen));
+}
+
 TEST_F(TaskUnjumbleLettersTest, ALiftDuringAPauseLetsTheTileGo)
 {
     StoreWords({u"ACT", u"GOD", u"BIG SUN"});
