@@ -761,8 +761,7 @@ void TaskMatchStickersScript::CreateStickers(const std::vector<std::shared_ptr<e
         anim.selItem(-1);
         anim.startPosition = sticker->LocalPosition();
         anim.defaultScale = isPuzzleView ? sticker->LocalScale().y : 0.0f;
-        // A piece without a word gets no empty plate under it.
-        if (isPuzzleView && !item.part2Text.empty())
+        if (isPuzzleView)
             if (IPelText* text = UTextCreate::CreateUiTextGO(sticker, "Text", true))
             {
                 text->SetColor(PelluviaController::defaultBlackColor);
@@ -801,8 +800,9 @@ void TaskMatchStickersScript::CreateStickers(const std::vector<std::shared_ptr<e
             stickerHomes[g] = nullptr;
     }
     SetSmallestFontSize(stickerTexts);
+    // A piece without a word gets no empty plate under it.
     for (IPelText* text : stickerTexts)
-        AddTextPlate(*text, puzzleSize);
+        if (!text->Text().empty()) AddTextPlate(*text, puzzleSize);
     SetSmallestFontSize(blankTexts);
     LoadResult();
     const engine::Vec3 at = GetObject().LocalPosition();

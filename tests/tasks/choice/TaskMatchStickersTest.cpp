@@ -871,6 +871,42 @@ TEST_F(TaskMatchStickersTest, PuzzleWordsStandOnAPlateUnderThePiece)
         }
 }
 
+// A jigsaw of pictures without words (pieces of a picture to put together) shows no empty plate
+// under its pieces, and their cards leave no empty band for one.
+TEST_F(TaskMatchStickersTest, PiecesWithoutWordsHaveNoPlateNorABandForIt)
+{
+    engine::Json document = engine::Json::parse(MatchTask("puzzle"));
+    for (auto& item : document["data"]["items"])
+    {
+        item["part1"].erase("text");
+        item["part2"].erase("text");
+    }
+    TaskMatchStickersScript& screen = StartMatchTask(document.dump());
+    ASSERT_EQ(screen.Stickers().size(), 4u);
+    const engine::Vec2 piece = screen.puzzleSize;
+    for (const engine::Object* sticker : screen.Stickers())
+    {
+        EXPECT_EQ(sticker->FindChild("TextPlate"), nullptr);
+        const float s = sticker->LossyScale().x;
+        int cards = 0;
+        for (const auto& child : sticker->Parent()->Children())
+            if (child->Name() == "PieceHome" &&
+                std::abs(child->Position().x - sticker->Position().x) < 0.5f &&
+                std::abs(child->Position().y - sticker->Position().y) < 0.5f * piece.y * s)
+            {
+                ++cards;
+                const engine::Vec2 card = child->GetComponent<engine::SlicedSprite>()->dimensions;
+                const engine::Vec2 whole =
+                    (piece + engine::Vec2(2.0f * JigsawPieces::tabReach * piece.x)) * s;
+                EXPECT_LT(card.y - whole.y, card.x - whole.x + 0.5f)
+                    << "as much card above and below as beside";
+                EXPECT_NEAR(child->Position().y, sticker->Position().y, 0.5f)
+                    << "the card centred on its piece";
+            }
+        EXPECT_EQ(cards, 1);
+    }
+}
+
 // The world rectangle a puzzle piece covers: its face, its tabs and its word's plate.
 engine::Rect PieceOutline(const engine::Object& piece)
 {
