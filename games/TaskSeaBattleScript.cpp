@@ -473,6 +473,9 @@ void TaskSeaBattleScript::LoadResult()
                 wheel->SetPoint(storedResult->selected.substr(0, 1));
         }
     }
+    // A verse whose letters all stand in brackets leaves nothing to find: done at once, not a
+    // sea with nothing to shoot at and forward grey.
+    if (!restored && board->HiddenCount() == 0) CheckAllCorrect(false);
     if (!restored)
         if (WheelAiming* help = oWheelHelp.Get(); help && !help->strSelected().empty())
             if (WheelAiming* wheel = oWheelLetters.Get()) wheel->SetPoint(help->strSelected().substr(0, 1));

@@ -594,6 +594,21 @@ TEST_F(TaskSeaBattleTest, TheLastLetterFinishesTheTaskAndADoneTaskIgnoresShots)
     EXPECT_EQ(reopened.TaskAdditionalScore(), diamonds);
 }
 
+// A verse whose every letter stands in brackets hides none: the task is done as it opens, the
+// forward way open, rather than a sea with nothing to find.
+TEST_F(TaskSeaBattleTest, AVerseWithNothingHiddenIsDoneAtOnce)
+{
+    ASSERT_NO_FATAL_FAILURE(UseTask(R"({"id": 1, "type": "memorize_key_verse", "data": {
+        "title": "Find the letters", "view": "sea_battle", "verse": "[Amen].",
+        "areas": [{"name": "bubble", "height": 12}, {"name": "work", "height": 50},
+                  {"name": "work2", "height": 28}]}})"));
+    TaskSeaBattleScript& screen = Open();
+    Run(1.0);
+    EXPECT_EQ(screen.Board()->HiddenCount(), 0);
+    EXPECT_TRUE(IsDone(screen));
+    EXPECT_EQ(screen.TaskAdditionalScore(), 0) << "nothing was found, so nothing is earned";
+}
+
 TEST_F(TaskSeaBattleTest, AStoredTextShorterThanTheGridRestoresWhatItCovers)
 {
     auto stored = std::make_unique<TaskMemorizeKeyVerseResult>(task->taskId);
