@@ -380,6 +380,15 @@ bool TaskUnjumbleCodelockScript::CreateUnjumble(engine::Object& area, const engi
         Dbg::LogWarning("TaskUnjumble - codelock - Too mush text blocks! count=" +
                         std::to_string(wheelsCount));
     wheelsCount = std::min<std::size_t>(wheelsCount, CodeLock::maxWheels);
+    // A line of more blocks than the lock has wheels keeps its tail on the last wheel, joined as
+    // its answer joins blocks, so that the whole line can still be spelled.
+    for (std::vector<std::u16string>& line : blocks)
+        if (line.size() > wheelsCount)
+        {
+            for (std::size_t k = wheelsCount; k < line.size(); ++k)
+                line[wheelsCount - 1] += connector + line[k];
+            line.resize(wheelsCount);
+        }
     std::vector<std::vector<CodeLock::ItemPoint>> itemPoints(wheelsCount);
     answerBlocks.assign(wheelsCount, {});
     std::vector<bool> decoys(lines.size(), false);

@@ -254,6 +254,25 @@ TEST_F(TaskUnjumbleCodelockTest, TheLockKeepsToSixDrumsAndJoinsTheirFrontItems)
               nullptr);
 }
 
+// Lines of seven blocks on a lock of six wheels: the last wheel carries the last two blocks of
+// each line, and the hand spells both lines whole.
+TEST_F(TaskUnjumbleCodelockTest, BlocksBeyondTheSixthWheelRideOnTheLastOne)
+{
+    UseTask(R"({"id": 1, "type": "unjumble", "data": {"title": "t", "unjumble": "codelock",
+        "text": "[a][b][c][d][e][f][g]\n[h][i][j][k][l][m][n]"}})");
+    auto& screen = Start<CodelockScreen>();
+    ASSERT_TRUE(screen.IsTaskSet());
+    ASSERT_EQ(screen.codeLock->ItemsCount(), 6);
+    std::vector<std::u16string> last;
+    for (const CodeLock::ItemPoint& item : screen.codeLock->Items(5))
+        last.push_back(item.text);
+    std::sort(last.begin(), last.end());
+    EXPECT_EQ(last, (Blocks{u"f g", u"m n"})) << "joined by the words view's space";
+    SolveByHand(screen, 60.0);
+    EXPECT_EQ(screen.SelectedAnswCount(), 2);
+    EXPECT_TRUE(IsDone(screen));
+}
+
 // Wheels of Arabic words stand from the right, the first rightmost; the selection still joins
 // them in reading order. A column of wheels keeps its order downwards.
 TEST_F(TaskUnjumbleCodelockTest, WheelsOfARightToLeftScriptStandFromTheRight)
