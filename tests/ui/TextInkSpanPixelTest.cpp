@@ -91,7 +91,7 @@ TEST_F(TextInkSpanPixelTest, TheInkSpanIsWhereTheTextIsDrawnInEveryScript)
     };
     // A size above zero is fixed in a roomy box; zero is fitted into a label's low box.
     const float sizes[] = {22.0f, 60.0f, 0.0f};
-    for (const auto [w, h] : {std::pair{1280, 720}, std::pair{640, 360}, std::pair{2560, 1440}})
+    for (const auto& [w, h] : {std::pair{1280, 720}, std::pair{640, 360}, std::pair{2560, 1440}})
     {
         ::test::PixelShot shot;
         if (!shot.Open(w, h)) GTEST_SKIP() << shot.SkipReason();
