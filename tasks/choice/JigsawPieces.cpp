@@ -45,10 +45,10 @@ int NeighbourOf(int index, int d, int columns, int rows)
 
 // The part of a piece's picture (texture whose centred block of pieceSize proportions is shown
 // over pieceSize) that a tab of lipSize at lpos (from the piece's centre) covers: beyond the
-// block where the picture goes on there, else the picture mirrored at its own edge, so that the
+// block where the picture goes on there, else the picture's edge drawn on outwards, so that the
 // tab runs on from the piece's face in its own colours. The texture itself when it cannot be read.
-std::shared_ptr<engine::Texture> MirroredTab(const std::shared_ptr<engine::Texture>& texture,
-                                             engine::Vec2 pieceSize, engine::Vec2 lpos, engine::Vec2 lipSize)
+std::shared_ptr<engine::Texture> EdgeTab(const std::shared_ptr<engine::Texture>& texture,
+                                         engine::Vec2 pieceSize, engine::Vec2 lpos, engine::Vec2 lipSize)
 {
     if (!texture || texture->Width() < 1 || texture->Height() < 1 || pieceSize.x <= 0.0f ||
         pieceSize.y <= 0.0f)
@@ -67,20 +67,15 @@ std::shared_ptr<engine::Texture> MirroredTab(const std::shared_ptr<engine::Textu
     const int h = std::max(1, static_cast<int>(std::lround(lipSize.y * scale)));
     const int left = static_cast<int>(std::lround(x0));
     const int bottom = static_cast<int>(std::lround(y0));
-    const auto mirrored = [](int at, int size)
-    {
-        if (at < 0) at = -at - 1;
-        if (at >= size) at = 2 * size - 1 - at;
-        return std::clamp(at, 0, size - 1);
-    };
+    const auto within = [](int at, int size) { return std::clamp(at, 0, size - 1); };
     const std::vector<engine::Color32> source = texture->GetPixels32();
     if (source.size() != static_cast<std::size_t>(W) * static_cast<std::size_t>(H)) return texture;
     std::vector<engine::Color32> tab(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
             tab[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)] =
-                source[static_cast<std::size_t>(mirrored(bottom + y, H)) * static_cast<std::size_t>(W) +
-                       static_cast<std::size_t>(mirrored(left + x, W))];
+                source[static_cast<std::size_t>(within(bottom + y, H)) * static_cast<std::size_t>(W) +
+                       static_cast<std::size_t>(within(left + x, W))];
     auto picture = std::make_shared<engine::Texture>(w, h);
     picture->SetPixels32(tab);
     picture->Apply();
@@ -251,7 +246,7 @@ JigsawPieces::TabPicture(const std::vector<std::shared_ptr<engine::Texture>>& pi
     const std::shared_ptr<engine::Texture> other = at(NeighbourOf(index, d, columns, rows));
     if (!other || other == own || other->Width() < 1 || other->Height() < 1)
         return LipPicture(own, pieceSize, lpos, lipSize);
-    if (!oneCut) return MirroredTab(own, pieceSize, lpos, lipSize);
+    if (!oneCut) return EdgeTab(own, pieceSize, lpos, lipSize);
     // Both pieces' blocks at the same resolution, side by side as they lie on the board.
     const std::shared_ptr<engine::Texture> mine = TextureUtils::CropTexture(*own, pieceSize);
     std::shared_ptr<engine::Texture> theirs = TextureUtils::CropTexture(*other, pieceSize);

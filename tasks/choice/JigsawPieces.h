@@ -111,7 +111,7 @@ public:
     // across that side shows a picture of its own, the tab's part beyond the side is the
     // neighbour's picture there and the part inside it the piece's own, so the tab goes on with
     // the neighbour it fits into; beside a picture drawn apart the piece's own picture there,
-    // mirrored at its edge where it ends, so no part of the neighbour's shows on it; LipPicture
+    // its edge drawn on where it ends, so no part of the neighbour's shows on it; LipPicture
     // beside a copy of its own picture. Null without the piece's picture. A new texture, owned by
     // the caller.
     static std::shared_ptr<engine::Texture>
