@@ -529,7 +529,10 @@ void TaskMapScript::LoadAnswersResult()
                 PlaySelectAnim(image, true);
             }
     }
-    if (!answerGroup.empty() || textsByLetersGroups.size() > 1) CheckAllCorrect(true);
+    // A map with nothing to tap or type is a story to watch: seen to its pause or end, it is
+    // done, as a story without answers is, rather than left open with nothing that reacts.
+    const bool nothingToAnswer = answerGroup.empty() && allTextsByLetters.empty();
+    if (!answerGroup.empty() || textsByLetersGroups.size() > 1 || nothingToAnswer) CheckAllCorrect(true);
 }
 
 std::u16string TaskMapScript::LoadTextByLettersResult(int idx) const

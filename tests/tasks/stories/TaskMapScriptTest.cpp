@@ -219,6 +219,21 @@ TEST_F(TaskMapScriptTest, AnswersAreCheckedOnlyOnceTheStoryStopsAndFollowEveryTo
     EXPECT_EQ(screen.currStatus, TaskResult::Status::Done);
 }
 
+// A map of pictures and a subtitle alone, nothing to tap or type: once its frame has played it
+// is done, the way on open, where it stayed open with nothing that reacts.
+TEST_F(TaskMapScriptTest, AMapWithNothingToAnswerIsDoneOnceItsFrameHasPlayed)
+{
+    // As the reader leaves a task of the map view: not a plain story, whose end would be its done.
+    map.isAnimatedStory = false;
+    map.storyImages = {Object("1", "", {800, 450})};
+    TaskMapScript& screen = Start();
+    Run(0.3);
+    EXPECT_NE(screen.currStatus, TaskResult::Status::Done) << "not before the frame is seen";
+    Run(2.5);
+    ASSERT_TRUE(screen.EndPlay());
+    EXPECT_EQ(screen.currStatus, TaskResult::Status::Done);
+}
+
 // An answer's id is that of its "answ" entry, also when another entry comes first.
 TEST_F(TaskMapScriptTest, ARightAnswerCountsWhereverItsEntryStands)
 {
