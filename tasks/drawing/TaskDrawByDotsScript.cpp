@@ -126,9 +126,22 @@ void TaskDrawByDotsScript::LoadSvgToArea()
                         {
                             TaskDrawByDotsScript* screen = self.Get();
                             if (!screen) return;
+                            // A picture the server could not give (its download failed) is left
+                            // without dots, so it counts as drawn and the child finishes with the
+                            // pictures there are; only a task of which none came stops here.
+                            const bool anyCame = std::any_of(texts.begin(), texts.end(),
+                                                             [](const std::string& t) { return !t.empty(); });
                             for (std::size_t i = 0; i < screen->svgImages.size(); ++i)
+                            {
+                                if (i < texts.size() && texts[i].empty() && anyCame)
+                                {
+                                    Dbg::LogWarning("Dot-to-dot picture #" + std::to_string(i + 1) +
+                                                    " could not be had; it is left out");
+                                    continue;
+                                }
                                 if (i >= texts.size() || !screen->BuildPicture(static_cast<int>(i), texts[i]))
                                     return;
+                            }
                             screen->picturesReady = true;
                             if (screen->LoadResult()) screen->DrawImageLines(0);
                             screen->GetNextStartDot();

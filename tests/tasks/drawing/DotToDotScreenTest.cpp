@@ -7,7 +7,10 @@
 #include "tasks/drawing/DrawingTemplates.h"
 #include "tasks/drawing/TaskColorizeImageScript.h"
 #include "tasks/drawing/TaskDrawByDotsScript.h"
+#include "settings/Settings.h"
+#include "storage/ServerHosts.h"
 #include "tasks/framework/TaskScreenEvents.h"
+#include "tests/support/TestServer.h"
 #include "tests/support/app/PixelShot.h"
 #include "tests/tasks/choice/SamplePixelFixture.h"
 #include "ui/dialogs/DialogM.h"
@@ -25,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -649,6 +653,42 @@ TEST_F(DotToDotScreenTest, APictureWithoutDotsIsCompleteAsSoonAsTheTaskIsLoaded)
     Run(0.5);
     EXPECT_TRUE(screen.isCorrectAllAnswers) << "nothing to draw: the task is answered";
     EXPECT_TRUE(screen.svgImages.front().sprite->ActiveSelf()) << "the coloured picture shows";
+}
+
+// A second picture the server cannot give (404) is left without dots: the star is still there
+// to draw and the task opens without the error dialog; a task of which no picture came stops.
+TEST_F(DotToDotScreenTest, APictureThatCannotBeHadIsLeftOutAndTheOthersPlay)
+{
+    ::test::TestServer server;
+    server.Start();
+    ServerHosts::staging = server.Host();
+    Settings::SetApiServer(static_cast<int>(Settings::ApiServerEnum::Staging));
+    auto* colouring = dynamic_cast<TaskColorizeImage*>(task);
+    ASSERT_NE(colouring, nullptr);
+    colouring->images.push_back(colouring->images.front());
+    colouring->images.back().vectorImagePath = "/pictures/not-on-the-server.svg";
+    const auto openAndWait = [this]() -> TaskDrawByDotsScript&
+    {
+        engine::Object& obj = driver.world.CreateObject("TaskDrawByDots", taskObject);
+        auto& screen = obj.AddComponent<TaskDrawByDotsScript>();
+        driver.StepUntil([&screen] { return screen.picturesReady || DialogM::isShown(); }, frame,
+                         std::chrono::microseconds(500), std::chrono::seconds(5));
+        Run(1.0);
+        return screen;
+    };
+    {
+        TaskDrawByDotsScript& screen = openAndWait();
+        ASSERT_TRUE(screen.picturesReady);
+        EXPECT_FALSE(DialogM::isShown());
+        ASSERT_EQ(screen.svgImages.size(), 2u);
+        EXPECT_FALSE(screen.svgImages.front().paths.empty()) << "the star waits to be drawn";
+        EXPECT_FALSE(screen.IsPictureComplete(0));
+        EXPECT_TRUE(screen.IsPictureComplete(1)) << "nothing is asked of the missing picture";
+        driver.world.Destroy(screen.GetObject());
+        Run(0.1);
+    }
+    colouring->images.front().vectorImagePath = colouring->images.back().vectorImagePath;
+    EXPECT_FALSE(openAndWait().picturesReady) << "no picture came at all";
 }
 
 TEST_F(DotToDotScreenTest, MorePicturesThanTheBoundEndTheTaskUnbuilt)
