@@ -9,6 +9,7 @@
 #include "storage/Storage.h"
 #include "tasks/choice/AnswerButtonsInput.h"
 #include "tasks/choice/AwButtonAnim.h"
+#include "tasks/choice/ChoiceSupport.h"
 #include "tasks/framework/TaskAreasLayout.h"
 #include "ui/text/IPelText.h"
 #include "ui/widgets/ItemAnim.h"
@@ -55,12 +56,7 @@ bool TaskChooseAnswersPositionedButtonsScript::HasPlainGround(const engine::Text
     const int h = texture.Height();
     if (w < 2 || h < 2) return false;
     const engine::Color32 ground = texture.GetPixel32(0, 0);
-    const auto same = [&ground](engine::Color32 c)
-    {
-        if (c.a == 0 && ground.a == 0) return true;
-        const auto near = [](std::uint8_t x, std::uint8_t y) { return std::abs(int{x} - int{y}) <= 8; };
-        return near(c.r, ground.r) && near(c.g, ground.g) && near(c.b, ground.b) && near(c.a, ground.a);
-    };
+    const auto same = [&ground](engine::Color32 c) { return ChoiceSupport::IsGround(c, ground); };
     const int stepX = std::max(1, w / 64);
     const int stepY = std::max(1, h / 64);
     for (int x = 0; x < w; x += stepX)

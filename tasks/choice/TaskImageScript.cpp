@@ -24,6 +24,8 @@
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/physics/Physics2D.h"
+#include "engine/render/DrawBuilder.h"
+#include "engine/render/DrawList.h"
 #include "engine/render/ParticleEmitter.h"
 #include "engine/render/SlicedSprite.h"
 #include "engine/render/Texture.h"
@@ -33,6 +35,7 @@
 #include "engine/tween/TweenManager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <random>
 
@@ -125,38 +128,52 @@ float TaskImageScript::SkeletonScale(const engine::Rect& shown, bool packedScene
     return side / 2048.0f;
 }
 
+TaskImageScript::PictureRoom TaskImageScript::Room() const
+{
+    // The card keeps a margin of sky from the screen's sides, the title strip and the bar: drawn
+    // edge to edge, a picture was cut by the window's side and pressed on the bar.
+    const float p = PelluviaController::padding;
+    const float margin = 2.0f * p;
+    return {PelluviaController::ScreenWidth - 2.0f * (margin + p),
+            PelluviaController::ScreenHeight / 2.0f - AnswerAreaHeight() - rectHeaderArea.height - p - p,
+            PelluviaController::NaviBarTopYPos() + margin + p};
+}
+
+void TaskImageScript::ShowPicture(std::shared_ptr<engine::Texture> texture, const engine::Rect& shown)
+{
+    // The picture lies on a card a padding larger all round. The card is a pale sky blue, so
+    // that the gaps a picture leaves between its shapes still read as sky, and opaque: a lesson
+    // background often holds the same picture, whose outlines showed through as a faint second
+    // figure.
+    const float p = PelluviaController::padding;
+    if (pictureCard) GetWorld().DestroyImmediate(*pictureCard);
+    if (bgImageArea) GetWorld().DestroyImmediate(*bgImageArea);
+    const float centreY = shown.Center().y;
+    pictureCard = &GetWorld().CreateObject("pictureCard", &GetObject());
+    ToolkitSprites::AddFace(*pictureCard, "ButtonIconCollection", "circleR40",
+                            {shown.width + 2.0f * p, shown.height + 2.0f * p}, {0.84f, 0.92f, 0.98f, 1.0f});
+    pictureCard->SetLocalPosition({0.0f, centreY, -0.5f});
+    bgImageArea = TaskUtils::CreateSpriteQuad(std::move(texture), {shown.width, shown.height});
+    if (bgImageArea)
+    {
+        bgImageArea->SetParent(&GetObject(), false);
+        // In front of the lesson's background picture, behind the figures.
+        bgImageArea->SetLocalPosition({0.0f, centreY, -1.0f});
+    }
+}
+
 void TaskImageScript::TaskFonImageLoaded(std::shared_ptr<engine::Texture> texture)
 {
     if (texture && texture->Width() > 0)
     {
-        // The picture lies on a card a padding larger all round, and the card keeps a margin of
-        // sky from the screen's sides, the title strip and the bar: drawn edge to edge, a picture
-        // was cut by the window's side and pressed on the bar. The card is a pale sky blue, so
-        // that the gaps a picture leaves between its shapes still read as sky, and opaque: a
-        // lesson background often holds the same picture, whose outlines showed through as a
-        // faint second figure.
-        const float p = PelluviaController::padding;
-        const float margin = 2.0f * p;
-        const float roomTop =
-            PelluviaController::ScreenHeight / 2.0f - AnswerAreaHeight() - rectHeaderArea.height - p - p;
-        const float roomBottom = PelluviaController::NaviBarTopYPos() + margin + p;
-        const engine::Rect shown =
+        const PictureRoom room = Room();
+        shownPicture =
             ShownPicture({static_cast<float>(texture->Width()), static_cast<float>(texture->Height())},
-                         PelluviaController::ScreenWidth - 2.0f * (margin + p), roomTop, roomBottom);
-        pictureCentreY = shown.Center().y;
-        engine::Object& card = GetWorld().CreateObject("pictureCard", &GetObject());
-        ToolkitSprites::AddFace(card, "ButtonIconCollection", "circleR40",
-                                {shown.width + 2.0f * p, shown.height + 2.0f * p},
-                                {0.84f, 0.92f, 0.98f, 1.0f});
-        card.SetLocalPosition({0.0f, pictureCentreY, -0.5f});
-        bgImageArea = TaskUtils::CreateSpriteQuad(texture, {shown.width, shown.height});
-        if (bgImageArea)
-        {
-            bgImageArea->SetParent(&GetObject(), false);
-            // In front of the lesson's background picture, behind the figures.
-            bgImageArea->SetLocalPosition({0.0f, pictureCentreY, -1.0f});
-        }
-        mScaleForAnimation = SkeletonScale(shown, task && task->Spines.empty());
+                         room.width, room.top, room.bottom);
+        pictureCentreY = shownPicture.Center().y;
+        picture = texture;
+        ShowPicture(std::move(texture), shownPicture);
+        mScaleForAnimation = SkeletonScale(shownPicture, task && task->Spines.empty());
     }
     LoadSpineSkeletons();
     SetTask();
@@ -233,6 +250,7 @@ void TaskImageScript::LoadSpineSkeletons()
         if (scene.empty())
         {
             Dbg::LogWarning("skeletons == null   return");
+            FitToDrawnPart();
             HideLoadingIndicator(false);
             return;
         }
@@ -302,11 +320,100 @@ void TaskImageScript::BuildSkeletons(std::vector<SpineLoader::cSkeleton> records
             // Over the picture, which lies at depth 0.
             if (built[i]) built[i]->SetLocalPosition({0.0f, pictureCentreY, -10.0f});
         }
+        FitToDrawnPart();
     }
     else
         Dbg::LogWarning("GetComponent<SpineLoader>() ==  NULL");
     if (AudioControlBase* voice = PelluviaController::voiceOverAudio.Get()) voice->PlayAudio(false);
     if (!PreviewMode()) HideLoadingIndicator(false);
+}
+
+engine::Vec2 TaskImageScript::InkRows(const engine::Texture& texture)
+{
+    const int w = texture.Width();
+    const int h = texture.Height();
+    if (w < 1 || h < 1 || !texture.readable) return {0.0f, 1.0f};
+    const engine::Color32 ground = texture.GetPixel32(0, h - 1);
+    const auto plain = [&ground](engine::Color32 c) { return ChoiceSupport::IsGround(c, ground); };
+    const int step = std::max(1, w / 64);
+    int first = h;
+    int last = -1;
+    // Texture rows run bottom-up; row h - 1 is the picture's top.
+    for (int row = 0; row < h; ++row)
+    {
+        const int y = h - 1 - row;
+        bool drawn = false;
+        for (int x = 0; x < w && !drawn; x += step)
+            drawn = !plain(texture.GetPixel32(x, y));
+        if (!drawn) drawn = !plain(texture.GetPixel32(w - 1, y));
+        if (!drawn) continue;
+        first = std::min(first, row);
+        last = row;
+    }
+    if (last < 0) return {1.0f, 0.0f};
+    return {static_cast<float>(first) / static_cast<float>(h),
+            static_cast<float>(last + 1) / static_cast<float>(h)};
+}
+
+void TaskImageScript::FitToDrawnPart()
+{
+    // A picture drawn in its upper part over a plain ground, its figures standing there too,
+    // left its card's lower half empty. The plain bands beyond the drawing and the figures are
+    // cut off (a margin kept) and the rest stands as large as its room allows, in its middle,
+    // the figures going along.
+    const std::shared_ptr<engine::Texture> whole = std::move(picture);
+    engine::Texture* full = whole.get();
+    if (!full || !bgImageArea || shownPicture.height <= 0.0f) return;
+    const engine::Vec2 ink = InkRows(*full);
+    float top = ink.x;
+    float bottom = ink.y;
+    const float pictureTop = shownPicture.YMax();
+    for (const auto& go : goAnims)
+    {
+        const engine::Object* figure = go.Get();
+        const auto* skeleton = figure ? figure->GetComponent<engine::SkeletonAnimation>() : nullptr;
+        if (!skeleton) continue;
+        engine::DrawList list;
+        engine::DrawBuilder builder(list);
+        builder.SetLocalToWorld(figure->LocalToWorldMatrix());
+        skeleton->Build(builder);
+        const engine::Vec3 origin = GetObject().Position();
+        for (const engine::DrawVertex& vertex : list.vertices)
+        {
+            const float fromTop = (pictureTop - (vertex.position.y - origin.y)) / shownPicture.height;
+            top = std::min(top, fromTop);
+            bottom = std::max(bottom, fromTop);
+        }
+    }
+    constexpr float margin = 0.04f;
+    top = std::clamp(top - margin, 0.0f, 1.0f);
+    bottom = std::clamp(bottom + margin, 0.0f, 1.0f);
+    // Little to cut: the picture stays whole.
+    if (bottom - top > 0.9f) return;
+    const int w = full->Width();
+    const int h = full->Height();
+    const int firstRow = static_cast<int>(std::floor(top * static_cast<float>(h)));
+    const int rows = std::max(1, static_cast<int>(std::ceil(bottom * static_cast<float>(h))) - firstRow);
+    auto cut = std::make_shared<engine::Texture>(w, rows);
+    cut->name = full->name;
+    cut->filterMode = full->filterMode;
+    if (!cut->SetPixels32(full->GetPixels32({0, h - firstRow - rows, w, rows}))) return;
+    cut->Apply();
+    const PictureRoom room = Room();
+    const engine::Rect shown =
+        ShownPicture({static_cast<float>(w), static_cast<float>(rows)}, room.width, room.top, room.bottom);
+    if (shown.width <= 0.0f) return;
+    const float grow = shown.width / shownPicture.width;
+    ShowPicture(std::move(cut), shown);
+    // The whole picture's centre, where the figures stand, as it lies behind the cut.
+    const float wholeHeight = grow * shownPicture.height;
+    pictureCentreY = shown.YMax() + top * wholeHeight - wholeHeight / 2.0f;
+    for (const auto& go : goAnims)
+        if (engine::Object* figure = go.Get())
+        {
+            figure->SetLocalPosition({0.0f, pictureCentreY, figure->LocalPosition().z});
+            figure->SetLocalScale(figure->LocalScale() * grow);
+        }
 }
 
 void TaskImageScript::PlayNext(engine::Object& figure)

@@ -25,8 +25,8 @@ namespace pelluvia
 {
 
 // The image task: a picture on a pale card, as wide as the screen less a margin (or as tall as
-// the room below the strip, when that is less), under a header strip with the task's title on a
-// white band,
+// the room below the strip, when that is less), cut to its drawn part when plain ground lies
+// beyond its drawing and figures, under a header strip with the task's title on a white band,
 // brought to life by skeletal figures over it: the task's own skeletons when it has them, else
 // the app's packed scene its title's first character names. A tap on a figure's area plays the
 // figure's next animation and flies the crystal hidden at it ("almaz") off the screen. There is
@@ -70,6 +70,11 @@ public:
     // picture narrower than tall (packedScene true) they take its width instead and stay on it.
     static float SkeletonScale(const engine::Rect& shown, bool packedScene);
 
+    // The span of a picture's rows that differ from its ground (the colour of its top-left
+    // pixel), as fractions of its height from the top: (first, end); (1, 0) when it is all
+    // ground, (0, 1) when its pixels cannot be read. Reads about 64 pixels a row.
+    static engine::Vec2 InkRows(const engine::Texture& texture);
+
     engine::Object* PictureArea() const { return bgImageArea; }
     engine::Object* HeaderArea() const { return bgHeaderArea; }
 
@@ -89,6 +94,21 @@ public:
     static constexpr float titleCorner = 16.0f;
 
 private:
+    // Where the picture may stand: its widest, and the top and bottom of the room between the
+    // title strip and the bar (scene units, task-local).
+    struct PictureRoom
+    {
+        float width;
+        float top;
+        float bottom;
+    };
+    PictureRoom Room() const;
+    // Shows texture over `shown` (task-local) on its card, in place of the picture shown before.
+    void ShowPicture(std::shared_ptr<engine::Texture> texture, const engine::Rect& shown);
+    // Cuts the plain bands of ground beyond the picture's drawing and its figures, so that what
+    // is drawn stands in the middle of its card, as large as the room allows; the figures go
+    // along. Then lets the whole picture go.
+    void FitToDrawnPart();
     void CreateScreen();
     void LoadSpineSkeletons();
     void BuildSkeletons(std::vector<SpineLoader::cSkeleton> records);
@@ -96,6 +116,10 @@ private:
     static void PlayNext(engine::Object& figure);
     engine::Routine ViewCountdown();
     engine::RoutineHandle countdown;
+    // The whole picture until it is fitted to its drawn part, and where it was first shown.
+    std::shared_ptr<engine::Texture> picture;
+    engine::Rect shownPicture{};
+    engine::Object* pictureCard = nullptr;
 };
 
 } // namespace pelluvia

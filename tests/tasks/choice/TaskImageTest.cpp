@@ -12,7 +12,11 @@
 #include "tests/support/app/TestScreen.h"
 
 #include "engine/core/Object.h"
+#include "engine/render/DrawBuilder.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/ImageCodec.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Texture.h"
 #include "engine/render/SlicedSprite.h"
 #include "engine/physics/PolygonCollider2D.h"
 #include "engine/render/ParticleEmitter.h"
@@ -22,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 
 #include <string>
 
@@ -29,6 +34,53 @@ namespace pelluvia::test
 {
 namespace
 {
+
+// A picture of width x height pixels of a plain cream ground, with rows [from, to) (counted from
+// the top) painted as a drawing, or a sky graded from top to bottom when `sky` is set.
+std::unique_ptr<engine::Texture> Picture(int width, int height, int from, int to, bool sky = false)
+{
+    auto texture = std::make_unique<engine::Texture>(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+        {
+            const int row = height - 1 - y;
+            const bool drawn = row >= from && row < to && x > width / 4 && x < 3 * width / 4;
+            const auto shade = static_cast<std::uint8_t>(90 + 160 * row / height);
+            texture->SetPixel32(x, y,
+                                sky     ? engine::Color32{shade, 170, 230, 255}
+                                : drawn ? engine::Color32{250, 200, 40, 255}
+                                        : engine::Color32{250, 244, 220, 255});
+        }
+    return texture;
+}
+
+std::string PictureBytes(const engine::Texture& texture)
+{
+    const std::vector<std::uint8_t> bytes = engine::ImageCodec::EncodePng(texture);
+    return {bytes.begin(), bytes.end()};
+}
+
+TEST(TaskImageInkRowsTest, FindsTheRowsThatDifferFromTheGround)
+{
+    struct Case
+    {
+        const char* name;
+        std::unique_ptr<engine::Texture> texture;
+        engine::Vec2 rows;
+    };
+    const Case cases[] = {
+        {"a drawing in the upper half", Picture(64, 100, 10, 60), {0.1f, 0.6f}},
+        {"all ground", Picture(64, 100, 0, 0), {1.0f, 0.0f}},
+        {"a sky reaching both edges", Picture(64, 100, 0, 0, true), {0.0f, 1.0f}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const engine::Vec2 rows = TaskImageScript::InkRows(*c.texture);
+        EXPECT_NEAR(rows.x, c.rows.x, 0.06f);
+        EXPECT_NEAR(rows.y, c.rows.y, 0.01f);
+    }
+}
 
 class TaskImageTest : public ChoiceTaskTest
 {
@@ -387,7 +439,7 @@ TEST_F(TaskImageSkeletonsTest, APackedSceneOverANarrowPictureTakesItsWidth)
 {
     ::test::TestScreen::UseMetrics({1280.0f, 720.0f});
     ASSERT_NO_FATAL_FAILURE(UseImage("1 The morning sun", engine::Json::array(), "tall.png"));
-    WriteData(image->imagePath, ::test::ResourceText("Spine/paper_blank/skeleton.png"));
+    WriteData(image->imagePath, PictureBytes(*Picture(256, 512, 0, 0, true)));
     TaskImageScript& screen = Start();
     Run(1.0);
     ASSERT_NE(screen.PictureArea(), nullptr);
@@ -436,6 +488,63 @@ TEST_F(TaskImageSkeletonsTest, WithoutSkeletonsOfItsOwnTheTitleNamesThePackedSce
     EXPECT_EQ(TaskImageScript::LocalScene(u"3 Children").front().animations.size(), 4u);
     EXPECT_TRUE(TaskImageScript::LocalScene(u"").empty());
     EXPECT_EQ(TaskImageScript::LocalScene(u"\u0661 \u0634\u0645\u0633").size(), 3u) << "an Arabic one";
+}
+
+// A picture drawn in its upper part over a plain ground, under the boat scene, left the lower
+// half of its card empty: the plain bands beyond the drawing and the figures are cut, and what is
+// left stands larger in the middle of the room, the figures going along and still on the card.
+TEST_F(TaskImageSkeletonsTest, APictureDrawnInItsUpperPartIsCutToItsDrawingAndFigures)
+{
+    for (const auto& orientation : ::test::TestScreen::LandscapeAndPortrait())
+    {
+        SCOPED_TRACE(orientation.name);
+        ::test::TestScreen::UseOrientation(orientation);
+        for (const char* title : {"4 The morning sun", "1 The morning sun"})
+        {
+            SCOPED_TRACE(title);
+            ASSERT_NO_FATAL_FAILURE(UseImage(title, engine::Json::array(), "sun.png"));
+            WriteData(image->imagePath, PictureBytes(*Picture(384, 512, 60, 250)));
+            TaskImageScript& screen = Start();
+            Run(1.0);
+            ASSERT_NE(screen.PictureArea(), nullptr);
+            const engine::Vec2 shown = Shown(*screen.PictureArea());
+            const float centre = screen.PictureArea()->Position().y;
+            const engine::Object* card = screen.GetObject().FindChild("pictureCard");
+            ASSERT_NE(card, nullptr);
+            EXPECT_NEAR(card->Position().y, centre, 0.5f);
+            EXPECT_NEAR(card->GetComponent<engine::SlicedSprite>()->Size().y,
+                        shown.y + 2.0f * PelluviaController::padding, 0.5f);
+            EXPECT_LT(shown.y, 0.9f * shown.x * 512.0f / 384.0f) << "the plain lower part is cut";
+            const float stripBottom = PelluviaController::ScreenHeight / 2.0f - screen.AnswerAreaHeight() -
+                                      screen.rectHeaderArea.height;
+            const float roomMiddle = (stripBottom + PelluviaController::NaviBarTopYPos()) / 2.0f;
+            EXPECT_NEAR(centre, roomMiddle, 0.5f * PelluviaController::padding);
+            if (screen.goAnims.empty()) continue;
+            float low = 1e9f;
+            float high = -1e9f;
+            for (const auto& go : screen.goAnims)
+            {
+                const engine::Object* figure = go.Get();
+                ASSERT_NE(figure, nullptr);
+                EXPECT_NEAR(screen.mScaleForAnimation * figure->LocalScale().x, shown.x / 2048.0f, 1e-4f)
+                    << "the scene takes the picture's width as it is shown";
+                engine::DrawList list;
+                engine::DrawBuilder builder(list);
+                builder.SetLocalToWorld(figure->LocalToWorldMatrix());
+                figure->GetComponent<engine::SkeletonAnimation>()->Build(builder);
+                for (const engine::DrawVertex& vertex : list.vertices)
+                {
+                    low = std::min(low, vertex.position.y);
+                    high = std::max(high, vertex.position.y);
+                }
+            }
+            ASSERT_LT(low, high);
+            EXPECT_GE(low, centre - shown.y / 2.0f - 0.5f) << "the figures stay on the picture";
+            EXPECT_LE(high, centre + shown.y / 2.0f + 0.5f);
+            driver.world.Destroy(screen.GetObject());
+            Run(0.1);
+        }
+    }
 }
 
 } // namespace
