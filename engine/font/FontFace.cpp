@@ -4,7 +4,9 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_GLYPH_H
 #include FT_OUTLINE_H
+#include FT_STROKER_H
 #include <hb.h>
 
 #include <algorithm>
@@ -94,24 +96,20 @@ Rect FontFace::GlyphExtents(std::uint32_t glyph) const
     return it->second;
 }
 
-bool FontFace::Rasterize(std::uint32_t glyph, int pixelSize, bool embolden, GlyphBitmap& out) const
+namespace
 {
-    out = {};
-    if (FT_Set_Pixel_Sizes(ftFace, 0, static_cast<FT_UInt>(pixelSize)) != 0) return false;
-    // Light hinting snaps only vertically, so the bitmaps keep the unhinted advances of the layout.
-    if (FT_Load_Glyph(ftFace, glyph, FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_LIGHT) != 0) return false;
-    FT_GlyphSlot slot = ftFace->glyph;
-    if (embolden && slot->format == FT_GLYPH_FORMAT_OUTLINE)
-        FT_Outline_Embolden(&slot->outline, static_cast<FT_Pos>(pixelSize * 64 * syntheticBoldStrength));
-    if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return false;
-    const FT_Bitmap& bitmap = slot->bitmap;
-    if (bitmap.width == 0 || bitmap.rows == 0 || bitmap.pixel_mode != FT_PIXEL_MODE_GRAY) return true;
+
+// Copies FreeType's 8-bit coverage into out with a one-pixel empty border; left and top place the
+// bitmap's top-left pixel relative to the pen.
+void CopyBitmap(const FT_Bitmap& bitmap, int left, int top, GlyphBitmap& out)
+{
+    if (bitmap.width == 0 || bitmap.rows == 0 || bitmap.pixel_mode != FT_PIXEL_MODE_GRAY) return;
     const int width = static_cast<int>(bitmap.width);
     const int rows = static_cast<int>(bitmap.rows);
     out.width = width + 2;
     out.height = rows + 2;
-    out.left = slot->bitmap_left - 1;
-    out.top = slot->bitmap_top + 1;
+    out.left = left - 1;
+    out.top = top + 1;
     out.pixels.assign(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height), 0);
     for (int row = 0; row < rows; ++row)
     {
@@ -121,6 +119,44 @@ bool FontFace::Rasterize(std::uint32_t glyph, int pixelSize, bool embolden, Glyp
             out.pixels.data() + static_cast<std::size_t>(out.height - 2 - row) * out.width + 1;
         std::copy(source, source + width, target);
     }
+}
+
+// The outline of the glyph in slot grown by rim64 / 64 pixels, rendered into out.
+bool RasterizeGrown(FT_GlyphSlot slot, int rim64, GlyphBitmap& out)
+{
+    FT_Stroker stroker = nullptr;
+    if (FT_Stroker_New(slot->library, &stroker) != 0) return false;
+    FT_Stroker_Set(stroker, static_cast<FT_Fixed>(rim64), FT_STROKER_LINECAP_ROUND, FT_STROKER_LINEJOIN_ROUND,
+                   0);
+    FT_Glyph glyph = nullptr;
+    // The outside border of each contour, filled, is the glyph grown: one shape whose edge is
+    // antialiased once, whatever the letter's curves.
+    bool rendered = FT_Get_Glyph(slot, &glyph) == 0 && FT_Glyph_StrokeBorder(&glyph, stroker, 0, 1) == 0 &&
+                    FT_Glyph_To_Bitmap(&glyph, FT_RENDER_MODE_NORMAL, nullptr, 1) == 0;
+    if (rendered)
+    {
+        const auto* bitmapGlyph = reinterpret_cast<const FT_BitmapGlyphRec*>(glyph);
+        CopyBitmap(bitmapGlyph->bitmap, bitmapGlyph->left, bitmapGlyph->top, out);
+    }
+    if (glyph != nullptr) FT_Done_Glyph(glyph);
+    FT_Stroker_Done(stroker);
+    return rendered;
+}
+
+} // namespace
+
+bool FontFace::Rasterize(std::uint32_t glyph, int pixelSize, bool embolden, int rim64, GlyphBitmap& out) const
+{
+    out = {};
+    if (FT_Set_Pixel_Sizes(ftFace, 0, static_cast<FT_UInt>(pixelSize)) != 0) return false;
+    // Light hinting snaps only vertically, so the bitmaps keep the unhinted advances of the layout.
+    if (FT_Load_Glyph(ftFace, glyph, FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_LIGHT) != 0) return false;
+    FT_GlyphSlot slot = ftFace->glyph;
+    if (embolden && slot->format == FT_GLYPH_FORMAT_OUTLINE)
+        FT_Outline_Embolden(&slot->outline, static_cast<FT_Pos>(pixelSize * 64 * syntheticBoldStrength));
+    if (rim64 > 0) return slot->format == FT_GLYPH_FORMAT_OUTLINE && RasterizeGrown(slot, rim64, out);
+    if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return false;
+    CopyBitmap(slot->bitmap, slot->bitmap_left, slot->bitmap_top, out);
     return true;
 }
 

@@ -64,9 +64,10 @@ public:
     Rect GlyphExtents(std::uint32_t glyph) const;
 
     // Renders a glyph at pixelSize pixels per em. embolden thickens the outline by 1/24 em (the
-    // synthetic bold of a face without a bold style). Returns false and leaves out empty when
-    // FreeType cannot load or render the glyph.
-    bool Rasterize(std::uint32_t glyph, int pixelSize, bool embolden, GlyphBitmap& out) const;
+    // synthetic bold of a face without a bold style). rim64 > 0 renders instead the glyph's outline
+    // grown by rim64 / 64 pixels all round, with round corners: the rim drawn under the glyph.
+    // Returns false and leaves out empty when FreeType cannot load, grow or render the glyph.
+    bool Rasterize(std::uint32_t glyph, int pixelSize, bool embolden, int rim64, GlyphBitmap& out) const;
 
     // The HarfBuzz font at one font unit per unit (positions come back in font units).
     hb_font_t* ShapingFont() const { return hbFont; }

@@ -9,9 +9,9 @@
 namespace engine
 {
 
-// Rendered glyphs keyed by face, glyph id, pixel size and synthetic bold, each rendered once and
-// packed into the atlas it owns. Pixel sizes are clamped to 1..maxPixelSize; larger text scales
-// the bitmaps up.
+// Rendered glyphs keyed by face, glyph id, pixel size, synthetic bold and rim, each rendered once
+// and packed into the atlas it owns. Pixel sizes are clamped to 1..maxPixelSize; larger text
+// scales the bitmaps up, so a rim's width must be given in the pixels of the clamped size.
 class GlyphCache final
 {
 public:
@@ -29,8 +29,9 @@ public:
 
     explicit GlyphCache(int atlasPageSize = 1024, int atlasMaxPages = 16);
 
-    // The entry stays valid until Clear.
-    const Entry& Get(const FontFace& face, std::uint32_t glyph, int pixelSize, bool embolden);
+    // The glyph, or with rim64 > 0 its outline grown by rim64 / 64 pixels of the clamped size (see
+    // FontFace::Rasterize). The entry stays valid until Clear.
+    const Entry& Get(const FontFace& face, std::uint32_t glyph, int pixelSize, bool embolden, int rim64 = 0);
 
     const GlyphAtlas& Atlas() const { return atlas; }
     GlyphAtlas& Atlas() { return atlas; }
@@ -45,6 +46,7 @@ private:
         std::uint32_t glyph;
         int pixelSize;
         bool embolden;
+        int rim64;
 
         friend bool operator==(const Key&, const Key&) = default;
     };

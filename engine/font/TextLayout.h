@@ -3,7 +3,9 @@
 #include "engine/core/Math.h"
 #include "engine/font/TextSettings.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <vector>
 
 namespace engine
@@ -80,6 +82,17 @@ struct TextLayout
         int character = 0;
     };
 
+    // An outline wider than this (layout units, the larger of its distance's |x| and |y|) is drawn
+    // as the rims: each glyph's outline grown by that width, once under the glyph. A narrower one
+    // is the glyphs drawn again at (+-x, +-y).
+    static constexpr float wideOutline = 2.0f;
+    // The width of a wide outline in layout units; 0 for one that is off or narrow.
+    static float WideOutlineWidth(const TextEffect& effect)
+    {
+        const float width = std::max(std::abs(effect.distance.x), std::abs(effect.distance.y));
+        return effect.enabled && width > wideOutline ? width : 0.0f;
+    }
+
     // The font size laid out: the fixed size, or the auto-fitted one.
     float fontSize = 0.0f;
     // Whether the text fits the rectangle at that size: no line wider than the rectangle, no
@@ -97,6 +110,9 @@ struct TextLayout
     std::vector<Line> lines;
     std::vector<Character> characters;
     std::vector<Glyph> glyphs;
+    // With a wide outline, the rim quad of each drawn glyph that has one (in the glyph's colour,
+    // which the renderer replaces by the outline's, keeping its alpha); otherwise empty.
+    std::vector<Glyph> rims;
     TextEffect outline;
     TextEffect shadow;
 };

@@ -279,6 +279,7 @@ void TextLayoutBuilder::Place(std::u16string_view text, const TextSettings& sett
     out.lines.clear();
     out.glyphs.clear();
     out.glyphs.reserve(current.shaped.glyphs.size() + wrapped.lines.size());
+    out.rims.clear();
     out.characters.assign(text.size() + 1, {});
     out.rect = {-settings.pivot.x * settings.width, -settings.pivot.y * settings.height, settings.width,
                 settings.height};
@@ -427,9 +428,10 @@ void TextLayoutBuilder::CentreInk(const TextSettings& settings, TextLayout& out)
     }
     if (!rightToLeft) return;
     const float shift = out.rect.y + 0.5f * out.rect.height - 0.5f * (low + high);
-    for (TextLayout::Glyph& glyph : out.glyphs)
-        for (Vec2& corner : glyph.positions)
-            corner.y += shift;
+    for (std::vector<TextLayout::Glyph>* quads : {&out.glyphs, &out.rims})
+        for (TextLayout::Glyph& glyph : *quads)
+            for (Vec2& corner : glyph.positions)
+                corner.y += shift;
     for (TextLayout::Character& character : out.characters)
     {
         character.cursor.y += shift;
@@ -493,9 +495,31 @@ void TextLayoutBuilder::AddGlyph(const ShapedGlyph& glyph, const ShapedCluster& 
     if (!draw || em <= 0.0f) return;
     const int pixelSize =
         std::clamp(static_cast<int>(std::lround(em * settings.pixelsPerUnit)), 1, GlyphCache::maxPixelSize);
-    const GlyphCache::Entry& entry =
-        library.Glyphs().Get(*cluster.face, glyph.glyph, pixelSize, cluster.syntheticBold);
+    GlyphCache& cache = library.Glyphs();
+    const GlyphCache::Entry& entry = cache.Get(*cluster.face, glyph.glyph, pixelSize, cluster.syntheticBold);
     if (!entry.inAtlas) return;
+    TextLayout::Glyph quad = Quad(entry, at, origin, em, pixelSize, slant);
+    quad.color = current.rich.styles[cluster.style].color;
+    quad.character = character;
+    out.glyphs.push_back(quad);
+    const float rim = TextLayout::WideOutlineWidth(settings.outline);
+    if (rim <= 0.0f) return;
+    // The rim is grown in the bitmap's own pixels, which stand for more than a pixel each when the
+    // size is clamped, so that it keeps its width in layout units at every size.
+    const int rim64 =
+        std::max(1, static_cast<int>(std::lround(rim / em * static_cast<float>(pixelSize) * 64.0f)));
+    const GlyphCache::Entry& grown =
+        cache.Get(*cluster.face, glyph.glyph, pixelSize, cluster.syntheticBold, rim64);
+    if (!grown.inAtlas) return;
+    TextLayout::Glyph rimQuad = Quad(grown, at, origin, em, pixelSize, slant);
+    rimQuad.color = quad.color;
+    rimQuad.character = character;
+    out.rims.push_back(rimQuad);
+}
+
+TextLayout::Glyph TextLayoutBuilder::Quad(const GlyphCache::Entry& entry, Vec2 at, Vec2 origin, float em,
+                                          int pixelSize, float slant) const
+{
     const float unitsPerPixel = em / static_cast<float>(pixelSize);
     const float x0 = at.x + static_cast<float>(entry.left) * unitsPerPixel;
     const float x1 = x0 + static_cast<float>(entry.region.width) * unitsPerPixel;
@@ -512,10 +536,8 @@ void TextLayoutBuilder::AddGlyph(const ShapedGlyph& glyph, const ShapedCluster& 
     quad.positions = {Vec2{x0 + bottomShift, y0}, Vec2{x0 + topShift, y1}, Vec2{x1 + topShift, y1},
                       Vec2{x1 + bottomShift, y0}};
     quad.uvs = {Vec2{u0, v0}, Vec2{u0, v1}, Vec2{u1, v1}, Vec2{u1, v0}};
-    quad.color = current.rich.styles[cluster.style].color;
     quad.page = entry.region.page;
-    quad.character = character;
-    out.glyphs.push_back(quad);
+    return quad;
 }
 
 } // namespace engine

@@ -77,6 +77,10 @@ private:
     static void CentreInk(const TextSettings& settings, TextLayout& out);
     void AddGlyph(const ShapedGlyph& glyph, const ShapedCluster& cluster, float em, Vec2 origin, bool draw,
                   const TextSettings& settings, int character, TextLayout& out, Rect& bounds, bool& hasInk);
+    // The quad of a glyph's bitmap at `at` (the pen moved by the glyph's offset) in a font of em
+    // units, rendered at pixelSize pixels per em; slant shears it about origin's baseline.
+    TextLayout::Glyph Quad(const GlyphCache::Entry& entry, Vec2 at, Vec2 origin, float em, int pixelSize,
+                           float slant) const;
 
     // A text as shaped and measured, with what that depends on: everything but the rectangle,
     // the alignment, the overflow modes, the line spacing and the auto-fit range.

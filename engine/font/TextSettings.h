@@ -42,7 +42,8 @@ enum class VerticalOverflow
 };
 
 // Outline or shadow, carried to the layout for the renderer: the glyphs drawn again in color,
-// moved by distance (layout units, y up); an outline draws them at (+-x, +-y).
+// moved by distance (layout units, y up); an outline draws them at (+-x, +-y), or, wider than
+// TextLayout::wideOutline, as each glyph grown by the larger of |x| and |y|.
 struct TextEffect
 {
     bool enabled = false;

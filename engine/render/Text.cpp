@@ -8,15 +8,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace engine
 {
-
-namespace
-{
-// Outlines wider than this (layout units) are drawn as a closed ring.
-constexpr float wideOutline = 2.0f;
-} // namespace
 
 Text::Text(const Text& other)
     : Cloneable(other), settings(other.settings), autoPixelsPerUnit(other.autoPixelsPerUnit), text(other.text)
@@ -88,9 +83,9 @@ void Text::Build(DrawBuilder& out) const
     // The state changes only with the page, so it is handed over once per run of glyphs on
     // one page rather than per glyph.
     bool stateGiven = false;
-    auto pass = [&](Vec2 offset, const Color* effectColor)
+    auto pass = [&](const std::vector<TextLayout::Glyph>& quads, Vec2 offset, const Color* effectColor)
     {
-        for (const TextLayout::Glyph& g : layout.glyphs)
+        for (const TextLayout::Glyph& g : quads)
         {
             if (!layout.characters[static_cast<std::size_t>(g.character)].visible) continue;
             // Pages belong to the text system and are never destroyed; a missing one falls back
@@ -117,32 +112,18 @@ void Text::Build(DrawBuilder& out) const
             out.Triangle(v2, v3, v1);
         }
     };
-    if (layout.shadow.enabled) pass(layout.shadow.distance, &layout.shadow.color);
-    if (layout.outline.enabled)
+    if (layout.shadow.enabled) pass(layout.glyphs, layout.shadow.distance, &layout.shadow.color);
+    // A wide rim is each glyph grown, drawn once: copies of the glyph around it would add up
+    // their soft edges into a wavy, unevenly dark rim.
+    if (TextLayout::WideOutlineWidth(layout.outline) > 0.0f)
+        pass(layout.rims, {0.0f, 0.0f}, &layout.outline.color);
+    else if (layout.outline.enabled)
     {
         const Vec2 d = layout.outline.distance;
-        if (std::max(std::abs(d.x), std::abs(d.y)) > wideOutline)
-        {
-            // A wide rim is a ring of copies around the glyph. Four diagonal copies would stand a
-            // third further out than the rim's width and, with copies a whole rim apart, leave
-            // notches at the strokes' ends (a ragged rim round large digits): copies every
-            // 22.5 degrees at the full width and every 45 at half of it close a round rim.
-            constexpr int around = 16;
-            constexpr float step = 6.28318530718f / static_cast<float>(around);
-            for (int i = 0; i < around; ++i)
-                pass({d.x * std::cos(step * static_cast<float>(i)),
-                      d.y * std::sin(step * static_cast<float>(i))},
-                     &layout.outline.color);
-            for (int i = 0; i < around; i += 2)
-                pass({0.5f * d.x * std::cos(step * static_cast<float>(i + 1)),
-                      0.5f * d.y * std::sin(step * static_cast<float>(i + 1))},
-                     &layout.outline.color);
-        }
-        else
-            for (const Vec2 offset : {Vec2(d.x, d.y), Vec2(-d.x, d.y), Vec2(d.x, -d.y), Vec2(-d.x, -d.y)})
-                pass(offset, &layout.outline.color);
+        for (const Vec2 offset : {Vec2(d.x, d.y), Vec2(-d.x, d.y), Vec2(d.x, -d.y), Vec2(-d.x, -d.y)})
+            pass(layout.glyphs, offset, &layout.outline.color);
     }
-    pass({0.0f, 0.0f}, nullptr);
+    pass(layout.glyphs, {0.0f, 0.0f}, nullptr);
 }
 
 } // namespace engine

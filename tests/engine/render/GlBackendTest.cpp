@@ -429,6 +429,95 @@ TEST_F(GlBackendTest, TextPicturesMatchTheGlyphsAndSkippedFramesReadTheSame)
         engine::ImageCodec::SavePng(*pictures, exe.parent_path() / "test-output" / "text_pictures.png"));
 }
 
+// A wide rim is each letter's outline grown by the rim's width: one even shade however far it
+// reaches, with an outer edge the same distance from the letter all round a straight stem and a
+// round bowl, at the screen's density and at a density above the largest glyph size (whose
+// bitmaps are scaled, and the rim with them).
+TEST_F(GlBackendTest, AWideRimIsOneEvenShadeAtItsWidthAllRoundTheLetters)
+{
+    struct Case
+    {
+        const char* what;
+        float pixelsPerUnit; // 0: the camera's
+    };
+    const Case cases[] = {{"at the screen's density", 0.0f},
+                          {"from glyphs of the largest size, scaled", 4.0f}};
+    constexpr float rim = 10.0f;
+    AddCamera({0, 0, 1, 1});
+    engine::Object& o = driver.world.CreateObject("text");
+    auto& t = o.AddComponent<engine::Text>();
+    t.SetText("IO");
+    t.settings.width = 300;
+    t.settings.height = 230;
+    t.settings.fontSize = 150;
+    t.settings.alignment = engine::TextAlignment::MiddleCenter;
+    t.settings.color = {1, 1, 1, 1};
+    t.settings.outline.enabled = true;
+    t.settings.outline.color = {0, 0, 0, 0.5f};
+    t.settings.outline.distance = {rim, -rim};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        t.autoPixelsPerUnit = c.pixelsPerUnit <= 0.0f;
+        if (!t.autoPixelsPerUnit) t.settings.pixelsPerUnit = c.pixelsPerUnit;
+        const auto frame = Frame();
+        ASSERT_NE(frame, nullptr);
+        const int width = frame->Width();
+        const int height = frame->Height();
+        // White letters over a blue ground; the half-dark rim over blue leaves blue at 128.
+        std::vector<engine::Vec2> letterEdge;
+        for (int y = 1; y + 1 < height; ++y)
+            for (int x = 1; x + 1 < width; ++x)
+            {
+                const auto letter = [&](int px, int py) { return frame->GetPixel32(px, py).r >= 128; };
+                if (letter(x, y) &&
+                    !(letter(x - 1, y) && letter(x + 1, y) && letter(x, y - 1) && letter(x, y + 1)))
+                    letterEdge.push_back({static_cast<float>(x), static_cast<float>(y)});
+            }
+        ASSERT_GT(letterEdge.size(), 300u);
+        const auto fromLetter = [&](int x, int y)
+        {
+            float nearest = 1e9f;
+            for (const engine::Vec2 e : letterEdge)
+                nearest =
+                    std::min(nearest, std::hypot(e.x - static_cast<float>(x), e.y - static_cast<float>(y)));
+            return nearest;
+        };
+        float closest = 1e9f;
+        float farthest = 0.0f;
+        int uneven = 0;
+        int band = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+            {
+                const Color32 p = frame->GetPixel32(x, y);
+                if (p.r >= 8) continue;
+                const bool outerEdge = p.b >= 160 && p.b <= 224;
+                if (!outerEdge && p.b > 224) continue;
+                const float distance = fromLetter(x, y);
+                if (outerEdge && distance > rim / 2.0f)
+                {
+                    closest = std::min(closest, distance);
+                    farthest = std::max(farthest, distance);
+                }
+                if (distance >= 2.0f && distance <= rim - 2.0f)
+                {
+                    ++band;
+                    if (std::abs(p.b - 128) > 8) ++uneven;
+                }
+            }
+        const auto exe = std::filesystem::read_symlink("/proc/self/exe");
+        engine::ImageCodec::SavePng(*frame, exe.parent_path() / "test-output" /
+                                                ("text_wide_rim_" + std::to_string(&c - cases) + ".png"));
+        ASSERT_GT(band, 1000);
+        EXPECT_EQ(uneven, 0) << "of " << band
+                             << " pixels inside the rim, none darker where the letter's copies overlap";
+        EXPECT_GE(closest, rim - 1.0f) << "the rim as wide as it is set";
+        EXPECT_LE(farthest, rim + 1.5f) << "and no wider anywhere";
+        EXPECT_LE(farthest - closest, 1.5f) << "its outer edge follows the letter without waves";
+    }
+}
+
 // A sprite moving over the fixture scene redraws only where it was and is: each such frame
 // reads the same as the whole screen drawn anew, and covers far fewer pixels.
 TEST_F(GlBackendTest, AFrameRedrawsOnlyTheRegionThatChangedAndReadsAsAWholeRedraw)

@@ -74,33 +74,28 @@ TEST_F(TextTest, ShadowAndOutlineDrawTheGlyphsAgainBeneath)
     t.settings.outline.enabled = true;
     t.settings.outline.distance = {1, -1};
     EXPECT_EQ(Build(t), 6 * plain) << "a thin rim: four diagonal copies";
-    // A wide rim is a closed round ring: copies all round at its width and between them at half
-    // of it, none standing further out than the width (a diagonal copy at (3, -3) reached 4.2
-    // and gave large digits a ragged rim), so its letters neither look doubled nor notched.
-    t.settings.outline.distance = {3, -3};
-    const std::size_t copies = Build(t) / plain;
-    ASSERT_GE(copies, 2u + 16u);
-    const std::size_t glyphs = copies - 1;
-    const auto offsetOf = [this, plain, glyphs](std::size_t copy)
+    // A wide rim is each glyph grown by the rim's width, drawn once between the shadow and the
+    // glyphs: a ring of copies added up their soft edges into a wavy, unevenly dark rim.
+    t.settings.outline.color = {0, 0, 1, 1};
+    t.settings.outline.distance = {3, -4};
+    ASSERT_EQ(Build(t), 3 * plain);
+    EXPECT_EQ(list.vertices[plain].color, (engine::Color32{0, 0, 255, 255})) << "the rim after the shadow";
+    const engine::TextLayout& layout = t.Layout();
+    ASSERT_EQ(layout.rims.size(), layout.glyphs.size());
+    for (std::size_t i = 0; i < layout.glyphs.size(); ++i)
     {
-        const engine::Vec3 a = list.vertices[copy * plain].position;
-        const engine::Vec3 b = list.vertices[glyphs * plain].position;
-        return engine::Vec2{a.x - b.x, a.y - b.y};
-    };
-    float farthest = 0.0f;
-    bool right = false;
-    bool half = false;
-    for (std::size_t copy = 1; copy < glyphs; ++copy)
-    {
-        const engine::Vec2 o = offsetOf(copy);
-        const float reach = std::sqrt(o.x * o.x + o.y * o.y);
-        farthest = std::max(farthest, reach);
-        right = right || (std::abs(o.x - 3.0f) < 1e-3f && std::abs(o.y) < 1e-3f);
-        half = half || std::abs(reach - 1.5f) < 1e-3f;
+        const engine::TextLayout::Glyph& glyph = layout.glyphs[i];
+        const engine::TextLayout::Glyph& rim = layout.rims[i];
+        EXPECT_EQ(rim.character, glyph.character);
+        // The larger of the two distances all round, within the bitmaps' pixel of rounding.
+        EXPECT_NEAR(glyph.positions[0].x - rim.positions[0].x, 4.0f, 1.0f);
+        EXPECT_NEAR(rim.positions[2].x - glyph.positions[2].x, 4.0f, 1.0f);
+        EXPECT_NEAR(glyph.positions[0].y - rim.positions[0].y, 4.0f, 1.0f);
+        EXPECT_NEAR(rim.positions[2].y - glyph.positions[2].y, 4.0f, 1.0f);
     }
-    EXPECT_LE(farthest, 3.0f + 1e-3f) << "no copy stands out past the rim's width";
-    EXPECT_TRUE(right) << "the copy to the right";
-    EXPECT_TRUE(half) << "copies at half the width";
+    t.settings.outline.distance = {2, -2};
+    Build(t);
+    EXPECT_TRUE(t.Layout().rims.empty()) << "up to two units the four copies stay";
 }
 
 TEST_F(TextTest, EmptyTextOrNoRoomDrawsNothingAndClonesKeepTheText)
