@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -315,15 +316,29 @@ TEST_F(ChoiceMoreScreensPixelTest, EachLoosePieceLiesWholeWithinItsRimOnItsCard)
             for (const float u : {-0.3f, 0.0f, 0.3f})
                 for (const float v : {-0.2f, 0.0f, 0.2f})
                 {
-                    // The nearest of the picture's texels round that point, which a drawing's
-                    // line may pass between.
+                    // The nearest of the picture's texels round that point, or of their blends
+                    // two by two, which a drawing's line drawn smaller leaves.
                     const engine::Color32 drawn = shot.At(at + engine::Vec2(u, v) * piece * s);
                     const int x = static_cast<int>((u + 0.5f) * static_cast<float>(own.Width() - 1));
                     const int y = static_cast<int>((v + 0.5f) * static_cast<float>(own.Height() - 1));
                     int nearest = 765;
                     for (int dy = -4; dy <= 4; ++dy)
                         for (int dx = -4; dx <= 4; ++dx)
+                        {
                             nearest = std::min(nearest, sum(drawn, own.GetPixel32(x + dx, y + dy)));
+                            int r = 0, g = 0, b = 0;
+                            for (int k = 0; k < 4; ++k)
+                            {
+                                const engine::Color32 c = own.GetPixel32(x + dx + k % 2, y + dy + k / 2);
+                                r += c.r;
+                                g += c.g;
+                                b += c.b;
+                            }
+                            const engine::Color32 mean{static_cast<std::uint8_t>(r / 4),
+                                                       static_cast<std::uint8_t>(g / 4),
+                                                       static_cast<std::uint8_t>(b / 4), 255};
+                            nearest = std::min(nearest, sum(drawn, mean));
+                        }
                     EXPECT_LT(nearest, 40) << "the face at " << u << "," << v;
                 }
             // The rim: the darkest pixel across each straight stretch of the outline, near the
