@@ -12,6 +12,7 @@
 #include "content/tasks/TaskFillBlanks.h"
 #include "settings/Settings.h"
 #include "storage/Storage.h"
+#include "tasks/framework/TaskAreasLayout.h"
 #include "tasks/reading/TextViewer.h"
 #include "tasks/toolkit/SpineTask.h"
 #include "tasks/toolkit/TaskUtils.h"
@@ -123,6 +124,9 @@ void TaskTextReaderScript::Start()
 
 void TaskTextReaderScript::SetAreas(std::vector<Task::Area>& areas)
 {
+    // The page takes the whole room below the title, so its work area does too, as the other
+    // screens' merged default areas do.
+    TaskAreasLayout::MergeDefaultWorkAreasDownTo(task->areas, areas, TaskAreasLayout::StretchFloorY());
     for (const Task::Area& area : areas)
     {
         if (area.name != "work") continue;
@@ -204,15 +208,16 @@ void TaskTextReaderScript::CreateTextViewer()
     // paragraph at each real line feed.
     std::u16string markup = task->text;
     TextUtils::ReplaceAll(markup, u"\\n", u"\n");
-    const auto build = [&](float multiplier)
+    const auto build = [&](float multiplier, float above)
     {
         return TextViewer::Create(&GetObject(), {0.0f, -top / 2.0f, 0.0f}, {W, H - top},
                                   engine::Utf::ToUtf8(markup), ContentWidth(), &textViewerItems,
-                                  {0.0f, contentBottomExtend}, flags, multiplier, bgColor, fontColor, true,
+                                  {above, contentBottomExtend}, flags, multiplier, bgColor, fontColor, true,
                                   additionalData);
     };
-    textViewer = build(task->fontSizeMultiplyer);
+    textViewer = build(task->fontSizeMultiplyer, 0.0f);
     if (!textViewer) return;
+    float chosen = task->fontSizeMultiplyer;
     // A short text would stand as a line or two at the top of an empty page: it is set larger,
     // up to the viewer's largest size, while it keeps to three quarters of the room above the
     // bottom band, so it still never scrolls. Pictures and figures are laid into the first
@@ -227,15 +232,25 @@ void TaskTextReaderScript::CreateTextViewer()
             for (const float grown : {2.0f, 1.75f, 1.5f, 1.25f})
             {
                 if (grown <= asked) break;
-                TextViewer* larger = build(grown);
+                TextViewer* larger = build(grown, 0.0f);
                 if (!larger) break;
                 if (textHeight(*larger) <= 0.75f * room)
                 {
                     GetWorld().DestroyImmediate(textViewer->GetObject());
                     textViewer = larger;
+                    chosen = grown;
                     break;
                 }
                 GetWorld().DestroyImmediate(larger->GetObject());
+            }
+        // A text that fits stands a little above the middle of its room (about a third of the spare
+        // height above it), as on a printed page, instead of at the top over an empty half page.
+        const float spare = room - textHeight(*textViewer);
+        if (spare > 0.0f)
+            if (TextViewer* centred = build(chosen, 0.35f * spare))
+            {
+                GetWorld().DestroyImmediate(textViewer->GetObject());
+                textViewer = centred;
             }
     }
     const float viewHeight = textViewer->ViewSize().y;

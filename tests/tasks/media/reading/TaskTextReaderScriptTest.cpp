@@ -136,6 +136,13 @@ TEST_F(TaskTextReaderTest, ThePageStartsBelowTheTitle)
     const engine::Object* line = Paragraphs(screen).front().obj.Get();
     ASSERT_NE(line, nullptr);
     EXPECT_LT(line->Position().y, headerBottom);
+    // The work area is the page's room, not only the upper of the two default halves.
+    const engine::Object* work = screen.GetObject().FindDeep("workArea");
+    ASSERT_NE(work, nullptr);
+    EXPECT_LT(work->Position().y - engine::BoxCollider::SizeXY(work).y / 2.0f,
+              -PelluviaController::ScreenHeight / 4.0f);
+    const engine::Object* second = screen.GetObject().FindDeep("workArea2");
+    EXPECT_TRUE(!second || !second->ActiveInHierarchy());
 }
 
 // A short text is set larger than the lesson asks, up to the viewer's largest size, as long as
@@ -178,6 +185,29 @@ TEST_F(TaskTextReaderTest, AShortTextGrowsIntoThePageAndALongOneKeepsItsSize)
             EXPECT_GE(first->GetFontSize(), 1.25f * 26.0f);
             EXPECT_LE(first->GetFontSize(), 2.0f * 26.0f);
             EXPECT_LE(textHeight, 0.75f * room) << "it still fits the page";
+            // It stands a little above the middle of the room, not at its top over an empty half.
+            float inkTop = -1e9f;
+            float inkBottom = 1e9f;
+            for (const TextViewer::Paragraph& paragraph : Paragraphs(screen))
+            {
+                const engine::Object* obj = paragraph.obj.Get();
+                if (!obj || !obj->Parent()) continue;
+                for (const TextViewer::ParagraphWord& word : paragraph.words)
+                    for (const engine::Bounds& box : word.boundsList)
+                    {
+                        inkTop = std::max(inkTop, obj->Parent()->TransformPoint({0.0f, box.Max().y, 0.0f}).y);
+                        inkBottom =
+                            std::min(inkBottom, obj->Parent()->TransformPoint({0.0f, box.Min().y, 0.0f}).y);
+                    }
+            }
+            const engine::Object& page = screen.textViewer->GetObject();
+            const float roomTop = page.Position().y + screen.textViewer->ViewSize().y / 2.0f;
+            const float roomBottom = roomTop - room;
+            ASSERT_LT(inkBottom, inkTop);
+            const float above = roomTop - inkTop;
+            const float below = inkBottom - roomBottom;
+            EXPECT_GT(above, 0.3f * (above + below)) << above << " above, " << below << " below";
+            EXPECT_LT(above, below);
         }
         else
         {
