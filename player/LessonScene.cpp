@@ -230,6 +230,15 @@ void LessonScene::ConnectRequests()
             if (std::find(unopenedTaskIds.begin(), unopenedTaskIds.end(), taskId) == unopenedTaskIds.end())
                 unopenedTaskIds.push_back(taskId);
         });
+    // The automatic test has left a task that quit: the result screen's hand, which taps the
+    // first undone task's star in the test, leaves it alone rather than building it again.
+    TaskScreenEvents::taskQuit.Subscribe(*this,
+                                         [this](const Task& quit)
+                                         {
+                                             if (Settings::AutoTest())
+                                                 notDoneTasksAutoTestList->try_emplace(quit.taskId,
+                                                                                       quit.type);
+                                         });
     TaskScreenEvents::showLessonInfoRequested.Subscribe(*this,
                                                         [this] { ShowLessonInfo(TransitionMode::Norm); });
     TaskScreenEvents::showResultRequested.Subscribe(*this, [this] { ShowResult(TransitionMode::Norm); });

@@ -98,6 +98,8 @@ public:
     // The task of this id could not be opened (its game missing on the server or refused as
     // damaged): the lesson's result says so while the task stays undone.
     static inline engine::Signal<int> contentNotOpened;
+    // The task's screen quit with the error dialog (TaskScript.Quit); raised before the dialog.
+    static inline engine::Signal<const Task&> taskQuit;
 
     // ---- lesson scene ----
     static inline engine::Signal<> showLessonInfoRequested;

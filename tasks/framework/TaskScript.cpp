@@ -682,6 +682,7 @@ void TaskScript::Quit()
     Dbg::Log(std::string("QUIT - set status='") + TaskResult::StatusName(currStatus) + "' for task Id='" +
              std::to_string(id) + "'");
     const std::string lessonText = LessonLabel(quitting);
+    if (quitting) TaskScreenEvents::taskQuit.Raise(*quitting);
     AppRoot::session.lastActiveLesson = 0;
     StopTask();
     currentTask = nullptr;

@@ -4,6 +4,7 @@
 #include "app/AppRoot.h"
 #include "content/tasks/Task.h"
 #include "player/INaviBar.h"
+#include "settings/Settings.h"
 #include "ui/dialogs/DialogM.h"
 #include "ui/widgets/ButtonS_UI.h"
 
@@ -58,6 +59,36 @@ protected:
         RefuseEveryTask(*opened);
         opened->SetCurrent("");
 
+        PelluviaController::LoadLesson(false);
+        ASSERT_TRUE(Scene()) << Problems();
+        ASSERT_TRUE(Play([] { return Scene()->ShowingLessonInfo() && Settled(); }, 30.0f)) << State();
+    }
+
+    // Lesson 101 whose last task quits while it builds (a drop view without answers), on its
+    // information screen.
+    void OpenLessonEndingInAFailingTask()
+    {
+        PelluviaController::SetNaviStyleForThisRun(GetParam().isNewNavi);
+        AppCamera::Create(driver.world, driver.world.GetScreen().width, driver.world.GetScreen().height);
+        ASSERT_TRUE(StartApp());
+        opened = Lesson::GetLessonByNumber(101);
+        ASSERT_TRUE(opened && opened->IsDownloaded());
+        const std::filesystem::path file = DataFile(opened->jsonPath);
+        const auto text = opened->jsonString.empty() ? engine::FileSystem::ReadText(file)
+                                                     : std::optional(opened->jsonString);
+        ASSERT_TRUE(text) << file;
+        auto document = engine::JsonUtil::Parse(*text);
+        ASSERT_TRUE(document && (*document)["tasks"].is_array() && (*document)["tasks"].size() > 1);
+        engine::Json& first = (*document)["tasks"].back();
+        first["type"] = "choose_answers";
+        first["data"] = engine::Json{
+            {"title", "Drop with no answers"}, {"view", "drop"}, {"answers", engine::Json::array()}};
+        first.erase("additional_data");
+        if (opened->jsonString.empty())
+            ASSERT_TRUE(engine::FileSystem::WriteText(file, engine::JsonUtil::Dump(*document)));
+        else
+            opened->jsonString = engine::JsonUtil::Dump(*document);
+        opened->SetCurrent("");
         PelluviaController::LoadLesson(false);
         ASSERT_TRUE(Scene()) << Problems();
         ASSERT_TRUE(Play([] { return Scene()->ShowingLessonInfo() && Settled(); }, 30.0f)) << State();
@@ -125,31 +156,7 @@ TEST_P(RefusedTasksLessonTest, AnErrorScreenEndsWithOneDialogNamingItsTask)
 // meanwhile leaves it unbuilt: no dialog of it stands over the home screen.
 TEST_P(RefusedTasksLessonTest, LeavingALessonAfterAFailedTaskLeavesNoDialogAtHome)
 {
-    PelluviaController::SetNaviStyleForThisRun(GetParam().isNewNavi);
-    AppCamera::Create(driver.world, driver.world.GetScreen().width, driver.world.GetScreen().height);
-    ASSERT_TRUE(StartApp());
-    opened = Lesson::GetLessonByNumber(101);
-    ASSERT_TRUE(opened && opened->IsDownloaded());
-    const std::filesystem::path file = DataFile(opened->jsonPath);
-    const auto text =
-        opened->jsonString.empty() ? engine::FileSystem::ReadText(file) : std::optional(opened->jsonString);
-    ASSERT_TRUE(text) << file;
-    auto document = engine::JsonUtil::Parse(*text);
-    ASSERT_TRUE(document && (*document)["tasks"].is_array() && (*document)["tasks"].size() > 1);
-    engine::Json& first = (*document)["tasks"].back();
-    first["type"] = "choose_answers";
-    first["data"] =
-        engine::Json{{"title", "Drop with no answers"}, {"view", "drop"}, {"answers", engine::Json::array()}};
-    first.erase("additional_data");
-    if (opened->jsonString.empty())
-        ASSERT_TRUE(engine::FileSystem::WriteText(file, engine::JsonUtil::Dump(*document)));
-    else
-        opened->jsonString = engine::JsonUtil::Dump(*document);
-    opened->SetCurrent("");
-    PelluviaController::LoadLesson(false);
-    ASSERT_TRUE(Scene()) << Problems();
-    ASSERT_TRUE(Play([] { return Scene()->ShowingLessonInfo() && Settled(); }, 30.0f)) << State();
-
+    ASSERT_NO_FATAL_FAILURE(OpenLessonEndingInAFailingTask());
     log.Clear();
     Navigation()->GoToTask(opened->TaskCount() - 1, true, false, TransitionMode::None, true);
     ASSERT_TRUE(Play([] { return DialogM::isShown(); }, 30.0f)) << State() << Problems();
@@ -167,6 +174,29 @@ TEST_P(RefusedTasksLessonTest, LeavingALessonAfterAFailedTaskLeavesNoDialogAtHom
         << State();
     Play([] { return false; }, 15.0f);
     EXPECT_FALSE(DialogM::isShown()) << "a dialog of the left lesson over the home screen";
+    EXPECT_EQ(log.Containing("QUIT - set status").size(), 1u) << "the failed task was built again";
+}
+
+// In the automatic test the result screen's hand taps the first undone task's star. A task that
+// quit with its error dialog is one the test has left: the hand leaves it alone on the result
+// screen instead of building it again, dialog and all.
+TEST_P(RefusedTasksLessonTest, TheAutomaticTestsResultHandLeavesATaskThatQuit)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenLessonEndingInAFailingTask());
+    Settings::SetAutoTest(true);
+    log.Clear();
+    const Task* failing = opened->GetTaskByIndex(opened->TaskCount() - 1);
+    ASSERT_NE(failing, nullptr);
+    Navigation()->GoToTask(opened->TaskCount() - 1, true, false, TransitionMode::None, true);
+    ASSERT_TRUE(Play([] { return DialogM::isShown(); }, 30.0f)) << State() << Problems();
+    EXPECT_EQ(Scene()->notDoneTasksAutoTestList->count(failing->taskId), 1u);
+    DialogM::ButtonPressed(0);
+    ASSERT_TRUE(Play([] { return !DialogM::isShown() && Settled(); }, 30.0f)) << State();
+    if (!Scene()->ShowingResult()) Navigation()->GoForward(false);
+    ASSERT_TRUE(Play([] { return Scene()->ShowingResult() && Settled(); }, 30.0f)) << State();
+    Play([] { return DialogM::isShown(); }, 15.0f);
+    Settings::SetAutoTest(false);
+    EXPECT_FALSE(DialogM::isShown());
     EXPECT_EQ(log.Containing("QUIT - set status").size(), 1u) << "the failed task was built again";
 }
 
