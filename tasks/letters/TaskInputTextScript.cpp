@@ -202,6 +202,10 @@ void TaskInputTextScript::CreateInputTextView()
             inkSprite.dimensions = {inkSide * size.x / size.y, inkSide};
         }
     }
+    // The pen, standing on its lower left corner, turns up to the mouth where its top is at the
+    // band's lower edge, under the question; right of the title's room it then rises clear of it.
+    penTurnDepth =
+        inkpotAreaPosDef.y + inkSide / 2.0f - (fieldTop + PelluviaController::padding - fieldFontSize);
 
     // The field under the header; it hangs below its position, on a rim of the band's colour.
     engine::Object& rimHolder = world.CreateObject("fieldRim", &GetObject());
@@ -213,7 +217,7 @@ void TaskInputTextScript::CreateInputTextView()
                                               {FieldWidth(), windowScrollAreaHeightDefault},
                                               {0.0f, fieldTop, fieldDepth},
                                               // Upper left: texts count their alignment rows from the top.
-                                              0, true, 40.0f, PelInputText::Multiline);
+                                              0, true, fieldFontSize, PelInputText::Multiline);
     if (pelInputText)
     {
         pelInputText->SubscribeOnAnimNextEvent(*this, [this] { sctInkpot->animNext(); });
@@ -226,7 +230,8 @@ void TaskInputTextScript::CreateInputTextView()
             ColorUtils::IsClear(task->inputBgColor) ? engine::Color{1.0f, 1.0f, 1.0f, 1.0f}
                                                     : task->inputBgColor,
             {0.0f, 0.0f, 0.0f, 0.0f});
-        pelInputText->SetCursorIdlePos(InkpotMouth());
+        pelInputText->SetSideInset(fieldSideInset);
+        PlacePenRest();
     }
 
     // The hint below the field.
@@ -245,6 +250,9 @@ void TaskInputTextScript::LoadResult()
     if (!stored || !stored->text || stored->text->empty())
     {
         pelInputText->SetCursorStatus(false, 0.0f, -1);
+        // With the keyboard closed the pen stays on the inkpot: placing the cursor set it off
+        // towards the empty page, to fly back once the field saw the keyboard closed.
+        pelInputText->AnimCursorToIdlePos();
         return;
     }
     pelInputText->SetText(*stored->text);
@@ -287,7 +295,7 @@ void TaskInputTextScript::Update()
     {
         if (engine::Object* pen = pelInputText->CursorObject())
             engine::TweenManager::Of(GetWorld()).Kill(*pen);
-        pelInputText->SetCursorIdlePos(mouth);
+        PlacePenRest();
     }
     pelInputText->UpdateInputText();
     // F5 on a desktop keyboard stands for the device keyboard.
@@ -355,6 +363,13 @@ engine::Vec3 TaskInputTextScript::InkpotMouth() const
     const auto* sprite = inkpot.GetComponent<engine::SlicedSprite>();
     const engine::Vec3 at = inkpot.Position();
     return {at.x, at.y + (sprite ? sprite->dimensions.y / 2.0f : 0.0f), at.z};
+}
+
+void TaskInputTextScript::PlacePenRest()
+{
+    const engine::Vec3 mouth = InkpotMouth();
+    pelInputText->SetCursorIdlePos(mouth);
+    pelInputText->SetCursorIdleVia(engine::Vec2{mouth.x, mouth.y - penTurnDepth});
 }
 
 void TaskInputTextScript::PlaceRim(float fieldTop, float fieldHeight, float seconds)

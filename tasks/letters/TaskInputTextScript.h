@@ -34,6 +34,10 @@ public:
     // World units between the inkpot's picture and its area's edges; the pen (as high as the
     // field's font, 40) rests in the top one.
     static constexpr float inkpotPadding = 40.0f;
+    // The field's font size and the pen's side, scene units.
+    static constexpr float fieldFontSize = 40.0f;
+    // Scene units the field's text keeps from its sides, clear of the page's rounded corners.
+    static constexpr float fieldSideInset = 40.0f;
     // What the pointing hand writes in an automatic test.
     static constexpr std::string_view autoTestAnswer = "Thank you for the sun and the sea.";
 
@@ -61,6 +65,9 @@ private:
     engine::Routine ViewedAfter(float seconds);
     // The world point at the top centre of the inkpot's picture, where the pen rests.
     engine::Vec3 InkpotMouth() const;
+    // Tells the field where the pen rests (the inkpot's mouth) and the point under it that its
+    // flight home passes, below the title's band, so that the pen never crosses the question.
+    void PlacePenRest();
     // Sizes the field's rim to a field of fieldHeight whose top edge is at fieldTop and moves it
     // there in `seconds` (at once for 0).
     void PlaceRim(float fieldTop, float fieldHeight, float seconds);
@@ -77,6 +84,8 @@ private:
     float windowScrollAreaHeightDefault = 0.0f;
     float footerAreaYposDef = 0.0f;
     engine::Vec3 inkpotAreaPosDef{0.0f};
+    // How far below the inkpot's mouth the pen's flight home turns up to it, scene units.
+    float penTurnDepth = 0.0f;
     bool answered = false;
     engine::RoutineHandle viewedCo;
 };

@@ -297,6 +297,42 @@ TEST_F(PelInputTextTest, TheCaretStandsWhereReadingGoesOn)
     }
 }
 
+// The pen sent home while another move of it is under way (to the start of the text, as a field
+// without a text sends it on creation) stays home instead of hopping out and flying back; sent
+// home from the left of a turning point, it passes that point and then rises to its rest.
+TEST_F(PelInputTextTest, ThePenSentHomeFliesHomeOnlyAndThroughItsTurningPoint)
+{
+    PelInputText& field = Make(PelInputText::Multiline, true);
+    engine::Object* pen = field.CursorObject();
+    ASSERT_NE(pen, nullptr);
+    const engine::Vec3 home{250.0f, 300.0f, 0.0f};
+    field.SetCursorIdlePos(home);
+    field.SetCursorStatus(false, 0.0f, -1);
+    field.AnimCursorToIdlePos();
+    for (int k = 0; k < 30; ++k)
+    {
+        driver.Step();
+        ASSERT_NEAR(pen->Position().x, home.x, 1.0f) << "frame " << k;
+        ASSERT_NEAR(pen->Position().y, home.y, 1.0f) << "frame " << k;
+    }
+    field.SetCursorIdleVia(engine::Vec2{home.x, 40.0f});
+    pen->SetPosition({-80.0f, 60.0f, pen->Position().z});
+    field.AnimCursorToIdlePos();
+    float lowest = pen->Position().y;
+    float leftOfTurnHighest = pen->Position().y;
+    for (int k = 0; k < 30; ++k)
+    {
+        driver.Step();
+        lowest = std::min(lowest, pen->Position().y);
+        if (pen->Position().x < home.x - 1.0f)
+            leftOfTurnHighest = std::max(leftOfTurnHighest, pen->Position().y);
+    }
+    EXPECT_NEAR(lowest, 40.0f, 1.0f) << "it passes the turning point";
+    EXPECT_LE(leftOfTurnHighest, 60.0f + 0.5f) << "it rises only once it stands under its rest";
+    EXPECT_NEAR(pen->Position().x, home.x, 0.5f);
+    EXPECT_NEAR(pen->Position().y, home.y, 0.5f);
+}
+
 } // namespace
 } // namespace pelluvia
 

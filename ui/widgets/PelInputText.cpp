@@ -167,7 +167,7 @@ engine::Vec2 PelInputText::TextInset(engine::Vec2 fieldSize) const
     // a quarter of the height so that a small field still has room for its line.
     const float fontSize = allTextMesh ? allTextMesh->GetFontSize() : 0.0f;
     const float inset = std::max(PelluviaController::padding, 0.4f * fontSize);
-    const float side = std::min(inset, 0.1f * fieldSize.x);
+    const float side = std::max(std::min(inset, 0.1f * fieldSize.x), sideInset);
     return {side, (_flags & Multiline) ? std::min(inset, 0.25f * fieldSize.y) : 0.0f};
 }
 
@@ -556,8 +556,32 @@ void PelInputText::SetCursorIdlePos(engine::Vec3 pos)
 
 void PelInputText::AnimCursorToIdlePos()
 {
-    if (engine::Object* caret = cursorObj.Get())
-        GetWorld().GetOrAddSystem<engine::TweenManager>().Move(*caret, cursorIdelPos, cursorMoveDur);
+    engine::Object* caret = cursorObj.Get();
+    if (!caret) return;
+    engine::TweenManager& tweens = GetWorld().GetOrAddSystem<engine::TweenManager>();
+    // A move of the pen still under way (to the start of the text, say) would carry it off the
+    // way home, or, one step taken, make this flight start from there.
+    tweens.Kill(*caret);
+    const engine::Vec3 from = caret->Position();
+    if (!cursorIdleVia || from.x >= cursorIdleVia->x)
+    {
+        tweens.Move(*caret, cursorIdelPos, cursorMoveDur);
+        return;
+    }
+    // Two legs, each taking its share of the time by its length, so that the pen keeps its pace.
+    const engine::Vec3 via{cursorIdleVia->x, cursorIdleVia->y, cursorIdelPos.z};
+    const float first = glm::length(engine::Vec2(via) - engine::Vec2(from));
+    const float second = glm::length(engine::Vec2(cursorIdelPos) - engine::Vec2(via));
+    const float share = first + second > 0.0f ? first / (first + second) : 0.0f;
+    tweens.Sequence(*caret)
+        .Append(tweens.Move(*caret, via, cursorMoveDur * share))
+        .Append(tweens.Move(*caret, cursorIdelPos, cursorMoveDur * (1.0f - share)));
+}
+
+void PelInputText::SetSideInset(float units)
+{
+    sideInset = std::max(units, 0.0f);
+    SetSize(_size);
 }
 
 void PelInputText::UpdateMask(engine::Vec2 viewSize)

@@ -9,6 +9,7 @@
 #include "engine/tween/TweenHandle.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -150,7 +151,14 @@ public:
     // end: the last); forcePosY is not used.
     void SetCursorStatus(bool isIdlePos, float forcePosY, int iCharNum);
     void SetCursorIdlePos(engine::Vec3 pos);
+    // A world point (x, y) the pen flies through on its way home from left of it, so that its
+    // flight keeps clear of what stands between (an owner's title); none: it flies straight. The
+    // whole flight still takes cursorMoveDur.
+    void SetCursorIdleVia(std::optional<engine::Vec2> via) { cursorIdleVia = via; }
     void AnimCursorToIdlePos();
+    // Scene units the text keeps at least from each side of the field (its rounded corners'
+    // room, say); 0, the default, leaves the field's own inset. Lays the text out again.
+    void SetSideInset(float units);
     void UpdateMask(engine::Vec2 viewSize);
 
     // ---- events ----
@@ -192,6 +200,8 @@ private:
     std::u16string _dummyText;
     engine::Handle<engine::Object> cursorObj;
     bool _isPen = false;
+    std::optional<engine::Vec2> cursorIdleVia;
+    float sideInset = 0.0f;
 
     engine::Signal<> OnAnimStart;
     engine::Signal<> OnAnimNext;

@@ -366,5 +366,108 @@ TEST_F(TaskInputTextTest, TheQuestionAndTheInkpotStandOnALightBand)
     }
 }
 
+// While the keyboard is closed the pen rests on the inkpot from the screen's first frame: it
+// never sets off towards the empty page and flies back.
+TEST_F(TaskInputTextTest, ThePenRestsOnTheInkpotFromTheFirstFrame)
+{
+    engine::Object& object = driver.world.CreateObject("TaskScreen", taskObject);
+    auto& screen = object.AddComponent<InputTextScreen>();
+    bool seen = false;
+    for (int k = 0; k < 90; ++k)
+    {
+        if (k == 60) screen.RunTaskSafe();
+        driver.Step(frame);
+        const engine::Object* pen =
+            screen.pelInputText ? screen.pelInputText->GetObject().FindDeep("pen") : nullptr;
+        const engine::Object* inkpot = screen.GetObject().FindDeep("inkpot");
+        if (!pen || !inkpot) continue;
+        seen = true;
+        ASSERT_NEAR(pen->Position().x, inkpot->Position().x, 1.0f) << "frame " << k;
+    }
+    EXPECT_TRUE(seen);
+    EXPECT_FALSE(screen.isKeybOpen);
+}
+
+// The page's writing keeps an inner margin of about an em on both sides, clear of its rounded
+// corners: the placeholder's first letter and the text's box stand well inside the page.
+TEST_F(TaskInputTextTest, TheWritingKeepsClearOfThePagesSides)
+{
+    for (const engine::Vec2 window : {engine::Vec2{1280.0f, 720.0f}, engine::Vec2{720.0f, 1280.0f}})
+    {
+        SCOPED_TRACE(window.x);
+        ::test::TestScreen::UseMetrics(window);
+        auto& screen = Start<InputTextScreen>();
+        const float pageHalf = screen.pelInputText->Size().x / 2.0f;
+        engine::Object* textObject = screen.pelInputText->GetObject().FindDeep("prefTextMesh");
+        ASSERT_NE(textObject, nullptr);
+        IPelText* text = textObject->GetComponent<IPelText>();
+        ASSERT_FALSE(text->Text().empty()) << "the placeholder shows";
+        const TextBox first = text->GetPhraseBounds(0, 0);
+        EXPECT_GE(first.center.x - first.size.x / 2.0f + pageHalf, 36.0f) << "the first letter's margin";
+        EXPECT_LE(text->TextContainerSize().x / 2.0f, pageHalf - 36.0f) << "the right margin";
+    }
+}
+
+// The pen flies home to the inkpot as the keyboard closes without crossing the question: in no
+// frame of its flight does its box overlap the title's letters, and it ends on the inkpot; also
+// from a field raised over a tall keyboard, whose title band slides back as the pen flies.
+TEST_F(TaskInputTextTest, ThePensFlightHomeKeepsClearOfTheQuestion)
+{
+    struct Case
+    {
+        engine::Vec2 window;
+        bool raised;
+    };
+    for (const Case& c : {Case{{1280.0f, 720.0f}, false}, Case{{1280.0f, 720.0f}, true},
+                          Case{{720.0f, 1280.0f}, false}, Case{{720.0f, 1280.0f}, true}})
+    {
+        SCOPED_TRACE(::testing::Message() << c.window.x << (c.raised ? " raised" : ""));
+        ::test::TestScreen::UseMetrics(c.window);
+        UseTask(R"({"id": 1, "type": "input_text", "points": 1, "data": {
+            "title": "За что ты хочешь поблагодарить Бога?"}})");
+        auto& screen = Start<InputTextScreen>();
+        Run(0.5);
+        const engine::Object* pen = screen.pelInputText->GetObject().FindDeep("pen");
+        ASSERT_NE(pen, nullptr);
+        const engine::Object* title = screen.GetObject().FindDeep("Title");
+        ASSERT_NE(title, nullptr);
+        IPelText* text = title->GetComponentInChildren<IPelText>();
+        ASSERT_NE(text, nullptr);
+        const TextBox letters = text->GetPhraseBounds(0, static_cast<int>(text->Text().size()) - 1);
+        ASSERT_GT(letters.size.x, 0.0f);
+        const auto crosses = [&]
+        {
+            // The title's letters where the band stands now; the pen stands on its lower left
+            // corner, as high and wide as the field's font (40).
+            const engine::Vec3 at = title->Position();
+            const engine::Vec2 low{at.x + letters.center.x - letters.size.x / 2.0f,
+                                   at.y + letters.center.y - letters.size.y / 2.0f};
+            const engine::Vec2 high = low + engine::Vec2(letters.size);
+            const engine::Vec3 p = pen->Position();
+            const float side = 40.0f;
+            return p.x < high.x && p.x + side > low.x && p.y < high.y && p.y + side > low.y;
+        };
+        Type(screen, "Thank you");
+        ASSERT_TRUE(screen.isKeybOpen);
+        if (c.raised)
+        {
+            screen.OnKeybStatus(0.1f * c.window.y, false);
+            Run(1.0);
+            ASSERT_TRUE(screen.isScrAreaUp);
+        }
+        EXPECT_FALSE(crosses()) << "the pen writes in the field";
+        screen.pelInputText->CloseKeyb();
+        for (int k = 0; k < 40; ++k)
+        {
+            driver.Step(frame);
+            ASSERT_FALSE(crosses()) << "frame " << k << " of the flight, pen at " << pen->Position().x << ", "
+                                    << pen->Position().y;
+        }
+        const engine::Object* inkpot = screen.GetObject().FindDeep("inkpot");
+        ASSERT_NE(inkpot, nullptr);
+        EXPECT_NEAR(pen->Position().x, inkpot->Position().x, 1.0f) << "home on the inkpot";
+    }
+}
+
 } // namespace
 } // namespace pelluvia::test
