@@ -37,6 +37,7 @@
 #include "engine/tween/TweenManager.h"
 
 #include <algorithm>
+#include <numbers>
 #include <set>
 
 namespace pelluvia
@@ -443,9 +444,46 @@ void TaskSeaBattleScript::CreateFooterArea()
                 if (engine::Object* label = point->FindChild("Text"))
                     if (IPelText* text = label->GetComponent<IPelText>())
                         text->SetFontStyle(engine::FontStyle::Bold);
-    if (WheelAiming* wheel = oWheelHelp.Get()) strPointSelH = strPointSelHPrev = wheel->strSelected();
+    if (WheelAiming* wheel = oWheelHelp.Get())
+    {
+        FitHintsBesideTheFront(*wheel);
+        strPointSelH = strPointSelHPrev = wheel->strSelected();
+    }
     if (WheelAiming* wheel = oWheelCoorV.Get()) strPointSelV = strPointSelVPrev = wheel->strSelected();
     if (WheelAiming* wheel = oWheelCoorG.Get()) strPointSelG = strPointSelGPrev = wheel->strSelected();
+}
+
+void TaskSeaBattleScript::FitHintsBesideTheFront(WheelAiming& wheel)
+{
+    const engine::Object* adj = wheel.GetObject().FindDeep("WheelAdj");
+    const std::vector<engine::Object*> points = wheel.Points();
+    if (!adj || points.size() < 3) return;
+    // In the drum's own units, across the window: the points stand round a ring whose sides
+    // lie a radius from the middle, the places beside the front one a point's turn in.
+    float radius = 0.0f;
+    float widest = 0.0f;
+    std::vector<IPelText*> labels;
+    for (engine::Object* point : points)
+    {
+        radius = std::max(radius, std::abs(adj->InverseTransformPoint(point->Position()).x));
+        const engine::Object* label = point->FindChild("Text");
+        IPelText* text = label ? label->GetComponent<IPelText>() : nullptr;
+        if (!text) continue;
+        const float units = std::abs(label->Parent()->LossyScale().x / adj->LossyScale().x);
+        widest = std::max(widest, text->RenderedWidth() * units);
+        labels.push_back(text);
+    }
+    const float beside =
+        radius * std::sin(2.0f * std::numbers::pi_v<float> / static_cast<float>(points.size()));
+    const float room = 2.0f * (0.5f * wheel.WheelFrameSize().x - beside);
+    if (widest <= room || room <= 0.0f) return;
+    // A little under the exact share: a text's width does not shrink quite in step with its font.
+    // A drum whose neighbouring places are far narrower than its hints keeps them large and shows
+    // the front one alone.
+    const float font = std::floor(hintFontSize * 0.97f * room / widest);
+    if (font < hintFontMin) return;
+    for (IPelText* text : labels)
+        text->FontSize(font);
 }
 
 // ---- result ----

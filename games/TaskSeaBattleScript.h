@@ -78,6 +78,8 @@ public:
     // reads to aim, so it reads at a heading's size, a third taller than the other drums' labels.
     static constexpr float hintDrumHeight = 55.0f;
     static constexpr float hintFontSize = 44.0f;
+    // The least the hints shrink to so that three fit the drum's window, units.
+    static constexpr float hintFontMin = 36.0f;
     // Where the hint wheel's frame ends at the top in the footer, half a padding below, units.
     static constexpr float hintFrameTop = 105.0f;
     // The most the footer's wheels and fire button grow on a tall window with room to spare.
@@ -120,6 +122,10 @@ private:
     static float FooterHalfWidth(float s);
     static constexpr float labelFontSize = 62.0f;
     static constexpr float markFontSize = 110.0f;
+    // The hints' size at which the widest lies wholly within the hint drum's window at the place
+    // beside the front one (a wheel leaves out a text reaching out of its window): hintFontSize,
+    // or down to hintFontMin for hints of two-digit columns.
+    void FitHintsBesideTheFront(WheelAiming& wheel);
     // The white target drawn on the fire button of `side` units, in front of its face.
     void CreateFireIcon(engine::Object& button, float side);
     void LoadResult();

@@ -670,5 +670,35 @@ INSTANTIATE_TEST_SUITE_P(
                       "\u0411\u043E\u0433 \u0435\u0441\u0442\u044C \u043B\u044E\u0431\u043E\u0432\u044C."),
     [](const auto& p) { return std::to_string(p.index); });
 
+// The hint strip shows the front hint and one on either side, also when the hints name
+// two-digit columns (a Russian verse in thirteen columns, whose "А(12,1)" was wider than the
+// place beside the front one and was left out): they take a size that fits there, still large.
+TEST_F(TaskSeaBattleTest, TheHintStripShowsThreeHintsAlsoOfTwoDigitColumns)
+{
+    for (const char* verse : {"[J]onah prayed to God.", "[Б]ольшая рыба проглотила Иону."})
+    {
+        SCOPED_TRACE(verse);
+        ASSERT_NO_FATAL_FAILURE(UseTask(std::string(R"({"id": 1, "type": "memorize_key_verse", "data": {
+            "title": "Find the letters", "view": "sea_battle", "verse": ")") +
+                                        verse + R"(",
+            "areas": [{"name": "bubble", "height": 12}, {"name": "work", "height": 42},
+                      {"name": "work2", "height": 34}]}})"));
+        TaskSeaBattleScript& screen = Open();
+        ASSERT_GT(screen.HintEntries().size(), 3u);
+        int shown = 0;
+        for (engine::Object* point : screen.HintWheel()->Points())
+        {
+            const engine::Object* label = point->FindChild("Text");
+            ASSERT_NE(label, nullptr);
+            IPelText* text = label->GetComponent<IPelText>();
+            ASSERT_NE(text, nullptr);
+            if (text->Visible()) ++shown;
+            EXPECT_GE(text->GetFontSize(), TaskSeaBattleScript::hintFontMin) << "a hint still reads large";
+        }
+        EXPECT_EQ(shown, 3);
+        Leave(screen);
+    }
+}
+
 } // namespace
 } // namespace pelluvia::test
