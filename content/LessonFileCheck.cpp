@@ -142,6 +142,17 @@ bool LessonFileCheck::AreAllFilesForAssetTypePresent(Lesson& lesson, AssetType t
     case AssetType::imagesLocalizedZip:
         if (method == Method::filesStreamImages || method == Method::filesStreamAll) return true;
         {
+            // Without its own picture a lesson that has an image archive is not on the device yet:
+            // it lists nothing, so the download takes the archive, which also holds the pictures
+            // and drawings a server may not serve one by one.
+            const auto at = static_cast<std::size_t>(type);
+            const bool hasArchive = at < lesson.assetsMeta.size() && lesson.assetsMeta[at].size >= 1 &&
+                                    !lesson.assetsMeta[at].name.empty();
+            if (hasArchive && !IsLessonPictureInPlace(lesson))
+            {
+                ok = IsLessonPicturePresent(lesson, verbose, nullptr);
+                break;
+            }
             // Every folder is walked past a gap, and the lesson picture joins the list: the download
             // fetches what is listed one by one, so a list stopped at the first gap would leave the
             // other pictures (for a lesson without an image archive, all of them) never asked for.

@@ -268,6 +268,28 @@ const std::vector<Scenario>& Scenarios()
              EXPECT_EQ(f.server->Count(spec.ImagesZip()), 1);
              EXPECT_EQ(f.FileRequests(spec), 0);
          }},
+        // A lesson not yet on the device takes the image archive its document names, whatever
+        // the method and however few its pictures: a server need not serve an archive's drawings
+        // one by one, and the archive holds what the pictures' screens derive from them.
+        {"AFirstDownloadOfAFewPicturesTakesTheImageArchive",
+         [](LessonSpec& spec)
+         {
+             spec.method = Method::files;
+             spec.images = {"a.png"};
+             spec.localizedImages.clear();
+         },
+         RunToEnd,
+         [](auto& f, const auto& spec, const auto& lesson)
+         {
+             ExpectSuccess(f, lesson);
+             EXPECT_EQ(f.server->Count(spec.ImagesZip()), 1);
+             for (const std::string path :
+                  {spec.Raster() + "a.png", spec.Raster() + "lesson.png", spec.Vector() + "v.svg"})
+             {
+                 EXPECT_EQ(f.server->Count(path), 0) << path;
+                 EXPECT_TRUE(pelluvia::Storage::FileExists(path)) << path;
+             }
+         }},
         {"FilesMethodFetchesMissingFilesOneByOne",
          [](LessonSpec& spec)
          {
