@@ -71,7 +71,7 @@ public:
     // A rim of `width` (piece units) and colour round the whole shape of piece (its face, its
     // tabs and its sockets as its children "lip" and "socket" stand now), with a soft shadow it
     // casts outside that shape: a child "outline" in front of the piece, taking no taps, owned by
-    // the piece.
+    // the piece. Nothing for a size or width not above zero.
     static void AddOutline(engine::Object& piece, engine::Vec2 pieceSize, float width, engine::Color colour);
 
     // Fresh codes for a grid: neighbours always fit (one tab, one socket), outer edges are

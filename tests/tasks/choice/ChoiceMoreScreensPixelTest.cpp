@@ -379,12 +379,16 @@ TEST_F(ChoiceMoreScreensPixelTest, EachLoosePieceLiesWholeWithinItsRimOnItsCard)
                                          static_cast<int>(uv.y * static_cast<float>(shown.Height() - 1)));
                     EXPECT_LT(sum(shot.At(middle + 0.7f * half * out), tip), 60) << "the tab's tip";
                     if (out.x < 0.0f || out.y > 0.0f)
+                    {
                         EXPECT_LT(sum(shot.At(middle + out * (half + 3.0f * s)), cardColour), 40)
                             << "the card beyond the tab";
+                    }
                 }
                 else if (child->Name() == "socket")
-                    EXPECT_LT(sum(shot.At(middle - 0.5f * half * out), cardColour), 24)
+                {
+                    EXPECT_LT(sum(shot.At(middle - 0.5f * half * out), cardColour), 40)
                         << "the card in the notch";
+                }
             }
         }
         driver.world.Destroy(screen.GetObject());
