@@ -3,6 +3,7 @@
 #include "app/ColorUtils.h"
 #include "app/Dbg.h"
 #include "app/EngineExtension.h"
+#include "app/LetterForms.h"
 #include "app/PelluviaController.h"
 #include "app/TextUtils.h"
 #include "audio/AudioSoundControl.h"
@@ -300,8 +301,9 @@ std::u16string TaskMapScript::KeyboardLetters() const
             std::string id;
             std::string group;
             TaskAnimatedStory::GetSubTaskData(entry, type, id, group);
+            // In the letters' forms the cells hold (an Arabic letter alone), so a key types its cell.
             if (type == "insert" && Contains(id, "ltrs"))
-                letters += EngineExtension::ToUpperS(image.textContent);
+                letters += LetterForms::Apart(EngineExtension::ToUpperS(image.textContent));
         }
     return letters;
 }

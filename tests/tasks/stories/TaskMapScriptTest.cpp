@@ -9,6 +9,7 @@
 #include "tasks/toolkit/SpineAnimControl.h"
 #include "tests/support/SourceDir.h"
 #include "tests/tasks/framework/FrameworkFixture.h"
+#include "app/LetterForms.h"
 #include "app/TextUtils.h"
 #include "ui/widgets/CustomKeyboard.h"
 #include "ui/widgets/BubbleUI_Script.h"
@@ -364,6 +365,35 @@ TEST_F(TaskMapScriptTest, TypedLettersCompleteTheTextInTheBubble)
     ASSERT_TRUE(saved->textByLettersRes.has_value());
     ASSERT_EQ(saved->textByLettersRes->size(), 1u);
     EXPECT_NE(saved->textByLettersRes->front().find(u"NINEVEH"), std::u16string::npos);
+}
+
+// An Arabic word's cells hold its letters alone: the keys carry those same letters, so pressing
+// the key of each missing letter completes the word.
+TEST_F(TaskMapScriptTest, TheKeysOfAnArabicWordTypeItsCells)
+{
+    storyImage text = Object("20", "insert_ltrs1_2", {800, 300});
+    text.textContent = u"(\u062D\u0644\u0645)";
+    map.storyImages = {text, Object("22", "keyb_bottom", {800, 800})};
+    TaskMapScript& screen = Start();
+    ASSERT_NE(screen.Keyboard(), nullptr);
+    Run(2.8);
+    ASSERT_EQ(screen.NotInsertWordsCount(), 1);
+    const std::u16string word = LetterForms::Apart(u"\u062D\u0644\u0645");
+    for (const char16_t letter : word)
+    {
+        int pressed = 0;
+        for (const engine::Object* key : screen.Keyboard()->GetButtonsObjs())
+            if (key && CustomKeyboard::KeyLetter(*key) == std::u16string(1, letter))
+            {
+                screen.OnMouseUpButton(CustomKeyboard::KeyLetter(*key), -1);
+                ++pressed;
+                break;
+            }
+        EXPECT_EQ(pressed, 1) << "no key for a letter of the word";
+    }
+    Run(0.5);
+    EXPECT_EQ(screen.NotInsertWordsCount(), 0);
+    EXPECT_EQ(screen.currStatus, TaskResult::Status::Done);
 }
 
 // Right answers at a pausing frame end let the story go on.
