@@ -442,7 +442,7 @@ void PelInputText::MoveCaretTo(engine::Vec2 target, float duration)
     if (!caret) return;
     const engine::Vec3 to = Vec3Of(target, caret->Position().z);
     if (duration > 0.0f)
-        GetWorld().GetOrAddSystem<engine::TweenManager>().Move(*caret, to, duration);
+        FlyCaret(*caret, to, duration);
     else
         caret->SetPosition(to);
 }
@@ -558,24 +558,32 @@ void PelInputText::AnimCursorToIdlePos()
 {
     engine::Object* caret = cursorObj.Get();
     if (!caret) return;
-    engine::TweenManager& tweens = GetWorld().GetOrAddSystem<engine::TweenManager>();
     // A move of the pen still under way (to the start of the text, say) would carry it off the
     // way home, or, one step taken, make this flight start from there.
-    tweens.Kill(*caret);
-    const engine::Vec3 from = caret->Position();
-    if (!cursorIdleVia || from.x >= cursorIdleVia->x)
+    GetWorld().GetOrAddSystem<engine::TweenManager>().Kill(*caret);
+    FlyCaret(*caret, cursorIdelPos, cursorMoveDur);
+}
+
+void PelInputText::FlyCaret(engine::Object& caret, engine::Vec3 to, float duration)
+{
+    engine::TweenManager& tweens = GetWorld().GetOrAddSystem<engine::TweenManager>();
+    const engine::Vec3 from = caret.Position();
+    // A flight between the rest and the text crosses the turning point's column: it passes the
+    // turning point, each leg taking its share of the time by its length, so that the pen keeps
+    // its pace.
+    if (!cursorIdleVia || (from.x < cursorIdleVia->x) == (to.x < cursorIdleVia->x))
     {
-        tweens.Move(*caret, cursorIdelPos, cursorMoveDur);
+        tweens.Move(caret, to, duration);
         return;
     }
-    // Two legs, each taking its share of the time by its length, so that the pen keeps its pace.
-    const engine::Vec3 via{cursorIdleVia->x, cursorIdleVia->y, cursorIdelPos.z};
+    const engine::Vec3 via{cursorIdleVia->x, cursorIdleVia->y, to.z};
     const float first = glm::length(engine::Vec2(via) - engine::Vec2(from));
-    const float second = glm::length(engine::Vec2(cursorIdelPos) - engine::Vec2(via));
+    const float second = glm::length(engine::Vec2(to) - engine::Vec2(via));
     const float share = first + second > 0.0f ? first / (first + second) : 0.0f;
-    tweens.Sequence(*caret)
-        .Append(tweens.Move(*caret, via, cursorMoveDur * share))
-        .Append(tweens.Move(*caret, cursorIdelPos, cursorMoveDur * (1.0f - share)));
+    tweens.Kill(caret);
+    tweens.Sequence(caret)
+        .Append(tweens.Move(caret, via, duration * share))
+        .Append(tweens.Move(caret, to, duration * (1.0f - share)));
 }
 
 void PelInputText::SetSideInset(float units)

@@ -151,9 +151,9 @@ public:
     // end: the last); forcePosY is not used.
     void SetCursorStatus(bool isIdlePos, float forcePosY, int iCharNum);
     void SetCursorIdlePos(engine::Vec3 pos);
-    // A world point (x, y) the pen flies through on its way home from left of it, so that its
-    // flight keeps clear of what stands between (an owner's title); none: it flies straight. The
-    // whole flight still takes cursorMoveDur.
+    // A world point (x, y) the pen flies through between its rest and the text whenever the
+    // flight crosses that point's column, so that it keeps clear of what stands between (an
+    // owner's title); none: it flies straight. A flight still takes cursorMoveDur.
     void SetCursorIdleVia(std::optional<engine::Vec2> via) { cursorIdleVia = via; }
     void AnimCursorToIdlePos();
     // Scene units the text keeps at least from each side of the field (its rounded corners'
@@ -190,6 +190,9 @@ private:
     // World (x, y) of where the caret goes for character iCharNum.
     engine::Vec2 CaretTarget(int iCharNum);
     void MoveCaretTo(engine::Vec2 target, float duration);
+    // Moves the caret to `to` (world) in `duration` seconds, through cursorIdleVia where the
+    // flight crosses its column.
+    void FlyCaret(engine::Object& caret, engine::Vec3 to, float duration);
 
     IPelText* allTextMesh = nullptr;
     engine::Handle<PelSprite> area;

@@ -408,10 +408,11 @@ TEST_F(TaskInputTextTest, TheWritingKeepsClearOfThePagesSides)
     }
 }
 
-// The pen flies home to the inkpot as the keyboard closes without crossing the question: in no
-// frame of its flight does its box overlap the title's letters, and it ends on the inkpot; also
-// from a field raised over a tall keyboard, whose title band slides back as the pen flies.
-TEST_F(TaskInputTextTest, ThePensFlightHomeKeepsClearOfTheQuestion)
+// The pen flies out to the page as the child taps it and home to the inkpot as the keyboard
+// closes without crossing the question: in no frame of either flight does its box overlap the
+// title's letters, and it ends on the inkpot; also from a field raised over a tall keyboard,
+// whose title band slides back as the pen flies.
+TEST_F(TaskInputTextTest, ThePensFlightsKeepClearOfTheQuestion)
 {
     struct Case
     {
@@ -447,6 +448,14 @@ TEST_F(TaskInputTextTest, ThePensFlightHomeKeepsClearOfTheQuestion)
             const float side = 40.0f;
             return p.x < high.x && p.x + side > low.x && p.y < high.y && p.y + side > low.y;
         };
+        // Out to the page as the child taps it, then home as the keyboard closes.
+        screen.pelInputText->Select();
+        for (int k = 0; k < 40; ++k)
+        {
+            driver.Step(frame);
+            ASSERT_FALSE(crosses()) << "frame " << k << " of the flight out, pen at " << pen->Position().x
+                                    << ", " << pen->Position().y;
+        }
         Type(screen, "Thank you");
         ASSERT_TRUE(screen.isKeybOpen);
         if (c.raised)
