@@ -310,7 +310,7 @@ void CodeLock::AddWheelMarks(LockWheel& wheel, engine::Vec3 centre, engine::Vec2
         label->SetSideAlignment(wheel.lean > 0.0f ? 5 : wheel.lean < 0.0f ? 3 : 4);
         label->SetColor(faint);
         label->SetFitMode(PelTextBase::TextFitMode::FitEachLine);
-        label->FontSize(std::max(neighbourFont * frontFont, 18.5f), 18.0f);
+        label->FontSize(std::max(NeighbourFontFor(frontFont), 18.5f), 18.0f);
         label->SetVisible(false);
         wheel.neighbours[k - 1] = engine::Handle<engine::Object>(&holder);
     }
@@ -506,7 +506,7 @@ void CodeLock::SetEqualItemSizes()
         }
         for (const engine::Handle<engine::Object>& holder : wheel.neighbours)
             if (IPelText* label = holder ? PointText(*holder.Get()) : nullptr)
-                label->FontSize(std::floor(neighbourFont * smallest));
+                label->FontSize(std::floor(NeighbourFontFor(smallest)));
     }
     for (LockWheel& wheel : wheels)
     {

@@ -5,6 +5,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -61,6 +62,14 @@ public:
     static constexpr float neighbourOffset = 0.36f;
     static constexpr float neighbourBox = 0.22f;
     static constexpr float neighbourFont = 0.68f;
+    // The faint neighbours never read smaller than this (scene units) while the front item's
+    // font allows it: words a child reads beside the front one, not a texture.
+    static constexpr float neighbourFontMin = 28.0f;
+    // The neighbours' font for front items of `front` scene units.
+    static float NeighbourFontFor(float front)
+    {
+        return std::min(front, std::max(neighbourFont * front, neighbourFontMin));
+    }
 
     // A lock object "CodeLockObject" under parent at `localPosition` with one wheel per item list
     // (lists beyond the sixth are left out); a zero size means ScreenWidth - padding by

@@ -694,6 +694,39 @@ TEST_F(TaskUnjumbleCodelockTest, ALargeDrumsSyllablesGrowWithItClearOfTheirNeigh
     }
 }
 
+// On a tall window's narrow wheels the front words of a Russian lock take a smaller font: their
+// faint neighbours still read as words, at 28 units at least and never larger than the front.
+TEST_F(TaskUnjumbleCodelockTest, TheNeighboursOfNarrowWheelsStillReadAsWords)
+{
+    for (const engine::Vec2 window : {engine::Vec2{1280.0f, 720.0f}, engine::Vec2{720.0f, 1280.0f}})
+    {
+        SCOPED_TRACE(window.x);
+        ::test::TestScreen::UseMetrics(window);
+        UseTask(R"({"id": 1, "type": "unjumble", "points": 3, "data": {"title": "Открой замок",
+            "unjumble": "codelock", "view": "words",
+            "text": "[Бог] [создал] [свет]\n[Ной] [построил] [ковчег]\n[Иона] [видел] [рыбу]\n{[Рыбы] [умеют] [говорить]}"}})");
+        auto& screen = Start<CodelockScreen>();
+        ASSERT_NE(screen.codeLock, nullptr);
+        for (int j = 0; j < screen.codeLock->ItemsCount(); ++j)
+        {
+            const float front = screen.codeLock->Wheel(j)
+                                    ->Points()
+                                    .front()
+                                    ->FindChild("Text")
+                                    ->GetComponent<IPelText>()
+                                    ->GetFontSize();
+            for (const bool before : {true, false})
+            {
+                IPelText* neighbour = screen.codeLock->NeighbourText(j, before);
+                ASSERT_NE(neighbour, nullptr);
+                EXPECT_GE(neighbour->GetFontSize(), 28.0f) << "wheel " << j << ", front " << front;
+                EXPECT_LE(neighbour->GetFontSize(), front);
+            }
+        }
+        Leave(screen);
+    }
+}
+
 TEST_F(TaskUnjumbleCodelockTest, ARestingDrumShowsItsNeighboursAndEmptyItemsAsFaintDashes)
 {
     UseTask(mostlyEmptyThirdDrum);
