@@ -55,8 +55,9 @@ public:
     int AdditionalPoints() const { return additionalPoints; }
 
     // Room kept above the work area for the counter (scene units): enough that the counter at
-    // rest, hung under the title, leaves the board's letters clear.
-    static constexpr float counterRoom = 95.0f;
+    // rest, hung under the title, leaves the board's letters clear and, grown and tilted to count,
+    // stays a padding above the board.
+    static constexpr float counterRoom = 125.0f;
     // The verse board's margin on each side of its area, across and up and down (padding units).
     static constexpr float boardMarginX = 2.0f;
     static constexpr float boardMarginY = 0.75f;

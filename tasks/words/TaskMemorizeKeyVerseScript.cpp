@@ -22,6 +22,8 @@
 #include "engine/tween/TweenManager.h"
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 #include <random>
 
 namespace pelluvia
@@ -160,10 +162,13 @@ void TaskMemorizeKeyVerseScript::CreateCounter()
     obj.SetParent(work ? work->Parent() : &GetObject(), false);
     obj.SetLocalScale(engine::Vec3(brScale));
     // At its resting scale the best result still reads at the widget's own best-result size
-    // and keeps a padding clear of the plate's rim.
+    // and keeps a padding and a half clear of the plate's rim, a padding when grown.
     widget->SetBestResultFontSize(BestResult::brFontSize / brScale);
-    widget->SetMargin(PelluviaController::padding / brScale);
+    widget->SetMargin(1.25f * PelluviaController::padding / brScale);
     obj.SetLocalPosition({0.0f, 0.0f, -60.0f});
+    std::uniform_int_distribution<int> tiltDegrees(-2, 1);
+    const float tilt = static_cast<float>(tiltDegrees(TaskUtilsLetters::Rnd()));
+    obj.SetLocalEulerAngles({0.0f, 0.0f, tilt});
     const engine::Vec3 at = obj.Position();
     const float p = PelluviaController::padding;
     counterRestY = PelluviaController::ScreenHeight / 2.0f - bubbleAreaHeight - 3.0f * p;
@@ -172,10 +177,12 @@ void TaskMemorizeKeyVerseScript::CreateCounter()
     {
         // The counter hangs half a padding under the title, never over it, and stays a padding
         // clear of the verse card below, measured with its number and best result both shown (its
-        // tallest look), at rest and grown.
+        // tallest look) and tilted (a corner hangs lower than its edge), at rest and grown.
         widget->SetFlags(BestResult::CounterDefault | BestResult::ShowBestResult);
-        const float height = widget->Size().y;
+        const engine::Vec2 size = widget->Size();
         widget->SetFlags(BestResult::ShowBestResult);
+        const float angle = std::abs(tilt) * std::numbers::pi_v<float> / 180.0f;
+        const float height = size.y * std::cos(angle) + size.x * std::sin(angle);
         const float top = *bubbleBottomWorld - p / 2.0f;
         // The card hangs from its top edge.
         if (const TextByLetters* card = Board(); card && height > 0.0f)
@@ -194,8 +201,6 @@ void TaskMemorizeKeyVerseScript::CreateCounter()
     obj.SetPosition({at.x, counterRestY, at.z});
     widget->SetBackColor(WordTiles::Or(
         itemFontEffectColor, WordTiles::Or(verseColor, ColorUtils::pelluviaColors[PelluviaColors::Yellow])));
-    std::uniform_int_distribution<int> tilt(-2, 1);
-    obj.SetLocalEulerAngles({0.0f, 0.0f, static_cast<float>(tilt(TaskUtilsLetters::Rnd()))});
     const engine::Color counterColor =
         WordTiles::Or(verseTextColor, ColorUtils::pelluviaColors[PelluviaColors::Black]);
     widget->SetCounterColor(counterColor);

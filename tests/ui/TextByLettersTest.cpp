@@ -284,6 +284,28 @@ TEST_F(TextByLettersTest, TheLettersToTypeFollowTheTaskLettersAndTheView)
 // An Arabic verse arrives shaped, each letter in the form its place in its word gives it; a cell
 // shows its letter alone, in its isolated form, and the task's letters, shaped as a word of
 // their own, hide the verse's letters wherever those stand in their words.
+// A mark's tile stands at least half as wide as a letter's, so that the stop ending a verse
+// reads as a tile of the board and not as a sliver beside it.
+TEST_F(TextByLettersTest, AMarksTileIsAtLeastHalfAsWideAsALetters)
+{
+    const std::u16string verse = u"GOD IS LOVE, AMEN. AND SO\u2026";
+    TextByLetters& board = Make(verse);
+    ASSERT_EQ(board.verseLettersObjs.size(), verse.size());
+    const auto width = [&board](std::size_t i)
+    {
+        const engine::Object* cell = board.verseLettersObjs.at(i).Get();
+        return cell->GetComponent<PelSprite>()->Size().x * cell->LocalScale().x;
+    };
+    const float letter = width(0);
+    ASSERT_GT(letter, 0.0f);
+    for (std::size_t i = 0; i < verse.size(); ++i)
+    {
+        if (!TextUtils::IsPunctuationMark(verse[i])) continue;
+        SCOPED_TRACE(i);
+        EXPECT_GE(width(i), 0.5f * letter - 0.01f);
+    }
+}
+
 TEST_F(TextByLettersTest, AnArabicLetterStandsAloneInItsCell)
 {
     const std::u16string verse =

@@ -292,7 +292,9 @@ std::vector<engine::Object*> TextByLetters::CreateLettersFitToWidth(engine::Vec2
         }
         else if (TextUtils::IsPunctuationMark(c) || TextUtils::IsApostropheMark(c))
         {
-            tile.size = {w / 2.5f * (c == u'\u2026' ? 1.5f : 1.0f), h};
+            // Half a letter cell at least: narrower, a stop's tile stood as a sliver beside the
+            // letters' tiles.
+            tile.size = {w / 2.0f * (c == u'\u2026' ? 1.5f : 1.0f), h};
         }
         else
         {

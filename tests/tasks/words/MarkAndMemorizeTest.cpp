@@ -1245,6 +1245,47 @@ TEST_F(MarkAndMemorizeTest, TheCountersCaptionKeepsClearOfItsPlatesRimAtRest)
     Leave(screen);
 }
 
+// Grown to count a gain, the counter's texts keep their margins inside its plate, and its
+// tilted plate's lowest corner stays a padding above the verse card, whichever way it leans.
+TEST_F(MarkAndMemorizeTest, TheGrownCounterKeepsItsTextsMarginsAndItsCornersClearOfTheCard)
+{
+    const float p = PelluviaController::padding;
+    std::set<float> tilts;
+    for (unsigned seed = 1; seed <= 8; ++seed)
+    {
+        SCOPED_TRACE(seed);
+        OpenWordTask(8);
+        HideEveryLetter(task);
+        TaskUtilsLetters::Rnd().seed(seed);
+        TaskMemorizeKeyVerseScript& screen = Start<TaskMemorizeKeyVerseScript>();
+        BestResult* counter = screen.CounterWidget();
+        const TextByLetters* verse = screen.Board();
+        ASSERT_NE(counter, nullptr);
+        ASSERT_NE(verse, nullptr);
+        Tap(screen.KeyFor(u"G")->Position());
+        Run(0.3);
+        const engine::Object& obj = counter->GetObject();
+        const float scale = obj.LocalScale().x;
+        ASSERT_GT(scale, TaskMemorizeKeyVerseScript::brScale + 0.1f);
+        const float tilt = obj.LocalEulerAngles().z;
+        tilts.insert(tilt);
+        const float angle = std::abs(tilt) * 3.14159265f / 180.0f;
+        const engine::Vec2 size = counter->Size();
+        const float lowest =
+            obj.Position().y - (size.y * std::cos(angle) + size.x * std::sin(angle)) * scale / 2.0f;
+        EXPECT_GE(lowest - verse->GetObject().Position().y, 0.9f * p) << "tilted " << tilt << " scale " << scale;
+
+        const IPelText* caption = counter->BestResultHolder()->GetComponentInChildren<IPelText>();
+        ASSERT_NE(caption, nullptr);
+        const engine::Vec2 box = caption->TextContainerSize();
+        EXPECT_GE((size.x - box.x) / 2.0f * scale, 1.4f * p) << "beside the caption";
+        const float low = counter->BestResultHolder()->LocalPosition().y - box.y / 2.0f;
+        EXPECT_GE((low + size.y / 2.0f) * scale, 0.7f * p) << "under the caption";
+        Leave(screen);
+    }
+    EXPECT_GT(tilts.size(), 1u) << "the counter leans in more than one way";
+}
+
 // The counter hangs under the title at rest and while it grows to count a gain, its caption
 // reads on its plate, and the verse's found letters stand out from the card under them.
 TEST_F(MarkAndMemorizeTest, TheCounterStaysUnderTheTitleAndTheVerseTilesStandOutFromTheirCard)
