@@ -128,6 +128,25 @@
       card.appendChild(phrase);
       card.appendChild(palette);
       done = doneButton(texts, card, words.length === 0);
+      // A long phrase wraps to more rows than the card holds at the page's type size: its words
+      // step down until the rows and the colours stand inside the card, never under 4vh.
+      function fit() {
+        phrase.style.fontSize = "";
+        var style = getComputedStyle(card);
+        var floor = window.innerHeight * 0.04;
+        var size = parseFloat(getComputedStyle(phrase).fontSize);
+        for (;;) {
+          var box = card.getBoundingClientRect();
+          var top = box.top + parseFloat(style.paddingTop), bottom = box.bottom - parseFloat(style.paddingBottom);
+          if (phrase.getBoundingClientRect().top >= top && palette.getBoundingClientRect().bottom <= bottom) { return; }
+          if (size <= floor) { return; }
+          size = Math.max(floor, size * 0.92);
+          phrase.style.fontSize = size + "px";
+        }
+      }
+      window.addEventListener("resize", fit);
+      if (document.fonts) { document.fonts.ready.then(fit); }
+      fit();
       return function () {
         Array.prototype.forEach.call(phrase.children, function (s, k) {
           palette.children[k % colours.length].click();
