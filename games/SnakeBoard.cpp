@@ -1,5 +1,7 @@
 #include "games/SnakeBoard.h"
 
+#include "app/LetterForms.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -273,6 +275,11 @@ bool SnakeBoard::CheckFail() const
     return !IsBody(snake.headIdx);
 }
 
+bool SnakeBoard::SameLetter(char16_t a, char16_t b)
+{
+    return a == b || LetterForms::BaseLetter(a) == LetterForms::BaseLetter(b);
+}
+
 bool SnakeBoard::CanEat() const
 {
     return LetterAt(snake.headIdx) != 0;
@@ -282,7 +289,8 @@ int SnakeBoard::GetNumberOfRequaredLetter(char16_t c) const
 {
     int n = 0;
     for (const auto& column : stones)
-        n += static_cast<int>(std::count(column.begin(), column.end(), c));
+        n += static_cast<int>(std::count_if(column.begin(), column.end(),
+                                            [c](char16_t stone) { return SameLetter(stone, c); }));
     return n;
 }
 
@@ -305,12 +313,12 @@ SnakeBoard::Eaten SnakeBoard::Eat()
                                      : nullptr;
     if (!currentWord.empty() && word)
     {
-        if (letter == currentWord.front())
+        if (SameLetter(letter, currentWord.front()))
         {
             currentWord.erase(0, 1);
             snake.speed *= 1.01f;
         }
-        else if (!word->empty() && letter == word->front())
+        else if (!word->empty() && SameLetter(letter, word->front()))
         {
             currentWord = word->substr(1);
             snake.speed *= 1.01f;

@@ -127,7 +127,10 @@ public:
     int CutWorm(float percent);
     // The head is off the body.
     bool CheckFail() const;
-    // The shown stones whose letter is c.
+    // Two letters are one when their base letters are (an Arabic letter in any of its forms
+    // is the same letter as its isolated form).
+    static bool SameLetter(char16_t a, char16_t b);
+    // The shown stones whose letter is c (SameLetter).
     int GetNumberOfRequaredLetter(char16_t c) const;
     // A letter of the alphabet, drawn uniformly.
     char16_t RandomLetter();

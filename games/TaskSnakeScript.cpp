@@ -4,6 +4,7 @@
 #include "app/AppConstants.h"
 #include "app/ColorUtils.h"
 #include "app/EngineExtension.h"
+#include "app/LetterForms.h"
 #include "app/Dbg.h"
 #include "app/PelluviaController.h"
 #include "app/TextUtils.h"
@@ -382,7 +383,7 @@ void TaskSnakeScript::CreateGrid(int columns, int rows, engine::Object& parent, 
             box.size = {stoneSize, stoneSize, 1.0f};
             if (IPelText* letter = Label(*stone, "letter", {0.72f * c, 0.72f * c}, 18.0f, 40.0f,
                                          ColorUtils::pelluviaColors[PelluviaColors::DarkBrown],
-                                         std::u16string(1, board->RandomLetter())))
+                                         LetterForms::Isolated(board->RandomLetter())))
             {
                 letter->Object().SetLocalPosition({0.0f, 0.0f, -0.5f});
                 letter->SetOutline(StoneColor(0));
@@ -499,7 +500,7 @@ void TaskSnakeScript::UpdateGridContent(std::u16string_view lettersToShow)
                                        ? stone->FindChild("letter")->GetComponent<IPelText>()
                                        : nullptr)
             {
-                letter->SetText(std::u16string(1, placed.letter));
+                letter->SetText(LetterForms::Isolated(placed.letter));
                 // The letter's outline is its stone's colour: unseen on the stone, it keeps the
                 // letter readable while the stone grows in over the dark board.
                 letter->SetOutline(StoneColor(placed.variant));
@@ -672,7 +673,7 @@ void TaskSnakeScript::RelabelSegments()
         engine::Object* segment = bodySegments[i].Get();
         engine::Object* letterObj = segment ? segment->FindChild("letter") : nullptr;
         IPelText* letter = letterObj ? letterObj->GetComponent<IPelText>() : nullptr;
-        if (letter) letter->SetText(i < eaten.size() ? std::u16string(1, eaten[i]) : u"");
+        if (letter) letter->SetText(i < eaten.size() ? LetterForms::Isolated(eaten[i]) : u"");
     }
 }
 
@@ -920,7 +921,7 @@ SnakeBoard::Direction TaskSnakeScript::PlanDirection() const
         const SnakeBoard::Cell c = open.front();
         open.pop();
         const char16_t letter = b.LetterAt(c);
-        if (letter != 0 && (wanted == 0 || letter == wanted))
+        if (letter != 0 && (wanted == 0 || SnakeBoard::SameLetter(letter, wanted)))
             return static_cast<Direction>(first[static_cast<std::size_t>(index(c))]);
         for (Direction d : all)
         {

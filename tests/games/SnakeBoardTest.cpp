@@ -280,6 +280,35 @@ TEST(SnakeBoardRules, LettersCollectTheWordsInOrder)
     }
 }
 
+// An Arabic word arrives in its joined forms while the alphabet's stones hold letters standing
+// alone: a stone of either kind is the word's letter when its base letter is.
+TEST(SnakeBoardRules, AnArabicLetterIsTheWordsLetterInEveryForm)
+{
+    // "محبة" shaped: meem initial, hah and beh medial, teh marbuta final.
+    const std::u16string word = u"\uFEE3\uFEA4\uFE92\uFE94";
+    std::mt19937 seeded(3);
+    SnakeBoard board(7, 7, u"\u0645\u062D\u0628\u0629\u0644", {word}, seeded);
+    board.CreateSnake();
+    board.UpdateCurrentWord(0);
+    PlaceAt(board, {5, 0}, u'\u0645');
+    PlaceAt(board, {5, 1}, u'\uFEE1');
+    EXPECT_EQ(board.GetNumberOfRequaredLetter(word.front()), 2) << "both meem stones count";
+    // The base meem of the alphabet, the word's own medial hah, an isolated beh and the base
+    // teh marbuta collect the word.
+    const std::u16string eaten = u"\u0645\uFEA4\uFE8F\u0629";
+    SnakeBoard::Eaten last;
+    for (std::size_t i = 0; i < eaten.size(); ++i)
+    {
+        SCOPED_TRACE(i);
+        last = EatHere(board, eaten[i]);
+        EXPECT_FALSE(last.wordBroken);
+        if (i + 1 < eaten.size()) EXPECT_EQ(board.currentWord, word.substr(i + 1));
+    }
+    EXPECT_TRUE(last.wordCompleted);
+    EXPECT_EQ(last.points, 5);
+    EXPECT_EQ(board.currentWordIdx, 1);
+}
+
 TEST_F(SnakeBoardTest, TheNextLetterOfTheWordIsPlacedWhenTheBoardLacksIt)
 {
     board.UpdateCurrentWord(0);

@@ -1,5 +1,6 @@
 #include "games/TaskSnakeScript.h"
 
+#include "app/LetterForms.h"
 #include "content/TaskChooseAnswersResult.h"
 #include "app/ColorUtils.h"
 #include "scores/Scores.h"
@@ -365,6 +366,50 @@ TEST_F(TaskSnakeTest, EveryLetterReadsOnItsStoneTheBodyAndTheGrass)
     ASSERT_NE(screen.WordLabel(), nullptr);
     EXPECT_GE(outlineRatio(*screen.WordLabel()), 4.5f);
     EXPECT_EQ(screen.WordLabel()->FontStyle(), engine::FontStyle::Bold);
+}
+
+// An Arabic word's letters stand alone on the stones and on the body, as the alphabet's stones
+// show theirs, while the word to collect reads joined on its frame.
+TEST_F(TaskSnakeTest, ArabicLettersStandAloneOnTheStonesAndTheBody)
+{
+    ASSERT_NO_FATAL_FAILURE(UseTask(R"({"id": 1, "type": "choose_answers", "data": {
+        "title": "Snake", "view": "snake", "geometry_width": 7, "geometry_height": 7,
+        "alphabet": "\u0645\u062D\u0628\u0629\u0644",
+        "answers": [{"id": 1, "text": "\uFEE3\uFEA4\uFE92\uFE94", "is_correct": true}]}})"));
+    TaskSnakeScript& screen = Open();
+    ASSERT_NO_FATAL_FAILURE(Play(screen));
+    // The letters of the shown stones (named "item...") or of the body's segments.
+    const auto shown = [&screen](bool segments)
+    {
+        std::u16string letters;
+        for (const auto& child : screen.GridObject()->Children())
+        {
+            const bool segment = child->Name() == "segment";
+            if (segment != segments || (!segment && child->LocalScale().x < 0.5f)) continue;
+            engine::Object* letterObj = child->FindChild("letter");
+            const IPelText* letter = letterObj ? letterObj->GetComponent<IPelText>() : nullptr;
+            if (letter) letters += letter->Text();
+        }
+        return letters;
+    };
+    Run(1.0);
+    const std::u16string stones = shown(false);
+    ASSERT_FALSE(stones.empty());
+    EXPECT_EQ(stones, LetterForms::Apart(stones)) << "every stone's letter stands alone";
+    EXPECT_NE(stones.find(u'\uFEE1'), std::u16string::npos) << "the word's meem, isolated";
+    // The alphabet's base meem takes the word's first letter; the word's own medial hah its next.
+    ASSERT_NO_FATAL_FAILURE(EatHere(screen, u'\u0645'));
+    Steps(screen, 1);
+    ASSERT_NO_FATAL_FAILURE(EatHere(screen, u'\uFEA4'));
+    EXPECT_EQ(screen.Board()->currentWord, u"\uFE92\uFE94");
+    Steps(screen, 1);
+    ASSERT_EQ(screen.SegmentCount(), 2);
+    const std::u16string body = shown(true);
+    EXPECT_NE(body.find(u'\uFEA1'), std::u16string::npos) << "the hah eaten from the word, isolated";
+    EXPECT_EQ(body, LetterForms::Apart(body));
+    const std::u16string label = screen.WordLabel()->Text();
+    for (char16_t joined : std::u16string(u"\uFEE3\uFEA4\uFE92\uFE94"))
+        EXPECT_NE(label.find(joined), std::u16string::npos) << "the word reads joined";
 }
 
 // The snake's dark head shows on the brown ground by a pale rim round its face (3:1, as a
