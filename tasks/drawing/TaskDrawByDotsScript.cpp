@@ -652,15 +652,24 @@ void TaskDrawByDotsScript::MoveStripTo(int slide)
         arrived();
 }
 
+int TaskDrawByDotsScript::ShownSlideBeside(int slide, int step) const
+{
+    // A picture left out (its drawing could not be had) has no slide to show: the way passes it.
+    for (int at = slide + step; at >= 0 && at < static_cast<int>(svgImages.size()); at += step)
+        if (svgImages[static_cast<std::size_t>(at)].baseObj.Get()) return at;
+    return -1;
+}
+
 bool TaskDrawByDotsScript::NextSlide()
 {
     CheckAllCorrect();
-    if (selectedSlide + 1 >= static_cast<int>(svgImages.size())) return false;
-    ++selectedSlide;
+    const int next = ShownSlideBeside(selectedSlide, 1);
+    if (next < 0) return false;
+    selectedSlide = next;
     // A done task's panel makes way for the next picture.
     if (currStatus == TaskResult::Status::Done) HideDonePanel();
     MoveStripTo(selectedSlide);
-    if (selectedSlide + 1 == static_cast<int>(svgImages.size()))
+    if (ShownSlideBeside(selectedSlide, 1) < 0)
     {
         if (DrawingSlides::OnLastSlide(currStatus) && !viewedCountdown.IsRunning())
             viewedCountdown = StartRoutine(DrawingSlides::ViewedCountdown(engine::Handle<TaskScript>(this)));
@@ -672,9 +681,10 @@ bool TaskDrawByDotsScript::NextSlide()
 bool TaskDrawByDotsScript::PrevSlide()
 {
     CheckAllCorrect();
-    if (selectedSlide <= 0) return false;
+    const int previous = ShownSlideBeside(selectedSlide, -1);
+    if (previous < 0) return false;
     DrawingSlides::OnPrevSlide(currStatus);
-    --selectedSlide;
+    selectedSlide = previous;
     MoveStripTo(selectedSlide);
     OnSlideShown();
     return true;

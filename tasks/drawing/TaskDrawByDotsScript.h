@@ -134,6 +134,9 @@ private:
     void SetZoomEnable(int slide);
     PinchZoom* ZoomOf(int slide) const;
     void MoveStripTo(int slide);
+    // The nearest slide after (step 1) or before (step -1) `slide` whose picture was built; -1
+    // when there is none.
+    int ShownSlideBeside(int slide, int step) const;
     // Hides the done panel in 0.5 s when it is shown.
     void HideDonePanel();
     // A slide has become current: its title, zoom and voice-over.

@@ -684,6 +684,8 @@ TEST_F(DotToDotScreenTest, APictureThatCannotBeHadIsLeftOutAndTheOthersPlay)
         EXPECT_FALSE(screen.svgImages.front().paths.empty()) << "the star waits to be drawn";
         EXPECT_FALSE(screen.IsPictureComplete(0));
         EXPECT_TRUE(screen.IsPictureComplete(1)) << "nothing is asked of the missing picture";
+        EXPECT_FALSE(screen.NextSlide()) << "no empty slide for the missing picture";
+        EXPECT_EQ(screen.selectedSlide, 0);
         driver.world.Destroy(screen.GetObject());
         Run(0.1);
     }
