@@ -181,13 +181,18 @@ bool TaskFindWordsScript::Build(std::vector<Task::Area>& areas)
         const bool oneLetter =
             !angled && model && word.letters.size() == 1 && !grid.Search(word.letters).empty();
         // The angled stroke follows rows and columns only, so a word the grid spells otherwise
-        // (on a diagonal) could never be drawn: it is given, typed into its boxes from the start.
+        // (on a diagonal) could never be drawn: it is given, typed into its boxes from the start,
+        // and where its position spells it its tiles show as found.
         if (word.cells.empty() && angled)
         {
             Dbg::LogWarning("TaskFindWords: the word \"" + engine::Utf::ToUtf8(word.word) +
                             "\" is not spelled along the grid's rows and columns, it is given");
-            word.cells = {0};
+            if (model)
+                word.cells = CheckAllDirection(grid.Letters(), grid.Rows(), grid.Cols(), model->posRow - 1,
+                                               model->posCol - 1, word.letters);
+            if (word.cells.empty()) word.cells = {0};
             word.found = true;
+            word.given = true;
             continue;
         }
         if (word.cells.empty() && !oneLetter)
@@ -478,9 +483,15 @@ void TaskFindWordsScript::SaveResult()
     }
     auto saved = std::make_unique<TaskFindWordsResult>(task->taskId);
     std::string selections;
+    // A given word's tiles are marked again when the screen is built, not stored.
+    const auto given = [this](const std::vector<int>& cells)
+    {
+        return std::any_of(gridWords.begin(), gridWords.end(),
+                           [&](const GridWord& w) { return w.given && w.cells == cells; });
+    };
     for (const FindWordsLetterGrid::fwWord& found : grid.SelectedWords())
     {
-        if (found.cellIdxs.empty()) continue;
+        if (found.cellIdxs.empty() || given(found.cellIdxs)) continue;
         if (!selections.empty()) selections += ";";
         selections += SelectionCode(found.cellIdxs);
     }
@@ -493,7 +504,15 @@ void TaskFindWordsScript::LoadResult()
     // The words given from the start stand in their boxes and count, as restored ones do.
     bool given = false;
     for (const GridWord& word : gridWords)
-        if (word.found) given = TypeWord(word, true) || given;
+    {
+        if (!word.given) continue;
+        if (word.cells.size() > 1)
+        {
+            grid.SetSelection(word.cells);
+            grid.StoreLastSelectionAsWord();
+        }
+        given = TypeWord(word, true) || given;
+    }
     const auto* stored = dynamic_cast<const TaskFindWordsResult*>(LessonResult::GetTaskResult(task));
     if (stored && stored->selections)
     {

@@ -36,6 +36,8 @@ public:
         std::u16string letters;
         std::vector<int> cells;
         bool found = false;
+        // Found from the start: the angled stroke cannot draw it (Build).
+        bool given = false;
     };
 
     void Update() override;

@@ -626,9 +626,23 @@ TEST_F(WordSearchTest, AnAngledWordOnADiagonalIsGivenAndTheTaskEndsWithTheOthers
     ASSERT_NE(screen.Description(), nullptr);
     EXPECT_EQ(screen.Description()->BoxesText(1), u"JOY");
     EXPECT_FALSE(IsDone(screen));
+    SettleColours();
+    const engine::Color unfound = WordTiles::Color(*screen.LetterGrid().Tile(5));
+    for (int cell : {7, 10, 13})
+        EXPECT_NE(WordTiles::Color(*screen.LetterGrid().Tile(cell)), unfound)
+            << "the given word's tile " << cell;
     Stroke(Path(screen, {0, 1, 2, 3}));
     Stroke(Path(screen, {0, 4, 8, 12}));
     EXPECT_TRUE(IsDone(screen));
+    Leave(screen);
+    const auto* stored = dynamic_cast<const TaskFindWordsResult*>(LessonResult::GetTaskResult(task));
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->selections, std::u16string(u"0-3;0-12")) << "the given word is marked anew, not stored";
+    log.Clear();
+    TaskFindWordsScript& again = Start<TaskFindWordsScript>();
+    EXPECT_TRUE(log.Containing("dropped").empty());
+    for (const auto& word : again.Words())
+        EXPECT_TRUE(word.found) << engine::Utf::ToUtf8(word.word);
 }
 
 TEST_F(WordSearchTest, AOneLetterWordKeepsNoCellsAndATapOnItsLetterFindsIt)
