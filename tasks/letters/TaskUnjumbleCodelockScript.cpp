@@ -10,6 +10,7 @@
 #include "content/TaskUnjumbleResult.h"
 #include "content/tasks/TaskUnjumble.h"
 #include "tasks/framework/BestResult.h"
+#include "tasks/framework/TaskAreasLayout.h"
 #include "tasks/framework/HandHelper.h"
 #include "tasks/letters/LetterTiles.h"
 #include "tasks/toolkit/TaskUtils.h"
@@ -112,6 +113,16 @@ void TaskUnjumbleCodelockScript::CreateScreen()
     }
     keepAnswersOrder = task->keepAnswersOrder;
     connector = task->view == TaskUnjumble::View::Words ? u" " : u"";
+    // On a tall window the default areas stack the answers list and the lock down to 74 % of the
+    // height, the lock at the bottom under a band of empty sky: the lock keeps its share but
+    // stands in the middle of the room down to the bar, the list in the band above it.
+    if (task->areas.empty() && PelluviaController::ScreenHeight > PelluviaController::ScreenWidth)
+    {
+        const float room = tallFilledPercent - tallBubblePercent;
+        const float list = (room - tallLockPercent) / 2.0f;
+        task->areas = TaskAreasLayout::WithDefaultSplit(*task, PelluviaController::safeAspect,
+                                                        tallBubblePercent + list + tallLockPercent, list);
+    }
     LoadTaskAreas([this](std::vector<Task::Area>& areas, engine::BoxCollider*) { SetAreas(areas); });
 }
 

@@ -42,6 +42,12 @@ public:
 
     // How much larger than its default the answers list's font may grow to fill its area.
     static constexpr float listFontGrowth = 2.6f;
+    // A tall window's own split of the default areas, percent of the height: the title's band,
+    // the lock's share (the defaults' own) and how far down the two areas and the room between
+    // them reach, a little above the bar.
+    static constexpr float tallBubblePercent = 14.0f;
+    static constexpr float tallLockPercent = 30.0f;
+    static constexpr float tallFilledPercent = 88.0f;
     // The game-mode bonus for k answers found in this visit.
     static constexpr int bonusTable[] = {0, 1, 2, 4, 6, 8, 12, 16, 20, 25, 30};
 

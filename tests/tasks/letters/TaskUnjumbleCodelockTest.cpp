@@ -727,6 +727,28 @@ TEST_F(TaskUnjumbleCodelockTest, TheNeighboursOfNarrowWheelsStillReadAsWords)
     }
 }
 
+// A tall window with the default areas stands the lock in the middle of the room between the
+// title's band and the bar, not at the bottom under an empty sky; the answers list keeps the
+// band above it, its found answers clear of the lock.
+TEST_F(TaskUnjumbleCodelockTest, OnATallWindowTheLockStandsInTheMiddleOfItsRoom)
+{
+    ::test::TestScreen::UseMetrics({720.0f, 1280.0f});
+    UseTask(LockTask());
+    auto& screen = Start<CodelockScreen>();
+    ASSERT_NE(screen.codeLock, nullptr);
+    const float H = PelluviaController::ScreenHeight;
+    const float top = H / 2.0f - 0.14f * H;
+    const float middle = (top + PelluviaController::NaviBarTopYPos()) / 2.0f;
+    const float centre = screen.codeLock->GetObject().Position().y;
+    EXPECT_NEAR(centre, middle, 0.03f * H);
+    Spell(screen, {u"God", u"is", u"love"});
+    ASSERT_NE(screen.answersTextContainer, nullptr);
+    EXPECT_FALSE(screen.answersTextContainer->Text().empty());
+    const float listBottom =
+        screen.answersTextContainer->Object().Position().y - screen.answersTextContainer->PreferredHeight();
+    EXPECT_GT(listBottom, centre + screen.codeLock->Size().y / 2.0f) << "the answers stand above the lock";
+}
+
 TEST_F(TaskUnjumbleCodelockTest, ARestingDrumShowsItsNeighboursAndEmptyItemsAsFaintDashes)
 {
     UseTask(mostlyEmptyThirdDrum);
