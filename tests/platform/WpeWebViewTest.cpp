@@ -495,6 +495,46 @@ TEST_F(WpeWebViewTest, TheColourTheWordsPageShowsItsPaletteAndPaintsInTheChosenC
         }
 }
 
+// The colour-the-words page holds a phrase too long for one row at its type size (the Russian one
+// of lesson 180) inside its card: every word and colour stands within the card's box in a wide and
+// in a tall view, the words still at least 28 px in a view 720 px high.
+TEST_F(WpeWebViewTest, TheColourTheWordsPageKeepsItsRowsAndColoursInsideItsCard)
+{
+    const std::filesystem::path source = ::test::SourceDir();
+    const engine::ScopedTempFolder client{"pelluvia-webclient-sources"};
+    std::filesystem::copy(source / "content-build/server/webclient", client.Path(),
+                          std::filesystem::copy_options::recursive);
+    for (const char* file : {"webclient.js", "webclient.css"})
+        std::filesystem::copy_file(source / "sample-content/webclient" / file, client.Path() / file,
+                                   std::filesystem::copy_options::overwrite_existing);
+    const std::string check =
+        "(function () { var card = document.querySelector('.card').getBoundingClientRect();"
+        " var parts = document.querySelectorAll('.phrase .word, .palette .swatch');"
+        " for (var k = 0; k < parts.length; k++) { var r = parts[k].getBoundingClientRect();"
+        "  if (r.top < card.top || r.bottom > card.bottom || r.left < card.left || r.right > card.right)"
+        "  { return 'outside: ' + parts[k].className + ' ' + Math.round(r.top) + '-' + Math.round(r.bottom)"
+        "   + ' in ' + Math.round(card.top) + '-' + Math.round(card.bottom); } }"
+        " return parseFloat(getComputedStyle(parts[0]).fontSize) >= 28 ? 'inside' : 'too small'; })()";
+    const int height = ::test::PixelShot::designHeight;
+    const int side = (::test::PixelShot::designWidth - height * 9 / 16) / 2;
+    engine::Handle<engine::Object> previous;
+    for (const int margin : {0, side})
+    {
+        SCOPED_TRACE(margin ? "tall" : "wide");
+        messages.clear();
+        if (engine::Object* object = previous.Get()) shot.World().DestroyImmediate(*object);
+        WpeWebView& view = MakeView(false);
+        previous = view.GetObject();
+        view.SetMargins(margin, 0, margin, 0);
+        ASSERT_EQ(view.LoadURL(engine::FileUrlFromPath(client.Path() / "index.html") +
+                               "#/ru/level1/lessons/180/tasks/3"),
+                  std::nullopt);
+        view.EvaluateJS(::test::PageDrawnScript(check));
+        ASSERT_TRUE(StepUntil([&] { return !messages.empty(); }));
+        EXPECT_TRUE(Received("inside")) << ::testing::PrintToString(messages);
+    }
+}
+
 } // namespace
 } // namespace pelluvia::test
 
