@@ -16,11 +16,13 @@
 #include "ui/widgets/TextByLetters.h"
 
 #include "engine/core/Object.h"
+#include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/text/CharInfo.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace pelluvia
 {
@@ -149,15 +151,37 @@ bool TaskMemorizeBaseScript::Build(std::vector<Task::Area>& areas)
     // The board keeps a margin inside its area, off the window's sides and the title above.
     const engine::Vec2 boardSize =
         SizeOf(work) - engine::Vec2{boardMarginX * 2.0f * p, boardMarginY * 2.0f * p};
-    TextByLetters* made = TextByLetters::CreateInstance(
-        work, verse, true, boardSize, {p, p}, 4, colors, missingLetters, remainingLetters, BoardView(),
-        [this](int idx, int) { currentLetterIndex = idx; }, engine::Vec3(0.0f));
+    // The board stands in the middle of its area.
+    const auto createBoard = [&](engine::Vec2 size)
+    {
+        return TextByLetters::CreateInstance(
+            work, verse, true, size, {p, p}, 4, colors, missingLetters, remainingLetters, BoardView(),
+            [this](int idx, int) { currentLetterIndex = idx; }, engine::Vec3(0.0f));
+    };
+    TextByLetters* made = createBoard(boardSize);
     if (!made) return false;
+    // A short verse takes larger letters, as large as its board holds them.
+    const engine::Vec2 spacing{3.0f, 5.0f};
+    // In a tall window the gems' board is as high as its rows and a margin: its area is made for
+    // longer verses, and a verse of two rows left the lower half of the card empty.
+    if (BoardView() == TextByLetters::viewPhrase &&
+        PelluviaController::ScreenHeight > PelluviaController::ScreenWidth)
+    {
+        const std::vector<engine::Object*> rows = made->InitLettersObjs(
+            {}, false, spacing, made->FittingScale(spacing, largestScale, startScale), false);
+        const float hug = rows.empty() ? boardSize.y
+                                       : made->letterHeight + rows.front()->LocalPosition().y -
+                                             rows.back()->LocalPosition().y + 2.0f * rowsMargin * p;
+        if (hug < boardSize.y)
+        {
+            GetWorld().DestroyImmediate(made->GetObject());
+            made = createBoard({boardSize.x, hug});
+            if (!made) return false;
+        }
+    }
     board = engine::Handle<TextByLetters>(made);
     engine::Object* area = work2 ? work2 : work;
     coloredLettersObjs = SetColoredButtonArea(*area, SizeOf(area));
-    // A short verse takes larger letters, as large as its board holds them.
-    const engine::Vec2 spacing{3.0f, 5.0f};
     made->InitLettersObjs(coloredLettersObjs, true, spacing,
                           made->FittingScale(spacing, largestScale, startScale),
                           BoardView() == TextByLetters::viewDefault);

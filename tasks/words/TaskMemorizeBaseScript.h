@@ -61,6 +61,8 @@ public:
     // The verse board's margin on each side of its area, across and up and down (padding units).
     static constexpr float boardMarginX = 2.0f;
     static constexpr float boardMarginY = 0.75f;
+    // Above the first row and below the last of a board as high as its rows (padding units).
+    static constexpr float rowsMargin = 1.5f;
     // The most height the board's area gives up for it (scene units).
     static constexpr float boardRoom = 40.0f;
     // The smallest scale of the board's letters; a verse that does not fit at it scrolls.

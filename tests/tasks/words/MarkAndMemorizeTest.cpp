@@ -1273,7 +1273,8 @@ TEST_F(MarkAndMemorizeTest, TheGrownCounterKeepsItsTextsMarginsAndItsCornersClea
         const engine::Vec2 size = counter->Size();
         const float lowest =
             obj.Position().y - (size.y * std::cos(angle) + size.x * std::sin(angle)) * scale / 2.0f;
-        EXPECT_GE(lowest - verse->GetObject().Position().y, 0.9f * p) << "tilted " << tilt << " scale " << scale;
+        EXPECT_GE(lowest - verse->GetObject().Position().y, 0.9f * p)
+            << "tilted " << tilt << " scale " << scale;
 
         const IPelText* caption = counter->BestResultHolder()->GetComponentInChildren<IPelText>();
         ASSERT_NE(caption, nullptr);
@@ -1626,6 +1627,42 @@ TEST_F(MarkAndMemorizeTest, TheKeyPhraseGridReachesTheBarUnderTheNewNavigationAn
     }
     ASSERT_TRUE(highest) << "the letters found fly their diamonds";
     EXPECT_LE(*highest, titleBottom + 0.5f);
+}
+
+// In a tall window the gems' verse card is as high as its rows and a margin, in the middle of
+// its area, not a tall card whose lower part stands empty.
+TEST_F(MarkAndMemorizeTest, InATallWindowTheGemsCardHugsItsRowsInTheMiddleOfItsArea)
+{
+    PelluviaController::ScreenWidth = 720.0f;
+    PelluviaController::ScreenHeight = 1280.0f;
+    PelluviaController::padding = PelluviaController::ScreenHeight * 0.5f * 0.025f;
+    const float p = PelluviaController::padding;
+    OpenWordTask(10);
+    TaskMemorizeKeyVersePhraseScript& screen = Start<TaskMemorizeKeyVersePhraseScript>();
+    const TextByLetters* verse = screen.Board();
+    ASSERT_NE(verse, nullptr);
+    ASSERT_FALSE(verse->verseLettersObjs.empty());
+    const PelSprite* card = verse->bkgrdSpr.Get();
+    ASSERT_NE(card, nullptr);
+    float top = -1e9f;
+    float low = 1e9f;
+    for (const auto& handle : verse->verseLettersObjs)
+    {
+        const engine::Object* cell = handle.Get();
+        if (!cell) continue;
+        const float half = 0.5f * verse->letterHeight;
+        top = std::max(top, cell->Position().y + half);
+        low = std::min(low, cell->Position().y - half);
+    }
+    const float cardTop = card->GetObject().Position().y;
+    const float cardLow = cardTop - card->Size().y * card->GetObject().LossyScale().y;
+    EXPECT_GE(cardTop - top, p) << "above the first row";
+    EXPECT_GE(low - cardLow, p) << "below the last row";
+    EXPECT_LE((cardTop - top) + (low - cardLow), 5.0f * p) << "no empty band in the card";
+    const engine::Object* area = card->GetObject().Parent();
+    ASSERT_NE(area, nullptr);
+    EXPECT_NEAR((cardTop + cardLow) / 2.0f, area->Position().y, 1.0f) << "in the middle of its area";
+    Leave(screen);
 }
 
 // On a tall window and a wide one the key phrase's grid has a few tiles a row, its outer tiles
