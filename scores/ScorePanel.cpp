@@ -221,7 +221,8 @@ void ScorePanel::RefreshScore(bool final, bool forceUpdateSpr)
     RefreshScoreAnimation();
     const float scaleX = std::max(GetObject().LocalScale().x, 1e-6f);
     const float textWidth = scoreTextMesh->PreferredWidth();
-    const float w = 2.5f * padding + aminSprWidth + textWidth / scaleX + rightObjWidth + SignGap();
+    const float w =
+        2.5f * padding + aminSprWidth + textWidth / scaleX + rightObjWidth + SignGap() + SignEnd();
     if (forceUpdateSpr || (isIncreaseScore && w > backgrdWidthPrev) ||
         (!isIncreaseScore && w < backgrdWidthPrev))
     {
@@ -237,12 +238,12 @@ void ScorePanel::RefreshScore(bool final, bool forceUpdateSpr)
         icon->GetObject().SetLocalPosition({padding - width / 2.0f + aminSprWidth / 2.0f, 0.0f, -1.0f});
     if (rightSprite)
         rightSprite->GetObject().SetLocalPosition(
-            {width / 2.0f - 0.7f * padding - rightObjWidth / 2.0f, 0.0f, -1.0f});
+            {width / 2.0f - 0.7f * padding - SignEnd() - rightObjWidth / 2.0f, 0.0f, -1.0f});
     const engine::Vec2 box = scoreTextMesh->TextContainerSize();
     scoreTextMesh->SetTextContainerSize({textWidth, box.y});
     const engine::Vec3 at = scoreTextMesh->Object().LocalPosition();
     scoreTextMesh->Object().SetLocalPosition(
-        {width / 2.0f - padding - rightObjWidth - SignGap() - textWidth / 2.0f, 0.0f, at.z});
+        {width / 2.0f - padding - rightObjWidth - SignGap() - SignEnd() - textWidth / 2.0f, 0.0f, at.z});
     PlaceHorizontally();
 }
 
@@ -294,6 +295,11 @@ void ScorePanel::PlayScoreAnimation(bool counting)
 float ScorePanel::SignGap() const
 {
     return rightSprite ? padding : 0.0f;
+}
+
+float ScorePanel::SignEnd() const
+{
+    return rightSprite ? 0.8f * padding : 0.0f;
 }
 
 void ScorePanel::PlaceHorizontally()

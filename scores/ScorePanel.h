@@ -151,6 +151,10 @@ private:
     // Scene units between the number and the sign at the frame's right end (a padding), so the
     // sign reads as an icon of its own rather than the number's last character; 0 without a sign.
     float SignGap() const;
+    // Scene units the sign stands further in from the frame's right end than the other parts
+    // from theirs (0 without a sign): at 0.7 padding its top reached into the frame's rounded
+    // corner and read as cut by it.
+    float SignEnd() const;
     void UpdateProgressBarWidth();
     void StepCount(float dt);
     void StepVisibility(float dt, bool idle);

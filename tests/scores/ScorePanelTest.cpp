@@ -243,8 +243,9 @@ TEST_F(ScorePanelTest, TheTrebleClefLightsUpFromTwoHundredDiamondsWithTheMusicSc
 }
 
 // The older look's diamond counter: its treble clef stands a padding clear of the number, so it
-// reads as an icon rather than a cut last character, and the counters keep a padding from the
-// window's sides, which their white frames hardly show on a pale picture.
+// reads as an icon rather than a cut last character, and clear of the frame's rounded right end;
+// the counters keep a padding from the window's sides, which their white frames hardly show on a
+// pale picture.
 TEST_F(ScorePanelTest, TheTrebleClefStandsClearOfTheNumberAndTheCountersClearOfTheWindowsSides)
 {
     const float p = PelluviaController::padding;
@@ -265,6 +266,10 @@ TEST_F(ScorePanelTest, TheTrebleClefStandsClearOfTheNumberAndTheCountersClearOfT
         const float numberRight = textObject->LocalPosition().x + text->TextContainerSize().x / 2.0f;
         const float clefLeft = clef->LocalPosition().x - 1.14f * p / 2.0f;
         EXPECT_GE(clefLeft - numberRight, p - 1e-3f);
+        // Its top and bottom stay out of the frame's rounded corners: a padding and a half from
+        // the frame's right end.
+        const float clefRight = clef->LocalPosition().x + 1.14f * p / 2.0f;
+        EXPECT_LE(clefRight, diamonds.Size().x / 2.0f - 1.5f * p + 1e-3f);
         EXPECT_LE(diamonds.RightSidePosX(), halfWidth - p + 1e-3f);
         EXPECT_GE(stars.LeftSidePosX(), p - halfWidth - 1e-3f);
     }
