@@ -100,6 +100,20 @@ void ScorePanel::CreateCounter(bool stars, std::string name, int direction)
     if (frame->GetSprite()) frame->dimensions *= frame->GetSprite()->PixelsPerUnit() / 100.0f;
     // The new style draws the counters on the bar's own background.
     frame->SetEnabled(!isTopBar);
+    if (!isTopBar)
+    {
+        // A soft rim round the white frame: on a pale title or picture the frame showed no edge,
+        // and the counter's parts seemed to float by the window's edge.
+        engine::Object& rimObject = object.GetWorld().CreateObject("FrameRim", &object);
+        rimObject.SetLocalPosition({0.0f, 0.0f, 0.5f});
+        rim = &rimObject.AddComponent<engine::SlicedSprite>();
+        if (auto sprite = WidgetParts::CollectionSprite(object.GetWorld(), "Icon1Collection", "128xPanel",
+                                                        engine::Anchor::MiddleCenter))
+            rim->SetSprite(std::move(sprite));
+        rim->border = frame->border;
+        rim->scale = frame->scale;
+        rim->color = rimColor;
+    }
     panelCollider = &object.AddComponent<engine::BoxCollider>();
     panelCollider->size = {frame->Size().x, frame->Size().y, 0.0f};
     aminSprWidth = 3.0f * p;
@@ -230,6 +244,9 @@ void ScorePanel::RefreshScore(bool final, bool forceUpdateSpr)
         frame->dimensions.x = w * ppu / std::max(frame->scale.x, 1e-6f);
         backgrdWidthPrev = w;
         if (panelCollider) panelCollider->size = {frame->Size().x, frame->Size().y, 0.0f};
+        if (rim)
+            rim->dimensions =
+                frame->dimensions + engine::Vec2{2.0f * RimWidth() * ppu / std::max(frame->scale.x, 1e-6f)};
         scoreWidthChanged = true;
         if (shared.lessonProgressInd) UpdateProgressBarWidth();
     }

@@ -165,6 +165,11 @@ private:
 
     IPelText* scoreTextMesh = nullptr;
     engine::SlicedSprite* frame = nullptr;
+    // The older look's rim round the frame (its child, behind it); nullptr in the new style.
+    engine::SlicedSprite* rim = nullptr;
+    static constexpr engine::Color rimColor{0.72f, 0.76f, 0.82f, 1.0f};
+    // The rim's width beyond the frame on each side (scene units).
+    static float RimWidth() { return 0.3f * PelluviaController::padding; }
     engine::BoxCollider* panelCollider = nullptr;
     std::string spineName;
     engine::Handle<engine::SkeletonAnimation> scoreAnimation;

@@ -18,6 +18,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/SlicedSprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Text.h"
 #include "engine/resources/Templates.h"
@@ -272,6 +273,31 @@ TEST_F(ScorePanelTest, TheTrebleClefStandsClearOfTheNumberAndTheCountersClearOfT
         EXPECT_LE(clefRight, diamonds.Size().x / 2.0f - 1.5f * p + 1e-3f);
         EXPECT_LE(diamonds.RightSidePosX(), halfWidth - p + 1e-3f);
         EXPECT_GE(stars.LeftSidePosX(), p - halfWidth - 1e-3f);
+    }
+}
+
+// On a pale title or picture the older look's white frames keep an edge: a rim that shows on
+// white stands round each frame, as wide as it on every side as the number grows.
+TEST_F(ScorePanelTest, TheOlderLooksFramesHaveARimThatShowsOnWhite)
+{
+    DiamondScorePanel& diamonds = *DiamondScorePanel::Instance();
+    StarScorePanel& stars = Stars();
+    for (const int score : {0, 12345})
+    {
+        SCOPED_TRACE(score);
+        diamonds.SetScoreText(score, false);
+        stars.SetScoreText(score, false);
+        for (ScorePanel* panel : {static_cast<ScorePanel*>(&diamonds), static_cast<ScorePanel*>(&stars)})
+        {
+            const engine::Object* rim = panel->GetObject().FindChild("FrameRim");
+            ASSERT_NE(rim, nullptr);
+            const auto* sprite = rim->GetComponent<engine::SlicedSprite>();
+            ASSERT_NE(sprite, nullptr);
+            EXPECT_GT(rim->LocalPosition().z, 0.0f) << "behind the frame";
+            const engine::Vec2 beyond = (sprite->Size() - panel->Size()) / 2.0f;
+            EXPECT_GE(std::min(beyond.x, beyond.y), 0.25f * PelluviaController::padding);
+            EXPECT_GE(ColorUtils::ContrastRatio(sprite->color, ColorUtils::white), 1.5f);
+        }
     }
 }
 
