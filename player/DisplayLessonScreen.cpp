@@ -960,10 +960,11 @@ void DisplayLessonScreen::GrowResultMarkers()
     const float h = row->Size().y;
     const float p = PelluviaController::padding;
     // Below the row stands the heart, 0.9 of the row's height lower, or else the bar, half the
-    // row's height and half a padding lower; the markers keep a quarter padding clear of either.
+    // row's height and half a padding lower; the markers keep a quarter padding clear of either,
+    // and two paddings inside the window's sides, where a long row in a tall window would meet them.
     const float halfHeight =
         rateButton.Get() ? 0.9f * h - 0.5f * rateButtonSide - 0.25f * p : 0.5f * h + 0.25f * p;
-    row->GrowMarkersTo(resultMarkerSide, halfHeight, 0.5f * PelluviaController::ScreenWidth - p);
+    row->GrowMarkersTo(resultMarkerSide, halfHeight, 0.5f * PelluviaController::ScreenWidth - 2.0f * p);
 }
 
 engine::Routine DisplayLessonScreen::SetImageResult()

@@ -19,6 +19,7 @@
 #include "tests/player/LessonScreensFixture.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TestServer.h"
+#include "tests/support/app/TestScreen.h"
 #include "ui/widgets/BubbleUI_Script.h"
 #include "ui/widgets/ButtonS_UI.h"
 #include "ui/widgets/PelSprite.h"
@@ -30,6 +31,7 @@
 #include "engine/text/Utf.h"
 
 #include <algorithm>
+#include <cmath>
 #include <chrono>
 #include <fstream>
 #include <mutex>
@@ -644,6 +646,41 @@ TEST_F(DisplayLessonScreenTest, TheResultRowsMarkersGrowToAFingersTapClearOfWhat
         EXPECT_FLOAT_EQ(row->GetObject().LocalScale().x, 1.0f) << "the next screen gets it at its size";
         driver.world.DestroyImmediate(screen->GetObject());
         // The next case's lesson builds a row of its own.
+        driver.world.DestroyImmediate(row->GetObject());
+        TransitionScreen::lessonScoreStars = {};
+    }
+}
+
+// In a tall window a long row's markers grow only as far as the row keeps two paddings inside
+// the window's sides, and never below the row's own size.
+TEST_F(DisplayLessonScreenTest, AGrownResultRowKeepsTwoPaddingsInsideATallWindowsSides)
+{
+    ::test::TestScreen::UseMetrics({720.0f, 1280.0f});
+    for (const int tasks : {9, 11})
+    {
+        SCOPED_TRACE(std::to_string(tasks) + " tasks");
+        MakeLesson(std::vector<FixtureTask>(static_cast<std::size_t>(tasks), FixtureTask{}));
+        for (int i = 0; i < tasks; ++i)
+            SetResult(i, true);
+        SetScores(12, 100, true, tasks);
+        DisplayLessonScreen* screen = Open(true);
+        ASSERT_NE(screen, nullptr);
+        Run(2.0);
+        LessonScoreStars* row = screen->GetLessonScoreStars();
+        ASSERT_NE(row, nullptr);
+        EXPECT_GE(row->GetObject().LocalScale().x, 1.0f) << "never below its own size";
+        const float inside = 0.5f * PelluviaController::ScreenWidth - 2.0f * PelluviaController::padding;
+        const std::vector<engine::Object*> markers = row->Markers();
+        ASSERT_EQ(static_cast<int>(markers.size()), tasks);
+        for (const engine::Object* marker : markers)
+        {
+            const auto* sprite = marker->GetComponent<engine::SlicedSprite>();
+            ASSERT_NE(sprite, nullptr);
+            const float half = 0.5f * sprite->dimensions.x * marker->LossyScale().x;
+            EXPECT_LE(std::fabs(marker->Position().x) + half, inside + 0.01f)
+                << "two paddings inside the window's side";
+        }
+        driver.world.DestroyImmediate(screen->GetObject());
         driver.world.DestroyImmediate(row->GetObject());
         TransitionScreen::lessonScoreStars = {};
     }
