@@ -69,6 +69,12 @@ bool IsLamAlef(char16_t unit)
     return unit >= firstLamAlef && unit <= lastLamAlef;
 }
 
+// The standalone form of a lam-alef ligature, isolated or final.
+char16_t IsolatedLamAlef(char16_t unit)
+{
+    return static_cast<char16_t>(unit - (unit - firstLamAlef) % 2);
+}
+
 // The neighbour's joining type past any marks, from `at` in steps of `step`; non-joining past the
 // word's ends.
 int NeighbourType(const std::vector<int>& types, std::ptrdiff_t at, std::ptrdiff_t step)
@@ -102,7 +108,7 @@ std::u16string LetterForms::Isolated(char16_t letter)
 {
     const char16_t base = BaseLetter(letter);
     // A lam-alef ligature stays one unit: its final form joins a letter that is not there.
-    if (IsLamAlef(base)) return std::u16string(1, static_cast<char16_t>(base - (base - firstLamAlef) % 2));
+    if (IsLamAlef(base)) return std::u16string(1, IsolatedLamAlef(base));
     // Only the Arabic letters have forms to choose from; digits keep the form the text gave.
     if (base < u'\u0621' || base > u'\u06D3') return std::u16string(1, letter);
     constexpr std::uint32_t options = U_SHAPE_LETTERS_SHAPE | U_SHAPE_TEXT_DIRECTION_LOGICAL;
@@ -143,7 +149,7 @@ std::u16string LetterForms::Joined(std::u16string_view word)
         const bool after = JoinsOnItsLeft(types[i]) && JoinsOnItsRight(NeighbourType(types, at, 1));
         if (IsLamAlef(bases[i]))
         {
-            const auto isolated = static_cast<char16_t>(bases[i] - (bases[i] - firstLamAlef) % 2);
+            const char16_t isolated = IsolatedLamAlef(bases[i]);
             out[i] = before ? static_cast<char16_t>(isolated + 1) : isolated;
             continue;
         }

@@ -277,7 +277,7 @@ bool SnakeBoard::CheckFail() const
 
 bool SnakeBoard::SameLetter(char16_t a, char16_t b)
 {
-    return a == b || LetterForms::BaseLetter(a) == LetterForms::BaseLetter(b);
+    return a == b || LetterForms::Isolated(a) == LetterForms::Isolated(b);
 }
 
 bool SnakeBoard::CanEat() const

@@ -127,8 +127,8 @@ public:
     int CutWorm(float percent);
     // The head is off the body.
     bool CheckFail() const;
-    // Two letters are one when their base letters are (an Arabic letter in any of its forms
-    // is the same letter as its isolated form).
+    // Two letters are one when their isolated forms are (an Arabic letter in any of its forms,
+    // a lam-alef ligature's included, is the same letter as its isolated form).
     static bool SameLetter(char16_t a, char16_t b);
     // The shown stones whose letter is c (SameLetter).
     int GetNumberOfRequaredLetter(char16_t c) const;

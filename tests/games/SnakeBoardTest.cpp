@@ -293,6 +293,8 @@ TEST(SnakeBoardRules, AnArabicLetterIsTheWordsLetterInEveryForm)
     PlaceAt(board, {5, 0}, u'\u0645');
     PlaceAt(board, {5, 1}, u'\uFEE1');
     EXPECT_EQ(board.GetNumberOfRequaredLetter(word.front()), 2) << "both meem stones count";
+    EXPECT_TRUE(SnakeBoard::SameLetter(u'\uFEFC', u'\uFEFB'))
+        << "a word's final lam-alef is the isolated stone's";
     // The base meem of the alphabet, the word's own medial hah, an isolated beh and the base
     // teh marbuta collect the word.
     const std::u16string eaten = u"\u0645\uFEA4\uFE8F\u0629";
