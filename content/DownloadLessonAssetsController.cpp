@@ -779,7 +779,7 @@ engine::Routine DownloadLessonAssetsController::FirstPass(bool avoidZips, bool i
         // A primary kind without an archive still has its files asked one by one: the final
         // check and the lesson's own presence check demand them, so skipping them would leave
         // a lesson that never counts as downloaded.
-        const bool hasArchive = meta.size >= 1 && !meta.name.empty();
+        const bool hasArchive = meta.HasArchive();
         if (!hasArchive && !Lesson::AssetTypeIsPrimary(kind)) continue;
         const std::string line = "Lesson#" + number + " asset " + std::string(Lesson::AssetTypeName(kind)) +
                                  " needsUpdate=" + ExtensionMethods::TrueFalse(NeedsUpdate(kind)) + ")";

@@ -122,6 +122,9 @@ public:
         std::string path; // local folder the archive is extracted into
         std::string name; // archive file name
         std::int32_t size = 0;
+
+        // The document names an archive of this kind (a name and a size of at least one byte).
+        bool HasArchive() const { return size >= 1 && !name.empty(); }
     };
 
     // What the scores, the results and deep links need of one task.

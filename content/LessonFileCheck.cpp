@@ -142,13 +142,14 @@ bool LessonFileCheck::AreAllFilesForAssetTypePresent(Lesson& lesson, AssetType t
     case AssetType::imagesLocalizedZip:
         if (method == Method::filesStreamImages || method == Method::filesStreamAll) return true;
         {
-            // Without its own picture a lesson that has an image archive is not on the device yet:
-            // it lists nothing, so the download takes the archive, which also holds the pictures
-            // and drawings a server may not serve one by one.
+            // Without its own picture, and its image archive of this version not yet taken, a
+            // lesson is not on the device yet: it lists nothing, so the download takes the archive,
+            // which also holds the pictures and drawings a server may not serve one by one. Once
+            // taken, a picture the archive lacked is listed and asked for alone.
             const auto at = static_cast<std::size_t>(type);
-            const bool hasArchive = at < lesson.assetsMeta.size() && lesson.assetsMeta[at].size >= 1 &&
-                                    !lesson.assetsMeta[at].name.empty();
-            if (hasArchive && !IsLessonPictureInPlace(lesson))
+            const bool archiveToTake = at < lesson.assetsMeta.size() && lesson.assetsMeta[at].HasArchive() &&
+                                       lesson.assetsMeta[at].cachedTs != lesson.assetsMeta[at].remoteTs;
+            if (archiveToTake && !IsLessonPictureInPlace(lesson))
             {
                 ok = IsLessonPicturePresent(lesson, verbose, nullptr);
                 break;
