@@ -1023,7 +1023,7 @@ bool DisplayLessonScreen::IsResultStarCounting() const
 
 bool DisplayLessonScreen::IsResultStarStanding() const
 {
-    return resultStarStanding && rs.Get() != nullptr;
+    return resultStarStanding && effectsCo.IsRunning() && rs.Get() != nullptr;
 }
 
 engine::Routine DisplayLessonScreen::IeStartEffects(bool done)

@@ -281,9 +281,6 @@ TEST_F(TextByLettersTest, TheLettersToTypeFollowTheTaskLettersAndTheView)
     }
 }
 
-// An Arabic verse arrives shaped, each letter in the form its place in its word gives it; a cell
-// shows its letter alone, in its isolated form, and the task's letters, shaped as a word of
-// their own, hide the verse's letters wherever those stand in their words.
 // A mark's tile stands at least half as wide as a letter's, so that the stop ending a verse
 // reads as a tile of the board and not as a sliver beside it.
 TEST_F(TextByLettersTest, AMarksTileIsAtLeastHalfAsWideAsALetters)
@@ -306,6 +303,9 @@ TEST_F(TextByLettersTest, AMarksTileIsAtLeastHalfAsWideAsALetters)
     }
 }
 
+// An Arabic verse arrives shaped, each letter in the form its place in its word gives it; a cell
+// shows its letter alone, in its isolated form, and the task's letters, shaped as a word of
+// their own, hide the verse's letters wherever those stand in their words.
 TEST_F(TextByLettersTest, AnArabicLetterStandsAloneInItsCell)
 {
     const std::u16string verse =

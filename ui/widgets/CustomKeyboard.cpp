@@ -23,7 +23,6 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/render/Text.h"
 #include "engine/tween/SequenceHandle.h"
 #include "engine/text/Utf.h"
 #include "engine/tween/TweenManager.h"

@@ -558,15 +558,15 @@ void PelInputText::AnimCursorToIdlePos()
 {
     engine::Object* caret = cursorObj.Get();
     if (!caret) return;
-    // A move of the pen still under way (to the start of the text, say) would carry it off the
-    // way home, or, one step taken, make this flight start from there.
-    GetWorld().GetOrAddSystem<engine::TweenManager>().Kill(*caret);
     FlyCaret(*caret, cursorIdelPos, cursorMoveDur);
 }
 
 void PelInputText::FlyCaret(engine::Object& caret, engine::Vec3 to, float duration)
 {
     engine::TweenManager& tweens = GetWorld().GetOrAddSystem<engine::TweenManager>();
+    // A move of the pen still under way (home through the turning point, say) would fight this
+    // one, or, one step taken, make this flight start from there.
+    tweens.Kill(caret);
     const engine::Vec3 from = caret.Position();
     // A flight between the rest and the text crosses the turning point's column: it passes the
     // turning point, each leg taking its share of the time by its length, so that the pen keeps
@@ -580,7 +580,6 @@ void PelInputText::FlyCaret(engine::Object& caret, engine::Vec3 to, float durati
     const float first = glm::length(engine::Vec2(via) - engine::Vec2(from));
     const float second = glm::length(engine::Vec2(to) - engine::Vec2(via));
     const float share = first + second > 0.0f ? first / (first + second) : 0.0f;
-    tweens.Kill(caret);
     tweens.Sequence(caret)
         .Append(tweens.Move(caret, via, duration * share))
         .Append(tweens.Move(caret, to, duration * (1.0f - share)));
