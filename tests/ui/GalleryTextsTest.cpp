@@ -1,3 +1,4 @@
+#include "tests/ui/TextKitReset.h"
 #include "tests/support/app/PixelShot.h"
 
 #include "app/PelluviaController.h"
@@ -35,19 +36,8 @@ namespace
 
 constexpr engine::Color ink{0.15f, 0.15f, 0.15f, 1.0f};
 
-class GalleryTextsTest : public ::testing::Test
+class GalleryTextsTest : public ::test::TextKitReset
 {
-protected:
-    void SetUp() override
-    {
-        PelluviaController::ResetForTests();
-        UTextCreate::Reset();
-    }
-    void TearDown() override
-    {
-        UTextCreate::Reset();
-        PelluviaController::ResetForTests();
-    }
 };
 
 class ShownPanel final : public PanelBase

@@ -1,3 +1,4 @@
+#include "tests/ui/TextKitReset.h"
 #include "tests/support/app/PixelShot.h"
 
 #include "app/PelluviaController.h"
@@ -63,19 +64,8 @@ std::optional<DrawnInk> FindDrawnInk(::test::PixelShot& shot, int width, int hei
     return found;
 }
 
-class TextInkSpanPixelTest : public ::testing::Test
+class TextInkSpanPixelTest : public ::test::TextKitReset
 {
-protected:
-    void SetUp() override
-    {
-        PelluviaController::ResetForTests();
-        UTextCreate::Reset();
-    }
-    void TearDown() override
-    {
-        UTextCreate::Reset();
-        PelluviaController::ResetForTests();
-    }
 };
 
 // A word of each script the app offers, drawn at a small label's size and at the template's own,

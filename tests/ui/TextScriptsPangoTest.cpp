@@ -1,3 +1,4 @@
+#include "tests/ui/TextKitReset.h"
 #include "tests/support/app/PixelShot.h"
 
 #include "app/PelluviaController.h"
@@ -249,19 +250,8 @@ void SaveComparison(const std::filesystem::path& path, const InkPicture& app, co
     cairo_surface_destroy(surface);
 }
 
-class TextScriptsPangoTest : public ::testing::Test
+class TextScriptsPangoTest : public ::test::TextKitReset
 {
-protected:
-    void SetUp() override
-    {
-        PelluviaController::ResetForTests();
-        UTextCreate::Reset();
-    }
-    void TearDown() override
-    {
-        UTextCreate::Reset();
-        PelluviaController::ResetForTests();
-    }
 };
 
 TEST_F(TextScriptsPangoTest, EveryScriptLineMatchesPango)
