@@ -499,14 +499,15 @@ void BibleHintPanel::CreateTitle(std::u16string_view caption, const std::string&
     if (text) text->SetText(caption);
     // The close button sits in the top right corner: the title keeps a padding clear of it, and a
     // centred one stays centred. A right-to-left title starts at the right, so its icon stands
-    // there too, left of the button, and the text runs on from the icon to the left.
+    // there too, as far left of the button as a left-to-right icon stands from the panel's left
+    // edge, and the text runs on from the icon to the left.
     const bool rightToLeft = text && text->IsRightToLeftAt(0);
     const float closeReach = ButtonSide() + p;
     const float iconReach = iconSide + 4 * p;
+    const float closeLeft = CloseButtonAt(size).x - ButtonSide() / 2;
+    const float iconX = rightToLeft ? closeLeft - 3 * p - iconSide / 2 : (iconSide - tw) / 2 + 2 * p;
     const float left = withIcon && !rightToLeft ? iconReach - tw / 2 : closeReach - tw / 2;
-    const float right =
-        withIcon && rightToLeft ? tw / 2 - closeReach - iconReach + 2 * p : tw / 2 - closeReach;
-    const float iconX = rightToLeft ? tw / 2 - closeReach - iconSide / 2 : (iconSide - tw) / 2 + 2 * p;
+    const float right = withIcon && rightToLeft ? iconX - iconSide / 2 - 2 * p : tw / 2 - closeReach;
     if (text)
     {
         text->SetTextContainerSize({right - left, titleHeight});

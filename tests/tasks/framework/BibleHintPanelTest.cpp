@@ -36,6 +36,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -306,13 +307,35 @@ TEST_F(BibleHintPanelTest, TheTitleMakesRoomForTheLessonIcon)
     }
 }
 
-// A right-to-left title starts at the right: its icon's room is kept between the close button
-// and the title's box, which keeps a padding clear of the button, and the panel's left side,
-// where a left-to-right title's icon stands, stays free of the title's box but for its margin.
+// A right-to-left title starts at the right: its icon stands left of the close button, as far
+// from it as a left-to-right title's icon stands from the panel's left edge, the title's box keeps
+// a padding clear of the icon, and the panel's left side, where a left-to-right title's icon
+// stands, stays free of the title's box but for its margin.
 TEST_F(BibleHintPanelTest, ARightToLeftTitleLeavesItsIconsRoomBesideTheCloseButton)
 {
     const float p = PelluviaController::padding;
-    BibleHintPanel& panel = Build(BibleHintPanel::LessonTitle, "/lessons/icons/12.png",
+    const std::string iconPath = "/lessons/icons/12.png";
+    engine::Texture picture(63, 63);
+    picture.Fill(engine::Color{0.2f, 0.4f, 0.6f, 1.0f});
+    ASSERT_TRUE(Storage::WriteBytes(iconPath, engine::ImageCodec::EncodePng(picture)));
+    // The icon's left and right edges across the title row, once its picture has arrived.
+    const auto iconEdges = [&](BibleHintPanel& panel) -> std::pair<float, float>
+    {
+        engine::Object* icon = nullptr;
+        engine::Object* row = panel.GetObject().FindDeep("Title");
+        EXPECT_TRUE(row && Until([&] { return (icon = row->FindChild("icon")) != nullptr; }));
+        if (!icon || !icon->GetComponent<PelSprite>()) return {0.0f, 0.0f};
+        const float x = icon->LocalPosition().x;
+        const float half = icon->GetComponent<PelSprite>()->Size().x / 2;
+        return {x - half, x + half};
+    };
+
+    const float leftToRightMargin = iconEdges(Build(BibleHintPanel::LessonTitle, iconPath)).first +
+                                    BibleHintPanel::Instance()->Size().x / 2;
+    BibleHintPanel::DestroyInstance();
+    driver.Step(frame);
+
+    BibleHintPanel& panel = Build(BibleHintPanel::LessonTitle, iconPath,
                                   u"\u0627\u0644\u0643\u0644\u0645\u0627\u062a "
                                   u"\u0627\u0644\u0645\u062a\u0642\u0627\u0637\u0639\u0629");
     IPelText* title = TextNamed(panel, "TitleText");
@@ -320,7 +343,9 @@ TEST_F(BibleHintPanelTest, ARightToLeftTitleLeavesItsIconsRoomBesideTheCloseButt
     ASSERT_TRUE(title->IsRightToLeftAt(0));
     ASSERT_NE(panel.CloseButton(), nullptr);
     const auto [boxLeft, boxRight, closeLeft] = TitleRowOf(panel, *title);
-    EXPECT_LE(boxRight, closeLeft - 63.0f - 2 * p) << "room for the icon left of the button";
+    const auto [iconLeft, iconRight] = iconEdges(panel);
+    EXPECT_GE(closeLeft - iconRight, leftToRightMargin - 0.01f) << "the icon stands clear of the button";
+    EXPECT_LE(boxRight, iconLeft - p) << "the title stands clear of the icon";
     EXPECT_LT(boxLeft, -panel.Size().x / 2 + 63.0f) << "the left side is the title's, not the icon's";
 }
 
