@@ -180,20 +180,21 @@ bool TaskFindWordsScript::Build(std::vector<Task::Area>& areas)
         // found by a tap on any tile holding its letter, so one must hold it.
         const bool oneLetter =
             !angled && model && word.letters.size() == 1 && !grid.Search(word.letters).empty();
-        // The angled stroke follows rows and columns only, so a word the grid spells otherwise
-        // (on a diagonal) could never be drawn: it is given, typed into its boxes from the start,
-        // and where its position spells it its tiles show as found.
-        if (word.cells.empty() && angled)
+        // The angled stroke follows rows and columns only, so a word its position spells
+        // otherwise (on a diagonal) could never be drawn: it is given, typed into its boxes from
+        // the start, its tiles shown as found. A word the grid does not spell at all is refused.
+        if (word.cells.empty() && angled && model)
         {
-            Dbg::LogWarning("TaskFindWords: the word \"" + engine::Utf::ToUtf8(word.word) +
-                            "\" is not spelled along the grid's rows and columns, it is given");
-            if (model)
-                word.cells = CheckAllDirection(grid.Letters(), grid.Rows(), grid.Cols(), model->posRow - 1,
-                                               model->posCol - 1, word.letters);
-            if (word.cells.empty()) word.cells = {0};
-            word.found = true;
-            word.given = true;
-            continue;
+            word.cells = CheckAllDirection(grid.Letters(), grid.Rows(), grid.Cols(), model->posRow - 1,
+                                           model->posCol - 1, word.letters);
+            if (!word.cells.empty())
+            {
+                Dbg::LogWarning("TaskFindWords: the word \"" + engine::Utf::ToUtf8(word.word) +
+                                "\" is spelled only on a diagonal, which no stroke draws; it is given");
+                word.found = true;
+                word.given = true;
+                continue;
+            }
         }
         if (word.cells.empty() && !oneLetter)
         {

@@ -643,6 +643,10 @@ TEST_F(WordSearchTest, AnAngledWordOnADiagonalIsGivenAndTheTaskEndsWithTheOthers
     EXPECT_TRUE(log.Containing("dropped").empty());
     for (const auto& word : again.Words())
         EXPECT_TRUE(word.found) << engine::Utf::ToUtf8(word.word);
+    // A word the grid spells nowhere, on a diagonal or otherwise, still refuses the task.
+    model->words[1].word = u"CAT";
+    model->wordsDescription = u"[LOVE], [CAT] and the [LAMB]";
+    EXPECT_FALSE(Start<TaskFindWordsScript>().IsTaskSet());
 }
 
 TEST_F(WordSearchTest, AOneLetterWordKeepsNoCellsAndATapOnItsLetterFindsIt)
