@@ -388,8 +388,8 @@ void TaskImageScript::FitToDrawnPart()
     constexpr float margin = 0.04f;
     top = std::clamp(top - margin, 0.0f, 1.0f);
     bottom = std::clamp(bottom + margin, 0.0f, 1.0f);
-    // Little to cut: the picture stays whole.
-    if (bottom - top > 0.9f) return;
+    // Little to cut, or nothing drawn at all (a picture of plain ground): it stays whole.
+    if (bottom <= top || bottom - top > 0.9f) return;
     const int w = full->Width();
     const int h = full->Height();
     const int firstRow = static_cast<int>(std::floor(top * static_cast<float>(h)));

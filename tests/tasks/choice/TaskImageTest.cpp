@@ -544,6 +544,16 @@ TEST_F(TaskImageSkeletonsTest, APictureDrawnInItsUpperPartIsCutToItsDrawingAndFi
             driver.world.Destroy(screen.GetObject());
             Run(0.1);
         }
+        // A picture of plain ground alone, with no drawing and no figures, stays whole.
+        ASSERT_NO_FATAL_FAILURE(UseImage("4 The morning sun", engine::Json::array(), "sun.png"));
+        WriteData(image->imagePath, PictureBytes(*Picture(384, 512, 0, 0)));
+        TaskImageScript& plain = Start();
+        Run(1.0);
+        ASSERT_NE(plain.PictureArea(), nullptr);
+        const engine::Vec2 whole = Shown(*plain.PictureArea());
+        EXPECT_NEAR(whole.y, whole.x * 512.0f / 384.0f, 1.0f) << "nothing to cut it to";
+        driver.world.Destroy(plain.GetObject());
+        Run(0.1);
     }
 }
 
