@@ -1231,7 +1231,9 @@ void HomeScene::ScrollToLastLesson()
 
 void HomeScene::CreateListButton(engine::Object& parent)
 {
-    ButtonS_UI* button = ButtonS_UI::CreateButtonS(&parent, {0.0f, -2.0f * padding - btnSize.y / 2.0f, -2.0f},
+    // A padding under the view's top edge rather than two: the first row stands raised, and its
+    // section's title plate with it, so the strip leaves that padding between itself and the plate.
+    ButtonS_UI* button = ButtonS_UI::CreateButtonS(&parent, {0.0f, -padding - btnSize.y / 2.0f, -2.0f},
                                                    ButtonTypes::NoIcon, btnSize, ButtonColors::Gray,
                                                    Localization::Translate("OpenLessonsList"), 0.0f, 45);
     if (!button) return;

@@ -394,6 +394,26 @@ TEST_P(HomeTitlesPixelTest, TheListCaptionStandsBelowTheLevelHeader)
     EXPECT_LT(buttonTop, selectorBottom) << "the list button stands below the whole selector";
 }
 
+// At the top of the catalogue the first section's title plate stands a padding or more below
+// the lessons-list strip, at both window shapes.
+TEST_P(HomeTitlesPixelTest, TheFirstSectionsTitleStandsAPaddingBelowTheListStrip)
+{
+    ::test::PixelShot shot(*driver);
+    if (!OpenWindow(shot)) GTEST_SKIP() << shot.SkipReason();
+    HomeScene& home = ShowThreeTitledSections();
+    ASSERT_TRUE(RunUntil([&] { return SettlePictures(home) && home.LazyLoader().Done(); }));
+    shot.Steps(3);
+    shot.Save("home-strip-title-" + WindowName());
+    const engine::Object* list = home.GetObject().FindDeep("btnOpenLessonsList");
+    ASSERT_NE(list, nullptr);
+    const auto* button = list->GetComponent<pelluvia::ButtonS_UI>();
+    ASSERT_NE(button, nullptr);
+    const float stripBottom = list->Position().y - 0.5f * button->Size().y * list->LossyScale().y;
+    ASSERT_FALSE(home.GroupBands().empty());
+    const float plateTop = TitlePlateEdges(*home.GroupBands().front()).second;
+    EXPECT_GE(stripBottom - plateTop, pelluvia::PelluviaController::padding * list->LossyScale().y);
+}
+
 // A section's subtitle stands below its title's ink and inside the title plate, also where the
 // script's marks reach above and below the line (Arabic), at both window shapes.
 TEST_P(HomeTitlesPixelTest, TheSubtitleStandsClearBelowItsTitle)
