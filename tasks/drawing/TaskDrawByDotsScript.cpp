@@ -143,11 +143,20 @@ void TaskDrawByDotsScript::LoadSvgToArea()
                                     return;
                             }
                             screen->picturesReady = true;
-                            if (screen->LoadResult()) screen->DrawImageLines(0);
-                            screen->GetNextStartDot();
-                            screen->SetZoomEnable(0);
+                            // The first picture shown is the first that came.
+                            const int first = std::max(0, screen->ShownSlideBeside(-1, 1));
+                            screen->selectedSlide = first;
+                            const bool restored = screen->LoadResult();
+                            if (first > 0)
+                                screen->MoveStripTo(first);
+                            else
+                            {
+                                if (restored) screen->DrawImageLines(0);
+                                screen->GetNextStartDot();
+                            }
+                            screen->SetZoomEnable(first);
                             screen->SetTask();
-                            screen->UpdateTitleText(0);
+                            screen->UpdateTitleText(first);
                         });
 }
 

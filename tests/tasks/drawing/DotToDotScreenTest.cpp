@@ -28,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 #include <chrono>
 #include <cmath>
 #include <memory>
@@ -671,8 +672,8 @@ TEST_F(DotToDotScreenTest, APictureThatCannotBeHadIsLeftOutAndTheOthersPlay)
     {
         engine::Object& obj = driver.world.CreateObject("TaskDrawByDots", taskObject);
         auto& screen = obj.AddComponent<TaskDrawByDotsScript>();
-        driver.StepUntil([&screen] { return screen.picturesReady || DialogM::isShown(); }, frame,
-                         std::chrono::microseconds(500), std::chrono::seconds(5));
+        EXPECT_TRUE(driver.StepUntil([&screen] { return screen.picturesReady || DialogM::isShown(); }, frame,
+                                     std::chrono::microseconds(500), std::chrono::seconds(5)));
         Run(1.0);
         return screen;
     };
@@ -689,8 +690,18 @@ TEST_F(DotToDotScreenTest, APictureThatCannotBeHadIsLeftOutAndTheOthersPlay)
         driver.world.Destroy(screen.GetObject());
         Run(0.1);
     }
-    colouring->images.front().vectorImagePath = colouring->images.back().vectorImagePath;
+    std::swap(colouring->images.front(), colouring->images.back());
+    {
+        TaskDrawByDotsScript& screen = openAndWait();
+        ASSERT_TRUE(screen.picturesReady);
+        EXPECT_EQ(screen.selectedSlide, 1) << "the first picture that came is shown first";
+        EXPECT_FALSE(screen.PrevSlide()) << "no empty slide before it";
+        driver.world.Destroy(screen.GetObject());
+        Run(0.1);
+    }
+    colouring->images.back().vectorImagePath = colouring->images.front().vectorImagePath;
     EXPECT_FALSE(openAndWait().picturesReady) << "no picture came at all";
+    EXPECT_TRUE(DialogM::isShown()) << "the task stops with the error dialog";
 }
 
 TEST_F(DotToDotScreenTest, MorePicturesThanTheBoundEndTheTaskUnbuilt)
