@@ -28,11 +28,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <utility>
 #include <chrono>
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace pelluvia::test
