@@ -358,7 +358,8 @@ float JigsawPieces::FrameScale(int colCount, int rowCount, engine::Vec2 pieceSiz
 }
 
 void JigsawPieces::AddGhost(const std::vector<std::shared_ptr<engine::Texture>>& pictures, int index,
-                            int boardColumns, engine::Object& piece, engine::Vec2 pieceSize, float alpha)
+                            int boardColumns, bool oneCut, engine::Object& piece, engine::Vec2 pieceSize,
+                            float alpha)
 {
     const std::shared_ptr<engine::Texture> picture =
         index >= 0 && static_cast<std::size_t>(index) < pictures.size() ? pictures[index] : nullptr;
@@ -381,7 +382,6 @@ void JigsawPieces::AddGhost(const std::vector<std::shared_ptr<engine::Texture>>&
     // The tabs show the same picture beyond the piece's sides, between the tab and the face, so
     // that inside the piece the face hides them and the picture is not shown twice over.
     const engine::Vec2 lipSize{lipShare * pieceSize.x};
-    const bool oneCut = CutFromOnePicture(pictures, boardColumns, pieceSize);
     std::vector<engine::Object*> lips;
     for (const auto& child : piece.Children())
         if (child->Name() == "lip") lips.push_back(child.get());

@@ -63,10 +63,12 @@ public:
                             float margin);
     // Piece index's picture (the centred block of its proportions, pictures[index]) over the whole
     // piece at `alpha`, just in front of its face and behind its sockets, its tabs showing what
-    // lies there on a board of boardColumns columns (TabPicture), so an empty frame piece shows
-    // faintly what goes there. Takes no taps; owned by the piece. Nothing without a picture.
+    // lies there on a board of boardColumns columns (TabPicture; oneCut as CutFromOnePicture of
+    // the pictures gives, worked out once for the board), so an empty frame piece shows faintly
+    // what goes there. Takes no taps; owned by the piece. Nothing without a picture.
     static void AddGhost(const std::vector<std::shared_ptr<engine::Texture>>& pictures, int index,
-                         int boardColumns, engine::Object& piece, engine::Vec2 pieceSize, float alpha);
+                         int boardColumns, bool oneCut, engine::Object& piece, engine::Vec2 pieceSize,
+                         float alpha);
 
     // A rim of `width` (piece units) and colour round the whole shape of piece (its face, its
     // tabs and its sockets as its children "lip" and "socket" stand now), with a soft shadow it

@@ -730,10 +730,11 @@ void TaskMatchStickersScript::CreateStickers(const std::vector<std::shared_ptr<e
                 pieceCards[static_cast<std::size_t>(g)] = &home;
             }
         // Each empty frame piece shows faintly the picture of the piece that goes there.
+        const bool oneCut = JigsawPieces::CutFromOnePicture(itemTextures, frameColumns, puzzleSize);
         for (StickerPhScript* place : phScripts)
             if (place && place->id >= 0 && place->id < n)
-                JigsawPieces::AddGhost(itemTextures, place->id, frameColumns, place->GetObject(), puzzleSize,
-                                       ghostAlpha);
+                JigsawPieces::AddGhost(itemTextures, place->id, frameColumns, oneCut, place->GetObject(),
+                                       puzzleSize, ghostAlpha);
         for (std::size_t j = static_cast<std::size_t>(n); j < pieces.size(); ++j)
             TaskUtils::DestroyTrf(pieces[j]);
     }

@@ -1182,13 +1182,12 @@ TEST_F(TaskMatchStickersTest, ATabShowsTheNeighbourItFitsIntoOnlyWhereOnePicture
         std::vector<std::string> codes;
         int piece;
         int side; // West, East, North, South
-        int neighbour;
     };
     for (const bool oneCut : {true, false})
-        for (const Case& c : {Case{"east into the right piece", {"-1-1", "0--1", "-10-", "0-0-"}, 0, 1, 1},
-                              Case{"west into the left piece", {"-0-1", "1--1", "-10-", "0-0-"}, 1, 0, 0},
-                              Case{"south into the piece below", {"-1-1", "0--1", "-10-", "0-0-"}, 1, 3, 3},
-                              Case{"north into the piece above", {"-1-0", "0--1", "-11-", "0-0-"}, 2, 2, 0}})
+        for (const Case& c : {Case{"east into the right piece", {"-1-1", "0--1", "-10-", "0-0-"}, 0, 1},
+                              Case{"west into the left piece", {"-0-1", "1--1", "-10-", "0-0-"}, 1, 0},
+                              Case{"south into the piece below", {"-1-1", "0--1", "-10-", "0-0-"}, 1, 3},
+                              Case{"north into the piece above", {"-1-0", "0--1", "-11-", "0-0-"}, 2, 2}})
         {
             SCOPED_TRACE(std::string(c.name) + (oneCut ? ", one picture cut" : ", pictures drawn apart"));
             std::vector<std::string> given = c.codes;
