@@ -3,6 +3,8 @@
 #include "app/LetterForms.h"
 #include "content/tasks/TaskCrossword.h"
 
+#include "engine/text/TextDirection.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -14,6 +16,7 @@ bool CrosswordGrid::Build(const TaskCrossword& model, std::string& error)
 {
     rows = 1;
     cols = 1;
+    rightToLeft = false;
     cells.clear();
     words.clear();
     numbers.clear();
@@ -28,7 +31,10 @@ bool CrosswordGrid::Build(const TaskCrossword& model, std::string& error)
     std::vector<std::u16string> texts[2];
     for (int pass = 0; pass < 2; ++pass)
         for (const CwData& w : pass == 0 ? model.hcwData : model.vcwData)
+        {
             texts[pass].push_back(LetterForms::Base(w.word));
+            rightToLeft = rightToLeft || engine::TextDirection::IsRightToLeft(w.word);
+        }
     const auto length = [&](int pass, std::size_t i)
     { return static_cast<long long>(texts[pass][i].size()); };
     long long wide = 1;

@@ -11,7 +11,8 @@ class TaskCrossword;
 // The letters of a crossword without any drawing: the R x C cells spanned by the across words'
 // columns and the down words' rows, the words over them (across first, then down, each in data
 // order), the letters typed and the judgement of each key. Cell index = C x row + column, both
-// from 0. Letters are UTF-16 units; keys arrive upper-cased.
+// from 0; an across word's letters take rising columns. Letters are UTF-16 units; keys arrive
+// upper-cased.
 class CrosswordGrid final
 {
 public:
@@ -74,6 +75,12 @@ public:
 
     int Rows() const { return rows; }
     int Cols() const { return cols; }
+    // The words run right to left (Arabic, Hebrew): column 0 stands rightmost on screen, so an
+    // across word reads from its first letter leftwards.
+    bool RightToLeft() const { return rightToLeft; }
+    // The place of a column on screen counted from the left; the same mapping turns a place on
+    // screen back into its column.
+    int ScreenColumn(int column) const { return rightToLeft ? cols - 1 - column : column; }
     const std::vector<Cell>& Cells() const { return cells; }
     const std::vector<Word>& Words() const { return words; }
     // The number labels sorted by number (equal numbers in the order of creation).
@@ -109,6 +116,7 @@ private:
 
     int rows = 0;
     int cols = 0;
+    bool rightToLeft = false;
     std::vector<Cell> cells;
     std::vector<Word> words;
     std::vector<Number> numbers;

@@ -110,7 +110,9 @@ void CrosswordLetters::Build(engine::Object& area, engine::Vec2 areaSize, const 
         engine::Object* letter =
             WordTiles::Tile(gridObj, "ltr", {tile, tile}, u" ", colors.tile, colors.letter, 0.0f);
         if (!letter) continue;
-        const float x = (static_cast<float>(at % cols) - static_cast<float>(cols - 1) / 2.0f) * cellSize;
+        const float x =
+            (static_cast<float>(grid.ScreenColumn(at % cols)) - static_cast<float>(cols - 1) / 2.0f) *
+            cellSize;
         const float y = (static_cast<float>(rows - 1) / 2.0f - static_cast<float>(at / cols)) * cellSize;
         letter->SetLocalPosition({x, y, -1.0f});
         letters[static_cast<std::size_t>(at)] = engine::Handle<engine::Object>(letter);
@@ -233,7 +235,7 @@ void CrosswordLetters::ClipTo(engine::Vec2 low, engine::Vec2 high)
     }
 }
 
-int CrosswordLetters::CellAt(engine::Vec3 world) const
+int CrosswordLetters::CellAt(const CrosswordGrid& grid, engine::Vec3 world) const
 {
     const engine::Object* area = gridArea.Get();
     if (!area || cellSize <= 0.0f) return -1;
@@ -246,7 +248,7 @@ int CrosswordLetters::CellAt(engine::Vec3 world) const
     if (std::abs(fc - static_cast<float>(c)) > tileShare / 2.0f ||
         std::abs(fr - static_cast<float>(r)) > tileShare / 2.0f)
         return -1;
-    return r * cols + c;
+    return r * cols + grid.ScreenColumn(c);
 }
 
 } // namespace pelluvia

@@ -19,7 +19,8 @@ class CrosswordGrid;
 // The letter objects of a crossword grid: one tile per letter cell, square, as large as the area
 // allows, centred in it, with the word numbers at the top corners (the down number on the right
 // of a cell where two words begin) and the letters below them; a tile is named "ltr" until its letter is
-// right, then "lt_". Paint shows a word's typed letters and its state colours; the selected word's cursor
+// right, then "lt_". Columns stand mirrored for right-to-left words. Paint shows a word's typed letters and
+// its state colours; the selected word's cursor
 // tile blinks between the selected and the cursor colour (0.3 s each way) until the word is painted again.
 // Scene units; the tiles belong to the grid object under the area, the blink tween to the cursor tile's
 // sprite.
@@ -88,8 +89,9 @@ public:
     // word's tiles selected and its cursor tile blinking towards the cursor colour; a blink on
     // one of the word's tiles stops first. -1 does nothing.
     void Paint(const CrosswordGrid& grid, int word, int selectedWord, int cursorPlace);
-    // The cell under a world point, or -1 (a gap between tiles counts as none).
-    int CellAt(engine::Vec3 world) const;
+    // The cell of the grid Build laid under a world point, or -1 (a gap between tiles counts as
+    // none).
+    int CellAt(const CrosswordGrid& grid, engine::Vec3 world) const;
     engine::Object* LetterObj(int cell) const;
     // The object holding the tiles (moved and scaled by the zoom), null before Build.
     engine::Object* GridObject() const { return gridArea.Get(); }

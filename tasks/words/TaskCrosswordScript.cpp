@@ -381,9 +381,8 @@ void TaskCrosswordScript::SetZoomAnim()
     const float t = std::min(s, maxZoom);
     tweens.Kill(*gridObj);
     const engine::Vec3 position = gridObj->LocalPosition();
-    tweens.LocalMove(*gridObj,
-                     {-t * (a.x + (extentW - cell) / 2.0f), -t * (a.y - (extentH - cell) / 2.0f), position.z},
-                     zoomSeconds);
+    // The word's middle comes to the area's origin, whichever way its letters run.
+    tweens.LocalMove(*gridObj, {-t * (a.x + b.x) / 2.0f, -t * (a.y + b.y) / 2.0f, position.z}, zoomSeconds);
     tweens.Scale(*gridObj, engine::Vec3{t, t, gridObj->LocalScale().z}, zoomSeconds);
 }
 
@@ -629,7 +628,7 @@ void TaskCrosswordScript::OnFrame()
     if (InputS::GetMouseButtonDown(0))
     {
         const engine::Vec3 at = PointerWorld();
-        const int cell = letterObjs.CellAt(at);
+        const int cell = letterObjs.CellAt(grid, at);
         const engine::Object* panel = descriptionPanel.Get();
         if (panel && panel->ActiveSelf() && Inside(findButton.Get(), at))
             OnClickFindBtn();

@@ -422,6 +422,46 @@ TEST_F(CrosswordScreenTest, TwoNumbersOfOneTileStandApartInItsUpperCorners)
     Leave(screen);
 }
 
+// Arabic words run right to left: the first column stands rightmost, so an across word reads from
+// its first letter leftwards into the down words that share its letters, the grid stays centred,
+// a tap finds the cell under it and the zoom centres the word.
+TEST_F(CrosswordScreenTest, ARightToLeftGridMirrorsItsColumns)
+{
+    OpenWordTask(2);
+    auto* model = dynamic_cast<TaskCrossword*>(task);
+    ASSERT_NE(model, nullptr);
+    model->hcwData = {Word(1, 1, u"\u062E\u0628\u0632", 1, 1)};
+    model->vcwData = {Word(3, 3, u"\u062E\u0631\u0641\u0627\u0646", 1, 1),
+                      Word(4, 2, u"\u0632\u064A\u062A", 3, 1)};
+    TaskCrosswordScript& screen = Start<TaskCrosswordScript>();
+    ASSERT_TRUE(screen.Grid().RightToLeft());
+    const engine::Object& work = *screen.Work();
+    EXPECT_GT(CellOf(screen, 0, 0).x, CellOf(screen, 0, 1).x)
+        << "the across word's second letter stands left of its first";
+    EXPECT_NEAR(CellOf(screen, 1, 0).x, CellOf(screen, 0, 0).x, 1e-3f)
+        << "the long down word leaves the first";
+    EXPECT_NEAR(CellOf(screen, 2, 0).x, CellOf(screen, 0, 2).x, 1e-3f) << "the short one leaves the last";
+    float low = 1e9f, high = -1e9f;
+    for (int c = 0; c < static_cast<int>(screen.Grid().Cells().size()); ++c)
+        if (const engine::Object* letter = screen.LetterObj(c))
+        {
+            low = std::min(low, letter->Position().x);
+            high = std::max(high, letter->Position().x);
+        }
+    EXPECT_NEAR((low + high) / 2.0f, work.Position().x, 0.5f);
+    // The short down word's last letter belongs to it alone.
+    Tap(CellOf(screen, 2, 2));
+    Run(0.5);
+    EXPECT_EQ(screen.SelectedWord(), 2);
+    Tap(work.Position() + engine::Vec3{-TaskUtils::AreaSize(work).x * 0.45f, 0.0f, 0.0f});
+    Run(0.5);
+    Tap(CellOf(screen, 0, 1));
+    Run(0.5);
+    ASSERT_EQ(screen.SelectedWord(), 0);
+    EXPECT_NEAR(WordExtent(screen, 0).centre.x, work.Position().x, 0.5f);
+    Leave(screen);
+}
+
 // In a wide and in a tall window the grid stands large in the middle of the room between the
 // title and the navigation bar while the keyboard waits, its tiles as large as that room allows
 // up to a finger-sized cap; once a word is selected it still shows whole in the work area above
