@@ -167,6 +167,16 @@
       card.appendChild(palette);
       var done = doneButton(texts, card, false);
       var ctx = null, last = null;
+      // Shrinks the swatches until the palette's column is no taller than height (px).
+      function fitPalette(height) {
+        palette.style.removeProperty("--swatch");
+        if (palette.offsetHeight <= height) { return; }
+        var columns = getComputedStyle(palette).gridTemplateColumns.split(" ").length;
+        var swatch = palette.children[0], rows = Math.ceil(palette.children.length / columns);
+        var cell = swatch.offsetHeight, inner = parseFloat(getComputedStyle(swatch).height);
+        var room = (height - (palette.offsetHeight - rows * cell)) / rows;
+        palette.style.setProperty("--swatch", Math.max(8, Math.floor(room - (cell - inner))) + "px");
+      }
       function size() {
         // the canvas takes the card's room beside the palette (a wide window) or above it, so
         // Done stays on the page
@@ -174,6 +184,7 @@
         var width = card.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
         var height = card.clientHeight - parseFloat(style.paddingTop) - parseFloat(style.paddingBottom);
         if (style.flexDirection === "row") {
+          fitPalette(height);
           width -= palette.offsetWidth + parseFloat(side.marginLeft);
         } else {
           height -= palette.offsetHeight + parseFloat(side.marginTop);
