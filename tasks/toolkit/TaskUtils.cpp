@@ -1492,9 +1492,34 @@ TaskUtils::CreateCloudsObjs(engine::Object& parentTrf, const std::vector<std::st
         {
             // The picture keeps its own shape inside the picture box: a square one stretched
             // to the box read as a squashed drawing.
-            const engine::Vec3 at = imageBox->Position();
-            const engine::Vec2 fitted = PictureFit::Whole(
+            engine::Vec2 fitted = PictureFit::Whole(
                 {static_cast<float>(texture->Width()), static_cast<float>(texture->Height())}, picture);
+            // The cloud's top is a dome of bumps: a picture as wide as the box stuck out past them.
+            // The dome is taken as a half ellipse over the cloud's origin, three quarters of the
+            // cloud's width and nine tenths of its height, which keeps a rim of cloud round the
+            // picture; the picture shrinks until its top corners stay inside it and stands in the
+            // middle of the room left between the box's bottom and the ellipse.
+            const engine::Vec3 box = imageBox->LocalPosition();
+            const float bottom = box.y - 0.5f * picture.y;
+            float y = box.y;
+            if (const auto* body = cloud.GetComponent<engine::BoxCollider>();
+                body && fitted.y > 0.0f && body->size.x > 0.0f)
+            {
+                const float a = 0.75f * 0.5f * body->size.x;
+                const float b = 0.9f * (body->center.y + 0.5f * body->size.y);
+                // The height at which the corners meet the ellipse:
+                // (aspect h / 2a)^2 + ((bottom + h) / b)^2 = 1.
+                const float k = 0.5f * fitted.x / fitted.y / a;
+                const float qa = k * k + 1.0f / (b * b);
+                const float qb = 2.0f * bottom / (b * b);
+                const float qc = bottom * bottom / (b * b) - 1.0f;
+                const float meet = (-qb + std::sqrt(std::max(0.0f, qb * qb - 4.0f * qa * qc))) / (2.0f * qa);
+                fitted *= std::clamp(meet, 0.0f, fitted.y) / fitted.y;
+                const float x = 0.5f * fitted.x / a;
+                const float room = b * std::sqrt(std::max(0.0f, 1.0f - x * x)) - bottom;
+                y = bottom + 0.5f * std::min(room, picture.y);
+            }
+            const engine::Vec3 at = cloud.TransformPoint({box.x, y, box.z});
             shape->CreateTextureQuad(fitted, texture, {at.x, at.y}, 1.0f);
             shape->SelectEffect(false);
         }

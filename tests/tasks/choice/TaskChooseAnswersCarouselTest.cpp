@@ -463,6 +463,45 @@ TEST_F(TaskChooseAnswersCarouselTest, AFlatCloudsPictureKeepsItsShapeAndATallScr
     }
 }
 
+TEST_F(TaskChooseAnswersCarouselTest, AFlatCloudsPictureStaysInsideTheCloudsRoundedTop)
+{
+    for (const RingCase& ring : ringCases)
+    {
+        SCOPED_TRACE(ring.name);
+        PelluviaController::ScreenWidth = ring.width;
+        PelluviaController::ScreenHeight = ring.height;
+        UseTask(CarouselTask("carousel", "single"));
+        WritePicture("/pictures/square.png", "resources/Textures/emojiIcon.png");
+        WritePicture("/pictures/wide.png", "resources/Textures/bg-option.png");
+        for (std::size_t k = 0; k < choose->answers.size(); ++k)
+            choose->answers[k].imagePaths = {k % 2 ? "/pictures/wide.png" : "/pictures/square.png"};
+        auto& screen = Start<TaskChooseAnswersCarouselScript>();
+        Run(0.5);
+        ASSERT_EQ(screen.answerObjects.size(), 5u);
+        for (std::size_t k = 0; k < screen.answerObjects.size(); ++k)
+        {
+            const engine::Object& cloud = *screen.answerObjects[k];
+            const auto* body = cloud.GetComponent<engine::BoxCollider>();
+            const engine::Object* quad = cloud.FindChild("quadTex");
+            const auto* renderer = quad ? quad->GetComponent<engine::MeshRenderer>() : nullptr;
+            ASSERT_TRUE(body && renderer && renderer->mesh && !renderer->mesh->vertices.empty()) << k;
+            // The dome of the cloud's bumps less a rim: a half ellipse over its origin, four fifths
+            // of its width and a little short of its top.
+            const float a = 0.8f * 0.5f * body->size.x;
+            const float b = 0.92f * (body->center.y + 0.5f * body->size.y);
+            const engine::Vec3 at = quad->LocalPosition();
+            for (const engine::Vec3& v : renderer->mesh->vertices)
+            {
+                const float x = (at.x + v.x) / a;
+                const float y = std::max(0.0f, at.y + v.y) / b;
+                EXPECT_LE(x * x + y * y, 1.0f + 1e-3f) << k << " corner " << v.x << "," << v.y;
+            }
+        }
+        driver.world.Destroy(screen.GetObject());
+        driver.Step();
+    }
+}
+
 TEST_F(TaskChooseAnswersCarouselTest, TappingACloudTurnsItToTheFrontAndChoosesIt)
 {
     TaskChooseAnswersCarouselScript& screen = StartCarousel("carousel", "single");
