@@ -500,13 +500,15 @@ void BibleHintPanel::CreateTitle(std::u16string_view caption, const std::string&
     // The close button sits in the top right corner: the title keeps a padding clear of it, and a
     // centred one stays centred. A right-to-left title starts at the right, so its icon stands
     // there too, as far left of the button as a left-to-right icon stands from the panel's left
-    // edge, and the text runs on from the icon to the left.
+    // edge, and the text runs on from the icon to the left, as far as a left-to-right icon's edge.
     const bool rightToLeft = text && text->IsRightToLeftAt(0);
     const float closeReach = ButtonSide() + p;
     const float iconReach = iconSide + 4 * p;
     const float closeLeft = CloseButtonAt(size).x - ButtonSide() / 2;
-    const float iconX = rightToLeft ? closeLeft - 3 * p - iconSide / 2 : (iconSide - tw) / 2 + 2 * p;
-    const float left = withIcon && !rightToLeft ? iconReach - tw / 2 : closeReach - tw / 2;
+    // Where a left-to-right title's icon starts.
+    const float leftEdge = 2 * p - tw / 2;
+    const float iconX = rightToLeft ? closeLeft - 3 * p - iconSide / 2 : leftEdge + iconSide / 2;
+    const float left = withIcon ? (rightToLeft ? leftEdge : iconReach - tw / 2) : closeReach - tw / 2;
     const float right = withIcon && rightToLeft ? iconX - iconSide / 2 - 2 * p : tw / 2 - closeReach;
     if (text)
     {

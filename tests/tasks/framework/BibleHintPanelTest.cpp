@@ -309,8 +309,8 @@ TEST_F(BibleHintPanelTest, TheTitleMakesRoomForTheLessonIcon)
 
 // A right-to-left title starts at the right: its icon stands left of the close button, as far
 // from it as a left-to-right title's icon stands from the panel's left edge, the title's box keeps
-// a padding clear of the icon, and the panel's left side, where a left-to-right title's icon
-// stands, stays free of the title's box but for its margin.
+// a padding clear of the icon, and the title's box takes the panel's left side up to where a
+// left-to-right title's icon starts.
 TEST_F(BibleHintPanelTest, ARightToLeftTitleLeavesItsIconsRoomBesideTheCloseButton)
 {
     const float p = PelluviaController::padding;
@@ -346,7 +346,8 @@ TEST_F(BibleHintPanelTest, ARightToLeftTitleLeavesItsIconsRoomBesideTheCloseButt
     const auto [iconLeft, iconRight] = iconEdges(panel);
     EXPECT_GE(closeLeft - iconRight, leftToRightMargin - 0.01f) << "the icon stands clear of the button";
     EXPECT_LE(boxRight, iconLeft - p) << "the title stands clear of the icon";
-    EXPECT_LT(boxLeft, -panel.Size().x / 2 + 63.0f) << "the left side is the title's, not the icon's";
+    EXPECT_LE(boxLeft, -panel.Size().x / 2 + leftToRightMargin + 0.01f)
+        << "the left side is the title's, as far as a left-to-right icon reaches";
 }
 
 // The heading colour tags "***~RRGGBBAA~" with their colour left out ("***~~"); every tag must be
