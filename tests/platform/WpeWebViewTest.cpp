@@ -535,6 +535,54 @@ TEST_F(WpeWebViewTest, TheColourTheWordsPageKeepsItsRowsAndColoursInsideItsCard)
     }
 }
 
+// Every swatch of the drawing page, with the ring the chosen one wears, and the canvas stand inside
+// the card, on a wide window, a wider one and a tall one.
+TEST_F(WpeWebViewTest, TheDrawingPageKeepsItsCanvasAndEverySwatchInsideItsCard)
+{
+    const std::filesystem::path source = ::test::SourceDir();
+    const engine::ScopedTempFolder client{"pelluvia-webclient-drawing"};
+    std::filesystem::copy(source / "content-build/server/webclient", client.Path(),
+                          std::filesystem::copy_options::recursive);
+    for (const char* file : {"webclient.js", "webclient.css"})
+        std::filesystem::copy_file(source / "sample-content/webclient" / file, client.Path() / file,
+                                   std::filesystem::copy_options::overwrite_existing);
+    const std::string check =
+        "(function () { var card = document.querySelector('.card').getBoundingClientRect();"
+        " var ring = innerHeight * 0.008;"
+        " var parts = document.querySelectorAll('.palette .swatch, canvas.draw');"
+        " for (var k = 0; k < parts.length; k++) { var r = parts[k].getBoundingClientRect();"
+        "  var grow = parts[k].tagName === 'CANVAS' ? 0 : ring;"
+        "  if (r.top - grow < card.top || r.bottom + grow > card.bottom"
+        "   || r.left - grow < card.left || r.right + grow > card.right)"
+        "  { return 'outside: ' + parts[k].className + ' ' + Math.round(r.top) + '-' + Math.round(r.bottom)"
+        "   + ' in ' + Math.round(card.top) + '-' + Math.round(card.bottom); } }"
+        " return 'inside'; })()";
+    const int height = ::test::PixelShot::designHeight;
+    const int side = (::test::PixelShot::designWidth - height * 9 / 16) / 2;
+    struct Shape
+    {
+        const char* name;
+        int marginSide;
+        int marginTop;
+    };
+    engine::Handle<engine::Object> previous;
+    for (const Shape& shape : {Shape{"wide", 0, 0}, Shape{"wider", 0, height / 8}, Shape{"tall", side, 0}})
+    {
+        SCOPED_TRACE(shape.name);
+        messages.clear();
+        if (engine::Object* object = previous.Get()) shot.World().DestroyImmediate(*object);
+        WpeWebView& view = MakeView(false);
+        previous = view.GetObject();
+        view.SetMargins(shape.marginSide, shape.marginTop, shape.marginSide, 0);
+        ASSERT_EQ(view.LoadURL(engine::FileUrlFromPath(client.Path() / "index.html") +
+                               "#/en/level1/lessons/101/tasks/6"),
+                  std::nullopt);
+        view.EvaluateJS(::test::PageDrawnScript(check));
+        ASSERT_TRUE(StepUntil([&] { return !messages.empty(); }));
+        EXPECT_TRUE(Received("inside")) << ::testing::PrintToString(messages);
+    }
+}
+
 } // namespace
 } // namespace pelluvia::test
 
