@@ -238,9 +238,9 @@ TEST_F(DifficultySelectorTest, ATailedHeaderKeepsItsMarginBelowTheWindowsTopEdge
             pelluvia::PelluviaController::IsNewNavi = bar.isNew;
             pelluvia::ColorUtils::UpdateColorTheme();
             pelluvia::Features::difficultyLevels = 4;
-            engine::Object& topBar = driver->world.CreateObject("TopBar");
+            engine::Object& plainBar = driver->world.CreateObject("TopBar");
             DifficultySelector* selector = DifficultySelector::Instance();
-            selector->Init(topBar, {0.0f, 30.0f, -10.0f}, {130.0f, bar.height});
+            selector->Init(plainBar, {0.0f, 30.0f, -10.0f}, {130.0f, bar.height});
             pelluvia::IPelText* header = selector->HeaderTxt();
             ASSERT_NE(header, nullptr);
             header->SetText(
