@@ -10,6 +10,7 @@
 #include "tasks/toolkit/CloudItem.h"
 #include "tasks/toolkit/TaskUtils.h"
 #include "tasks/toolkit/ToolkitSprites.h"
+#include "ui/text/IPelText.h"
 #include "ui/widgets/ItemAnim.h"
 #include "ui/widgets/PelItemBase.h"
 
@@ -365,6 +366,21 @@ void CarouselHelper::SetCarousel(const std::vector<std::shared_ptr<engine::Textu
         TaskUtils::CreateCloudsObjs(*carouselObject, texShortNames, answerTxts, textures, cloudAlfa,
                                     cloudDepth, isCarousel3d, itemHeight, hlTexture);
     answerObjects.assign(items.size(), nullptr);
+    // Each caption fits its own cloud, so a long name came out far smaller than a short one
+    // beside it; the captions under pictures take the smallest size any of them needed.
+    std::vector<IPelText*> captions;
+    float smallest = 0.0f;
+    for (PelItemBase* item : items)
+        if (engine::Object* box = item && !isCarousel3d ? item->GetObject().FindChild("textBox") : nullptr)
+            if (engine::Object* line = box->FindChild("TextMesh"))
+                if (IPelText* caption = line->GetComponent<IPelText>())
+                {
+                    smallest = captions.empty() ? caption->GetFontSize()
+                                                : std::min(smallest, caption->GetFontSize());
+                    captions.push_back(caption);
+                }
+    for (IPelText* caption : captions)
+        caption->FontSize(smallest);
     for (std::size_t i = 0; i < items.size(); ++i)
     {
         if (!items[i]) continue;

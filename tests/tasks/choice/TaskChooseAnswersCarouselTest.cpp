@@ -502,6 +502,32 @@ TEST_F(TaskChooseAnswersCarouselTest, AFlatCloudsPictureStaysInsideTheCloudsRoun
     }
 }
 
+TEST_F(TaskChooseAnswersCarouselTest, TheFlatCloudsCaptionsShareOneSize)
+{
+    UseTask(CarouselTask("carousel", "single"));
+    WritePicture("/pictures/emoji.png", "resources/Textures/emojiIcon.png");
+    const std::vector<std::u16string> captions{u"Ox", u"Grasshoppers", u"Lamb", u"Caterpillar", u"Bee"};
+    for (std::size_t k = 0; k < choose->answers.size() && k < captions.size(); ++k)
+    {
+        choose->answers[k].imagePaths = {"/pictures/emoji.png"};
+        choose->answers[k].imageTexts = {captions[k]};
+    }
+    TaskChooseAnswersCarouselScript& screen = Start<TaskChooseAnswersCarouselScript>();
+    ASSERT_EQ(screen.answerObjects.size(), 5u);
+    std::vector<float> sizes;
+    for (const engine::Object* cloud : screen.answerObjects)
+    {
+        const engine::Object* box = cloud->FindChild("textBox");
+        const engine::Object* line = box ? box->FindChild("TextMesh") : nullptr;
+        const IPelText* caption = line ? line->GetComponent<IPelText>() : nullptr;
+        ASSERT_TRUE(caption);
+        sizes.push_back(caption->GetFontSize());
+    }
+    const auto [least, most] = std::minmax_element(sizes.begin(), sizes.end());
+    EXPECT_FLOAT_EQ(*least, *most);
+    EXPECT_GE(*least, 15.0f);
+}
+
 TEST_F(TaskChooseAnswersCarouselTest, TappingACloudTurnsItToTheFrontAndChoosesIt)
 {
     TaskChooseAnswersCarouselScript& screen = StartCarousel("carousel", "single");
