@@ -24,6 +24,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,50 @@ protected:
         shot.Steps(1);
         input.InjectMouseButton(0, false);
         shot.Steps(1);
+    }
+
+    // A window shape for a page: margins left and right (each `side`) and at the top, pixels.
+    struct ViewShape
+    {
+        const char* name;
+        int side;
+        int top;
+    };
+
+    // Loads the web client's page at `route` (after "#") from the sample web client's own files
+    // over the built client, in each window shape, and expects `check` (a script giving "inside"
+    // when every part it looks at stands inside its card) to say so.
+    void ExpectInsideItsCardInEachShape(const std::string& route, const std::string& check,
+                                        std::initializer_list<ViewShape> shapes)
+    {
+        const std::filesystem::path source = ::test::SourceDir();
+        const engine::ScopedTempFolder client{"pelluvia-webclient-sources"};
+        std::filesystem::copy(source / "content-build/server/webclient", client.Path(),
+                              std::filesystem::copy_options::recursive);
+        for (const char* file : {"webclient.js", "webclient.css"})
+            std::filesystem::copy_file(source / "sample-content/webclient" / file, client.Path() / file,
+                                       std::filesystem::copy_options::overwrite_existing);
+        engine::Handle<engine::Object> previous;
+        for (const ViewShape& shape : shapes)
+        {
+            SCOPED_TRACE(shape.name);
+            messages.clear();
+            if (engine::Object* object = previous.Get()) shot.World().DestroyImmediate(*object);
+            WpeWebView& view = MakeView(false);
+            previous = view.GetObject();
+            view.SetMargins(shape.side, shape.top, shape.side, 0);
+            ASSERT_EQ(view.LoadURL(engine::FileUrlFromPath(client.Path() / "index.html") + "#" + route),
+                      std::nullopt);
+            view.EvaluateJS(::test::PageDrawnScript(check));
+            ASSERT_TRUE(StepUntil([&] { return !messages.empty(); }));
+            EXPECT_TRUE(Received("inside")) << ::testing::PrintToString(messages);
+        }
+    }
+
+    // The side margins that make the test's window a tall 9:16 view.
+    static int TallSide()
+    {
+        return (::test::PixelShot::designWidth - ::test::PixelShot::designHeight * 9 / 16) / 2;
     }
 
     ::test::PixelShot shot;
@@ -500,13 +545,6 @@ TEST_F(WpeWebViewTest, TheColourTheWordsPageShowsItsPaletteAndPaintsInTheChosenC
 // in a tall view, the words still at least 28 px in a view 720 px high.
 TEST_F(WpeWebViewTest, TheColourTheWordsPageKeepsItsRowsAndColoursInsideItsCard)
 {
-    const std::filesystem::path source = ::test::SourceDir();
-    const engine::ScopedTempFolder client{"pelluvia-webclient-sources"};
-    std::filesystem::copy(source / "content-build/server/webclient", client.Path(),
-                          std::filesystem::copy_options::recursive);
-    for (const char* file : {"webclient.js", "webclient.css"})
-        std::filesystem::copy_file(source / "sample-content/webclient" / file, client.Path() / file,
-                                   std::filesystem::copy_options::overwrite_existing);
     const std::string check =
         "(function () { var card = document.querySelector('.card').getBoundingClientRect();"
         " var parts = document.querySelectorAll('.phrase .word, .palette .swatch');"
@@ -515,37 +553,14 @@ TEST_F(WpeWebViewTest, TheColourTheWordsPageKeepsItsRowsAndColoursInsideItsCard)
         "  { return 'outside: ' + parts[k].className + ' ' + Math.round(r.top) + '-' + Math.round(r.bottom)"
         "   + ' in ' + Math.round(card.top) + '-' + Math.round(card.bottom); } }"
         " return parseFloat(getComputedStyle(parts[0]).fontSize) >= 28 ? 'inside' : 'too small'; })()";
-    const int height = ::test::PixelShot::designHeight;
-    const int side = (::test::PixelShot::designWidth - height * 9 / 16) / 2;
-    engine::Handle<engine::Object> previous;
-    for (const int margin : {0, side})
-    {
-        SCOPED_TRACE(margin ? "tall" : "wide");
-        messages.clear();
-        if (engine::Object* object = previous.Get()) shot.World().DestroyImmediate(*object);
-        WpeWebView& view = MakeView(false);
-        previous = view.GetObject();
-        view.SetMargins(margin, 0, margin, 0);
-        ASSERT_EQ(view.LoadURL(engine::FileUrlFromPath(client.Path() / "index.html") +
-                               "#/ru/level1/lessons/180/tasks/3"),
-                  std::nullopt);
-        view.EvaluateJS(::test::PageDrawnScript(check));
-        ASSERT_TRUE(StepUntil([&] { return !messages.empty(); }));
-        EXPECT_TRUE(Received("inside")) << ::testing::PrintToString(messages);
-    }
+    ExpectInsideItsCardInEachShape("/ru/level1/lessons/180/tasks/3", check,
+                                   {{"wide", 0, 0}, {"tall", TallSide(), 0}});
 }
 
 // Every swatch of the drawing page, with the ring the chosen one wears, and the canvas stand inside
 // the card, on a wide window, a wider one and a tall one.
 TEST_F(WpeWebViewTest, TheDrawingPageKeepsItsCanvasAndEverySwatchInsideItsCard)
 {
-    const std::filesystem::path source = ::test::SourceDir();
-    const engine::ScopedTempFolder client{"pelluvia-webclient-drawing"};
-    std::filesystem::copy(source / "content-build/server/webclient", client.Path(),
-                          std::filesystem::copy_options::recursive);
-    for (const char* file : {"webclient.js", "webclient.css"})
-        std::filesystem::copy_file(source / "sample-content/webclient" / file, client.Path() / file,
-                                   std::filesystem::copy_options::overwrite_existing);
     const std::string check =
         "(function () { var card = document.querySelector('.card').getBoundingClientRect();"
         " var ring = innerHeight * 0.008;"
@@ -557,30 +572,9 @@ TEST_F(WpeWebViewTest, TheDrawingPageKeepsItsCanvasAndEverySwatchInsideItsCard)
         "  { return 'outside: ' + parts[k].className + ' ' + Math.round(r.top) + '-' + Math.round(r.bottom)"
         "   + ' in ' + Math.round(card.top) + '-' + Math.round(card.bottom); } }"
         " return 'inside'; })()";
-    const int height = ::test::PixelShot::designHeight;
-    const int side = (::test::PixelShot::designWidth - height * 9 / 16) / 2;
-    struct Shape
-    {
-        const char* name;
-        int marginSide;
-        int marginTop;
-    };
-    engine::Handle<engine::Object> previous;
-    for (const Shape& shape : {Shape{"wide", 0, 0}, Shape{"wider", 0, height / 8}, Shape{"tall", side, 0}})
-    {
-        SCOPED_TRACE(shape.name);
-        messages.clear();
-        if (engine::Object* object = previous.Get()) shot.World().DestroyImmediate(*object);
-        WpeWebView& view = MakeView(false);
-        previous = view.GetObject();
-        view.SetMargins(shape.marginSide, shape.marginTop, shape.marginSide, 0);
-        ASSERT_EQ(view.LoadURL(engine::FileUrlFromPath(client.Path() / "index.html") +
-                               "#/en/level1/lessons/101/tasks/6"),
-                  std::nullopt);
-        view.EvaluateJS(::test::PageDrawnScript(check));
-        ASSERT_TRUE(StepUntil([&] { return !messages.empty(); }));
-        EXPECT_TRUE(Received("inside")) << ::testing::PrintToString(messages);
-    }
+    ExpectInsideItsCardInEachShape(
+        "/en/level1/lessons/101/tasks/6", check,
+        {{"wide", 0, 0}, {"wider", 0, ::test::PixelShot::designHeight / 8}, {"tall", TallSide(), 0}});
 }
 
 } // namespace
