@@ -130,8 +130,9 @@ engine::Object& MediaBaseScene::BuildIconTemplate(engine::World& world, engine::
         price->GetObject().SetLocalPosition(centre +
                                             engine::Vec3(size.x / 2.0f - 70.0f, 40.0f - size.y / 2.0f, 0.0f));
     }
-    // The play mark stands in the strip on a disc of the card's colour.
-    const engine::Vec3 statusAt = centre + engine::Vec3(60.0f - size.x / 2.0f, 60.0f - size.y / 2.0f, 0.0f);
+    // The play mark stands in the middle of the strip, under the picture, on a disc of the
+    // card's colour; the replay button beside it on the left, the price at the right end.
+    const engine::Vec3 statusAt = centre + engine::Vec3(0.0f, 60.0f - size.y / 2.0f, 0.0f);
     if (PelSprite* plate = PelSprite::CreateSpriteFromCollection("StatusPlate", &frame, {104.0f, 104.0f},
                                                                  "ButtonIconCollection", "circleR40"))
     {
@@ -142,7 +143,7 @@ engine::Object& MediaBaseScene::BuildIconTemplate(engine::World& world, engine::
                                                                   "ButtonIconCollection", "playIcon"))
         status->GetObject().SetLocalPosition(statusAt);
     if (ButtonS_UI* replay =
-            ButtonS_UI::CreateButtonS(&item, statusAt + engine::Vec3(120.0f, 0.0f, -1.0f),
+            ButtonS_UI::CreateButtonS(&item, statusAt + engine::Vec3(-120.0f, 0.0f, -1.0f),
                                       ButtonTypes::Replay, {80.0f, 80.0f}, ButtonColors::Red, ""))
         replay->GetObject().SetName("refresh");
     item.AddComponent<MusicIconController>();
@@ -184,15 +185,25 @@ void MediaBaseScene::OnAreasBuilt(std::vector<Task::Area>& areas)
             text->SetText(task->simpleTextHint);
         }
     }
-    // The default areas keep the list to the upper work area, cut off in the middle of the
-    // screen, and leave the second one, which holds the hint text, empty without a hint: the
-    // list then takes both.
-    if (task->simpleTextHint.empty()) TaskAreasLayout::MergeDefaultWorkAreas(task->areas, areas);
     const float naviHeight = PelluviaController::GetNaviBarHeight();
     engine::Object& strip = GetWorld().CreateObject("naviArea", &GetObject());
     strip.AddComponent<engine::BoxCollider>().size = {W, naviHeight, 1.0f};
     strip.SetLocalPosition({0.0f, naviHeight - H / 2.0f + 0.2f * p, Depths::naviBarPosZ});
     naviArea = strip;
+    // The default areas keep the list to the upper work area, cut off in the middle of the
+    // screen, and leave the second one, which holds the hint text, empty without a hint: the
+    // list then takes both. A list of one row reaches on down to a padding above the scene's
+    // own strip, where the hidden navigation bar stood, so that its cards grow to that room; a
+    // longer list stops above it, as the next row's top must not show under the strip.
+    SelectItems();
+    if (task->simpleTextHint.empty())
+    {
+        if (static_cast<int>(imgIdxs.size()) <= MusicIconController::IconsColumnCount())
+            TaskAreasLayout::MergeDefaultWorkAreasDownTo(task->areas, areas,
+                                                         strip.Position().y + naviHeight / 2.0f + p);
+        else
+            TaskAreasLayout::MergeDefaultWorkAreas(task->areas, areas);
+    }
     engine::Object* work = WorkArea();
     if (work)
     {
@@ -210,11 +221,8 @@ void MediaBaseScene::OnAreasBuilt(std::vector<Task::Area>& areas)
     SetTask();
 }
 
-bool MediaBaseScene::BuildItems()
+void MediaBaseScene::SelectItems()
 {
-    const float W = PelluviaController::ScreenWidth;
-    const float p = PelluviaController::padding;
-    const auto lesson = task->lesson.lock();
     int defaultIdx = -1;
     iconTextures.clear();
     imgIdxs.clear();
@@ -243,6 +251,13 @@ bool MediaBaseScene::BuildItems()
                             task->answers[static_cast<std::size_t>(defaultIdx)].imagePaths.front());
         imgIdxs.insert(imgIdxs.begin(), defaultIdx);
     }
+}
+
+bool MediaBaseScene::BuildItems()
+{
+    const float W = PelluviaController::ScreenWidth;
+    const float p = PelluviaController::padding;
+    const auto lesson = task->lesson.lock();
     if (iconTextures.empty())
     {
         Dbg::LogWarning("There are no textures for icons!");
@@ -337,6 +352,12 @@ bool MediaBaseScene::BuildItems()
         const engine::Vec2 half =
             iconBox ? engine::Vec2{iconBox->size.x / 2.0f, iconBox->size.y / 2.0f + iconBox->center.y}
                     : engine::Vec2(0.0f);
+        // The share button stands over the box's left edge: the card reaches a padding past it on
+        // both sides, so that the button shows whole on the card.
+        if (engine::Object* card = icon->FindChild("Card"))
+            if (auto* cardSprite = card->GetComponent<engine::SpriteRenderer>())
+                cardSprite->size.x =
+                    std::max(cardSprite->size.x, 2.0f * (half.x + 0.2f * s + p / icon->LocalScale().x));
 #ifdef __ANDROID__
         constexpr ButtonTypes shareKind = ButtonTypes::ShareAndroid;
 #else

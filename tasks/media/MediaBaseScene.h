@@ -170,6 +170,8 @@ protected:
 
 private:
     void OnAreasBuilt(std::vector<Task::Area>& areas);
+    // The answers that become items, in their order: fills iconTextures and imgIdxs.
+    void SelectItems();
     bool BuildItems();
     void DoShareAction(shareType type);
     void SendShareShown(shareType type);

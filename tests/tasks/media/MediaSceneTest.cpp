@@ -16,6 +16,7 @@
 #include "ui/dialogs/MessageBox.h"
 #include "ui/widgets/ButtonS.h"
 #include "ui/widgets/ButtonS_UI.h"
+#include "ui/widgets/PelSprite.h"
 #include "app/AppConfig.h"
 #include "app/PelluviaController.h"
 
@@ -287,6 +288,75 @@ TEST_F(MediaSceneTest, AnItemsCardFillsItsRowAndItsSubtitleReads)
         driver.world.Destroy(media.GetObject());
         Run(0.1);
     }
+}
+
+// A list of one item, as a lesson's song or story often is, on the screen's default areas in a
+// wide and in a tall window: the card grows to the work area instead of floating small in it, and
+// its share button and play mark stand whole inside it, a padding clear of its edges.
+TEST_F(MediaSceneTest, AnOnlyItemsCardTakesTheWorkAreaAndHoldsItsButtons)
+{
+    for (const std::string kind : {"music_scene", "story_scene", "video_scene"})
+        for (const engine::Vec2 window : {engine::Vec2{1280.0f, 720.0f}, engine::Vec2{720.0f, 1280.0f}})
+        {
+            SCOPED_TRACE(kind + " " + std::to_string(window.x) + "x" + std::to_string(window.y));
+            ::test::TestScreen::UseMetrics(window);
+            const float p = PelluviaController::padding;
+            UseTask(R"({"id": 1, "type": "choose_answers", "points": 0, "data": {"title": "Songs",
+            "allow_sharing_and_saving": true, "answers": [)" +
+                    Item(1, R"("voiceover_ogg": "a11.ogg")") + R"(]}, "additional_data": {"type": ")" + kind +
+                    R"("}})");
+            engine::Object& obj = driver.world.CreateObject("MediaScene", taskObject);
+            MediaBaseScene& media = kind == "video_scene"
+                                        ? static_cast<MediaBaseScene&>(obj.AddComponent<VideoScene>())
+                                        : obj.AddComponent<MusicScene>();
+            Run(1.0);
+            MusicIconController* icon = media.Icon(0);
+            ASSERT_NE(icon, nullptr);
+            const engine::Object& item = icon->GetObject();
+            const engine::Object* card = item.FindChild("Card");
+            ASSERT_NE(card, nullptr);
+            const auto* cardSprite = card->GetComponent<engine::SpriteRenderer>();
+            ASSERT_NE(cardSprite, nullptr);
+            const float scale = std::abs(item.LossyScale().x);
+            const engine::Vec2 cardHalf = cardSprite->size * scale / 2.0f;
+            const engine::Vec3 cardAt = card->Position();
+            const engine::Object* work = media.WorkArea();
+            ASSERT_NE(work, nullptr);
+            const engine::Vec2 workSize = engine::BoxCollider::SizeXY(work);
+            const float workTop = work->Position().y + workSize.y / 2.0f;
+            EXPECT_LE(cardAt.y + cardHalf.y, workTop) << "under the work area's top";
+            EXPECT_GE(cardAt.y - cardHalf.y, workTop - workSize.y) << "above its foot";
+            const engine::Object* strip = media.naviArea.Get();
+            ASSERT_NE(strip, nullptr);
+            EXPECT_LE(workTop - workSize.y,
+                      strip->Position().y + engine::BoxCollider::SizeXY(strip).y / 2.0f + 2.0f * p)
+                << "the work area reaches down to the button strip";
+            EXPECT_LE(2.0f * cardHalf.x, PelluviaController::ScreenWidth - 4.0f * p);
+            EXPECT_TRUE(2.0f * cardHalf.y >= 0.85f * workSize.y ||
+                        2.0f * cardHalf.x >= PelluviaController::ScreenWidth - 12.0f * p)
+                << "card " << 2.0f * cardHalf.x << "x" << 2.0f * cardHalf.y << " in " << workSize.x << "x"
+                << workSize.y;
+            const auto insideCard = [&](const engine::Vec3& at, float radius, const char* what)
+            {
+                EXPECT_GE(at.x - radius, cardAt.x - cardHalf.x + p) << what;
+                EXPECT_LE(at.x + radius, cardAt.x + cardHalf.x - p) << what;
+                EXPECT_GE(at.y - radius, cardAt.y - cardHalf.y + p) << what;
+                EXPECT_LE(at.y + radius, cardAt.y + cardHalf.y - p) << what;
+            };
+            ButtonS_UI* share = icon->shareBtn.Get();
+            ASSERT_NE(share, nullptr);
+            insideCard(share->GetObject().Position(), 2.0f * p, "the share button");
+            const engine::Object* plate = item.Find("Frame/StatusPlate");
+            ASSERT_NE(plate, nullptr);
+            const auto* plateSprite = plate->GetComponent<PelSprite>();
+            ASSERT_NE(plateSprite, nullptr);
+            const float plateRadius = plateSprite->Size().x * scale / 2.0f;
+            insideCard(plate->Position(), plateRadius, "the play mark");
+            EXPECT_NEAR(plate->Position().x, cardAt.x, p)
+                << "the play mark stands under the picture's middle";
+            driver.world.Destroy(media.GetObject());
+            Run(0.1);
+        }
 }
 
 TEST_F(MediaSceneTest, TheOpenedItemsStringOpensOnlyWholeEntriesAndNeverRepeatsAKey)
