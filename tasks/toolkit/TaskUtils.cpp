@@ -1509,8 +1509,8 @@ TaskUtils::CreateCloudsObjs(engine::Object& parentTrf, const std::vector<std::st
                 const float b = 0.9f * (body->center.y + 0.5f * body->size.y);
                 // The height at which the corners meet the ellipse:
                 // (aspect h / 2a)^2 + ((bottom + h) / b)^2 = 1.
-                const float k = 0.5f * fitted.x / fitted.y / a;
-                const float qa = k * k + 1.0f / (b * b);
+                const float slope = 0.5f * fitted.x / fitted.y / a;
+                const float qa = slope * slope + 1.0f / (b * b);
                 const float qb = 2.0f * bottom / (b * b);
                 const float qc = bottom * bottom / (b * b) - 1.0f;
                 const float meet = (-qb + std::sqrt(std::max(0.0f, qb * qb - 4.0f * qa * qc))) / (2.0f * qa);

@@ -283,7 +283,7 @@ const std::vector<Scenario>& Scenarios()
          {
              ExpectSuccess(f, lesson);
              EXPECT_EQ(f.server->Count(spec.ImagesZip()), 1);
-             for (const std::string path :
+             for (const std::string& path :
                   {spec.Raster() + "a.png", spec.Raster() + "lesson.png", spec.Vector() + "v.svg"})
              {
                  EXPECT_EQ(f.server->Count(path), 0) << path;

@@ -304,7 +304,10 @@ TEST(SnakeBoardRules, AnArabicLetterIsTheWordsLetterInEveryForm)
         SCOPED_TRACE(i);
         last = EatHere(board, eaten[i]);
         EXPECT_FALSE(last.wordBroken);
-        if (i + 1 < eaten.size()) EXPECT_EQ(board.currentWord, word.substr(i + 1));
+        if (i + 1 < eaten.size())
+        {
+            EXPECT_EQ(board.currentWord, word.substr(i + 1));
+        }
     }
     EXPECT_TRUE(last.wordCompleted);
     EXPECT_EQ(last.points, 5);

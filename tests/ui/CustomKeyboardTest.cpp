@@ -493,10 +493,10 @@ TEST_F(CustomKeyboardTest, ColouredKeysKeepTheirLettersOnTheirShapes)
             EXPECT_NEAR(0.5f * (u0 + u1), room.u, 0.02f) << "the letter stands in the middle of its shape";
             EXPECT_NEAR(0.5f * (v0 + v1), room.v, 0.02f) << "the letter stands in the middle of its shape";
             const float halfDiagonal = 0.5f * std::hypot(u1 - u0, v1 - v0);
-            for (const float u : {u0, u1})
-                for (const float v : {v0, v1})
-                    EXPECT_TRUE(OnPicture(*renderer->GetSprite(), u, v))
-                        << "the letter's corner (" << u << ", " << v << ") stays on its shape";
+            for (const float cornerU : {u0, u1})
+                for (const float cornerV : {v0, v1})
+                    EXPECT_TRUE(OnPicture(*renderer->GetSprite(), cornerU, cornerV))
+                        << "the letter's corner (" << cornerU << ", " << cornerV << ") stays on its shape";
             if (shape >= 2 && shape <= 4)
             {
                 EXPECT_GE(halfDiagonal, 0.7f * room.radius) << "the letter takes most of a narrow shape";
