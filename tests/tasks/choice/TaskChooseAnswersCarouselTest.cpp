@@ -66,6 +66,22 @@ protected:
         return Start<TaskChooseAnswersCarouselScript>();
     }
 
+    // A flat carousel on a screen of width x height units whose answers alternate a square
+    // picture and one twice as wide as high, started and run half a second.
+    TaskChooseAnswersCarouselScript& StartSquareAndWidePictures(float width, float height)
+    {
+        PelluviaController::ScreenWidth = width;
+        PelluviaController::ScreenHeight = height;
+        UseTask(CarouselTask("carousel", "single"));
+        WritePicture("/pictures/square.png", "resources/Textures/emojiIcon.png");
+        WritePicture("/pictures/wide.png", "resources/Textures/bg-option.png");
+        for (std::size_t k = 0; k < choose->answers.size(); ++k)
+            choose->answers[k].imagePaths = {k % 2 ? "/pictures/wide.png" : "/pictures/square.png"};
+        auto& screen = Start<TaskChooseAnswersCarouselScript>();
+        Run(0.5);
+        return screen;
+    }
+
     void Tap(const engine::Object& cloud)
     {
         Press(cloud.Position());
@@ -428,15 +444,7 @@ TEST_F(TaskChooseAnswersCarouselTest, AFlatCloudsPictureKeepsItsShapeAndATallScr
     for (const RingCase& ring : {ringCases[0], ringCases[2]})
     {
         SCOPED_TRACE(ring.name);
-        PelluviaController::ScreenWidth = ring.width;
-        PelluviaController::ScreenHeight = ring.height;
-        UseTask(CarouselTask("carousel", "single"));
-        WritePicture("/pictures/square.png", "resources/Textures/emojiIcon.png");
-        WritePicture("/pictures/wide.png", "resources/Textures/bg-option.png");
-        for (std::size_t k = 0; k < choose->answers.size(); ++k)
-            choose->answers[k].imagePaths = {k % 2 ? "/pictures/wide.png" : "/pictures/square.png"};
-        auto& screen = Start<TaskChooseAnswersCarouselScript>();
-        Run(0.5);
+        auto& screen = StartSquareAndWidePictures(ring.width, ring.height);
         ASSERT_EQ(screen.answerObjects.size(), 5u);
         for (std::size_t k = 0; k < screen.answerObjects.size(); ++k)
         {
@@ -468,15 +476,7 @@ TEST_F(TaskChooseAnswersCarouselTest, AFlatCloudsPictureStaysInsideTheCloudsRoun
     for (const RingCase& ring : ringCases)
     {
         SCOPED_TRACE(ring.name);
-        PelluviaController::ScreenWidth = ring.width;
-        PelluviaController::ScreenHeight = ring.height;
-        UseTask(CarouselTask("carousel", "single"));
-        WritePicture("/pictures/square.png", "resources/Textures/emojiIcon.png");
-        WritePicture("/pictures/wide.png", "resources/Textures/bg-option.png");
-        for (std::size_t k = 0; k < choose->answers.size(); ++k)
-            choose->answers[k].imagePaths = {k % 2 ? "/pictures/wide.png" : "/pictures/square.png"};
-        auto& screen = Start<TaskChooseAnswersCarouselScript>();
-        Run(0.5);
+        auto& screen = StartSquareAndWidePictures(ring.width, ring.height);
         ASSERT_EQ(screen.answerObjects.size(), 5u);
         for (std::size_t k = 0; k < screen.answerObjects.size(); ++k)
         {
