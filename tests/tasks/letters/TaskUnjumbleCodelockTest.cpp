@@ -732,6 +732,9 @@ TEST_F(TaskUnjumbleCodelockTest, TheNeighboursOfNarrowWheelsStillReadAsWords)
 // band above it, its found answers clear of the lock.
 TEST_F(TaskUnjumbleCodelockTest, OnATallWindowTheLockStandsInTheMiddleOfItsRoom)
 {
+    // One shuffle of the wheels, so that the turns spell only the answer asked for: with others
+    // a turn on the way can land on the other line and find it first.
+    TaskUtils::rnd().seed(1);
     ::test::TestScreen::UseMetrics({720.0f, 1280.0f});
     UseTask(LockTask());
     auto& screen = Start<CodelockScreen>();
