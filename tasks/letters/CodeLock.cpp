@@ -270,6 +270,16 @@ void CodeLock::AddWheelMarks(LockWheel& wheel, engine::Vec3 centre, engine::Vec2
         shade->SetLocalPosition({centre.x, centre.y, -across / 2.0f + 0.3f});
     }
     const bool ringShowsNeighbours = static_cast<int>(wheel.items.size()) >= neighbourItemsBelow;
+    wheel.drumWidth = drumFace.x;
+    // Just in front of the drum's centre, so that every item on its front half, turning or at
+    // rest, is drawn over the plate, and the drum's own face under it.
+    if (!_verticalMode)
+        if (engine::Object* plate = CreateBlankSlot(GetObject(), {centre.x, centre.y, -0.05f}, itemBox, drum,
+                                                    shadeColor, plateStrength))
+        {
+            plate->SetName("CodeLockWordPlate");
+            wheel.plate = engine::Handle<engine::Object>(plate);
+        }
     // The neighbours' letters are a share of the smallest of the drum's front words as fitted.
     float frontFont = itemFontTop;
     for (IPelText* label : wheel.texts)
@@ -314,7 +324,24 @@ void CodeLock::AddWheelMarks(LockWheel& wheel, engine::Vec3 centre, engine::Vec2
         label->SetVisible(false);
         wheel.neighbours[k - 1] = engine::Handle<engine::Object>(&holder);
     }
-    SizeMarks(wheel, wheel.texts.empty() ? itemFontTop : wheel.texts.front()->FontSizeUsedForBestFit());
+    const float font = wheel.texts.empty() ? itemFontTop : wheel.texts.front()->FontSizeUsedForBestFit();
+    SizeMarks(wheel, font);
+    SizePlate(wheel, itemBox.x, font);
+}
+
+void CodeLock::SizePlate(LockWheel& wheel, float width, float font)
+{
+    engine::Object* plate = wheel.plate.Get();
+    if (!plate) return;
+    // A line of the items' font and a little more, never wider than the drum less a rim's width:
+    // on a narrow drum the words take the drum's width, and the plate's rounded ends still lie
+    // beyond them.
+    const engine::Vec2 size{std::min(width, wheel.drumWidth - 0.4f * PelluviaController::padding),
+                            plateLines * font};
+    if (auto* sprite = plate->GetComponent<PelSprite>()) sprite->SetSize(size);
+    if (engine::Object* rim = plate->FindChild("BlankSlotRim"))
+        if (auto* sprite = rim->GetComponent<PelSprite>())
+            sprite->SetSize(size + engine::Vec2{0.08f * size.y});
 }
 
 engine::Vec2 CodeLock::MarkSize(const LockWheel& wheel, float font, bool neighbour)
@@ -445,6 +472,12 @@ IPelText* CodeLock::NeighbourText(int itemNum, bool before) const
     return holder ? PointText(*holder) : nullptr;
 }
 
+engine::Object* CodeLock::WordPlate(int itemNum) const
+{
+    if (!Wheel(itemNum)) return nullptr;
+    return wheels[static_cast<std::size_t>(itemNum)].plate.Get();
+}
+
 engine::Object* CodeLock::EmptyMark(int itemNum, int place) const
 {
     if (!Wheel(itemNum) || place < 0 || place > 2) return nullptr;
@@ -512,6 +545,9 @@ void CodeLock::SetEqualItemSizes()
     {
         CentreLeaningWords(wheel, widest);
         SizeMarks(wheel, smallest);
+        // One width on every wheel, wider than the leaning words' box by three paddings: the
+        // plates stand as one row of equal windows, each word clear of its plate's sides.
+        SizePlate(wheel, widest + 4.0f * PelluviaController::padding, smallest);
     }
 }
 

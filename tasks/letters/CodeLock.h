@@ -65,6 +65,10 @@ public:
     // The faint neighbours never read smaller than this (scene units) while the front item's
     // font allows it: words a child reads beside the front one, not a texture.
     static constexpr float neighbourFontMin = 28.0f;
+    // The front items' plates: their height in lines of the items' font, and how deep a shade of
+    // the drum's rim colour they take (CreateBlankSlot's strength).
+    static constexpr float plateLines = 1.4f;
+    static constexpr float plateStrength = 0.6f;
     // The neighbours' font for front items of `front` scene units.
     static float NeighbourFontFor(float front)
     {
@@ -133,6 +137,10 @@ public:
     // at the neighbour before (1) or after (2); null when there is none. Shown only while the drum
     // rests on an empty item there.
     engine::Object* EmptyMark(int itemNum, int place) const;
+    // The plate behind the wheel's front item in a row of wheels, a little deeper than the drum:
+    // every wheel's is as wide, centred on its drum, so the front words read as one row of
+    // windows; null in the vertical mode or for a wheel that does not exist.
+    engine::Object* WordPlate(int itemNum) const;
     // Whether the drum stands still on its front item (its front point within 3 % of the drum's
     // radius of the middle).
     bool WheelRests(int itemNum) const;
@@ -158,6 +166,10 @@ private:
         engine::Handle<engine::Object> marks[3];
         // The item texts' box (scene units).
         engine::Vec2 itemBox{0.0f};
+        // The plate behind the front item; empty in the vertical mode.
+        engine::Handle<engine::Object> plate;
+        // The drum's width along the row (scene units).
+        float drumWidth = 0.0f;
     };
 
     void CreateObj(const std::vector<std::vector<ItemPoint>>& itemPoints,
@@ -177,6 +189,8 @@ private:
     static engine::Vec2 MarkSize(const LockWheel& wheel, float font, bool neighbour);
     // Sizes the dashes to items of that font size (scene units).
     void SizeMarks(LockWheel& wheel, float font);
+    // Sizes the wheel's plate to `width` by items of that font size (scene units).
+    static void SizePlate(LockWheel& wheel, float width, float font);
     // Whether the drum's front point (an index into its points, checked) stands within 3 % of
     // its radius of the middle.
     bool FrontRests(const WheelAiming& picker, const std::vector<engine::Object*>& points, int front) const;

@@ -435,10 +435,13 @@ bool TaskUnjumbleCodelockScript::CreateUnjumble(engine::Object& area, const engi
     // The frame stands 1.4 padding units out on each side of the lock, moved 0.3 to the right,
     // and its shadow 0.75 further right: an area as wide as the screen is taken at 0.95 of the
     // screen, as the answers list takes it, and the lock keeps the shadow half a padding clear
-    // of the screen's edge, which a tall screen's larger padding would otherwise cross.
+    // of the screen's edge, which a tall screen's larger padding would otherwise cross. On a wide
+    // screen the lock keeps to nine tenths of its width, so that the frame and its shadow stand
+    // clear of the window's sides, as the title band above them does.
     const float p = PelluviaController::padding;
     const float areaWidth = box ? std::min(box->size.x, 0.95f * PelluviaController::ScreenWidth) : 0.0f;
-    const float width = std::min(areaWidth - 1.8f * p, PelluviaController::ScreenWidth - 5.9f * p);
+    const float width = std::min({areaWidth - 1.8f * p, PelluviaController::ScreenWidth - 5.9f * p,
+                                  lockWidthShare * PelluviaController::ScreenWidth});
     const engine::Vec2 size = box ? engine::Vec2(width, box->size.y) : engine::Vec2(0.0f);
     codeLock = CodeLock::Create(area, {0.0f, 0.0f, -1.5f}, itemPoints, size, textColor, frameColor,
                                 task->verticalMode);

@@ -48,6 +48,8 @@ public:
     static constexpr float tallBubblePercent = 14.0f;
     static constexpr float tallLockPercent = 30.0f;
     static constexpr float tallFilledPercent = 88.0f;
+    // The largest share of the screen's width the lock takes.
+    static constexpr float lockWidthShare = 0.9f;
     // The game-mode bonus for k answers found in this visit.
     static constexpr int bonusTable[] = {0, 1, 2, 4, 6, 8, 12, 16, 20, 25, 30};
 

@@ -115,6 +115,13 @@ TEST_F(TaskUnjumbleCodelockTest, TheLocksFrameAndShadowStayOnTheScreen)
             const float half = face->GetComponent<engine::SlicedSprite>()->Size().x / 2.0f;
             EXPECT_LE(face->Position().x + half, edge) << name;
             EXPECT_GE(face->Position().x - half, -edge) << name;
+            // A wide window leaves room beside the frame and its shadow, as beside the title band.
+            if (window.x > window.y)
+            {
+                EXPECT_GE(edge - std::max(face->Position().x + half, half - face->Position().x),
+                          4.0f * PelluviaController::padding)
+                    << name;
+            }
         }
         EXPECT_GT(screen.codeLock->Size().x, 0.8f * PelluviaController::ScreenWidth)
             << "the lock still spans the window";
@@ -519,6 +526,66 @@ TEST_F(TaskUnjumbleCodelockTest, EndWheelsLeanTheirWordsWithinOneBoxOfTheLocksWi
         }
         EXPECT_GT(reach[0], 0.0f);
         EXPECT_NEAR(reach[0], reach[1], 0.1f * p) << "both end wheels lean as far";
+        driver.world.DestroyImmediate(lock->GetObject());
+    }
+}
+
+// The front words of a row of wheels stand on plates of one width, each centred on its drum and
+// holding every word of its wheel, leaning or not, so that the front row reads as a row of equal
+// windows in either reading direction. A plate lies under every item on the drum's front half,
+// turning or at rest, and over the drum itself.
+TEST_F(TaskUnjumbleCodelockTest, TheFrontWordsStandOnARowOfEqualPlates)
+{
+    engine::Object& parent = driver.world.CreateObject("LockParent");
+    using Wheels = std::vector<std::vector<CodeLock::ItemPoint>>;
+    const Wheels latin{{{u"Jo", 0}, {u"is", 1}, {u"we", 2}},
+                       {{u"saw", 0}, {u"met", 1}, {u"had", 2}},
+                       {{u"Jonah", 0}, {u"Fish", 1}, {u"love", 2}}};
+    const Wheels arabic{
+        {{u"\u0645\u062D", 0}, {u"\u0641\u0631", 1}, {u"\u0628\u063A", 2}},
+        {{u"\u0647\u0648", 0}, {u"\u0647\u064A", 1}, {u"\u0647\u0645", 2}},
+        {{u"\u0645\u062D\u0628\u0629", 0}, {u"\u0641\u0631\u062D", 1}, {u"\u0628\u063A\u0636", 2}}};
+    const float p = PelluviaController::padding;
+    for (const Wheels& words : {latin, arabic})
+    {
+        CodeLock* lock =
+            CodeLock::Create(parent, engine::Vec3(0.0f), words, {1200.0f, 200.0f}, {}, {}, false);
+        ASSERT_NE(lock, nullptr);
+        lock->SetEqualItemSizes(true);
+        Run(0.5);
+        std::vector<float> widths;
+        for (int j = 0; j < lock->ItemsCount(); ++j)
+        {
+            SCOPED_TRACE(j);
+            engine::Object* plate = lock->WordPlate(j);
+            ASSERT_NE(plate, nullptr);
+            const engine::Vec2 size = plate->GetComponent<PelSprite>()->Size();
+            widths.push_back(size.x);
+            const engine::Vec3 drum = lock->WheelObject(j)->Position();
+            EXPECT_NEAR(plate->Position().x, drum.x, 0.01f) << "centred on its drum";
+            EXPECT_NEAR(plate->Position().y, drum.y, 0.01f);
+            EXPECT_LT(plate->Position().z, drum.z) << "over the drum";
+            for (engine::Object* point : lock->Wheel(j)->Points())
+            {
+                const auto [left, right] = WordExtent(*point);
+                EXPECT_GE(left, plate->Position().x - size.x / 2.0f + p) << "clear of its plate's side";
+                EXPECT_LE(right, plate->Position().x + size.x / 2.0f - p) << "clear of its plate's side";
+            }
+            // Part way through a turn, the items on the drum's front half are drawn over the plate.
+            lock->Wheel(j)->AnimToItemIdx((lock->Wheel(j)->SelectedPointIdx() + 1) % 3);
+            driver.Step(frame);
+            driver.Step(frame);
+            EXPECT_FALSE(lock->WheelRests(j));
+            for (const engine::Object* point : lock->Wheel(j)->Points())
+            {
+                const float z = point->Position().z;
+                EXPECT_TRUE(z >= drum.z - 1.0f || z < plate->Position().z) << z;
+            }
+        }
+        ASSERT_EQ(widths.size(), 3u);
+        EXPECT_FLOAT_EQ(widths[0], widths[1]);
+        EXPECT_FLOAT_EQ(widths[1], widths[2]);
+        EXPECT_LT(widths[0], 0.9f * 1200.0f / 3.0f) << "a window, not the whole drum";
         driver.world.DestroyImmediate(lock->GetObject());
     }
 }
