@@ -154,7 +154,9 @@ void AnimStoryProgress::Build(bool disableCCBtn)
         fill->SetColor(ColorUtils::pelluviaColors[PelluviaColors::Yellow]);
         sprIndicator = fill;
     }
-    const float starSide = 0.05f * h;
+    // Sized by the window's shorter side: by a tall window's height its points would reach
+    // past the strip, under the window's lower edge.
+    const float starSide = 0.05f * std::min(w, h);
     if (PelSprite* star = Quad("StarTL", &track, {starSide, starSide}, "Textures/star", 0.0f))
     {
         star->GetObject().SetLocalPosition({trackWidth / 2.0f, 0.0f, -2.0f});

@@ -370,7 +370,8 @@ TEST_F(AnimStoryProgressTest, AMutedVoiceOverShowsTheSpeakerButton)
 
 // At either window shape the bar shows a strip of the edition's height (54), its panel is 0.153
 // of the screen's height, the speaker button stands right of the star by half its collider's
-// width, and both buttons keep inside the strip.
+// width, and both buttons and the star keep inside the strip (the strip rests on the window's
+// lower edge, so what reaches below it is cut off).
 TEST_F(AnimStoryProgressTest, StripPanelAndSpeakerKeepTheirSizesAtBothWindowShapes)
 {
     auto& voice = driver.world.CreateObject("VoiceOver").AddComponent<AudioControlBase>();
@@ -404,7 +405,8 @@ TEST_F(AnimStoryProgressTest, StripPanelAndSpeakerKeepTheirSizesAtBothWindowShap
         ASSERT_NE(caption, nullptr);
         for (const auto& [object, tall] :
              {std::pair{caption, caption->GetComponent<engine::BoxCollider>()->size.y},
-              std::pair{speaker, speakerCollider->size.y}})
+              std::pair{speaker, speakerCollider->size.y},
+              std::pair{star, star->GetComponent<PelSprite>()->Size().y}})
         {
             SCOPED_TRACE(object->Name());
             const float middle = object->Position().y - bar.GetObject().Position().y;
