@@ -25,6 +25,7 @@
 #include "engine/core/Camera.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
+#include "engine/font/TextSettings.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Color32.h"
 #include "engine/render/Texture.h"
@@ -113,7 +114,10 @@ void TaskSlideshowScript::SetAreas(std::vector<Task::Area>& areas)
     const float W = PelluviaController::ScreenWidth;
     const float H = PelluviaController::ScreenHeight;
     const float p = PelluviaController::padding;
-    const float bottom = -H / 2.0f + PelluviaController::GetNaviBarHeight() + animProgressAreaHeight + p;
+    // The bar's strip stands higher than the room the slides keep for it: their lower edge keeps
+    // a padding above the strip, not inside it.
+    const float barRoom = std::max(animProgressAreaHeight, AnimStoryProgress::VisibleHeight());
+    const float bottom = -H / 2.0f + PelluviaController::GetNaviBarHeight() + barRoom + p;
     for (Task::Area& area : areas)
     {
         auto* object = static_cast<engine::Object*>(area.oArea);
@@ -250,14 +254,15 @@ void TaskSlideshowScript::FillHolder(engine::Object* holder, int slide,
     if (!background) return;
     const float p = PelluviaController::padding;
     const Slide& shown = task->slides[static_cast<std::size_t>(slide)];
-    // A slide without a text keeps no room for one: its picture may take the whole slide.
+    // A slide without a text keeps no room for one: its picture may take the whole slide, less
+    // a margin all round, so that its rim does not meet the slide's edge.
     const bool captioned = !shown.text.empty();
     float w = slideImageMaxWidth;
     float h = 0.0f;
     if (texture && texture->Width() > 0)
         h = w / static_cast<float>(texture->Width()) * static_cast<float>(texture->Height());
-    const float limit =
-        captioned ? backgroundSizeY - p / 2.0f - textAreaMinHeight : backgroundSizeY - 2.0f * p;
+    const float limit = captioned ? backgroundSizeY - p / 2.0f - textAreaMinHeight
+                                  : backgroundSizeY - 2.0f * uncaptionedMargin * p;
     if (h > limit && h > 0.0f)
     {
         w = w * limit / h;
@@ -293,6 +298,9 @@ void TaskSlideshowScript::FillHolder(engine::Object* holder, int slide,
         bubble->linkColorStr = bibleLinkColorStr;
         bubble->NotBoxColliderForAllTextOnTextLink = true;
         bubble->fitMode = shown.fitMode;
+        // A caption is read by a child from across the slide: it is set bold, since the thin
+        // regular face reads pale on the slide; the fit then measures the bold face.
+        if (IPelText* words = bubble->TitleTextMesh()) words->SetFontStyle(engine::FontStyle::Bold);
         bubble->BubbleUpdateFitText(shown.text, {box.width, t});
         // A text that fits its slot only below the least readable size is set at that size
         // instead, in a box as high as it needs, and scrolls in the slot when that is higher.

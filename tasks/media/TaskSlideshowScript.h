@@ -46,6 +46,8 @@ public:
     static constexpr float captionFootPaddings = 2.0f;
     // The least size, in scene units, of a slide's text; a longer text scrolls in its slot.
     static constexpr float leastTextSize = 28.0f;
+    // The margin, in paddings, round the picture of a slide without a text.
+    static constexpr float uncaptionedMargin = 2.0f;
     // Builds the object of the stored template "Prefabs/Tasks/Slideshow/TaskSlideshow".
     static engine::Object& BuildTemplate(engine::World& world, engine::Object* parent);
 

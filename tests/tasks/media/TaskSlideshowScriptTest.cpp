@@ -393,8 +393,9 @@ TEST_F(TaskSlideshowScriptTest, APictureTakesTheSlidesTopAndItsTextTheRestUnderI
         ASSERT_NE(imageObject, nullptr);
         const engine::Vec2 image = imageObject->GetComponent<PelSprite>()->Size();
         const float maxWidth = PelluviaController::ScreenWidth - 4.0f * p;
+        // A picture without a text keeps two paddings all round inside the slide.
         const float maxHeight =
-            captioned ? size - p / 2.0f - TaskSlideshowScript::textAreaMinHeight : size - 2.0f * p;
+            captioned ? size - p / 2.0f - TaskSlideshowScript::textAreaMinHeight : size - 4.0f * p;
         EXPECT_NEAR(image.x / image.y, static_cast<float>(c.width) / static_cast<float>(c.height), 1e-3f);
         if (c.limited)
             EXPECT_NEAR(image.y, maxHeight, 1e-3f);
@@ -440,6 +441,8 @@ TEST_F(TaskSlideshowScriptTest, APictureTakesTheSlidesTopAndItsTextTheRestUnderI
         EXPECT_NEAR(centre, 0.0f, 1.0f);
         EXPECT_EQ(engine::Utf::ToUtf8(bubble->GetTitleText()), c.text);
         EXPECT_TRUE(bubble->NotBoxColliderForAllTextOnTextLink);
+        // A caption is set bold.
+        EXPECT_EQ(words.FontStyle(), engine::FontStyle::Bold);
         driver.world.DestroyImmediate(screen.GetObject());
     }
 }
@@ -530,6 +533,9 @@ TEST_F(TaskSlideshowScriptTest, ATextTooLongForItsSlotScrollsAtAReadableSize)
 // slide keeps the area's top, a padding below the screen's top edge.
 TEST_F(TaskSlideshowScriptTest, AScreenHighWorkAreaEndsTheSlidesAboveTheBar)
 {
+    // The app's own padding unit, by which the bar's strip is higher than the room the slides
+    // keep for it.
+    PelluviaController::padding = 0.0125f * PelluviaController::ScreenHeight;
     UseTask(R"({"id": 1, "type": "slideshow", "data": {"title": "", "slides": [
                 {"text": null, "image": {"raster": "a.png"}}],
                 "areas": [{"name": "work", "height": 100}]}})");
@@ -538,7 +544,9 @@ TEST_F(TaskSlideshowScriptTest, AScreenHighWorkAreaEndsTheSlidesAboveTheBar)
     ASSERT_TRUE(screen.IsTaskSet());
     const float p = PelluviaController::padding;
     const float H = PelluviaController::ScreenHeight;
-    const float barTop = PelluviaController::NaviBarTopYPos() + 4.3f * p;
+    // The top of the bar's strip as it rests over the navigation bar.
+    ASSERT_NE(screen.Progress(), nullptr);
+    const float barTop = screen.Progress()->RestingY(AnimStoryProgress::ShowMode::up);
     engine::Object* background = Background(screen, 1);
     const float size = background->GetComponent<PelSprite>()->Size().y;
     EXPECT_GE(background->Position().y - size / 2.0f, barTop - 1e-3f);
