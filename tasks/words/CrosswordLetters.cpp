@@ -24,17 +24,23 @@ namespace pelluvia
 namespace
 {
 
-// A word's number stands on its first letter's tile in the letters' colour, which the tile's
-// right and selected colours may match: it turns black or white where that colour reads poorly
-// on the tile, and reads on its own rim.
-void RimNumbers(engine::Object& letter, const engine::Color& text, const engine::Color& tile)
+// A word's number stands on its plate in the letters' colour, which the tile's right and selected
+// colours may match: the plate turns black or white where that colour reads poorly on the tile,
+// and the digits take white or black, whichever reads on the plate, on a rim of the plate's shade.
+void ColorNumbers(engine::Object& letter, const engine::Color& text, const engine::Color& tile)
 {
+    const engine::Color plate = ColorUtils::ReadableOn(text, tile);
+    const engine::Color digits = ColorUtils::ReadableOn(ColorUtils::white, plate, 4.5f);
     for (const auto& child : letter.Children())
-        if (child->Name() == "numLetterMesh")
+        if (child->Name() == "numPlate")
+        {
+            if (auto* sprite = child->GetComponent<PelSprite>()) sprite->SetColor(plate);
+        }
+        else if (child->Name() == "numLetterMesh")
             if (IPelText* label = child->GetComponent<IPelText>())
             {
-                label->SetColor(ColorUtils::ReadableOn(text, tile));
-                label->SetOutline(ColorUtils::RimOf(label->Color(), tile));
+                label->SetColor(digits);
+                label->SetOutline(ColorUtils::RimOf(digits, plate));
             }
 }
 
@@ -144,19 +150,34 @@ void CrosswordLetters::Build(engine::Object& area, engine::Vec2 areaSize, const 
         engine::Object* letter = LetterObj(word.cells.front());
         if (!letter) continue;
         const bool second = !word.across && grid.At(word.cells.front()).word2 == number.word;
-        IPelText* label = UTextCreate::CreateUiTextGO(letter, "numLetterMesh", false);
-        if (!label) continue;
-        // Larger than a corner mark, so that "1" reads as where to begin.
-        label->SetTextContainerSize({tile * numberShare, tile * numberHeightShare});
-        label->FontSize(80.0f, 5.0f);
-        label->SetColor(colors.letter);
-        label->SetText(std::to_string(number.number));
-        label->SetSideAlignment(second ? IPelText::alignMiddleRight : IPelText::alignMiddleLeft);
-        const float side = second ? 1.0f : -1.0f;
-        label->Object().SetLocalPosition(
-            {side * tile * (0.5f - numberInset - numberShare / 2.0f), tile * numberOffset, -2.0f});
-        RimNumbers(*letter, colors.letter, colors.tile);
+        AddNumber(*letter, number.number, second != grid.RightToLeft(), tile);
+        ColorNumbers(*letter, colors.letter, colors.tile);
     }
+}
+
+void CrosswordLetters::AddNumber(engine::Object& letter, int number, bool right, float tile) const
+{
+    const std::string digits = std::to_string(number);
+    const float height = tile * numberPlateShare;
+    const float font = tile * numberFontShare;
+    // A digit is a little over half its font size wide.
+    constexpr float digitShare = 0.6f;
+    const float width =
+        std::max(height, height + (static_cast<float>(digits.size()) - 1.0f) * font * digitShare);
+    const float side = right ? 1.0f : -1.0f;
+    const float x = side * (tile * (0.5f + numberOverhang) - width / 2.0f);
+    const float y = tile * (0.5f + numberOverhang) - height / 2.0f;
+    if (PelSprite* plate = PelSprite::CreateSpriteFromTexture(
+            "numPlate", &letter, {width, height}, std::shared_ptr<engine::Texture>{}, false, false, 1.0f))
+        plate->GetObject().SetLocalPosition({x, y, -1.5f});
+    IPelText* label = UTextCreate::CreateUiTextGO(&letter, "numLetterMesh", false);
+    if (!label) return;
+    label->SetTextContainerSize({width, height});
+    label->FontSize(font);
+    label->SetFontStyle(engine::FontStyle::Bold);
+    label->SetText(digits);
+    label->SetAlignment(IPelText::alignMiddleCenter);
+    label->Object().SetLocalPosition({x, y, -2.0f});
 }
 
 void CrosswordLetters::MakeRoomForNumbers(engine::Object& letter, float tile)
@@ -203,7 +224,7 @@ void CrosswordLetters::Paint(const CrosswordGrid& grid, int word, int selectedWo
         WordTiles::SetColor(*letter, color);
         // A lesson's right colour may be as dark as its letters' colour.
         WordTiles::SetTextColor(*letter, ColorUtils::ReadableOn(colors.letter, color));
-        RimNumbers(*letter, colors.letter, color);
+        ColorNumbers(*letter, colors.letter, color);
         if (word != selectedWord || static_cast<int>(k) != cursorPlace || cell.right) continue;
         if (auto* sprite = letter->GetComponent<PelSprite>())
         {

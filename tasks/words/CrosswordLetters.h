@@ -17,9 +17,10 @@ namespace pelluvia
 class CrosswordGrid;
 
 // The letter objects of a crossword grid: one tile per letter cell, square, as large as the area
-// allows, centred in it, with the word numbers at the top corners (the down number on the right
-// of a cell where two words begin) and the letters below them; a tile is named "ltr" until its letter is
-// right, then "lt_". Columns stand mirrored for right-to-left words. Paint shows a word's typed letters and
+// allows, centred in it, with the word numbers on plates in the top corners (the down number in
+// the other corner of a cell where two words begin) and the letters below them; a tile is named
+// "ltr" until its letter is right, then "lt_". Columns and the numbers' corners stand mirrored for
+// right-to-left words. Paint shows a word's typed letters and
 // its state colours; the selected word's cursor
 // tile blinks between the selected and the cursor colour (0.3 s each way) until the word is painted again.
 // Scene units; the tiles belong to the grid object under the area, the blink tween to the cursor tile's
@@ -40,16 +41,16 @@ public:
     // colour's channels its deep shade keeps (a dark cell's rim is a light shade instead).
     static constexpr float rimShare = 0.05f;
     static constexpr float rimKeep = 0.45f;
-    // A word's number: its text box's width and height as shares of the tile (taller than wide:
-    // a number's digits are higher than the line they stand on is wide), its centre's distance
-    // from the tile's centre along y, and how far its digits keep from the tile's side, as a
-    // share of the tile. The digits lean out to their corner (a tile's first number to the left side, its
-    // second, the down one, to the right), so that two numbers of one tile read as two, not as
-    // one "21".
-    static constexpr float numberShare = 0.44f;
-    static constexpr float numberHeightShare = 0.52f;
-    static constexpr float numberOffset = 0.28f;
-    static constexpr float numberInset = 0.08f;
+    // A word's number stands on a round plate in a top corner of its first letter's tile: the
+    // plate's height as a share of the tile, the digits' font size as a share of the tile, and
+    // how far the plate reaches past the tile's side and top, over its rim, as a share of the
+    // tile. A tile's first number takes the corner where its word begins (the left one, the
+    // right one for right-to-left words), its second, the down one, the other corner, so that
+    // two numbers of one tile read as two plates, not as one "21". A number of more digits
+    // stretches its plate inwards.
+    static constexpr float numberPlateShare = 0.4f;
+    static constexpr float numberFontShare = 0.42f;
+    static constexpr float numberOverhang = rimShare / tileShare;
     // A tile's letter, under the number its tile may carry: its font size as a share of the
     // tile, and how far below the tile's centre it stands, as a share of the tile.
     static constexpr float numberedLetterShare = 0.48f;
@@ -111,6 +112,9 @@ private:
     // Sets a tile's letter smaller and lower, under the numbers' corners (tile: the tile's side
     // in scene units).
     static void MakeRoomForNumbers(engine::Object& letter, float tile);
+    // The number on its plate "numPlate" and its digits "numLetterMesh", both children of the
+    // letter tile; `right`: the tile's right corner (tile: the tile's side in scene units).
+    void AddNumber(engine::Object& letter, int number, bool right, float tile) const;
 
     engine::Handle<engine::Object> gridArea;
     std::vector<engine::Handle<engine::Object>> letters;

@@ -422,6 +422,84 @@ TEST_F(CrosswordScreenTest, TwoNumbersOfOneTileStandApartInItsUpperCorners)
     Leave(screen);
 }
 
+// Every number stands on a round plate of its own in a top corner of its tile, in digits of a
+// readable size that read on the plate: an across number in the corner where its word begins (the
+// left one, the right one for right-to-left words), a down number that begins on an across word's
+// letter in the other corner, and the two plates of a tile where two words begin keep apart.
+TEST_F(CrosswordScreenTest, EveryNumberStandsOnItsOwnPlateInTheCornerOfItsWord)
+{
+    const struct Case
+    {
+        const char* name;
+        std::vector<CwData> across, down;
+        // Per number, +1 for the tile's right corner, -1 for its left one.
+        std::vector<std::pair<std::string, int>> sides;
+    } cases[] = {
+        {"left to right",
+         {Word(11, 2, u"SUN", 1, 1)},
+         {Word(13, 1, u"SEAS", 1, 1), Word(14, 3, u"NET", 3, 1)},
+         {{"2", -1}, {"1", 1}, {"3", 1}}},
+        {"right to left",
+         {Word(1, 1, u"\u062E\u0628\u0632", 1, 1)},
+         {Word(3, 3, u"\u062E\u0631\u0641\u0627\u0646", 1, 1), Word(4, 2, u"\u0632\u064A\u062A", 3, 1)},
+         {{"1", 1}, {"3", -1}, {"2", -1}}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(OpenWordTask(2));
+        auto* model = dynamic_cast<TaskCrossword*>(task);
+        ASSERT_NE(model, nullptr);
+        model->hcwData = c.across;
+        model->vcwData = c.down;
+        TaskCrosswordScript& screen = Start<TaskCrosswordScript>();
+        std::vector<std::pair<std::string, int>> sides;
+        for (int at = 0; at < static_cast<int>(screen.Grid().Cells().size()); ++at)
+        {
+            engine::Object* letter = screen.LetterObj(at);
+            if (!letter) continue;
+            const float side = letter->GetComponent<PelSprite>()->Size().x * letter->LossyScale().x;
+            std::vector<engine::Vec4> plates;
+            for (const auto& child : letter->Children())
+            {
+                if (child->Name() != "numLetterMesh") continue;
+                const IPelText& label = *child->GetComponent<IPelText>();
+                const std::string digits = engine::Utf::ToUtf8(label.Text());
+                SCOPED_TRACE("number " + digits);
+                EXPECT_GE(label.GetFontSize() * letter->LossyScale().y, 22.0f) << "digits of a readable size";
+                const engine::Object* plate = nullptr;
+                for (const auto& other : letter->Children())
+                    if (other->Name() == "numPlate" &&
+                        std::abs(other->LocalPosition().x - child->LocalPosition().x) < 1e-3f &&
+                        std::abs(other->LocalPosition().y - child->LocalPosition().y) < 1e-3f)
+                        plate = other.get();
+                ASSERT_NE(plate, nullptr) << "a plate under the digits";
+                const auto* sprite = plate->GetComponent<PelSprite>();
+                EXPECT_GE(ColorUtils::ContrastRatio(label.Color(), sprite->Color()), 4.5f);
+                EXPECT_LT(plate->Position().z, letter->Position().z) << "the plate lies over the tile";
+                EXPECT_GT(plate->Position().z, child->Position().z) << "the digits lie over the plate";
+                const engine::Vec2 size = sprite->Size() * letter->LossyScale().x;
+                const engine::Vec3 at3 = plate->Position();
+                plates.push_back({at3.x - size.x / 2.0f, at3.y - size.y / 2.0f, at3.x + size.x / 2.0f,
+                                  at3.y + size.y / 2.0f});
+                EXPECT_GT(at3.y, letter->Position().y + side / 4.0f) << "in the tile's top";
+                sides.emplace_back(digits, at3.x > letter->Position().x ? 1 : -1);
+            }
+            if (plates.size() == 2)
+            {
+                EXPECT_GE(std::max(plates[0].x, plates[1].x) - std::min(plates[0].z, plates[1].z),
+                          0.1f * side)
+                    << "two plates of one tile keep apart";
+            }
+        }
+        std::sort(sides.begin(), sides.end());
+        std::vector<std::pair<std::string, int>> expected = c.sides;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(sides, expected);
+        Leave(screen);
+    }
+}
+
 // Arabic words run right to left: the first column stands rightmost, so an across word reads from
 // its first letter leftwards into the down words that share its letters, the grid stays centred,
 // a tap finds the cell under it and the zoom centres the word.
@@ -1014,7 +1092,7 @@ TEST_F(CrosswordScreenTest, AKeysPreviewLeavesWithTheFinger)
 }
 
 // A lesson whose right colour is as dark as its letters (a deep green under dark brown): the
-// letters and the number of a right word turn to whichever of black or white reads on it.
+// letters and the number's plate of a right word turn to whichever of black or white reads on it.
 TEST_F(CrosswordScreenTest, ARightWordsLettersReadOnADarkRightColour)
 {
     ASSERT_NO_FATAL_FAILURE(OpenWordTask(1));
@@ -1041,11 +1119,16 @@ TEST_F(CrosswordScreenTest, ARightWordsLettersReadOnADarkRightColour)
         ASSERT_NE(letter, nullptr);
         EXPECT_EQ(WordTiles::Color(*letter), green);
         EXPECT_GE(ColorUtils::ContrastRatio(WordTiles::TextColor(*letter), green), 4.5f);
+        // The number reads on its plate, and the plate on the tile.
+        const engine::Object* plate = letter->FindChild("numPlate");
         for (const auto& child : letter->Children())
         {
             if (child->Name() == "numLetterMesh")
             {
-                EXPECT_GE(ColorUtils::ContrastRatio(child->GetComponent<IPelText>()->Color(), green), 4.5f);
+                ASSERT_NE(plate, nullptr);
+                const engine::Color ground = plate->GetComponent<PelSprite>()->Color();
+                EXPECT_GE(ColorUtils::ContrastRatio(child->GetComponent<IPelText>()->Color(), ground), 4.5f);
+                EXPECT_GE(ColorUtils::ContrastRatio(ground, green), 4.5f);
             }
         }
     }
