@@ -380,6 +380,12 @@ void DisplayLessonScreen::Init(bool resultSide)
                 BubbleUI_Script::Create(title.text, {rect.width, rect.height}, "BubbleObjUI", area, -10.0f,
                                         false, 0.0f, 0.0f, {p, p, p, 0.0f}, "", {1.0f, 1.0f, 1.0f, 0.0f},
                                         titleColour, shadow, false, 7, lesson->subtitleColorHex);
+            if (BubbleUI_Script* made = oBubble.Get(); made && !isResultScreen)
+            {
+                made->ForceSetFontSize(infoTitleMaxSize, 15);
+                made->subFontSizeMax = infoSubtitleMaxSize;
+                made->BubbleAllUpdate(title.text, u"", {rect.width, rect.height}, false);
+            }
         }
     }
     KeepTitleBelowCornerCounters();
@@ -617,6 +623,7 @@ float DisplayLessonScreen::ShowLessonScoreStars()
         row->ResetEffectsForStars();
     }
     if (clean && row) row->SetEnabled(false);
+    GrowMarkers();
     return y + 0.5f * h;
 }
 
@@ -696,6 +703,7 @@ void DisplayLessonScreen::InitInfo(float lessonProgress)
     const int visibleCount = static_cast<int>(Task::GetTaskHasStarIdxs(tasks, false).size());
     const int allCount = static_cast<int>(Task::GetTaskHasStarIdxs(tasks, true).size());
     if (visibleCount < allCount && !lesson->showCantReadHiddenTasks) BuildHiddenTasksNote(visibleCount);
+    GrowMarkers();
 }
 
 void DisplayLessonScreen::BuildHiddenTasksNote(int visibleCount)
@@ -950,13 +958,14 @@ void DisplayLessonScreen::InitResultScreen(float lessonProgress)
         const float limit = AppConfig::flavor == AppConfig::Flavor::Tovenka ? -1.0f : ratingProgressLimit;
         if (lessonProgress > limit) AddRatingButton(true);
     }
-    GrowResultMarkers();
+    GrowMarkers();
 }
 
-void DisplayLessonScreen::GrowResultMarkers()
+void DisplayLessonScreen::GrowMarkers()
 {
     LessonScoreStars* row = GetLessonScoreStars();
-    if (!PelluviaController::IsNewNavi || AppConfig::lessonResultScreenClean || !row) return;
+    if (!PelluviaController::IsNewNavi || (isResultScreen && AppConfig::lessonResultScreenClean) || !row)
+        return;
     const float h = row->Size().y;
     const float p = PelluviaController::padding;
     // Below the row stands the heart, 0.9 of the row's height lower, or else the bar, half the
@@ -964,7 +973,7 @@ void DisplayLessonScreen::GrowResultMarkers()
     // and two paddings inside the window's sides, where a long row in a tall window would meet them.
     const float halfHeight =
         rateButton.Get() ? 0.9f * h - 0.5f * rateButtonSide - 0.25f * p : 0.5f * h + 0.25f * p;
-    row->GrowMarkersTo(resultMarkerSide, halfHeight, 0.5f * PelluviaController::ScreenWidth - 2.0f * p);
+    row->GrowMarkersTo(markerSide, halfHeight, 0.5f * PelluviaController::ScreenWidth - 2.0f * p);
 }
 
 engine::Routine DisplayLessonScreen::SetImageResult()

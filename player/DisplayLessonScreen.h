@@ -53,9 +53,13 @@ class DisplayLessonScreen final : public TaskScript
 public:
     // The lesson's progress above which the rating button is offered.
     static constexpr float ratingProgressLimit = 75.0f;
-    // Least drawn side of the result screen's task markers, scene units: once the result star
-    // has gone they are what the page shows of the lesson, and each still takes a finger's tap.
-    static constexpr float resultMarkerSide = 80.0f;
+    // Least drawn side of the task markers on both sides, scene units: each takes a finger's tap,
+    // and once the result star has gone they are what the result page shows of the lesson.
+    static constexpr float markerSide = 80.0f;
+    // Largest sizes of the information side's title and sub-title (size units): they fill the
+    // title's area as a cover's title does, over a picture that tells nothing else of the lesson.
+    static constexpr int infoTitleMaxSize = 72;
+    static constexpr int infoSubtitleMaxSize = 38;
     // Height of the heart button, and its width but in the wide edition, scene units.
     static constexpr float rateButtonSide = 70.0f;
     // The task index that stands for the result screen in the lesson's task cursor.
@@ -78,9 +82,9 @@ public:
     void InitResultScreen(float lessonProgress);
     // The heart button that opens the rating (wide in the Tovenka edition's result screen).
     void AddRatingButton(bool isResultScreen);
-    // New style, result side: the star row grows until its markers are drawn resultMarkerSide
-    // across, as far as it keeps clear of the heart button or the bar below it.
-    void GrowResultMarkers();
+    // New style: the star row grows until its markers are drawn markerSide across, as far as it
+    // keeps clear of the heart button or the bar below it (not where the clean result hides it).
+    void GrowMarkers();
     void StartEffects();
 
     // The star row the screen shows: in the new navigation style the transition screen's row

@@ -602,24 +602,28 @@ TEST_F(DisplayLessonScreenTest, TheResultStarRestsMidwayBetweenTheTitleAndTheRow
     }
 }
 
-// Once the result star has gone the row's markers are what the page shows of the lesson: they
-// are drawn a finger's tap across, above the heart where it is offered and above the bar, for
-// one marker and for a row, and the row is back at its own size on the next screen.
-TEST_F(DisplayLessonScreenTest, TheResultRowsMarkersGrowToAFingersTapClearOfWhatIsBelow)
+// The row's markers take a finger's tap on both sides (once the result star has gone they are
+// what the result page shows of the lesson): they are drawn that far across, above the heart
+// where it is offered and above the bar, for one marker and for a row, and the row is back at
+// its own size on the next screen.
+TEST_F(DisplayLessonScreenTest, TheRowsMarkersGrowToAFingersTapClearOfWhatIsBelow)
 {
     struct Case
     {
+        bool result;
         int tasks;
         int progress;
     };
-    for (const Case c : {Case{1, 100}, Case{3, 100}, Case{1, 70}, Case{3, 70}})
+    for (const Case c : {Case{true, 1, 100}, Case{true, 3, 100}, Case{true, 1, 70}, Case{true, 3, 70},
+                         Case{false, 1, 100}, Case{false, 3, 70}, Case{false, 9, 0}})
     {
-        SCOPED_TRACE(std::to_string(c.tasks) + " tasks, progress " + std::to_string(c.progress));
+        SCOPED_TRACE(std::string(c.result ? "result, " : "information, ") + std::to_string(c.tasks) +
+                     " tasks, progress " + std::to_string(c.progress));
         MakeLesson(std::vector<FixtureTask>(static_cast<std::size_t>(c.tasks), FixtureTask{}));
         for (int i = 0; i < c.tasks; ++i)
-            SetResult(i, true);
-        SetScores(12, c.progress, true, c.tasks);
-        DisplayLessonScreen* screen = Open(true);
+            SetResult(i, c.result);
+        SetScores(12, c.progress, c.result, c.tasks);
+        DisplayLessonScreen* screen = Open(c.result);
         ASSERT_NE(screen, nullptr);
         Run(2.0);
         LessonScoreStars* row = screen->GetLessonScoreStars();
@@ -638,7 +642,7 @@ TEST_F(DisplayLessonScreenTest, TheResultRowsMarkersGrowToAFingersTapClearOfWhat
             const float side = sprite->dimensions.y * marker->LossyScale().y;
             const float clearance = marker->Position().y - 0.5f * side - floor;
             EXPECT_GT(clearance, 0.0f) << "clear of what is below";
-            EXPECT_TRUE(side >= DisplayLessonScreen::resultMarkerSide - 0.5f ||
+            EXPECT_TRUE(side >= DisplayLessonScreen::markerSide - 0.5f ||
                         clearance < 0.5f * PelluviaController::padding)
                 << "a finger's tap across, or as large as the room below allows: " << side;
         }
@@ -795,6 +799,48 @@ TEST_F(DisplayLessonScreenTest, TheTitleStandsOnAPlateThatHugsIt)
         EXPECT_GT(centre.z, title->Object().Position().z) << "behind the letters";
         driver.world.DestroyImmediate(screen->GetObject());
     }
+}
+
+// The information side's title is a cover's title: a short one stands far taller than a
+// caption, a long one wraps and shrinks to stay inside it, in a wide and a tall window.
+TEST_F(DisplayLessonScreenTest, TheInformationTitleFillsItsAreaAndStaysInside)
+{
+    for (const engine::Vec2 window : {engine::Vec2{1280.0f, 720.0f}, engine::Vec2{720.0f, 1280.0f}})
+        for (const std::u16string_view name :
+             {std::u16string_view(u"Choices"),
+              std::u16string_view(u"Jonah and the Great Fish in the City of Nineveh")})
+        {
+            SCOPED_TRACE(std::to_string(static_cast<int>(window.x)) + " wide, " + engine::Utf::ToUtf8(name));
+            ::test::TestScreen::UseMetrics(window);
+            MakeLesson({{3}, {2}});
+            lesson->title = std::u16string(name);
+            lesson->subtitle = u"Genesis 1 and 6-9";
+            DisplayLessonScreen* screen = Open(false);
+            ASSERT_NE(screen, nullptr);
+            const IPelText* title = screen->TitleBubble() ? screen->TitleBubble()->TitleTextMesh() : nullptr;
+            ASSERT_NE(title, nullptr);
+            const auto across = IPelText::InkSpanAcross(*title);
+            const auto up = IPelText::InkSpan(*title);
+            ASSERT_TRUE(across && up);
+            const engine::Vec3 origin = title->Object().Parent()->Position();
+            const engine::Vec3 scale = title->Object().Parent()->LossyScale();
+            const float W = PelluviaController::ScreenWidth;
+            const float H = PelluviaController::ScreenHeight;
+            const float areaTop = screen->HeaderAreaPosY();
+            const float areaHeight = 0.2f * H;
+            const float inkTop = origin.y + scale.y * up->second;
+            const float inkBottom = origin.y + scale.y * up->first;
+            EXPECT_LE(inkTop, areaTop + 0.5f);
+            EXPECT_GE(inkBottom, areaTop - areaHeight - 0.5f);
+            EXPECT_GE(origin.x + scale.x * across->first, -0.5f * W);
+            EXPECT_LE(origin.x + scale.x * across->second, 0.5f * W);
+            if (name.size() < 10)
+            {
+                // A caption's 45 size units draw its capitals and ascenders about 34 units high.
+                EXPECT_GT(inkTop - inkBottom, 40.0f) << "a cover's title, not a caption";
+            }
+            driver.world.DestroyImmediate(screen->GetObject());
+        }
 }
 
 TEST_F(DisplayLessonScreenTest, AnUnfinishedLessonsStarShrinksAway)

@@ -431,7 +431,7 @@ float BubbleUI_Script::ScaleAllToHeight(IPelText& title, IPelText* sub, IPelText
     {
         sub->SetAlignment(4);
         sub->SetTextContainerSize({textWidth, hS});
-        sub->FontSize(30.0f, 8.0f);
+        sub->FontSize(static_cast<float>(subFontSizeMax), 8.0f);
         sub->SetText(_subTitleText);
     }
     if (answer)

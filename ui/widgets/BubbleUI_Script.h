@@ -109,6 +109,8 @@ public:
     engine::Color titleShadow = transparent;
     int defSizeFontA = 0;
     int defFontSizeMax = 45;
+    // Largest size the sub-title is fitted to in its box (it never outgrows the title's share).
+    int subFontSizeMax = 30;
 
     static constexpr engine::Color transparent{0.0f, 0.0f, 0.0f, 0.0f};
 
