@@ -36,6 +36,8 @@ namespace
 
 constexpr float wordRowZ = -100.0f;
 constexpr float scaleMax = 1.6f;
+// The largest share of the area's width the rows reach across.
+constexpr float rowsShare = 0.92f;
 constexpr engine::Color faceColor{1.0f, 0.96f, 0.88f, 1.0f};
 constexpr engine::Color faceText{0.43f, 0.19f, 0.0f, 1.0f};
 constexpr engine::Color topColor{1.0f, 0.8f, 0.3f, 1.0f};
@@ -274,6 +276,20 @@ void TaskUnjumbleWordsScript::Layout(bool firstTime, bool glide)
     currentDefScale = CalcScaleIcon::GetObjsScaleToFitArea(
         sizes, unit, engine::Rect{0.0f, 0.0f, width, area.y}, centres, unit, startScale,
         static_cast<CalcScaleIcon::Anchor>(itemsAlignment));
+    // The fit may fill a row to its last unit, which on a phone reads as touching the window's
+    // sides: the rows then shrink about the area's middle to rowsShare of its width, wrapped as
+    // the fit wrapped them. A held tile's rows keep the shrink they had, as they keep their top.
+    if (!dragObj)
+    {
+        float reach = 0.0f;
+        for (std::size_t k = 0; k < sizes.size(); ++k)
+            reach = std::max(reach, std::abs(centres[k].x) + currentDefScale * sizes[k].x / 2.0f);
+        const float limit = rowsShare * area.x / 2.0f;
+        rowsShrink = reach > limit ? limit / reach : 1.0f;
+    }
+    currentDefScale *= rowsShrink;
+    for (engine::Vec2& centre : centres)
+        centre *= rowsShrink;
     // A right-to-left verse fills its rows from the right: the first word stands rightmost.
     const float side = LetterTiles::ReadingSide(verseText);
     for (engine::Vec2& centre : centres)

@@ -61,6 +61,8 @@ public:
     engine::Object* dragObj = nullptr;
     engine::Object* tmpUObj = nullptr;
     float currentDefScale = 1.0f;
+    // The share the rows were shrunk by to keep clear of the area's sides (1: not shrunk).
+    float rowsShrink = 1.0f;
     int wordCorrectCount = 0;
     bool fixReinit = false;
     bool improvingUX_moveYellow = true;

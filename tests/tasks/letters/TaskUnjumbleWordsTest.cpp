@@ -213,7 +213,7 @@ TEST_F(TaskUnjumbleWordsTest, AShortVerseStandsLargeOnRimmedTiles)
 }
 
 // A verse that would fill a row as wide as the window wraps instead: its tiles keep clear of
-// the window's sides, in either script, and still stand in the middle.
+// the window's sides, in either script and on a phone's window too, and still stand in the middle.
 TEST_F(TaskUnjumbleWordsTest, ALongVerseKeepsClearOfTheWindowsSides)
 {
     const char* verses[] = {
@@ -222,31 +222,37 @@ TEST_F(TaskUnjumbleWordsTest, ALongVerseKeepsClearOfTheWindowsSides)
         "\u0627\u0644\u0633\u0645\u0627\u0648\u0627\u062A \u0648\u0627\u0644\u0623\u0631\u0636 "
         "\u0643\u0644\u0647\u0627 \u0645\u0639\u0627",
     };
-    for (const char* verse : verses)
-    {
-        SCOPED_TRACE(verse);
-        UseTask(std::string(
+    // A phone's small window too, where the fit fills a row to its last units.
+    for (const engine::Vec2 window : {engine::Vec2{1280.0f, 720.0f}, engine::Vec2{640.0f, 360.0f}})
+        for (const char* verse : verses)
+        {
+            SCOPED_TRACE(std::string(verse) + " at " + std::to_string(window.x));
+            ::test::TestScreen::UseMetrics(window);
+            UseTask(
+                std::string(
                     R"({"id": 1, "type": "unjumble", "points": 1, "data": {"title": "Put the words in order",
             "unjumble": "words", "text": ")") +
                 verse + R"(", "areas": [{"name": "bubble", "height": 14}, {"name": "work", "height": 60,
             "items_alignment": "center,middle"}]}})");
-        auto& screen = Start<TaskUnjumbleWordsScript>();
-        ASSERT_TRUE(screen.IsTaskSet());
-        float left = 1e9f, right = -1e9f;
-        for (std::size_t i = 0; i < screen.Shown().size(); ++i)
-        {
-            const engine::Object& tile = *screen.TileAt(i);
-            const float half = LetterTiles::FaceSize(tile).x * tile.LossyScale().x / 2.0f;
-            left = std::min(left, tile.Position().x - half);
-            right = std::max(right, tile.Position().x + half);
+            auto& screen = Start<TaskUnjumbleWordsScript>();
+            ASSERT_TRUE(screen.IsTaskSet());
+            float left = 1e9f, right = -1e9f;
+            for (std::size_t i = 0; i < screen.Shown().size(); ++i)
+            {
+                const engine::Object& tile = *screen.TileAt(i);
+                const float half = LetterTiles::FaceSize(tile).x * tile.LossyScale().x / 2.0f;
+                left = std::min(left, tile.Position().x - half);
+                right = std::max(right, tile.Position().x + half);
+            }
+            const float edge = PelluviaController::ScreenWidth / 2.0f;
+            // More than the few paddings that read as touching on a phone.
+            const float clear =
+                std::max(2.5f * PelluviaController::padding, 0.03f * PelluviaController::ScreenWidth);
+            EXPECT_GT(left, -edge + clear);
+            EXPECT_LT(right, edge - clear);
+            EXPECT_NEAR(left + right, 0.0f, 0.06f * PelluviaController::ScreenWidth);
+            Leave(screen);
         }
-        const float edge = PelluviaController::ScreenWidth / 2.0f;
-        const float clear = 2.5f * PelluviaController::padding;
-        EXPECT_GT(left, -edge + clear);
-        EXPECT_LT(right, edge - clear);
-        EXPECT_NEAR(left + right, 0.0f, 0.06f * PelluviaController::ScreenWidth);
-        Leave(screen);
-    }
 }
 
 // An Arabic verse reads from the right: its rows fill from the area's right edge, even where
