@@ -21,6 +21,8 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Physics2D.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/text/Utf.h"
 #include "engine/tween/TweenManager.h"
@@ -326,7 +328,40 @@ void TaskChooseAnswersDropScript::BuildLabel(std::size_t i, const std::shared_pt
             card->SetParent(&label, false);
             card->SetLocalPosition({0.0f, 0.0f, 0.0f});
         }
+    anim.defaultScale = FitScale(label);
     answerObjects.push_back(&label);
+}
+
+engine::Vec2 TaskChooseAnswersDropScript::TiltedExtent(const engine::Object& label) const
+{
+    // The drawn label: its box, or the card round it where it has one.
+    engine::Vec2 size = TriggerSize(label);
+    if (const engine::Object* card = label.FindChild("card"))
+        if (const auto* renderer = card->GetComponent<engine::MeshRenderer>(); renderer && renderer->mesh)
+        {
+            const engine::Vec3 bounds = renderer->mesh->GetBounds().Size();
+            size = glm::max(size, engine::Vec2(bounds.x, bounds.y));
+        }
+    const float tilt = glm::radians(maxTilt);
+    const float c = std::cos(tilt);
+    const float s = std::sin(tilt);
+    return {size.x * c + size.y * s, size.x * s + size.y * c};
+}
+
+float TaskChooseAnswersDropScript::FitScale(const engine::Object& label) const
+{
+    const float p = PelluviaController::padding;
+    const float h = workArea ? BoxSize(*workArea).y : 0.0f;
+    const int toShow = std::max(task->answersToShow, 1);
+    const float row = toShow < 2 ? h : h / static_cast<float>(toShow);
+    const engine::Vec2 extent = TiltedExtent(label);
+    if (row <= 0.0f || extent.x <= 0.0f || extent.y <= 0.0f) return 1.0f;
+    // Each label is dealt into a row of its own: a label taller than its row, tilted, lay over
+    // its neighbours and over the title, so it shrinks to stand half a padding clear inside it
+    // and inside the screen's width.
+    const float roomH = row - 0.5f * p;
+    const float roomW = PelluviaController::ScreenWidth - 2.0f * p;
+    return std::clamp(std::min(roomH / extent.y, roomW / extent.x), 0.01f, 1.0f);
 }
 
 // ---- dealing ----
@@ -429,7 +464,8 @@ ItemAnim* TaskChooseAnswersDropScript::SetupAnswer(const std::u16string& key, en
     ItemAnim* anim = LabelByKey(key);
     if (!anim) return nullptr;
     engine::Object& label = anim->GetObject();
-    const float halfW = TriggerSize(label).x / 2.0f;
+    // The label as drawn at any tilt, so that neither its card nor a corner leaves the screen.
+    const float halfW = anim->defaultScale * TiltedExtent(label).x / 2.0f;
     const float limit = PelluviaController::ScreenWidth / 2.0f - PelluviaController::padding;
     const float excess = std::abs(lPos.x) + halfW - limit;
     if (excess > 0.0f) lPos.x -= std::copysign(excess, lPos.x);
@@ -438,10 +474,11 @@ ItemAnim* TaskChooseAnswersDropScript::SetupAnswer(const std::u16string& key, en
     label.SetLocalPosition(lPos);
     anim->startPosition = lPos;
     label.SetActive(true);
-    const int angle = std::uniform_int_distribution<int>(-6, 7)(TaskUtils::rnd());
+    const int angle = std::uniform_int_distribution<int>(-6, static_cast<int>(maxTilt))(TaskUtils::rnd());
     label.SetLocalEulerAngles({0.0f, 0.0f, static_cast<float>(angle)});
     auto& tweens = GetWorld().GetOrAddSystem<engine::TweenManager>();
-    tweens.Scale(label, engine::Vec3(1.0f), 0.3f).SetEase(engine::Ease::OutBounce);
+    const float scale = anim->defaultScale;
+    tweens.Scale(label, {scale, scale, 1.0f}, 0.3f).SetEase(engine::Ease::OutBounce);
     if (!label.GetComponent<DropScript>()) label.AddComponent<DropScript>();
     return anim;
 }

@@ -84,12 +84,19 @@ public:
     static constexpr engine::Color plateFill{1.0f, 0.86f, 0.55f, 1.0f};
     // A worded label's picture stands this many times as high as its word, left of it.
     static constexpr float pictureToWord = 2.0f;
+    // The largest tilt a dealt label gets, degrees either way.
+    static constexpr float maxTilt = 7.0f;
 
 private:
     // The dealing key of an answer: its id in decimal followed by its text.
     static std::u16string KeyOf(const Answer& answer);
     ItemAnim* LabelByKey(const std::u16string& key) const;
     engine::Vec2 TriggerSize(const engine::Object& label) const;
+    // The width and height (scene units) a label's drawn card takes at the largest tilt, at scale 1.
+    engine::Vec2 TiltedExtent(const engine::Object& label) const;
+    // The label's scale on the table: 1, or less so that it stands tilted inside one row of the
+    // deal (the work area's height over the answers shown) and inside the screen's width.
+    float FitScale(const engine::Object& label) const;
     void BuildLabel(std::size_t i, const std::shared_ptr<engine::Texture>& texture,
                     engine::Object& parentArea);
     void Drop(ItemAnim& label);

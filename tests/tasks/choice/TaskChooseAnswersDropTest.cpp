@@ -432,6 +432,76 @@ TEST_F(TaskChooseAnswersDropTest, AWordsPictureStandsTwiceAsHighBesideIt)
     EXPECT_GE(trigger->size.x, iconSize.x + text->PreferredWidth() - 0.01f);
 }
 
+// Lessons give the work area about half the screen's height and show three worded labels with
+// pictures at a time: every label of a deal stands whole inside the work area and the screen,
+// clear of the others, at any tilt, and its word still reads, in both window shapes.
+TEST_F(TaskChooseAnswersDropTest, DealtLabelsStandApartInsideTheWorkArea)
+{
+    const char* const words[] = {"Sheep", "House", "Camel", "Giraffe", "Верблюд"};
+    for (const engine::Vec2 window : {engine::Vec2{1280.0f, 720.0f}, engine::Vec2{720.0f, 1280.0f}})
+    {
+        SCOPED_TRACE(std::to_string(static_cast<int>(window.x)) + " wide");
+        ::test::TestScreen::UseMetrics(window);
+        std::string json = DropJson({});
+        const std::string view = R"("view": "drop")";
+        json.replace(json.find(view), view.size(),
+                     view +
+                         R"(, "areas": [{"name": "bubble", "height": 14}, {"name": "work", "height": 52}])");
+        UseTask(json);
+        WritePicture("/pictures/emoji.png", "resources/Textures/emojiIcon.png");
+        for (std::size_t i = 0; i < choose->answers.size(); ++i)
+        {
+            choose->answers[i].text = engine::Utf::ToUtf16(words[i]);
+            choose->answers[i].imagePaths = {"/pictures/emoji.png"};
+        }
+        TaskChooseAnswersDropScript& screen = Start<TaskChooseAnswersDropScript>();
+        const engine::Object& work = *screen.WorkArea();
+        const auto* box = work.GetComponent<engine::BoxCollider>();
+        ASSERT_NE(box, nullptr);
+        const float workBottom = work.Position().y + box->center.y - box->size.y / 2.0f;
+        const float workTop = workBottom + box->size.y;
+        for (int deal = 0; deal < 8; ++deal)
+        {
+            SCOPED_TRACE("deal " + std::to_string(deal));
+            screen.StartFillWorkArea();
+            Run(0.5);
+            std::vector<std::pair<engine::Vec2, engine::Vec2>> drawn;
+            for (const ItemAnim* label : OnTable(screen))
+            {
+                const engine::Object* card = label->GetObject().FindChild("card");
+                ASSERT_NE(card, nullptr);
+                const engine::Vec3 half =
+                    card->GetComponent<engine::MeshRenderer>()->mesh->GetBounds().Size() / 2.0f;
+                engine::Vec2 low{1e9f}, high{-1e9f};
+                for (const engine::Vec2 corner :
+                     {engine::Vec2{-1, -1}, engine::Vec2{1, -1}, engine::Vec2{1, 1}, engine::Vec2{-1, 1}})
+                {
+                    const engine::Vec3 at =
+                        card->TransformPoint({corner.x * half.x, corner.y * half.y, 0.0f});
+                    low = glm::min(low, engine::Vec2(at.x, at.y));
+                    high = glm::max(high, engine::Vec2(at.x, at.y));
+                }
+                EXPECT_GE(low.y, workBottom - 0.01f) << "above the work area's foot";
+                EXPECT_LE(high.y, workTop + 0.01f) << "below the title";
+                EXPECT_GE(low.x, -PelluviaController::ScreenWidth / 2.0f) << "inside the left edge";
+                EXPECT_LE(high.x, PelluviaController::ScreenWidth / 2.0f) << "inside the right edge";
+                const IPelText* text = label->GetObject().GetComponentInChildren<IPelText>();
+                ASSERT_NE(text, nullptr);
+                EXPECT_GE(text->FontSizeUsedForBestFit() * label->GetObject().LossyScale().x, 28.0f)
+                    << "the word reads";
+                for (const auto& [otherLow, otherHigh] : drawn)
+                    EXPECT_FALSE(low.x < otherHigh.x && otherLow.x < high.x && low.y < otherHigh.y &&
+                                 otherLow.y < high.y)
+                        << "clear of the other labels";
+                drawn.emplace_back(low, high);
+            }
+            EXPECT_EQ(drawn.size(), 3u);
+        }
+        driver.world.Destroy(screen.GetObject());
+        driver.Step(frame);
+    }
+}
+
 TEST_F(TaskChooseAnswersDropTest, TheTargetFitsThePictureInTheBandOrTheSide)
 {
     struct Case
