@@ -63,6 +63,8 @@ protected:
     bool StrokeOn() const override { return stroke; }
     void VerseLinkFormat(float fontSize, float panelHeight, float textBottom) override;
     bool Scrolls(bool scrollable, float panelHeight, float viewHeight) const override;
+    // The reference stands at the panel's foot: the panel stays as high as the verse.
+    float LeastPanelShare() const override { return 0.0f; }
     WordFlow::Item FlowItem(int piece) const override;
     float FlowReadableFontSize() const override { return joiningFontSize; }
     float FlowLeastFontSize() const override { return WordFlow::readableFontSize; }

@@ -484,13 +484,15 @@ bool TaskMarkWordsScript::CreateVerseTextMeshAndMark(const Task::Area* area)
     // The panel under the text and its reference, hung from the area's top or standing in it
     // with twice as much room above as below: nearer the draw menu, which the area reaches down
     // to, the two read as one group.
-    const float panelHeight = r + textHeight + 2.0f * panelMargin;
-    const float below = std::max(0.0f, h - panelHeight) / 3.0f;
+    const float versePanel = r + textHeight + 2.0f * panelMargin;
     // It hangs from the top when the verse keeps one fixed size in a scrolling area, or when it is
     // taller than the area.
-    const bool fromTop = fixedFont || panelHeight > h;
+    const bool fromTop = fixedFont || versePanel > h;
+    const float panelHeight = fromTop ? versePanel : std::max(versePanel, LeastPanelShare() * h);
+    const float below = std::max(0.0f, h - panelHeight) / 3.0f;
     const float panelY = fromTop ? -panelHeight / 2.0f : -h + below + panelHeight / 2.0f;
-    const float textY = panelY + panelHeight / 2.0f - panelMargin - textHeight / 2.0f;
+    const float textY =
+        panelY + panelHeight / 2.0f - (panelHeight - versePanel) / 2.0f - panelMargin - textHeight / 2.0f;
     verse->SetLocalPosition({0.0f, textY - (top + bottom) / 2.0f, -1.0f});
     if (engine::Object* panel =
             TaskUtils::CreatePanel(scrollContent, {0.0f, panelY, 0.0f}, {w * 0.95f, panelHeight}))

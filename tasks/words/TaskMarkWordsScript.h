@@ -39,6 +39,9 @@ public:
     static constexpr float linkShare = 0.7f;
     // The panel's margin above and below the verse (scene units), inside the area.
     static constexpr float panelMargin = 50.0f;
+    // The least share of its area's height that a verse's panel standing in the area takes
+    // (LeastPanelShare).
+    static constexpr float leastPanelShare = 0.7f;
     // The verse keeps at least this many paddings clear of the panel's side edges: it wraps or
     // shrinks within them rather than running from one edge to the other.
     static constexpr float sideMargins = 3.0f;
@@ -165,6 +168,11 @@ protected:
     virtual float FlowLeastShare() const { return WordFlow::minShare; }
     // A verse line's height as a multiple of its tallest word's line height.
     virtual float FlowLineShare() const { return WordFlow::lineShare; }
+    // The least share of its area's height that a panel standing in the area takes, the verse
+    // in its middle: in a tall window a short verse stands on a card that fills the room down to
+    // the draw menu instead of on a strip under a wide empty band. 0 keeps the panel as high as
+    // the verse and its margins.
+    virtual float LeastPanelShare() const { return leastPanelShare; }
     // The verse's panel, text, marks, reference and scroll view in "work"; false when the verse
     // cannot be laid out.
     bool CreateVerseTextMeshAndMark(const Task::Area* area);

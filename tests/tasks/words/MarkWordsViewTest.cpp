@@ -339,6 +339,40 @@ TEST_F(MarkWordsViewTest, TheVerseAndItsReferenceGrowToTheirRoom)
     }
 }
 
+// In a tall and in a wide window a short verse stands in the middle of a card that fills most
+// of its area down to the draw menu, not on a strip under a wide empty band.
+TEST_F(MarkWordsViewTest, AShortVerseStandsInTheMiddleOfACardFillingItsArea)
+{
+    for (const engine::Vec2 window : {engine::Vec2{720.0f, 1280.0f}, engine::Vec2{1280.0f, 720.0f}})
+    {
+        SCOPED_TRACE(std::to_string(static_cast<int>(window.x)) + " wide");
+        PelluviaController::ScreenWidth = window.x;
+        PelluviaController::ScreenHeight = window.y;
+        OpenWordTask(6);
+        Model()->verse = u"A big [fish] swallowed Jonah.";
+        TaskMarkWordsScript& screen = Start<TaskMarkWordsScript>();
+        ASSERT_TRUE(screen.IsTaskSet());
+        const engine::Object* scroll = screen.GetObject().FindDeep("scrollObj");
+        ASSERT_NE(scroll, nullptr);
+        const engine::Object* panel = scroll->FindDeep("Panel");
+        ASSERT_NE(panel, nullptr);
+        const engine::Object* work = scroll->Parent();
+        const float areaHeight = TaskUtils::AreaSize(*work).y;
+        const float height = panel->GetComponent<PelSprite>()->Size().y * panel->LossyScale().y;
+        EXPECT_GE(height, TaskMarkWordsScript::leastPanelShare * areaHeight - 0.5f);
+        float top = -1e9f, low = 1e9f;
+        for (int i = 0; i < static_cast<int>(screen.Pieces().size()); ++i)
+        {
+            const engine::Object* tile = screen.PieceObj(i);
+            const float half = TaskUtils::AreaSize(*tile).y * tile->LossyScale().y / 2.0f;
+            top = std::max(top, tile->Position().y + half);
+            low = std::min(low, tile->Position().y - half);
+        }
+        EXPECT_NEAR((top + low) / 2.0f, panel->Position().y, 1.0f) << "the verse in the card's middle";
+        Leave(screen);
+    }
+}
+
 // A verse long enough to wrap keeps clear of its panel's sides in a tall and a wide window.
 TEST_F(MarkWordsViewTest, ALongVerseKeepsClearOfItsPanelsSides)
 {
