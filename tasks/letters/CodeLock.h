@@ -29,10 +29,12 @@ class WheelAiming;
 // drum picker (WheelAiming) per wheel, each with a ring of text items; the item at the front of
 // each drum is its selection, and the selection string joins them. A row of wheels turns up and
 // down, a column sideways; the drums take the pointer themselves (InputS) and snap to an item
-// when released. Each drum is shaded towards its rims; while it rests, a ring of fewer than
-// six items (whose neighbours stand edge-on at the rims) shows them faint and small on either
-// side of the front item, and an empty item shows as a faint dash. Sizes are scene units; the
-// lock lives on its own object and owns its wheels and their marks.
+// when released. In a row, each drum's front item stands on a plate as wide as every other
+// drum's, so that the front items read as one line. Each drum is shaded towards its rims; while
+// it rests, a ring of fewer than six items (whose neighbours stand edge-on at the rims) shows
+// them faint and small on either side of the front item, and an empty item shows as a faint
+// dash. Sizes are scene units; the lock lives on its own object and owns its wheels, their
+// plates and their marks.
 class CodeLock final : public PelluviaController
 {
 public:
