@@ -133,10 +133,11 @@ engine::Vec2 TaskChooseAnswersDropScript::FitCard(engine::Vec2 size, float botto
     const float p = PelluviaController::padding;
     const float screenH = PelluviaController::ScreenHeight;
     const float screenW = PelluviaController::ScreenWidth;
-    const float margin = 0.5f * p;
+    const float margin = p;
     // The picture's card is a padding wider than the picture on every side. A picture as tall as
     // the band ran its card under the navigation bar (portrait) or over the title (landscape):
-    // the card keeps a margin inside the room around the place it stands at.
+    // the card keeps a padding inside the room around the place it stands at, so that it stands
+    // clearly apart from the bar.
     float halfRoom = band / 2.0f;
     float width = screenW;
     if (!verticalLayout)

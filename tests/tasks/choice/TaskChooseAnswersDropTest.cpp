@@ -513,16 +513,16 @@ TEST_F(TaskChooseAnswersDropTest, TheTargetFitsThePictureInTheBandOrTheSide)
     };
     // The band between the navigation bar and the work area is set to 400 units below. A picture
     // 0.95 of the band high leaves its card (a padding round it) no margin, so it shrinks until
-    // the card stands half a padding inside the band: 400 - 3 paddings high.
+    // the card stands a padding inside the band: 400 - 4 paddings high.
     const float p = PelluviaController::padding;
-    const float fitted = 400.0f - 3.0f * p;
+    const float fitted = 400.0f - 4.0f * p;
     const Case cases[] = {
         {"portrait picture, portrait layout", true, 300, 600, {fitted / 2.0f, fitted}},
         {"a wide picture's card keeps inside the screen's width",
          true,
          2000,
          500,
-         {1280.0f - 3.0f * p, (1280.0f - 3.0f * p) / 4.0f}},
+         {1280.0f - 4.0f * p, (1280.0f - 4.0f * p) / 4.0f}},
         {"small picture keeps its pixels", true, 100, 100, {100.0f, 100.0f}},
         {"landscape layout: 0.38 of the height wide", false, 600, 300, {273.6f, 136.8f}},
     };
@@ -556,7 +556,7 @@ TEST_F(TaskChooseAnswersDropTest, TheTargetFitsThePictureInTheBandOrTheSide)
 }
 
 // The card of the task picture (its rimmed plate) stands whole between the work area and the
-// navigation bar in portrait, and between the title and the bar in landscape, a margin clear of
+// navigation bar in portrait, and between the title and the bar in landscape, a padding clear of
 // both, whatever the picture's proportions.
 TEST_F(TaskChooseAnswersDropTest, ThePicturesCardStandsClearOfTheBarAndTheTitle)
 {
@@ -579,7 +579,7 @@ TEST_F(TaskChooseAnswersDropTest, ThePicturesCardStandsClearOfTheBarAndTheTitle)
             ASSERT_TRUE(renderer && renderer->mesh);
             const engine::Vec3 size = renderer->mesh->GetBounds().Size();
             const engine::Vec3 at = plate->Position();
-            const float margin = 0.4f * PelluviaController::padding;
+            const float margin = 0.9f * PelluviaController::padding;
             EXPECT_GE(at.y - size.y / 2.0f, PelluviaController::NaviBarTopYPos() + margin) << "above the bar";
             const engine::Object& work = *screen.WorkArea();
             const auto* box = work.GetComponent<engine::BoxCollider>();
