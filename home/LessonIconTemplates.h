@@ -21,6 +21,10 @@ class LessonIconTemplates final
 public:
     LessonIconTemplates() = delete;
 
+    // Drawn side of the "Status" badge, scene units of the template: a third of the picture's
+    // side; its tap area stays 68 across.
+    static constexpr float statusBadgeSide = 56.0f;
+
     static void Register(engine::Templates& templates);
 };
 

@@ -534,7 +534,8 @@ TEST_F(LessonIconPicturesTest, IconsShareTheirPartsPictures)
 }
 
 // The star or download badge and the new badge stand inside the white card, with or without a
-// title under it: a badge past the card's edge looked stuck on beside the card.
+// title under it: a badge past the card's edge looked stuck on beside the card; the star or
+// download badge keeps to the picture's corner.
 TEST_F(LessonIconPicturesTest, TheBadgesStandInsideTheCard)
 {
     for (const bool titled : {false, true})
@@ -561,6 +562,15 @@ TEST_F(LessonIconPicturesTest, TheBadgesStandInsideTheCard)
             EXPECT_GE(badge.first.y, card.first.y);
             EXPECT_LE(badge.second.y, card.second.y);
         }
+        // The star or download badge covers no more than a corner of the picture: at most a
+        // third of its side, its centre in the picture's outer fifth.
+        const auto picture = box("fon");
+        const auto status = box("Status");
+        const float side = picture.second.x - picture.first.x;
+        EXPECT_LE(status.second.x - status.first.x, side / 3.0f + 0.5f);
+        EXPECT_GE(0.5f * (status.first.x + status.second.x), picture.second.x - 0.2f * side);
+        EXPECT_LE(0.5f * (status.first.y + status.second.y),
+                  picture.first.y + (titled ? 0.22f : 0.2f) * side);
     }
 }
 
