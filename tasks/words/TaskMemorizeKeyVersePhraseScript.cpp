@@ -236,13 +236,6 @@ void TaskMemorizeKeyVersePhraseScript::OnCreateVerseLetters()
     // A trace runs along rows and columns; sliding back over it undoes it.
     grid.SetStraightRuns(true);
     grid.SetDragThreshold(4.0f);
-    // A grid narrower than its area stands in its middle: the "+1"s fade out at the tiles' top
-    // row, not in the room above it.
-    if (grid.Rows() > 0)
-    {
-        const float tilesTop = grid.CellPosition(0).y + grid.CellSize() / 2.0f;
-        flyCeiling = flyCeiling ? std::min(*flyCeiling, tilesTop) : tilesTop;
-    }
     // The enlarged-letter bubble over the tile the finger reached.
     LetterZoom::CreateGObj(&GetObject());
     placedWord.assign(letters.size(), -1);
@@ -493,7 +486,7 @@ engine::Routine TaskMemorizeKeyVersePhraseScript::EffectSetLetter()
             if (placedWord[static_cast<std::size_t>(cell)] < 0)
                 tileColour[static_cast<std::size_t>(cell)] = RandomColour();
             ++additionalPoints;
-            Diamonds(1, at);
+            LetterDiamond(cell);
         }
         Recolour();
         // Until the first copy has landed (at most 10 s).
@@ -512,6 +505,20 @@ engine::Routine TaskMemorizeKeyVersePhraseScript::EffectSetLetter()
     Recolour();
     SaveResult();
     effectSetLetterCo = {};
+}
+
+void TaskMemorizeKeyVersePhraseScript::LetterDiamond(int cell)
+{
+    // The "+1" stands in the seam over its tile, between the letters of its row and the row above,
+    // and fades there: over a tile it would hide the new letter the child looks for next. Over
+    // the top row it rises into the room under the verse board.
+    const float pitch = grid.CellSize();
+    const float height = diamondShare * pitch;
+    engine::Vec3 at = grid.CellPosition(cell);
+    at.y += pitch / 2.0f;
+    std::optional<float> ceiling = flyCeiling;
+    if (grid.Cols() > 0 && cell >= grid.Cols()) ceiling = at.y + pitch / 2.0f - glyphShare * pitch / 2.0f;
+    Diamonds(1, at, true, {0.0f, 1.0f, 1.0f, 1.0f}, height, ceiling);
 }
 
 void TaskMemorizeKeyVersePhraseScript::SetWordLetters(int word)

@@ -45,6 +45,10 @@ public:
     // The shake of a wrong word's tiles: seconds, and degrees about x, y and z.
     static constexpr float shakeSeconds = 1.0f;
     static constexpr engine::Vec3 shakeStrength{35.0f, 35.0f, 90.0f};
+    // A found letter's "+1": its height and the height of a tile's letter, which the "+1" keeps
+    // off, as shares of the tiles' pitch.
+    static constexpr float diamondShare = 0.3f;
+    static constexpr float glyphShare = 0.5f;
     // How much the tile under the finger grows.
     static constexpr float fingerScale = 1.35f;
     // The blink of the current word: blinks of 0.1 s in the resting colour, 0.1 s yellow.
@@ -130,6 +134,8 @@ private:
     // taken, another word still to find shakes, anything else is a miss.
     void CheckWord();
     engine::Routine EffectSetLetter();
+    // One diamond for the letter of tile `cell`, its "+1" clear of the letters.
+    void LetterDiamond(int cell);
     // The letters of a taken word stand in the verse.
     void SetWordLetters(int word);
     engine::Routine EffectBlinkColor();

@@ -87,19 +87,21 @@ void WordsTaskScript::Finish(bool isResultLoading)
     NotifyOnNewAnswerGiven(true, isResultLoading);
 }
 
-void WordsTaskScript::Diamonds(int n, engine::Vec3 at, bool fly, engine::Color flyColor)
+void WordsTaskScript::Diamonds(int n, engine::Vec3 at, bool fly, engine::Color flyColor, float flyHeight,
+                               std::optional<float> ceiling)
 {
     if (n == 0) return;
     AddTaskAdditionalScore(n);
     if (isLoadingResult) return;
     if (fly)
     {
-        // The text is 5 padding units high; it fades out under the title instead of over it.
+        // The text fades out under the title instead of over it.
+        const float height = flyHeight < 0.0f ? 5.0f * PelluviaController::padding : flyHeight;
+        if (!ceiling) ceiling = flyCeiling;
         float rise = -1.0f;
-        if (flyCeiling)
-            rise = std::clamp(*flyCeiling - 2.5f * PelluviaController::padding - at.y, 0.0f,
-                              PelluviaController::ScreenHeight * 0.6f);
-        ScoreFly::Show(GetObject().Parent(), (n > 0 ? "+" : "") + std::to_string(n), at, -1.0f, flyColor,
+        if (ceiling)
+            rise = std::clamp(*ceiling - height / 2.0f - at.y, 0.0f, PelluviaController::ScreenHeight * 0.6f);
+        ScoreFly::Show(GetObject().Parent(), (n > 0 ? "+" : "") + std::to_string(n), at, height, flyColor,
                        true, rise);
     }
     if (DiamondScorePanel::IsInstance()) DiamondScorePanel::Instance()->AddAdditionalScore(n);

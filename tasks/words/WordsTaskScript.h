@@ -51,8 +51,10 @@ protected:
     // The answer stars are given and the done state is reported.
     void Finish(bool isResultLoading);
     // n diamonds fly from `at` (world) into the task's and the panel's count ("+n", or "-n");
-    // without `fly` they are counted with no flight. The "+n" rises no higher than flyCeiling.
-    void Diamonds(int n, engine::Vec3 at, bool fly = true, engine::Color flyColor = {0.0f, 1.0f, 1.0f, 1.0f});
+    // without `fly` they are counted with no flight. The "+n" is flyHeight scene units high (-1: 5
+    // padding units) and its top rises no higher than `ceiling` (world y), or flyCeiling without one.
+    void Diamonds(int n, engine::Vec3 at, bool fly = true, engine::Color flyColor = {0.0f, 1.0f, 1.0f, 1.0f},
+                  float flyHeight = -1.0f, std::optional<float> ceiling = std::nullopt);
     // The diamonds of the current language, with those of this visit not yet stored.
     int LanguageDiamonds() const;
     bool IsDone() const { return currStatus == TaskResult::Status::Done; }

@@ -1735,24 +1735,61 @@ TEST_F(MarkAndMemorizeTest, AFoundWordsDiamondsRiseAndFadeInsideThePlayAreaOffTh
         Stroke(points);
         engine::Object* parent = screen->GetObject().Parent();
         ASSERT_NE(parent, nullptr);
-        // Every flight lasts 2.5 s; the highest top any of them reached.
-        std::optional<float> highest;
-        int flights = 0;
-        for (int step = 0; step < 200; ++step)
-        {
-            for (const auto& child : parent->Children())
-                if (child->Name() == "oScoreFly")
-                {
-                    ++flights;
-                    highest = std::max(highest.value_or(child->Position().y),
-                                       child->Position().y + 2.5f * PelluviaController::padding);
-                }
-            driver.Step(frame);
-        }
-        ASSERT_GT(flights, 0) << "the letters found fly their diamonds";
-        EXPECT_LE(*highest, playTop + 0.5f);
+        // Every flight lasts 2.5 s.
+        const std::vector<Fly> flies = WatchFlies(*parent, 200);
+        ASSERT_FALSE(flies.empty()) << "the letters found fly their diamonds";
+        for (const Fly& fly : flies)
+            EXPECT_LE(fly.Top(), playTop + 0.5f);
         driver.world.Destroy(screen->GetObject());
         driver.Step(frame);
+    }
+}
+
+// The "+1" of each letter found never lies over a letter of the grid, where the child looks for
+// the next word: it stands in the seam over its tile, or over the top row under the verse board,
+// on a wide window and a tall one, for words in any row.
+TEST_F(MarkAndMemorizeTest, AFoundLettersDiamondNeverCoversALetterOfTheGrid)
+{
+    for (const engine::Vec2 window : {engine::Vec2{1280.0f, 720.0f}, engine::Vec2{720.0f, 1280.0f}})
+    {
+        SCOPED_TRACE(window.x);
+        PelluviaController::ScreenWidth = window.x;
+        PelluviaController::ScreenHeight = window.y;
+        PelluviaController::padding = PelluviaController::ScreenHeight * 0.5f * 0.025f;
+        OpenWordTask(11);
+        TaskMemorizeKeyVersePhraseScript& screen = Start<TaskMemorizeKeyVersePhraseScript>();
+        const FindWordsLetterGrid& grid = screen.LetterGrid();
+        ASSERT_GT(grid.Rows(), 1);
+        engine::Object* parent = screen.GetObject().Parent();
+        ASSERT_NE(parent, nullptr);
+        std::vector<Fly> flies;
+        for (int word = 0; word < TaskMemorizeKeyVersePhraseScript::wordsAtOnce; ++word)
+        {
+            std::vector<engine::Vec3> points;
+            for (int tile : screen.PlacedCells(word))
+                points.push_back(grid.CellPosition(tile));
+            ASSERT_FALSE(points.empty()) << word;
+            Stroke(points);
+            const std::vector<Fly> seen = WatchFlies(*parent, 160);
+            flies.insert(flies.end(), seen.begin(), seen.end());
+            ASSERT_TRUE(screen.WordFound(word)) << word;
+        }
+        ASSERT_FALSE(flies.empty()) << "the letters found fly their diamonds";
+        const float side = 0.9f * grid.CellSize();
+        for (const Fly& fly : flies)
+        {
+            // "+1" and its diamond stand about one and a half heights wide, the diamond right.
+            const float left = fly.x - 0.5f * fly.height;
+            const float right = fly.x + fly.height;
+            for (int cell = 0; cell < grid.Rows() * grid.Cols(); ++cell)
+            {
+                const engine::Vec3 tile = grid.CellPosition(cell);
+                if (right < tile.x - side / 2.0f || left > tile.x + side / 2.0f) continue;
+                EXPECT_GE(std::abs(fly.y - tile.y), fly.height / 2.0f + grid.CellSize() / 4.0f - 0.5f)
+                    << "a +1 at y " << fly.y << " over the letter of tile " << cell;
+            }
+        }
+        Leave(screen);
     }
 }
 

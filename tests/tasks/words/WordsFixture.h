@@ -5,6 +5,7 @@
 #include "tasks/words/WordsWiring.h"
 #include "tests/support/app/PixelShot.h"
 #include "tests/tasks/choice/SamplePixelFixture.h"
+#include "ui/text/IPelText.h"
 #include "ui/widgets/InputS.h"
 
 #include "engine/core/Input.h"
@@ -15,6 +16,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace pelluvia::test
 {
@@ -63,6 +65,32 @@ protected:
         for (std::size_t i = 1; i < points.size(); ++i)
             DragTo(points[i - 1], points[i], 10.0f);
         Release();
+    }
+
+    // The "+n" fly-outs under `parent` (world y of each one's middle and its text's height),
+    // seen every frame for `frames` frames.
+    struct Fly
+    {
+        float x = 0.0f;
+        float y = 0.0f;
+        float height = 0.0f;
+        float Top() const { return y + height / 2.0f; }
+    };
+    std::vector<Fly> WatchFlies(const engine::Object& parent, int frames)
+    {
+        std::vector<Fly> seen;
+        for (int step = 0; step < frames; ++step)
+        {
+            for (const auto& child : parent.Children())
+                if (child->Name() == "oScoreFly")
+                {
+                    const IPelText* text = child->GetComponentInChildren<IPelText>(true);
+                    seen.push_back({child->Position().x, child->Position().y,
+                                    text ? text->TextContainerSize().y : 0.0f});
+                }
+            driver.Step(frame);
+        }
+        return seen;
     }
 
     // Characters typed on the desktop keyboard in one frame.

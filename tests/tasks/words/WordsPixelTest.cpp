@@ -282,8 +282,9 @@ TEST_F(WordsPixelTest, WithoutAreasTheRevealGridTakesTheRoomDownToTheBar)
 }
 
 // On a tall window the key phrase's grid stands in the middle of its play area, with room
-// above it: a found letter's "+1" still fades out at the tiles' top row, not over that room.
-TEST_F(WordsPixelTest, OnATallWindowTheKeyPhrasesDiamondsFadeAtTheGridsTop)
+// above it: a found letter's "+1" rises from the seam over its tile at most into that room, and
+// fades out under the verse board.
+TEST_F(WordsPixelTest, OnATallWindowTheKeyPhrasesDiamondsFadeUnderTheVerseBoard)
 {
     ::test::PixelShot shot(driver);
     if (!OpenShot(shot, 720, 1280)) GTEST_SKIP() << shot.SkipReason();
@@ -295,8 +296,8 @@ TEST_F(WordsPixelTest, OnATallWindowTheKeyPhrasesDiamondsFadeAtTheGridsTop)
     const float tilesTop = grid.CellPosition(0).y + grid.CellSize() / 2.0f;
     const engine::Object* play = screen.Work2();
     ASSERT_NE(play, nullptr);
-    ASSERT_GT(play->Position().y + TaskUtils::AreaSize(*play).y / 2.0f, tilesTop + grid.CellSize())
-        << "the play area reaches well above the grid";
+    const float playTop = play->Position().y + TaskUtils::AreaSize(*play).y / 2.0f;
+    ASSERT_GT(playTop, tilesTop + grid.CellSize()) << "the play area reaches well above the grid";
     std::vector<engine::Vec3> points;
     for (int tile : screen.PlacedCells(0))
         points.push_back(grid.CellPosition(tile));
@@ -304,18 +305,11 @@ TEST_F(WordsPixelTest, OnATallWindowTheKeyPhrasesDiamondsFadeAtTheGridsTop)
     Stroke(points);
     engine::Object* parent = screen.GetObject().Parent();
     ASSERT_NE(parent, nullptr);
-    // Every flight lasts 2.5 s; the highest top any of them reached.
-    std::optional<float> highest;
-    for (int step = 0; step < 160; ++step)
-    {
-        for (const auto& child : parent->Children())
-            if (child->Name() == "oScoreFly")
-                highest = std::max(highest.value_or(child->Position().y),
-                                   child->Position().y + 2.5f * PelluviaController::padding);
-        driver.Step(frame);
-    }
-    ASSERT_TRUE(highest) << "the letters found fly their diamonds";
-    EXPECT_LE(*highest, tilesTop + 0.5f);
+    // Every flight lasts 2.5 s.
+    const std::vector<Fly> flies = WatchFlies(*parent, 160);
+    ASSERT_FALSE(flies.empty()) << "the letters found fly their diamonds";
+    for (const Fly& fly : flies)
+        EXPECT_LE(fly.Top(), playTop + 0.5f);
     EXPECT_FALSE(shot.Save("words-key-phrase-720x1280").empty());
 }
 
