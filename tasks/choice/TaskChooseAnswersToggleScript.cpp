@@ -40,9 +40,10 @@ namespace
 constexpr float switchWidth = 128.0f;
 constexpr float switchHeight = 64.0f;
 constexpr float iconWidth = 128.0f;
-// The hint hand stands to the right of its fingertip, about 115 units: the switch keeps that
-// room from the screen's edge so that the hand on its knob stays whole.
-constexpr float handRoom = 80.0f;
+// The hint hand stands about 115 units right of its fingertip, which an automatic test drags a
+// further 0.275 switch widths to yes: the knob keeps that reach from the screen's right edge so
+// that the hand on it stays whole.
+constexpr float handReach = 160.0f;
 // Statements read at body size, still 18 pixels on a phone's small screen; the default text
 // object's size was a caption's.
 constexpr float statementFontSize = 36.0f;
@@ -50,6 +51,8 @@ constexpr float statementFontSize = 36.0f;
 // glyph), smaller only for a long label of the task's own.
 constexpr float labelFontSize = 44.0f;
 constexpr float labelFontSizeMin = 22.0f;
+// The least size a tight row's label shrinks to before its row grows instead.
+constexpr float labelFontSizeTight = 32.0f;
 // The label's box before its line is measured.
 constexpr float labelHeightStart = 54.0f;
 // The gap between the label's line and the switch's top.
@@ -129,17 +132,25 @@ void TaskChooseAnswersToggleScript::CreateAnswerObjects(
 
     const engine::Color textColor = OrGrey(itemFontColorDef, textGrey);
     const engine::Handle<TaskChooseAnswersToggleScript> self(this);
-    // A few rows that would pass the work area's bottom by little fit it instead: their least
-    // height and their icons shrink to the area's share of each row (a list cut by the bottom
-    // bar looks broken; a long list still scrolls). A tall window's rows grow to an eighth of
-    // its height: a list of a landscape's rows filled only its upper half.
-    float rowMin = std::max(120.0f, 0.125f * PelluviaController::ScreenHeight);
+    // The rows share the work area's height evenly, down to two padding units over its bottom or
+    // the bottom bar, whichever is higher: their least height and their icons follow each row's
+    // share (a list cut by the bar, or one touching it, looks broken; a list as tall as its area
+    // scrolls and rests on the area's bottom; a long list still scrolls). A row grows to a sixth of
+    // a tall window's height at most: a portrait list of a landscape's rows filled only its upper
+    // part.
+    float rowMin = std::max(120.0f, PelluviaController::ScreenHeight / 6.0f);
     float iconSide = iconWidth;
     if (const auto* area = workArea ? workArea->GetComponent<engine::BoxCollider>() : nullptr;
         area && !answerObjects.empty())
     {
+        const float areaY = workArea->Position().y;
+        const float floor =
+            std::max(areaY - area->size.y / 2.0f, PelluviaController::NaviBarTopYPos()) + 2.0f * p;
+        // The list starts a padding unit under its content's top.
+        const engine::Object* content = answerObjects.front() ? answerObjects.front()->Parent() : nullptr;
+        const float top = (content ? content->Position().y : areaY + area->size.y / 2.0f) - p;
         const float count = static_cast<float>(answerObjects.size());
-        const float share = (area->size.y - p - count * p / 2.0f) / count - p;
+        const float share = (top - floor - (count - 1.0f) * p / 2.0f) / count - p;
         rowMin = std::clamp(share, 60.0f, rowMin);
         iconSide = std::clamp(share, 64.0f, iconSide);
     }
@@ -157,8 +168,6 @@ void TaskChooseAnswersToggleScript::CreateAnswerObjects(
         if (IPelText* text = plate ? plate->GetComponentInChildren<IPelText>(true) : nullptr)
             rightToLeft = rightToLeft || engine::TextDirection::IsRightToLeft(text->Text());
     const float side = rightToLeft ? -1.0f : 1.0f;
-    // The hand reaches right of its fingertip: a switch at the left end needs no room for it.
-    const float edgeRoom = rightToLeft ? 0.0f : handRoom;
     float y = -p;
     for (std::size_t i = 0; i < answerObjects.size(); ++i)
     {
@@ -168,20 +177,33 @@ void TaskChooseAnswersToggleScript::CreateAnswerObjects(
 
         // Taps go to the switches only.
         auto* plateSprite = plate->GetComponent<engine::SlicedSprite>();
-        float w = 0.0f;
+        float w = screenWidth;
         if (auto* box = plate->GetComponent<engine::BoxCollider>())
         {
-            w = box->size.x;
+            if (box->size.x > 0.0f) w = box->size.x;
             GetWorld().DestroyImmediate(*box);
         }
         if (engine::Object* highlight = plate->FindChild("highlightSprite"))
             GetWorld().DestroyImmediate(*highlight);
+        // The plate stands two padding units in from the screen's sides: plates running from
+        // edge to edge read as cut off.
+        w = std::min(w, screenWidth - 4.0f * p);
+        if (plateSprite)
+        {
+            const float drawn = plateSprite->Size().x;
+            if (drawn > 0.0f) plateSprite->dimensions.x *= w / drawn;
+        }
 
         IPelText* text = plate->GetComponentInChildren<IPelText>(true);
-        // The text ends where the switch's room begins and starts two padding units in from the
-        // plate's edge, or a padding unit right of its row's icon.
-        const float textRight = screenWidth / 2.0f - switchWidth - 4.0f * p - edgeRoom;
-        const float plateLeft = w > 0.0f ? -w / 2.0f : -screenWidth / 2.0f;
+        // The switch stands two padding units in from the plate's end, and further in where the
+        // hand on its knob needs the room; a switch at the left end needs none.
+        const float switchX =
+            rightToLeft ? w / 2.0f - 2.0f * p - switchWidth / 2.0f
+                        : std::min(w / 2.0f - 2.0f * p - switchWidth / 2.0f, screenWidth / 2.0f - handReach);
+        // The text ends two padding units before the switch and starts two padding units in from
+        // the plate's edge, or a padding unit right of its row's icon.
+        const float textRight = switchX - switchWidth / 2.0f - 2.0f * p;
+        const float plateLeft = -w / 2.0f;
         const float textLeft = plateLeft + (pictured(i) ? 1.5f * p + iconSide : 2.0f * p);
         const float containerWidth = std::max(textRight - textLeft, 0.0f);
         const float textX = (textLeft + textRight) / 2.0f;
@@ -215,9 +237,8 @@ void TaskChooseAnswersToggleScript::CreateAnswerObjects(
             preferred = text->PreferredHeight();
         }
 
-        ToggleS* toggle = ToggleS::Create(
-            plate, {side * (screenWidth / 2.0f - switchWidth / 2.0f - 2.0f * p - edgeRoom), 0.0f, -1.0f},
-            {switchWidth, switchHeight}, ToggleS::States::Unknown);
+        ToggleS* toggle = ToggleS::Create(plate, {side * switchX, 0.0f, -1.0f}, {switchWidth, switchHeight},
+                                          ToggleS::States::Unknown);
         if (!toggle) continue;
         toggle->SetId(static_cast<int>(i));
         if (hasPalette) toggle->DefineColors(palette[1], palette[0], palette[2], palette[3]);
@@ -239,10 +260,24 @@ void TaskChooseAnswersToggleScript::CreateAnswerObjects(
             label->FontSize(labelFontSize, labelFontSizeMin);
             // A lone "?" in the regular weight is a hairline hook, a speck on a phone's screen.
             label->SetFontStyle(engine::FontStyle::Bold);
-            for (const std::u16string& shown : {toggleTextOn, toggleTextOff, toggleTextUnknown})
+            const auto tallestLine = [&]
             {
-                label->SetText(std::u16string_view(shown));
-                labelLine = std::max(labelLine, label->PreferredHeight());
+                float line = 0.0f;
+                for (const std::u16string& shown : {toggleTextOn, toggleTextOff, toggleTextUnknown})
+                {
+                    label->SetText(std::u16string_view(shown));
+                    line = std::max(line, label->PreferredHeight());
+                }
+                return line;
+            };
+            labelLine = tallestLine();
+            // A tight row (four statements on a landscape screen) takes a smaller label rather
+            // than growing past its share, which pushed the list onto the bottom bar.
+            if (const float room = rowMin - switchHeight - labelGap; labelLine > room && labelLine > 0.0f)
+            {
+                label->FontSize(std::max(labelFontSize * room / labelLine, labelFontSizeTight),
+                                labelFontSizeMin);
+                labelLine = tallestLine();
             }
             label->SetTextContainerSize({2.0f * p + switchWidth, labelLine});
             label->SetText(std::u16string_view(toggleTextUnknown));

@@ -208,6 +208,49 @@ TEST_F(TaskChooseAnswersToggleTest, ATallWindowsRowsGrowWithinTheWorkArea)
     }
 }
 
+// Four statements in the lesson's scrolling work area, at rest after the intro scroll: the plates
+// stand two padding units in from the screen's sides and end at least two padding units over the
+// bottom bar, and a tall window's rows share its height, ending near that floor. Plates ran edge
+// to edge, the last one touched the bar of a landscape screen and a portrait list filled only its
+// upper two thirds.
+TEST_F(TaskChooseAnswersToggleTest, RowsShareTheWorkAreaInFromTheSidesAndClearOfTheBar)
+{
+    const float width = PelluviaController::ScreenWidth;
+    const float height = PelluviaController::ScreenHeight;
+    const float padding = PelluviaController::padding;
+    for (const engine::Vec2 window : {engine::Vec2(1280.0f, 720.0f), engine::Vec2(720.0f, 1280.0f)})
+    {
+        SCOPED_TRACE(window.x);
+        PelluviaController::ScreenWidth = window.x;
+        PelluviaController::ScreenHeight = window.y;
+        PelluviaController::padding = window.y * 0.0125f;
+        const float p = PelluviaController::padding;
+        const float floor = PelluviaController::NaviBarTopYPos() + 2.0f * p;
+        UseTask(ToggleTask(R"("toggle_texts": "ДА;НЕТ;?", )",
+                           R"({"name": "work", "height": 76, "items_scrollable": true})", 4));
+        auto& screen = Start<TaskChooseAnswersToggleScript>();
+        Run(1.0);
+        ASSERT_EQ(screen.answerObjects.size(), 4u);
+        float lowest = 0.0f;
+        for (const engine::Object* plate : screen.answerObjects)
+        {
+            const engine::Vec2 size = plate->GetComponent<engine::SlicedSprite>()->Size();
+            EXPECT_LE(std::abs(plate->Position().x) + size.x / 2.0f, window.x / 2.0f - 2.0f * p + 0.5f)
+                << "in from the sides";
+            lowest = plate->Position().y - size.y / 2.0f;
+        }
+        EXPECT_GE(lowest, floor - 0.5f) << "clear of the bar";
+        if (window.y > window.x)
+        {
+            EXPECT_LE(lowest, floor + p + 0.5f) << "down to the floor";
+        }
+        Leave(screen);
+    }
+    PelluviaController::ScreenWidth = width;
+    PelluviaController::ScreenHeight = height;
+    PelluviaController::padding = padding;
+}
+
 TEST_F(TaskChooseAnswersToggleTest, TheSwitchesAreChecked02SecondsAfterTheLastChange)
 {
     UseTask(ToggleTask());
