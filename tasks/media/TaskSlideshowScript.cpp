@@ -302,6 +302,8 @@ void TaskSlideshowScript::FillHolder(engine::Object* holder, int slide,
         // regular face reads pale on the slide; the fit then measures the bold face.
         if (IPelText* words = bubble->TitleTextMesh()) words->SetFontStyle(engine::FontStyle::Bold);
         bubble->BubbleUpdateFitText(shown.text, {box.width, t});
+        // A single word stood small in the wide, high slot under the picture.
+        if (IPelText* words = bubble->TitleTextMesh()) GrowOneLineCaption(*words);
         // A text that fits its slot only below the least readable size is set at that size
         // instead, in a box as high as it needs, and scrolls in the slot when that is higher.
         float textHeight = t;
@@ -328,6 +330,17 @@ void TaskSlideshowScript::FillHolder(engine::Object* holder, int slide,
         PlaceText(*background, *bubble, {shift, backgroundSizeY / 2.0f - p - h, slideTextDefPosZ},
                   {box.width, t}, textHeight);
     }
+}
+
+void TaskSlideshowScript::GrowOneLineCaption(IPelText& words)
+{
+    // A line is some 1.25 of the font size high; two lines more than twice that.
+    constexpr float oneLineShare = 1.8f;
+    const float fitted = words.GetFontSize();
+    if (!(fitted < largestTextSize) || words.PreferredHeight() > oneLineShare * fitted) return;
+    words.FontSize(largestTextSize, fitted);
+    // Grown onto a second line it would stand narrower than its box, off its own middle.
+    if (words.PreferredHeight() > oneLineShare * words.GetFontSize()) words.FontSize(fitted);
 }
 
 void TaskSlideshowScript::PlaceText(engine::Object& background, BubbleUI_Script& bubble, engine::Vec3 top,

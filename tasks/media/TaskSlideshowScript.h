@@ -46,6 +46,8 @@ public:
     static constexpr float captionFootPaddings = 2.0f;
     // The least size, in scene units, of a slide's text; a longer text scrolls in its slot.
     static constexpr float leastTextSize = 28.0f;
+    // The largest size, in scene units, a caption of one line grows to in its slot.
+    static constexpr float largestTextSize = 60.0f;
     // The margin, in paddings, round the picture of a slide without a text.
     static constexpr float uncaptionedMargin = 2.0f;
     // Builds the object of the stored template "Prefabs/Tasks/Slideshow/TaskSlideshow".
@@ -106,6 +108,9 @@ private:
     // in the slot itself when textHeight fits it, else in a scroll view of the slot's size.
     void PlaceText(engine::Object& background, BubbleUI_Script& bubble, engine::Vec3 top,
                    engine::Vec2 slotSize, float textHeight);
+    // A caption fitted on one line grows, up to largestTextSize, as far as it stays one line in
+    // its box; any other caption keeps its fitted size.
+    static void GrowOneLineCaption(IPelText& words);
     void RequestPicture(int slide, std::function<void(std::shared_ptr<engine::Texture>)> done);
     void FirstTextureLoaded(std::shared_ptr<engine::Texture> texture);
     void OnScrollEnd(bool forward, bool jumped);

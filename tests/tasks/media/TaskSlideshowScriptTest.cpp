@@ -441,8 +441,11 @@ TEST_F(TaskSlideshowScriptTest, APictureTakesTheSlidesTopAndItsTextTheRestUnderI
         EXPECT_NEAR(centre, 0.0f, 1.0f);
         EXPECT_EQ(engine::Utf::ToUtf8(bubble->GetTitleText()), c.text);
         EXPECT_TRUE(bubble->NotBoxColliderForAllTextOnTextLink);
-        // A caption is set bold.
+        // A caption is set bold, and this one of a line grows past the bubble's largest size (40)
+        // on its one line.
         EXPECT_EQ(words.FontStyle(), engine::FontStyle::Bold);
+        EXPECT_GT(words.GetFontSize(), 44.0f);
+        EXPECT_LT(words.PreferredHeight(), 1.8f * words.GetFontSize());
         driver.world.DestroyImmediate(screen.GetObject());
     }
 }
