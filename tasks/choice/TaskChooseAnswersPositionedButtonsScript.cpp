@@ -44,7 +44,10 @@ void TaskChooseAnswersPositionedButtonsScript::SetOnStart()
                                 static_cast<int>(TaskUtils::Anchor::MiddleCenter));
                             if (sprite && cutOut)
                                 screen->cutOutPicture = engine::Handle<engine::Object>(sprite);
+                            else if (sprite)
+                                screen->scenePicture = engine::Handle<engine::Object>(sprite);
                             screen->FitCutOutPicture();
+                            screen->FitScenePicture();
                         });
 }
 
@@ -83,8 +86,36 @@ void TaskChooseAnswersPositionedButtonsScript::FitCutOutPicture()
     const engine::Vec3 at = picture->LocalPosition();
     const float centreY = (buttonPosYtop + buttonPosYbottom) / 2.0f;
     picture->SetLocalPosition({0.0f, centreY, at.z});
+    MoveButtonsWithPicture(centreY, scale);
+}
+
+void TaskChooseAnswersPositionedButtonsScript::FitScenePicture()
+{
+    // A scene centred on the screen stood its top part (a mast, a roof) under the title's
+    // panel: it still covers the whole screen, centred in the room between the panel and the
+    // navigation bar, and grows as much as that shift uncovers.
+    engine::Object* picture = scenePicture.Get();
+    const auto* box = picture ? picture->GetComponent<engine::BoxCollider>() : nullptr;
+    if (!box || box->size.y <= 0.0f || buttonPosYtop <= buttonPosYbottom) return;
+    const float originY = GetObject().Position().y;
+    float foot = buttonPosYtop;
+    if (const engine::Object* header = HeaderArea())
+        if (const auto* panel = header->GetComponent<engine::BoxCollider>(); panel && panel->Enabled())
+            foot = std::min(foot, panel->Bounds().Min().y - originY);
+    const float barTop = PelluviaController::NaviBarTopYPos() - originY;
+    if (foot <= barTop) return;
+    const float centreY = (foot + barTop) / 2.0f;
+    const float H = PelluviaController::ScreenHeight;
+    const float scale = std::max(1.0f, (H + 2.0f * std::abs(centreY)) / box->size.y);
+    picture->SetLocalScale({scale, scale, 1.0f});
+    picture->SetLocalPosition({0.0f, centreY, picture->LocalPosition().z});
+    MoveButtonsWithPicture(centreY, scale);
+}
+
+void TaskChooseAnswersPositionedButtonsScript::MoveButtonsWithPicture(float centreY, float scale)
+{
     // The document's heights name parts of the picture as it covers the screen; the picture now
-    // stands smaller, so each button goes to where its part of the picture went.
+    // stands elsewhere, so each button goes to where its part of the picture went.
     for (std::size_t i = 0; i < answerObjects.size() && i < answers.size(); ++i)
     {
         engine::Object* button = answerObjects[i];
@@ -138,6 +169,7 @@ void TaskChooseAnswersPositionedButtonsScript::SetAreas(std::vector<Task::Area>&
     unclippedHeight = PelluviaController::ScreenHeight;
     SetButtonPositions();
     FitCutOutPicture();
+    FitScenePicture();
     trAwButtons = GetObject().FindChild("AwButtons");
     isShowFinishEffect = false;
     const engine::Vec3 at = GetObject().LocalPosition();

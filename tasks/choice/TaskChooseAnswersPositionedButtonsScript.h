@@ -79,11 +79,20 @@ public:
     // scene picture keeps filling the screen. Runs when the picture arrives and again when the
     // work area is known, whichever comes last.
     void FitCutOutPicture();
+    // Moves a scene picture, still covering the whole screen, to stand centred between the
+    // title's panel and the navigation bar, grown as much as the shift needs, its buttons along.
+    // Runs when the picture arrives and again when the work area is known.
+    void FitScenePicture();
     // The task picture when it is a figure on a plain ground, or empty.
     engine::Handle<engine::Object> cutOutPicture;
+    // The task picture when it is a scene reaching its edges, or empty.
+    engine::Handle<engine::Object> scenePicture;
 
 private:
     engine::Routine RunAnimOnStartIe();
+    // Puts each button level with its part of a picture that stands scaled by `scale` from
+    // where it covered the screen, its centre at local y `centreY`.
+    void MoveButtonsWithPicture(float centreY, float scale);
     // The knob's width at rest as it shows at the screen edge (parent units); 0 before layout.
     float knobWidth = 0.0f;
     // Each button's plate width pulled out (its own units), by the button's place in answerObjects.

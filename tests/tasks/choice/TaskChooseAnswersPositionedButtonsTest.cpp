@@ -540,6 +540,57 @@ TEST_F(PositionedButtonsTest, AFigurePicturesButtonsStandLevelWithThePartsTheyNa
     }
 }
 
+// A scene centred on the screen stood its top part under the title's panel: it stands centred
+// between the panel (or the work area's top) and the navigation bar, still covering the whole
+// screen, in a wide and in a tall window, and the buttons stay level with the parts they name.
+TEST_F(PositionedButtonsTest, ASceneStandsCentredUnderTheTitleStillCoveringTheScreen)
+{
+    const std::string scene =
+        PictureBytes(192, 192,
+                     [](int, int y) {
+                         return engine::Color32{static_cast<std::uint8_t>(y), 170, 230, 255};
+                     });
+    for (const auto& orientation : ::test::TestScreen::LandscapeAndPortrait())
+    {
+        SCOPED_TRACE(orientation.name);
+        ::test::TestScreen::UseOrientation(orientation);
+        std::string json = ButtonsTask("multiple");
+        const std::string areas = R"("areas": [{"name": "work", "height": 80}],)";
+        json.replace(json.find(areas), areas.size(),
+                     R"("areas": [{"name": "bubble", "height": 14}, {"name": "work", "height": 76}],)");
+        UseTask(json);
+        WriteData("/pictures/task.png", scene);
+        task->imagePath = "/pictures/task.png";
+        TaskChooseAnswersPositionedButtonsScript& screen = StartScreen();
+        const engine::Object* sprite = screen.GetObject().FindChild("taskSprite");
+        ASSERT_NE(sprite, nullptr);
+        const auto* box = sprite->GetComponent<engine::BoxCollider>();
+        ASSERT_NE(box, nullptr);
+        const float W = PelluviaController::ScreenWidth;
+        const float H = PelluviaController::ScreenHeight;
+        float foot = screen.buttonPosYtop;
+        if (const engine::Object* header = screen.HeaderArea())
+            if (const auto* panel = header->GetComponent<engine::BoxCollider>(); panel && panel->Enabled())
+                foot = std::min(foot, panel->Bounds().Min().y);
+        const float y = sprite->LocalPosition().y;
+        EXPECT_NEAR(y, (foot + PelluviaController::NaviBarTopYPos()) / 2.0f, 0.5f)
+            << "between the title and the bar";
+        const float width = box->size.x * sprite->LocalScale().x;
+        const float height = box->size.y * sprite->LocalScale().y;
+        EXPECT_GE(width, W);
+        EXPECT_GE(y + height / 2.0f, H / 2.0f) << "covers the screen's top";
+        EXPECT_LE(y - height / 2.0f, -H / 2.0f) << "covers the screen's foot";
+        const float top = y + height / 2.0f;
+        for (const std::size_t i : {std::size_t{1}, std::size_t{3}})
+        {
+            const float offset = screen.answers[i].buttonOffset;
+            const float part = (box->size.y / 2.0f - (H / 2.0f - H * offset / 100.0f)) / box->size.y;
+            EXPECT_NEAR((top - screen.answerObjects[i]->LocalPosition().y) / height, part, 0.01f) << offset;
+        }
+        Leave(screen);
+    }
+}
+
 } // namespace
 
 } // namespace pelluvia::test
