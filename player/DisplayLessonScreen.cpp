@@ -389,6 +389,7 @@ void DisplayLessonScreen::Init(bool resultSide)
         }
     }
     KeepTitleBelowCornerCounters();
+    KeepTitleInsideTheWindow();
     // Both sides' titles stand over the lesson's picture, whose drawings reach up behind them.
     PlaceTitlePlate();
     if (isResultScreen) PlaceResultStar();
@@ -522,6 +523,25 @@ void DisplayLessonScreen::KeepTitleBelowCornerCounters()
     const engine::Vec3 at = area->LocalPosition();
     const float drop =
         (top - below) / std::max(area->Parent() ? area->Parent()->LossyScale().y : 1.0f, 1e-6f);
+    area->SetLocalPosition({at.x, at.y - drop, at.z});
+    headerAreaPosY -= drop;
+}
+
+void DisplayLessonScreen::KeepTitleInsideTheWindow()
+{
+    engine::Object* area = titleArea.Get();
+    const std::optional<engine::Rect> ink = TitleInk();
+    if (!area || !ink) return;
+    const engine::Object& screen = GetObject();
+    const float scaleY = std::max(screen.LossyScale().y, 1e-6f);
+    const float p = PelluviaController::padding;
+    // The plate reaches a padding above the ink; a padding more stays between it and the edge.
+    const float limit = screen.Position().y + scaleY * (0.5f * PelluviaController::ScreenHeight - 2.0f * p);
+    const float top = ink->y + ink->height;
+    if (top <= limit) return;
+    const float drop =
+        (top - limit) / std::max(area->Parent() ? area->Parent()->LossyScale().y : 1.0f, 1e-6f);
+    const engine::Vec3 at = area->LocalPosition();
     area->SetLocalPosition({at.x, at.y - drop, at.z});
     headerAreaPosY -= drop;
 }

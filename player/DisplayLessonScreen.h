@@ -157,6 +157,9 @@ private:
     // The older look's counters come down over the top corners whenever a score changes here:
     // a title whose ink reaches under one moves down to start below them.
     void KeepTitleBelowCornerCounters();
+    // A script whose marks rise above its line (Arabic) may reach out of the title's area: the
+    // area moves down until the title's plate keeps a padding below the window's top edge.
+    void KeepTitleInsideTheWindow();
     // The title's and subtitle's ink together, window units; none without a drawn title.
     std::optional<engine::Rect> TitleInk() const;
     // The result title stands on a soft plate of its own that hugs its ink.

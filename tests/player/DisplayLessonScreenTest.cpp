@@ -802,45 +802,63 @@ TEST_F(DisplayLessonScreenTest, TheTitleStandsOnAPlateThatHugsIt)
 }
 
 // The information side's title is a cover's title: a short one stands far taller than a
-// caption, a long one wraps and shrinks to stay inside it, in a wide and a tall window.
+// caption, a long one wraps and shrinks to stay inside its area, and its plate keeps clear of
+// the window's top edge, in a wide and a tall window, in either look.
 TEST_F(DisplayLessonScreenTest, TheInformationTitleFillsItsAreaAndStaysInside)
 {
-    for (const engine::Vec2 window : {engine::Vec2{1280.0f, 720.0f}, engine::Vec2{720.0f, 1280.0f}})
-        for (const std::u16string_view name :
-             {std::u16string_view(u"Choices"),
-              std::u16string_view(u"Jonah and the Great Fish in the City of Nineveh")})
-        {
-            SCOPED_TRACE(std::to_string(static_cast<int>(window.x)) + " wide, " + engine::Utf::ToUtf8(name));
-            ::test::TestScreen::UseMetrics(window);
-            MakeLesson({{3}, {2}});
-            lesson->title = std::u16string(name);
-            lesson->subtitle = u"Genesis 1 and 6-9";
-            DisplayLessonScreen* screen = Open(false);
-            ASSERT_NE(screen, nullptr);
-            const IPelText* title = screen->TitleBubble() ? screen->TitleBubble()->TitleTextMesh() : nullptr;
-            ASSERT_NE(title, nullptr);
-            const auto across = IPelText::InkSpanAcross(*title);
-            const auto up = IPelText::InkSpan(*title);
-            ASSERT_TRUE(across && up);
-            const engine::Vec3 origin = title->Object().Parent()->Position();
-            const engine::Vec3 scale = title->Object().Parent()->LossyScale();
-            const float W = PelluviaController::ScreenWidth;
-            const float H = PelluviaController::ScreenHeight;
-            const float areaTop = screen->HeaderAreaPosY();
-            const float areaHeight = 0.2f * H;
-            const float inkTop = origin.y + scale.y * up->second;
-            const float inkBottom = origin.y + scale.y * up->first;
-            EXPECT_LE(inkTop, areaTop + 0.5f);
-            EXPECT_GE(inkBottom, areaTop - areaHeight - 0.5f);
-            EXPECT_GE(origin.x + scale.x * across->first, -0.5f * W);
-            EXPECT_LE(origin.x + scale.x * across->second, 0.5f * W);
-            if (name.size() < 10)
+    for (const bool newStyle : {true, false})
+        for (const engine::Vec2 window : {engine::Vec2{1280.0f, 720.0f}, engine::Vec2{720.0f, 1280.0f}})
+            for (const std::u16string_view name :
+                 {std::u16string_view(u"Choices"),
+                  std::u16string_view(u"Jonah and the Great Fish in the City of Nineveh"),
+                  std::u16string_view(
+                      u"\u0639\u0644\u0651\u0645 \u0627\u0644\u0643\u0644\u0645\u0627\u062a")})
             {
-                // A caption's 45 size units draw its capitals and ascenders about 34 units high.
-                EXPECT_GT(inkTop - inkBottom, 40.0f) << "a cover's title, not a caption";
+                SCOPED_TRACE(std::string(newStyle ? "new style, " : "old style, ") +
+                             std::to_string(static_cast<int>(window.x)) + " wide, " +
+                             engine::Utf::ToUtf8(name));
+                PelluviaController::IsNewNavi = newStyle;
+                ::test::TestScreen::UseMetrics(window);
+                MakeLesson({{3}, {2}});
+                lesson->title = std::u16string(name);
+                lesson->subtitle = u"Genesis 1 and 6-9";
+                DisplayLessonScreen* screen = Open(false);
+                ASSERT_NE(screen, nullptr);
+                const IPelText* title =
+                    screen->TitleBubble() ? screen->TitleBubble()->TitleTextMesh() : nullptr;
+                ASSERT_NE(title, nullptr);
+                const auto across = IPelText::InkSpanAcross(*title);
+                const auto up = IPelText::InkSpan(*title);
+                ASSERT_TRUE(across && up);
+                const engine::Vec3 origin = title->Object().Parent()->Position();
+                const engine::Vec3 scale = title->Object().Parent()->LossyScale();
+                const float W = PelluviaController::ScreenWidth;
+                const float H = PelluviaController::ScreenHeight;
+                const float areaTop = screen->HeaderAreaPosY();
+                const float areaHeight = 0.2f * H;
+                const float inkTop = origin.y + scale.y * up->second;
+                const float inkBottom = origin.y + scale.y * up->first;
+                EXPECT_LE(inkTop, areaTop + 0.5f);
+                EXPECT_GE(inkBottom, areaTop - areaHeight - 0.5f);
+                EXPECT_GE(origin.x + scale.x * across->first, -0.5f * W);
+                EXPECT_LE(origin.x + scale.x * across->second, 0.5f * W);
+                if (name.size() < 10)
+                {
+                    // A caption's 45 size units draw its capitals and ascenders about 34 units high.
+                    EXPECT_GT(inkTop - inkBottom, 40.0f) << "a cover's title, not a caption";
+                }
+                const engine::Object* plate = screen->GetObject().FindDeep("TitlePlate");
+                ASSERT_NE(plate, nullptr);
+                const PelSprite* plateSprite = plate->GetComponent<PelSprite>();
+                ASSERT_NE(plateSprite, nullptr);
+                EXPECT_LE(plate->Position().y + 0.5f * plateSprite->Size().y,
+                          0.5f * H - PelluviaController::padding + 0.5f)
+                    << "its plate keeps a padding below the window's top edge";
+                driver.world.DestroyImmediate(screen->GetObject());
+                if (LessonScoreStars* row = TransitionScreen::lessonScoreStars.Get())
+                    driver.world.DestroyImmediate(row->GetObject());
+                TransitionScreen::lessonScoreStars = {};
             }
-            driver.world.DestroyImmediate(screen->GetObject());
-        }
 }
 
 TEST_F(DisplayLessonScreenTest, AnUnfinishedLessonsStarShrinksAway)
