@@ -106,6 +106,9 @@ OWN = "own:"
 # jigsaw piece cut from a picture as "piece:<picture>:<index>:<columns>x<rows>".
 SCENE = "scene:"
 PIECE = "piece:"
+# ... a lesson's cover, the same kinds and pictures in full colour (content_art.cover), as
+# "cover:<kind>:<picture>,...".
+COVER = "cover:"
 # ... and a picture shown whole in the middle of a scene's gradients as "framed:<picture>:<kind>",
 # for a task whose picture the background painter spreads over the whole screen.
 FRAMED = "framed:"
@@ -183,12 +186,13 @@ def framed_picture(source_name, side):
 
 
 def lesson_scene(source_name, side):
-    """JPEG bytes of "scene:<kind>:<picture>,...", side pixels square."""
-    _, kind, names = source_name.split(":")
+    """JPEG bytes of "scene:<kind>:<picture>,..." or "cover:<kind>:<picture>,...", side pixels
+    square."""
+    form, kind, names = source_name.split(":")
     # The pictures are drawn larger than they stand, so scaling them down keeps them sharp.
     # "scene:<kind>:" with no names is the kind's sky and ground alone.
     drawings = [package_picture(n, max(64, side // 2)) for n in names.split(",") if n]
-    return content_art.scene(kind, drawings, side)
+    return (content_art.cover if form + ":" == COVER else content_art.scene)(kind, drawings, side)
 
 
 def picture(name, side):
@@ -209,7 +213,7 @@ def picture(name, side):
         return picture_cache[key]
     if key not in picture_cache:
         # A scene covers the screen: twice a task picture's side, the resolution itself.
-        if source_name.startswith(SCENE):
+        if source_name.startswith(SCENE) or source_name.startswith(COVER):
             picture_cache[key] = lesson_scene(source_name, 2 * side)
             return picture_cache[key]
         if source_name.startswith(FRAMED):
@@ -642,7 +646,7 @@ ICON_PICTURE = 0.76
 def lesson_icon(source, size):
     """PNG bytes of a lesson's square icon: its picture, whole, on the sky and land of its scene."""
     scene_source = PICTURES["pictures"].get(source.get("image", ""), "")
-    if scene_source.startswith(SCENE):
+    if scene_source.startswith(SCENE) or scene_source.startswith(COVER):
         kind = scene_source.split(":")[1]
         card = Image.open(io.BytesIO(content_art.scene(kind, [], size))).convert("RGBA")
     else:

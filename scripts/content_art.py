@@ -182,6 +182,17 @@ SLOTS = {
     "night": ((0.7, 0.36, 0.1), (0.34, 0.77, 0.14), (0.62, 0.77, 0.12)),
     "city": ((0.5, 0.7, 0.2), (0.28, 0.77, 0.1), (0.72, 0.77, 0.1)),
 }
+# Where a cover's pictures stand, as SLOTS: larger, between the title at the top and the darker
+# lower quarter the information screen lays over it; no picture is wider than COVER_WIDTH.
+COVER_SLOTS = {
+    "sky": ((0.38, 0.54, 0.18), (0.64, 0.47, 0.12), (0.6, 0.63, 0.13)),
+    "sea": ((0.4, 0.63, 0.21), (0.64, 0.54, 0.14), (0.66, 0.64, 0.11)),
+    "field": ((0.38, 0.63, 0.21), (0.63, 0.63, 0.18), (0.52, 0.57, 0.09)),
+    "desert": ((0.62, 0.62, 0.21), (0.38, 0.63, 0.2), (0.5, 0.57, 0.09)),
+    "night": ((0.66, 0.47, 0.11), (0.4, 0.63, 0.2), (0.6, 0.63, 0.16)),
+    "city": ((0.5, 0.63, 0.22), (0.3, 0.64, 0.13), (0.7, 0.64, 0.13)),
+}
+COVER_WIDTH = 0.28
 # Clouds: centre x, centre y and radius, shares of the side.
 CLOUDS = ((0.12, 0.12, 0.06), (0.34, 0.27, 0.055), (0.64, 0.22, 0.05), (0.86, 0.3, 0.05))
 
@@ -226,10 +237,9 @@ def _lifted(image):
     return Image.blend(image, Image.new("RGB", image.size, (255, 255, 255)), min(1.0, k))
 
 
-def scene(kind, pictures, side):
-    """JPEG bytes of a square scene of the kind, side pixels wide, holding the pictures (RGBA
-    images of any size, given at twice the height they take, one per slot of the kind)."""
-    sky_top, sky_bottom, ground_top, ground_bottom, horizon, wash = KINDS[kind]
+def _backdrop(kind, side):
+    """A square RGB image of the kind's sky and ground, side pixels wide."""
+    sky_top, sky_bottom, ground_top, ground_bottom, horizon, _ = KINDS[kind]
     image = Image.new("RGB", (side, side))
     draw = ImageDraw.Draw(image)
     h = int(side * horizon)
@@ -270,18 +280,46 @@ def scene(kind, pictures, side):
             sd.rectangle((x, top, x + w, h + side * 0.02), fill=_mix(ground_top, sky_top, 0.5) + (200,))
     soft = _blurred(soft, side / 160.0)
     image.paste(soft, (0, 0), soft)
-    for picture, (cx, foot, height) in zip(pictures, SLOTS[kind]):
+    return image
+
+
+def _placed(image, pictures, slots, widest, dressed):
+    """Pastes the pictures (RGBA) into the slots of the square image, each at most widest(its
+    height in pixels) wide, after dressed() has turned the scaled picture into what is drawn."""
+    side = image.width
+    for picture, (cx, foot, height) in zip(pictures, slots):
         target = max(1, int(side * height))
         scaled = picture.copy()
-        scaled.thumbnail((target * 3, target), Image.LANCZOS)
-        washed = _blurred(_washed(scaled, wash, 0.7), side / 900.0)
-        image.paste(washed, (int(cx * side - washed.width / 2), int(foot * side - washed.height)), washed)
+        scaled.thumbnail((max(1, widest(target)), target), Image.LANCZOS)
+        shown = dressed(scaled)
+        image.paste(shown, (int(cx * side - shown.width / 2), int(foot * side - shown.height)), shown)
+
+
+def scene(kind, pictures, side):
+    """JPEG bytes of a square scene of the kind, side pixels wide, holding the pictures (RGBA
+    images of any size, given at twice the height they take, one per slot of the kind)."""
+    wash = KINDS[kind][5]
+    image = _backdrop(kind, side)
+    _placed(image, pictures, SLOTS[kind], lambda high: high * 3,
+            lambda p: _blurred(_washed(p, wash, 0.7), side / 900.0))
     image = _lifted(image)
     out = io.BytesIO()
     image.save(out, "JPEG", quality=82, optimize=True)
     kept = _darkest_contrast(Image.open(io.BytesIO(out.getvalue())).convert("RGB").filter(ImageFilter.BoxBlur(1)))
     if kept < TEXT_CONTRAST:
         raise ValueError("a %s scene keeps a text contrast of only %.2f" % (kind, kept))
+    return out.getvalue()
+
+
+def cover(kind, pictures, side):
+    """JPEG bytes of a lesson's square cover, side pixels wide: the sky and ground of its scene's
+    kind with the pictures in full colour and larger, inside the middle square that both a wide
+    and a tall screen show. Nothing is read on a cover but the texts on their own plates, so it
+    is not lifted."""
+    image = _backdrop(kind, side)
+    _placed(image, pictures, COVER_SLOTS[kind], lambda high: int(side * COVER_WIDTH), lambda p: p)
+    out = io.BytesIO()
+    image.save(out, "JPEG", quality=85, optimize=True)
     return out.getvalue()
 
 

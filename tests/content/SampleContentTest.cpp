@@ -230,8 +230,10 @@ TEST_F(SampleContentTest, EveryLessonHasItsOwnTitleIconAndScene)
     }
 }
 
-// Text stands on a lesson's scene in the content's lightest text colour, items_font_color
-// 74,52,28: it keeps a contrast of 4.5:1 everywhere on the scene.
+// Text stands on a lesson's scene, the background its tasks share, in the content's lightest text
+// colour, items_font_color 74,52,28: it keeps a contrast of 4.5:1 everywhere on the scene. The
+// lesson's own picture, its cover on the information and result screens, is square alike; a
+// lesson none of whose tasks shares a background (the system scenes) has its picture as scene.
 TEST_F(SampleContentTest, TextKeepsItsContrastOnEveryLessonScene)
 {
     const engine::Color32 ink{74, 52, 28, 255};
@@ -241,13 +243,24 @@ TEST_F(SampleContentTest, TextKeepsItsContrastOnEveryLessonScene)
         const engine::Json document = ReadServerJson(LessonPath(languages[0], number));
         const std::string folder =
             document["multimedia"]["images"]["raster"]["paths"]["768"].get<std::string>();
-        const auto scene =
-            ServerPicture(folder + document["multimedia"]["images"]["zip"]["name"].get<std::string>(),
-                          folder.substr(1) + document["image"]["raster"].get<std::string>());
+        const std::string archive =
+            folder + document["multimedia"]["images"]["zip"]["name"].get<std::string>();
+        const std::string coverName = document["image"]["raster"].get<std::string>();
+        std::string sceneName = coverName;
+        for (const engine::Json& task : document["tasks"])
+            if (task.value("share_background", false))
+                sceneName =
+                    task["data"]["background_image"]["background"]["image"]["raster"].get<std::string>();
+        const auto scene = ServerPicture(archive, folder.substr(1) + sceneName);
+        const auto cover = ServerPicture(archive, folder.substr(1) + coverName);
         ASSERT_TRUE(scene);
-        // Square, as wide as the resolution: it covers a wide and a tall screen alike.
-        EXPECT_EQ(scene->Width(), 768);
-        EXPECT_EQ(scene->Height(), 768);
+        ASSERT_TRUE(cover);
+        // Square, as wide as the resolution: they cover a wide and a tall screen alike.
+        for (const auto* picture : {scene.get(), cover.get()})
+        {
+            EXPECT_EQ(picture->Width(), 768);
+            EXPECT_EQ(picture->Height(), 768);
+        }
         EXPECT_GE(LowestContrast(*scene, ink), 4.5);
     }
 }
