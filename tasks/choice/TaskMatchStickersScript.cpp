@@ -526,10 +526,12 @@ void TaskMatchStickersScript::CreatePuzzlePlaceholders()
     // The grid stops at twice the pieces' size, which left the frame small in the middle of a
     // large work area: it grows to fill the area, its pieces kept edge to edge. A frame that
     // meets the area's sides first rises to the area's top, leaving the loose pieces below it
-    // the room it does not need.
+    // the room it does not need. Its sides keep two paddings from the window's: a frame edge
+    // to edge read as cut off by the window.
     const engine::Vec2 box = engine::BoxCollider::SizeXY(work);
-    const float grown = JigsawPieces::FrameScale(columns, rows, puzzleSize, box, 0.5f * p);
-    if (grown > scale && scale > 0.0f && !positions.empty())
+    const float sides = std::min(box.x - p, PelluviaController::ScreenWidth - 4.0f * p);
+    const float grown = JigsawPieces::FrameScale(columns, rows, puzzleSize, {sides + p, box.y}, 0.5f * p);
+    if (grown != scale && grown > 0.0f && scale > 0.0f && !positions.empty())
     {
         engine::Vec2 centre{0.0f};
         for (const engine::Vec2& at : positions)

@@ -956,10 +956,17 @@ TEST_F(TaskMatchStickersTest, TheJigsawFillsItsAreasWithPiecesApart)
         ASSERT_EQ(screen.Stickers().size(), 4u);
         const float p = PelluviaController::padding;
         const float barTop = PelluviaController::NaviBarTopYPos();
-        // The frame's pieces first: no loose piece lies over the frame.
+        // The frame's pieces first: no loose piece lies over the frame. The frame keeps two
+        // paddings from the window's sides.
         std::vector<engine::Rect> outlines;
         for (const StickerPhScript* place : screen.Placeholders())
-            outlines.push_back(PieceOutline(place->GetObject()));
+        {
+            const engine::Rect r = PieceOutline(place->GetObject());
+            EXPECT_GE(r.x, -window.x / 2.0f + 2.0f * p - 0.01f) << "the frame clear of the left side";
+            EXPECT_LE(r.x + r.width, window.x / 2.0f - 2.0f * p + 0.01f)
+                << "the frame clear of the right side";
+            outlines.push_back(r);
+        }
         for (const engine::Object* piece : screen.Stickers())
         {
             const engine::Rect r = PieceOutline(*piece);
@@ -974,9 +981,11 @@ TEST_F(TaskMatchStickersTest, TheJigsawFillsItsAreasWithPiecesApart)
                     << piece->Name() << " clear of the frame and the pieces before it";
             outlines.push_back(r);
         }
-        // The frame: as wide as its area or as tall, whichever it meets first.
+        // The frame: as wide as its area (less the sides' paddings) or as tall, whichever it
+        // meets first.
         const engine::Object& work = *screen.Placeholders().front()->GetObject().Parent();
-        const engine::Vec2 area = engine::BoxCollider::SizeXY(&work);
+        const engine::Vec2 area =
+            glm::min(engine::BoxCollider::SizeXY(&work), engine::Vec2(window.x - 4.0f * p, window.y));
         const float slot = screen.placeholderWidth / screen.puzzleSize.x;
         EXPECT_GE(std::max(2.0f * screen.placeholderWidth / area.x, 2.0f * screen.placeholderHeight / area.y),
                   0.9f)
