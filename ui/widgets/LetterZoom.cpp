@@ -1,5 +1,6 @@
 #include "ui/widgets/LetterZoom.h"
 
+#include "app/ColorUtils.h"
 #include "app/PelluviaController.h"
 #include "ui/text/IPelText.h"
 #include "ui/widgets/PelSprite.h"
@@ -34,6 +35,16 @@ void LetterZoom::CreateGObj(engine::Object* parentTrf)
         state.image = *bubble;
         lens.SetPosition({PelluviaController::ScreenWidth / 2.0f - side, -50.0f - side, -400.0f});
         lens.SetAsLastSibling();
+        // A rim of the theme's orange sets the bubble apart from the tiles and keys it stands
+        // over: without it a white bubble reads as one more tile come loose.
+        const float rim = side * rimShare;
+        if (PelSprite* frame = PelSprite::CreateSpriteFromTexture(
+                "rim", &lens, state.size + engine::Vec2(2.0f * rim), "Textures/white_bubble", false, false,
+                engine::Vec4(0.0f), false, engine::Anchor::MiddleCenter, false))
+        {
+            frame->SetColor(ColorUtils::Theme(PelluviaColors::Red));
+            frame->GetObject().SetLocalPosition({0.0f, 0.0f, 1.0f});
+        }
         if (IPelText* letter = UTextCreate::CreateUiTextGO(&lens, "letterText", true))
         {
             letter->SetColor(PelluviaController::defaultBlackColor);

@@ -34,8 +34,11 @@ class LetterZoom final
 public:
     LetterZoom() = delete;
 
-    // Makes the bubble "LetterZoom" under parentTrf when there is none (H / 9.6 square, a text
-    // of fixed size 50, drawn above the scene), then hides it in any case.
+    // The width of the bubble's rim "rim" as a share of its side.
+    static constexpr float rimShare = 0.06f;
+
+    // Makes the bubble "LetterZoom" under parentTrf when there is none (H / 9.6 square in an
+    // orange rim, a text of fixed size 50, drawn above the scene), then hides it in any case.
     static void CreateGObj(engine::Object* parentTrf);
     static void DestroyInstance();
     // The bubble's size (scene units), zero before the first CreateGObj.

@@ -21,6 +21,8 @@
 #include "tasks/toolkit/DrawPanel.h"
 #include "ui/text/IPelText.h"
 #include "ui/widgets/ItemAnim.h"
+#include "ui/widgets/LetterZoom.h"
+#include "ui/widgets/PelSprite.h"
 #include "content/tasks/TaskMarkWords.h"
 #include "content/tasks/TaskMemorizeKeyVerse.h"
 #include "platform/AnalyticsClient.h"
@@ -1791,6 +1793,30 @@ TEST_F(MarkAndMemorizeTest, AFoundLettersDiamondNeverCoversALetterOfTheGrid)
         }
         Leave(screen);
     }
+}
+
+// The enlarged letter over the finger stands in an orange rim, so that it reads as the finger's
+// bubble rather than one more white tile come loose over the grid.
+TEST_F(MarkAndMemorizeTest, TheKeyPhrasesLetterBubbleStandsInARimOfItsOwn)
+{
+    OpenWordTask(11);
+    TaskMemorizeKeyVersePhraseScript& screen = Start<TaskMemorizeKeyVersePhraseScript>();
+    const FindWordsLetterGrid& grid = screen.LetterGrid();
+    ASSERT_GT(grid.Rows(), 1);
+    Press(grid.CellPosition(grid.Cols()));
+    ASSERT_TRUE(LetterZoom::IsActive());
+    const engine::Object* bubble = screen.GetObject().FindChild("LetterZoom");
+    ASSERT_NE(bubble, nullptr);
+    const engine::Object* rim = bubble->FindChild("rim");
+    ASSERT_NE(rim, nullptr) << "no rim round the bubble";
+    const auto* frame = rim->GetComponent<PelSprite>();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_GT(frame->Size().x, LetterZoom::size().x);
+    EXPECT_GT(rim->LocalPosition().z, 0.0f) << "behind the bubble's face";
+    EXPECT_GE(ColorUtils::ToHsv(frame->Color()).y, 0.5f) << "a colour, not a white that reads as a tile";
+    Release();
+    EXPECT_FALSE(LetterZoom::IsActive());
+    Leave(screen);
 }
 
 TEST(PhrasePlacementTest, AWordIsWrittenAsARunFromALinesFirstTileWithAtMostOneTurnOrForcedAfterAClear)
