@@ -577,6 +577,24 @@ TEST_F(WpeWebViewTest, TheDrawingPageKeepsItsCanvasAndEverySwatchInsideItsCard)
         {{"wide", 0, 0}, {"wider", 0, ::test::PixelShot::designHeight / 8}, {"tall", TallSide(), 0}});
 }
 
+// On a tall window the drawing page gives its canvas the room the height brings: at least two
+// fifths of the view's height and most of its width, with Done still whole on the page.
+TEST_F(WpeWebViewTest, TheDrawingPageGivesItsCanvasTheHeightOfATallView)
+{
+    const std::string check =
+        "(function () { var c = document.querySelector('canvas.draw').getBoundingClientRect();"
+        " var d = document.getElementById('done').getBoundingClientRect();"
+        " if (d.bottom > innerHeight) { return 'done cut'; }"
+        " return c.height >= innerHeight * 0.4 && c.width >= innerWidth * 0.75 ? 'inside'"
+        "  : 'canvas ' + Math.round(c.width) + 'x' + Math.round(c.height) + ' in ' + innerWidth + 'x'"
+        "  + innerHeight; })()";
+    for (const char* route : {"/en/level1/lessons/101/tasks/6", "/ru/level1/lessons/180/tasks/4"})
+    {
+        SCOPED_TRACE(route);
+        ExpectInsideItsCardInEachShape(route, check, {{"tall", TallSide(), 0}});
+    }
+}
+
 } // namespace
 } // namespace pelluvia::test
 
