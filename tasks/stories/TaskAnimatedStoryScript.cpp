@@ -784,8 +784,14 @@ void TaskAnimatedStoryScript::FitFraming(engine::Vec2 viewSize, engine::Vec2 vie
     const float roomTop = HeaderLowerEdge() - p;
     const float roomBottom = BarsTopY() + p;
     const engine::Vec2 room{W - 2.0f * p, roomTop - roomBottom};
-    const float k = std::min({room.y / (scale * viewSize.y), room.x / (scale * (high.x - low.x)),
-                              room.y / (scale * (high.y - low.y))});
+    // A scene with a caption card keeps the viewport's middle in the window's middle: a figure
+    // to one side would otherwise pull the scene sideways as it grows, and the card its author
+    // set in the middle of the frame would stand off centre. Figures alone come closest.
+    const float middle = viewAt.x + viewSize.x / 2.0f;
+    const float across =
+        CaptionCardIn(viewSize, viewAt) ? 2.0f * std::max(middle - low.x, high.x - middle) : high.x - low.x;
+    const float k = std::min(
+        {room.y / (scale * viewSize.y), room.x / (scale * across), room.y / (scale * (high.y - low.y))});
     // Figures already reaching the room's sides keep the framing the camera gives.
     if (!(k > 1.0f)) return;
     scale *= k;
@@ -1987,6 +1993,21 @@ float TaskAnimatedStoryScript::FigureGrowth(std::size_t idx) const
         grow = std::min(grow, isFigure(other) ? apart / (half + otherHalf) : (apart - otherHalf) / half);
     }
     return std::max(1.0f, grow);
+}
+
+bool TaskAnimatedStoryScript::CaptionCardIn(engine::Vec2 viewSize, engine::Vec2 viewAt) const
+{
+    if (!task) return false;
+    for (const storyImage& image : task->storyImages)
+    {
+        const engine::Vec2 at{image.position.x, image.position.y};
+        const engine::Vec2 from = glm::max(at, viewAt);
+        const engine::Vec2 to = glm::min(at + image.size, viewAt + viewSize);
+        if (!image.textContent.empty() && image.isVisible && DrawnOnCanvas(image) && from.x < to.x &&
+            from.y < to.y)
+            return true;
+    }
+    return false;
 }
 
 bool TaskAnimatedStoryScript::DrawnOnCanvas(const storyImage& image) const

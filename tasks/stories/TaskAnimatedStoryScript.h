@@ -223,6 +223,9 @@ private:
     // Story object `image` is drawn on the canvas: a picture, text or figure, or a tap area of
     // one, larger than a unit, and not a backdrop covering the canvas.
     bool DrawnOnCanvas(const storyImage& image) const;
+    // A shown caption card (a story object with a text) lies in the viewport of `viewSize` at
+    // `viewAt` (canvas units, top-left corner, y downwards).
+    bool CaptionCardIn(engine::Vec2 viewSize, engine::Vec2 viewAt) const;
     // The box (canvas units, y downwards: top-left `a`, bottom-right `b`) that story object
     // `image` is drawn in: a text grown about its middle (TextGrowth), anything else grown by
     // `figureGrow` about the middle of its lower edge.

@@ -683,6 +683,39 @@ TEST_F(TaskAnimatedStoryScriptTest, ATallWindowComesCloserToTheFiguresAndKeepsTh
     EXPECT_LE(plate->Position().x + half, 360.0f + 0.5f) << "inside the window's right side";
 }
 
+// A tall window comes closer to a scene with a caption card in the middle of its viewport and a
+// figure to one side only as far as the viewport's middle stays in the window's middle: pulled
+// sideways, the card stood off centre.
+TEST_F(TaskAnimatedStoryScriptTest, OnATallWindowACaptionCardsSceneKeepsTheViewportsMiddle)
+{
+    storyImage card = StoryText({400.0f, 100.0f}, "#FFFFFFCC");
+    card.position = {600.0f, 50.0f, 1.0f};
+    story.storyImages.push_back(card);
+    story.storyImages.front().size = {400.0f, 300.0f};
+    story.storyImages.front().position = {1000.0f, 300.0f, 1.0f};
+    story.storyImages.front().imagePath = "/pictures/boat.png";
+    WriteData("/pictures/boat.png", ::test::ResourceText("Spine/girl/skeleton.png"));
+    storyFrame still = Frame(0, 4, u"Noah builds");
+    still.start_size = still.end_size = {1600.0f, 900.0f};
+    still.start_position = still.end_position = {0.0f, 0.0f};
+    story.FramesData = {still};
+    PelluviaController::ScreenWidth = 720.0f;
+    PelluviaController::ScreenHeight = 1280.0f;
+    TaskAnimatedStoryScript& screen = Start();
+    Run(1.0);
+    const engine::Object* canvas = screen.GetObject().FindChild("BackGrdObj");
+    ASSERT_NE(canvas, nullptr);
+    const float scale = canvas->LocalScale().x;
+    // Closer than the whole canvas across the window (0.45), the canvas's middle (the
+    // viewport's, the card's) in the window's middle, the boat whole inside the window's side.
+    EXPECT_GT(scale, 0.45f + 1e-3f);
+    EXPECT_NEAR(canvas->LocalPosition().x, 0.0f, 0.5f);
+    const engine::Object* boat = screen.Images().front().Get();
+    ASSERT_NE(boat, nullptr);
+    const float right = boat->Position().x + boat->LossyScale().x * 400.0f / 2.0f;
+    EXPECT_LE(right, 360.0f - PelluviaController::padding + 0.5f);
+}
+
 // On a tall window the pictures and figures grow where they stand, their feet kept, as far as
 // they meet nothing they did not meet before; on a wide one they keep their boxes.
 TEST_F(TaskAnimatedStoryScriptTest, OnATallWindowFiguresGrowWhereTheyStandTillTheyWouldMeet)
