@@ -47,7 +47,7 @@ public:
     static constexpr engine::Vec3 shakeStrength{35.0f, 35.0f, 90.0f};
     // A found letter's "+1": its height and the height of a tile's letter, which the "+1" keeps
     // off, as shares of the tiles' pitch.
-    static constexpr float diamondShare = 0.34f;
+    static constexpr float diamondShare = 0.4f;
     static constexpr float glyphShare = 0.5f;
     // How much the tile under the finger grows.
     static constexpr float fingerScale = 1.35f;
