@@ -26,7 +26,8 @@ namespace
 
 // A word's number stands on its plate in the letters' colour, which the tile's right and selected
 // colours may match: the plate turns black or white where that colour reads poorly on the tile,
-// and the digits take white or black, whichever reads on the plate, on a rim of the plate's shade.
+// and the digits take white or black, whichever reads on the plate, on a rim of the plate's shade
+// wide enough to carry them where the plate's round edge comes close.
 void ColorNumbers(engine::Object& letter, const engine::Color& text, const engine::Color& tile)
 {
     const engine::Color plate = ColorUtils::ReadableOn(text, tile);
@@ -40,7 +41,8 @@ void ColorNumbers(engine::Object& letter, const engine::Color& text, const engin
             if (IPelText* label = child->GetComponent<IPelText>())
             {
                 label->SetColor(digits);
-                label->SetOutline(ColorUtils::RimOf(digits, plate));
+                label->SetOutline(ColorUtils::RimOf(digits, plate),
+                                  IPelText::ReadableRimShare(label->GetFontSize()));
             }
 }
 

@@ -476,6 +476,14 @@ TEST_F(CrosswordScreenTest, EveryNumberStandsOnItsOwnPlateInTheCornerOfItsWord)
                 ASSERT_NE(plate, nullptr) << "a plate under the digits";
                 const auto* sprite = plate->GetComponent<PelSprite>();
                 EXPECT_GE(ColorUtils::ContrastRatio(label.Color(), sprite->Color()), 4.5f);
+                // Where the plate's round edge comes close to the digits, their own rim carries them.
+                const auto* glyphs = child->GetComponent<engine::Text>();
+                ASSERT_NE(glyphs, nullptr);
+                const engine::TextEffect& rim = glyphs->settings.outline;
+                EXPECT_TRUE(rim.enabled);
+                EXPECT_GE(std::min(std::abs(rim.distance.x), std::abs(rim.distance.y)),
+                          std::max(2.0f, glyphs->settings.fontSize / 12.0f));
+                EXPECT_GE(ColorUtils::ContrastRatio(label.Color(), rim.color), 4.5f);
                 EXPECT_LT(plate->Position().z, letter->Position().z) << "the plate lies over the tile";
                 EXPECT_GT(plate->Position().z, child->Position().z) << "the digits lie over the plate";
                 const engine::Vec2 size = sprite->Size() * letter->LossyScale().x;
