@@ -59,7 +59,7 @@ constexpr float seenShareOfWidth = 0.9f;
 constexpr float childFontShare = 30.0f / 22.0f;
 // How far a question's text stands inside each side of its card, in padding units: wrapped or
 // shrunk to the card's whole width it ran up to the card's edge.
-constexpr float questionSideInset = 2.0f;
+constexpr float questionSideInset = 2.5f;
 // The least share of its size a question shrinks to, to stand on one line rather than two.
 constexpr float oneLineShare = 0.85f;
 

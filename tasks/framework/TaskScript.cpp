@@ -2119,11 +2119,11 @@ void TaskScript::BuildTitleBubble(engine::Object& header, const Task::Area& area
         shadow = PelluviaController::defaultBlackColor;
         sprite = "Textures/primitiv_9s_white";
     }
-    // The header reaches both window edges: the title keeps two paddings from each side, since
-    // with one a long question's line ran up to the edges of a tall window.
+    // The header reaches both window edges: the title keeps three paddings from each side, since
+    // with one, or two, a long question's line ran almost up to the window's edges.
     engine::Object* bubble = TaskUtils::CreateBubble(
         engine::Utf::ToUtf8(sTitle), bubleAreaSize, "BubbleUI", &header, -10.0f, false, 0.0f, 0.0f,
-        {2.0f * p, p, 2.0f * p, p / 3.0f}, textColor, highlight, sprite, color, shadow, false,
+        {3.0f * p, p, 3.0f * p, p / 3.0f}, textColor, highlight, sprite, color, shadow, false,
         static_cast<int>(TaskUtils::Anchor::UpperCenter));
     titleBubbleScript = bubble ? bubble->GetComponent<BubbleUI_Script>() : nullptr;
 }

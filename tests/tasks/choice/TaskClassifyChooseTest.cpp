@@ -390,41 +390,46 @@ TEST_F(TaskClassifyChooseTest, AQuestionKeepsOffItsCardsSides)
 {
     const float width = PelluviaController::ScreenWidth;
     const float height = PelluviaController::ScreenHeight;
-    const std::string question = R"({"text": "Найти большой ковчег Ноя"})";
+    // A question that fits one line, and one that wraps and so takes its text's whole width.
+    const std::string questions[] = {R"({"text": "Найти большой ковчег Ноя"})",
+                                     R"({"text": "Найти большой ковчег Ноя и сосчитать всех зверей в нём"})"};
     for (const bool tall : {false, true})
-    {
-        SCOPED_TRACE(tall ? "tall" : "wide");
-        PelluviaController::ScreenWidth = tall ? 720.0f : width;
-        PelluviaController::ScreenHeight = tall ? 1280.0f : height;
-        ASSERT_NO_FATAL_FAILURE(UseTask(ChooseTask("2we", {Group(question), Group(oneItem)})));
-        TaskClassifyChooseScript& screen = Start();
-        ASSERT_TRUE(screen.IsTaskSet());
-        for (int g = 0; g < 2; ++g)
+        for (const std::string& question : questions)
         {
-            SCOPED_TRACE(g);
-            const engine::Object& cell = *screen.Cells()[static_cast<std::size_t>(g)];
-            const engine::Object* bubble = cell.FindChild("BubblePlaceholder_" + std::to_string(g));
-            ASSERT_NE(bubble, nullptr);
-            IPelText* text = bubble->GetComponentInChildren<IPelText>(true);
-            ASSERT_NE(text, nullptr);
-            // In the cell's own units, as its box and the padding are; the text's widths are in
-            // its holder's.
-            const float cellScale = std::abs(cell.LossyScale().x);
-            ASSERT_GT(cellScale, 0.0f);
-            const engine::Object* holder = text->Object().Parent();
-            ASSERT_NE(holder, nullptr);
-            const float half = 0.5f * text->RenderedWidth() * std::abs(holder->LossyScale().x) / cellScale;
-            const float off = std::abs(text->Object().Position().x - cell.Position().x) / cellScale;
-            const float cellHalf = engine::BoxCollider::SizeXY(&cell).x / 2.0f;
-            EXPECT_LE(off + half, cellHalf - 1.5f * PelluviaController::padding);
-            if (!tall)
+            SCOPED_TRACE(tall ? "tall" : "wide");
+            SCOPED_TRACE(question);
+            PelluviaController::ScreenWidth = tall ? 720.0f : width;
+            PelluviaController::ScreenHeight = tall ? 1280.0f : height;
+            ASSERT_NO_FATAL_FAILURE(UseTask(ChooseTask("2we", {Group(question), Group(oneItem)})));
+            TaskClassifyChooseScript& screen = Start();
+            ASSERT_TRUE(screen.IsTaskSet());
+            for (int g = 0; g < 2; ++g)
             {
-                EXPECT_NEAR(text->RenderedWidth(), text->PreferredWidth(), 1.0f) << "on one line";
+                SCOPED_TRACE(g);
+                const engine::Object& cell = *screen.Cells()[static_cast<std::size_t>(g)];
+                const engine::Object* bubble = cell.FindChild("BubblePlaceholder_" + std::to_string(g));
+                ASSERT_NE(bubble, nullptr);
+                IPelText* text = bubble->GetComponentInChildren<IPelText>(true);
+                ASSERT_NE(text, nullptr);
+                // In the cell's own units, as its box and the padding are; the text's widths are in
+                // its holder's.
+                const float cellScale = std::abs(cell.LossyScale().x);
+                ASSERT_GT(cellScale, 0.0f);
+                const engine::Object* holder = text->Object().Parent();
+                ASSERT_NE(holder, nullptr);
+                const float half =
+                    0.5f * text->RenderedWidth() * std::abs(holder->LossyScale().x) / cellScale;
+                const float off = std::abs(text->Object().Position().x - cell.Position().x) / cellScale;
+                const float cellHalf = engine::BoxCollider::SizeXY(&cell).x / 2.0f;
+                EXPECT_LE(off + half, cellHalf - 2.25f * PelluviaController::padding);
+                if (!tall && question == questions[0])
+                {
+                    EXPECT_NEAR(text->RenderedWidth(), text->PreferredWidth(), 1.0f) << "on one line";
+                }
             }
+            driver.world.Destroy(screen.GetObject());
+            driver.Step(frame);
         }
-        driver.world.Destroy(screen.GetObject());
-        driver.Step(frame);
-    }
     PelluviaController::ScreenWidth = width;
     PelluviaController::ScreenHeight = height;
 }

@@ -126,10 +126,10 @@ TEST_F(TaskScriptLifecycleTest, TheTitleAreaAsksInASpeechBubble)
     EXPECT_EQ(bubble->GetObject().Parent(), probe.HeaderArea());
     EXPECT_EQ(bubble->GetTitleText(), u"Who made the world? ");
     EXPECT_EQ(bubble->SubTitleText(), u"Genesis 1:1");
-    // The header spans the window: the title's lines keep two paddings from either edge.
+    // The header spans the window: the title's lines keep three paddings from either edge.
     ASSERT_NE(bubble->TitleTextMesh(), nullptr);
     EXPECT_LE(bubble->TitleTextMesh()->TextContainerSize().x,
-              bubble->BubbleSize().x - 4.0f * PelluviaController::padding + 0.5f);
+              bubble->BubbleSize().x - 6.0f * PelluviaController::padding + 0.5f);
 }
 
 // A screen may destroy the areas it was given and build its own: the task then no longer names
