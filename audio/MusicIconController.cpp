@@ -112,14 +112,14 @@ void MusicIconController::Init(std::string_view texPath, std::string_view filePa
     }
     // The subtitle takes the room from the title's foot down to the picture's top, so that it
     // reads beside the title: in a lower box it fitted at half the title's size, unreadable on a
-    // phone.
+    // phone. A subtitle that repeats the title is left out: the card read "Sea / Sea".
     if (IPelText* subtitle = MakeText(GetObject(), "DiscriptSub", {0.0f, 128.0f, -1.0f}))
     {
         subtitle->SetPivot({0.5f, 0.0f});
         subtitle->SetColor(ColorUtils::HexToColor("#F8D7A3FF", "MusicIconController"));
         subtitle->SetTextContainerSize({width, 50.0f});
         subtitle->FontSize(40.0f, 15.0f);
-        subtitle->SetText(subDiscription);
+        subtitle->SetText(subDiscription == discription ? std::u16string_view() : subDiscription);
         discriptSubText = subtitle->Object();
     }
     const engine::Handle<MusicIconController> self = this;

@@ -54,7 +54,7 @@ public:
     std::function<void(int iconIdx)> OnReplayClick;
     int iconIdx = -1;
 
-    // The title, subtitle and price texts; "" before Init.
+    // The title, subtitle and price texts; "" before Init, and a subtitle that repeats the title is "".
     std::u16string DiscriptText() const;
     std::u16string DiscriptSubText() const;
     const std::string& MediaFilePath() const { return filePath; }

@@ -239,6 +239,14 @@ TEST_F(MusicIconControllerTest, TheSubtitleReadsBesideTheTitle)
     EXPECT_GE(subObject.LocalPosition().y, 120.0f * 0.98f / 2.0f) << "over the picture's room";
 }
 
+// A card whose subtitle repeats its title shows the title once: a video card read "Sea / Sea".
+TEST_F(MusicIconControllerTest, ASubtitleRepeatingTheTitleIsLeftOut)
+{
+    icon->Init("", "", u"Море", u"Море");
+    EXPECT_EQ(icon->DiscriptText(), u"Море");
+    EXPECT_EQ(icon->DiscriptSubText(), u"");
+}
+
 // The card's icon is scaled unevenly to its picture room: a tall, a wide and a square picture
 // are each drawn whole at their own proportions, filling the room's width or height.
 TEST_F(MusicIconControllerTest, APictureIsDrawnWholeAtItsOwnProportions)
