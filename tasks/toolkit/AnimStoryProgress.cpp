@@ -22,6 +22,7 @@
 #include "engine/core/Camera.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
+#include "engine/font/TextSettings.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Physics.h"
@@ -439,9 +440,10 @@ void AnimStoryProgress::AddThumbnail(engine::Object& track, std::size_t i)
     const float side = 3.0f * padding;
     const auto given = i < diamondCustomTextures.size() ? diamondCustomTextures[i] : nullptr;
     // A slide without a picture (none, or the one-pixel stand-in of one that did not load) shows
-    // its number on a pale tile: a blank square reads as a picture that failed to load.
+    // its number on a white card: a blank square reads as a picture that failed to load, and a
+    // tile of the backing's own pale blue melted into it.
     const bool picture = given && given->Width() > 1 && given->Height() > 1;
-    const auto texture = picture ? given : engine::Texture::Solid(2, 2, {0.86f, 0.91f, 0.97f, 1.0f});
+    const auto texture = picture ? given : engine::Texture::Solid(2, 2, {1.0f, 1.0f, 1.0f, 1.0f});
     PelSprite* square =
         PelSprite::CreateSpriteFromTexture("pr_almaz", &track, {side, side}, texture, false, true, 0.0f);
     if (!square) return;
@@ -450,6 +452,7 @@ void AnimStoryProgress::AddThumbnail(engine::Object& track, std::size_t i)
         {
             number->SetTextContainerSize({side, side});
             number->FontSize(28, 22);
+            number->SetFontStyle(engine::FontStyle::Bold);
             number->SetColor({0.12f, 0.37f, 0.54f, 1.0f});
             number->SetText(std::to_string(i + 1));
             number->Object().SetLocalPosition({0.0f, 0.0f, -0.1f * padding});
