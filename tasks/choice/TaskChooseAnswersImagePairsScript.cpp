@@ -12,6 +12,7 @@
 #include "settings/Features.h"
 #include "settings/Localization.h"
 #include "settings/Settings.h"
+#include "storage/Storage.h"
 #include "tasks/choice/CardGrid.h"
 #include "tasks/framework/BestResult.h"
 #include "tasks/framework/HandHelper.h"
@@ -21,6 +22,7 @@
 #include "ui/text/IPelText.h"
 #include "ui/widgets/BubbleUI_Script.h"
 #include "ui/widgets/ItemAnim.h"
+#include "ui/widgets/PelSprite.h"
 #include "ui/text/UTextCreate.h"
 
 #include "engine/core/Handle.h"
@@ -237,6 +239,7 @@ void TaskChooseAnswersImagePairsScript::CreateAnswersButtons(
                                         : itemFontColorDef);
         engine::Object& widget = bestResult->GetObject();
         widget.SetParent(&parentArea, false);
+        AddTimerBadge(widget);
         // Over the board, which stands where the cards gathered rather than at the area's top.
         const float p = PelluviaController::padding;
         float boardTop = BoxSize(parentArea).y / 2.0f;
@@ -391,9 +394,53 @@ void TaskChooseAnswersImagePairsScript::KeepCounterClearOfTheTitle()
         widget.SetPosition({centreX, bottom - clear - 0.5f * size.y, at.z});
 }
 
+void TaskChooseAnswersImagePairsScript::AddTimerBadge(engine::Object& widget)
+{
+    // A bare number floating over the scene did not read as a countdown: while the time runs
+    // the counter and an hourglass beside it stand together on a light rounded plate.
+    engine::World& world = GetWorld();
+    if (PelSprite* icon =
+            PelSprite::CreateSpriteFromTexture("timerIcon", &widget, engine::Vec2(timerIconSize),
+                                               Storage::GetTextureFromPath("Textures/sandClock")))
+        timerIcon = engine::Handle<engine::Object>(icon->GetObject());
+    engine::Object& plate = world.CreateObject("timerPlate", &widget);
+    auto& sprite = plate.AddComponent<engine::SpriteRenderer>();
+    if (auto rounded = ToolkitSprites::UnitSprite(world, "ButtonIconCollection", "circleR40"))
+        sprite.SetSprite(std::move(rounded));
+    sprite.drawMode = engine::SpriteDrawMode::Sliced;
+    sprite.SetColor(timerPlateColor);
+    timerPlate = engine::Handle<engine::Object>(plate);
+    PlaceTimerBadge();
+}
+
+void TaskChooseAnswersImagePairsScript::PlaceTimerBadge()
+{
+    engine::Object* icon = timerIcon.Get();
+    engine::Object* plate = timerPlate.Get();
+    if (!icon || !plate || !bestResult) return;
+    // Only while the counter counts time down: the reward and the record it shows later are no
+    // countdown.
+    const bool counting = currStatus != TaskResult::Status::Done && !userWin &&
+                          ((prepareTime > 0.0f && !userCanPlay) || userCanPlay);
+    icon->SetActive(counting);
+    plate->SetActive(counting);
+    if (!counting) return;
+    const float p = PelluviaController::padding;
+    const engine::Vec2 counter = bestResult->Size();
+    const float iconX = counter.x / 2.0f + 0.5f * p + timerIconSize / 2.0f;
+    icon->SetLocalPosition({iconX, 0.0f, -1.0f});
+    // From half a padding before the counter to a padding past the hourglass, behind both.
+    const float left = -counter.x / 2.0f - 0.5f * p;
+    const float right = iconX + timerIconSize / 2.0f + p;
+    if (auto* sprite = plate->GetComponent<engine::SpriteRenderer>())
+        sprite->size = {right - left, std::max(counter.y, timerIconSize + p)};
+    plate->SetLocalPosition({(left + right) / 2.0f, 0.0f, 0.5f});
+}
+
 void TaskChooseAnswersImagePairsScript::Update()
 {
     KeepCounterClearOfTheTitle();
+    PlaceTimerBadge();
     if (IsPaused() || !IsLoaded() || currStatus == TaskResult::Status::Done) return;
     const float dt = GetWorld().GetTime().deltaTime;
     if (prepareTime > 0.0f && !userCanPlay)

@@ -2,6 +2,8 @@
 
 #include "tasks/choice/TaskChooseAnswersScript.h"
 
+#include "engine/core/Handle.h"
+#include "engine/core/Math.h"
 #include "engine/core/Routine.h"
 #include "engine/core/RoutineHandle.h"
 
@@ -87,6 +89,13 @@ public:
     float timeScaler = 1.0f;
     // Set once the counter had to leave its place above the work area.
     bool counterMoved = false;
+    // The hourglass right of the counter and the rounded plate behind both while the time runs
+    // (owned by the counter), or empty.
+    engine::Handle<engine::Object> timerIcon;
+    engine::Handle<engine::Object> timerPlate;
+    // The hourglass's side (scene units) and the plate's colour.
+    static constexpr float timerIconSize = 56.0f;
+    static constexpr engine::Color timerPlateColor{1.0f, 1.0f, 1.0f, 0.85f};
     // The grid's margin from the window's sides, in padding units.
     static constexpr float sideMargin = 2.0f;
     // The board's margin round the cards, in padding units.
@@ -102,6 +111,11 @@ private:
     void StartFlipCards(bool faceup);
     void Compare(int idx);
     void ShowClock();
+    // The hourglass and its plate under the counter `widget`.
+    void AddTimerBadge(engine::Object& widget);
+    // Shows the hourglass beside the counter on its plate while the counter counts time down,
+    // sized to the counter's text as it stands, and hides both otherwise.
+    void PlaceTimerBadge();
     // The counter stands just above the work area; where that puts it over the bubble's texts (a
     // work area right under the bubble, or a long list of chosen answers), it leaves that place
     // for the rest of the game: for the gap between those texts and the cards when it is high

@@ -324,6 +324,96 @@ TEST_F(TaskChooseAnswersImagePairsTest, TheCardsKeepClearOfTheWindowSidesAndTheW
 
 // The clock stands over the lesson's pale scene: without a colour of the lesson's it reads
 // there, and a colour the lesson names is kept.
+// The counter counts the memorising seconds down, then the play time: a bare number over the
+// scene did not read as time, so it stands on a plate with an hourglass beside it, clear of the
+// cards and inside the window, in a wide and a tall window; the hourglass goes once the game is
+// won and the counter shows the reward.
+TEST_F(TaskChooseAnswersImagePairsTest, TheCountdownStandsOnAPlateWithAnHourglassWhileTheTimeRuns)
+{
+    for (const engine::Vec2 window : {engine::Vec2{1280.0f, 720.0f}, engine::Vec2{720.0f, 1280.0f}})
+    {
+        SCOPED_TRACE(std::to_string(static_cast<int>(window.x)) + " wide");
+        ::test::TestScreen::UseMetrics(window);
+        LessonResult::CreateNewLessonResult(12, nullptr, nullptr, u"");
+        UseTask(PairsJsonInAreas(6, 14, 62));
+        TaskChooseAnswersImagePairsScript& screen = Start<TaskChooseAnswersImagePairsScript>();
+        ASSERT_NE(screen.bestResult, nullptr);
+        const engine::Object& widget = screen.bestResult->GetObject();
+        const engine::Object* icon = widget.FindChild("timerIcon");
+        ASSERT_NE(icon, nullptr);
+        const engine::Object* plate = widget.FindChild("timerPlate");
+        ASSERT_NE(plate, nullptr);
+        for (const double wait : {1.0, 5.0})
+        {
+            Run(wait);
+            SCOPED_TRACE(screen.userCanPlay ? "playing" : "memorising");
+            ASSERT_TRUE(icon->ActiveInHierarchy()) << "with the hourglass";
+            ASSERT_TRUE(plate->ActiveInHierarchy()) << "on a plate";
+            const float scale = std::abs(widget.LossyScale().x);
+            const float half = 0.5f * TaskChooseAnswersImagePairsScript::timerIconSize * scale;
+            const engine::Vec3 at = icon->Position();
+            const engine::Vec2 plateHalf = 0.5f * plate->GetComponent<engine::SpriteRenderer>()->size * scale;
+            EXPECT_LE(plate->Position().x - plateHalf.x,
+                      widget.Position().x - 0.5f * screen.bestResult->Size().x * scale + 0.01f)
+                << "the plate takes the counter";
+            EXPECT_GE(plate->Position().x + plateHalf.x, at.x + half) << "and the hourglass";
+            EXPECT_GT(plate->Position().z, icon->Position().z) << "behind them";
+            EXPECT_GE(at.x - half, widget.Position().x + 0.5f * screen.bestResult->Size().x * scale)
+                << "beside the plate";
+            EXPECT_LE(plate->Position().x + plateHalf.x, 0.5f * window.x) << "inside the window";
+            for (const engine::Object* card : screen.answerObjects)
+            {
+                const engine::Bounds box = card->GetComponent<engine::BoxCollider>()->Bounds();
+                const engine::Vec3 c = plate->Position();
+                EXPECT_TRUE(c.x + plateHalf.x <= box.Min().x || c.x - plateHalf.x >= box.Max().x ||
+                            c.y + plateHalf.y <= box.Min().y || c.y - plateHalf.y >= box.Max().y)
+                    << "clear of every card";
+            }
+        }
+        for (const auto& [id, pair] : Pairs(screen))
+            FindPair(screen, pair);
+        EXPECT_TRUE(screen.userWin);
+        Run(0.5);
+        EXPECT_FALSE(icon->ActiveInHierarchy()) << "no hourglass over the reward";
+        EXPECT_FALSE(plate->ActiveInHierarchy());
+        driver.world.Destroy(screen.GetObject());
+        driver.Step(frame);
+    }
+}
+
+// The lesson's words, in its longest language, read on their cards in a wide and a tall window:
+// at least 28 scene units (14 px on a phone's 360-pixel side), inside the card.
+TEST_F(TaskChooseAnswersImagePairsTest, TheWordsReadOnTheirCards)
+{
+    const char* const words[] = {"Солнце", "Луна", "Дерево", "Рыба", "Голубь", "Кит"};
+    for (const engine::Vec2 window : {engine::Vec2{1280.0f, 720.0f}, engine::Vec2{720.0f, 1280.0f}})
+    {
+        SCOPED_TRACE(std::to_string(static_cast<int>(window.x)) + " wide");
+        ::test::TestScreen::UseMetrics(window);
+        UseTask(PairsJsonInAreas(6, 14, 62));
+        for (std::size_t i = 0; i < choose->answers.size(); ++i)
+            choose->answers[i].text = engine::Utf::ToUtf16(words[i]);
+        TaskChooseAnswersImagePairsScript& screen = Start<TaskChooseAnswersImagePairsScript>();
+        int captions = 0;
+        for (const engine::Object* card : screen.answerObjects)
+        {
+            const engine::Object* word = card->FindChild("AnswerCaption");
+            if (!word) continue;
+            ++captions;
+            IPelText* text = word->GetComponent<IPelText>();
+            ASSERT_NE(text, nullptr);
+            const float units = std::abs(card->LossyScale().x);
+            EXPECT_GE(text->FontSizeUsedForBestFit() * units, 28.0f) << engine::Utf::ToUtf8(text->Text());
+            const float cardWidth = card->GetComponent<engine::BoxCollider>()->size.x;
+            EXPECT_LE(text->PreferredWidth(), cardWidth)
+                << engine::Utf::ToUtf8(text->Text()) << " inside its card";
+        }
+        EXPECT_EQ(captions, static_cast<int>(screen.answerObjects.size() / 2)) << "one word card a pair";
+        driver.world.Destroy(screen.GetObject());
+        driver.Step(frame);
+    }
+}
+
 TEST_F(TaskChooseAnswersImagePairsTest, TheClockReadsOnThePaleScene)
 {
     const engine::Color paleSky{0.89f, 0.945f, 0.965f, 1.0f};
