@@ -294,9 +294,9 @@ void TaskChooseAnswersDropScript::BuildLabel(std::size_t i, const std::shared_pt
         engine::Vec3 iconAt{0.0f, 0.0f, -1.0f};
         if (text)
         {
-            // Twice the word's height: at the word's own height the animal beside it was a speck
-            // on a phone, and the picture is what a child who cannot read yet goes by.
-            const float h = pictureToWord * trigger.size.y;
+            // Up to twice the word's height: at the word's own height the animal beside it was a
+            // speck on a phone, and the picture is what a child who cannot read yet goes by.
+            const float h = PictureShare(trigger.size, r, text->FontSizeUsedForBestFit()) * trigger.size.y;
             iconSize = {r * h, h};
             trigger.size = {trigger.size.x + iconSize.x, h};
             auto* textObject = dynamic_cast<engine::Component*>(text);
@@ -333,6 +333,30 @@ void TaskChooseAnswersDropScript::BuildLabel(std::size_t i, const std::shared_pt
     answerObjects.push_back(&label);
 }
 
+float TaskChooseAnswersDropScript::PictureShare(engine::Vec2 word, float aspect, float fontSize) const
+{
+    const float p = PelluviaController::padding;
+    // Beside a word, a large picture makes the card wide and tall, so that it shrinks in its row
+    // and takes the word down with it: the picture gives up height, down to 1.1 times the word's,
+    // while the word would stand smaller than it reads well.
+    float share = pictureToWord;
+    for (; share > minPictureToWord; share -= 0.1f)
+    {
+        const float h = share * word.y;
+        const engine::Vec2 card = engine::Vec2(word.x + aspect * h, h) * 1.05f + engine::Vec2(p);
+        if (RowFit(Tilted(card)) * fontSize >= wordFloor) return share;
+    }
+    return minPictureToWord;
+}
+
+engine::Vec2 TaskChooseAnswersDropScript::Tilted(engine::Vec2 size)
+{
+    const float tilt = glm::radians(maxTilt);
+    const float c = std::cos(tilt);
+    const float s = std::sin(tilt);
+    return {size.x * c + size.y * s, size.x * s + size.y * c};
+}
+
 engine::Vec2 TaskChooseAnswersDropScript::TiltedExtent(const engine::Object& label) const
 {
     // The drawn label: its box, or the card round it where it has one.
@@ -343,19 +367,20 @@ engine::Vec2 TaskChooseAnswersDropScript::TiltedExtent(const engine::Object& lab
             const engine::Vec3 bounds = renderer->mesh->GetBounds().Size();
             size = glm::max(size, engine::Vec2(bounds.x, bounds.y));
         }
-    const float tilt = glm::radians(maxTilt);
-    const float c = std::cos(tilt);
-    const float s = std::sin(tilt);
-    return {size.x * c + size.y * s, size.x * s + size.y * c};
+    return Tilted(size);
 }
 
 float TaskChooseAnswersDropScript::FitScale(const engine::Object& label) const
+{
+    return RowFit(TiltedExtent(label));
+}
+
+float TaskChooseAnswersDropScript::RowFit(engine::Vec2 extent) const
 {
     const float p = PelluviaController::padding;
     const float h = workArea ? BoxSize(*workArea).y : 0.0f;
     const int toShow = std::max(task->answersToShow, 1);
     const float row = toShow < 2 ? h : h / static_cast<float>(toShow);
-    const engine::Vec2 extent = TiltedExtent(label);
     if (row <= 0.0f || extent.x <= 0.0f || extent.y <= 0.0f) return 1.0f;
     // Each label is dealt into a row of its own: a label taller than its row, tilted, lay over
     // its neighbours and over the title, so it shrinks to stand half a padding clear inside it

@@ -82,8 +82,11 @@ public:
     // warm fill inside it.
     static constexpr engine::Color plateRim{0.75f, 0.38f, 0.16f, 1.0f};
     static constexpr engine::Color plateFill{1.0f, 0.86f, 0.55f, 1.0f};
-    // A worded label's picture stands this many times as high as its word, left of it.
+    // A worded label's picture stands this many times as high as its word, left of it, or less,
+    // down to minPictureToWord, where the card would shrink its word below wordFloor (scene units).
     static constexpr float pictureToWord = 2.0f;
+    static constexpr float minPictureToWord = 1.1f;
+    static constexpr float wordFloor = 40.0f;
     // The largest tilt a dealt label gets, degrees either way.
     static constexpr float maxTilt = 7.0f;
 
@@ -92,11 +95,18 @@ private:
     static std::u16string KeyOf(const Answer& answer);
     ItemAnim* LabelByKey(const std::u16string& key) const;
     engine::Vec2 TriggerSize(const engine::Object& label) const;
+    // The width and height (scene units) a rectangle of `size` takes at the largest tilt.
+    static engine::Vec2 Tilted(engine::Vec2 size);
     // The width and height (scene units) a label's drawn card takes at the largest tilt, at scale 1.
     engine::Vec2 TiltedExtent(const engine::Object& label) const;
     // The label's scale on the table: 1, or less so that it stands tilted inside one row of the
     // deal (the work area's height over the answers shown) and inside the screen's width.
     float FitScale(const engine::Object& label) const;
+    // The same for a drawn card whose tilted extent is `extent`.
+    float RowFit(engine::Vec2 extent) const;
+    // How many times the word's height a picture of proportions `aspect` (width over height)
+    // stands beside a word of `word` size whose font is `fontSize` (scene units).
+    float PictureShare(engine::Vec2 word, float aspect, float fontSize) const;
     void BuildLabel(std::size_t i, const std::shared_ptr<engine::Texture>& texture,
                     engine::Object& parentArea);
     void Drop(ItemAnim& label);

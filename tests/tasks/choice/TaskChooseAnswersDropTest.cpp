@@ -405,11 +405,12 @@ TEST_F(TaskChooseAnswersDropTest, PictureOnlyLabelsAreSizedForTheAnswersToShow)
     }
 }
 
-// A label with a word and a picture: the picture stands twice as high as the word, left of it,
-// and the label's box takes both, so the whole of it is picked up.
+// A label with a word and a picture, where its row leaves room (one answer at a time): the
+// picture stands twice as high as the word, left of it, and the label's box takes both, so the
+// whole of it is picked up.
 TEST_F(TaskChooseAnswersDropTest, AWordsPictureStandsTwiceAsHighBesideIt)
 {
-    UseTask(DropJson({}));
+    UseTask(DropJson({.answersToShow = 1}));
     WritePicture("/pictures/emoji.png", "resources/Textures/emojiIcon.png");
     for (Answer& answer : choose->answers)
         answer.imagePaths = {"/pictures/emoji.png"};
@@ -434,10 +435,11 @@ TEST_F(TaskChooseAnswersDropTest, AWordsPictureStandsTwiceAsHighBesideIt)
 
 // Lessons give the work area about half the screen's height and show three worded labels with
 // pictures at a time: every label of a deal stands whole inside the work area and the screen,
-// clear of the others, at any tilt, and its word still reads, in both window shapes.
+// clear of the others, at any tilt, and its word still reads (its picture gives up height
+// first), in both window shapes.
 TEST_F(TaskChooseAnswersDropTest, DealtLabelsStandApartInsideTheWorkArea)
 {
-    const char* const words[] = {"Sheep", "House", "Camel", "Giraffe", "Верблюд"};
+    const char* const words[] = {"Sheep", "House", "Stones", "Giraffe", "Верблюд"};
     for (const engine::Vec2 window : {engine::Vec2{1280.0f, 720.0f}, engine::Vec2{720.0f, 1280.0f}})
     {
         SCOPED_TRACE(std::to_string(static_cast<int>(window.x)) + " wide");
@@ -485,10 +487,14 @@ TEST_F(TaskChooseAnswersDropTest, DealtLabelsStandApartInsideTheWorkArea)
                 EXPECT_LE(high.y, workTop + 0.01f) << "below the title";
                 EXPECT_GE(low.x, -PelluviaController::ScreenWidth / 2.0f) << "inside the left edge";
                 EXPECT_LE(high.x, PelluviaController::ScreenWidth / 2.0f) << "inside the right edge";
-                const IPelText* text = label->GetObject().GetComponentInChildren<IPelText>();
+                IPelText* text = label->GetObject().GetComponentInChildren<IPelText>();
                 ASSERT_NE(text, nullptr);
-                EXPECT_GE(text->FontSizeUsedForBestFit() * label->GetObject().LossyScale().x, 28.0f)
+                EXPECT_GE(text->FontSizeUsedForBestFit() * label->GetObject().LossyScale().x, 36.0f)
                     << "the word reads";
+                const engine::Object* icon = label->GetObject().FindChild("Icon");
+                ASSERT_NE(icon, nullptr);
+                EXPECT_GE(icon->GetComponent<PelSprite>()->Size().y, 1.1f * text->PreferredHeight() - 0.01f)
+                    << "the picture stands at least as high as the word";
                 for (const auto& [otherLow, otherHigh] : drawn)
                     EXPECT_FALSE(low.x < otherHigh.x && otherLow.x < high.x && low.y < otherHigh.y &&
                                  otherLow.y < high.y)
