@@ -186,8 +186,25 @@ void DrawPanel::Init(PanelMode mode, std::string_view paintColors)
         sprite->dimensions = {W, panelHeight};
     if (engine::Object* mask = Child("Mask/bottomMask"))
         if (auto* sprite = mask->GetComponent<engine::SlicedSprite>()) sprite->dimensions = {W, 100.0f};
-    // The plate's round end is the panel's own right end, inside the screen.
-    if (engine::Object* more = Child("Mask/morePaints")) more->SetLocalPosition({W, 0.0f, -0.5f});
+    // The plate's round end is the panel's own right end, inside the screen; it begins where the
+    // last whole paint in view ends, and its arrow stands one paint step on, in the paints' row.
+    if (engine::Object* more = Child("Mask/morePaints"))
+    {
+        more->SetLocalPosition({W, 0.0f, -0.5f});
+        const float width = MorePlateWidth();
+        if (auto* plate = more->GetComponent<engine::SlicedSprite>()) plate->dimensions.x = width;
+        if (auto* box = more->GetComponent<engine::BoxCollider>())
+        {
+            box->size.x = width;
+            box->center.x = -width / 2.0f;
+        }
+        for (const char* part : {"disc", "icon"})
+            if (engine::Object* child = more->FindChild(part))
+            {
+                const engine::Vec3 at = child->LocalPosition();
+                child->SetLocalPosition({paintStep / 2.0f - width, at.y, at.z});
+            }
+    }
     menu = engine::Handle(Child("Menu"));
     paints = engine::Handle(Child("Paints"));
     if (menu.Get())
@@ -293,12 +310,18 @@ void DrawPanel::ShowNextPaints()
     if (!strip) return;
     // One view of paints further, the last paint left in view coming first, never past the end.
     const float W = PelluviaController::ScreenWidth;
-    const float page =
-        std::max(paintStep, std::floor((W - menuWidth - morePlateWidth) / paintStep) * paintStep);
+    const float page = W - menuWidth - MorePlateWidth();
     const float x = std::max(W - paintsWidth, strip->LocalPosition().x - page + paintStep);
     auto& tweens = GetWorld().GetOrAddSystem<engine::TweenManager>();
     tweens.Kill(*strip);
     tweens.LocalMoveX(*strip, x, 0.35f).SetEase(engine::Ease::InOutSine);
+}
+
+float DrawPanel::MorePlateWidth() const
+{
+    const float W = PelluviaController::ScreenWidth;
+    const float whole = std::max(1.0f, std::floor((W - menuWidth - morePlateWidth) / paintStep));
+    return W - menuWidth - whole * paintStep;
 }
 
 bool DrawPanel::MorePaintsBeyond() const

@@ -127,8 +127,11 @@ public:
     // A tap on the arrow plate: the strip slides one view on (the last paint in view comes first),
     // stopping at its end.
     void ShowNextPaints();
-    // Width of the arrow plate at the panel's right end (world units).
+    // The least width of the arrow plate at the panel's right end (world units).
     static constexpr float morePlateWidth = 104.0f;
+    // The arrow plate's width in this window (world units): from the right end of the last whole
+    // paint in view at the strip's start to the panel's right end, at least morePlateWidth.
+    float MorePlateWidth() const;
 
 private:
     engine::Object* Child(std::string_view path) const;

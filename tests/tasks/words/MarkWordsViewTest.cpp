@@ -18,6 +18,7 @@
 #include "ui/widgets/WheelAiming.h"
 
 #include "engine/core/Object.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/render/SlicedSprite.h"
 #include "engine/render/Text.h"
 #include "engine/text/Utf.h"
@@ -369,6 +370,41 @@ TEST_F(MarkWordsViewTest, AShortVerseStandsInTheMiddleOfACardFillingItsArea)
             low = std::min(low, tile->Position().y - half);
         }
         EXPECT_NEAR((top + low) / 2.0f, panel->Position().y, 1.0f) << "the verse in the card's middle";
+        Leave(screen);
+    }
+}
+
+// In a tall and in a wide window the draw menu's row of paints reads whole: the arrow to more
+// paints stands one paint step after the last whole paint in view, as the next item of the row,
+// on a plate that reaches from there to the panel's end and takes the taps.
+TEST_F(MarkWordsViewTest, TheArrowToMorePaintsStandsInThePaintsRow)
+{
+    for (const engine::Vec2 window : {engine::Vec2{720.0f, 1280.0f}, engine::Vec2{1280.0f, 720.0f}})
+    {
+        SCOPED_TRACE(std::to_string(static_cast<int>(window.x)) + " wide");
+        PelluviaController::ScreenWidth = window.x;
+        PelluviaController::ScreenHeight = window.y;
+        OpenWordTask(6);
+        TaskMarkWordsScript& screen = Start<TaskMarkWordsScript>();
+        ASSERT_TRUE(screen.IsTaskSet());
+        Run(0.1);
+        DrawPanel* menu = screen.DrawMenu();
+        ASSERT_NE(menu, nullptr);
+        const engine::Object* more = menu->GetObject().Find("Mask/morePaints");
+        ASSERT_NE(more, nullptr);
+        ASSERT_TRUE(more->ActiveSelf());
+        const engine::Object* disc = more->FindChild("disc");
+        ASSERT_NE(disc, nullptr);
+        float last = -1e9f;
+        for (const auto& paint : menu->paintBtns)
+            if (paint.Get() && paint->ActiveInHierarchy()) last = std::max(last, paint->Position().x);
+        EXPECT_NEAR(disc->Position().x - last, menu->paintStep, 0.5f) << "the arrow is the row's next item";
+        const auto* box = more->GetComponent<engine::BoxCollider>();
+        ASSERT_NE(box, nullptr);
+        const float plateLeft = more->Position().x + box->center.x - box->size.x / 2.0f;
+        EXPECT_NEAR(plateLeft, last + menu->paintStep / 2.0f, 0.5f)
+            << "the plate begins where the paints end";
+        EXPECT_NEAR(more->Position().x, window.x / 2.0f, 0.5f) << "and reaches the panel's end";
         Leave(screen);
     }
 }
