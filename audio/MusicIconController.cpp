@@ -102,7 +102,10 @@ void MusicIconController::Init(std::string_view texPath, std::string_view filePa
     const float scaleX = GetObject().LocalScale().x;
     const float width = (PelluviaController::ScreenWidth - 4.0f * PelluviaController::padding) /
                         (scaleX != 0.0f ? scaleX : 1.0f);
-    if (IPelText* title = MakeText(GetObject(), "Discript", {0.0f, 180.5f, -1.0f}))
+    // A subtitle that repeats the title is left out (the card read "Sea / Sea"); a card without a
+    // subtitle has its title in the middle of the room both take, not over an empty band.
+    const bool subtitled = !subDiscription.empty() && subDiscription != discription;
+    if (IPelText* title = MakeText(GetObject(), "Discript", {0.0f, subtitled ? 180.5f : 154.25f, -1.0f}))
     {
         title->SetPivot({0.5f, 0.0f});
         title->SetTextContainerSize({width, 56.0f});
@@ -112,14 +115,14 @@ void MusicIconController::Init(std::string_view texPath, std::string_view filePa
     }
     // The subtitle takes the room from the title's foot down to the picture's top, so that it
     // reads beside the title: in a lower box it fitted at half the title's size, unreadable on a
-    // phone. A subtitle that repeats the title is left out: the card read "Sea / Sea".
+    // phone.
     if (IPelText* subtitle = MakeText(GetObject(), "DiscriptSub", {0.0f, 128.0f, -1.0f}))
     {
         subtitle->SetPivot({0.5f, 0.0f});
         subtitle->SetColor(ColorUtils::HexToColor("#F8D7A3FF", "MusicIconController"));
         subtitle->SetTextContainerSize({width, 50.0f});
         subtitle->FontSize(40.0f, 15.0f);
-        subtitle->SetText(subDiscription == discription ? std::u16string_view() : subDiscription);
+        subtitle->SetText(subtitled ? subDiscription : std::u16string_view());
         discriptSubText = subtitle->Object();
     }
     const engine::Handle<MusicIconController> self = this;

@@ -2119,12 +2119,16 @@ void TaskScript::BuildTitleBubble(engine::Object& header, const Task::Area& area
         shadow = PelluviaController::defaultBlackColor;
         sprite = "Textures/primitiv_9s_white";
     }
-    // The header reaches both window edges: the title keeps three paddings from each side, since
-    // with one, or two, a long question's line ran almost up to the window's edges.
-    engine::Object* bubble = TaskUtils::CreateBubble(
-        engine::Utf::ToUtf8(sTitle), bubleAreaSize, "BubbleUI", &header, -10.0f, false, 0.0f, 0.0f,
-        {3.0f * p, p, 3.0f * p, p / 3.0f}, textColor, highlight, sprite, color, shadow, false,
-        static_cast<int>(TaskUtils::Anchor::UpperCenter));
+    // The header reaches both window edges: the title keeps two paddings from each side, and in
+    // a wide window, whose paddings are smaller, three; with fewer a long question's line ran
+    // (almost) up to the window's edges.
+    const float side = std::max(
+        2.0f * p,
+        3.0f * p * std::min(1.0f, PelluviaController::ScreenWidth / PelluviaController::ScreenHeight));
+    engine::Object* bubble =
+        TaskUtils::CreateBubble(engine::Utf::ToUtf8(sTitle), bubleAreaSize, "BubbleUI", &header, -10.0f,
+                                false, 0.0f, 0.0f, {side, p, side, p / 3.0f}, textColor, highlight, sprite,
+                                color, shadow, false, static_cast<int>(TaskUtils::Anchor::UpperCenter));
     titleBubbleScript = bubble ? bubble->GetComponent<BubbleUI_Script>() : nullptr;
 }
 

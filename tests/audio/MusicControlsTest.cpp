@@ -239,12 +239,17 @@ TEST_F(MusicIconControllerTest, TheSubtitleReadsBesideTheTitle)
     EXPECT_GE(subObject.LocalPosition().y, 120.0f * 0.98f / 2.0f) << "over the picture's room";
 }
 
-// A card whose subtitle repeats its title shows the title once: a video card read "Sea / Sea".
+// A card whose subtitle repeats its title shows the title once, lowered into the middle of the
+// room title and subtitle take: a video card read "Sea / Sea".
 TEST_F(MusicIconControllerTest, ASubtitleRepeatingTheTitleIsLeftOut)
 {
     icon->Init("", "", u"Море", u"Море");
     EXPECT_EQ(icon->DiscriptText(), u"Море");
     EXPECT_EQ(icon->DiscriptSubText(), u"");
+    const engine::Object* title = item->FindChild("Discript");
+    ASSERT_NE(title, nullptr);
+    EXPECT_LT(title->LocalPosition().y, 180.5f) << "lowered";
+    EXPECT_GT(title->LocalPosition().y, 128.0f) << "over the picture's room";
 }
 
 // The card's icon is scaled unevenly to its picture room: a tall, a wide and a square picture
