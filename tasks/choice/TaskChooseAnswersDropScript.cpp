@@ -654,7 +654,15 @@ engine::Routine TaskChooseAnswersDropScript::TaskDoneAnim()
             else
                 away = {at.x * 0.7f * h / std::abs(at.y), std::copysign(0.7f * h, at.y)};
         }
-        tweens.Move(*label, {away.x, away.y, label->Position().z}, 1.0f);
+        // Once off the screen the label is hidden: left there it still took taps and stood
+        // in the screen's layout though no child could see it.
+        const engine::Handle<engine::Object> flown(*label);
+        tweens.Move(*label, {away.x, away.y, label->Position().z}, 1.0f)
+            .OnComplete(
+                [flown]
+                {
+                    if (engine::Object* gone = flown.Get()) gone->SetActive(false);
+                });
         tweens.LocalRotate(*label, label->LocalEulerAngles() * 10.0f, 1.0f);
         co_await engine::WaitSeconds(0.02f);
     }

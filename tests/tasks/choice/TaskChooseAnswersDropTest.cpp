@@ -709,15 +709,17 @@ TEST_F(TaskChooseAnswersDropTest, TheLastCorrectDropClearsTheTableUnlessItKeepsT
         ASSERT_NE(correct, nullptr);
         DropOnTarget(screen, *correct);
         ASSERT_TRUE(screen.isCorrectAllAnswers);
-        Run(2.0);
+        Run(0.8);
         const auto shown = OnTable(screen);
         ASSERT_EQ(shown.size(), 2u);
+        Run(1.2);
         for (const ItemAnim* label : shown)
         {
             const engine::Vec3 at = label->GetObject().LocalPosition();
             const bool onTable = std::abs(at.x - label->startPosition.x) < 0.01f &&
                                  std::abs(at.y - label->startPosition.y) < 0.01f;
             EXPECT_EQ(onTable, keep);
+            EXPECT_EQ(label->GetObject().ActiveInHierarchy(), keep) << "a label that flew off is gone";
         }
         driver.world.Destroy(screen.GetObject());
         driver.Step(frame);
@@ -782,13 +784,13 @@ TEST_F(TaskChooseAnswersDropTest, DroppedAnswersAreSavedAndStayOffTheTable)
             EXPECT_EQ(screen.isCorrectAllAnswers, c.complete);
             for (const ItemAnim* label : OnTable(screen))
                 EXPECT_FALSE(label->isSelected) << "a dropped answer is not dealt again";
-            EXPECT_EQ(OnTable(screen).size(), 3u);
             if (c.complete)
             {
                 Run(2.0);
-                for (ItemAnim* label : OnTable(screen))
-                    EXPECT_GT(std::abs(label->GetObject().Position().x), 640.0f) << "the wrong ones fly off";
+                EXPECT_TRUE(OnTable(screen).empty()) << "the wrong ones flew off and are gone";
             }
+            else
+                EXPECT_EQ(OnTable(screen).size(), 3u);
             driver.world.Destroy(screen.GetObject());
             driver.Step(frame);
         }
