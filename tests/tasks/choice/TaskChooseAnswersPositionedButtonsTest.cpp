@@ -545,7 +545,7 @@ TEST_F(PositionedButtonsTest, AFigurePicturesButtonsStandLevelWithThePartsTheyNa
 // screen, in a wide and in a tall window, and the buttons stay level with the parts they name.
 TEST_F(PositionedButtonsTest, ASceneStandsCentredUnderTheTitleStillCoveringTheScreen)
 {
-    const std::string scene =
+    const std::string scenePicture =
         PictureBytes(192, 192,
                      [](int, int y) {
                          return engine::Color32{static_cast<std::uint8_t>(y), 170, 230, 255};
@@ -559,7 +559,7 @@ TEST_F(PositionedButtonsTest, ASceneStandsCentredUnderTheTitleStillCoveringTheSc
         json.replace(json.find(areas), areas.size(),
                      R"("areas": [{"name": "bubble", "height": 14}, {"name": "work", "height": 76}],)");
         UseTask(json);
-        WriteData("/pictures/task.png", scene);
+        WriteData("/pictures/task.png", scenePicture);
         task->imagePath = "/pictures/task.png";
         TaskChooseAnswersPositionedButtonsScript& screen = StartScreen();
         const engine::Object* sprite = screen.GetObject().FindChild("taskSprite");
