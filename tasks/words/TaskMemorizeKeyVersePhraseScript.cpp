@@ -618,8 +618,12 @@ void TaskMemorizeKeyVersePhraseScript::OnFrame()
     const FindWordsLetterGrid::Stroke stroke =
         grid.Track(PointerWorld(), down, InputS::GetMouseButton(0), InputS::GetMouseButtonUp(0));
     // The tile under the finger stands out while it is pressed; between tiles the last one does.
+    // Without a press, and with no hand playing one, no enlarged letter is left over the grid.
     if (!grid.Selecting())
+    {
         SetFingerTile(-1, 1);
+        if (!HandHelper::isAnimation()) LetterZoom::Deactivate();
+    }
     else if (const int under = grid.CellAt(PointerWorld(), 0.8f); grid.Tile(under))
         SetFingerTile(under, 3);
     if (stroke == FindWordsLetterGrid::Stroke::None) return;
@@ -640,6 +644,7 @@ void TaskMemorizeKeyVersePhraseScript::OnFrame()
 void TaskMemorizeKeyVersePhraseScript::OnInterruptHelper()
 {
     grid.Clear();
+    LetterZoom::Deactivate();
     SetFingerTile(-1, 3);
     Recolour();
 }

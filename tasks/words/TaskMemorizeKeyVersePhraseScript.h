@@ -64,7 +64,7 @@ public:
         "pause(0.5);move2(0.3);move1(0.5);pause(0.3);upfake(0.1);";
 
     void SaveResult() override;
-    // The hand's demonstration, cut short, leaves no trace and no tile grown.
+    // The hand's demonstration, cut short, leaves no trace, no tile grown and no enlarged letter.
     void OnInterruptHelper() override;
     // Copies of the tiles fly into the verse.
     bool IsMovingLetters() const { return effectSetLetterCo.IsRunning(); }

@@ -1796,7 +1796,8 @@ TEST_F(MarkAndMemorizeTest, AFoundLettersDiamondNeverCoversALetterOfTheGrid)
 }
 
 // The enlarged letter over the finger stands in an orange rim, so that it reads as the finger's
-// bubble rather than one more white tile come loose over the grid.
+// bubble rather than one more white tile come loose over the grid, and none is left over the grid
+// once no finger or hand presses a tile.
 TEST_F(MarkAndMemorizeTest, TheKeyPhrasesLetterBubbleStandsInARimOfItsOwn)
 {
     OpenWordTask(11);
@@ -1809,13 +1810,20 @@ TEST_F(MarkAndMemorizeTest, TheKeyPhrasesLetterBubbleStandsInARimOfItsOwn)
     ASSERT_NE(bubble, nullptr);
     const engine::Object* rim = bubble->FindChild("rim");
     ASSERT_NE(rim, nullptr) << "no rim round the bubble";
-    const auto* frame = rim->GetComponent<PelSprite>();
-    ASSERT_NE(frame, nullptr);
-    EXPECT_GT(frame->Size().x, LetterZoom::size().x);
+    const auto* ring = rim->GetComponent<PelSprite>();
+    ASSERT_NE(ring, nullptr);
+    EXPECT_GT(ring->Size().x, LetterZoom::size().x);
     EXPECT_GT(rim->LocalPosition().z, 0.0f) << "behind the bubble's face";
-    EXPECT_GE(ColorUtils::ToHsv(frame->Color()).y, 0.5f) << "a colour, not a white that reads as a tile";
+    EXPECT_GE(ColorUtils::ToHsv(ring->Color()).y, 0.5f) << "a colour, not a white that reads as a tile";
     Release();
     EXPECT_FALSE(LetterZoom::IsActive());
+    // A hand's demonstration cut short while it presses a tile leaves no bubble over the grid.
+    Press(grid.CellPosition(grid.Cols()));
+    ASSERT_TRUE(LetterZoom::IsActive());
+    screen.OnInterruptHelper();
+    driver.Step(frame);
+    EXPECT_FALSE(LetterZoom::IsActive()) << "a bubble left over the grid";
+    Release();
     Leave(screen);
 }
 
