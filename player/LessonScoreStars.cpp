@@ -436,6 +436,7 @@ void LessonScoreStars::RefreshStars(engine::Object* parentTrf, engine::Vec3 star
     GetObject().SetParent(parentTrf, false);
     GetObject().SetLocalPosition(starsAreaLocalPos);
     GetObject().SetLocalScale(engine::Vec3(1.0f));
+    RestoreTapHeights();
     SetPauseStar(isPause);
     SetScoreStar(tasksHasStars);
     taskIdxLast = -1;
@@ -444,6 +445,8 @@ void LessonScoreStars::RefreshStars(engine::Object* parentTrf, engine::Vec3 star
 float LessonScoreStars::GrowMarkersTo(float minSide, float maxHalfHeight, float maxHalfWidth)
 {
     GetObject().SetLocalScale(engine::Vec3(1.0f));
+    RestoreTapHeights();
+    const float pulse = ButtonS::PingPongPeak(pulseStrength);
     float side = std::numeric_limits<float>::max();
     float reachX = 0.0f;
     float reachY = 0.0f;
@@ -451,22 +454,46 @@ float LessonScoreStars::GrowMarkersTo(float minSide, float maxHalfHeight, float 
     {
         const engine::Object* marker = handle.Get();
         if (!marker) continue;
-        // The markers stand in the area, which stands at the row's origin at its own scale.
+        // The markers stand in the area, which stands at the row's origin at its own scale, and
+        // rest at scale 1: a reset or select tween may be under way when the row grows. The one
+        // the row suggests pulses, and which one that is changes with the results.
         const auto* sliced = marker->GetComponent<engine::SlicedSprite>();
-        const engine::Vec2 drawn = sliced ? sliced->dimensions : engine::BoxCollider::SizeXY(marker);
-        const engine::Vec3 scale = marker->LocalScale();
-        const engine::Vec2 size{drawn.x * scale.x, drawn.y * scale.y};
+        const engine::Vec2 size = sliced ? sliced->dimensions : engine::BoxCollider::SizeXY(marker);
         const engine::Vec3 at = marker->LocalPosition();
         side = std::min(side, std::min(size.x, size.y));
-        reachX = std::max(reachX, std::fabs(at.x) + 0.5f * size.x);
-        reachY = std::max(reachY, std::fabs(at.y) + 0.5f * size.y);
+        reachX = std::max(reachX, std::fabs(at.x) + 0.5f * pulse * size.x);
+        reachY = std::max(reachY, std::fabs(at.y) + 0.5f * pulse * size.y);
     }
     if (side <= 0.0f || side == std::numeric_limits<float>::max() || reachX <= 0.0f || reachY <= 0.0f)
         return 1.0f;
     const float room = std::min(maxHalfHeight / reachY, maxHalfWidth / reachX);
     const float k = std::max(1.0f, std::min(minSide / side, room));
     GetObject().SetLocalScale({k, k, 1.0f});
+    // A marker's tap area is its whole cell, which grows with the row past what is below it:
+    // it keeps within the same half height as the drawn markers.
+    for (const auto& handle : scoreStars)
+    {
+        engine::Object* marker = handle.Get();
+        if (!marker) continue;
+        for (engine::BoxCollider* box : marker->GetComponents<engine::BoxCollider>())
+        {
+            cellTapHeights.push_back(box->size.y);
+            const float limit =
+                (maxHalfHeight / k - std::fabs(marker->LocalPosition().y + box->center.y)) / pulse;
+            if (limit > 0.0f && 0.5f * box->size.y > limit) box->size.y = 2.0f * limit;
+        }
+    }
     return k;
+}
+
+void LessonScoreStars::RestoreTapHeights()
+{
+    std::size_t next = 0;
+    for (const auto& handle : scoreStars)
+        if (engine::Object* marker = handle.Get())
+            for (engine::BoxCollider* box : marker->GetComponents<engine::BoxCollider>())
+                if (next < cellTapHeights.size()) box->size.y = cellTapHeights[next++];
+    cellTapHeights.clear();
 }
 
 void LessonScoreStars::SetPauseStar(bool enable)
@@ -563,7 +590,7 @@ void LessonScoreStars::SetScoreStar(const std::vector<int>& starTasks)
         {
             if (iFirstNotDoneLast >= 0) StopPulse(iFirstNotDoneLast);
             if (engine::Object* marker = MarkerAt(suggested))
-                if (auto* button = marker->GetComponent<ButtonS>()) button->DoPingPong(1.2f, -1);
+                if (auto* button = marker->GetComponent<ButtonS>()) button->DoPingPong(pulseStrength, -1);
         }
         else
             StopPulse(suggested);
@@ -783,7 +810,7 @@ engine::Object* LessonScoreStars::CreateOptionalTasksPanel(float h)
             button.SetId(static_cast<int>(optStars.size()));
             button.SetScaleDef(marker.LocalScale().y);
             button.SubscribeOnButtonClick(*this, [this](int id) { OnOptionalScoreStarClick(id); });
-            button.DoPingPong(1.2f, -1);
+            button.DoPingPong(pulseStrength, -1);
             UpdateTaskMarkerWithTask(marker, *task, false, -1);
             if (ItemAnim* anim = marker.GetComponent<ItemAnim>()) anim->itemId = static_cast<int>(t);
             optStars.emplace_back(&marker);

@@ -120,10 +120,15 @@ public:
     // GrowMarkersTo is undone), pauses or resumes it and shows the current results.
     void RefreshStars(engine::Object* parentTrf, engine::Vec3 starsAreaLocalPos, bool isPause);
     // Scales the whole row about its centre so that its markers are drawn at least minSide
-    // across (parent units), as far as every marker stays within maxHalfHeight above and below
-    // the row's centre and maxHalfWidth to either side; never below the row's own size. Returns
-    // the scale, 1 for a row without markers.
+    // across (parent units), as far as every marker, also at the peak of its pulse, stays within
+    // maxHalfHeight above and below the row's centre and maxHalfWidth to either side; never below
+    // the row's own size. The
+    // markers' tap areas are cut to the same height (RefreshStars gives them theirs back).
+    // Returns the scale, 1 for a row without markers.
     float GrowMarkersTo(float minSide, float maxHalfHeight, float maxHalfWidth);
+    // Strength of the pulse (ButtonS::DoPingPong) of the marker the row suggests next and of the
+    // optional tasks' markers; GrowMarkersTo keeps room for its peak.
+    static constexpr float pulseStrength = 1.2f;
     // The row ignores taps and its per-frame step while paused.
     void SetPauseStar(bool enable);
     // Shows every task's status on its marker.
@@ -252,6 +257,11 @@ private:
     int helperShowDelaysIdx = 0;
     bool jumpingToTask = false;
     engine::RoutineHandle _SetIncreaseScoreCo;
+    // The markers' tap heights at the row's own size, marker by marker and collider by collider,
+    // while GrowMarkersTo has cut them; empty otherwise.
+    std::vector<float> cellTapHeights;
+
+    void RestoreTapHeights();
 };
 
 } // namespace pelluvia

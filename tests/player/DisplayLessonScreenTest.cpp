@@ -21,6 +21,7 @@
 #include "tests/support/TestServer.h"
 #include "tests/support/app/TestScreen.h"
 #include "ui/widgets/BubbleUI_Script.h"
+#include "ui/widgets/ButtonS.h"
 #include "ui/widgets/ButtonS_UI.h"
 #include "ui/widgets/PelSprite.h"
 #include "ui/text/IPelText.h"
@@ -639,15 +640,51 @@ TEST_F(DisplayLessonScreenTest, TheRowsMarkersGrowToAFingersTapClearOfWhatIsBelo
         {
             const auto* sprite = marker->GetComponent<engine::SlicedSprite>();
             ASSERT_NE(sprite, nullptr);
-            const float side = sprite->dimensions.y * marker->LossyScale().y;
-            const float clearance = marker->Position().y - 0.5f * side - floor;
-            EXPECT_GT(clearance, 0.0f) << "clear of what is below";
-            EXPECT_TRUE(side >= DisplayLessonScreen::markerSide - 0.5f ||
+            // At rest and at the peak of the pulse of the marker the row suggests next.
+            const float own = marker->LocalScale().y != 0.0f ? marker->LocalScale().y : 1.0f;
+            const float side = sprite->dimensions.y * marker->LossyScale().y / own;
+            const float peak = ButtonS::PingPongPeak(LessonScoreStars::pulseStrength);
+            const float clearance = marker->Position().y - 0.5f * peak * side - floor;
+            EXPECT_GT(clearance, 0.0f) << "clear of what is below, pulsing too";
+            if (const auto* tap = marker->GetComponent<engine::BoxCollider>(); tap && tap->Enabled())
+            {
+                const engine::Bounds taken = tap->Bounds();
+                EXPECT_GT(taken.center.y - 0.5f * peak * taken.size.y / own, floor - 0.01f)
+                    << "its tap area stays clear of what is below, pulsing too";
+            }
+            EXPECT_TRUE(peak * side >= DisplayLessonScreen::markerSide - 0.5f ||
                         clearance < 0.5f * PelluviaController::padding)
                 << "a finger's tap across, or as large as the room below allows: " << side;
         }
         row->RefreshStars(&scene->GetObject(), {0.0f, 0.0f, 0.0f}, false);
         EXPECT_FLOAT_EQ(row->GetObject().LocalScale().x, 1.0f) << "the next screen gets it at its size";
+        const auto tapHeights = [&]
+        {
+            std::vector<float> heights;
+            for (const engine::Object* marker : row->Markers())
+                if (const auto* tap = marker->GetComponent<engine::BoxCollider>())
+                    heights.push_back(tap->size.y);
+            return heights;
+        };
+        const std::vector<float> ownTaps = tapHeights();
+        row->GrowMarkersTo(DisplayLessonScreen::markerSide, 0.1f, PelluviaController::ScreenWidth);
+        row->RefreshStars(&scene->GetObject(), {0.0f, 0.0f, 0.0f}, false);
+        EXPECT_EQ(tapHeights(), ownTaps) << "and with its tap areas";
+        // A marker caught in a tween (a reset or a select under way) grows as it rests.
+        const float half = 0.5f * row->Size().y;
+        const float unit = row->GetObject().Parent() ? row->GetObject().Parent()->LossyScale().y : 1.0f;
+        markers.front()->SetLocalScale(engine::Vec3(0.75f));
+        row->GrowMarkersTo(DisplayLessonScreen::markerSide, half, PelluviaController::ScreenWidth);
+        markers.front()->SetLocalScale(engine::Vec3(1.0f));
+        for (const engine::Object* marker : markers)
+        {
+            const auto* sprite = marker->GetComponent<engine::SlicedSprite>();
+            const auto* tap = marker->GetComponent<engine::BoxCollider>();
+            ASSERT_TRUE(sprite && tap);
+            EXPECT_LE(sprite->dimensions.y * marker->LossyScale().y, 2.0f * half * unit + 0.01f);
+            EXPECT_LE(tap->Bounds().size.y, 2.0f * half * unit + 0.01f) << "its tap area too";
+        }
+        row->RefreshStars(&scene->GetObject(), {0.0f, 0.0f, 0.0f}, false);
         driver.world.DestroyImmediate(screen->GetObject());
         // The next case's lesson builds a row of its own.
         driver.world.DestroyImmediate(row->GetObject());
