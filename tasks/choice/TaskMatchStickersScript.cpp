@@ -47,6 +47,16 @@ void SetCollider(engine::Object& object, bool on)
     if (auto* box = object.GetComponent<engine::BoxCollider>()) box->SetEnabled(on);
 }
 
+// The images view's picture box is at most twice as wide as tall or as tall as wide.
+constexpr float pictureBoxAspectMost = 2.0f;
+// A strip-shaped picture is drawn at least this share of its box's height across.
+constexpr float leastPictureShare = 0.15f;
+
+float PictureBoxAspect(float aspect)
+{
+    return std::clamp(aspect, 1.0f / pictureBoxAspectMost, pictureBoxAspectMost);
+}
+
 float Aspect(const std::shared_ptr<engine::Texture>& texture)
 {
     return texture && texture->Height() > 0
@@ -326,7 +336,7 @@ void TaskMatchStickersScript::SetAreas(std::vector<Task::Area>& areasData)
                              // middle: the pairs take the grid that shows them largest.
                              float aspect = 1.0f;
                              for (const auto& texture : textures)
-                                 aspect = std::max(aspect, Aspect(texture));
+                                 aspect = std::max(aspect, PictureBoxAspect(Aspect(texture)));
                              buildGrid(
                                  screen->ImagesGridDim(engine::BoxCollider::SizeXY(screen->work), aspect));
                              screen->CreateImagesPlaceholders(&textures);
@@ -389,10 +399,15 @@ void TaskMatchStickersScript::CreateImagesPlaceholders(
         const auto picture = isImagesView && textures && i < textures->size() ? (*textures)[i] : frame;
         const float r = Aspect(picture);
         engine::Vec2 size;
+        // The images view's picture is fitted whole into a box of at most twice its height in
+        // width or height: a strip-shaped picture ran across the whole row or shrank to a hairline.
+        engine::Vec2 drawn;
         if (isImagesView)
         {
-            size.y = ImagesPairHeight(cell, r);
-            size.x = r * size.y;
+            const float boxAspect = PictureBoxAspect(r);
+            size.y = ImagesPairHeight(cell, boxAspect);
+            size.x = boxAspect * size.y;
+            drawn = TaskUtils::FitWhole({r, 1.0f}, size, leastPictureShare * size.y);
         }
         else
         {
@@ -404,8 +419,16 @@ void TaskMatchStickersScript::CreateImagesPlaceholders(
                 size.x = r * size.y;
             }
         }
-        engine::Object* placeholder = TaskUtils::CreateSpriteQuad(picture, size);
+        engine::Object* placeholder = TaskUtils::CreateSpriteQuad(picture, isImagesView ? drawn : size);
         if (!placeholder) continue;
+        // A picture narrower than its box lies on a white card of the box's size, so that the
+        // pair reads as one place however thin the picture is.
+        if (isImagesView && (drawn.x < size.x - 0.5f || drawn.y < size.y - 0.5f))
+        {
+            engine::Object& card = GetWorld().CreateObject("PictureCard", placeholder);
+            card.SetLocalPosition({0.0f, 0.0f, 0.05f});
+            ToolkitSprites::AddFace(card, "ButtonIconCollection", "circleR40", size, engine::Color(1.0f));
+        }
         placeholder->SetName("Placeholder");
         placeholder->SetParent(&target, false);
         auto* box = placeholder->GetComponent<engine::BoxCollider>();
@@ -910,7 +933,8 @@ TaskMatchStickersScript::CreateFlatStickers(const std::vector<std::shared_ptr<en
             sticker->SetLocalPosition(at);
             // The picture whole inside the square, half a padding in from its card's edge.
             const engine::Vec2 own = shown->GetSprite()->Size() * shown->GetSprite()->PixelsPerUnit();
-            if (own.x > 0.0f && own.y > 0.0f) shown->dimensions = own * std::min(side / own.x, side / own.y);
+            if (own.x > 0.0f && own.y > 0.0f)
+                shown->dimensions = TaskUtils::FitWhole(own, engine::Vec2(side), leastPictureShare * side);
             // The whole square takes the finger, whatever the picture's proportions.
             if (auto* box = sticker->GetComponent<engine::BoxCollider>())
                 box->size = {side, side, box->size.z};

@@ -320,6 +320,12 @@ public:
 
     // ---- fitting into areas ----
 
+    // A picture of `own` proportions (any units) fitted whole into `box` (scene units), its
+    // proportions kept, then each side made at least `least` (no more than the box's side), so
+    // that a picture much wider than tall or taller than wide stays a visible strip rather than
+    // a hairline. (0, 0) for an empty `own` or `box`.
+    static engine::Vec2 FitWhole(engine::Vec2 own, engine::Vec2 box, float least);
+
     // Lays existing objects into an area in lines of their own sizes (TaskUtilsLetters).
     static void SetObjsInArea(const std::vector<engine::Object*>& objs, std::string_view objsBaseName,
                               const std::vector<engine::Vec2>& objsSizes, engine::Object* areaParent,

@@ -511,6 +511,58 @@ TEST_F(TaskMatchStickersTest, FlatStickersOfAnyShapeTakeOneCommonSquareInAnEvenR
     }
 }
 
+// Strip-shaped pictures (a hundred times wider than tall, or taller than wide) in the images view:
+// each pair stays inside its cell with a frame a finger can find, the picture fitted whole into
+// its box on a card of the box's size, and the pictures on the tray are strips, not hairlines.
+TEST_F(TaskMatchStickersTest, StripShapedPicturesFitTheirCellsAndStayVisible)
+{
+    const auto wide = engine::Texture::Solid(600, 6, {0.9f, 0.3f, 0.2f, 1.0f});
+    const auto tall = engine::Texture::Solid(6, 600, {0.2f, 0.3f, 0.9f, 1.0f});
+    engine::Json document = engine::Json::parse(Fixture("lesson-core.json"));
+    document["tasks"] = engine::Json::array({engine::Json::parse(MatchTask("images"))});
+    ASSERT_TRUE(lesson->UpdateFromJson(document.dump(), Lesson::TaskParsing::FullTaskParsing));
+    PlayTask(1);
+    match = dynamic_cast<TaskMatch*>(task);
+    ASSERT_NE(match, nullptr);
+    const std::pair<const char*, const engine::Texture*> pictures[] = {{"/pictures/wide.png", wide.get()},
+                                                                       {"/pictures/tall.png", tall.get()},
+                                                                       {"/pictures/wide.png", wide.get()}};
+    for (std::size_t i = 0; i < match->matchItems.size(); ++i)
+    {
+        const std::vector<std::uint8_t> png = engine::ImageCodec::EncodePng(*pictures[i].second);
+        WriteData(pictures[i].first, std::string(png.begin(), png.end()));
+        match->matchItems[i].part1ImagePath = match->matchItems[i].part2ImagePath = pictures[i].first;
+    }
+    TaskMatchStickersScript& screen = Restart();
+    ASSERT_EQ(screen.Placeholders().size(), 3u);
+    for (const StickerPhScript* place : screen.Placeholders())
+    {
+        const engine::Object& picture = place->GetObject();
+        const engine::Object* frameObject = picture.FindChild("StickerFrame");
+        ASSERT_NE(frameObject, nullptr);
+        const engine::Object* cell = picture.Parent();
+        const engine::Vec2 box = engine::BoxCollider::SizeXY(&picture);
+        const engine::Vec2 frameSize = engine::BoxCollider::SizeXY(frameObject);
+        EXPECT_GE(frameSize.y, 40.0f) << "a frame a finger can find";
+        EXPECT_LE(box.x, 2.0f * box.y + 0.5f) << "the picture's box is no strip";
+        const float cellWidth = engine::BoxCollider::SizeXY(cell).x;
+        const float left = picture.Position().x - box.x / 2.0f;
+        const float right = frameObject->Position().x + frameSize.x / 2.0f;
+        EXPECT_GE(left, cell->Position().x - cellWidth / 2.0f) << "whole in its cell";
+        EXPECT_LE(right, cell->Position().x + cellWidth / 2.0f) << "whole in its cell";
+        const engine::Vec3 drawn = picture.GetComponent<engine::MeshRenderer>()->mesh->GetBounds().Size();
+        EXPECT_LE(drawn.x, box.x + 0.5f);
+        EXPECT_LE(drawn.y, box.y + 0.5f);
+        EXPECT_GE(std::min(drawn.x, drawn.y), 0.1f * box.y) << "a strip, not a hairline";
+        EXPECT_NE(picture.FindChild("PictureCard"), nullptr) << "on a card of its box";
+    }
+    for (const engine::Object* sticker : screen.Stickers())
+    {
+        const engine::Vec2 drawn = sticker->GetComponent<engine::SlicedSprite>()->dimensions;
+        EXPECT_GE(std::min(drawn.x, drawn.y), 0.1f * std::max(drawn.x, drawn.y)) << sticker->Name();
+    }
+}
+
 // A lesson's own areas reaching down to the navigation bar or past it, or a sticker area wholly
 // under the bar: the sticker area ends a padding above the bar, and the tray and the stickers on
 // it stand clear of the bar's edge.
