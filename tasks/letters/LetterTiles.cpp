@@ -25,6 +25,9 @@ namespace pelluvia
 namespace
 {
 
+// A picture is drawn at least this share of its tile's shorter side across.
+constexpr float leastPictureShare = 0.15f;
+
 engine::SlicedSprite& AddFace(engine::Object& object, std::string_view collection,
                               std::string_view spriteName, engine::Vec2 size, const engine::Color& color)
 {
@@ -104,12 +107,11 @@ engine::Object& LetterTiles::CreatePicture(engine::Object& parent, std::string n
     AddFace(face, "ButtonIconCollection", "circleR40", size, {1.0f, 1.0f, 1.0f, 1.0f});
     if (texture && texture->Width() > 1 && texture->Height() > 1)
     {
-        const float aspect = static_cast<float>(texture->Width()) / static_cast<float>(texture->Height());
-        engine::Vec2 inner{0.86f * size.x, 0.86f * size.y};
-        if (aspect > inner.x / inner.y)
-            inner.y = inner.x / aspect;
-        else
-            inner.x = inner.y * aspect;
+        // A strip-shaped picture stays a visible strip across its tile, not a hairline.
+        const engine::Vec2 box{0.86f * size.x, 0.86f * size.y};
+        const engine::Vec2 inner =
+            TaskUtils::FitWhole({static_cast<float>(texture->Width()), static_cast<float>(texture->Height())},
+                                box, leastPictureShare * std::min(box.x, box.y));
         if (engine::Object* quad = TaskUtils::CreateSpriteQuad(texture, inner))
         {
             quad->SetParent(&tile, false);

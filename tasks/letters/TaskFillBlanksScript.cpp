@@ -131,11 +131,16 @@ bool Overlaps(const engine::Rect& a, const engine::Rect& b)
            a.y < b.y + b.height && b.y < a.y + a.height;
 }
 
-// A picture item is laid out by its picture's own size in pixels; the common scale of the layout
-// then fits all items into the word area.
+// A picture item is laid out by its picture's own size in pixels, at most four times as wide as
+// tall or as tall as wide round its longer side (a strip-shaped picture made a tile one pixel thin,
+// the picture fitted into it); the common scale of the layout then fits all items into the
+// word area.
 engine::Vec2 PictureSize(const engine::Texture& picture)
 {
-    return {static_cast<float>(picture.Width()), static_cast<float>(picture.Height())};
+    constexpr float most = 4.0f;
+    const engine::Vec2 own{static_cast<float>(picture.Width()), static_cast<float>(picture.Height())};
+    const float longer = std::max(own.x, own.y);
+    return glm::max(own, engine::Vec2(longer / most));
 }
 
 } // namespace

@@ -21,6 +21,8 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Color32.h"
 #include "engine/render/ImageCodec.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/SlicedSprite.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
@@ -642,6 +644,44 @@ TEST_F(TaskFillBlanksTest, APictureItemTakesItsPicturesProportions)
             LetterTiles::FaceSize(*screen.iconSilhouettes[static_cast<std::size_t>(index)]);
         EXPECT_NEAR(silhouette.x, face.x, 1e-3f);
         EXPECT_NEAR(silhouette.y, face.y, 1e-3f);
+    }
+}
+
+// A strip-shaped picture (a hundred times wider than tall, or taller than wide) makes a tile of
+// at most four to one, the picture fitted whole into it and drawn a strip across, not a hairline.
+TEST_F(TaskFillBlanksTest, AStripShapedPictureMakesATileAChildCanGrab)
+{
+    UseTask(R"({"id": 1, "type": "fill_blanks", "data": {"title": "t", "text": "God is [love] and [hope].",
+        "images": [{"word": "love"}, {"word": "hope"}]}})");
+    const auto png = [](int width, int height)
+    {
+        engine::Texture picture(width, height);
+        picture.Fill(engine::Color{0.8f, 0.3f, 0.2f, 1.0f});
+        const std::vector<std::uint8_t> bytes = engine::ImageCodec::EncodePng(picture);
+        return std::string(bytes.begin(), bytes.end());
+    };
+    WriteData("/pictures/wide.png", png(1000, 10));
+    WriteData("/pictures/tall.png", png(10, 1000));
+    auto& entries = dynamic_cast<TaskFillBlanks*>(task)->fbImages;
+    entries[0].imagePath = "/pictures/wide.png";
+    entries[1].imagePath = "/pictures/tall.png";
+    auto& screen = Start<FillBlanksScreen>();
+    ASSERT_EQ(screen.oIcons.size(), 2u);
+    for (const std::u16string_view word : {u"love", u"hope"})
+    {
+        SCOPED_TRACE(engine::Utf::ToUtf8(word));
+        engine::Object& item = Item(screen, word);
+        const engine::Vec2 box = engine::BoxCollider::SizeXY(&item) * item.LocalScale().x;
+        EXPECT_GE(std::min(box.x, box.y), 0.25f * std::max(box.x, box.y) - 0.5f);
+        EXPECT_GE(std::min(box.x, box.y), 20.0f) << "a tile a finger can take";
+        const engine::Object* quad = nullptr;
+        for (std::size_t k = 0; k < item.ChildCount(); ++k)
+            if (item.GetChild(k)->GetComponent<engine::MeshRenderer>()) quad = item.GetChild(k);
+        ASSERT_NE(quad, nullptr);
+        const engine::Vec3 drawn = quad->GetComponent<engine::MeshRenderer>()->mesh->GetBounds().Size();
+        const engine::Vec2 own = engine::BoxCollider::SizeXY(&item);
+        EXPECT_LE(std::max(drawn.x, drawn.y), std::max(own.x, own.y));
+        EXPECT_GE(std::min(drawn.x, drawn.y), 0.1f * std::min(own.x, own.y)) << "a strip, not a hairline";
     }
 }
 
