@@ -446,17 +446,21 @@ float LessonScoreStars::GrowMarkersTo(float minSide, float maxHalfHeight, float 
 {
     GetObject().SetLocalScale(engine::Vec3(1.0f));
     RestoreTapHeights();
-    const float pulse = ButtonS::PingPongPeak(pulseStrength);
+    // The marker the row suggests next pulses (none on a finished lesson or a paused row).
+    const auto pulseOf = [this](std::size_t i) {
+        return !_pause && static_cast<int>(i) == iFirstNotDoneLast ? ButtonS::PingPongPeak(pulseStrength)
+                                                                   : 1.0f;
+    };
     float side = std::numeric_limits<float>::max();
     float reachX = 0.0f;
     float reachY = 0.0f;
-    for (const auto& handle : scoreStars)
+    for (std::size_t i = 0; i < scoreStars.size(); ++i)
     {
-        const engine::Object* marker = handle.Get();
+        const engine::Object* marker = scoreStars[i].Get();
         if (!marker) continue;
+        const float pulse = pulseOf(i);
         // The markers stand in the area, which stands at the row's origin at its own scale, and
-        // rest at scale 1: a reset or select tween may be under way when the row grows. The one
-        // the row suggests pulses, and which one that is changes with the results.
+        // rest at scale 1: a reset or select tween may be under way when the row grows.
         const auto* sliced = marker->GetComponent<engine::SlicedSprite>();
         const engine::Vec2 size = sliced ? sliced->dimensions : engine::BoxCollider::SizeXY(marker);
         const engine::Vec3 at = marker->LocalPosition();
@@ -471,15 +475,15 @@ float LessonScoreStars::GrowMarkersTo(float minSide, float maxHalfHeight, float 
     GetObject().SetLocalScale({k, k, 1.0f});
     // A marker's tap area is its whole cell, which grows with the row past what is below it:
     // it keeps within the same half height as the drawn markers.
-    for (const auto& handle : scoreStars)
+    for (std::size_t i = 0; i < scoreStars.size(); ++i)
     {
-        engine::Object* marker = handle.Get();
+        engine::Object* marker = scoreStars[i].Get();
         if (!marker) continue;
         for (engine::BoxCollider* box : marker->GetComponents<engine::BoxCollider>())
         {
             cellTapHeights.push_back(box->size.y);
             const float limit =
-                (maxHalfHeight / k - std::fabs(marker->LocalPosition().y + box->center.y)) / pulse;
+                (maxHalfHeight / k - std::fabs(marker->LocalPosition().y + box->center.y)) / pulseOf(i);
             if (limit > 0.0f && 0.5f * box->size.y > limit) box->size.y = 2.0f * limit;
         }
     }

@@ -120,7 +120,7 @@ public:
     // GrowMarkersTo is undone), pauses or resumes it and shows the current results.
     void RefreshStars(engine::Object* parentTrf, engine::Vec3 starsAreaLocalPos, bool isPause);
     // Scales the whole row about its centre so that its markers are drawn at least minSide
-    // across (parent units), as far as every marker, also at the peak of its pulse, stays within
+    // across (parent units), as far as every marker (the suggested one at the peak of its pulse) stays within
     // maxHalfHeight above and below the row's centre and maxHalfWidth to either side; never below
     // the row's own size. The
     // markers' tap areas are cut to the same height (RefreshStars gives them theirs back).

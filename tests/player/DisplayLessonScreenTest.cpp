@@ -640,10 +640,13 @@ TEST_F(DisplayLessonScreenTest, TheRowsMarkersGrowToAFingersTapClearOfWhatIsBelo
         {
             const auto* sprite = marker->GetComponent<engine::SlicedSprite>();
             ASSERT_NE(sprite, nullptr);
-            // At rest and at the peak of the pulse of the marker the row suggests next.
+            // At rest, and the marker the row suggests next (the first of an unfinished lesson) at
+            // the peak of its pulse.
             const float own = marker->LocalScale().y != 0.0f ? marker->LocalScale().y : 1.0f;
             const float side = sprite->dimensions.y * marker->LossyScale().y / own;
-            const float peak = ButtonS::PingPongPeak(LessonScoreStars::pulseStrength);
+            const float peak = !c.result && marker == markers.front()
+                                   ? ButtonS::PingPongPeak(LessonScoreStars::pulseStrength)
+                                   : 1.0f;
             const float clearance = marker->Position().y - 0.5f * peak * side - floor;
             EXPECT_GT(clearance, 0.0f) << "clear of what is below, pulsing too";
             if (const auto* tap = marker->GetComponent<engine::BoxCollider>(); tap && tap->Enabled())
@@ -652,9 +655,13 @@ TEST_F(DisplayLessonScreenTest, TheRowsMarkersGrowToAFingersTapClearOfWhatIsBelo
                 EXPECT_GT(taken.center.y - 0.5f * peak * taken.size.y / own, floor - 0.01f)
                     << "its tap area stays clear of what is below, pulsing too";
             }
-            EXPECT_TRUE(peak * side >= DisplayLessonScreen::markerSide - 0.5f ||
-                        clearance < 0.5f * PelluviaController::padding)
-                << "a finger's tap across, or as large as the room below allows: " << side;
+            // One row grows as one: the suggested marker's pulse sets the room of its neighbours.
+            if (c.result || marker == markers.front())
+            {
+                EXPECT_TRUE(peak * side >= DisplayLessonScreen::markerSide - 0.5f ||
+                            clearance < 0.5f * PelluviaController::padding)
+                    << "a finger's tap across, or as large as the room below allows: " << side;
+            }
         }
         row->RefreshStars(&scene->GetObject(), {0.0f, 0.0f, 0.0f}, false);
         EXPECT_FLOAT_EQ(row->GetObject().LocalScale().x, 1.0f) << "the next screen gets it at its size";
