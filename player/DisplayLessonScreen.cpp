@@ -448,8 +448,11 @@ void DisplayLessonScreen::PlaceTitlePlate()
         return;
     }
     const float p = PelluviaController::padding;
-    const engine::Vec2 size{ink->width + 4.0f * p, ink->height + 2.0f * p};
     const engine::Vec3 scale = GetObject().LossyScale();
+    // A title that fills a tall window's width keeps half a padding of the window at either side.
+    const float widest = scale.x * (PelluviaController::ScreenWidth - p);
+    const engine::Vec2 size{std::min(ink->width + 4.0f * p, std::max(widest, ink->width)),
+                            ink->height + 2.0f * p};
     const engine::Vec2 local{size.x / std::max(scale.x, 1e-6f), size.y / std::max(scale.y, 1e-6f)};
     if (!plate)
     {

@@ -898,6 +898,9 @@ TEST_F(DisplayLessonScreenTest, TheInformationTitleFillsItsAreaAndStaysInside)
                 EXPECT_LE(plate->Position().y + 0.5f * plateSprite->Size().y,
                           0.5f * H - PelluviaController::padding + 0.5f)
                     << "its plate keeps a padding below the window's top edge";
+                EXPECT_LE(std::fabs(plate->Position().x) + 0.5f * plateSprite->Size().x,
+                          0.5f * (W - PelluviaController::padding) + 0.5f)
+                    << "and half a padding inside the window's sides";
                 driver.world.DestroyImmediate(screen->GetObject());
                 if (LessonScoreStars* row = TransitionScreen::lessonScoreStars.Get())
                     driver.world.DestroyImmediate(row->GetObject());
