@@ -2122,14 +2122,35 @@ void TaskScript::BuildTitleBubble(engine::Object& header, const Task::Area& area
     // The header reaches both window edges: the title keeps two paddings from each side, and in
     // a wide window, whose paddings are smaller, three; with fewer a long question's line ran
     // (almost) up to the window's edges.
+    // It also keeps clear of the older look's corner counters, which stand over the band's ends:
+    // a long title's first (right-to-left) or last words lay under the diamonds.
     const float side = std::max(
-        2.0f * p,
-        3.0f * p * std::min(1.0f, PelluviaController::ScreenWidth / PelluviaController::ScreenHeight));
+        {2.0f * p,
+         3.0f * p * std::min(1.0f, PelluviaController::ScreenWidth / PelluviaController::ScreenHeight),
+         CornerCountersReach() + p / 2.0f});
     engine::Object* bubble =
         TaskUtils::CreateBubble(engine::Utf::ToUtf8(sTitle), bubleAreaSize, "BubbleUI", &header, -10.0f,
                                 false, 0.0f, 0.0f, {side, p, side, p / 3.0f}, textColor, highlight, sprite,
                                 color, shadow, false, static_cast<int>(TaskUtils::Anchor::UpperCenter));
     titleBubbleScript = bubble ? bubble->GetComponent<BubbleUI_Script>() : nullptr;
+}
+
+float TaskScript::CornerCountersReach()
+{
+    if (ScorePanel::isTopBar) return 0.0f;
+    const float half = PelluviaController::ScreenWidth / 2.0f;
+    float reach = 0.0f;
+    const auto take = [&reach, half](const ScorePanel& panel)
+    {
+        const engine::Object& object = panel.GetObject();
+        const float width = panel.Size().x * std::abs(object.LossyScale().x);
+        if (width <= 0.0f) return;
+        const float x = object.Position().x;
+        reach = std::max(reach, half - std::min(std::abs(x - width / 2.0f), std::abs(x + width / 2.0f)));
+    };
+    if (DiamondScorePanel::IsInstance()) take(*DiamondScorePanel::Instance());
+    if (StarScorePanel::IsInstance()) take(*StarScorePanel::Instance());
+    return std::clamp(reach, 0.0f, half / 2.0f);
 }
 
 BubbleUI_Script* TaskScript::TitleBubble() const

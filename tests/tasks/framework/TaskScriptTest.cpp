@@ -132,6 +132,37 @@ TEST_F(TaskScriptLifecycleTest, TheTitleAreaAsksInASpeechBubble)
               bubble->BubbleSize().x - 6.0f * PelluviaController::padding + 0.5f);
 }
 
+// The older look's diamond counter stands over the title band's right end: a long title's lines
+// keep clear of it on both sides, so that no word (the first of a right-to-left line, the last
+// of a left-to-right one) lies under it.
+TEST_F(TaskScriptLifecycleTest, ALongTitleKeepsClearOfTheCornerCounter)
+{
+    ScorePanel::isTopBar = false;
+    DiamondScorePanel* diamonds = DiamondScorePanel::Instance();
+    ASSERT_NE(diamonds, nullptr);
+    diamonds->SetScoreText(654, false);
+    const float reach = TaskScript::CornerCountersReach();
+    ASSERT_GT(reach, 3.0f * PelluviaController::padding) << "the counter reaches past the title's margin";
+    std::u16string title;
+    for (int i = 0; i < 30; ++i)
+        title += u"In the beginning ";
+    task->title = title;
+    ProbeTaskScript& probe = AddProbe(0.0f);
+    driver.Step(frame);
+    bool built = false;
+    probe.LoadTaskAreas([&](std::vector<Task::Area>&, engine::BoxCollider*) { built = true; });
+    Run(0.2);
+    ASSERT_TRUE(built);
+    BubbleUI_Script* bubble = probe.TitleBubble();
+    ASSERT_NE(bubble, nullptr);
+    ASSERT_NE(bubble->TitleTextMesh(), nullptr);
+    const engine::Object& text = bubble->TitleTextMesh()->Object();
+    const float half = bubble->TitleTextMesh()->TextContainerSize().x / 2.0f;
+    const float counterLeft = diamonds->GetObject().Position().x - diamonds->Size().x / 2.0f;
+    EXPECT_LE(text.Position().x + half, counterLeft + 0.5f);
+    EXPECT_GE(text.Position().x - half, -counterLeft - 0.5f);
+}
+
 // A screen may destroy the areas it was given and build its own: the task then no longer names
 // them, so a check looking at its work area reads no freed object.
 TEST_F(TaskScriptLifecycleTest, AnAreaTheScreenDestroysIsNoLongerNamed)
