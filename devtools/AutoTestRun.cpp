@@ -34,6 +34,7 @@
 #include "settings/Settings.h"
 #include "storage/TextureUtils.h"
 #include "tasks/framework/TaskErrorScript.h"
+#include "tasks/framework/TaskScreenEvents.h"
 #include "tasks/framework/TaskScript.h"
 #include "tasks/stories/TaskAnimatedStoryScript.h"
 #include "ui/widgets/ButtonS_UI.h"
@@ -193,6 +194,11 @@ std::string AutoTestRun::PassNote(const TaskRecord& record, int lastStatus)
     return viewed ? "viewed" : "";
 }
 
+int AutoTestRun::LeftStatus(const TaskRecord& record, int lastStatus)
+{
+    return record.savedDone ? static_cast<int>(TaskResult::Status::Done) : lastStatus;
+}
+
 bool AutoTestRun::LessonEntries::Note(bool infoShown)
 {
     if (infoShown && !shown) ++count;
@@ -292,6 +298,13 @@ void AutoTestRun::Start()
                                                          lastStatus =
                                                              static_cast<int>(TaskResult::Status::Done);
                                                  });
+    TaskScreenEvents::saveTaskScoreToTotalRequested.Subscribe(
+        *this,
+        [this](Task& task)
+        {
+            if (currentRecord != none && records[currentRecord].taskId == task.taskId)
+                records[currentRecord].savedDone = true;
+        });
     AutoTest::taskTimedOut.Subscribe(*this,
                                      [this](int, int, std::string_view, bool)
                                      {
@@ -945,13 +958,14 @@ void AutoTestRun::CloseCurrentTask(std::string_view reasonIfNotDone)
     if (currentRecord == none) return;
     TakeMissingPieces(currentRecord);
     TaskRecord& record = records[currentRecord];
-    const std::string note = PassNote(record, lastStatus);
-    const bool ended = lastStatus == static_cast<int>(TaskResult::Status::Done) || !note.empty() ||
+    const int left = LeftStatus(record, lastStatus);
+    const std::string note = PassNote(record, left);
+    const bool ended = left == static_cast<int>(TaskResult::Status::Done) || !note.empty() ||
                        (record.quitExpected && !dialogReason.empty());
     if (record.outcome == Outcome::passed && record.reason.empty()) record.reason = note;
     if (record.outcome == Outcome::passed && !record.errorScreenIsItsOwn && !ended)
     {
-        const std::string status = TaskResult::StatusName(static_cast<TaskResult::Status>(lastStatus));
+        const std::string status = TaskResult::StatusName(static_cast<TaskResult::Status>(left));
         record.outcome = Outcome::failed;
         if (timedOut)
             record.reason = "timed out after " + std::to_string(static_cast<int>(AutoTest::TaskTimeLimit())) +

@@ -113,6 +113,9 @@ public:
         bool quitExpected = false;
         // A wizard story: its end goes home instead of on through the lesson.
         bool wizard = false;
+        // The task's own save said Done as it was left. A task left without a reward sequence
+        // (a preroll) is saved and stopped in one frame, so its screen is never seen Done.
+        bool savedDone = false;
         std::vector<CheckFailure> checks;
         // The pictures the lesson names for it that some look at it, or a watch between the
         // looks, saw drawn (a dragged picture goes once dropped, a slide's comes later, a
@@ -228,6 +231,9 @@ public:
     // plays (a media scene or a menu viewed to its end, a web page left by the forward
     // button), empty otherwise.
     static std::string PassNote(const TaskRecord& record, int lastStatus);
+    // The status a task is judged by as it is left: Done when its save said so, else the
+    // status its screen last showed (`TaskResult::Status` as int).
+    static int LeftStatus(const TaskRecord& record, int lastStatus);
 
     // The visits of a lesson's start (its information screen) during one play of it: a lesson
     // whose forward keeps coming back to its start is given up after maxLessonEntries.

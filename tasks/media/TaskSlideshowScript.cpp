@@ -880,7 +880,8 @@ void TaskSlideshowScript::SaveResult()
                                  !task->voiceoverAudioPath.empty() && !Settings::AutoTest();
         currStatus = isLastSlide && !singleTimed ? TaskResult::Status::Done : TaskResult::Status::Opened;
     }
-    saved->SetStatus(currStatus);
+    // The common save gives the result its lesson and then the status: set before, the result
+    // would look its task up in no lesson.
     SaveCurrentResult(std::move(saved));
 }
 

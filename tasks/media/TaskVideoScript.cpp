@@ -171,9 +171,8 @@ void TaskVideoScript::SaveResult()
         Dbg::LogWarning("no current task init, can't save result!");
         return;
     }
-    auto saved = std::make_unique<TaskVideoResult>(task->taskId);
-    saved->SetStatus(currStatus);
-    SaveCurrentResult(std::move(saved));
+    // The common save gives the result its lesson and then the status.
+    SaveCurrentResult(std::make_unique<TaskVideoResult>(task->taskId));
 }
 
 VideoScreen* TaskVideoScript::VideoCtl() const

@@ -419,6 +419,20 @@ TEST_F(AutoTestRunTest, ATaskThatOnlyPlaysPassesAsViewed)
     EXPECT_EQ(AutoTestRun::PassNote(plain, opened), "");
 }
 
+// A preroll is saved and stopped in one frame, its screen never seen Done: its own save saying
+// Done is what it is judged by; without that save, the status last seen.
+TEST_F(AutoTestRunTest, ATaskSavedDoneAsItIsLeftIsJudgedDone)
+{
+    constexpr int opened = static_cast<int>(TaskResult::Status::Opened);
+    constexpr int viewed = static_cast<int>(TaskResult::Status::FullyViewed);
+    constexpr int done = static_cast<int>(TaskResult::Status::Done);
+    AutoTestRun::TaskRecord preroll = Played(827, 30);
+    EXPECT_EQ(AutoTestRun::LeftStatus(preroll, opened), opened);
+    EXPECT_EQ(AutoTestRun::LeftStatus(preroll, viewed), viewed);
+    preroll.savedDone = true;
+    EXPECT_EQ(AutoTestRun::LeftStatus(preroll, opened), done);
+}
+
 // A mini-game with no game for this platform passes as it ends, not finished.
 TEST(AutoTestRunPassTest, AMiniGameWithoutAGameHerePassesNotFinished)
 {

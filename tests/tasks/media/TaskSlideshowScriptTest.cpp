@@ -9,6 +9,7 @@
 #include "settings/Settings.h"
 #include "tasks/framework/CrystalScrt.h"
 #include "tasks/framework/HandHelper.h"
+#include "tests/support/LogCapture.h"
 #include "tasks/media/TaskSlideshowScript.h"
 #include "tasks/toolkit/AnimStoryProgress.h"
 #include "ui/scrolling/ScrollingHelper.h"
@@ -187,7 +188,10 @@ TEST_F(TaskSlideshowScriptTest, ASingleSlideWithoutVoiceOverIsDoneOnceSeen)
 {
     TaskSlideshowScript& screen = Start(1);
     EXPECT_TRUE(screen.IsLastSlide());
+    const engine::LogCapture saveLog;
     EXPECT_EQ(Saved(screen), TaskResult::Status::Done);
+    EXPECT_FALSE(saveLog.Mentions("not found")) << "the result finds its task in its lesson";
+    EXPECT_FALSE(saveLog.Mentions("lesson is null"));
 }
 
 // One slide narrated by a voice-over: done at 70 % of it; at its end, with auto-play on, the
