@@ -186,6 +186,38 @@ TEST_F(PositionedButtonsTest, APlateIsWholeOnScreenAtRestAndReachesPastTheEdgePu
     }
 }
 
+// Pulled out, a button shows its whole knob and text inside the screen, in a wide and in a
+// tall window, with a long answer as with a short one.
+TEST_F(PositionedButtonsTest, PulledOutAButtonsKnobAndTextStandWholeOnTheScreen)
+{
+    for (const auto& orientation : ::test::TestScreen::LandscapeAndPortrait())
+    {
+        SCOPED_TRACE(orientation.name);
+        ::test::TestScreen::UseOrientation(orientation);
+        std::string json = ButtonsTask("multiple");
+        const std::string house = R"("A house")";
+        json.replace(json.find(house), house.size(), R"("A very big wooden house by the water")");
+        UseTask(json);
+        TaskChooseAnswersPositionedButtonsScript& screen = StartScreen();
+        const float W = PelluviaController::ScreenWidth;
+        for (const std::size_t i : {std::size_t{0}, std::size_t{1}, std::size_t{2}, std::size_t{3}})
+        {
+            SCOPED_TRACE(i);
+            engine::Object& button = *screen.answerObjects[i];
+            button.SetLocalPosition(Anim(button).targetPosition);
+            const float scale = button.LossyScale().x;
+            engine::Object& text = *button.FindChild("Text");
+            const float textHalf = text.GetComponent<IPelText>()->PreferredWidth() * scale / 2.0f;
+            EXPECT_GE(text.Position().x - textHalf, -W / 2.0f);
+            EXPECT_LE(text.Position().x + textHalf, W / 2.0f);
+            const float knobHalf = Knob(button).GetComponent<engine::BoxCollider>()->size.x * scale / 2.0f;
+            EXPECT_GE(Knob(button).Position().x - knobHalf, -W / 2.0f);
+            EXPECT_LE(Knob(button).Position().x + knobHalf, W / 2.0f);
+        }
+        Leave(screen);
+    }
+}
+
 TEST_F(PositionedButtonsTest, AKnobTapSlidesTheButtonOutAndFurtherTapsCheckAndUncheck)
 {
     TaskChooseAnswersPositionedButtonsScript& screen = StartButtons("multiple");
