@@ -32,6 +32,10 @@ namespace pelluvia
 namespace
 {
 
+// Scene units: the least shorter side of the flat ring's front cloud and of its back one.
+constexpr float frontTapLeast = 80.0f;
+constexpr float backTapLeast = 40.0f;
+
 // The angles (whole degrees) of a ring's `points` evenly spaced points turned 0, 2, 4, ...
 // degrees on, up to a step: a ring rests on its points but a child turning it holds it anywhere
 // between. True when `fits` holds for the points at every one of those turns.
@@ -301,7 +305,23 @@ float CarouselHelper::FitFlatRing(float& radius_x, float& radius_y) const
             });
     };
     float zoom = 1.0f;
-    if (!fits(zoom)) return zoom;
+    if (!fits(zoom))
+    {
+        // Many answers crowd the ring at its own size: the clouds are drawn smaller round the
+        // widest ring, as long as the front cloud stays a child's tap across and the smallest,
+        // at the back, still a fingertip's.
+        const float shorter = std::min(box->size.x, box->size.y);
+        const float least = std::max(
+            frontTapLeast / (CarouselItem::frontZoom * shorter),
+            backTapLeast / (CarouselItem::frontZoom * (1.0f - CarouselController::flatScaleMin) * shorter));
+        while (zoom / 1.02f >= least && !fits(zoom))
+            zoom /= 1.02f;
+        if (!fits(zoom)) return 1.0f;
+        const engine::Vec2 r = radii(zoom);
+        radius_x = r.x;
+        radius_y = r.y;
+        return zoom;
+    }
     // Past two fifths of the area's width a cloud is a poster rather than a ring's cloud.
     const float widest = 0.4f * parentAreaSize.x / (CarouselItem::frontZoom * box->size.x);
     // Coarse steps, then fine ones up to the last scale that fits.

@@ -32,7 +32,8 @@ namespace pelluvia::test
 namespace
 {
 
-// Five (or six) answers on a ring of clouds: answer 2 ("Noah") is the right one. `view` is
+// Five (or six, or more, the names repeating) answers on a ring of clouds: answer 2 ("Noah") is
+// the right one. `view` is
 // "carousel" (flat) or "carousel_3d"; `choice` "single" or "multiple".
 std::string CarouselTask(const std::string& view, const std::string& choice, int count = 5,
                          const std::string& title = "Who built the boat?", const std::string& extra = "")
@@ -42,7 +43,7 @@ std::string CarouselTask(const std::string& view, const std::string& choice, int
     for (int i = 0; i < count; ++i)
         answers += std::string(i ? "," : "") + R"({"id": )" + std::to_string(i + 1) + R"(, "is_correct": )" +
                    (i == 1 || (choice == "multiple" && i == 3) ? "true" : "false") + R"(, "text": ")" +
-                   names[i] + R"(", "image": "missing.png"})";
+                   names[i % 6] + R"(", "image": "missing.png"})";
     return R"({"id": 1, "type": "choose_answers", "points": 3, "data": {"title": ")" + title +
            R"(", "view": ")" + view + R"(", "choice": ")" + choice + "\"" + extra +
            R"(, "choice_options": {"min_correct_answers": 2, "max_correct_answers": 2},
@@ -285,7 +286,9 @@ TEST_F(TaskChooseAnswersCarouselTest, TurnedAnyWayTheCloudsKeepAGapBetweenThem)
         int count;
         const RingCase& ring;
     };
+    // Thirteen flat clouds crowded the ring at its own size into a heap.
     for (const Case c : {Case{"carousel", 5, ringCases[0]}, Case{"carousel", 5, ringCases[2]},
+                         Case{"carousel", 13, ringCases[0]}, Case{"carousel", 13, ringCases[2]},
                          Case{"carousel_3d", 6, ringCases[0]}, Case{"carousel_3d", 6, ringCases[2]}})
     {
         SCOPED_TRACE(std::string(c.view) + ", " + c.ring.name);
