@@ -182,14 +182,15 @@ SLOTS = {
     "night": ((0.7, 0.36, 0.1), (0.34, 0.77, 0.14), (0.62, 0.77, 0.12)),
     "city": ((0.5, 0.7, 0.2), (0.28, 0.77, 0.1), (0.72, 0.77, 0.1)),
 }
-# Where a cover's pictures stand, as SLOTS: larger, between the title at the top and the darker
-# lower quarter the information screen lays over it; no picture is wider than COVER_WIDTH.
+# Where a cover's pictures stand, as SLOTS: larger, between the title at the top (no picture
+# reaches above 0.4 of the side, under the title's plate on a wide screen) and the darker lower
+# quarter the information screen lays over it; no picture is wider than COVER_WIDTH.
 COVER_SLOTS = {
-    "sky": ((0.38, 0.54, 0.18), (0.64, 0.47, 0.12), (0.6, 0.63, 0.13)),
+    "sky": ((0.38, 0.59, 0.16), (0.64, 0.53, 0.11), (0.6, 0.64, 0.12)),
     "sea": ((0.4, 0.63, 0.21), (0.64, 0.54, 0.14), (0.66, 0.64, 0.11)),
     "field": ((0.38, 0.63, 0.21), (0.63, 0.63, 0.18), (0.52, 0.57, 0.09)),
     "desert": ((0.62, 0.62, 0.21), (0.38, 0.63, 0.2), (0.5, 0.57, 0.09)),
-    "night": ((0.66, 0.47, 0.11), (0.4, 0.63, 0.2), (0.6, 0.63, 0.16)),
+    "night": ((0.66, 0.5, 0.1), (0.4, 0.63, 0.2), (0.6, 0.63, 0.16)),
     "city": ((0.5, 0.63, 0.22), (0.3, 0.64, 0.13), (0.7, 0.64, 0.13)),
 }
 COVER_WIDTH = 0.28
