@@ -314,10 +314,12 @@ float CarouselHelper::FitFlatRing(float& radius_x, float& radius_y) const
         const float least = std::max(
             frontTapLeast / (CarouselItem::frontZoom * shorter),
             backTapLeast / (CarouselItem::frontZoom * (1.0f - CarouselController::flatScaleMin) * shorter));
+        // Where even those sizes crowd it, they stand round the widest ring, as far apart as
+        // it lets them.
         while (zoom / 1.02f >= least && !fits(zoom))
             zoom /= 1.02f;
-        if (!fits(zoom)) return 1.0f;
         const engine::Vec2 r = radii(zoom);
+        if (r.x < 0.5f * box->size.x || r.y < 0.5f * box->size.y) return 1.0f;
         radius_x = r.x;
         radius_y = r.y;
         return zoom;
