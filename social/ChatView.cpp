@@ -108,10 +108,11 @@ engine::Object* ChatView::CreateView(std::string_view titleText, std::shared_ptr
     engine::Object& header = world.CreateObject("Header", &GetObject());
     header.SetLocalPosition({0.0f, chatH / 2.0f - headerH / 2.0f, defaultHeaderZPos});
     topArea = header;
-    // A light bar behind the title and its buttons, as the tasks' titles have: the title reads
-    // on it over any picture of the lesson, and rows scrolled up pass under it.
+    // A white bar behind the title and its buttons: the title's warm text colour reads on it at
+    // 4.5 : 1 over any picture of the lesson, which the tasks' cream would not give, and rows
+    // scrolled up pass under it.
     if (engine::Object* bar = TaskUtils::CreatePanel(&header, {0.0f, 0.0f, 1.0f}, {chatW, headerH}, 0.0f,
-                                                     PelluviaColors::ShadeWhite, 0))
+                                                     PelluviaColors::White, 0))
     {
         bar->SetName("HeaderBar");
         if (PelSprite* sprite = bar->GetComponent<PelSprite>())

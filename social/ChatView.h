@@ -48,8 +48,9 @@ class ChatView : public PelluviaController
 public:
     static constexpr float defaultHeaderHeight = 60.0f;
     static constexpr float defaultHeaderZPos = -25.0f;
-    // The opacity of the light bar behind the header.
-    static constexpr float headerBarAlpha = 0.9f;
+    // The opacity of the white bar behind the header: even over black it stays light enough for
+    // the title's text colour to read at 4.5 : 1.
+    static constexpr float headerBarAlpha = 0.95f;
     static constexpr float defaultBottomHeight = 80.0f;
     static constexpr float stickerPanelHeight = 160.0f;
     // The side of the round button at the header's right end (the room's settings).

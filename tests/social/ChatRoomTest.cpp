@@ -765,6 +765,39 @@ TEST_F(ChatRoomTest, RowsKeepAMarginFromTheSidesAndMirrorInARightToLeftRoom)
     }
 }
 
+// The header's title reads on its bar at 4.5 : 1 in either look, whatever picture of the lesson
+// shows through the bar: judged over black and over white.
+TEST_F(ChatRoomTest, TheHeaderTitleReadsOnItsBarOverAnyPicture)
+{
+    const bool oldLook = PelluviaController::IsNewNavi;
+    for (const bool newLook : {false, true})
+    {
+        SCOPED_TRACE(newLook);
+        PelluviaController::IsNewNavi = newLook;
+        ColorUtils::UpdateColorTheme();
+        ChatRoom& chat = Open();
+        const engine::Object* header = chat.Header();
+        ASSERT_NE(header, nullptr);
+        const engine::Object* bar = header->FindChild("HeaderBar");
+        const engine::Object* titleObject = header->FindChild("Title");
+        ASSERT_NE(bar, nullptr);
+        ASSERT_NE(titleObject, nullptr);
+        const PelSprite* barSprite = bar->GetComponent<PelSprite>();
+        const IPelText* title = IPelText::Of(titleObject);
+        ASSERT_NE(barSprite, nullptr);
+        ASSERT_NE(title, nullptr);
+        for (const engine::Color& below : {engine::Color(0.0f, 0.0f, 0.0f, 1.0f), engine::Color(1.0f)})
+        {
+            const engine::Color seen = ColorUtils::Over(barSprite->Color(), below);
+            EXPECT_GE(ColorUtils::ContrastRatio(ColorUtils::Over(title->Color(), seen), seen), 4.5f);
+        }
+        driver.world.DestroyImmediate(chat.GetObject());
+        ChatView::ResetForTests();
+    }
+    PelluviaController::IsNewNavi = oldLook;
+    ColorUtils::UpdateColorTheme();
+}
+
 // The header's settings button stands on a flat light plate a finger wide in both looks, as
 // the window check wants a button drawn: no older look's shadow makes a dark disc of it; the
 // sticker toggle keeps its picture's colours.
