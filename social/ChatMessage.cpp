@@ -228,6 +228,8 @@ void ChatMessage::LayoutString(std::u16string_view value)
     const float messageFont =
         FontForWindow(static_cast<float>(messageFontSize), messageFloorPixels, pixelsPerUnit);
     const float dateFont = FontForWindow(static_cast<float>(dateFontSize), dateFloorPixels, pixelsPerUnit);
+    const float labelFade =
+        pixelsPerUnit > 0.0f && dateFont * pixelsPerUnit < fadedLabelFloorPixels ? 1.0f : 0.7f;
     IPelText* text = TextObj();
     if (!text)
     {
@@ -260,7 +262,7 @@ void ChatMessage::LayoutString(std::u16string_view value)
             name->SetTextContainerSize({messageMaxWidth, 40.0f});
             name->SetAlignment(IPelText::alignMiddleLeft);
             name->FontSize(dateFont + 4.0f);
-            name->SetColor(WithAlpha(textColor, 0.7f));
+            name->SetColor(WithAlpha(textColor, labelFade));
             name->SetText(from);
             nameBox = {name->PreferredWidth(), name->PreferredHeight()};
             name->SetTextContainerSize(nameBox);
@@ -304,7 +306,7 @@ void ChatMessage::LayoutString(std::u16string_view value)
             }
             if (dateWidth + lastRight + p < textBox.x / 2.0f) overlap = 0.8f * date->PreferredHeight();
             dateBox = {dateWidth, date->PreferredHeight()};
-            date->SetColor(WithAlpha(textColor, 0.7f));
+            date->SetColor(WithAlpha(textColor, labelFade));
             textBox.x =
                 std::clamp(text->PreferredWidth(), std::min(dateWidth, messageMaxWidth), messageMaxWidth);
             textBox.x = std::max(textBox.x, withName ? std::min(nameBox.x, messageMaxWidth) : 0.0f);

@@ -72,6 +72,10 @@ public:
     // when its units fall below it. At 720 pixels and more the sizes above stand.
     static constexpr float messageFloorPixels = 14.0f;
     static constexpr float dateFloorPixels = 12.0f;
+    // The time and a sender's name are faded to 0.7 of the text's alpha only where they are
+    // drawn with at least this many pixels: thinner strokes come out lighter than their colour
+    // and a faded line falls below 4.5 : 1 on its bubble, so there it takes the full colour.
+    static constexpr float fadedLabelFloorPixels = 16.0f;
 
     // A font of `units` scene units raised so that it is drawn with at least `floorPixels` at
     // `pixelsPerUnit` (none when that is not above 0).

@@ -335,6 +335,38 @@ TEST_F(ChatRoomTest, MessagesReadAtATextLinesSize)
     EXPECT_GE(row->Size().y, row->TextObj()->PreferredHeight());
 }
 
+// A message's time is faded only on a window large enough to draw its strokes whole; on a
+// phone's 360 pixels it takes the message's own colour, on own and others' bubbles alike.
+TEST_F(ChatRoomTest, TheTimeIsFadedOnlyWhereItIsDrawnLargeEnough)
+{
+    const struct Case
+    {
+        int width, height;
+        bool faded;
+    } cases[] = {{640, 360, false}, {360, 640, false}, {1280, 720, true}, {720, 1280, true}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        driver.world.GetScreen().width = c.width;
+        driver.world.GetScreen().height = c.height;
+        ChatRoom& chat = Open(ChatRoom::ChatRoomType::Public);
+        chat.AddMember("ann", u"Ann Lee");
+        chat.OnNewDBMessageHandler(Message("own", "me", noon));
+        chat.OnNewDBMessageHandler(Message("in", "ann", noon + minute));
+        for (const char* id : {"own", "in"})
+        {
+            SCOPED_TRACE(id);
+            const ChatMessage* row = chat.GetMessage(std::string_view(id));
+            ASSERT_NE(row, nullptr);
+            ASSERT_NE(row->DateText(), nullptr);
+            const float full = row->TextObj()->Color().a;
+            EXPECT_NEAR(row->DateText()->Color().a, c.faded ? 0.7f * full : full, 0.01f);
+        }
+        driver.world.DestroyImmediate(chat.GetObject());
+        ChatView::ResetForTests();
+    }
+}
+
 TEST_F(ChatRoomTest, AnOlderPageKeepsTheRowsInViewWhereTheyAre)
 {
     ChatRoom& chat = Open();
