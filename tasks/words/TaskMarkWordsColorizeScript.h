@@ -36,6 +36,9 @@ public:
     static constexpr float answerLeastShare = 0.05f;
     // The first font size (text size units) of the text between the answers.
     static constexpr float joiningTextFontSize = 40.0f;
+    // The panel's margin above and below the verse (scene units): each answer stands on a line of
+    // its own, so the lines need the card's height more than the marker view's verse does.
+    static constexpr float versePanelMargin = 16.0f;
 
     bool TapPiece(int piece) override;
     // The colour hand is not held back by the framework's hint rules (done, all correct, the
@@ -65,6 +68,7 @@ protected:
     bool Scrolls(bool scrollable, float panelHeight, float viewHeight) const override;
     // The reference stands at the panel's foot: the panel stays as high as the verse.
     float LeastPanelShare() const override { return 0.0f; }
+    float PanelMargin() const override { return versePanelMargin; }
     WordFlow::Item FlowItem(int piece) const override;
     float FlowReadableFontSize() const override { return joiningFontSize; }
     float FlowLeastFontSize() const override { return WordFlow::readableFontSize; }

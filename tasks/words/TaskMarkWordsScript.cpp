@@ -459,7 +459,7 @@ bool TaskMarkWordsScript::CreateVerseTextMeshAndMark(const Task::Area* area)
     for (int i = 0; i < static_cast<int>(pieces.size()); ++i)
         items.push_back(FlowItem(i));
     // The panel keeps its margins and the reference inside the area.
-    const float room = std::max(h - r - 2.0f * panelMargin, h * 0.5f);
+    const float room = std::max(h - r - 2.0f * PanelMargin(), h * 0.5f);
     const float textWidth = std::min(w * 0.93f, w * 0.95f - 2.0f * sideMargins * PelluviaController::padding);
     pieceObjs =
         WordFlow::Lay(*scrollContent, {textWidth, room}, items, verseTextColor,
@@ -484,7 +484,7 @@ bool TaskMarkWordsScript::CreateVerseTextMeshAndMark(const Task::Area* area)
     // The panel under the text and its reference, hung from the area's top or standing in it
     // with twice as much room above as below: nearer the draw menu, which the area reaches down
     // to, the two read as one group.
-    const float versePanel = r + textHeight + 2.0f * panelMargin;
+    const float versePanel = r + textHeight + 2.0f * PanelMargin();
     // It hangs from the top when the verse keeps one fixed size in a scrolling area, or when it is
     // taller than the area.
     const bool fromTop = fixedFont || versePanel > h;
@@ -492,7 +492,7 @@ bool TaskMarkWordsScript::CreateVerseTextMeshAndMark(const Task::Area* area)
     const float below = std::max(0.0f, h - panelHeight) / 3.0f;
     const float panelY = fromTop ? -panelHeight / 2.0f : -h + below + panelHeight / 2.0f;
     const float textY =
-        panelY + panelHeight / 2.0f - (panelHeight - versePanel) / 2.0f - panelMargin - textHeight / 2.0f;
+        panelY + panelHeight / 2.0f - (panelHeight - versePanel) / 2.0f - PanelMargin() - textHeight / 2.0f;
     verse->SetLocalPosition({0.0f, textY - (top + bottom) / 2.0f, -1.0f});
     if (engine::Object* panel =
             TaskUtils::CreatePanel(scrollContent, {0.0f, panelY, 0.0f}, {w * 0.95f, panelHeight}))

@@ -173,6 +173,8 @@ protected:
     // the draw menu instead of on a strip under a wide empty band. 0 keeps the panel as high as
     // the verse and its margins.
     virtual float LeastPanelShare() const { return leastPanelShare; }
+    // The panel's margin above and below the verse (scene units).
+    virtual float PanelMargin() const { return panelMargin; }
     // The verse's panel, text, marks, reference and scroll view in "work"; false when the verse
     // cannot be laid out.
     bool CreateVerseTextMeshAndMark(const Task::Area* area);

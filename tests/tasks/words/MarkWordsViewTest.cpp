@@ -601,6 +601,38 @@ TEST_F(MarkWordsViewTest, AScrollableAreaScrollsTheVerseAndTheColourViewScrollsA
     EXPECT_NE(colours.Scroller(), nullptr);
 }
 
+// A verse of three answers, each on a line of its own between its joining words, takes its
+// card in a wide window: the words between the answers read at the readable size and the
+// answers stand clearly larger, the lines filling most of the card's height.
+TEST_F(MarkWordsViewTest, TheColourViewsStackedVerseTakesItsCard)
+{
+    PelluviaController::ScreenWidth = 1280.0f;
+    PelluviaController::ScreenHeight = 720.0f;
+    OpenWordTask(7);
+    Model()->verse = u"The [lion] and the [lamb] lie down together.\nThe [wolf] too.";
+    TaskMarkWordsColorizeScript& screen = Start<TaskMarkWordsColorizeScript>();
+    ASSERT_TRUE(screen.IsTaskSet());
+    const engine::Object* scroll = screen.GetObject().FindDeep("scrollObj");
+    ASSERT_NE(scroll, nullptr);
+    const float areaHeight = TaskUtils::AreaSize(*scroll->Parent()).y;
+    float top = -1e9f, low = 1e9f, plain = 1e9f, answer = 1e9f;
+    for (int i = 0; i < static_cast<int>(screen.Pieces().size()); ++i)
+    {
+        const engine::Object* tile = screen.PieceObj(i);
+        const float half = TaskUtils::AreaSize(*tile).y * tile->LossyScale().y / 2.0f;
+        top = std::max(top, tile->Position().y + half);
+        low = std::min(low, tile->Position().y - half);
+        const float font = tile->FindChild("letterT")->GetComponent<IPelText>()->GetFontSize();
+        float& least = screen.Pieces()[static_cast<std::size_t>(i)].kind == 1 ? answer : plain;
+        least = std::min(least, font);
+    }
+    EXPECT_GE(plain, WordFlow::readableFontSize);
+    EXPECT_GE(answer, 1.45f * plain) << "the answers stand out as letters to paint";
+    EXPECT_GE(top - low, 0.8f * areaHeight) << "the verse takes its card";
+    EXPECT_EQ(screen.Scroller(), nullptr);
+    Leave(screen);
+}
+
 // The colour view's hand: a letter too low to be shown makes the hand show a scroll upwards
 // while the verse jumps 100 units up; a letter in view is painted by a short stroke.
 TEST_F(MarkWordsViewTest, TheColourHandShowsAScrollForALetterBelowTheView)
