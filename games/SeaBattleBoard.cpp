@@ -5,6 +5,7 @@
 #include "app/TextUtils.h"
 #include "ui/text/TextMarkup.h"
 
+#include "engine/text/TextDirection.h"
 #include "engine/text/Utf.h"
 
 #include <algorithm>
@@ -63,10 +64,11 @@ int SeaBattleBoard::ColumnCount(int optimalColumns, int wordLengthMax)
 std::pair<int, int> SeaBattleBoard::ParseEntry(std::u16string_view entry)
 {
     const std::u16string plain = TextMarkup::RemoveTags(entry);
+    const std::size_t open = plain.find(u'(');
     const std::size_t comma = plain.find(u',');
     const std::size_t end = plain.find(u')');
-    if (plain.size() < 3 || comma == std::u16string::npos || end == std::u16string::npos || comma < 2 ||
-        end < comma)
+    if (open == std::u16string::npos || comma == std::u16string::npos || end == std::u16string::npos ||
+        comma < open + 1 || end < comma)
         return {0, 0};
     const auto number = [](std::u16string_view digits)
     {
@@ -79,7 +81,7 @@ std::pair<int, int> SeaBattleBoard::ParseEntry(std::u16string_view entry)
         }
         return value;
     };
-    return {number(std::u16string_view(plain).substr(2, comma - 2)),
+    return {number(std::u16string_view(plain).substr(open + 1, comma - open - 1)),
             number(std::u16string_view(plain).substr(comma + 1, end - comma - 1))};
 }
 
@@ -136,9 +138,11 @@ std::vector<SeaBattleBoard::LetterHelp> SeaBattleBoard::HintEntries(std::string_
         if (tile.selItem != 0) continue;
         LetterHelp entry;
         entry.sLetter = std::u16string(1, tile.letter);
-        entry.sPoint = u"(" + open + u"#00ADEFFF>" + engine::Utf::ToUtf16(std::to_string(tile.column)) +
-                       close + u"," + open + u"#EF4036FF>" + engine::Utf::ToUtf16(std::to_string(tile.row)) +
-                       close + u")";
+        // An Arabic letter stands right of its coordinates a space apart: set against the
+        // bracket, the tail of a waw curled under it and the label read as "letter after".
+        entry.sPoint = (engine::TextDirection::IsRightToLeft(entry.sLetter) ? u"\u00A0(" : u"(") + open +
+                       u"#00ADEFFF>" + engine::Utf::ToUtf16(std::to_string(tile.column)) + close + u"," +
+                       open + u"#EF4036FF>" + engine::Utf::ToUtf16(std::to_string(tile.row)) + close + u")";
         entry.tile = static_cast<int>(i);
         entries.push_back(std::move(entry));
     }

@@ -1,6 +1,10 @@
 #include "games/SeaBattleBoard.h"
 
 #include "app/TextUtils.h"
+#include "ui/text/TextMarkup.h"
+
+#include "engine/text/TextDirection.h"
+#include "engine/text/Utf.h"
 
 #include <gtest/gtest.h>
 
@@ -156,6 +160,33 @@ TEST(SeaBattleBoard, HintEntriesAreSortedByLetterAndReadBack)
     }
     EXPECT_EQ(SeaBattleBoard::ParseEntry(u"A(x"), (std::pair<int, int>{0, 0})) << "an unreadable entry";
     EXPECT_EQ(SeaBattleBoard::ParseEntry(u""), (std::pair<int, int>{0, 0}));
+}
+
+// Every Arabic label shows its letter right of "(column,row)" and a space apart, whichever
+// direction the line it is laid in takes; the coordinates still read back.
+TEST(SeaBattleBoard, AnArabicHintStandsItsLetterApartRightOfItsCoordinates)
+{
+    const SeaBattleBoard board =
+        Board(TextUtils::PreprocessText(u"\u0648\u0623\u0627 \u0628\u0648\u0627", "ar"), 4);
+    const std::vector<SeaBattleBoard::LetterHelp> entries = board.HintEntries("<c=", "</c>");
+    ASSERT_FALSE(entries.empty());
+    for (const SeaBattleBoard::LetterHelp& entry : entries)
+    {
+        const auto [column, row] = SeaBattleBoard::ParseEntry(entry.Text());
+        EXPECT_EQ(board.Index(row, column), entry.tile);
+        const std::u16string plain = TextMarkup::RemoveTags(entry.Text());
+        const std::u16string expected =
+            engine::Utf::ToUtf16(std::to_string(column) + "," + std::to_string(row)) + u"\u00A0" +
+            entry.sLetter;
+        for (const bool rightToLeft : {false, true})
+        {
+            // The brackets left out: a right-to-left run draws them mirrored.
+            std::u16string shown;
+            for (std::size_t i : engine::TextDirection::VisualOrder(plain, rightToLeft))
+                if (plain[i] != u'(' && plain[i] != u')') shown.push_back(plain[i]);
+            EXPECT_EQ(shown, expected) << "line right to left: " << rightToLeft;
+        }
+    }
 }
 
 TEST(SeaBattleBoard, HintEntriesFollowTheExchangeSort)
