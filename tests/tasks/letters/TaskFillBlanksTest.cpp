@@ -37,6 +37,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace pelluvia::test
@@ -92,6 +93,31 @@ protected:
     {
         Drag(Item(screen, word).Position(), screen.blanks[static_cast<std::size_t>(blank)].box->Position());
         Run(0.4);
+    }
+
+    // A picture's width and height in pixels.
+    using Pixels = std::pair<int, int>;
+
+    // Two picture words, "love" and "hope", whose pictures are plain PNGs of the given sizes, on
+    // a started screen.
+    FillBlanksScreen& StartWithPictures(Pixels love, Pixels hope)
+    {
+        UseTask(
+            R"({"id": 1, "type": "fill_blanks", "data": {"title": "t", "text": "God is [love] and [hope].",
+            "images": [{"word": "love"}, {"word": "hope"}]}})");
+        const auto png = [](Pixels size)
+        {
+            engine::Texture picture(size.first, size.second);
+            picture.Fill(engine::Color{0.8f, 0.3f, 0.2f, 1.0f});
+            const std::vector<std::uint8_t> bytes = engine::ImageCodec::EncodePng(picture);
+            return std::string(bytes.begin(), bytes.end());
+        };
+        WriteData("/pictures/love.png", png(love));
+        WriteData("/pictures/hope.png", png(hope));
+        auto& entries = dynamic_cast<TaskFillBlanks*>(task)->fbImages;
+        entries[0].imagePath = "/pictures/love.png";
+        entries[1].imagePath = "/pictures/hope.png";
+        return Start<FillBlanksScreen>();
     }
 
     void TearDown() override
@@ -610,21 +636,7 @@ TEST_F(TaskFillBlanksTest, EachEntryWithoutAUsablePictureBecomesAWordTile)
 // and its silhouette has the same size.
 TEST_F(TaskFillBlanksTest, APictureItemTakesItsPicturesProportions)
 {
-    UseTask(R"({"id": 1, "type": "fill_blanks", "data": {"title": "t", "text": "God is [love] and [hope].",
-        "images": [{"word": "love"}, {"word": "hope"}]}})");
-    const auto png = [](int width, int height)
-    {
-        engine::Texture picture(width, height);
-        picture.Fill(engine::Color{0.8f, 0.3f, 0.2f, 1.0f});
-        const std::vector<std::uint8_t> bytes = engine::ImageCodec::EncodePng(picture);
-        return std::string(bytes.begin(), bytes.end());
-    };
-    WriteData("/pictures/wide.png", png(60, 20));
-    WriteData("/pictures/tall.png", png(20, 40));
-    auto& entries = dynamic_cast<TaskFillBlanks*>(task)->fbImages;
-    entries[0].imagePath = "/pictures/wide.png";
-    entries[1].imagePath = "/pictures/tall.png";
-    auto& screen = Start<FillBlanksScreen>();
+    auto& screen = StartWithPictures({60, 20}, {20, 40});
     ASSERT_EQ(screen.oIcons.size(), 2u);
     const struct
     {
@@ -651,21 +663,7 @@ TEST_F(TaskFillBlanksTest, APictureItemTakesItsPicturesProportions)
 // at most four to one, the picture fitted whole into it and drawn a strip across, not a hairline.
 TEST_F(TaskFillBlanksTest, AStripShapedPictureMakesATileAChildCanGrab)
 {
-    UseTask(R"({"id": 1, "type": "fill_blanks", "data": {"title": "t", "text": "God is [love] and [hope].",
-        "images": [{"word": "love"}, {"word": "hope"}]}})");
-    const auto png = [](int width, int height)
-    {
-        engine::Texture picture(width, height);
-        picture.Fill(engine::Color{0.8f, 0.3f, 0.2f, 1.0f});
-        const std::vector<std::uint8_t> bytes = engine::ImageCodec::EncodePng(picture);
-        return std::string(bytes.begin(), bytes.end());
-    };
-    WriteData("/pictures/wide.png", png(1000, 10));
-    WriteData("/pictures/tall.png", png(10, 1000));
-    auto& entries = dynamic_cast<TaskFillBlanks*>(task)->fbImages;
-    entries[0].imagePath = "/pictures/wide.png";
-    entries[1].imagePath = "/pictures/tall.png";
-    auto& screen = Start<FillBlanksScreen>();
+    auto& screen = StartWithPictures({1000, 10}, {10, 1000});
     ASSERT_EQ(screen.oIcons.size(), 2u);
     for (const std::u16string_view word : {u"love", u"hope"})
     {

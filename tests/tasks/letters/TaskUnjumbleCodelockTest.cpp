@@ -39,6 +39,18 @@ namespace
 
 using CodelockScreen = TaskUnjumbleCodelockScript;
 using Blocks = std::vector<std::u16string>;
+using Wheels = std::vector<std::vector<CodeLock::ItemPoint>>;
+
+// Three wheels of short end words beside a longer one, in Latin and in Arabic.
+std::vector<Wheels> ShortEndWheels()
+{
+    return {{{{u"Jo", 0}, {u"is", 1}, {u"we", 2}},
+             {{u"saw", 0}, {u"met", 1}, {u"had", 2}},
+             {{u"Jonah", 0}, {u"Fish", 1}, {u"love", 2}}},
+            {{{u"\u0645\u062D", 0}, {u"\u0641\u0631", 1}, {u"\u0628\u063A", 2}},
+             {{u"\u0647\u0648", 0}, {u"\u0647\u064A", 1}, {u"\u0647\u0645", 2}},
+             {{u"\u0645\u062D\u0628\u0629", 0}, {u"\u0641\u0631\u062D", 1}, {u"\u0628\u063A\u0636", 2}}}};
+}
 
 // Four lines, three of them of two blocks: the third drum holds one syllable among empty items.
 constexpr const char* mostlyEmptyThirdDrum = R"({"id": 1, "type": "unjumble", "points": 2, "data": {
@@ -485,16 +497,8 @@ TEST_F(TaskUnjumbleCodelockTest, LeaningWordsStandTowardsTheMiddleAndClearOfTheD
 TEST_F(TaskUnjumbleCodelockTest, EndWheelsLeanTheirWordsWithinOneBoxOfTheLocksWidestWord)
 {
     engine::Object& parent = driver.world.CreateObject("LockParent");
-    using Wheels = std::vector<std::vector<CodeLock::ItemPoint>>;
-    const Wheels latin{{{u"Jo", 0}, {u"is", 1}, {u"we", 2}},
-                       {{u"saw", 0}, {u"met", 1}, {u"had", 2}},
-                       {{u"Jonah", 0}, {u"Fish", 1}, {u"love", 2}}};
-    const Wheels arabic{
-        {{u"\u0645\u062D", 0}, {u"\u0641\u0631", 1}, {u"\u0628\u063A", 2}},
-        {{u"\u0647\u0648", 0}, {u"\u0647\u064A", 1}, {u"\u0647\u0645", 2}},
-        {{u"\u0645\u062D\u0628\u0629", 0}, {u"\u0641\u0631\u062D", 1}, {u"\u0628\u063A\u0636", 2}}};
     const float p = PelluviaController::padding;
-    for (const Wheels& words : {latin, arabic})
+    for (const Wheels& words : ShortEndWheels())
     {
         CodeLock* lock =
             CodeLock::Create(parent, engine::Vec3(0.0f), words, {1200.0f, 200.0f}, {}, {}, false);
@@ -537,16 +541,8 @@ TEST_F(TaskUnjumbleCodelockTest, EndWheelsLeanTheirWordsWithinOneBoxOfTheLocksWi
 TEST_F(TaskUnjumbleCodelockTest, TheFrontWordsStandOnARowOfEqualPlates)
 {
     engine::Object& parent = driver.world.CreateObject("LockParent");
-    using Wheels = std::vector<std::vector<CodeLock::ItemPoint>>;
-    const Wheels latin{{{u"Jo", 0}, {u"is", 1}, {u"we", 2}},
-                       {{u"saw", 0}, {u"met", 1}, {u"had", 2}},
-                       {{u"Jonah", 0}, {u"Fish", 1}, {u"love", 2}}};
-    const Wheels arabic{
-        {{u"\u0645\u062D", 0}, {u"\u0641\u0631", 1}, {u"\u0628\u063A", 2}},
-        {{u"\u0647\u0648", 0}, {u"\u0647\u064A", 1}, {u"\u0647\u0645", 2}},
-        {{u"\u0645\u062D\u0628\u0629", 0}, {u"\u0641\u0631\u062D", 1}, {u"\u0628\u063A\u0636", 2}}};
     const float p = PelluviaController::padding;
-    for (const Wheels& words : {latin, arabic})
+    for (const Wheels& words : ShortEndWheels())
     {
         CodeLock* lock =
             CodeLock::Create(parent, engine::Vec3(0.0f), words, {1200.0f, 200.0f}, {}, {}, false);
