@@ -66,17 +66,19 @@ engine::Object& Build(engine::World& world, engine::Object* parent, bool titled,
     label.SetActive(false);
     // The titled icon's title box (40 units, its top 1.5 units above the picture's lower edge)
     // may hold two lines across the full width: there the badge stands higher, its lower edge
-    // 0.5 unit above the title box, so no title ever runs under it.
+    // 2.5 units above the title box, so no title ever runs under it.
     // The badges stand in the card's corners, inside its edge: one that stuck out past the
     // rounded corner looked misplaced beside its neighbours. The star or download badge keeps to
     // a third of the picture's side, tucked into the corner, so the picture shows whole around
-    // it; its tap area stays a finger's size.
+    // it; its tap area stays a finger's size where it stood before, clear of the title box and
+    // inside the card's edge.
     const float statusY = titled ? -53.0f : -57.0f;
     engine::Object& status =
         Part(world, root, "Status", "icon-star-gold",
              {LessonIconTemplates::statusBadgeSide, LessonIconTemplates::statusBadgeSide},
              {57.0f, statusY, -2.0f}, sprites);
     auto& statusCollider = status.AddComponent<engine::BoxCollider>();
+    statusCollider.center = {-5.0f, 5.0f, 0.0f};
     statusCollider.size = {68.0f, 68.0f, 0.0f};
     statusCollider.SetEnabled(false);
     engine::Object& badge =

@@ -6,6 +6,7 @@
 #include "ui/text/TextLinkBase.h"
 #include "ui/widgets/ButtonS.h"
 
+#include "engine/physics/BoxCollider.h"
 #include "engine/render/GpuResource.h"
 #include "engine/render/ImageCodec.h"
 #include "engine/render/Material.h"
@@ -27,6 +28,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 namespace
@@ -562,6 +564,15 @@ TEST_F(LessonIconPicturesTest, TheBadgesStandInsideTheCard)
             EXPECT_GE(badge.first.y, card.first.y);
             EXPECT_LE(badge.second.y, card.second.y);
         }
+        // Its tap area, a finger's size, stays inside the card too.
+        const engine::Object* statusObject = icon.GetObject().FindDeep("Status");
+        const auto* tap = statusObject ? statusObject->GetComponent<engine::BoxCollider>() : nullptr;
+        ASSERT_NE(tap, nullptr);
+        const engine::Vec3 tapAt = statusObject->LocalPosition() + tap->center;
+        EXPECT_GE(tapAt.x - 0.5f * tap->size.x, card.first.x);
+        EXPECT_LE(tapAt.x + 0.5f * tap->size.x, card.second.x);
+        EXPECT_GE(tapAt.y - 0.5f * tap->size.y, card.first.y);
+        EXPECT_LE(tapAt.y + 0.5f * tap->size.y, card.second.y);
         // The star or download badge covers no more than a corner of the picture: at most a
         // third of its side, its centre in the picture's outer fifth.
         const auto picture = box("fon");
@@ -712,14 +723,23 @@ TEST_P(LessonIconTitleBoxTest, TheTitleBoxAndTheBadgeDoNotOverlap)
     const engine::Vec3 titleAt = title->Object().LocalPosition();
     const float titleLeft = titleAt.x - pivot.x * titleSize.x;
     const float titleBottom = titleAt.y - pivot.y * titleSize.y;
+    // The drawn badge and its tap area, enabled while the lesson downloads.
+    const auto* tap = badge->GetComponent<engine::BoxCollider>();
+    ASSERT_NE(tap, nullptr);
     const engine::Vec3 badgeAt = badge->LocalPosition() + badge->Parent()->LocalPosition();
-    const engine::Vec2 badgeSize = badgeSprite->dimensions;
-    const float badgeLeft = badgeAt.x - badgeSize.x / 2.0f;
-    const float badgeBottom = badgeAt.y - badgeSize.y / 2.0f;
-    const bool apartX = titleLeft + titleSize.x <= badgeLeft || badgeLeft + badgeSize.x <= titleLeft;
-    const bool apartY = titleBottom + titleSize.y <= badgeBottom || badgeBottom + badgeSize.y <= titleBottom;
-    EXPECT_TRUE(apartX || apartY) << "title box y " << titleBottom << ".." << titleBottom + titleSize.y
-                                  << ", badge y " << badgeBottom << ".." << badgeBottom + badgeSize.y;
+    for (const auto& [what, centre, badgeSize] :
+         {std::tuple{"drawn", badgeAt, badgeSprite->dimensions},
+          std::tuple{"tap area", badgeAt + tap->center, engine::Vec2{tap->size.x, tap->size.y}}})
+    {
+        SCOPED_TRACE(what);
+        const float badgeLeft = centre.x - badgeSize.x / 2.0f;
+        const float badgeBottom = centre.y - badgeSize.y / 2.0f;
+        const bool apartX = titleLeft + titleSize.x <= badgeLeft || badgeLeft + badgeSize.x <= titleLeft;
+        const bool apartY =
+            titleBottom + titleSize.y <= badgeBottom || badgeBottom + badgeSize.y <= titleBottom;
+        EXPECT_TRUE(apartX || apartY) << "title box y " << titleBottom << ".." << titleBottom + titleSize.y
+                                      << ", badge y " << badgeBottom << ".." << badgeBottom + badgeSize.y;
+    }
     EXPECT_LE(title->PreferredHeight(), titleSize.y) << "the text stays inside its box";
 }
 
