@@ -337,6 +337,7 @@ TEST_F(CustomKeyboardTest, TheHeldKeysBubbleTakesItsHue)
     const engine::Color hue = key->GetComponent<ItemAnim>()->itemColor;
     EXPECT_GE(ColorUtils::ToHsv(shown).y, 0.3f) << "the bubble is coloured, not white";
     EXPECT_NEAR(ColorUtils::ToHsv(shown).x, ColorUtils::ToHsv(hue).x, 0.05f);
+    EXPECT_EQ(shown.a, 1.0f) << "opaque, so the rim behind it shows only at its edge";
 }
 
 // The wooden keys' reddish letters read on their near-black rim, whatever the key's size: the

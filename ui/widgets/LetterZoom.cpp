@@ -35,7 +35,7 @@ void LetterZoom::CreateGObj(engine::Object* parentTrf)
         state.image = *bubble;
         lens.SetPosition({PelluviaController::ScreenWidth / 2.0f - side, -50.0f - side, -400.0f});
         lens.SetAsLastSibling();
-        // A rim of the theme's orange sets the bubble apart from the tiles and keys it stands
+        // A rim of the theme's red sets the bubble apart from the tiles and keys it stands
         // over: without it a white bubble reads as one more tile come loose.
         const float rim = side * rimShare;
         if (PelSprite* frame = PelSprite::CreateSpriteFromTexture(
@@ -95,7 +95,7 @@ void LetterZoom::setBgdColor(const engine::Color& color)
     PelSprite* image = state.image.Get();
     if (!image) return;
     image->SetColor({std::min(2.0f * color.r, 1.0f), std::min(2.0f * color.g, 1.0f),
-                     std::min(2.0f * color.b, 1.0f), 0.9f});
+                     std::min(2.0f * color.b, 1.0f), 1.0f});
     if (IPelText* letter = Text()) letter->SetColor({0.0f, 0.0f, 0.0f, 1.0f});
 }
 

@@ -24,9 +24,9 @@ struct LetterZoomState
 };
 
 // The enlarged-letter bubble that keyboards and letter grids show above the letter under the
-// finger: one bubble (a white speech-bubble picture with a text), made once under a parent and
-// shown, moved and filled per press. Every member does nothing without a bubble. Scene units;
-// main thread only.
+// finger: one bubble (a white speech-bubble picture in a rim of the theme's red, with a text),
+// made once under a parent and shown, moved and filled per press. Every member does nothing without a bubble.
+// Scene units; main thread only.
 class LetterZoom final
 {
     static inline LetterZoomState state;
@@ -38,10 +38,11 @@ public:
     static constexpr float rimShare = 0.06f;
 
     // Makes the bubble "LetterZoom" under parentTrf when there is none (H / 9.6 square in an
-    // orange rim, a text of fixed size 50, drawn above the scene), then hides it in any case.
+    // red rim, a text of fixed size 50, drawn above the scene), then hides it in any case.
     static void CreateGObj(engine::Object* parentTrf);
     static void DestroyInstance();
-    // The bubble's size (scene units), zero before the first CreateGObj.
+    // The bubble's size (scene units) without its rim, zero before the first CreateGObj: the
+    // drawn bubble with its rim is (1 + 2 * rimShare) times as wide and high.
     static engine::Vec2 size() { return state.size; }
     static std::u16string text();
     static void SetText(std::u16string_view value);
@@ -49,7 +50,8 @@ public:
     static engine::Vec3 Position();
     static void SetPosition(engine::Vec3 value);
     static void SetAsLastSibling();
-    // A brightened, slightly transparent version of the letter's colour, with a black text.
+    // A brightened, opaque version of the letter's colour, with a black text: the rim behind
+    // shows only at the bubble's edge.
     static void setBgdColor(const engine::Color& color);
     static void Activate();
     static void Deactivate();
