@@ -196,6 +196,17 @@ std::shared_ptr<engine::Texture> ServerPicture(const std::string& path, const st
     return bytes ? engine::ImageCodec::Decode(*bytes, entry) : nullptr;
 }
 
+// The name of the scene a lesson's tasks share: the background of its task that shares one,
+// else the lesson's own picture (the system scenes, none of whose tasks shares a background).
+std::string SceneName(const engine::Json& document)
+{
+    std::string scene = document["image"]["raster"].get<std::string>();
+    for (const engine::Json& task : document["tasks"])
+        if (task.value("share_background", false))
+            scene = task["data"]["background_image"]["background"]["image"]["raster"].get<std::string>();
+    return scene;
+}
+
 class SampleContentTest : public ContentTest
 {
 };
@@ -223,7 +234,7 @@ TEST_F(SampleContentTest, EveryLessonHasItsOwnTitleIconAndScene)
             EXPECT_TRUE(iconFiles.emplace(bytes, number).second)
                 << number << " has the icon of " << iconFiles[bytes];
             const engine::Json document = ReadServerJson(LessonPath(language, number));
-            const std::string scene = document["image"]["raster"].get<std::string>();
+            const std::string scene = SceneName(document);
             EXPECT_TRUE(scenes.emplace(scene, number).second)
                 << number << " has the scene of " << scenes[scene];
         }
@@ -246,12 +257,7 @@ TEST_F(SampleContentTest, TextKeepsItsContrastOnEveryLessonScene)
         const std::string archive =
             folder + document["multimedia"]["images"]["zip"]["name"].get<std::string>();
         const std::string coverName = document["image"]["raster"].get<std::string>();
-        std::string sceneName = coverName;
-        for (const engine::Json& task : document["tasks"])
-            if (task.value("share_background", false))
-                sceneName =
-                    task["data"]["background_image"]["background"]["image"]["raster"].get<std::string>();
-        const auto scene = ServerPicture(archive, folder.substr(1) + sceneName);
+        const auto scene = ServerPicture(archive, folder.substr(1) + SceneName(document));
         const auto cover = ServerPicture(archive, folder.substr(1) + coverName);
         ASSERT_TRUE(scene);
         ASSERT_TRUE(cover);
