@@ -120,14 +120,13 @@ public:
     // GrowMarkersTo is undone), pauses or resumes it and shows the current results.
     void RefreshStars(engine::Object* parentTrf, engine::Vec3 starsAreaLocalPos, bool isPause);
     // Scales the whole row about its centre so that its markers are drawn at least minSide
-    // across (parent units), as far as every marker (the suggested one at the peak of its pulse) stays within
-    // maxHalfHeight above and below the row's centre and maxHalfWidth to either side; never below
-    // the row's own size. The
-    // markers' tap areas are cut to the same height (RefreshStars gives them theirs back).
-    // Returns the scale, 1 for a row without markers.
+    // across (parent units), as far as every marker (the suggested one at the peak of its pulse)
+    // stays within maxHalfHeight above and below the row's centre and maxHalfWidth to either
+    // side; never below the row's own size. The markers' tap areas are cut to the same height
+    // (RefreshStars gives them theirs back). Returns the scale, 1 for a row without markers.
     float GrowMarkersTo(float minSide, float maxHalfHeight, float maxHalfWidth);
     // Strength of the pulse (ButtonS::DoPingPong) of the marker the row suggests next and of the
-    // optional tasks' markers; GrowMarkersTo keeps room for its peak.
+    // optional tasks' markers; GrowMarkersTo keeps room for the suggested marker's peak.
     static constexpr float pulseStrength = 1.2f;
     // The row ignores taps and its per-frame step while paused.
     void SetPauseStar(bool enable);
