@@ -135,15 +135,7 @@ void TaskSlideshowScript::SetAreas(std::vector<Task::Area>& areas)
                 backgroundSizeY = area.rect.height - animProgressAreaHeight;
                 backgroundPosY = (object ? object->LocalPosition().y : 0.0f) + animProgressAreaHeight / 2.0f;
                 backgroundUpperPosY = backgroundPosY + backgroundSizeY / 2.0f;
-                // The slides end above the progress bar and the navigation: a work area that
-                // reaches under them (one as high as the screen) would put a picture's foot or
-                // a text's last line under the bar.
-                if (backgroundPosY - backgroundSizeY / 2.0f < bottom)
-                {
-                    backgroundSizeY = backgroundUpperPosY - bottom;
-                    backgroundPosY = backgroundUpperPosY - backgroundSizeY / 2.0f;
-                }
-                // Nor does a slide touch the screen's top edge: it keeps a padding below it.
+                // A slide does not touch the screen's top edge: it keeps a padding below it.
                 if (backgroundUpperPosY > H / 2.0f - p)
                 {
                     const float lower = backgroundPosY - backgroundSizeY / 2.0f;
@@ -151,6 +143,15 @@ void TaskSlideshowScript::SetAreas(std::vector<Task::Area>& areas)
                     backgroundSizeY = backgroundUpperPosY - lower;
                     backgroundPosY = backgroundUpperPosY - backgroundSizeY / 2.0f;
                 }
+            }
+            // The slides end above the progress bar and the navigation: a work area that reaches
+            // under them (one as high as the screen) would put a picture's foot or a text's last
+            // line under the bar.
+            if (backgroundPosY - backgroundSizeY / 2.0f < bottom)
+            {
+                const float top = backgroundPosY + backgroundSizeY / 2.0f;
+                backgroundSizeY = top - bottom;
+                backgroundPosY = top - backgroundSizeY / 2.0f;
             }
             backgrdColor = area.itemsBgColor;
             fontColor = area.itemsFontColor;

@@ -6,6 +6,7 @@
 #include "content/LessonResult.h"
 #include "content/TaskSlideshowResult.h"
 #include "content/tasks/TaskSlideshow.h"
+#include "settings/Features.h"
 #include "settings/Settings.h"
 #include "tasks/framework/CrystalScrt.h"
 #include "tasks/framework/HandHelper.h"
@@ -543,26 +544,36 @@ TEST_F(TaskSlideshowScriptTest, AScreenHighWorkAreaEndsTheSlidesAboveTheBar)
     // The app's own padding unit, by which the bar's strip is higher than the room the slides
     // keep for it.
     PelluviaController::padding = 0.0125f * PelluviaController::ScreenHeight;
-    UseTask(R"({"id": 1, "type": "slideshow", "data": {"title": "", "slides": [
-                {"text": null, "image": {"raster": "a.png"}}],
-                "areas": [{"name": "work", "height": 100}]}})");
-    WriteData(dynamic_cast<TaskSlideshow*>(task)->slides[0].imagePath, Png(300, 300));
-    TaskSlideshowScript& screen = Launch();
-    ASSERT_TRUE(screen.IsTaskSet());
     const float p = PelluviaController::padding;
     const float H = PelluviaController::ScreenHeight;
-    // The top of the bar's strip as it rests over the navigation bar.
-    ASSERT_NE(screen.Progress(), nullptr);
-    const float barTop = screen.Progress()->RestingY(AnimStoryProgress::ShowMode::up);
-    engine::Object* background = Background(screen, 1);
-    const float size = background->GetComponent<PelSprite>()->Size().y;
-    EXPECT_GE(background->Position().y - size / 2.0f, barTop - 1e-3f);
-    EXPECT_GT(background->Position().y + size / 2.0f, H / 2.0f - 2.0f * p);
-    EXPECT_LE(background->Position().y + size / 2.0f, H / 2.0f - p + 1e-3f)
-        << "the slide touches the top edge";
-    const PelSprite* image = background->Find("Image")->GetComponent<PelSprite>();
-    EXPECT_GE(image->GetObject().Position().y - image->Size().y / 2.0f, barTop);
-    driver.world.DestroyImmediate(screen.GetObject());
+    // The server's switch that lets a slideshow without a title take the title's room.
+    for (const bool extended : {false, true})
+    {
+        SCOPED_TRACE(extended);
+        if (extended) Features::flags["extendSlideShowIfTitleEmpty"] = "true";
+        UseTask(R"({"id": 1, "type": "slideshow", "data": {"title": "", "slides": [
+                    {"text": null, "image": {"raster": "a.png"}}],
+                    "areas": [{"name": "work", "height": 100}]}})");
+        WriteData(dynamic_cast<TaskSlideshow*>(task)->slides[0].imagePath, Png(300, 300));
+        TaskSlideshowScript& screen = Launch();
+        ASSERT_TRUE(screen.IsTaskSet());
+        // The top of the bar's strip as it rests over the navigation bar.
+        ASSERT_NE(screen.Progress(), nullptr);
+        const float barTop = screen.Progress()->RestingY(AnimStoryProgress::ShowMode::up);
+        engine::Object* background = Background(screen, 1);
+        const float size = background->GetComponent<PelSprite>()->Size().y;
+        EXPECT_GE(background->Position().y - size / 2.0f, barTop - 1e-3f);
+        if (!extended)
+        {
+            EXPECT_GT(background->Position().y + size / 2.0f, H / 2.0f - 2.0f * p);
+        }
+        EXPECT_LE(background->Position().y + size / 2.0f, H / 2.0f - p + 1e-3f)
+            << "the slide touches the top edge";
+        const PelSprite* image = background->Find("Image")->GetComponent<PelSprite>();
+        EXPECT_GE(image->GetObject().Position().y - image->Size().y / 2.0f, barTop);
+        driver.world.DestroyImmediate(screen.GetObject());
+    }
+    Features::flags.erase("extendSlideShowIfTitleEmpty");
 }
 
 // A picture that brings its own opaque background stands in a rounded rim of the slide's deeper
