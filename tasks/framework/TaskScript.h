@@ -309,11 +309,11 @@ public:
     engine::Object* WorkArea2() const { return oWorkArea2.Get(); }
     float WorkAreaTopYpos() const { return workAreaTopYpos; }
     engine::Vec2 BubleAreaSize() const { return bubleAreaSize; }
-    // The speech bubble of the title area, or null.
     // Scene units from the window's side to the inner edge of the older look's corner counters
     // (diamonds, stars) that stand over the title band; 0 in the top-bar style or without them,
     // at most a quarter of the window's width.
     static float CornerCountersReach();
+    // The speech bubble of the title area, or null.
     BubbleUI_Script* TitleBubble() const;
     // Strip kept free above the areas for the answer stars (scene units).
     float AnswerAreaHeight() const { return answerAreaHeight; }

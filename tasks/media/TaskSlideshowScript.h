@@ -108,8 +108,8 @@ private:
     // in the slot itself when textHeight fits it, else in a scroll view of the slot's size.
     void PlaceText(engine::Object& background, BubbleUI_Script& bubble, engine::Vec3 top,
                    engine::Vec2 slotSize, float textHeight);
-    // A caption fitted on one line grows, up to largestTextSize, as far as it stays one line in
-    // its box; any other caption keeps its fitted size.
+    // A caption fitted on one line grows to its best fit up to largestTextSize, only if that fit
+    // stays one line in its box; any other caption keeps its fitted size.
     static void GrowOneLineCaption(IPelText& words);
     void RequestPicture(int slide, std::function<void(std::shared_ptr<engine::Texture>)> done);
     void FirstTextureLoaded(std::shared_ptr<engine::Texture> texture);

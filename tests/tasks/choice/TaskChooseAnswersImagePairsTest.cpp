@@ -322,8 +322,6 @@ TEST_F(TaskChooseAnswersImagePairsTest, TheCardsKeepClearOfTheWindowSidesAndTheW
     }
 }
 
-// The clock stands over the lesson's pale scene: without a colour of the lesson's it reads
-// there, and a colour the lesson names is kept.
 // The counter counts the memorising seconds down, then the play time: a bare number over the
 // scene did not read as time, so it stands on a plate with an hourglass beside it, clear of the
 // cards and inside the window, in a wide and a tall window; the hourglass goes once the game is
@@ -414,6 +412,8 @@ TEST_F(TaskChooseAnswersImagePairsTest, TheWordsReadOnTheirCards)
     }
 }
 
+// The clock stands over the lesson's pale scene: without a colour of the lesson's it reads
+// there, and a colour the lesson names is kept.
 TEST_F(TaskChooseAnswersImagePairsTest, TheClockReadsOnThePaleScene)
 {
     const engine::Color paleSky{0.89f, 0.945f, 0.965f, 1.0f};
