@@ -466,9 +466,14 @@ void DisplayLessonScreen::PlaceTitlePlate()
     else if (PelSprite* sprite = plate->GetComponent<PelSprite>())
         sprite->SetSize(local);
     plate->SetActive(true);
+    // On the ink's centre, moved in as far as it would pass half a padding inside a side; a
+    // plate as wide as that room or wider stays on the ink.
+    const float screenX = GetObject().Position().x;
+    const float room = 0.5f * (widest - size.x);
+    float x = ink->x + 0.5f * ink->width;
+    if (room > 0.0f) x = std::clamp(x, screenX - room, screenX + room);
     // Just behind the title's letters, in front of everything the screen shows behind them.
-    plate->SetPosition(
-        {ink->x + 0.5f * ink->width, ink->y + 0.5f * ink->height, text->Object().Position().z + 1.0f});
+    plate->SetPosition({x, ink->y + 0.5f * ink->height, text->Object().Position().z + 1.0f});
 }
 
 void DisplayLessonScreen::PlaceResultStar()
@@ -523,11 +528,7 @@ void DisplayLessonScreen::KeepTitleBelowCornerCounters()
         below = std::min(below, parent->Position().y + parent->LossyScale().y * panel->ShownLowerEdgeY() - p);
     }
     if (below >= top) return;
-    const engine::Vec3 at = area->LocalPosition();
-    const float drop =
-        (top - below) / std::max(area->Parent() ? area->Parent()->LossyScale().y : 1.0f, 1e-6f);
-    area->SetLocalPosition({at.x, at.y - drop, at.z});
-    headerAreaPosY -= drop;
+    DropTitleArea(top - below);
 }
 
 void DisplayLessonScreen::KeepTitleInsideTheWindow()
@@ -542,8 +543,14 @@ void DisplayLessonScreen::KeepTitleInsideTheWindow()
     const float limit = screen.Position().y + scaleY * (0.5f * PelluviaController::ScreenHeight - 2.0f * p);
     const float top = ink->y + ink->height;
     if (top <= limit) return;
-    const float drop =
-        (top - limit) / std::max(area->Parent() ? area->Parent()->LossyScale().y : 1.0f, 1e-6f);
+    DropTitleArea(top - limit);
+}
+
+void DisplayLessonScreen::DropTitleArea(float worldDrop)
+{
+    engine::Object* area = titleArea.Get();
+    if (!area) return;
+    const float drop = worldDrop / std::max(area->Parent() ? area->Parent()->LossyScale().y : 1.0f, 1e-6f);
     const engine::Vec3 at = area->LocalPosition();
     area->SetLocalPosition({at.x, at.y - drop, at.z});
     headerAreaPosY -= drop;

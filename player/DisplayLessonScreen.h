@@ -160,6 +160,8 @@ private:
     // A script whose marks rise above its line (Arabic) may reach out of the title's area: the
     // area moves down until the title's plate keeps a padding below the window's top edge.
     void KeepTitleInsideTheWindow();
+    // Moves the title's area down by worldDrop window units and the header's top with it.
+    void DropTitleArea(float worldDrop);
     // The title's and subtitle's ink together, window units; none without a drawn title.
     std::optional<engine::Rect> TitleInk() const;
     // The result title stands on a soft plate of its own that hugs its ink.
