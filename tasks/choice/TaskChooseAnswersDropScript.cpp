@@ -34,6 +34,18 @@
 namespace pelluvia
 {
 
+namespace
+{
+
+// The white card round a label's word and picture of `content` size (scene units): a little
+// larger, and a padding more on each axis.
+engine::Vec2 CardSize(engine::Vec2 content)
+{
+    return content * 1.05f + engine::Vec2(PelluviaController::padding);
+}
+
+} // namespace
+
 std::u16string TaskChooseAnswersDropScript::KeyOf(const Answer& answer)
 {
     return engine::Utf::ToUtf16(std::to_string(answer.id)) + answer.text;
@@ -322,8 +334,7 @@ void TaskChooseAnswersDropScript::BuildLabel(std::size_t i, const std::shared_pt
     if (text && !hasOwnPlate &&
         ColorUtils::ContrastRatio(text->Color(), {cardColor.r, cardColor.g, cardColor.b, 1.0f}) >= 4.5f)
         if (engine::Object* card = TaskUtils::CreateSpriteQuadRounded(
-                TaskUtils::CreateTexture2x2(cardColor),
-                {trigger.size.x * 1.05f + p, trigger.size.y * 1.05f + p}, nullptr, {}, 0.35f))
+                TaskUtils::CreateTexture2x2(cardColor), CardSize(trigger.size), nullptr, {}, 0.35f))
         {
             card->SetName("card");
             card->SetParent(&label, false);
@@ -335,7 +346,6 @@ void TaskChooseAnswersDropScript::BuildLabel(std::size_t i, const std::shared_pt
 
 float TaskChooseAnswersDropScript::PictureShare(engine::Vec2 word, float aspect, float fontSize) const
 {
-    const float p = PelluviaController::padding;
     // Beside a word, a large picture makes the card wide and tall, so that it shrinks in its row
     // and takes the word down with it: the picture gives up height, down to 1.1 times the word's,
     // while the word would stand smaller than it reads well.
@@ -343,7 +353,7 @@ float TaskChooseAnswersDropScript::PictureShare(engine::Vec2 word, float aspect,
     for (; share > minPictureToWord; share -= 0.1f)
     {
         const float h = share * word.y;
-        const engine::Vec2 card = engine::Vec2(word.x + aspect * h, h) * 1.05f + engine::Vec2(p);
+        const engine::Vec2 card = CardSize({word.x + aspect * h, h});
         if (RowFit(Tilted(card)) * fontSize >= wordFloor) return share;
     }
     return minPictureToWord;
@@ -500,7 +510,8 @@ ItemAnim* TaskChooseAnswersDropScript::SetupAnswer(const std::u16string& key, en
     label.SetLocalPosition(lPos);
     anim->startPosition = lPos;
     label.SetActive(true);
-    const int angle = std::uniform_int_distribution<int>(-6, static_cast<int>(maxTilt))(TaskUtils::rnd());
+    const int angle =
+        std::uniform_int_distribution<int>(minTilt, static_cast<int>(maxTilt))(TaskUtils::rnd());
     label.SetLocalEulerAngles({0.0f, 0.0f, static_cast<float>(angle)});
     auto& tweens = GetWorld().GetOrAddSystem<engine::TweenManager>();
     const float scale = anim->defaultScale;

@@ -87,7 +87,9 @@ public:
     static constexpr float pictureToWord = 2.0f;
     static constexpr float minPictureToWord = 1.1f;
     static constexpr float wordFloor = 40.0f;
-    // The largest tilt a dealt label gets, degrees either way.
+    // A dealt label's tilt is drawn from minTilt to maxTilt (whole degrees about its depth
+    // axis); the room a label takes is sized for maxTilt either way.
+    static constexpr int minTilt = -6;
     static constexpr float maxTilt = 7.0f;
 
 private:

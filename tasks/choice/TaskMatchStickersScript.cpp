@@ -49,8 +49,6 @@ void SetCollider(engine::Object& object, bool on)
 
 // The images view's picture box is at most twice as wide as tall or as tall as wide.
 constexpr float pictureBoxAspectMost = 2.0f;
-// A strip-shaped picture is drawn at least this share of its box's height across.
-constexpr float leastPictureShare = 0.15f;
 
 float PictureBoxAspect(float aspect)
 {
@@ -407,7 +405,7 @@ void TaskMatchStickersScript::CreateImagesPlaceholders(
             const float boxAspect = PictureBoxAspect(r);
             size.y = ImagesPairHeight(cell, boxAspect);
             size.x = boxAspect * size.y;
-            drawn = TaskUtils::FitWhole({r, 1.0f}, size, leastPictureShare * size.y);
+            drawn = TaskUtils::FitWhole({r, 1.0f}, size, TaskUtils::leastPictureShare * size.y);
         }
         else
         {
@@ -934,7 +932,8 @@ TaskMatchStickersScript::CreateFlatStickers(const std::vector<std::shared_ptr<en
             // The picture whole inside the square, half a padding in from its card's edge.
             const engine::Vec2 own = shown->GetSprite()->Size() * shown->GetSprite()->PixelsPerUnit();
             if (own.x > 0.0f && own.y > 0.0f)
-                shown->dimensions = TaskUtils::FitWhole(own, engine::Vec2(side), leastPictureShare * side);
+                shown->dimensions =
+                    TaskUtils::FitWhole(own, engine::Vec2(side), TaskUtils::leastPictureShare * side);
             // The whole square takes the finger, whatever the picture's proportions.
             if (auto* box = sticker->GetComponent<engine::BoxCollider>())
                 box->size = {side, side, box->size.z};

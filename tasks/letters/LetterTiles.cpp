@@ -25,9 +25,6 @@ namespace pelluvia
 namespace
 {
 
-// A picture is drawn at least this share of its tile's shorter side across.
-constexpr float leastPictureShare = 0.15f;
-
 engine::SlicedSprite& AddFace(engine::Object& object, std::string_view collection,
                               std::string_view spriteName, engine::Vec2 size, const engine::Color& color)
 {
@@ -111,7 +108,7 @@ engine::Object& LetterTiles::CreatePicture(engine::Object& parent, std::string n
         const engine::Vec2 box{0.86f * size.x, 0.86f * size.y};
         const engine::Vec2 inner =
             TaskUtils::FitWhole({static_cast<float>(texture->Width()), static_cast<float>(texture->Height())},
-                                box, leastPictureShare * std::min(box.x, box.y));
+                                box, TaskUtils::leastPictureShare * std::min(box.x, box.y));
         if (engine::Object* quad = TaskUtils::CreateSpriteQuad(texture, inner))
         {
             quad->SetParent(&tile, false);

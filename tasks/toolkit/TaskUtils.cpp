@@ -740,8 +740,7 @@ engine::Vec2 TaskUtils::AreaSize(const engine::Object& area)
 engine::Vec2 TaskUtils::FitWhole(engine::Vec2 own, engine::Vec2 box, float least)
 {
     if (own.x <= 0.0f || own.y <= 0.0f || box.x <= 0.0f || box.y <= 0.0f) return engine::Vec2(0.0f);
-    const engine::Vec2 fitted = own * std::min(box.x / own.x, box.y / own.y);
-    return glm::max(fitted, glm::min(engine::Vec2(least), box));
+    return glm::max(PictureFit::Whole(own, box), glm::min(engine::Vec2(least), box));
 }
 
 float TaskUtils::SetGridFitInArea(const std::vector<engine::Vec2>& objsSizes, engine::Vec2 areaParentSize,

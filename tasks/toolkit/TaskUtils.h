@@ -325,6 +325,9 @@ public:
     // that a picture much wider than tall or taller than wide stays a visible strip rather than
     // a hairline. (0, 0) for an empty `own` or `box`.
     static engine::Vec2 FitWhole(engine::Vec2 own, engine::Vec2 box, float least);
+    // The share of the box given to FitWhole (of the side the caller names: its shorter side or
+    // its height) that a picture is drawn at least across, as its `least`.
+    static constexpr float leastPictureShare = 0.15f;
 
     // Lays existing objects into an area in lines of their own sizes (TaskUtilsLetters).
     static void SetObjsInArea(const std::vector<engine::Object*>& objs, std::string_view objsBaseName,
