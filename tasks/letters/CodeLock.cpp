@@ -29,6 +29,13 @@ namespace pelluvia
 namespace
 {
 
+// The rim round a blank slot's plate (scene units): the plate grown on both axes by 0.08 of its
+// height, so that the rim shows as an even band round it.
+engine::Vec2 BlankRimSize(engine::Vec2 plate)
+{
+    return plate + engine::Vec2{0.08f * plate.y};
+}
+
 // The drum material of the app's resources; a plain one when the resource is missing.
 std::shared_ptr<engine::Material> DefaultWheelMaterial(engine::World& world)
 {
@@ -340,8 +347,7 @@ void CodeLock::SizePlate(LockWheel& wheel, float width, float font)
                             plateLines * font};
     if (auto* sprite = plate->GetComponent<PelSprite>()) sprite->SetSize(size);
     if (engine::Object* rim = plate->FindChild("BlankSlotRim"))
-        if (auto* sprite = rim->GetComponent<PelSprite>())
-            sprite->SetSize(size + engine::Vec2{0.08f * size.y});
+        if (auto* sprite = rim->GetComponent<PelSprite>()) sprite->SetSize(BlankRimSize(size));
 }
 
 engine::Vec2 CodeLock::MarkSize(const LockWheel& wheel, float font, bool neighbour)
@@ -384,8 +390,7 @@ engine::Object* CodeLock::CreateBlankSlot(engine::Object& parent, engine::Vec3 l
     };
     if (auto* sprite = slot->GetComponent<PelSprite>())
         sprite->SetColor(opaque(engine::Color::Lerp(ground, ink, 0.18f * strength)));
-    if (engine::Object* rim =
-            TaskUtils::CreatePanel(slot, {0.0f, 0.0f, 0.01f}, size + engine::Vec2{0.08f * size.y}, 0.7f))
+    if (engine::Object* rim = TaskUtils::CreatePanel(slot, {0.0f, 0.0f, 0.01f}, BlankRimSize(size), 0.7f))
     {
         rim->SetName("BlankSlotRim");
         if (auto* sprite = rim->GetComponent<PelSprite>())
