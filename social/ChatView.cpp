@@ -5,6 +5,7 @@
 #include "settings/Settings.h"
 #include "social/DBChat.h"
 #include "tasks/toolkit/TaskUtils.h"
+#include "ui/drawing/TaskUtilsAreas.h"
 #include "ui/widgets/ButtonS.h"
 #include "ui/widgets/ButtonS_UI.h"
 #include "ui/text/IPelText.h"
@@ -174,6 +175,7 @@ engine::Object* ChatView::CreateView(std::string_view titleText, std::shared_ptr
             field->SetText(u"");
             field->SubscribeOnKeybStatusEvent(*this, [this](float pos, bool hidden)
                                               { OnKeyboardStatus(pos, hidden); });
+            BuildInputPlate(*field);
             FitInputTapArea();
         }
         confirmBtnPos = {chatW / 2.0f - buttonSize.x / 2.0f - p, -bottomH / 2.0f, -15.0f};
@@ -449,12 +451,51 @@ void ChatView::ShowBottomPanel(bool show, float panelHeight)
     _scrollViewSize.y += show ? -panelHeight : panelHeight;
 }
 
+void ChatView::BuildInputPlate(PelInputText& field)
+{
+    // The field's own area is a faint white that vanishes on a light picture: a white plate
+    // under it, edged by a brown rim, shows where to type, and the placeholder takes a dark warm
+    // grey that reads on that plate and on its selected tint.
+    engine::Object& fieldObject = field.GetObject();
+    PelSprite* rim = TaskUtilsAreas::CreatePanel(&fieldObject, {0.0f, 0.0f, 2.0f}, field.Size(), 1.0f,
+                                                 PelluviaColors::Brown);
+    PelSprite* plate = TaskUtilsAreas::CreatePanel(&fieldObject, {0.0f, 0.0f, 1.0f}, field.Size(), 1.0f,
+                                                   PelluviaColors::White);
+    if (rim)
+    {
+        rim->GetObject().SetName("InputRim");
+        inputRim = *rim;
+    }
+    if (plate)
+    {
+        plate->GetObject().SetName("InputPlate");
+        engine::Color colour = plate->Color();
+        colour.a = inputPlateAlpha;
+        plate->SetColor(colour);
+        inputPlate = *plate;
+    }
+    field.SetPlaceholderColor(ColorUtils::HexToColor("5F5952", "ChatView"));
+}
+
 void ChatView::FitInputTapArea()
 {
     PelInputText* field = pelInputText.Get();
     PelSprite* sprite = field ? field->GetObject().GetComponent<PelSprite>() : nullptr;
     engine::BoxCollider* box = sprite ? sprite->Collider3d() : nullptr;
     if (box) box->size.y = std::max(box->size.y, defaultBottomHeight);
+    if (!field) return;
+    // The plate and its rim follow the field, which hangs from its top edge.
+    const engine::Vec2 size = field->Size();
+    if (PelSprite* plate = inputPlate.Get())
+    {
+        plate->SetSize(size);
+        plate->GetObject().SetLocalPosition({0.0f, -size.y / 2.0f, 1.0f});
+    }
+    if (PelSprite* rim = inputRim.Get())
+    {
+        rim->SetSize(size + engine::Vec2(2.0f * inputRimWidth));
+        rim->GetObject().SetLocalPosition({0.0f, -size.y / 2.0f, 2.0f});
+    }
 }
 
 void ChatView::PanelScroller(PelSprite& panel, float height)

@@ -52,6 +52,9 @@ public:
     // the title's text colour to read at 4.5 : 1.
     static constexpr float headerBarAlpha = 0.95f;
     static constexpr float defaultBottomHeight = 80.0f;
+    // The input plate's opacity and its rim's width (scene units).
+    static constexpr float inputPlateAlpha = 0.95f;
+    static constexpr float inputRimWidth = 2.0f;
     static constexpr float stickerPanelHeight = 160.0f;
     // The side of the round button at the header's right end (the room's settings).
     static constexpr float headerButtonSide = 40.0f;
@@ -182,13 +185,20 @@ private:
     void PanelScroller(PelSprite& panel, float height);
     // The input field answers taps over the whole height of its row (defaultBottomHeight):
     // drawn inside the row's margins, it is lower than a finger where the padding unit is large.
+    // It also fits the input plate and rim to the field's size.
     void FitInputTapArea();
+    // A nearly opaque white rounded plate "InputPlate" under the field with a rim "InputRim"
+    // around it, both children of the field so that they move and hide with it, and the field's
+    // placeholder in a grey that reads on the plate.
+    void BuildInputPlate(PelInputText& field);
 
     std::string _chatId;
     engine::Vec2 inputSize{0.0f};
     float inputBoxMargin = 0.0f;
     engine::Vec2 buttonSize{60.0f, 60.0f};
     engine::Handle<ButtonS_UI> confirmBtn;
+    engine::Handle<PelSprite> inputPlate;
+    engine::Handle<PelSprite> inputRim;
     engine::Handle<ButtonS> stickerBtn;
     engine::Vec3 confirmBtnPos{0.0f};
     engine::Handle<ButtonS> backBtn;

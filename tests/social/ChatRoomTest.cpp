@@ -666,6 +666,52 @@ TEST_F(ChatRoomTest, TheInputFieldAnswersTapsOverItsWholeRow)
         }
 }
 
+// The input field stands on a nearly opaque white plate with a rim that shows on a light picture,
+// sized to the field with or without the sticker toggle beside it, and its placeholder reads on
+// that plate at 4.5 : 1 over any picture.
+TEST_F(ChatRoomTest, TheInputFieldAndItsPlaceholderShowOnALightPicture)
+{
+    for (const bool stickers : {false, true})
+    {
+        SCOPED_TRACE(stickers ? "with stickers" : "without stickers");
+        ChatRoom& chat = Open();
+        if (stickers) chat.EnableStickerPanel(true);
+        PelInputText* field = chat.InputText();
+        ASSERT_NE(field, nullptr);
+        const engine::Object* plateObject = field->GetObject().FindChild("InputPlate");
+        const engine::Object* rimObject = field->GetObject().FindChild("InputRim");
+        ASSERT_NE(plateObject, nullptr);
+        ASSERT_NE(rimObject, nullptr);
+        const PelSprite* plate = plateObject->GetComponent<PelSprite>();
+        const PelSprite* rim = rimObject->GetComponent<PelSprite>();
+        ASSERT_NE(plate, nullptr);
+        ASSERT_NE(rim, nullptr);
+        EXPECT_GE(plate->Color().a, 0.9f);
+        EXPECT_NEAR(plate->Size().x, field->Size().x, 0.01f);
+        EXPECT_NEAR(plate->Size().y, field->Size().y, 0.01f);
+        EXPECT_GT(rim->Size().x, plate->Size().x);
+        EXPECT_GT(rim->Size().y, plate->Size().y);
+        ASSERT_NE(field->TextMesh(), nullptr);
+        EXPECT_EQ(field->TextMesh()->Text(), field->DummyText());
+        const engine::Color lightPicture(0.85f, 0.93f, 0.8f, 1.0f);
+        EXPECT_GE(ColorUtils::ContrastRatio(ColorUtils::Over(rim->Color(), lightPicture), lightPicture),
+                  3.0f);
+        const PelSprite* area = field->GetObject().GetComponent<PelSprite>();
+        ASSERT_NE(area, nullptr);
+        // The field's own area, faint at rest and tinted while selected, lies over the plate.
+        for (const engine::Color& tint : {area->Color(), field->_bgSelectedColor})
+            for (const engine::Color& below :
+                 {engine::Color(0.0f, 0.0f, 0.0f, 1.0f), engine::Color(1.0f), lightPicture})
+            {
+                const engine::Color seen = ColorUtils::Over(tint, ColorUtils::Over(plate->Color(), below));
+                EXPECT_GE(ColorUtils::ContrastRatio(ColorUtils::Over(field->TextMesh()->Color(), seen), seen),
+                          4.5f);
+            }
+        driver.world.DestroyImmediate(chat.GetObject());
+        ChatView::ResetForTests();
+    }
+}
+
 // A long title in either direction of writing shrinks to fit its box, which stops short of the
 // settings button at the header's far end: the right for a title written left to right, the
 // left for one written right to left, whose icon stands at the right beside the title's start.

@@ -78,7 +78,7 @@ PelInputText* PelInputText::CreateNewObj(std::string name, engine::Object* paren
         // Typed texts can neither resize themselves nor forge links.
         text->SetRichText(false);
         text->SetForceNotCreateTextLink(true);
-        text->SetColor(WithAlpha(field._textColor, 0.3f));
+        text->SetColor(field.PlaceholderColor());
         text->FontSize(fontSize);
         // One line stands in the middle of the field's height, whatever row it was asked for.
         text->SetAlignment((flags & Multiline) ? textAlignment
@@ -211,10 +211,21 @@ std::u16string PelInputText::ShownText(std::u16string_view value) const
     return (_flags & Password) ? std::u16string(value.size(), u'*') : std::u16string(value);
 }
 
+void PelInputText::SetPlaceholderColor(const engine::Color& color)
+{
+    placeholderColor = color;
+    SetText(std::u16string(allText1));
+}
+
+engine::Color PelInputText::PlaceholderColor() const
+{
+    return placeholderColor.value_or(WithAlpha(_textColor, 0.3f));
+}
+
 void PelInputText::SetText(std::u16string_view value)
 {
     allText1 = std::u16string(value);
-    float alpha = _textColor.a;
+    engine::Color shown = _textColor;
     if (!allTextMesh) return;
     if (allText1.empty())
     {
@@ -225,7 +236,7 @@ void PelInputText::SetText(std::u16string_view value)
             scrollingHelper->UpdateContentSize(_size, true, 0.0f, 0.0f);
             scrollingHelper->SetPosition({0.0f, 0.0f});
         }
-        alpha = 0.3f;
+        shown = PlaceholderColor();
     }
     else
     {
@@ -240,7 +251,7 @@ void PelInputText::SetText(std::u16string_view value)
                 {allTextMesh->TextContainerSize().x, std::max(after, TextBoxOf(_defaultSize).y)});
         }
     }
-    allTextMesh->SetColor(WithAlpha(_textColor, alpha));
+    allTextMesh->SetColor(shown);
 }
 
 void PelInputText::SetSize(engine::Vec2 value)

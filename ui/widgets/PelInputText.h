@@ -118,6 +118,10 @@ public:
     // A transparent black bg or bgSelected keeps the colour it would replace.
     void SetColorScheme(const engine::Color& text, const engine::Color& bg, const engine::Color& bgSelected);
     void SetDummyText(std::u16string_view value);
+    // The placeholder's colour from now on, drawn as given (alpha included); until one is set it
+    // is the text colour at alpha 0.3, which reads only on a dark area.
+    void SetPlaceholderColor(const engine::Color& color);
+    engine::Color PlaceholderColor() const;
     const std::u16string& DummyText() const { return _dummyText; }
     const std::u16string& Text() const { return allText1; }
     void SetText(std::u16string_view value);
@@ -201,6 +205,7 @@ private:
     engine::Handle<PelSprite> cursor;
     engine::TweenHandle cursorBlink;
     std::u16string _dummyText;
+    std::optional<engine::Color> placeholderColor;
     engine::Handle<engine::Object> cursorObj;
     bool _isPen = false;
     std::optional<engine::Vec2> cursorIdleVia;
