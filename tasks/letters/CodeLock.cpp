@@ -221,7 +221,7 @@ void CodeLock::CreateObj(const std::vector<std::vector<ItemPoint>>& itemPoints,
             label->SetColor(text);
             // A block of two words shrinks to stay on one line rather than break inside its drum.
             label->SetFitMode(PelTextBase::TextFitMode::FitEachLine);
-            label->FontSize(itemFontTop, 18.0f);
+            label->FontSize(itemFontTop, itemFontMin);
             // The wheel colours its items' rims as they turn; the rim is wide enough to read the
             // word by, whatever the drum behind it.
             label->SetOutline(ColorUtils::DarkOutlineOf(text, 0.15f), IPelText::ReadableRimShare(18.0f));
@@ -230,6 +230,7 @@ void CodeLock::CreateObj(const std::vector<std::vector<ItemPoint>>& itemPoints,
         if (!_verticalMode && !singleCharacters && (j == 0 || j == n - 1))
             wheel.lean = (j == 0) == (side > 0.0f) ? 1.0f : -1.0f;
         wheel.picker = engine::Handle<WheelAiming>(picker);
+        wheel.drumWidth = 2.0f * g;
         const engine::Vec2 itemBox =
             wheel.texts.empty() ? engine::Vec2{2.0f * g, across} : wheel.texts.front()->TextContainerSize();
         AddWheelMarks(wheel, picker->GetObject().LocalPosition(), itemBox, across, text, wheelMat->color);
@@ -277,7 +278,6 @@ void CodeLock::AddWheelMarks(LockWheel& wheel, engine::Vec3 centre, engine::Vec2
         shade->SetLocalPosition({centre.x, centre.y, -across / 2.0f + 0.3f});
     }
     const bool ringShowsNeighbours = static_cast<int>(wheel.items.size()) >= neighbourItemsBelow;
-    wheel.drumWidth = drumFace.x;
     // Just in front of the drum's centre, so that every item on its front half, turning or at
     // rest, is drawn over the plate, and the drum's own face under it.
     if (!_verticalMode)
@@ -340,11 +340,9 @@ void CodeLock::SizePlate(LockWheel& wheel, float width, float font)
 {
     engine::Object* plate = wheel.plate.Get();
     if (!plate) return;
-    // A line of the items' font and a little more, never wider than the drum less a rim's width:
-    // on a narrow drum the words take the drum's width, and the plate's rounded ends still lie
-    // beyond them.
-    const engine::Vec2 size{std::min(width, wheel.drumWidth - 0.4f * PelluviaController::padding),
-                            plateLines * font};
+    // A line of the items' font and a little more, never wider than PlateWidthMax: the plate's
+    // rounded ends keep clear of the dividers on a narrow drum too.
+    const engine::Vec2 size{std::min(width, PlateWidthMax(wheel)), plateLines * font};
     if (auto* sprite = plate->GetComponent<PelSprite>()) sprite->SetSize(size);
     if (engine::Object* rim = plate->FindChild("BlankSlotRim"))
         if (auto* sprite = rim->GetComponent<PelSprite>()) sprite->SetSize(BlankRimSize(size));
@@ -525,34 +523,57 @@ void CodeLock::SetEqualItemSizes(bool value)
     if (value) SetEqualItemSizes();
 }
 
+float CodeLock::PlateWidthMax(const LockWheel& wheel)
+{
+    return wheel.drumWidth - PelluviaController::padding;
+}
+
+float CodeLock::FixItemFont(float font)
+{
+    float widest = 0.0f;
+    for (LockWheel& wheel : wheels)
+        for (IPelText* label : wheel.texts)
+        {
+            label->FontSize(font);
+            label->SetOutline(ColorUtils::DarkOutlineOf(label->Color(), 0.15f),
+                              IPelText::ReadableRimShare(font));
+            widest = std::max(widest, label->RenderedWidth());
+        }
+    return widest;
+}
+
 void CodeLock::SetEqualItemSizes()
 {
+    const float p = PelluviaController::padding;
     float smallest = 100.0f;
     for (const LockWheel& wheel : wheels)
         for (IPelText* label : wheel.texts)
             if (!label->Text().empty()) smallest = std::min(smallest, label->FontSizeUsedForBestFit());
     smallest = std::floor(smallest);
-    float widest = 0.0f;
-    for (LockWheel& wheel : wheels)
+    float widest = FixItemFont(smallest);
+    // Every word keeps half a padding clear of its plate's sides: a word too wide for the
+    // narrowest plate takes the whole lock's font down with it, since the wheels share one font.
+    float room = 1e9f;
+    for (const LockWheel& wheel : wheels)
+        if (wheel.plate) room = std::min(room, PlateWidthMax(wheel) - p);
+    if (widest > room && room > 0.0f)
     {
-        for (IPelText* label : wheel.texts)
-        {
-            label->FontSize(smallest);
-            label->SetOutline(ColorUtils::DarkOutlineOf(label->Color(), 0.15f),
-                              IPelText::ReadableRimShare(smallest));
-            widest = std::max(widest, label->RenderedWidth());
-        }
-        for (const engine::Handle<engine::Object>& holder : wheel.neighbours)
-            if (IPelText* label = holder ? PointText(*holder.Get()) : nullptr)
-                label->FontSize(std::floor(NeighbourFontFor(smallest)));
+        smallest = std::max(itemFontMin, std::floor(smallest * room / widest));
+        widest = FixItemFont(smallest);
+        // A rim and the font's hinting do not scale quite evenly with the font.
+        while (widest > room && smallest > itemFontMin)
+            widest = FixItemFont(--smallest);
     }
     for (LockWheel& wheel : wheels)
     {
+        for (const engine::Handle<engine::Object>& holder : wheel.neighbours)
+            if (IPelText* label = holder ? PointText(*holder.Get()) : nullptr)
+                label->FontSize(std::floor(NeighbourFontFor(smallest)));
         CentreLeaningWords(wheel, widest);
         SizeMarks(wheel, smallest);
         // One width on every wheel, wider than the leaning words' box by three paddings: the
         // plates stand as one row of equal windows, each word clear of its plate's sides.
-        SizePlate(wheel, widest + 4.0f * PelluviaController::padding, smallest);
+        SizePlate(wheel, widest + 4.0f * p, smallest);
     }
 }
 
@@ -562,8 +583,10 @@ void CodeLock::CentreLeaningWords(LockWheel& wheel, float widest)
     // The words still lean towards the neighbouring wheel, within a box as wide as the lock's
     // widest word in the middle of the drum. One box for every leaning wheel: the end wheels'
     // words then stand as far from the words of the wheels beside them on either side, and the
-    // row reads as one sentence in the middle of the lock rather than against its dividers.
-    const float width = std::min(wheel.itemBox.x, widest + PelluviaController::padding);
+    // row reads as one sentence in the middle of the lock rather than against its dividers. On a
+    // narrow drum the box keeps to its plate, half a padding in from either side.
+    const float p = PelluviaController::padding;
+    const float width = std::min({wheel.itemBox.x, widest + p, PlateWidthMax(wheel) - p});
     if (width <= 0.0f) return;
     wheel.itemBox.x = width;
     // The font is set again after the box: a text of a fixed font takes a new box only with it.

@@ -50,11 +50,12 @@ public:
     // ring 4 to 16 units in from its edge (one unit a pixel, its corners kept at any size), and
     // 15 units lie under the ring along its sides and at its rounded corners.
     static constexpr float frameRingInset = 15.0f;
-    // The largest font of the item texts, which are fitted down to 18: itemFontMax, or on a drum
+    // The largest font of the item texts, which are fitted down to itemFontMin: itemFontMax, or on a drum
     // more than itemFontMax / itemFontShare (about 188) units across the turn that share of its
     // width, so that a large drum does not show a syllable a fifth of its height; the faint
     // neighbours, at neighbourOffset, keep clear of a front item of that size.
     static constexpr float itemFontMax = 60.0f;
+    static constexpr float itemFontMin = 18.0f;
     static constexpr float itemFontShare = 0.32f;
     // A ring of fewer items shows its resting neighbours as faint copies (NeighbourText).
     static constexpr int neighbourItemsBelow = 6;
@@ -170,7 +171,7 @@ private:
         engine::Vec2 itemBox{0.0f};
         // The plate behind the front item; empty in the vertical mode.
         engine::Handle<engine::Object> plate;
-        // The drum's width along the row (scene units).
+        // The drum's width along the row, between the dividers (scene units).
         float drumWidth = 0.0f;
     };
 
@@ -184,15 +185,22 @@ private:
     void AddWheelMarks(LockWheel& wheel, engine::Vec3 centre, engine::Vec2 itemBox, float across,
                        const engine::Color& text, const engine::Color& drum);
     // Narrows a leaning wheel's item boxes (and its neighbours') to `widest` scene units (the
-    // lock's widest word at the items' fixed font) and a padding, centred on the drum; nothing on
-    // a wheel that does not lean.
+    // lock's widest word at the items' fixed font) and a padding, at most its plate's width less a
+    // padding, centred on the drum; nothing on a wheel that does not lean.
     static void CentreLeaningWords(LockWheel& wheel, float widest);
     // An empty item's dash for items of that font size (scene units), at the front or beside it.
     static engine::Vec2 MarkSize(const LockWheel& wheel, float font, bool neighbour);
     // Sizes the dashes to items of that font size (scene units).
     void SizeMarks(LockWheel& wheel, float font);
-    // Sizes the wheel's plate to `width` by items of that font size (scene units).
+    // Sizes the wheel's plate to `width` by items of that font size (scene units), at most
+    // PlateWidthMax.
     static void SizePlate(LockWheel& wheel, float width, float font);
+    // The widest plate the wheel's drum holds, half a padding clear of the dividers on either side
+    // (scene units).
+    static float PlateWidthMax(const LockWheel& wheel);
+    // Fixes every item text to `font` scene units and its rim to match; the widest item text as
+    // rendered (scene units).
+    float FixItemFont(float font);
     // Whether the drum's front point (an index into its points, checked) stands within 3 % of
     // its radius of the middle.
     bool FrontRests(const WheelAiming& picker, const std::vector<engine::Object*>& points, int front) const;

@@ -586,6 +586,48 @@ TEST_F(TaskUnjumbleCodelockTest, TheFrontWordsStandOnARowOfEqualPlates)
     }
 }
 
+// On a tall window's narrow drums each plate stays half a padding in from the dividers, and
+// every word stays on its plate: a word too long for it takes the lock's one font down.
+TEST_F(TaskUnjumbleCodelockTest, OnNarrowDrumsThePlatesAndTheirWordsKeepInsideTheDrums)
+{
+    ::test::TestScreen::UseMetrics({720.0f, 1280.0f});
+    const float p = PelluviaController::padding;
+    // The lines as the task's text writes them, a line feed escaped.
+    for (
+        const std::string lines :
+        {R"([Бог] [создал] [свет]\n[Ной] [построил] [ковчег]\n[Иона] [видел] [рыбу]\n{[Рыбы] [умеют] [говорить]})",
+         R"([Бог] [благословил] [землю]\n[Ной] [построил] [ковчег]\n[Иона] [видел] [рыбу])"})
+    {
+        SCOPED_TRACE(lines);
+        UseTask(R"({"id": 1, "type": "unjumble", "points": 3, "data": {"title": "Открой замок",
+            "unjumble": "codelock", "view": "words", "text": ")" +
+                lines + R"("}})");
+        auto& screen = Start<CodelockScreen>();
+        CodeLock* lock = screen.codeLock;
+        ASSERT_NE(lock, nullptr);
+        ASSERT_EQ(lock->ItemsCount(), 3);
+        // The dividers reach more than a tenth of a padding either side of halfway between drums.
+        const float step = std::fabs(lock->WheelObject(1)->Position().x - lock->WheelObject(0)->Position().x);
+        for (int j = 0; j < 3; ++j)
+        {
+            SCOPED_TRACE(j);
+            engine::Object* plate = lock->WordPlate(j);
+            ASSERT_NE(plate, nullptr);
+            const float half = plate->GetComponent<PelSprite>()->Size().x / 2.0f;
+            EXPECT_LE(half, step / 2.0f - 0.6f * p) << "half a padding clear of the dividers";
+            const float centre = plate->Position().x;
+            for (engine::Object* point : lock->Wheel(j)->Points())
+            {
+                const auto [left, right] = WordExtent(*point);
+                ASSERT_LT(left, right);
+                EXPECT_GE(left, centre - half + 0.4f * p) << point->Name();
+                EXPECT_LE(right, centre + half - 0.4f * p) << point->Name();
+            }
+        }
+        Leave(screen);
+    }
+}
+
 TEST_F(TaskUnjumbleCodelockTest, ItemTextsAreReplacedOnAWheelWhenTheListIsLongEnough)
 {
     engine::Object& parent = driver.world.CreateObject("LockParent");
