@@ -150,7 +150,7 @@ TEST_F(TaskChooseAnswersToggleTest, TheSwitchesAreAFingersSizeWithTheirLabelsIns
         const engine::Object* labelObject = toggle->GetObject().FindChild("ToggleTextUI");
         ASSERT_NE(labelObject, nullptr);
         const IPelText* label = labelObject->GetComponent<IPelText>();
-        EXPECT_GE(label->GetFontSize(), 40.0f);
+        EXPECT_GE(label->GetFontSize(), 32.0f) << "a tight row's label shrinks no further";
         EXPECT_GT(labelObject->Position().y, switchY) << "over the switch";
         EXPECT_LE(labelObject->Position().y + label->TextContainerSize().y / 2.0f, middle + half)
             << "the label inside its row";
@@ -182,6 +182,61 @@ TEST_F(TaskChooseAnswersToggleTest, TheSwitchCoversNoneOfItsLabel)
         EXPECT_GE(line.center.y - line.size.y / 2.0f, toggle.Size().y / 2.0f)
             << engine::Utf::ToUtf8(label->Text());
     }
+}
+
+// Three statements in a 60 % work area and four in a 76 % one, in a wide and a tall window: each
+// switch and its label stand a padding unit in from their row's top and bottom edges. A switch
+// and label as high as their row put the label on the border with the row above.
+TEST_F(TaskChooseAnswersToggleTest, EachSwitchAndLabelStandsInsideItsOwnRow)
+{
+    const float width = PelluviaController::ScreenWidth;
+    const float height = PelluviaController::ScreenHeight;
+    const float padding = PelluviaController::padding;
+    struct Case
+    {
+        const char* texts;
+        const char* work;
+        int statements;
+    };
+    const Case cases[] = {
+        {R"("toggle_texts": "да;;нет", )", R"({"name": "work", "height": 60, "items_scrollable": true})", 3},
+        {R"("toggle_texts": "ДА;НЕТ;?", )", R"({"name": "work", "height": 76, "items_scrollable": true})", 4},
+    };
+    for (const engine::Vec2 window : {engine::Vec2(1280.0f, 720.0f), engine::Vec2(720.0f, 1280.0f)})
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(std::to_string(window.x) + " " + c.work);
+            PelluviaController::ScreenWidth = window.x;
+            PelluviaController::ScreenHeight = window.y;
+            PelluviaController::padding = std::min(window.x, window.y) * 0.0125f;
+            const float p = PelluviaController::padding;
+            UseTask(ToggleTask(c.texts, c.work, c.statements));
+            auto& screen = Start<TaskChooseAnswersToggleScript>();
+            Run(1.0);
+            ASSERT_EQ(screen.answerObjects.size(), static_cast<std::size_t>(c.statements));
+            for (int i = 0; i < c.statements; ++i)
+            {
+                SCOPED_TRACE(i);
+                const engine::Object& plate = *screen.answerObjects[static_cast<std::size_t>(i)];
+                const float top =
+                    plate.Position().y + plate.GetComponent<engine::SlicedSprite>()->Size().y / 2.0f;
+                const float bottom = top - plate.GetComponent<engine::SlicedSprite>()->Size().y;
+                ToggleS& toggle = *screen.ToggleAt(i);
+                const float switchY = toggle.GetObject().Position().y;
+                EXPECT_GE(switchY - toggle.Size().y / 2.0f, bottom + p - 0.01f)
+                    << "the switch off the row's bottom";
+                const engine::Object* labelObject = toggle.GetObject().FindChild("ToggleTextUI");
+                ASSERT_NE(labelObject, nullptr);
+                const IPelText* label = labelObject->GetComponent<IPelText>();
+                EXPECT_GE(label->GetFontSize(), 32.0f);
+                EXPECT_LE(labelObject->Position().y + label->TextContainerSize().y / 2.0f, top - p + 0.01f)
+                    << "the label off the row's top";
+            }
+            Leave(screen);
+        }
+    PelluviaController::ScreenWidth = width;
+    PelluviaController::ScreenHeight = height;
+    PelluviaController::padding = padding;
 }
 
 // In a tall window a few statements take taller rows, still inside the work area: rows of a
