@@ -272,8 +272,9 @@ void TaskChooseAnswersToggleScript::CreateAnswerObjects(
             };
             labelLine = tallestLine();
             // A tight row (four statements on a landscape screen) takes a smaller label rather
-            // than growing past its share, which pushed the list onto the bottom bar; the switch
-            // and label keep a padding unit from the row's edges.
+            // than growing past its share, which pushed the list onto the bottom bar; it leaves the
+            // switch and label a padding unit from the row's edges, as the least label allows: a
+            // block as high as its row put the label on the border with the row above.
             if (const float room = rowMin - p - switchHeight - labelGap; labelLine > room && labelLine > 0.0f)
             {
                 label->FontSize(std::max(label->GetFontSize() * room / labelLine, labelFontSizeTight),
@@ -285,14 +286,11 @@ void TaskChooseAnswersToggleScript::CreateAnswerObjects(
             if (engine::Object* labelObject = TextObject(label))
                 labelObject->SetLocalPosition({0.0f, (switchHeight + labelLine) / 2.0f + labelGap, 0.0f});
         }
-        // Switch and label stand together in the middle of the row, a padding unit in from its top
-        // and bottom: a block as high as its row put the label on the border with the row above
-        // and the switch on the row's bottom edge.
-        const float switchBlock = switchHeight + labelGap + (label ? labelLine : 0.0f) + p;
+        // Switch and label stand together in the middle of the row; no row is lower than both.
+        const float switchBlock = switchHeight + labelGap + (label ? labelLine : 0.0f);
         {
             const engine::Vec3 at = toggle->GetObject().LocalPosition();
-            toggle->GetObject().SetLocalPosition(
-                {at.x, switchHeight / 2.0f + p / 2.0f - switchBlock / 2.0f, at.z});
+            toggle->GetObject().SetLocalPosition({at.x, switchHeight / 2.0f - switchBlock / 2.0f, at.z});
         }
         const float g = std::max({preferred, rowMin, switchBlock, iconHeight}) + p;
         if (plateSprite)
