@@ -184,9 +184,10 @@ TEST_F(TaskChooseAnswersToggleTest, TheSwitchCoversNoneOfItsLabel)
     }
 }
 
-// Three statements in a 60 % work area and four in a 76 % one, in a wide and a tall window: each
-// switch and its label stand a padding unit in from their row's top and bottom edges. A switch
-// and label as high as their row put the label on the border with the row above.
+// Three statements in a 60 % work area and four in a 76 % one, with pictures or without, in a
+// wide and a tall window: each switch and its label stand a padding unit in from their row's top
+// and bottom edges, and the list stays clear of the bottom bar. A switch and label as high as
+// their row put the label on the border with the row above.
 TEST_F(TaskChooseAnswersToggleTest, EachSwitchAndLabelStandsInsideItsOwnRow)
 {
     const float width = PelluviaController::ScreenWidth;
@@ -197,10 +198,15 @@ TEST_F(TaskChooseAnswersToggleTest, EachSwitchAndLabelStandsInsideItsOwnRow)
         const char* texts;
         const char* work;
         int statements;
+        bool pictured;
     };
     const Case cases[] = {
-        {R"("toggle_texts": "да;;нет", )", R"({"name": "work", "height": 60, "items_scrollable": true})", 3},
-        {R"("toggle_texts": "ДА;НЕТ;?", )", R"({"name": "work", "height": 76, "items_scrollable": true})", 4},
+        {R"("toggle_texts": "да;;нет", )", R"({"name": "work", "height": 60, "items_scrollable": true})", 3,
+         false},
+        {R"("toggle_texts": "ДА;НЕТ;?", )", R"({"name": "work", "height": 76, "items_scrollable": true})", 4,
+         false},
+        {R"("toggle_texts": "ДА;НЕТ;?", )", R"({"name": "work", "height": 76, "items_scrollable": true})", 4,
+         true},
     };
     for (const engine::Vec2 window : {engine::Vec2(1280.0f, 720.0f), engine::Vec2(720.0f, 1280.0f)})
         for (const Case& c : cases)
@@ -210,10 +216,18 @@ TEST_F(TaskChooseAnswersToggleTest, EachSwitchAndLabelStandsInsideItsOwnRow)
             PelluviaController::ScreenHeight = window.y;
             PelluviaController::padding = std::min(window.x, window.y) * 0.0125f;
             const float p = PelluviaController::padding;
+            SCOPED_TRACE(c.pictured ? "pictured" : "text only");
             UseTask(ToggleTask(c.texts, c.work, c.statements));
+            if (c.pictured)
+            {
+                WritePicture("/pictures/emoji.png", "resources/Textures/emojiIcon.png");
+                for (auto& answer : choose->answers)
+                    answer.imagePaths = {"/pictures/emoji.png"};
+            }
             auto& screen = Start<TaskChooseAnswersToggleScript>();
             Run(1.0);
             ASSERT_EQ(screen.answerObjects.size(), static_cast<std::size_t>(c.statements));
+            float lowest = 0.0f;
             for (int i = 0; i < c.statements; ++i)
             {
                 SCOPED_TRACE(i);
@@ -221,6 +235,7 @@ TEST_F(TaskChooseAnswersToggleTest, EachSwitchAndLabelStandsInsideItsOwnRow)
                 const float top =
                     plate.Position().y + plate.GetComponent<engine::SlicedSprite>()->Size().y / 2.0f;
                 const float bottom = top - plate.GetComponent<engine::SlicedSprite>()->Size().y;
+                lowest = bottom;
                 ToggleS& toggle = *screen.ToggleAt(i);
                 const float switchY = toggle.GetObject().Position().y;
                 EXPECT_GE(switchY - toggle.Size().y / 2.0f, bottom + p - 0.01f)
@@ -232,6 +247,7 @@ TEST_F(TaskChooseAnswersToggleTest, EachSwitchAndLabelStandsInsideItsOwnRow)
                 EXPECT_LE(labelObject->Position().y + label->TextContainerSize().y / 2.0f, top - p + 0.01f)
                     << "the label off the row's top";
             }
+            EXPECT_GE(lowest, PelluviaController::NaviBarTopYPos() + 2.0f * p - 0.5f) << "clear of the bar";
             Leave(screen);
         }
     PelluviaController::ScreenWidth = width;
