@@ -36,6 +36,7 @@
 #include <chrono>
 #include <fstream>
 #include <mutex>
+#include <optional>
 
 namespace pelluvia::test
 {
@@ -91,6 +92,18 @@ TEST(LessonResultMailTest, BodyEmbedsTheResultAsAnObject)
 }
 
 // ---- the screens on a lesson ----
+
+// Where a text's ink is drawn, in scene units, or nothing for a text with no ink.
+std::optional<engine::Rect> InkOnScreen(const IPelText& text)
+{
+    const auto across = IPelText::InkSpanAcross(text);
+    const auto up = IPelText::InkSpan(text);
+    if (!across || !up) return std::nullopt;
+    const engine::Vec3 origin = text.Object().Parent()->Position();
+    const engine::Vec3 scale = text.Object().Parent()->LossyScale();
+    return engine::Rect{origin.x + scale.x * across->first, origin.y + scale.y * up->first,
+                        scale.x * (across->second - across->first), scale.y * (up->second - up->first)};
+}
 
 class DisplayLessonScreenTest : public LessonScreensTest
 {
@@ -827,19 +840,16 @@ TEST_F(DisplayLessonScreenTest, TheTitleStandsOnAPlateThatHugsIt)
         ASSERT_NE(sprite, nullptr);
         const IPelText* title = screen->TitleBubble() ? screen->TitleBubble()->TitleTextMesh() : nullptr;
         ASSERT_NE(title, nullptr);
-        const auto across = IPelText::InkSpanAcross(*title);
-        const auto up = IPelText::InkSpan(*title);
-        ASSERT_TRUE(across && up);
-        const engine::Vec3 origin = title->Object().Parent()->Position();
-        const engine::Vec3 scale = title->Object().Parent()->LossyScale();
+        const std::optional<engine::Rect> ink = InkOnScreen(*title);
+        ASSERT_TRUE(ink);
         const float p = PelluviaController::padding;
         const engine::Vec3 centre = plate->Position();
         const engine::Vec2 size = sprite->Size();
-        EXPECT_LE(centre.x - size.x / 2, origin.x + scale.x * across->first);
-        EXPECT_GE(centre.x + size.x / 2, origin.x + scale.x * across->second);
-        EXPECT_LE(centre.y - size.y / 2, origin.y + scale.y * up->first);
-        EXPECT_GE(centre.y + size.y / 2, origin.y + scale.y * up->second);
-        EXPECT_LT(size.x, scale.x * (across->second - across->first) + 6 * p) << "hugs the title";
+        EXPECT_LE(centre.x - size.x / 2, ink->x);
+        EXPECT_GE(centre.x + size.x / 2, ink->XMax());
+        EXPECT_LE(centre.y - size.y / 2, ink->y);
+        EXPECT_GE(centre.y + size.y / 2, ink->YMax());
+        EXPECT_LT(size.x, ink->width + 6 * p) << "hugs the title";
         EXPECT_GT(centre.z, title->Object().Position().z) << "behind the letters";
         driver.world.DestroyImmediate(screen->GetObject());
     }
@@ -871,21 +881,18 @@ TEST_F(DisplayLessonScreenTest, TheInformationTitleFillsItsAreaAndStaysInside)
                 const IPelText* title =
                     screen->TitleBubble() ? screen->TitleBubble()->TitleTextMesh() : nullptr;
                 ASSERT_NE(title, nullptr);
-                const auto across = IPelText::InkSpanAcross(*title);
-                const auto up = IPelText::InkSpan(*title);
-                ASSERT_TRUE(across && up);
-                const engine::Vec3 origin = title->Object().Parent()->Position();
-                const engine::Vec3 scale = title->Object().Parent()->LossyScale();
+                const std::optional<engine::Rect> ink = InkOnScreen(*title);
+                ASSERT_TRUE(ink);
                 const float W = PelluviaController::ScreenWidth;
                 const float H = PelluviaController::ScreenHeight;
                 const float areaTop = screen->HeaderAreaPosY();
                 const float areaHeight = 0.2f * H;
-                const float inkTop = origin.y + scale.y * up->second;
-                const float inkBottom = origin.y + scale.y * up->first;
+                const float inkTop = ink->YMax();
+                const float inkBottom = ink->y;
                 EXPECT_LE(inkTop, areaTop + 0.5f);
                 EXPECT_GE(inkBottom, areaTop - areaHeight - 0.5f);
-                EXPECT_GE(origin.x + scale.x * across->first, -0.5f * W);
-                EXPECT_LE(origin.x + scale.x * across->second, 0.5f * W);
+                EXPECT_GE(ink->x, -0.5f * W);
+                EXPECT_LE(ink->XMax(), 0.5f * W);
                 if (name.size() < 10)
                 {
                     // A caption's 45 size units draw its capitals and ascenders about 34 units high.

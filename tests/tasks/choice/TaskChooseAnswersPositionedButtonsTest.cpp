@@ -62,6 +62,14 @@ protected:
         return screen;
     }
 
+    // The screen started over the task picture `bytes`.
+    TaskChooseAnswersPositionedButtonsScript& StartOverPicture(const std::string& bytes)
+    {
+        WriteData("/pictures/task.png", bytes);
+        task->imagePath = "/pictures/task.png";
+        return StartScreen();
+    }
+
     static engine::Object& Knob(engine::Object& button) { return *button.FindChild("Radio"); }
     static AwButtonAnim& Aw(engine::Object& button) { return *button.GetComponent<AwButtonAnim>(); }
     static ItemAnim& Anim(engine::Object& button) { return *button.GetComponent<ItemAnim>(); }
@@ -507,9 +515,7 @@ TEST_F(PositionedButtonsTest, AFigurePictureStandsWholeInTheWorkAreaAndASceneFil
         const std::string areas = R"("areas": [{"name": "work", "height": 80}],)";
         json.erase(json.find(areas), areas.size());
         UseTask(json);
-        WriteData("/pictures/task.png", picture.bytes);
-        task->imagePath = "/pictures/task.png";
-        TaskChooseAnswersPositionedButtonsScript& screen = StartScreen();
+        TaskChooseAnswersPositionedButtonsScript& screen = StartOverPicture(picture.bytes);
         engine::Object* sprite = screen.GetObject().FindChild("taskSprite");
         ASSERT_NE(sprite, nullptr);
         const auto* box = sprite->GetComponent<engine::BoxCollider>();
@@ -546,9 +552,7 @@ TEST_F(PositionedButtonsTest, AFigurePicturesButtonsStandLevelWithThePartsTheyNa
         SCOPED_TRACE(orientation.name);
         ::test::TestScreen::UseOrientation(orientation);
         UseTask(ButtonsTask("multiple"));
-        WriteData("/pictures/task.png", figure.bytes);
-        task->imagePath = "/pictures/task.png";
-        TaskChooseAnswersPositionedButtonsScript& screen = StartScreen();
+        TaskChooseAnswersPositionedButtonsScript& screen = StartOverPicture(figure.bytes);
         const engine::Object* sprite = screen.GetObject().FindChild("taskSprite");
         ASSERT_NE(sprite, nullptr);
         const auto* box = sprite->GetComponent<engine::BoxCollider>();
@@ -591,9 +595,7 @@ TEST_F(PositionedButtonsTest, ASceneStandsCentredUnderTheTitleStillCoveringTheSc
         json.replace(json.find(areas), areas.size(),
                      R"("areas": [{"name": "bubble", "height": 14}, {"name": "work", "height": 76}],)");
         UseTask(json);
-        WriteData("/pictures/task.png", scenePicture);
-        task->imagePath = "/pictures/task.png";
-        TaskChooseAnswersPositionedButtonsScript& screen = StartScreen();
+        TaskChooseAnswersPositionedButtonsScript& screen = StartOverPicture(scenePicture);
         const engine::Object* sprite = screen.GetObject().FindChild("taskSprite");
         ASSERT_NE(sprite, nullptr);
         const auto* box = sprite->GetComponent<engine::BoxCollider>();

@@ -244,6 +244,16 @@ protected:
         return probe;
     }
 
+    // Starts the probe screen and builds its areas (a fatal failure if they are not built).
+    void BuildAreas(ProbeTaskScript& probe)
+    {
+        driver.Step(frame);
+        bool built = false;
+        probe.LoadTaskAreas([&](std::vector<Task::Area>&, engine::BoxCollider*) { built = true; });
+        Run(0.2);
+        ASSERT_TRUE(built);
+    }
+
     // Steps `seconds` of frames.
     void Run(double seconds)
     {

@@ -116,11 +116,7 @@ TEST_F(TaskScriptLifecycleTest, TheTitleAreaAsksInASpeechBubble)
 {
     task->title = u"Who made the world? [Genesis 1:1]";
     ProbeTaskScript& probe = AddProbe(0.0f);
-    driver.Step(frame);
-    bool built = false;
-    probe.LoadTaskAreas([&](std::vector<Task::Area>&, engine::BoxCollider*) { built = true; });
-    Run(0.2);
-    ASSERT_TRUE(built);
+    ASSERT_NO_FATAL_FAILURE(BuildAreas(probe));
     BubbleUI_Script* bubble = probe.TitleBubble();
     ASSERT_NE(bubble, nullptr);
     EXPECT_EQ(bubble->GetObject().Parent(), probe.HeaderArea());
@@ -148,11 +144,7 @@ TEST_F(TaskScriptLifecycleTest, ALongTitleKeepsClearOfTheCornerCounter)
         title += u"In the beginning ";
     task->title = title;
     ProbeTaskScript& probe = AddProbe(0.0f);
-    driver.Step(frame);
-    bool built = false;
-    probe.LoadTaskAreas([&](std::vector<Task::Area>&, engine::BoxCollider*) { built = true; });
-    Run(0.2);
-    ASSERT_TRUE(built);
+    ASSERT_NO_FATAL_FAILURE(BuildAreas(probe));
     BubbleUI_Script* bubble = probe.TitleBubble();
     ASSERT_NE(bubble, nullptr);
     ASSERT_NE(bubble->TitleTextMesh(), nullptr);
@@ -168,11 +160,7 @@ TEST_F(TaskScriptLifecycleTest, ALongTitleKeepsClearOfTheCornerCounter)
 TEST_F(TaskScriptLifecycleTest, AnAreaTheScreenDestroysIsNoLongerNamed)
 {
     ProbeTaskScript& probe = AddProbe(0.0f);
-    driver.Step(frame);
-    bool built = false;
-    probe.LoadTaskAreas([&](std::vector<Task::Area>&, engine::BoxCollider*) { built = true; });
-    Run(0.2);
-    ASSERT_TRUE(built);
+    ASSERT_NO_FATAL_FAILURE(BuildAreas(probe));
     ASSERT_NE(probe.HeaderArea(), nullptr);
     driver.world.DestroyImmediate(*probe.HeaderArea());
     EXPECT_EQ(probe.HeaderArea(), nullptr);
@@ -825,11 +813,7 @@ TEST_P(TaskScriptTopBarTest, TheBarMovesAwayFromTheAreas)
     ASSERT_NE(StarScorePanel::Instance(), nullptr);
     ASSERT_NE(DiamondScorePanel::Instance(), nullptr);
     ProbeTaskScript& probe = AddProbe(0.0f);
-    driver.Step(frame);
-    bool built = false;
-    probe.LoadTaskAreas([&](std::vector<Task::Area>&, engine::BoxCollider*) { built = true; });
-    Run(0.2);
-    ASSERT_TRUE(built);
+    ASSERT_NO_FATAL_FAILURE(BuildAreas(probe));
     Run(2.0);
 
     const float h = PelluviaController::ScreenHeight;

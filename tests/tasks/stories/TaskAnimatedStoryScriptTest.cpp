@@ -196,6 +196,22 @@ protected:
         WriteData("/pictures/boat.png", ::test::ResourceText("Spine/girl/skeleton.png"));
         return boat;
     }
+
+    // The story's first picture made a 400x300 boat at (x, 300) of the canvas, shown by one still
+    // frame of the whole 1600x900 viewport.
+    void UseBoatInAStillFrame(float x)
+    {
+        storyImage& boat = story.storyImages.front();
+        boat.size = {400.0f, 300.0f};
+        boat.position = {x, 300.0f, 1.0f};
+        boat.imagePath = "/pictures/boat.png";
+        WriteData("/pictures/boat.png", ::test::ResourceText("Spine/girl/skeleton.png"));
+        storyFrame still = Frame(0, 4, u"Noah builds");
+        still.start_size = still.end_size = {1600.0f, 900.0f};
+        still.start_position = still.end_position = {0.0f, 0.0f};
+        story.FramesData = {still};
+    }
+
     void SetUp() override
     {
         FrameworkTest::SetUp();
@@ -627,14 +643,7 @@ TEST_F(TaskAnimatedStoryScriptTest, ATallWindowShowsTheCanvasAroundTheViewportAn
 // header, the window's sides and the bars. A wide window keeps the viewport fitted whole.
 TEST_F(TaskAnimatedStoryScriptTest, ATallWindowComesCloserToTheFiguresAndKeepsThemWhole)
 {
-    story.storyImages.front().size = {400.0f, 300.0f};
-    story.storyImages.front().position = {700.0f, 300.0f, 1.0f};
-    story.storyImages.front().imagePath = "/pictures/boat.png";
-    WriteData("/pictures/boat.png", ::test::ResourceText("Spine/girl/skeleton.png"));
-    storyFrame still = Frame(0, 4, u"Noah builds");
-    still.start_size = still.end_size = {1600.0f, 900.0f};
-    still.start_position = still.end_position = {0.0f, 0.0f};
-    story.FramesData = {still};
+    UseBoatInAStillFrame(700.0f);
     struct Case
     {
         float width, height;
@@ -691,14 +700,7 @@ TEST_F(TaskAnimatedStoryScriptTest, OnATallWindowACaptionCardsSceneKeepsTheViewp
     storyImage card = StoryText({400.0f, 100.0f}, "#FFFFFFCC");
     card.position = {600.0f, 50.0f, 1.0f};
     story.storyImages.push_back(card);
-    story.storyImages.front().size = {400.0f, 300.0f};
-    story.storyImages.front().position = {1000.0f, 300.0f, 1.0f};
-    story.storyImages.front().imagePath = "/pictures/boat.png";
-    WriteData("/pictures/boat.png", ::test::ResourceText("Spine/girl/skeleton.png"));
-    storyFrame still = Frame(0, 4, u"Noah builds");
-    still.start_size = still.end_size = {1600.0f, 900.0f};
-    still.start_position = still.end_position = {0.0f, 0.0f};
-    story.FramesData = {still};
+    UseBoatInAStillFrame(1000.0f);
     PelluviaController::ScreenWidth = 720.0f;
     PelluviaController::ScreenHeight = 1280.0f;
     TaskAnimatedStoryScript& screen = Start();
