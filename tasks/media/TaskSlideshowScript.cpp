@@ -14,6 +14,7 @@
 #include "settings/Settings.h"
 #include "storage/Storage.h"
 #include "tasks/framework/HandHelper.h"
+#include "tasks/media/PictureDrawingCrop.h"
 #include "tasks/toolkit/AnimStoryProgress.h"
 #include "tasks/toolkit/TaskUtils.h"
 #include "ui/scrolling/ScrollingHelper.h"
@@ -28,6 +29,8 @@
 #include "engine/font/TextSettings.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Color32.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/tween/TweenManager.h"
 
@@ -258,10 +261,15 @@ void TaskSlideshowScript::FillHolder(engine::Object* holder, int slide,
     // A slide without a text keeps no room for one: its picture may take the whole slide, less
     // a margin all round, so that its rim does not meet the slide's edge.
     const bool captioned = !shown.text.empty();
+    // A framed picture shows the part of its sheet that keeps its drawing in the frame's middle.
+    const bool framed =
+        texture && texture->Width() > 0 && texture->Height() > 0 && texture->IsOpaque(texture->Bounds());
+    const engine::RectInt part = framed    ? PictureDrawingCrop::CentredOnDrawing(*texture)
+                                 : texture ? texture->Bounds()
+                                           : engine::RectInt{};
     float w = slideImageMaxWidth;
     float h = 0.0f;
-    if (texture && texture->Width() > 0)
-        h = w / static_cast<float>(texture->Width()) * static_cast<float>(texture->Height());
+    if (part.width > 0) h = w / static_cast<float>(part.width) * static_cast<float>(part.height);
     const float limit = captioned ? backgroundSizeY - p / 2.0f - textAreaMinHeight
                                   : backgroundSizeY - 2.0f * uncaptionedMargin * p;
     if (h > limit && h > 0.0f)
@@ -282,9 +290,17 @@ void TaskSlideshowScript::FillHolder(engine::Object* holder, int slide,
         image->SetSize({w, h});
     }
     image->GetObject().SetActive(h > 0.0f);
+    if (engine::MeshRenderer* quad = image->QuadRenderer(); quad && quad->material && part.width > 0)
+    {
+        const engine::Vec2 sheet{static_cast<float>(texture->Width()), static_cast<float>(texture->Height())};
+        quad->material->mainTextureScale = {static_cast<float>(part.width) / sheet.x,
+                                            static_cast<float>(part.height) / sheet.y};
+        quad->material->mainTextureOffset = {static_cast<float>(part.x) / sheet.x,
+                                             static_cast<float>(part.y) / sheet.y};
+    }
     const float imageY = captioned ? backgroundSizeY / 2.0f - p - h / 2.0f : 0.0f;
     image->GetObject().SetLocalPosition({0.0f, imageY, -0.1f * p});
-    FrameOpaquePicture(*background, texture, {w, h}, imageY);
+    FrameOpaquePicture(*background, framed, {w, h}, imageY);
     if (bubble)
     {
         // The text spans the slide, not only a narrow picture above it, so that it can be set
@@ -376,14 +392,13 @@ ScrollingHelper* TaskSlideshowScript::TextScroll(int side) const
     return view ? view->GetComponent<ScrollingHelper>() : nullptr;
 }
 
-void TaskSlideshowScript::FrameOpaquePicture(engine::Object& background,
-                                             const std::shared_ptr<engine::Texture>& texture,
-                                             engine::Vec2 size, float y)
+void TaskSlideshowScript::FrameOpaquePicture(engine::Object& background, bool opaque, engine::Vec2 size,
+                                             float y)
 {
     // A picture that brings its own background (no see-through pixel) stands as a square of
     // another colour on the slide; a rounded rim of the slide's deeper shade frames it as a
     // picture on a card instead of leaving bands of two near colours beside it.
-    const bool framed = texture && size.x > 0.0f && size.y > 0.0f && texture->IsOpaque(texture->Bounds());
+    const bool framed = opaque && size.x > 0.0f && size.y > 0.0f;
     engine::Object* existing = background.Find("ImageRim");
     PelSprite* rim = existing ? existing->GetComponent<PelSprite>() : nullptr;
     if (!framed)

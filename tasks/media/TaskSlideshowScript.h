@@ -100,10 +100,9 @@ private:
     void SetAreas(std::vector<Task::Area>& areas);
     void AdjustBackgrounds();
     void FillHolder(engine::Object* holder, int slide, const std::shared_ptr<engine::Texture>& texture);
-    // Shows the rim "ImageRim" round a fully opaque picture of `size` at local y under the slide's
-    // background, or hides it for any other picture.
-    void FrameOpaquePicture(engine::Object& background, const std::shared_ptr<engine::Texture>& texture,
-                            engine::Vec2 size, float y);
+    // Shows the rim "ImageRim" round a fully opaque picture (`opaque`) shown at `size` at local y
+    // under the slide's background, or hides it for any other picture.
+    void FrameOpaquePicture(engine::Object& background, bool opaque, engine::Vec2 size, float y);
     // Puts the slide's text under the picture with its top at `top` (local to the background):
     // in the slot itself when textHeight fits it, else in a scroll view of the slot's size.
     void PlaceText(engine::Object& background, BubbleUI_Script& bubble, engine::Vec3 top,

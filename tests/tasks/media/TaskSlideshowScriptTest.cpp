@@ -22,6 +22,8 @@
 #include "engine/font/TextSettings.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/ImageCodec.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/resources/Templates.h"
 #include "engine/text/Utf.h"
@@ -606,6 +608,63 @@ TEST_F(TaskSlideshowScriptTest, AnOpaquePictureStandsInARimOfTheSlidesDeeperShad
         }
         driver.world.DestroyImmediate(screen.GetObject());
     }
+}
+
+// A picture drawn off the middle of its plain sheet (a star high on it) shows, in its frame, the
+// part of the sheet that has as much paper on each side of the drawing as on the other, so that
+// the drawing stands in the frame's middle and no empty band is left on one side. A sheet whose
+// edge is not one colour (a scene, a photograph) or with nothing drawn on it is shown whole.
+TEST_F(TaskSlideshowScriptTest, ADrawingOffItsSheetsMiddleStandsInTheMiddleOfItsFrame)
+{
+    struct Case
+    {
+        const char* name;
+        engine::RectInt drawing; // pixels, lower-left origin, of a 300 x 300 sheet; empty: none
+        bool plainEdge;
+        engine::RectInt shown;
+    };
+    const Case cases[] = {
+        {"high on the sheet", {100, 120, 100, 150}, true, {0, 90, 300, 210}},
+        {"left on the sheet", {40, 100, 80, 100}, true, {0, 0, 160, 300}},
+        {"in the middle", {100, 100, 100, 100}, true, {0, 0, 300, 300}},
+        {"a small drawing in a corner", {10, 10, 20, 20}, true, {0, 0, 300, 300}},
+        {"nothing drawn", {}, true, {0, 0, 300, 300}},
+        {"a sheet without a plain edge", {100, 180, 100, 100}, false, {0, 0, 300, 300}},
+    };
+    for (const bool captioned : {false, true})
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(std::string(c.name) + (captioned ? ", captioned" : ""));
+            engine::Texture sheet(300, 300);
+            sheet.Fill(engine::Color{0.98f, 0.95f, 0.86f, 1.0f});
+            if (!c.plainEdge)
+                for (int x = 0; x < 300; ++x)
+                    sheet.SetPixel(x, 0, engine::Color{0.2f, 0.4f, 0.8f, 1.0f});
+            for (int y = c.drawing.y; y < c.drawing.YMax(); ++y)
+                for (int x = c.drawing.x; x < c.drawing.XMax(); ++x)
+                    sheet.SetPixel(x, y, engine::Color{0.16f, 0.44f, 0.8f, 1.0f});
+            const std::vector<std::uint8_t> bytes = engine::ImageCodec::EncodePng(sheet);
+            UseTask(R"({"id": 1, "type": "slideshow", "data": {"title": "", "slides": [{"text": )" +
+                    std::string(captioned ? "\"Light\"" : "null") + R"(, "image": {"raster": "a.png"}}],
+                    "areas": [{"name": "work", "height": 100, "items_bg_color": "255,241,204,255"}]}})");
+            WriteData(dynamic_cast<TaskSlideshow*>(task)->slides[0].imagePath,
+                      std::string(bytes.begin(), bytes.end()));
+            TaskSlideshowScript& screen = Launch();
+            ASSERT_TRUE(screen.IsTaskSet());
+            const PelSprite* image = Background(screen, 1)->Find("Image")->GetComponent<PelSprite>();
+            const engine::MeshRenderer* quad = image->QuadRenderer();
+            ASSERT_TRUE(quad && quad->material);
+            const engine::Vec2 scale = quad->material->mainTextureScale;
+            const engine::Vec2 offset = quad->material->mainTextureOffset;
+            EXPECT_NEAR(offset.x * 300.0f, static_cast<float>(c.shown.x), 1e-2f);
+            EXPECT_NEAR(offset.y * 300.0f, static_cast<float>(c.shown.y), 1e-2f);
+            EXPECT_NEAR(scale.x * 300.0f, static_cast<float>(c.shown.width), 1e-2f);
+            EXPECT_NEAR(scale.y * 300.0f, static_cast<float>(c.shown.height), 1e-2f);
+            // The picture keeps the proportions of the part it shows.
+            EXPECT_NEAR(image->Size().x / image->Size().y,
+                        static_cast<float>(c.shown.width) / static_cast<float>(c.shown.height), 1e-3f);
+            driver.world.DestroyImmediate(screen.GetObject());
+        }
 }
 
 TEST_F(TaskSlideshowScriptTest, AStoredDoneIsReportedAgainAndReleasesTheForwardButton)
