@@ -36,14 +36,14 @@ namespace
 constexpr float frontTapLeast = 80.0f;
 constexpr float backTapLeast = 40.0f;
 
-// The angles (whole degrees) of a ring's `points` evenly spaced points turned 0, 2, 4, ...
-// degrees on, up to a step: a ring rests on its points but a child turning it holds it anywhere
-// between. True when `fits` holds for the points at every one of those turns.
+// The angles (whole degrees) of a ring's `points` evenly spaced points turned 0, 1, 2, ...
+// degrees on, up to a step: a ring rests on its points but a child turning it holds it at any
+// whole degree between. True when `fits` holds for the points at every one of those turns.
 bool FitsAtEveryTurn(int points, const std::function<bool(const std::vector<float>&)>& fits)
 {
     const int step = 360 / std::max(points, 1);
     std::vector<float> angles(static_cast<std::size_t>(std::max(points, 0)));
-    for (int turn = 0; turn < step; turn += 2)
+    for (int turn = 0; turn < step; ++turn)
     {
         for (int k = 0; k < points; ++k)
             angles[static_cast<std::size_t>(k)] = static_cast<float>(step * k + turn);

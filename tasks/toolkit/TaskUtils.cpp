@@ -1501,18 +1501,18 @@ TaskUtils::CreateCloudsObjs(engine::Object& parentTrf, const std::vector<std::st
             engine::Vec2 fitted = PictureFit::Whole(
                 {static_cast<float>(texture->Width()), static_cast<float>(texture->Height())}, picture);
             // The cloud's top is a dome of bumps: a picture as wide as the box stuck out past them.
-            // The dome is taken as a half ellipse over the cloud's origin, three quarters of the
-            // cloud's width and nine tenths of its height, which keeps a rim of cloud round the
-            // picture; the picture shrinks until its top corners stay inside it and stands in the
-            // middle of the room left between the box's bottom and the ellipse.
+            // The dome is taken as a half ellipse over the cloud's origin, 79 % of the cloud's
+            // width and 91 % of its height, which keeps a rim of cloud round the picture; the
+            // picture shrinks until its top corners stay inside it and stands in the middle of the
+            // room left between the box's bottom and the ellipse.
             const engine::Vec3 box = imageBox->LocalPosition();
             const float bottom = box.y - 0.5f * picture.y;
             float y = box.y;
             if (const auto* body = cloud.GetComponent<engine::BoxCollider>();
                 body && fitted.y > 0.0f && body->size.x > 0.0f)
             {
-                const float a = 0.75f * 0.5f * body->size.x;
-                const float b = 0.9f * (body->center.y + 0.5f * body->size.y);
+                const float a = 0.79f * 0.5f * body->size.x;
+                const float b = 0.91f * (body->center.y + 0.5f * body->size.y);
                 // The height at which the corners meet the ellipse:
                 // (aspect h / 2a)^2 + ((bottom + h) / b)^2 = 1.
                 const float slope = 0.5f * fitted.x / fitted.y / a;

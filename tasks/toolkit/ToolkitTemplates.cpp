@@ -70,9 +70,9 @@ engine::Object& ToolkitTemplates::Cloud(engine::World& world, std::string_view n
     // narrow enough (135 units at 720) that five of them stand clear of one another.
     const float p = name == "Cloud" ? shorter * 15.0f / 22.0f : shorter;
     // A tall screen's ring is held back by its width, not its height: its clouds are as wide
-    // and taller, with a larger picture and caption.
+    // and taller, the extra height all picture.
     const float tall = name == "Cloud" && PelluviaController::ScreenHeight > PelluviaController::ScreenWidth
-                           ? 3.0f * p
+                           ? 2.0f * p
                            : 0.0f;
     engine::Object& cloud = world.CreateObject(std::string(name));
     if (name != "Cloud")
@@ -94,10 +94,8 @@ engine::Object& ToolkitTemplates::Cloud(engine::World& world, std::string_view n
     // is its bumpy upper part down to its widest row, with a flatter mirror of that part under
     // it: bumps above and below, meeting edge to edge so that the see-through cloud shows no
     // seam. The root's origin lies on that row; its box is centred on the whole shape.
-    // A tall screen's ring is held back by its width: there the body is 15u plus its extra
-    // height, since a unit more would cost the ring some of its scale.
-    const float high = (tall > 0.0f ? 15.0f : 16.0f) * p + tall;
-    const float upper = 0.7f * high;
+    const float high = 16.0f * p + tall;
+    const float upper = 0.75f * high;
     const float lower = high - upper;
     const float middle = 0.5f * (upper - lower);
     CloudPart(cloud, {22.0f * p, upper});
@@ -109,18 +107,19 @@ engine::Object& ToolkitTemplates::Cloud(engine::World& world, std::string_view n
     box.center = {0.0f, middle, 0.0f};
     cloud.AddComponent<ItemAnim>();
     cloud.AddComponent<CircleSprite>();
-    // The caption ends a little past halfway down the lower bumps, where they are still most of the cloud's
-    // width, so that its letters stay inside the cloud; the picture fills the rest above it.
-    const float captionHigh = 6.0f * p + 0.125f * tall;
-    const float captionBottom = -0.55f * lower;
+    // The picture is what a child finds the answer by: the caption takes a low band that ends a
+    // little past halfway down the lower bumps, where they are still most of the cloud's width,
+    // and the picture the dome above it, half a unit clear of the caption's letters.
+    const float captionHigh = (tall > 0.0f ? 4.6f : 4.2f) * p;
+    const float captionBottom = -0.58f * lower;
     engine::Object& textBox = world.CreateObject("textBox", &cloud);
     textBox.SetLocalPosition({0.0f, captionBottom + 0.5f * captionHigh, -1.0f});
     AddBox(textBox, {19.0f * p, captionHigh});
-    const float pictureBottom = captionBottom + captionHigh - 0.5f * p;
+    const float pictureBottom = captionBottom + captionHigh + 0.5f * p;
     const float pictureTop = upper - 0.2f * p;
     engine::Object& imageBox = world.CreateObject("imageBox", &cloud);
     imageBox.SetLocalPosition({0.0f, 0.5f * (pictureBottom + pictureTop), -1.0f});
-    AddBox(imageBox, {16.0f * p + 0.25f * tall, pictureTop - pictureBottom});
+    AddBox(imageBox, {17.0f * p, pictureTop - pictureBottom});
     return cloud;
 }
 

@@ -505,6 +505,40 @@ TEST_F(TaskChooseAnswersCarouselTest, AFlatCloudsPictureStaysInsideTheCloudsRoun
     }
 }
 
+// A child finds the answer by its picture: a square one stands nearly half its cloud high and
+// well over its caption's height (it was about as high as the caption, a whale or a camel a
+// few pixels tall beside its name), and its lower edge stays above the caption's band.
+TEST_F(TaskChooseAnswersCarouselTest, AFlatCloudsPictureOutweighsItsCaptionAndStandsClearOfIt)
+{
+    for (const RingCase& ring : {ringCases[0], ringCases[2]})
+    {
+        SCOPED_TRACE(ring.name);
+        auto& screen = StartSquareAndWidePictures(ring.width, ring.height);
+        ASSERT_EQ(screen.answerObjects.size(), 5u);
+        for (std::size_t k = 0; k < screen.answerObjects.size(); k += 2)
+        {
+            const engine::Object& cloud = *screen.answerObjects[k];
+            const auto* body = cloud.GetComponent<engine::BoxCollider>();
+            const engine::Object* quad = cloud.FindChild("quadTex");
+            const engine::Object* caption = cloud.FindChild("textBox");
+            const auto* renderer = quad ? quad->GetComponent<engine::MeshRenderer>() : nullptr;
+            const auto* band = caption ? caption->GetComponent<engine::BoxCollider>() : nullptr;
+            ASSERT_TRUE(body && band && renderer && renderer->mesh && !renderer->mesh->vertices.empty()) << k;
+            float low = 1e9f, high = -1e9f;
+            for (const engine::Vec3& v : renderer->mesh->vertices)
+            {
+                low = std::min(low, quad->LocalPosition().y + v.y);
+                high = std::max(high, quad->LocalPosition().y + v.y);
+            }
+            EXPECT_GE(high - low, 0.44f * body->size.y) << k;
+            EXPECT_GE(high - low, 1.5f * band->size.y) << k;
+            EXPECT_GE(low, caption->LocalPosition().y + 0.5f * band->size.y) << k;
+        }
+        driver.world.Destroy(screen.GetObject());
+        driver.Step();
+    }
+}
+
 TEST_F(TaskChooseAnswersCarouselTest, TheFlatCloudsCaptionsShareOneSize)
 {
     UseTask(CarouselTask("carousel", "single"));
