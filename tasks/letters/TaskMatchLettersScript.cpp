@@ -7,6 +7,7 @@
 #include "content/tasks/TaskMatch.h"
 #include "storage/Storage.h"
 #include "tasks/framework/HandHelper.h"
+#include "tasks/framework/TaskAreasLayout.h"
 #include "tasks/letters/LetterTiles.h"
 #include "tasks/toolkit/StickerPlaceholderScript.h"
 #include "tasks/toolkit/StickerScript.h"
@@ -35,6 +36,10 @@ namespace
 {
 
 constexpr float stickerZ = -3.5f;
+// How far a placeholder stands in from the screen's left edge.
+constexpr float placeholderInset = 30.0f;
+// The rows' words, and a sticker's word where its pair names no picture.
+constexpr engine::Color wordInk{0.3f, 0.15f, 0.05f, 1.0f};
 
 // A rounded sliced panel of `size` in `color` on the object.
 void AddPanel(engine::Object& object, engine::Vec2 size, const engine::Color& color)
@@ -87,12 +92,14 @@ void TaskMatchLettersScript::CreateLayout()
                                 false, static_cast<int>(TaskUtils::Anchor::UpperCenter));
     contentHeight = header.height;
     const float top = H / 2.0f - contentHeight;
+    ShowTitlePlate(header);
 
     // The frame grows a little with every row.
     frameHeight = 0.45f * H * (1.0f + 0.025f * n);
     engine::Object& frame = world.CreateObject("Frame", &screen);
     frame.SetLocalPosition({0.0f, top - frameHeight / 2.0f, -1.0f});
-    AddPanel(frame, {W - 2.0f * p, frameHeight}, {1.0f, 1.0f, 1.0f, 0.92f});
+    // Opaque: the lesson's picture showing through the rows looked like a stain on them.
+    AddPanel(frame, {W - 2.0f * p, frameHeight}, {1.0f, 1.0f, 1.0f, 1.0f});
 
     engine::Object& placeholders = world.CreateObject("Placeholders", &screen);
     placeholders.SetLocalPosition({0.0f, 0.0f, -1.0f});
@@ -110,15 +117,21 @@ void TaskMatchLettersScript::CreateLayout()
         const MatchItem& item = task->matchItems[i];
         const float y = top - p - r * (static_cast<float>(i) + 0.5f);
         engine::Object& placeholder = LetterTiles::Create(placeholders, "Placeholder", u"", {m, m}, look);
-        placeholder.SetLocalPosition({m / 2.0f - W / 2.0f + 30.0f, y, 0.0f});
+        placeholder.SetLocalPosition({m / 2.0f - W / 2.0f + placeholderInset, y, 0.0f});
         auto& record = placeholder.AddComponent<StickerPlaceholderScript>();
         record.stickerId = item.id;
         record.stickerName = engine::Utf::ToUtf8(item.part2Text);
         engine::Object& label = world.CreateObject("Text", &placeholders);
         label.SetLocalPosition({m / 1.95f, y, -1.0f});
+        // The word starts a padding after its placeholder, on the left in every script: centred
+        // in the row it stood far from the placeholder it names.
+        const float wordLeft = RowContentLeft();
         if (IPelText* text = UTextCreate::CreateUiTextGO(&label, "tMesh", false))
-            text->Init({W - 2.0f * m, 0.8f * r}, 0.3f * r, 0.9f * r, {0.3f, 0.15f, 0.05f, 1.0f},
-                       item.part1Text, 4, {0.5f, 0.5f});
+        {
+            text->Init({2.0f * (m / 1.95f - wordLeft), 0.8f * r}, 0.3f * r, 0.9f * r, wordInk, item.part1Text,
+                       3, {0.5f, 0.5f});
+            text->SetSideAlignment(3);
+        }
         if (i > 0)
         {
             // The separator above row i.
@@ -143,7 +156,7 @@ void TaskMatchLettersScript::CreateLayout()
     stripY = stripHeight - H / 2.0f;
     engine::Object& strip = world.CreateObject("StickersArea", &screen);
     strip.SetLocalPosition({0.0f, stripY, -0.5f});
-    AddPanel(strip, {W, stripHeight}, {0.93f, 0.88f, 0.8f, 0.85f});
+    AddPanel(strip, {W, stripHeight}, {0.93f, 0.88f, 0.8f, 1.0f});
     strip.GetComponent<engine::SlicedSprite>()->anchor = engine::Anchor::UpperCenter;
 
     // The stickers' pictures, then those of the rows, in data order.
@@ -189,6 +202,9 @@ void TaskMatchLettersScript::TexturesLoaded(std::vector<std::shared_ptr<engine::
         blank.SetActive(false);
         const std::u16string& name = item.part2Text.empty() ? item.part1Text : item.part2Text;
         engine::Object& sticker = LetterTiles::CreatePicture(strip, "Sticker", name, textures[i], {S, S});
+        // A pair whose second part is a word and no picture gives a word card: in the rows'
+        // ink it reads as a word to match, not as a grey number on a blank card.
+        LetterTiles::Paint(sticker, {0.0f, 0.0f, 0.0f, 0.0f}, wordInk);
         sticker.SetTag("item");
         ItemAnim& anim = *sticker.GetComponent<ItemAnim>();
         anim.itemId = item.id;
@@ -229,9 +245,32 @@ void TaskMatchLettersScript::ShowRowPictures(const std::vector<std::shared_ptr<e
         engine::Object& picture =
             LetterTiles::CreatePicture(placeholders, "RowPicture", u"", pictures[i], engine::Vec2(0.95f * r));
         if (auto* box = picture.GetComponent<engine::BoxCollider>()) GetWorld().DestroyImmediate(*box);
-        picture.SetLocalPosition({placeholderSize / 1.95f, rows[i].placeholder->LocalPosition().y, -1.0f});
+        picture.SetLocalPosition(
+            {RowContentLeft() + 0.475f * r, rows[i].placeholder->LocalPosition().y, -1.0f});
         rows[i].picture = &picture;
     }
+}
+
+void TaskMatchLettersScript::ShowTitlePlate(const engine::Rect& header)
+{
+    // The plate of the other task screens' title band, in the lesson's title colour, behind the
+    // title: without it the title stood on the lesson's picture.
+    const std::vector<Task::Area> areas =
+        TaskAreasLayout::WithDefaults(*task, PelluviaController::safeAspect);
+    const auto title =
+        std::find_if(areas.begin(), areas.end(),
+                     [](const Task::Area& area) { return area.areaType == Task::AreaType::Title; });
+    if (title == areas.end()) return;
+    Task::Area plate = *title;
+    plate.rect.width = header.width;
+    plate.rect.height = header.height - PelluviaController::padding / 2.0f;
+    CreatePelSpriteArea("TitlePlate", plate, PelluviaController::ScreenHeight / 2.0f, plate.bgColor);
+}
+
+float TaskMatchLettersScript::RowContentLeft() const
+{
+    const float W = PelluviaController::ScreenWidth;
+    return placeholderSize - W / 2.0f + placeholderInset + PelluviaController::padding;
 }
 
 engine::Object* TaskMatchLettersScript::Sticker(int id) const

@@ -2,6 +2,8 @@
 
 #include "tasks/letters/LetterTaskScreen.h"
 
+#include "engine/core/Math.h"
+
 #include <memory>
 #include <vector>
 
@@ -73,6 +75,11 @@ protected:
 
 private:
     void CreateLayout();
+    // The lesson's title-band plate behind the title, `header` (scene units) high less half a
+    // padding; none when the task's areas name no title band.
+    void ShowTitlePlate(const engine::Rect& header);
+    // Where a row's word or picture starts: a padding right of its placeholder (scene x).
+    float RowContentLeft() const;
     // Every collider under the pointer, nearest first.
     std::vector<engine::Object*> HitsUnderPointer() const;
     void TexturesLoaded(std::vector<std::shared_ptr<engine::Texture>> textures);

@@ -7,11 +7,14 @@
 #include "tests/support/LogCapture.h"
 #include "tests/support/app/TestScreen.h"
 #include "tests/tasks/letters/LettersFixture.h"
+#include "ui/text/IPelText.h"
+#include "ui/widgets/PelSprite.h"
 #include "ui/widgets/ItemAnim.h"
 
 #include "engine/core/Object.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/ImageCodec.h"
+#include "engine/render/SlicedSprite.h"
 #include "engine/render/Texture.h"
 
 #include <gtest/gtest.h>
@@ -119,6 +122,69 @@ TEST_F(TaskMatchLettersTest, ARowWithAPictureAndNoWordShowsThePicture)
     Put(screen, 2, 1);
     Put(screen, 1, 0);
     EXPECT_TRUE(IsDone(screen));
+}
+
+// The title stands on the title band's plate as on the other task screens, the rows' frame and
+// the sticker strip hide the lesson's picture, each row's word starts just after its
+// placeholder, and a sticker whose pair names no picture shows its word in the rows' ink.
+TEST_F(TaskMatchLettersTest, TheTitleHasAPlateAndEachWordStandsByItsPlaceholder)
+{
+    UseTask(R"({"id": 1, "type": "match", "points": 2, "data": {"title": "Match",
+        "items": [{"id": 1, "part1": {"text": "A"}, "part2": {"text": "ant", "position": 2}},
+                  {"id": 2, "part1": {"text": "BB"}, "part2": {"text": "3", "position": 1}}]}})");
+    for (const engine::Vec2 window : {engine::Vec2{1280.0f, 720.0f}, engine::Vec2{720.0f, 1280.0f}})
+    {
+        SCOPED_TRACE(std::to_string(static_cast<int>(window.x)) + "x" +
+                     std::to_string(static_cast<int>(window.y)));
+        ::test::TestScreen::UseMetrics(window);
+        auto& screen = Start<MatchLettersScreen>();
+        ASSERT_TRUE(screen.IsTaskSet());
+        const float H = PelluviaController::ScreenHeight;
+        const float p = PelluviaController::padding;
+        const engine::Object* plate = screen.GetObject().FindChild("TitlePlate");
+        ASSERT_NE(plate, nullptr) << "a plate behind the title";
+        const auto* plateSprite = plate->GetComponent<PelSprite>();
+        ASSERT_NE(plateSprite, nullptr);
+        EXPECT_GT(plateSprite->Color().a, 0.5f);
+        EXPECT_NEAR(plate->LocalPosition().y + plateSprite->Size().y / 2.0f, H / 2.0f, 0.5f)
+            << "from the top";
+        EXPECT_LE(plateSprite->Size().y, screen.contentHeight) << "the band only";
+        EXPECT_GE(plateSprite->Size().y, screen.contentHeight - p);
+        for (const char* name : {"Frame", "StickersArea"})
+        {
+            const engine::Object* panel = screen.GetObject().FindChild(name);
+            ASSERT_NE(panel, nullptr) << name;
+            EXPECT_FLOAT_EQ(panel->GetComponent<engine::SlicedSprite>()->GetColor().a, 1.0f) << name;
+        }
+        const engine::Object* placeholders = screen.rows[0].placeholder->Parent();
+        // Each row's word: a text "tMesh" under the row's "Text" object.
+        std::vector<std::pair<const engine::Object*, IPelText*>> words;
+        for (std::size_t k = 0; k < placeholders->ChildCount(); ++k)
+            if (const engine::Object* label = placeholders->GetChild(k); label->Name() == "Text")
+                words.emplace_back(label, label->GetComponentInChildren<IPelText>());
+        ASSERT_EQ(words.size(), screen.rows.size());
+        for (std::size_t i = 0; i < words.size(); ++i)
+        {
+            const auto [label, word] = words[i];
+            ASSERT_NE(word, nullptr);
+            const engine::Object& placeholder = *screen.rows[i].placeholder;
+            const float placeholderRight = placeholder.LocalPosition().x + screen.placeholderSize / 2.0f;
+            // The word's ink in its text object's parent, placed in the placeholders' parent.
+            const TextBox ink = word->GetPhraseBounds(0, 0);
+            const float offset = &word->Object() == label ? 0.0f : label->LocalPosition().x;
+            const float inkLeft = offset + ink.center.x - ink.size.x / 2.0f;
+            EXPECT_GT(inkLeft, placeholderRight) << i << ": clear of the placeholder";
+            EXPECT_LT(inkLeft, placeholderRight + 2.5f * p) << i << ": beside it, not across the row";
+        }
+        const engine::Object* wordCard = screen.Sticker(2);
+        ASSERT_NE(wordCard, nullptr);
+        const IPelText* cardWord = wordCard->GetComponentInChildren<IPelText>();
+        ASSERT_NE(cardWord, nullptr);
+        EXPECT_EQ(cardWord->Text(), u"3");
+        EXPECT_EQ(cardWord->Color(), words[0].second->Color()) << "the rows' ink";
+        driver.world.Destroy(screen.GetObject());
+        driver.Step(frame);
+    }
 }
 
 TEST_F(TaskMatchLettersTest, StickersStickToPlaceholdersAndTheTaskEndsWhenEachHoldsItsOwn)
