@@ -1206,6 +1206,13 @@ bool Lesson::NeedAssetsUpdate() const
     return true;
 }
 
+std::string Lesson::IconPath(int resolution) const
+{
+    if (isSynthetic) return iconPath;
+    return "/lessons/icons/level" + std::to_string(level) + "/raster/" + std::to_string(resolution) + "/" +
+           std::to_string(number) + ".png";
+}
+
 std::uint64_t Lesson::RemoteIconVersion() const
 {
     if (isSynthetic || assetsMeta.size() < assetTypeCount) return 0;

@@ -415,6 +415,9 @@ public:
     bool NeedJsonUpdate() const;
     bool NeedLocalizedAssetsUpdate() const;
     bool NeedAssetsUpdate() const;
+    // The icon's server path at a side of `resolution` pixels (64, 128, 256 or 512); a synthetic
+    // lesson's own iconPath whatever the side.
+    std::string IconPath(int resolution) const;
     std::uint64_t RemoteIconVersion() const;
     std::uint64_t LocalIconVersion() const;
     bool NeedIconUpdate() const;

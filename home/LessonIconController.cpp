@@ -182,9 +182,7 @@ std::string LessonIconController::GetIconPathForLesson(const Lesson& lesson)
 
 std::string LessonIconController::GetIconPathForLesson(const Lesson& lesson, int resolution)
 {
-    if (lesson.isSynthetic) return lesson.iconPath;
-    return "/lessons/icons/level" + std::to_string(lesson.level) + "/raster/" + std::to_string(resolution) +
-           "/" + std::to_string(lesson.number) + ".png";
+    return lesson.IconPath(resolution);
 }
 
 std::string LessonIconController::IconPath() const

@@ -57,6 +57,7 @@
 #include "engine/render/ParticleEmitter.h"
 #include "engine/render/SlicedSprite.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture.h"
 #include "engine/resources/Resources.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/text/Culture.h"
@@ -64,6 +65,7 @@
 #include "engine/tween/TweenManager.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <cstdio>
 
@@ -576,6 +578,11 @@ engine::Object* DisplayLessonScreen::NotePanel() const
     return notePanel.Get();
 }
 
+engine::Object* DisplayLessonScreen::IconPlate() const
+{
+    return iconPlate.Get();
+}
+
 ResultStar* DisplayLessonScreen::ResultStarWidget() const
 {
     return rs.Get();
@@ -787,6 +794,81 @@ void DisplayLessonScreen::OnShowHiddenTasks()
     LessonScreenEvents::lessonRebuildRequested.Raise();
 }
 
+bool DisplayLessonScreen::IsPlainMiddle(const engine::Texture& picture)
+{
+    const int w = picture.Width();
+    const int h = picture.Height();
+    const engine::RectInt band{w / 5, h * 3 / 10, w * 3 / 5, h * 45 / 100};
+    if (w < 5 || h < 5 || band.Empty()) return false;
+    const std::vector<engine::Color32> pixels = picture.GetPixels32(band);
+    if (pixels.size() != static_cast<std::size_t>(band.width) * static_cast<std::size_t>(band.height))
+        return false;
+    constexpr int mostSpread = 255 / 10;
+    for (int row = 0; row < band.height; ++row)
+    {
+        std::array<int, 3> least{255, 255, 255};
+        std::array<int, 3> most{0, 0, 0};
+        for (int column = 0; column < band.width; ++column)
+        {
+            const engine::Color32 c = pixels[static_cast<std::size_t>(row * band.width + column)];
+            const std::array<int, 3> channels{c.r, c.g, c.b};
+            for (std::size_t k = 0; k < channels.size(); ++k)
+            {
+                least[k] = std::min(least[k], channels[k]);
+                most[k] = std::max(most[k], channels[k]);
+            }
+        }
+        for (std::size_t k = 0; k < least.size(); ++k)
+            if (most[k] - least[k] > mostSpread) return false;
+    }
+    return true;
+}
+
+void DisplayLessonScreen::ShowIconPlate()
+{
+    if (!lesson || isResultScreen) return;
+    const engine::Handle<DisplayLessonScreen> self = this;
+    Storage::GetTexture(lesson->IconPath(iconPlateResolution),
+                        [self](std::shared_ptr<engine::Texture> icon)
+                        {
+                            if (self && icon) self->PlaceIconPlate(std::move(icon));
+                        });
+}
+
+void DisplayLessonScreen::PlaceIconPlate(std::shared_ptr<engine::Texture> icon)
+{
+    // A failed read stands in as a tiny plain picture, which tells the child nothing.
+    const std::optional<engine::Rect> ink = TitleInk();
+    if (iconPlate || !ink || icon->Width() < 16 || icon->Height() < 16) return;
+    const float p = PelluviaController::padding;
+    const engine::Object& screen = GetObject();
+    const float scaleY = std::max(screen.LossyScale().y, 1e-6f);
+    // Local heights of the screen: a padding below the title's plate, a padding above the row or
+    // the note that stands on it.
+    const float top = (ink->y - screen.Position().y) / scaleY - 2.0f * p;
+    float bottom = starsAreaTopYpos + p;
+    if (const engine::Object* note = notePanel.Get())
+        if (const PelSprite* sprite = note->GetComponent<PelSprite>())
+            bottom = std::max(bottom, note->LocalPosition().y + 0.5f * sprite->Size().y + p);
+    const float side = std::min({iconPlateMaxSide, top - bottom, 0.8f * PelluviaController::ScreenWidth});
+    // Below a finger's width of picture the plate would only crowd the title and the row.
+    if (side < 2.0f * markerSide) return;
+    engine::Object* plate = TaskUtils::CreatePanel(&GetObject(), {0.0f, 0.5f * (top + bottom), -4.0f},
+                                                   {side, side}, 0.6f, PelluviaColors::White);
+    if (!plate) return;
+    plate->SetName("LessonIconPlate");
+    iconPlate = plate;
+    const float inner = side - 3.0f * p;
+    if (engine::Object* picture =
+            TaskUtils::CreateSpriteQuadRounded(std::move(icon), {inner, inner}, nullptr, "", 0.3f))
+    {
+        picture->SetName("LessonIcon");
+        picture->SetParent(plate, false);
+        picture->SetLocalScale(engine::Vec3(1.0f));
+        picture->SetLocalPosition({0.0f, 0.0f, -1.0f});
+    }
+}
+
 engine::Routine DisplayLessonScreen::WaitForBackground()
 {
     for (int frame = 0; frame < 200; ++frame)
@@ -801,6 +883,7 @@ engine::Routine DisplayLessonScreen::SetImage()
 {
     const std::shared_ptr<Lesson> shown = lesson;
     if (!shown) co_return;
+    bool plainMiddle = true;
     if (shown->imagePath.empty() && shown->sharedBgImagePath.empty())
         TaskScreenEvents::forwardTimerChanged.Raise(0.0f, true);
     else
@@ -810,6 +893,16 @@ engine::Routine DisplayLessonScreen::SetImage()
         picture.fit = "best";
         BackgroundImageScript::Instance().InitWithTask(picture, {0.0f, 0.0f, -1.0f}, nullptr, false);
         co_await WaitForBackground();
+        const std::shared_ptr<engine::Texture> drawn =
+            BackgroundImageScript::IsInstance() ? BackgroundImageScript::Instance().BgTexture() : nullptr;
+        plainMiddle = !drawn || IsPlainMiddle(*drawn);
+    }
+    // A sky and hills alone would leave the screen's middle looking unfinished. The icon's plate
+    // stands below the title's, which the set-up lays after asking for the picture.
+    if (plainMiddle)
+    {
+        co_await engine::NextFrame();
+        ShowIconPlate();
     }
     if (!shown->voiceoverAudioPath.empty())
     {

@@ -19,6 +19,7 @@ namespace engine
 class Object;
 class ParticleEmitter;
 class SlicedSprite;
+class Texture;
 } // namespace engine
 
 namespace pelluvia
@@ -60,6 +61,11 @@ public:
     // title's area as a cover's title does, over a picture that tells nothing else of the lesson.
     static constexpr int infoTitleMaxSize = 72;
     static constexpr int infoSubtitleMaxSize = 38;
+    // Largest side of the plate that shows the lesson's icon on an information side whose
+    // picture is plain in its middle, scene units (less where the free height is smaller), and
+    // the side in pixels of the icon asked for it.
+    static constexpr float iconPlateMaxSide = 340.0f;
+    static constexpr int iconPlateResolution = 512;
     // Height of the heart button, and its width but in the wide edition, scene units.
     static constexpr float rateButtonSide = 70.0f;
     // The task index that stands for the result screen in the lesson's task cursor.
@@ -107,6 +113,10 @@ public:
     // The title plate's colour for letters of `letters`: a dark veil under light letters, a pale
     // one under dark letters, so the title reads at 4.5:1 over a white or a black picture.
     static engine::Color TitleVeil(engine::Color letters);
+    // Whether a lesson picture leaves the middle of the information side plain (a sky, a soft
+    // gradient): no row of its middle three fifths across, from 0.3 to 0.75 of its height (y up),
+    // spreads a channel by more than a tenth. False for a picture without pixels.
+    static bool IsPlainMiddle(const engine::Texture& picture);
     // The "endLesson" properties, in order.
     static AnalyticsClient::Properties EndLessonProperties(const Lesson& lesson, float timeOnLesson,
                                                            int score, bool isDone, bool finishedNow,
@@ -123,6 +133,9 @@ public:
     float HeaderAreaPosY() const { return headerAreaPosY; }
     ButtonS_UI* RateButton() const;
     engine::Object* NotePanel() const;
+    // The plate with the lesson's icon between the title and the star row; null while the
+    // lesson's picture shows something there or before the icon arrived.
+    engine::Object* IconPlate() const;
     ResultStar* ResultStarWidget() const;
     engine::Object* LightBoom() const;
     CustomParticles* Emitter() const;
@@ -153,6 +166,10 @@ private:
     void BuildTemplate();
     void BuildHiddenTasksNote(int visibleCount);
     void OnShowHiddenTasks();
+    // Asks for the lesson's icon and, when it comes, puts it on a plate in the free height
+    // between the title's plate and the star row (or the hidden-tasks note above it).
+    void ShowIconPlate();
+    void PlaceIconPlate(std::shared_ptr<engine::Texture> icon);
     void PollPictureTap();
     // The older look's counters come down over the top corners whenever a score changes here:
     // a title whose ink reaches under one moves down to start below them.
@@ -212,6 +229,7 @@ private:
     engine::Handle<engine::Object> titleArea;
     engine::Handle<engine::Object> titlePlate;
     engine::Handle<engine::Object> notePanel;
+    engine::Handle<engine::Object> iconPlate;
     engine::Handle<engine::Object> prefTitleSpr;
     engine::Handle<ButtonS_UI> rateButton;
     engine::Handle<LessonScoreStars> lessonScoreStars;

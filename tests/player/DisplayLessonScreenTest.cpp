@@ -6,6 +6,7 @@
 
 #include "app/AppConfig.h"
 #include "app/ColorUtils.h"
+#include "content/Lesson.h"
 #include "player/LessonResultMail.h"
 #include "player/PlayerWiring.h"
 #include "player/ResultStar.h"
@@ -13,6 +14,7 @@
 #include "player/TransitionScreen.h"
 #include "settings/Localization.h"
 #include "storage/ServerHosts.h"
+#include "storage/Storage.h"
 #include "tasks/framework/BibleHintPanel.h"
 #include "tasks/framework/HandHelper.h"
 #include "tasks/toolkit/BackgroundImageScript.h"
@@ -27,6 +29,7 @@
 #include "ui/text/IPelText.h"
 
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/ImageCodec.h"
 #include "engine/render/SlicedSprite.h"
 #include "engine/render/Texture.h"
 #include "engine/text/Utf.h"
@@ -35,6 +38,7 @@
 #include <cmath>
 #include <chrono>
 #include <fstream>
+#include <limits>
 #include <mutex>
 #include <optional>
 
@@ -389,6 +393,95 @@ TEST_F(DisplayLessonScreenTest, TheHiddenTasksNoteStandsAboveTheStarRow)
                              (c.rowHeightCounts ? row->Size().y : 0.0f);
         const float height = note->GetComponent<PelSprite>()->Size().y;
         EXPECT_NEAR(note->LocalPosition().y, bottom + 0.5f * height, 1e-3f);
+        driver.world.DestroyImmediate(screen->GetObject());
+        driver.Step(frame);
+    }
+}
+
+namespace
+{
+
+// A 64 x 36 lesson picture: a sky fading from blue to cream, a sun in the top right corner and,
+// when `drawing`, a dark shape in the middle.
+std::vector<std::uint8_t> PicturePng(bool drawing)
+{
+    engine::Texture picture(64, 36);
+    for (int y = 0; y < 36; ++y)
+        for (int x = 0; x < 64; ++x)
+        {
+            const float up = static_cast<float>(y) / 35.0f;
+            engine::Color c{0.97f - 0.1f * up, 0.95f - 0.05f * up, 0.88f + 0.1f * up, 1.0f};
+            if (x > 56 && y > 26) c = {1.0f, 0.8f, 0.6f, 1.0f};
+            if (drawing && x > 28 && x < 36 && y > 14 && y < 22) c = {0.2f, 0.3f, 0.6f, 1.0f};
+            picture.SetPixel(x, y, c);
+        }
+    return engine::ImageCodec::EncodePng(picture);
+}
+
+} // namespace
+
+// A lesson picture that shows nothing in the screen's middle (or no picture at all) would leave
+// the information side an empty sky between its title and its star row: the lesson's icon
+// stands there on a plate, clear of both.
+TEST_F(DisplayLessonScreenTest, APlainPicturesMiddleShowsTheLessonIconBetweenTitleAndRow)
+{
+    struct Case
+    {
+        const char* name;
+        std::optional<bool> pictureWithDrawing;
+        bool plate;
+    };
+    const Case cases[] = {
+        {"no picture", std::nullopt, true},
+        {"sky and sun", false, true},
+        {"a drawing in the middle", true, false},
+    };
+    engine::Texture iconPicture(32, 32);
+    const std::vector<std::uint8_t> icon = engine::ImageCodec::EncodePng(iconPicture);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        MakeLesson({{1}, {1}});
+        lesson->title = u"Creation";
+        lesson->subtitle = u"Genesis 1";
+        ASSERT_TRUE(Storage::WriteBytes(lesson->IconPath(DisplayLessonScreen::iconPlateResolution), icon));
+        if (c.pictureWithDrawing)
+        {
+            lesson->imagePath = std::string("/lessons/images/") + c.name + ".png";
+            ASSERT_TRUE(Storage::WriteBytes(lesson->imagePath, PicturePng(*c.pictureWithDrawing)));
+        }
+        DisplayLessonScreen* screen = Open(false);
+        ASSERT_NE(screen, nullptr);
+        const auto settled = [&]
+        {
+            return (!c.pictureWithDrawing || (BackgroundImageScript::IsInstance() &&
+                                              BackgroundImageScript::Instance().isBgTextureLoaded())) &&
+                   (!c.plate || screen->IconPlate());
+        };
+        ASSERT_TRUE(
+            driver.StepUntil(settled, frame, std::chrono::microseconds(500), std::chrono::seconds(10)));
+        Run(0.5);
+        engine::Object* plate = screen->IconPlate();
+        EXPECT_EQ(plate != nullptr, c.plate);
+        if (plate)
+        {
+            const PelSprite* sprite = plate->GetComponent<PelSprite>();
+            ASSERT_NE(sprite, nullptr);
+            EXPECT_NE(plate->FindChild("LessonIcon"), nullptr);
+            const engine::Object& screenObject = screen->GetObject();
+            const float scaleY = screenObject.LossyScale().y;
+            const float half = 0.5f * sprite->Size().y * scaleY;
+            const float rowTop = screenObject.Position().y + scaleY * screen->StarsAreaTopYpos();
+            float inkBottom = std::numeric_limits<float>::max();
+            for (const IPelText* text :
+                 {screen->TitleBubble()->TitleTextMesh(), screen->TitleBubble()->SubTitleTextMesh()})
+                if (const auto ink = text ? InkOnScreen(*text) : std::nullopt)
+                    inkBottom = std::min(inkBottom, ink->y);
+            ASSERT_LT(inkBottom, std::numeric_limits<float>::max());
+            EXPECT_GE(plate->Position().y - half, rowTop);
+            EXPECT_LE(plate->Position().y + half, inkBottom);
+            EXPECT_GE(sprite->Size().y, 2.0f * DisplayLessonScreen::markerSide);
+        }
         driver.world.DestroyImmediate(screen->GetObject());
         driver.Step(frame);
     }
