@@ -382,6 +382,19 @@ engine::Color ColorUtils::ReadableOn(const engine::Color& text, const engine::Co
     return ContrastRatio(black, background) >= ContrastRatio(white, background) ? black : white;
 }
 
+engine::Color ColorUtils::DeepenedOn(const engine::Color& text, const engine::Color& background,
+                                     float minContrast, const engine::Color& deepest)
+{
+    engine::Color ink{text.r, text.g, text.b, 1.0f};
+    // Whole tenths, so that the last step is the deepest colour itself.
+    for (int tenths = 1; tenths <= 10 && ContrastRatio(ink, background) < minContrast; ++tenths)
+    {
+        ink = engine::Color::Lerp(text, deepest, static_cast<float>(tenths) / 10.0f);
+        ink.a = 1.0f;
+    }
+    return ink;
+}
+
 void ColorUtils::ResetForTests()
 {
     state = ColorUtilsState{};

@@ -123,6 +123,10 @@ public:
     // text over the background); otherwise opaque black or white, whichever reads better there.
     static engine::Color ReadableOn(const engine::Color& text, const engine::Color& background,
                                     float minContrast = 4.5f);
+    // text, opaque, moved in tenths of the way towards deepest until it reads on background at
+    // minContrast or more; deepest itself (opaque) when no lesser step does.
+    static engine::Color DeepenedOn(const engine::Color& text, const engine::Color& background,
+                                    float minContrast, const engine::Color& deepest);
 
     static void ResetForTests();
 };

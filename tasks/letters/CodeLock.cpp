@@ -84,15 +84,7 @@ std::shared_ptr<engine::Texture> DrumShadeTexture(bool alongX)
 engine::Color NeighbourColor(const engine::Color& text, const engine::Color& drum)
 {
     const engine::Color ground = engine::Color::Lerp(drum, shadeColor, ShadeAlpha(1.0f));
-    const engine::Color deepest{0.12f, 0.08f, 0.04f, 1.0f};
-    engine::Color ink{text.r, text.g, text.b, 1.0f};
-    // Whole tenths, so that the last step is the deepest colour itself.
-    for (int tenths = 1; tenths <= 10 && ColorUtils::ContrastRatio(ink, ground) < 7.0f; ++tenths)
-    {
-        ink = engine::Color::Lerp(text, deepest, static_cast<float>(tenths) / 10.0f);
-        ink.a = 1.0f;
-    }
-    return ink;
+    return ColorUtils::DeepenedOn(text, ground, 7.0f, {0.12f, 0.08f, 0.04f, 1.0f});
 }
 
 } // namespace
@@ -564,12 +556,13 @@ void CodeLock::SetEqualItemSizes()
         while (widest > room && smallest > itemFontMin)
             widest = FixItemFont(--smallest);
     }
+    widestWord = widest;
     for (LockWheel& wheel : wheels)
     {
         for (const engine::Handle<engine::Object>& holder : wheel.neighbours)
             if (IPelText* label = holder ? PointText(*holder.Get()) : nullptr)
                 label->FontSize(std::floor(NeighbourFontFor(smallest)));
-        CentreLeaningWords(wheel, widest);
+        CentreLeaningWords(wheel);
         SizeMarks(wheel, smallest);
         // One width on every wheel, wider than the leaning words' box by three paddings: the
         // plates stand as one row of equal windows, each word clear of its plate's sides.
@@ -577,15 +570,28 @@ void CodeLock::SetEqualItemSizes()
     }
 }
 
-void CodeLock::CentreLeaningWords(LockWheel& wheel, float widest)
+float CodeLock::LengthForWords() const
+{
+    const float along = _verticalMode ? _size.y : _size.x;
+    if (_verticalMode || widestWord <= 0.0f || wheels.empty()) return along;
+    const float p = PelluviaController::padding;
+    const float drum = std::max(widestWord + fittedDrumPaddings * p, fittedDrumLeast * _size.y);
+    // The inverse of the drums' spacing in CreateObj: a drum is the length's share less 2p/9.
+    return std::min(along, static_cast<float>(wheels.size()) * (drum + 2.0f * p / 9.0f));
+}
+
+void CodeLock::CentreLeaningWords(LockWheel& wheel)
 {
     if (wheel.lean == 0.0f) return;
-    // The words still lean towards the neighbouring wheel, within a box as wide as the lock's
-    // widest word in the middle of the drum. One box for every leaning wheel: the end wheels'
-    // words then stand as far from the words of the wheels beside them on either side, and the
-    // row reads as one sentence in the middle of the lock rather than against its dividers. On a
-    // narrow drum the box keeps to its plate, half a padding in from either side.
+    // The words still lean towards the neighbouring wheel, but within a box as wide as this
+    // wheel's widest word in the middle of the drum: the wheel's words end together on the side
+    // of the middle wheel, and the column of them stands in the middle of its drum and its
+    // plate, as the middle wheel's does, however much shorter they are than another wheel's. On
+    // a narrow drum the box keeps to its plate, half a padding in from either side.
     const float p = PelluviaController::padding;
+    float widest = 0.0f;
+    for (IPelText* label : wheel.texts)
+        widest = std::max(widest, label->RenderedWidth());
     const float width = std::min({wheel.itemBox.x, widest + p, PlateWidthMax(wheel) - p});
     if (width <= 0.0f) return;
     wheel.itemBox.x = width;

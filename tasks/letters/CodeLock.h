@@ -72,6 +72,12 @@ public:
     // the drum's rim colour they take (CreateBlankSlot's strength).
     static constexpr float plateLines = 1.4f;
     static constexpr float plateStrength = 0.6f;
+    // A drum fitted to its words (LengthForWords): the lock's widest word and this many paddings
+    // across (its plate's four, half a padding to either divider and one spare), and at least
+    // this share of the drum's width across the turn, so that a lock of syllables keeps the shape
+    // of a drum.
+    static constexpr float fittedDrumPaddings = 6.0f;
+    static constexpr float fittedDrumLeast = 0.6f;
     // The neighbours' font for front items of `front` scene units.
     static float NeighbourFontFor(float front)
     {
@@ -148,6 +154,10 @@ public:
     // radius of the middle).
     bool WheelRests(int itemNum) const;
     void Update() override;
+    // The length along a row of wheels (scene units) at which every drum is only as wide as the
+    // lock's widest word needs at the items' shared font: at most the lock's own length, which
+    // it is in a column or before SetEqualItemSizes has run.
+    float LengthForWords() const;
     bool EqualItemSizes() const { return _equalItemSizes; }
     void SetEqualItemSizes(bool value);
     // Fixes every item text to the smallest font size any of them needs.
@@ -184,10 +194,10 @@ private:
     // of the drum).
     void AddWheelMarks(LockWheel& wheel, engine::Vec3 centre, engine::Vec2 itemBox, float across,
                        const engine::Color& text, const engine::Color& drum);
-    // Narrows a leaning wheel's item boxes (and its neighbours') to `widest` scene units (the
-    // lock's widest word at the items' fixed font) and a padding, at most its plate's width less a
-    // padding, centred on the drum; nothing on a wheel that does not lean.
-    static void CentreLeaningWords(LockWheel& wheel, float widest);
+    // Narrows a leaning wheel's item boxes (and its neighbours') to the wheel's own widest word at
+    // the items' fixed font and a padding, at most its plate's width less a padding, centred on
+    // the drum; nothing on a wheel that does not lean.
+    static void CentreLeaningWords(LockWheel& wheel);
     // An empty item's dash for items of that font size (scene units), at the front or beside it.
     static engine::Vec2 MarkSize(const LockWheel& wheel, float font, bool neighbour);
     // Sizes the dashes to items of that font size (scene units).
@@ -209,6 +219,8 @@ private:
 
     // The items' largest font on these drums (scene units).
     float itemFontTop = itemFontMax;
+    // The widest item text at the shared font (scene units); 0 until the items share one.
+    float widestWord = 0.0f;
     int _itemsCount = 2;
     int _itemPointsCount = 2;
     std::vector<LockWheel> wheels;

@@ -443,15 +443,28 @@ bool TaskUnjumbleCodelockScript::CreateUnjumble(engine::Object& area, const engi
     const float width = std::min({areaWidth - 1.8f * p, PelluviaController::ScreenWidth - 5.9f * p,
                                   lockWidthShare * PelluviaController::ScreenWidth});
     const engine::Vec2 size = box ? engine::Vec2(width, box->size.y) : engine::Vec2(0.0f);
-    codeLock = CodeLock::Create(area, {0.0f, 0.0f, -1.5f}, itemPoints, size, textColor, frameColor,
-                                task->verticalMode);
+    const auto build = [&](engine::Vec2 lockSize)
+    {
+        codeLock = CodeLock::Create(area, {0.0f, 0.0f, -1.5f}, itemPoints, lockSize, textColor, frameColor,
+                                    task->verticalMode);
+        if (codeLock) codeLock->SetEqualItemSizes(true);
+    };
+    build(size);
     if (!codeLock)
     {
         Refuse("TaskUnjumble - codelock - Not enought text blocks!");
         return false;
     }
+    // Measured at the area's width, the lock is built again only as wide as its words need, in
+    // the middle of its area: on wide drums the end wheels' words, leaning towards the middle
+    // one, would leave an empty band at the lock's outer sides.
+    if (const float fitted = codeLock->LengthForWords(); fitted < size.x - p)
+    {
+        GetWorld().DestroyImmediate(codeLock->GetObject());
+        build({fitted, size.y});
+        if (!codeLock) return false;
+    }
     codeLock->selectionConnector = connector;
-    codeLock->SetEqualItemSizes(true);
     codeLock->SubscribeOnSelection([this](int) { codeLockSelection = Cleaned(codeLock->Selection()); });
     codeLockSelection = Cleaned(codeLock->Selection());
     task->SetAnswerStarsCount(static_cast<int>(allAnswers.size()));

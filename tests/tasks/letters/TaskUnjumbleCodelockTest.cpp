@@ -135,8 +135,9 @@ TEST_F(TaskUnjumbleCodelockTest, TheLocksFrameAndShadowStayOnTheScreen)
                     << name;
             }
         }
-        EXPECT_GT(screen.codeLock->Size().x, 0.8f * PelluviaController::ScreenWidth)
-            << "the lock still spans the window";
+        EXPECT_NEAR(screen.codeLock->GetObject().Position().x,
+                    screen.codeLock->GetObject().Parent()->Position().x, 0.01f)
+            << "the lock stands in the middle of its area";
         driver.world.Destroy(screen.GetObject());
         driver.Step(frame);
     }
@@ -489,12 +490,12 @@ TEST_F(TaskUnjumbleCodelockTest, LeaningWordsStandTowardsTheMiddleAndClearOfTheD
     }
 }
 
-// Once the items share one font, the end wheels lean their words within one box, as wide as the
-// lock's widest word and centred on the drum: the words of both end wheels end as far from their
-// drums' middles towards the middle wheel, however short one wheel's words are, in either
-// reading direction; so the lock reads as one sentence
-// in its middle, neither pushed against its dividers nor leaning by a different amount per wheel.
-TEST_F(TaskUnjumbleCodelockTest, EndWheelsLeanTheirWordsWithinOneBoxOfTheLocksWidestWord)
+// Once the items share one font, each end wheel leans its words within a box as wide as its own
+// widest word, centred on the drum: the wheel's words end together towards the middle wheel, and
+// the column of them stands in the middle of the drum, however short one wheel's words are, in
+// either reading direction; so the lock reads as one sentence, neither pushed against its
+// dividers nor leaving an empty band at its outer sides.
+TEST_F(TaskUnjumbleCodelockTest, EndWheelsLeanTheirWordsWithinABoxOfTheirWidestWord)
 {
     engine::Object& parent = driver.world.CreateObject("LockParent");
     const float p = PelluviaController::padding;
@@ -506,7 +507,6 @@ TEST_F(TaskUnjumbleCodelockTest, EndWheelsLeanTheirWordsWithinOneBoxOfTheLocksWi
         lock->SetEqualItemSizes(true);
         Run(0.5);
         const float middle = lock->WheelObject(1)->Position().x;
-        std::vector<float> reach;
         for (const int j : {0, 2})
         {
             SCOPED_TRACE(j);
@@ -519,18 +519,81 @@ TEST_F(TaskUnjumbleCodelockTest, EndWheelsLeanTheirWordsWithinOneBoxOfTheLocksWi
                 const auto [left, right] = WordExtent(*points[0]);
                 return towards > 0.0f ? right : left;
             }();
+            float least = nearEnd;
+            float most = nearEnd;
             for (engine::Object* point : points)
             {
                 const auto [left, right] = WordExtent(*point);
                 ASSERT_LT(left, right);
                 EXPECT_NEAR(towards > 0.0f ? right : left, nearEnd, 0.1f * p)
                     << "the wheel's words end together";
+                least = std::min(least, left);
+                most = std::max(most, right);
             }
-            reach.push_back(towards * (nearEnd - centre));
+            EXPECT_GT(towards * (nearEnd - centre), 0.0f) << "towards the middle wheel";
+            EXPECT_NEAR((least + most) / 2.0f, centre, p) << "the column stands in the middle of its drum";
         }
-        EXPECT_GT(reach[0], 0.0f);
-        EXPECT_NEAR(reach[0], reach[1], 0.1f * p) << "both end wheels lean as far";
         driver.world.DestroyImmediate(lock->GetObject());
+    }
+}
+
+// On a wide window the drums are only as wide as the lock's widest word needs, at the font the
+// area's full width gave it, and each end wheel's words, leaning towards the middle wheel, stand
+// as one column in the middle of their drum, however much shorter than another wheel's they are:
+// the row reads as one line, without a wide empty band at the lock's outer sides. The English
+// lock's words are short, so it is narrower than its area; the Russian one's widest word fills
+// its drums.
+TEST_F(TaskUnjumbleCodelockTest, OnAWideWindowTheDrumsAreAsWideAsTheirWords)
+{
+    ::test::TestScreen::UseMetrics({1280.0f, 720.0f});
+    const float p = PelluviaController::padding;
+    const struct Case
+    {
+        const char* lines;
+        bool narrower;
+    } cases[] = {
+        {R"([God] [made] [light]\n[Noah] [built] [a boat]\n[Jonah] [saw] [a fish]\n{[Fish] [can] [talk]})",
+         true},
+        {R"([Бог] [создал] [свет]\n[Ной] [построил] [ковчег]\n[Иона] [видел] [рыбу]\n{[Рыбы] [умеют] [говорить]})",
+         false}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.lines);
+        UseTask(std::string(R"({"id": 1, "type": "unjumble", "points": 3, "data": {"title": "Open the lock",
+            "unjumble": "codelock", "view": "words", "text": ")") +
+                c.lines + R"("}})");
+        auto& screen = Start<CodelockScreen>();
+        CodeLock* lock = screen.codeLock;
+        ASSERT_NE(lock, nullptr);
+        ASSERT_EQ(lock->ItemsCount(), 3);
+        if (c.narrower)
+        {
+            EXPECT_LT(lock->Size().x, 0.8f * PelluviaController::ScreenWidth) << "narrower than its area";
+        }
+        const float step = std::fabs(lock->WheelObject(1)->Position().x - lock->WheelObject(0)->Position().x);
+        float widest = 0.0f;
+        for (int j = 0; j < 3; ++j)
+        {
+            SCOPED_TRACE(j);
+            const float centre = lock->WheelObject(j)->Position().x;
+            float least = 1e9f;
+            float most = -1e9f;
+            for (engine::Object* point : lock->Wheel(j)->Points())
+            {
+                const auto [left, right] = WordExtent(*point);
+                ASSERT_LT(left, right);
+                least = std::min(least, left);
+                most = std::max(most, right);
+                widest = std::max(widest, right - left);
+                EXPECT_GE(point->FindChild("Text")->GetComponent<IPelText>()->GetFontSize(),
+                          CodeLock::itemFontMax);
+            }
+            EXPECT_NEAR((least + most) / 2.0f, centre, p)
+                << "the wheel's words stand in the middle of its drum";
+        }
+        EXPECT_LE(step - widest, (CodeLock::fittedDrumPaddings + 1.0f) * p)
+            << "a drum no wider than the words need";
+        Leave(screen);
     }
 }
 
