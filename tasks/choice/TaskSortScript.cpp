@@ -116,8 +116,10 @@ float TaskSortScript::PlateHeightLimit()
     const float w = PelluviaController::ScreenWidth;
     const float h = PelluviaController::ScreenHeight;
     // A tall window's column is nearly twice as long: a few plates there take taller rows, as
-    // the true-or-not rows do, rather than a short block in its middle.
-    return (h > w ? 0.22f : 0.16f) * std::min(w, h);
+    // the true-or-not rows do, rather than a short block in its middle. Two or three plates in a
+    // wide window fill about two thirds of their column: at a sixth of its shorter side they
+    // stood as two strips over a mostly empty screen.
+    return (h > w ? 0.28f : 0.22f) * std::min(w, h);
 }
 
 void TaskSortScript::StackPlates()

@@ -78,8 +78,8 @@ public:
     // The list plate's alpha once faded in: the lesson's picture shows behind it only faintly.
     static constexpr float listPlateAlpha = 0.85f;
 
-    // The tallest a plate stands (scene units): a sixth of the window's shorter side or so, a
-    // little over a fifth in a tall window.
+    // The tallest a plate stands (scene units): a little over a fifth of the window's shorter
+    // side, over a quarter in a tall window.
     static float PlateHeightLimit();
 
     // The plates from the top, as the last check (or the save) found them.

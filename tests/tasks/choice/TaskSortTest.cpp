@@ -386,6 +386,45 @@ TEST_F(TaskSortTest, ATallWindowsFewPlatesGrowWithinTheWorkArea)
     }
 }
 
+// Two or three plates in a wide window fill most of their column, whether the lesson sets the
+// areas or not: at a sixth of the window's height two plates stood as strips over a mostly empty
+// screen.
+TEST_F(TaskSortTest, AFewPlatesInAWideWindowFillMostOfTheirColumn)
+{
+    for (const bool withAreas : {true, false})
+        for (const int count : {2, 3})
+        {
+            SCOPED_TRACE(std::string(withAreas ? "the lesson's areas, " : "default areas, ") +
+                         std::to_string(count) + " plates");
+            engine::Json document = engine::Json::parse(
+                R"({"id": 1, "type": "choose_answers", "points": 1, "data": {"title": "Days", "view": "sort"}})");
+            if (withAreas)
+                document["data"]["areas"] = engine::Json::parse(
+                    R"([{"name": "bubble", "height": 14}, {"name": "work", "height": 70}])");
+            for (int i = 0; i < count; ++i)
+                document["data"]["answers"].push_back(
+                    {{"id", i + 1}, {"text", "Day " + std::to_string(i + 1)}});
+            UseTask(document.dump());
+            TaskSortScript& screen = Start<TaskSortScript>();
+            ASSERT_EQ(screen.answerObjects.size(), static_cast<std::size_t>(count));
+            ASSERT_GT(PelluviaController::ScreenWidth, PelluviaController::ScreenHeight);
+            const engine::Object& area = *screen.answerObjects.front()->Parent();
+            float top = -1e9f;
+            float bottom = 1e9f;
+            for (const engine::Object* plate : screen.answerObjects)
+            {
+                const float height = plate->GetComponent<engine::SlicedSprite>()->Size().y;
+                top = std::max(top, plate->Position().y + height / 2.0f);
+                bottom = std::min(bottom, plate->Position().y - height / 2.0f);
+            }
+            const float areaHeight = engine::BoxCollider::SizeXY(&area).y;
+            EXPECT_GE(top - bottom, 0.6f * areaHeight) << "most of the column";
+            EXPECT_LE(top - bottom, areaHeight) << "inside it";
+            driver.world.Destroy(screen.GetObject());
+            driver.Step(frame);
+        }
+}
+
 TEST_F(TaskSortTest, APlateIsPickedUpAnywhereOnIt)
 {
     // The plates are as wide as the work area: a press near either end takes the plate.
