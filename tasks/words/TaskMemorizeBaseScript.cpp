@@ -27,6 +27,25 @@
 namespace pelluvia
 {
 
+namespace
+{
+
+// Moves the top edge of an area with a box collider up by `topUp` and its bottom edge down by
+// `bottomDown` (scene units; negative values move them the other way), its sprite following.
+void MoveEdges(engine::Object& area, float topUp, float bottomDown)
+{
+    auto* box = area.GetComponent<engine::BoxCollider>();
+    if (!box) return;
+    const float height = box->size.y + topUp + bottomDown;
+    // The sprite's size sets the collider it carries as well.
+    if (auto* sprite = area.GetComponent<PelSprite>()) sprite->SetSize({sprite->Size().x, height});
+    box->size.y = height;
+    const engine::Vec3 at = area.LocalPosition();
+    area.SetLocalPosition({at.x, at.y + (topUp - bottomDown) / 2.0f, at.z});
+}
+
+} // namespace
+
 std::u16string TaskMemorizeBaseScript::BoardVerse(std::u16string_view verse, bool givenInBrackets)
 {
     std::u16string out;
@@ -162,10 +181,11 @@ bool TaskMemorizeBaseScript::Build(std::vector<Task::Area>& areas)
     if (!made) return false;
     // A short verse takes larger letters, as large as its board holds them.
     const engine::Vec2 spacing{3.0f, 5.0f};
-    // In a tall window the gems' board is as high as its rows and a margin: its area is made for
-    // longer verses, and a verse of two rows left the lower half of the card empty.
-    if (BoardView() == TextByLetters::viewPhrase &&
-        PelluviaController::ScreenHeight > PelluviaController::ScreenWidth)
+    // The gems' board is as high as its rows and a margin: its area is made for longer verses,
+    // and a verse of one or two rows left much of the card empty. In a tall window the card stands
+    // in the middle of its area; in a wide one, where the letter grid's few rows are bound by
+    // their height, the card keeps its top and the area below it, the grid's, takes the room.
+    if (BoardView() == TextByLetters::viewPhrase)
     {
         const std::vector<engine::Object*> rows = made->InitLettersObjs(
             {}, false, spacing, made->FittingScale(spacing, largestScale, startScale), false);
@@ -177,6 +197,17 @@ bool TaskMemorizeBaseScript::Build(std::vector<Task::Area>& areas)
             GetWorld().DestroyImmediate(made->GetObject());
             made = createBoard({boardSize.x, hug});
             if (!made) return false;
+            const bool wide = PelluviaController::ScreenWidth > PelluviaController::ScreenHeight;
+            const float freed = boardSize.y - made->areaSize.y;
+            if (wide && freed > 0.0f && work2 && work2->Parent() == work->Parent() &&
+                work2->LocalPosition().y < work->LocalPosition().y)
+            {
+                // The board moves up with its area's middle.
+                MoveEdges(*work, 0.0f, -freed);
+                MoveEdges(*work2, freed, 0.0f);
+                const float playTop = work2->Position().y + SizeOf(work2).y / 2.0f;
+                flyCeiling = bubbleBottomWorld ? std::min(*bubbleBottomWorld, playTop) : playTop;
+            }
         }
     }
     board = engine::Handle<TextByLetters>(made);

@@ -246,7 +246,11 @@ void TaskMemorizeKeyVersePhraseScript::OnCreateVerseLetters()
     placedOrder.assign(VerseWords().size(), {});
     coloredLettersObjs.clear();
     for (int cell = 0; cell < cols * rows; ++cell)
+    {
         coloredLettersObjs.push_back(grid.Tile(cell));
+        // Bold letters, which a child picks out on a coloured tile at a glance.
+        if (engine::Object* tile = grid.Tile(cell)) WordTiles::SetBold(*tile);
+    }
     // The verse is read, not tapped; the words found before go on from the first not found.
     if (TextByLetters* verseBoard = Board()) verseBoard->isClickable = false;
     idxFillWord = 0;
@@ -377,6 +381,10 @@ void TaskMemorizeKeyVersePhraseScript::Recolour()
         engine::Color color = WordPalette::Drawn(tileColour[static_cast<std::size_t>(cell)]);
         if (std::find(stroke.begin(), stroke.end(), cell) != stroke.end()) color = {1.0f, 1.0f, 1.0f, 1.0f};
         grid.SetColor(cell, color);
+        // The letter itself reads on its tile, dark on every colour of the palette: a rim round a
+        // thin letter read as an outline on the coral and blue tiles.
+        if (engine::Object* tile = grid.Tile(cell))
+            WordTiles::SetTextColor(*tile, ColorUtils::ReadableOn(playAreaElementTextColor, color));
     }
 }
 
@@ -468,6 +476,7 @@ engine::Routine TaskMemorizeKeyVersePhraseScript::EffectSetLetter()
                                              WordTiles::TextColor(*tile), 0.0f)
                            : nullptr)
             {
+                WordTiles::SetBold(*copy);
                 copy->SetPosition({at.x, at.y, at.z - 350.0f});
                 copy->AddComponent<ItemAnim>().MathMoveToTransform(*target, flySeconds);
                 if (!firstCopy) firstCopy = engine::Handle<engine::Object>(copy);

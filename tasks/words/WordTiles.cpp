@@ -87,6 +87,11 @@ void WordTiles::SetTextColor(engine::Object& tile, const engine::Color& color)
     RimLetter(tile, color);
 }
 
+void WordTiles::SetBold(engine::Object& tile)
+{
+    if (IPelText* label = Label(tile)) label->SetFontStyle(engine::FontStyle::Bold);
+}
+
 engine::Color WordTiles::TextColor(const engine::Object& tile)
 {
     const IPelText* label = Label(tile);

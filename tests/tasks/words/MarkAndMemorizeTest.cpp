@@ -1631,40 +1631,53 @@ TEST_F(MarkAndMemorizeTest, TheKeyPhraseGridReachesTheBarUnderTheNewNavigationAn
     EXPECT_LE(*highest, titleBottom + 0.5f);
 }
 
-// In a tall window the gems' verse card is as high as its rows and a margin, in the middle of
-// its area, not a tall card whose lower part stands empty.
-TEST_F(MarkAndMemorizeTest, InATallWindowTheGemsCardHugsItsRowsInTheMiddleOfItsArea)
+// The gems' verse card is as high as its rows and a margin, in the middle of its area, not a
+// tall card whose lower part stands empty. In a wide window its area gives the room it no longer
+// needs to the letter grid's area below it, whose few rows are bound by their height: the card
+// keeps its top, and the grid's area reaches up to where the board's now ends.
+TEST_F(MarkAndMemorizeTest, TheGemsCardHugsItsRowsInTheMiddleOfItsAreaAndAWideWindowsGridTakesTheRoom)
 {
-    PelluviaController::ScreenWidth = 720.0f;
-    PelluviaController::ScreenHeight = 1280.0f;
-    PelluviaController::padding = PelluviaController::ScreenHeight * 0.5f * 0.025f;
-    const float p = PelluviaController::padding;
-    OpenWordTask(10);
-    TaskMemorizeKeyVersePhraseScript& screen = Start<TaskMemorizeKeyVersePhraseScript>();
-    const TextByLetters* verse = screen.Board();
-    ASSERT_NE(verse, nullptr);
-    ASSERT_FALSE(verse->verseLettersObjs.empty());
-    const PelSprite* card = verse->bkgrdSpr.Get();
-    ASSERT_NE(card, nullptr);
-    float top = -1e9f;
-    float low = 1e9f;
-    for (const auto& handle : verse->verseLettersObjs)
+    for (const bool tall : {true, false})
     {
-        const engine::Object* cell = handle.Get();
-        if (!cell) continue;
-        const float half = 0.5f * verse->letterHeight;
-        top = std::max(top, cell->Position().y + half);
-        low = std::min(low, cell->Position().y - half);
+        SCOPED_TRACE(tall ? "tall" : "wide");
+        PelluviaController::ScreenWidth = tall ? 720.0f : 1280.0f;
+        PelluviaController::ScreenHeight = tall ? 1280.0f : 720.0f;
+        PelluviaController::padding = PelluviaController::ScreenHeight * 0.5f * 0.025f;
+        const float p = PelluviaController::padding;
+        OpenWordTask(10);
+        // A verse of one row on the wide window.
+        dynamic_cast<TaskMemorizeKeyVerse&>(*task).verse = u"Love one another.";
+        TaskMemorizeKeyVersePhraseScript& screen = Start<TaskMemorizeKeyVersePhraseScript>();
+        const TextByLetters* verse = screen.Board();
+        ASSERT_NE(verse, nullptr);
+        ASSERT_FALSE(verse->verseLettersObjs.empty());
+        const PelSprite* card = verse->bkgrdSpr.Get();
+        ASSERT_NE(card, nullptr);
+        float top = -1e9f;
+        float low = 1e9f;
+        for (const auto& handle : verse->verseLettersObjs)
+        {
+            const engine::Object* cell = handle.Get();
+            if (!cell) continue;
+            const float half = 0.5f * verse->letterHeight;
+            top = std::max(top, cell->Position().y + half);
+            low = std::min(low, cell->Position().y - half);
+        }
+        const float cardTop = card->GetObject().Position().y;
+        const float cardLow = cardTop - card->Size().y * card->GetObject().LossyScale().y;
+        EXPECT_GE(cardTop - top, p) << "above the first row";
+        EXPECT_GE(low - cardLow, p) << "below the last row";
+        EXPECT_LE((cardTop - top) + (low - cardLow), 5.0f * p) << "no empty band in the card";
+        const engine::Object* area = card->GetObject().Parent();
+        ASSERT_NE(area, nullptr);
+        EXPECT_NEAR((cardTop + cardLow) / 2.0f, area->Position().y, 1.0f) << "in the middle of its area";
+        const engine::Object* play = screen.Work2();
+        ASSERT_NE(play, nullptr);
+        const float areaLow = area->Position().y - TaskUtils::AreaSize(*area).y / 2.0f;
+        const float playTop = play->Position().y + TaskUtils::AreaSize(*play).y / 2.0f;
+        EXPECT_NEAR(playTop, areaLow, 1.0f) << "the grid's area reaches up to the board's";
+        Leave(screen);
     }
-    const float cardTop = card->GetObject().Position().y;
-    const float cardLow = cardTop - card->Size().y * card->GetObject().LossyScale().y;
-    EXPECT_GE(cardTop - top, p) << "above the first row";
-    EXPECT_GE(low - cardLow, p) << "below the last row";
-    EXPECT_LE((cardTop - top) + (low - cardLow), 5.0f * p) << "no empty band in the card";
-    const engine::Object* area = card->GetObject().Parent();
-    ASSERT_NE(area, nullptr);
-    EXPECT_NEAR((cardTop + cardLow) / 2.0f, area->Position().y, 1.0f) << "in the middle of its area";
-    Leave(screen);
 }
 
 // On a tall window and a wide one the key phrase's grid has a few tiles a row, its outer tiles
@@ -2229,6 +2242,37 @@ TEST_F(LetterGridMemorizeTest, AWordStillToFindButNotWantedShakesSilentlyAndAMis
     EXPECT_GE(shown.size(), 2u) << "the word blinks";
     EXPECT_EQ(WordTiles::Color(*first), ColorUtils::Theme(PelluviaColors::Yellow)) << "and ends yellow";
     EXPECT_FALSE(screen.WordFound(0));
+}
+
+// Each tile's letter is bold and reads on its tile's colour by itself, at 4.5:1 or more, when the
+// grid is built and after a word found gave its tiles new letters and colours.
+TEST_F(LetterGridMemorizeTest, EveryTilesLetterIsBoldAndReadsOnItsTileByItself)
+{
+    TaskMemorizeKeyVersePhraseScript& screen = Open();
+    const FindWordsLetterGrid& grid = screen.LetterGrid();
+    const auto check = [&](const char* when)
+    {
+        SCOPED_TRACE(when);
+        std::set<std::vector<float>> colours;
+        for (int cell = 0; cell < grid.Rows() * grid.Cols(); ++cell)
+        {
+            const engine::Object* tile = grid.Tile(cell);
+            ASSERT_NE(tile, nullptr);
+            const engine::Object* text = tile->FindChild("letterT");
+            const IPelText* letter = text ? text->GetComponent<IPelText>() : nullptr;
+            ASSERT_NE(letter, nullptr);
+            const engine::Color tileColour = WordTiles::Color(*tile);
+            colours.insert({tileColour.r, tileColour.g, tileColour.b});
+            EXPECT_GE(ColorUtils::ContrastRatio(letter->Color(), tileColour), 4.5f) << "cell " << cell;
+            EXPECT_EQ(letter->FontStyle(), engine::FontStyle::Bold) << "cell " << cell;
+        }
+        EXPECT_GE(colours.size(), 4u) << "tiles of many colours";
+    };
+    check("built");
+    ASSERT_NO_FATAL_FAILURE(Trace(screen, 0));
+    Run(TaskMemorizeKeyVersePhraseScript::flySeconds + 0.5);
+    ASSERT_TRUE(screen.WordFound(0));
+    check("after a word was found");
 }
 
 TEST_F(LetterGridMemorizeTest, AWordsTilesShareOneColourAndHideAmongTilesOfEveryColour)
