@@ -99,7 +99,9 @@ void BackgroundImageScript::InitWithTask(const BackgroundImage* bgImage, engine:
         Settled();
         return;
     }
-    if (bgImageScrt == bgImage && bgImage->bgPath == path)
+    // A record is known by its address alone, which a later record may take over: only the
+    // picture shown for it counts as its own.
+    if (bgImageScrt == bgImage && bgTexturePath == path)
     {
         Settled();
         return;

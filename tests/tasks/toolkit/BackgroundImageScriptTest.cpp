@@ -146,6 +146,11 @@ TEST_F(BackgroundImageScriptTest, ThePictureShownIsKeptForItsPath)
     script.BackgroundTextureLoaded(nullptr);
     script.InitWithTask(&another, {});
     EXPECT_FALSE(script.isBgTextureLoaded());
+    // A record at the address of the one before (the next screen's) waits for its own picture.
+    script.BackgroundTextureLoaded(texture);
+    another.bgPath = "pictures/hills.png";
+    script.InitWithTask(&another, {});
+    EXPECT_FALSE(script.isBgTextureLoaded());
 }
 
 TEST_F(BackgroundImageScriptTest, DestroyGOForgetsTheInstance)
