@@ -23,13 +23,19 @@ IPelText* Label(const engine::Object& tile)
 // grids run from pale yellow to mid blue and coral, so neither a light nor a dark letter reads
 // on all of them alone; with its rim every one does. Where the letter reads on the tile by
 // itself the template's fine rim is enough; elsewhere (a white letter on the found yellow) the
-// rim is made wide enough to read the letter by.
+// rim is made wide enough to read the letter by. A bold letter that reads by itself stands solid,
+// without a rim: round its heavier strokes the fine rim read as a halo.
 void RimLetter(engine::Object& tile, const engine::Color& letter)
 {
     IPelText* label = Label(tile);
     const auto* sprite = tile.GetComponent<PelSprite>();
     if (!label || !sprite) return;
     const bool readsAlone = ColorUtils::ContrastRatio(letter, sprite->Color()) >= 4.5f;
+    if (readsAlone && label->FontStyle() == engine::FontStyle::Bold)
+    {
+        label->SetOutline(engine::Color{0.0f, 0.0f, 0.0f, 0.0f});
+        return;
+    }
     label->SetOutline(ColorUtils::RimOf(letter, sprite->Color()),
                       readsAlone ? 0.0f : IPelText::ReadableRimShare(label->GetFontSize()));
 }
@@ -89,7 +95,10 @@ void WordTiles::SetTextColor(engine::Object& tile, const engine::Color& color)
 
 void WordTiles::SetBold(engine::Object& tile)
 {
-    if (IPelText* label = Label(tile)) label->SetFontStyle(engine::FontStyle::Bold);
+    IPelText* label = Label(tile);
+    if (!label) return;
+    label->SetFontStyle(engine::FontStyle::Bold);
+    RimLetter(tile, label->Color());
 }
 
 engine::Color WordTiles::TextColor(const engine::Object& tile)

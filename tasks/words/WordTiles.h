@@ -34,7 +34,7 @@ public:
     static void SetText(engine::Object& tile, std::u16string_view text);
     static std::u16string Text(const engine::Object& tile);
     static void SetTextColor(engine::Object& tile, const engine::Color& color);
-    // The tile's text in the bold face.
+    // The tile's text in the bold face; where it reads on the tile by itself it keeps no rim.
     static void SetBold(engine::Object& tile);
     // The text's colour; clear without a text.
     static engine::Color TextColor(const engine::Object& tile);

@@ -72,6 +72,27 @@ TEST_F(WordTilesTest, ALetterReadsOnItsRimWhateverTheTilesColour)
 }
 
 // A letter that changes its colour on a tile (the letters hint) takes the rim of its new colour.
+// A bold letter that reads on its tile by itself stands solid, without a rim; on a tile it does
+// not read on alone it keeps the rim it is read by.
+TEST_F(WordTilesTest, ABoldLetterThatReadsOnItsTileStandsWithoutARim)
+{
+    const engine::Color dark{0.1f, 0.07f, 0.05f, 1.0f};
+    const engine::Color coral = ColorUtils::HexToColor("#F27359FF");
+    engine::Object& parent = World().CreateObject("grid");
+    engine::Object* tile = WordTiles::Tile(parent, "letter_0", {60.0f, 60.0f}, u"A", coral, dark, 0.0f);
+    ASSERT_NE(tile, nullptr);
+    const engine::Text* letter = Letter(*tile);
+    ASSERT_NE(letter, nullptr);
+    WordTiles::SetBold(*tile);
+    EXPECT_FALSE(letter->settings.outline.enabled) << "dark on coral";
+    WordTiles::SetColor(*tile, ColorUtils::Theme(PelluviaColors::Brown));
+    ASSERT_TRUE(letter->settings.outline.enabled) << "dark on brown";
+    EXPECT_GE(letter->settings.outline.distance.x, letter->settings.fontSize / 12.0f);
+    WordTiles::SetColor(*tile, coral);
+    EXPECT_FALSE(letter->settings.outline.enabled) << "dark on coral again";
+    World().DestroyImmediate(*tile);
+}
+
 TEST_F(WordTilesTest, ALetterTakesTheRimOfItsNewColour)
 {
     engine::Object& parent = World().CreateObject("grid");
