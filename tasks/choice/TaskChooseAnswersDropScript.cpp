@@ -107,7 +107,12 @@ engine::Object* TaskChooseAnswersDropScript::SetupPlaceHolder(std::shared_ptr<en
             size.y = size.x / r;
         }
         if (size.x > pixelW || size.y > pixelH) size = {pixelW, pixelH};
-        size = FitCard(size, bottom, band);
+        // One word at a time on the table: the picture it goes to fills most of its room,
+        // whatever its pixels, with air left round its card.
+        if (IsLoneDeal())
+            size = loneRoomShare * FitCard(engine::Vec2(r, 1.0f) * screenH, bottom, band);
+        else
+            size = FitCard(size, bottom, band);
         if (PelSprite* sprite = PelSprite::CreateSpriteFromTexture("imagePlaceholder", &GetObject(), size,
                                                                    std::move(texture)))
             target = &sprite->GetObject();
@@ -126,9 +131,15 @@ engine::Object* TaskChooseAnswersDropScript::SetupPlaceHolder(std::shared_ptr<en
     // marks over the pale lesson scene left the child nowhere to bring the words.
     if (!target->GetComponent<PelSprite>())
     {
-        const float side = verticalLayout
-                               ? std::min(2.0f * trigger.radius, band - PelluviaController::padding)
-                               : 2.0f * trigger.radius;
+        float side = verticalLayout ? std::min(2.0f * trigger.radius, band - PelluviaController::padding)
+                                    : 2.0f * trigger.radius;
+        // A lone word's target fills its room as a picture's card would, and catches all over.
+        if (IsLoneDeal())
+        {
+            const engine::Vec2 room = FitCard(engine::Vec2(screenH), bottom, band);
+            side = std::max(side, loneRoomShare * std::min(room.x, room.y));
+            trigger.radius = std::max(trigger.radius, side / 2.0f);
+        }
         AddPlate(*target, "dropMark", engine::Vec2(side), 1.0f, 0.56f);
     }
     else
@@ -382,7 +393,21 @@ engine::Vec2 TaskChooseAnswersDropScript::TiltedExtent(const engine::Object& lab
 
 float TaskChooseAnswersDropScript::FitScale(const engine::Object& label) const
 {
-    return RowFit(TiltedExtent(label));
+    const engine::Vec2 extent = TiltedExtent(label);
+    const float fit = RowFit(extent);
+    if (!IsLoneDeal() || extent.x <= 0.0f || extent.y <= 0.0f) return fit;
+    // A word alone on the table is the one thing to pick up: it grows to a large card, up to
+    // twice its size, a quarter of the room between the title and the bar high and inside its
+    // half of a landscape screen or most of a portrait one's width.
+    const float roomH =
+        PelluviaController::ScreenHeight - bubbleAreaSize.y - PelluviaController::NaviBarHeight();
+    const float roomW = (verticalLayout ? 0.8f : 0.4f) * PelluviaController::ScreenWidth;
+    return std::max(fit, std::clamp(std::min(0.25f * roomH / extent.y, roomW / extent.x), 1.0f, loneGrowth));
+}
+
+bool TaskChooseAnswersDropScript::IsLoneDeal() const
+{
+    return task && task->answersToShow < 2;
 }
 
 float TaskChooseAnswersDropScript::RowFit(engine::Vec2 extent) const

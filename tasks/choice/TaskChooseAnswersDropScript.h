@@ -91,6 +91,10 @@ public:
     // axis); the room a label takes is sized for maxTilt either way.
     static constexpr int minTilt = -6;
     static constexpr float maxTilt = 7.0f;
+    // The most a label dealt alone grows over its own size, and the share of its room the
+    // target of such a task takes.
+    static constexpr float loneGrowth = 2.0f;
+    static constexpr float loneRoomShare = 0.85f;
 
 private:
     // The dealing key of an answer: its id in decimal followed by its text.
@@ -102,10 +106,13 @@ private:
     // The width and height (scene units) a label's drawn card takes at the largest tilt, at scale 1.
     engine::Vec2 TiltedExtent(const engine::Object& label) const;
     // The label's scale on the table: 1, or less so that it stands tilted inside one row of the
-    // deal (the work area's height over the answers shown) and inside the screen's width.
+    // deal (the work area's height over the answers shown) and inside the screen's width; a
+    // label dealt alone grows up to loneGrowth instead.
     float FitScale(const engine::Object& label) const;
     // The same for a drawn card whose tilted extent is `extent`.
     float RowFit(engine::Vec2 extent) const;
+    // The table holds one label at a time (the task shows fewer than two answers at once).
+    bool IsLoneDeal() const;
     // How many times the word's height a picture of proportions `aspect` (width over height)
     // stands beside a word of `word` size whose font is `fontSize` (scene units).
     float PictureShare(engine::Vec2 word, float aspect, float fontSize) const;

@@ -602,6 +602,40 @@ TEST_F(TaskChooseAnswersDropTest, ThePicturesCardStandsClearOfTheBarAndTheTitle)
         }
 }
 
+// A task that deals one word at a time (no "answers_to_show") showed a small word card and a
+// small target on an empty screen: the word grows to a large card and the target, with or
+// without a picture, fills most of its room, still clear of the bar and inside the screen.
+TEST_F(TaskChooseAnswersDropTest, AWordDealtAloneAndItsTargetAreLarge)
+{
+    for (const engine::Vec2 window : {engine::Vec2{1280.0f, 720.0f}, engine::Vec2{720.0f, 1280.0f}})
+        for (const bool pictured : {false, true})
+        {
+            SCOPED_TRACE(std::to_string(static_cast<int>(window.x)) + " wide" +
+                         (pictured ? ", a picture target" : ", no picture"));
+            ::test::TestScreen::UseMetrics(window);
+            TaskChooseAnswersDropScript& screen = StartDrop({.answers = "CwC", .answersToShow = -1});
+            const auto shown = OnTable(screen);
+            ASSERT_EQ(shown.size(), 1u);
+            EXPECT_GE(shown.front()->defaultScale, 1.3f) << "the word's card grows";
+            engine::Object* target = screen.imagePlaceholder;
+            if (pictured) target = screen.SetupPlaceHolder(std::make_shared<engine::Texture>(256, 256));
+            ASSERT_NE(target, nullptr);
+            const engine::Object* plate = target->FindChild(pictured ? "dropPlate" : "dropMark");
+            ASSERT_NE(plate, nullptr);
+            const auto* renderer = plate->GetComponentInChildren<engine::MeshRenderer>();
+            ASSERT_TRUE(renderer && renderer->mesh);
+            const engine::Vec3 size = renderer->mesh->GetBounds().Size();
+            const engine::Vec3 at = plate->Position();
+            EXPECT_GE(std::min(size.x, size.y), 0.45f * std::min(window.x, window.y)) << "a large target";
+            EXPECT_GE(at.y - size.y / 2.0f, PelluviaController::NaviBarTopYPos()) << "above the bar";
+            EXPECT_LE(std::abs(at.x) + size.x / 2.0f, PelluviaController::ScreenWidth / 2.0f) << "on screen";
+            EXPECT_GE(target->GetComponent<engine::CircleCollider2D>()->radius, 0.45f * size.x)
+                << "it catches all over";
+            driver.world.Destroy(screen.GetObject());
+            driver.Step(frame);
+        }
+}
+
 // Without a picture the target still shows where it catches, as a disc no wider than its
 // catching circle, in the band above the navigation bar in portrait.
 TEST_F(TaskChooseAnswersDropTest, ATargetWithoutAPictureShowsWhereItCatches)
