@@ -207,8 +207,7 @@ void TextViewer::CreateTextViewerObject(engine::Vec3 lPos, std::string_view text
         if (auto picture = WidgetParts::CollectionSprite(GetWorld(), "ButtonIconCollection", "circleR40",
                                                          engine::Anchor::UpperCenter))
             renderer->SetSprite(std::move(picture));
-    if (auto* panel = background->GetComponent<PelSprite>())
-        panel->SetColor(ColorUtils::IsClear(bgColor) ? ColorUtils::HexToColor("FCF9F2") : bgColor);
+    if (auto* panel = background->GetComponent<PelSprite>()) panel->SetColor(PageColor(bgColor));
     background->SetName("tr_background");
     background->AddComponent<engine::Canvas>().overrideSorting = true;
     sprite = *background;
@@ -222,6 +221,11 @@ void TextViewer::CreateTextViewerObject(engine::Vec3 lPos, std::string_view text
     helper.UpdateContentSize(_contentSize, false, 0.0f, 0.0f);
     if (HasFlag(HideSlider)) helper.SetShowSlider(false);
     scrollingHelper = helper;
+}
+
+engine::Color TextViewer::PageColor(const engine::Color& bgColor)
+{
+    return ColorUtils::IsClear(bgColor) ? ColorUtils::HexToColor("FCF9F2") : bgColor;
 }
 
 engine::Vec2 TextViewer::LayoutContent(engine::Object& parent, std::string_view text,

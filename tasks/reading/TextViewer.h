@@ -119,6 +119,8 @@ public:
         engine::Bounds bounds;
     };
 
+    // The colour of a viewer's page for this bgColor: "FCF9F2" for a clear one.
+    static engine::Color PageColor(const engine::Color& bgColor);
     // Builds the viewer object "TextViewer" under pTrfm at lPos and lays the text out.
     // contentWidth <= 0: view width - 3 padding. items: the objects that "[name]" lines place
     // inline (by upper-case object name; null: brackets are plain text). contenExtends: x extra

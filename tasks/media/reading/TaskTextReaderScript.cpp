@@ -136,6 +136,11 @@ void TaskTextReaderScript::SetAreas(std::vector<Task::Area>& areas)
         if (!ColorUtils::IsClear(area.selectedItemsBgColor))
             timestampsHighlightColor = Opaque(area.selectedItemsBgColor);
     }
+    // Where the lesson leaves the text's colour unset, the theme's text colour, a light brown on
+    // the cream page, is deepened to read as body text does in a book.
+    if (ColorUtils::IsClear(fontColor))
+        fontColor = ColorUtils::DeepenedOn(ColorUtils::pelluviaColors[PelluviaColors::TextDefault],
+                                           TextViewer::PageColor(bgColor), bodyTextContrast, deepestText);
     std::vector<std::string> paths;
     for (const FbImage& image : task->fbImages)
         paths.push_back(image.imagePath);
@@ -328,9 +333,7 @@ void TaskTextReaderScript::AddMoreTextCue(float y, float stripHeight)
     engine::Object& object = cue->GetObject();
     object.SetLocalPosition({ContentWidth() / 2.0f - side / 2.0f, y, -100.0f});
     object.SetLocalEulerAngles({0.0f, 0.0f, -90.0f});
-    cue->SetColor(Opaque(ColorUtils::IsClear(fontColor)
-                             ? ColorUtils::pelluviaColors[PelluviaColors::TextDefault]
-                             : fontColor));
+    cue->SetColor(fontColor);
     auto& canvas = object.AddComponent<engine::Canvas>();
     canvas.overrideSorting = true;
     canvas.sortingOrder = 2;

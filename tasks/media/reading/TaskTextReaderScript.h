@@ -64,6 +64,10 @@ public:
     static constexpr float timestampsHighlightDelay = 0.55f;
     // The most of the screen height a picture in the text takes.
     static constexpr float pictureHeightShare = 0.375f;
+    // The least contrast of the page's text on the page where the lesson leaves its colour unset,
+    // and the deep warm brown it is deepened towards.
+    static constexpr float bodyTextContrast = 7.0f;
+    static constexpr engine::Color deepestText{0.16f, 0.11f, 0.07f, 1.0f};
     // Half the side of the arrow that shows the text goes on below the strip, at most (scene units).
     static constexpr float moreTextCueHalf = 24.0f;
     // "FFFF86".

@@ -1,5 +1,7 @@
 #include "tests/tasks/media/VideoTaskFixture.h"
 
+#include "app/ColorUtils.h"
+#include "app/PelluviaColors.h"
 #include "app/PelluviaController.h"
 #include "audio/AudioControlBase.h"
 #include "audio/AudioSoundControl.h"
@@ -58,9 +60,11 @@ protected:
     }
 
     TaskTextReaderScript& Start(const std::string& text, const std::vector<Stamp>& stamps = {},
-                                bool withVoice = false, const std::string& title = {}, float fontScale = 0.0f)
+                                bool withVoice = false, const std::string& title = {}, float fontScale = 0.0f,
+                                const engine::Json& areas = nullptr)
     {
         engine::Json data = {{"text", text}};
+        if (!areas.is_null()) data["areas"] = areas;
         if (!title.empty()) data["title"] = title;
         if (fontScale > 0.0f) data["font_size_scale"] = fontScale;
         engine::Json words = engine::Json::array();
@@ -143,6 +147,51 @@ TEST_F(TaskTextReaderTest, ThePageStartsBelowTheTitle)
               -PelluviaController::ScreenHeight / 4.0f);
     const engine::Object* second = screen.GetObject().FindDeep("workArea2");
     EXPECT_TRUE(!second || !second->ActiveInHierarchy());
+}
+
+// The app's theme writes text in a light brown: on the cream page, where the lesson leaves the
+// text's colour unset, every line, header or body, is deepened to read as a book's body text
+// does; a colour the lesson gives stays as it is.
+TEST_F(TaskTextReaderTest, TheTextReadsAsBodyTextOnThePageUnlessTheLessonColoursIt)
+{
+    ColorUtils::pelluviaColors[PelluviaColors::TextDefault] =
+        ColorUtils::pelluviaColors[PelluviaColors::Brown];
+    const engine::Color page = TextViewer::PageColor({});
+    const engine::Color given = ColorUtils::HexToColor("7A3D8C");
+    const struct Case
+    {
+        engine::Json areas;
+        bool asGiven;
+    } cases[] = {{nullptr, false},
+                 {engine::Json::array({{{"name", "work"}, {"font_color", "122,61,140,255"}}}), true}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.asGiven);
+        TaskTextReaderScript& screen = Start("# Psalm 150\nPraise the Lord! Praise God in his holy place.",
+                                             {}, false, {}, 0.0f, c.areas);
+        ASSERT_NE(screen.textViewer, nullptr);
+        // The header and the paragraph.
+        const std::vector<IPelText*> lines =
+            screen.textViewer->GetObject().GetComponentsInChildren<IPelText>();
+        ASSERT_EQ(lines.size(), 2u);
+        for (const IPelText* line : lines)
+        {
+            if (c.asGiven)
+            {
+                EXPECT_NEAR(line->Color().r, given.r, 0.01f);
+                EXPECT_NEAR(line->Color().g, given.g, 0.01f);
+                EXPECT_NEAR(line->Color().b, given.b, 0.01f);
+            }
+            else
+            {
+                EXPECT_GE(ColorUtils::ContrastRatio(line->Color(), page),
+                          TaskTextReaderScript::bodyTextContrast);
+                EXPECT_GT(line->Color().r, line->Color().b) << "still a warm brown";
+            }
+        }
+        driver.world.DestroyImmediate(*screenObject);
+        driver.Step(frame);
+    }
 }
 
 // A short text is set larger than the lesson asks, up to the viewer's largest size, as long as
