@@ -823,6 +823,18 @@ void HomeScene::HideNamesAcrossBars()
     for (const auto& handle : iconCtrls)
         if (LessonIconController* icon = handle.Get(); icon && icon->GetObject().ActiveSelf())
             icon->HideNameAcross(room.y, room.YMax());
+    for (const engine::Handle<PelSprite>& band : groupBands)
+    {
+        engine::Object* title = band ? band->GetObject().FindChild("GroupName") : nullptr;
+        const engine::Object* plate = title ? title->FindDeep("GroupTitlePlate") : nullptr;
+        const PelSprite* plateSprite = plate ? plate->GetComponent<PelSprite>() : nullptr;
+        if (!plateSprite) continue;
+        const float half = 0.5f * plateSprite->Size().y * plate->LossyScale().y;
+        const float y = plate->Position().y;
+        const auto across = [y, half](float edge) { return y - half < edge && y + half > edge; };
+        const bool shown = !across(room.y) && !across(room.YMax());
+        if (title->ActiveSelf() != shown) title->SetActive(shown);
+    }
 }
 
 void HomeScene::ShowIconsNearView(bool force)

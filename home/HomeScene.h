@@ -304,7 +304,9 @@ private:
     // switches the others on, once per scroll position: the drawing, the pointer's picking and
     // the components then pass over the far icons, which no one can see or touch.
     void ShowIconsNearView(bool force);
-    // Hides the names of the cards that lie across a bar's edge (HideNameAcross).
+    // Hides the names of the cards that lie across a bar's edge (HideNameAcross), and each
+    // section's title with its plate while the plate lies across one: scrolled to a lesson, the
+    // next section's title stood cut in half by the bottom bar.
     void HideNamesAcrossBars();
 
     // ---- bars ----

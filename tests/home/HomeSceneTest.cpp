@@ -433,6 +433,61 @@ TEST_F(HomeSceneTest, ACardsNameIsNotDrawnAcrossABarsEdge)
     }
 }
 
+// A section's title is not drawn while its plate lies across a bar's edge: scrolled to a lesson,
+// the next section's title no longer stands cut in half by the bottom bar. The grid is scrolled
+// so that the second section's plate lies across the bottom bar's edge, in the middle, and
+// across the top bar's edge.
+TEST_F(HomeSceneTest, ASectionsTitleIsNotDrawnAcrossABarsEdge)
+{
+    std::vector<Entry> entries;
+    std::vector<int> first;
+    std::vector<int> second;
+    for (int n = 1; n <= 24; ++n)
+    {
+        entries.push_back({n, true, {}});
+        (n <= 12 ? first : second).push_back(n);
+    }
+    const std::string json = Catalogue({{"a", first, "", 0.0f}, {"b", second, "", 0.0f}}, entries);
+    WriteCatalogue(json);
+    WriteIconPictures(json);
+    HomeScene& home = Home();
+    ASSERT_NE(home.Scroller(), nullptr);
+    ASSERT_GE(home.GroupBands().size(), 2u);
+    engine::Object* title = home.GroupBands()[1]->GetObject().FindChild("GroupName");
+    ASSERT_NE(title, nullptr);
+    const engine::Object* plate = title->FindDeep("GroupTitlePlate");
+    ASSERT_NE(plate, nullptr);
+    pelluvia::ScrollingHandler& scroller = *home.Scroller();
+    const auto scrollTo = [&](float position)
+    {
+        scroller.SetPosition({0.0f, position});
+        driver->Steps(2);
+        return plate->Position().y;
+    };
+    const float from = 300.0f;
+    const float y0 = scrollTo(from);
+    const float k = (scrollTo(from + 100.0f) - y0) / 100.0f;
+    ASSERT_GT(k, 0.0f);
+    const engine::Rect room = home.BetweenBars();
+    struct Case
+    {
+        const char* where;
+        float plateY;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"across the bottom bar's edge", room.y, false},
+        {"in the middle", room.y + 0.5f * room.height, true},
+        {"across the top bar's edge", room.YMax(), false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.where);
+        EXPECT_NEAR(scrollTo(from + (c.plateY - y0) / k), c.plateY, 1.0f);
+        EXPECT_EQ(title->ActiveSelf(), c.shown);
+    }
+}
+
 // The wheel and a drag scroll the grid with the pointer over an icon, not only between icons;
 // a drag that went further than a tap's slop taps nothing, while a tap in place still does.
 TEST_F(HomeSceneTest, TheWheelAndADragOverAnIconScrollTheGridAndTheDragTapsNothing)
