@@ -608,6 +608,10 @@ engine::Routine TaskUnjumbleCodelockScript::AnimateOnGivenAnswer(std::u16string 
         text->Init({PelluviaController::ScreenWidth - 2.0f * p, lockHeight}, 25.0f, 70.0f,
                    {1.0f, 1.0f, 1.0f, 1.0f}, answer, 4, {0.5f, 0.5f});
         text->SetShadow({0.0f, 0.0f, 0.0f, 1.0f}, {0.5f * p, -0.6f * p});
+        // The white letters fly over the sky and the frame, which may be as pale: a dark rim
+        // keeps them readable wherever they pass.
+        text->SetOutline(ColorUtils::DarkOutlineOf({1.0f, 1.0f, 1.0f, 1.0f}),
+                         IPelText::ReadableRimShare(text->FontSizeUsedForBestFit()));
     }
     if (AudioSoundControl* sound = PelluviaController::soundControl.Get(); sound && sound->bubbleApear)
         sound->PlayNewAudioOnce(sound->bubbleApear);

@@ -1481,7 +1481,8 @@ TEST_F(TaskUnjumbleCodelockTest, DuplicatesLeaveAWheelOnlyWhenFourDistinctItemsR
 }
 
 // The check runs 0.2 s after the last release on a wheel: a second release within that time
-// puts the first one's check off.
+// puts the first one's check off. The answer found flies white on a dark rim wide enough to read
+// it by, over a pale sky as over the lock.
 TEST_F(TaskUnjumbleCodelockTest, ASecondReleaseWithinTheDelayPutsTheCheckOff)
 {
     auto& screen = Start<CodelockScreen>();
@@ -1498,7 +1499,13 @@ TEST_F(TaskUnjumbleCodelockTest, ASecondReleaseWithinTheDelayPutsTheCheckOff)
     Run(0.1);
     EXPECT_EQ(screen.codeLock->GetObject().FindChild("AnswersTextAnimation"), nullptr) << "not yet";
     Run(0.15);
-    EXPECT_NE(screen.codeLock->GetObject().FindChild("AnswersTextAnimation"), nullptr);
+    const engine::Object* flying = screen.codeLock->GetObject().FindChild("AnswersTextAnimation");
+    ASSERT_NE(flying, nullptr);
+    const auto* text = flying->GetComponentInChildren<engine::Text>(true);
+    ASSERT_NE(text, nullptr);
+    ASSERT_TRUE(text->settings.outline.enabled);
+    EXPECT_GE(ColorUtils::ContrastRatio(text->GetColor(), text->settings.outline.color), 4.5f);
+    EXPECT_GE(text->settings.outline.distance.x, text->settings.fontSize / 12.0f);
     Run(2.5);
     EXPECT_EQ(screen.SelectedAnswCount(), 1);
 }
