@@ -10,6 +10,7 @@
 #include "tasks/framework/HandHelper.h"
 #include "tasks/framework/TaskAreasLayout.h"
 #include "ui/text/IPelText.h"
+#include "ui/widgets/BubbleUI_Script.h"
 #include "ui/widgets/ClickSounds.h"
 #include "ui/widgets/ItemAnim.h"
 
@@ -137,7 +138,12 @@ void TaskSortScript::StackPlates()
         if (auto* sprite = plate->GetComponent<engine::SlicedSprite>())
             if (const float drawn = sprite->Size().x; drawn > 0.0f) sprite->dimensions.x *= width / drawn;
     }
-    const float limit = PlateHeightLimit();
+    // However tall the window, the stack takes two thirds of its column or more: two plates of a
+    // window's share stood as a short block in the middle of a long portrait column.
+    const float n = static_cast<float>(column.size());
+    const float columnHeight = workArea ? BoxSize(*workArea).y : 0.0f;
+    const float limit = std::max(PlateHeightLimit(),
+                                 (2.0f / 3.0f * columnHeight - (n - 1.0f) * PelluviaController::padding) / n);
     const float height = engine::BoxCollider::SizeXY(column.front()).y;
     if (height <= limit) return;
     // Few plates would each take a large share of the column: they keep a plate's height and
@@ -229,6 +235,7 @@ void TaskSortScript::CreateItemObjs(const std::vector<engine::Object*>& gridCell
     TaskUtils::CreateImageTextPlholder(gridCellObjs, textures, texts, &areasColors, itemFontColorDef,
                                        PelluviaController::padding, &order, isBgTextures, false, isTextFit,
                                        false, TaskChooseAnswers::ItemType::Rect, false, false);
+    GrowWords(gridCellObjs);
     // A lesson's own plate colour can be as light or as dark as its text: the text then turns
     // black or white, whichever reads on the plate.
     for (engine::Object* plate : gridCellObjs)
@@ -237,6 +244,33 @@ void TaskSortScript::CreateItemObjs(const std::vector<engine::Object*>& gridCell
         IPelText* label = plate ? plate->GetComponentInChildren<IPelText>() : nullptr;
         if (sprite && label) label->SetColor(ColorUtils::ReadableOn(label->Color(), sprite->GetColor()));
     }
+}
+
+void TaskSortScript::GrowWords(const std::vector<engine::Object*>& plates)
+{
+    float height = 0.0f;
+    for (const engine::Object* plate : plates)
+        if (plate) height = std::max(height, engine::BoxCollider::SizeXY(plate).y);
+    // Words of a plate far taller than a window's share stay as large as on one of that share.
+    const float largest = wordsShareOfPlate * std::min(height, PlateHeightLimit());
+    std::vector<BubbleUI_Script*> bubbles;
+    float smallest = largest;
+    for (engine::Object* plate : plates)
+    {
+        auto* bubble = plate ? plate->GetComponentInChildren<BubbleUI_Script>() : nullptr;
+        IPelText* words = bubble ? bubble->TitleTextMesh() : nullptr;
+        if (!words) continue;
+        if (largest <= words->GetFontSize()) return;
+        // The bubble keeps its words' box to their height at its own size: the box takes the
+        // plate's height first, less a padding above and below.
+        const engine::Vec2 box = words->TextContainerSize();
+        words->SetTextContainerSize({box.x, std::max(box.y, height - 2.0f * PelluviaController::padding)});
+        words->FontSize(largest, words->GetFontSize());
+        smallest = std::min(smallest, words->GetFontSize());
+        bubbles.push_back(bubble);
+    }
+    for (BubbleUI_Script* bubble : bubbles)
+        bubble->ForceSetFontSize(static_cast<int>(smallest));
 }
 
 // ---- dragging ----

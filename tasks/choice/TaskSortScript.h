@@ -77,6 +77,8 @@ public:
     static constexpr std::string_view listPlateName = "SortedListPlate";
     // The list plate's alpha once faded in: the lesson's picture shows behind it only faintly.
     static constexpr float listPlateAlpha = 0.85f;
+    // The largest words on a plate, as a share of its height.
+    static constexpr float wordsShareOfPlate = 0.4f;
 
     // The tallest a plate stands (scene units): a little over a fifth of the window's shorter
     // side, over a quarter in a tall window.
@@ -87,9 +89,14 @@ public:
 
 private:
     // Plates are at most nine tenths of the work area wide; plates taller than PlateHeightLimit
+    // (or than the height that makes the stack two thirds of the column, where that is more)
     // take that height and stand together, a padding apart, in the middle of their column (their
     // home places move with them).
     void StackPlates();
+    // The plates' words take one size, as large as the longest fits up to wordsShareOfPlate of
+    // the plate's height (of PlateHeightLimit at most): the bubbles' usual largest size stood
+    // small on a short list's tall plates. Nothing when the words are that large already.
+    void GrowWords(const std::vector<engine::Object*>& plates);
     // The plate under the sorted column (in the plates' parent), made once.
     void ShowListPlate();
     // The start order of the model's answer positions for the stored arrangement (if any).

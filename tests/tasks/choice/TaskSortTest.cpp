@@ -8,8 +8,10 @@
 #include "tasks/choice/ChoiceWiring.h"
 
 #include "tests/support/LogCapture.h"
+#include "tests/support/app/TestScreen.h"
 #include "tests/tasks/choice/ChoiceViewFixture.h"
 #include "ui/text/IPelText.h"
+#include "ui/widgets/BubbleUI_Script.h"
 #include "ui/widgets/ItemAnim.h"
 #include "app/PelluviaController.h"
 
@@ -386,43 +388,71 @@ TEST_F(TaskSortTest, ATallWindowsFewPlatesGrowWithinTheWorkArea)
     }
 }
 
-// Two or three plates in a wide window fill most of their column, whether the lesson sets the
-// areas or not: at a sixth of the window's height two plates stood as strips over a mostly empty
-// screen.
-TEST_F(TaskSortTest, AFewPlatesInAWideWindowFillMostOfTheirColumn)
+// Two or three plates fill most of their column, whether the lesson sets the areas or not and
+// in a wide window as in a tall one: at a share of the window's height two plates stood as strips
+// over a mostly empty screen, or as a short block in a long portrait column.
+TEST_F(TaskSortTest, AFewPlatesFillMostOfTheirColumn)
 {
-    for (const bool withAreas : {true, false})
-        for (const int count : {2, 3})
-        {
-            SCOPED_TRACE(std::string(withAreas ? "the lesson's areas, " : "default areas, ") +
-                         std::to_string(count) + " plates");
-            engine::Json document = engine::Json::parse(
-                R"({"id": 1, "type": "choose_answers", "points": 1, "data": {"title": "Days", "view": "sort"}})");
-            if (withAreas)
-                document["data"]["areas"] = engine::Json::parse(
-                    R"([{"name": "bubble", "height": 14}, {"name": "work", "height": 70}])");
-            for (int i = 0; i < count; ++i)
-                document["data"]["answers"].push_back(
-                    {{"id", i + 1}, {"text", "Day " + std::to_string(i + 1)}});
-            UseTask(document.dump());
-            TaskSortScript& screen = Start<TaskSortScript>();
-            ASSERT_EQ(screen.answerObjects.size(), static_cast<std::size_t>(count));
-            ASSERT_GT(PelluviaController::ScreenWidth, PelluviaController::ScreenHeight);
-            const engine::Object& area = *screen.answerObjects.front()->Parent();
-            float top = -1e9f;
-            float bottom = 1e9f;
-            for (const engine::Object* plate : screen.answerObjects)
+    for (const engine::Vec2 window : {engine::Vec2{1280.0f, 720.0f}, engine::Vec2{720.0f, 1280.0f}})
+        for (const bool withAreas : {true, false})
+            for (const int count : {2, 3})
             {
-                const float height = plate->GetComponent<engine::SlicedSprite>()->Size().y;
-                top = std::max(top, plate->Position().y + height / 2.0f);
-                bottom = std::min(bottom, plate->Position().y - height / 2.0f);
+                SCOPED_TRACE(std::to_string(static_cast<int>(window.x)) + "x" +
+                             std::to_string(static_cast<int>(window.y)) +
+                             (withAreas ? ", the lesson's areas, " : ", default areas, ") +
+                             std::to_string(count) + " plates");
+                ::test::TestScreen::UseMetrics(window);
+                engine::Json document = engine::Json::parse(
+                    R"({"id": 1, "type": "choose_answers", "points": 1, "data": {"title": "Days", "view": "sort"}})");
+                if (withAreas)
+                    document["data"]["areas"] = engine::Json::parse(
+                        R"([{"name": "bubble", "height": 14}, {"name": "work", "height": 70}])");
+                for (int i = 0; i < count; ++i)
+                    document["data"]["answers"].push_back(
+                        {{"id", i + 1}, {"text", "Day " + std::to_string(i + 1)}});
+                UseTask(document.dump());
+                TaskSortScript& screen = Start<TaskSortScript>();
+                ASSERT_EQ(screen.answerObjects.size(), static_cast<std::size_t>(count));
+                const engine::Object& area = *screen.answerObjects.front()->Parent();
+                float top = -1e9f;
+                float bottom = 1e9f;
+                for (const engine::Object* plate : screen.answerObjects)
+                {
+                    const float height = plate->GetComponent<engine::SlicedSprite>()->Size().y;
+                    top = std::max(top, plate->Position().y + height / 2.0f);
+                    bottom = std::min(bottom, plate->Position().y - height / 2.0f);
+                }
+                const float areaHeight = engine::BoxCollider::SizeXY(&area).y;
+                EXPECT_GE(top - bottom, 0.6f * areaHeight) << "most of the column";
+                EXPECT_LE(top - bottom, areaHeight) << "inside it";
+                driver.world.Destroy(screen.GetObject());
+                driver.Step(frame);
             }
-            const float areaHeight = engine::BoxCollider::SizeXY(&area).y;
-            EXPECT_GE(top - bottom, 0.6f * areaHeight) << "most of the column";
-            EXPECT_LE(top - bottom, areaHeight) << "inside it";
-            driver.world.Destroy(screen.GetObject());
-            driver.Step(frame);
-        }
+}
+
+// A short list's words grow with their tall plates, all to one size that the longest fits in:
+// at the bubbles' usual largest size they stood small on them.
+TEST_F(TaskSortTest, AShortListsWordsGrowWithTheirPlatesToOneSize)
+{
+    UseTask(R"({"id": 1, "type": "choose_answers", "points": 1, "data": {"title": "Days", "view": "sort",
+        "answers": [{"id": 1, "text": "one"}, {"id": 2, "text": "two and a few more words"}]}})");
+    TaskSortScript& screen = Start<TaskSortScript>();
+    ASSERT_EQ(screen.answerObjects.size(), 2u);
+    std::vector<float> sizes;
+    for (const engine::Object* plate : screen.answerObjects)
+    {
+        const auto* bubble = plate->GetComponentInChildren<BubbleUI_Script>();
+        ASSERT_NE(bubble, nullptr);
+        IPelText* words = bubble->TitleTextMesh();
+        ASSERT_NE(words, nullptr);
+        sizes.push_back(words->GetFontSize());
+        const float plateWidth = plate->GetComponent<engine::SlicedSprite>()->Size().x;
+        EXPECT_LE(words->RenderedWidth(), plateWidth) << "the words fit across their plate";
+        EXPECT_LE(words->GetFontSize(),
+                  TaskSortScript::wordsShareOfPlate * engine::BoxCollider::SizeXY(plate).y + 0.5f);
+    }
+    EXPECT_FLOAT_EQ(sizes[0], sizes[1]) << "one size";
+    EXPECT_GT(sizes[0], 45.0f) << "larger than a bubble's usual largest";
 }
 
 TEST_F(TaskSortTest, APlateIsPickedUpAnywhereOnIt)
