@@ -513,10 +513,12 @@ void DisplayLessonScreen::KeepTitleBelowCornerCounters()
     if (ScorePanel::isTopBar || !area) return;
     const std::optional<engine::Rect> ink = TitleInk();
     if (!ink) return;
-    const float left = ink->x;
-    const float right = ink->x + ink->width;
-    const float top = ink->y + ink->height;
     const float p = PelluviaController::padding;
+    // The title's plate reaches two paddings beyond the ink at the sides and one above it; half
+    // a padding more keeps it from touching a counter.
+    const float left = ink->x - 2.5f * p;
+    const float right = ink->x + ink->width + 2.5f * p;
+    const float top = ink->y + ink->height;
     float below = top;
     const ScorePanel* panels[] = {StarScorePanel::IsInstance() ? StarScorePanel::Instance() : nullptr,
                                   DiamondScorePanel::IsInstance() ? DiamondScorePanel::Instance() : nullptr};
@@ -526,8 +528,9 @@ void DisplayLessonScreen::KeepTitleBelowCornerCounters()
         if (!parent) continue;
         const float x = panel->GetObject().Position().x;
         const float half = 0.5f * panel->Size().x * panel->GetObject().LossyScale().x;
-        if (right < x - half - p || left > x + half + p) continue;
-        below = std::min(below, parent->Position().y + parent->LossyScale().y * panel->ShownLowerEdgeY() - p);
+        if (right <= x - half || left >= x + half) continue;
+        below = std::min(below,
+                         parent->Position().y + parent->LossyScale().y * panel->ShownLowerEdgeY() - 1.5f * p);
     }
     if (below >= top) return;
     DropTitleArea(top - below);
@@ -850,7 +853,7 @@ void DisplayLessonScreen::PlaceIconPlate(std::shared_ptr<engine::Texture> icon)
     if (const engine::Object* note = notePanel.Get())
         if (const PelSprite* sprite = note->GetComponent<PelSprite>())
             bottom = std::max(bottom, note->LocalPosition().y + 0.5f * sprite->Size().y + p);
-    const float side = std::min({iconPlateMaxSide, top - bottom, 0.8f * PelluviaController::ScreenWidth});
+    const float side = std::min({iconPlateMaxSide, top - bottom, 0.6f * PelluviaController::ScreenWidth});
     // Below a finger's width of picture the plate would only crowd the title and the row.
     if (side < 2.0f * markerSide) return;
     engine::Object* plate = TaskUtils::CreatePanel(&GetObject(), {0.0f, 0.5f * (top + bottom), -4.0f},

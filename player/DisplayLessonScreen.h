@@ -64,7 +64,7 @@ public:
     // Largest side of the plate that shows the lesson's icon on an information side whose
     // picture is plain in its middle, scene units (less where the free height is smaller), and
     // the side in pixels of the icon asked for it.
-    static constexpr float iconPlateMaxSide = 340.0f;
+    static constexpr float iconPlateMaxSide = 440.0f;
     static constexpr int iconPlateResolution = 512;
     // Height of the heart button, and its width but in the wide edition, scene units.
     static constexpr float rateButtonSide = 70.0f;

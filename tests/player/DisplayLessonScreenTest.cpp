@@ -255,6 +255,25 @@ TEST_F(DisplayLessonScreenTest, InTheOlderLookAWideTitleStartsBelowTheCornerCoun
         }
         else
             EXPECT_FLOAT_EQ(screen->HeaderAreaPosY(), 0.5f * H);
+        // Nor does the title's plate, which reaches beyond the ink, touch a counter.
+        const engine::Object* plate = screen->GetObject().FindDeep("TitlePlate");
+        ASSERT_NE(plate, nullptr);
+        const engine::Vec2 plateSize = plate->GetComponent<PelSprite>()->Size();
+        const engine::Vec3 scale = plate->LossyScale();
+        const float plateLeft = plate->Position().x - 0.5f * plateSize.x * scale.x;
+        const float plateRight = plate->Position().x + 0.5f * plateSize.x * scale.x;
+        const float plateTop = plate->Position().y + 0.5f * plateSize.y * scale.y;
+        const float margin = 0.5f * PelluviaController::padding;
+        for (const ScorePanel* panel :
+             {static_cast<const ScorePanel*>(stars), static_cast<const ScorePanel*>(diamonds)})
+        {
+            const float x = panel->GetObject().Position().x;
+            const float half = 0.5f * panel->Size().x * panel->GetObject().LossyScale().x;
+            const bool besides = plateRight + margin <= x - half || plateLeft - margin >= x + half;
+            EXPECT_TRUE(besides || plateTop + margin <= panel->ShownLowerEdgeY())
+                << "plate " << plateLeft << ".." << plateRight << " top " << plateTop << ", counter "
+                << x - half << ".." << x + half << " bottom " << panel->ShownLowerEdgeY();
+        }
         driver.world.DestroyImmediate(screen->GetObject());
     }
 }
