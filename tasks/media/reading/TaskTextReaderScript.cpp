@@ -269,6 +269,22 @@ void TaskTextReaderScript::CreateTextViewer()
     const engine::Object* page = textViewer->GetObject().FindDeep("tr_background");
     const PelSprite* pageSprite = page ? page->GetComponent<PelSprite>() : nullptr;
     if (pageSprite) AddCutLineCover(Opaque(pageSprite->Color()));
+    // The clip ends the page at the bar's top, and the bar is narrower than a landscape window:
+    // the page runs on behind the bar, so that its rounded ends stand on the page rather than
+    // on strips of the lesson's picture.
+    if (pageSprite)
+        if (engine::Object* under = TaskUtils::CreateSpriteQuad(
+                TaskUtils::CreateTexture2x2(Opaque(pageSprite->Color())), {W, naviBar + p}))
+        {
+            under->SetName("pageUnderNaviBar");
+            // Its shown size; nothing is tapped here.
+            auto& box = under->AddComponent<engine::BoxCollider>();
+            box.size = {W, naviBar + p, 0.0f};
+            box.SetEnabled(false);
+            under->SetParent(&GetObject(), false);
+            // Before the lesson's picture, behind the bar (both drawn below the viewer's group).
+            under->SetLocalPosition({0.0f, (naviBar + p) / 2.0f - H / 2.0f, -50.0f});
+        }
     CollectWords();
 
     const TaskResult* stored = LessonResult::GetTaskResult(task);

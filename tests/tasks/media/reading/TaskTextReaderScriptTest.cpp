@@ -1,6 +1,7 @@
 #include "tests/tasks/media/VideoTaskFixture.h"
 
 #include "app/ColorUtils.h"
+#include "app/Depths.h"
 #include "app/PelluviaColors.h"
 #include "app/PelluviaController.h"
 #include "audio/AudioControlBase.h"
@@ -25,6 +26,9 @@
 #include "engine/physics/Bounds.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/DepthMask.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Texture.h"
 #include "engine/text/Regex.h"
 #include "engine/text/Utf.h"
 
@@ -504,6 +508,35 @@ TEST_F(TaskTextReaderTest, TheVoiceButtonStandsOnAStripAboveTheText)
         << "from the navigation bar's top, leaving the bar in sight";
     EXPECT_GE(stripTop, buttonTop) << "up past the button's top";
     EXPECT_LE(stripTop, buttonTop + PelluviaController::padding) << "and no further";
+}
+
+// The bar is narrower than a landscape window and the clip ends the page at its top: the page
+// runs on behind the bar in its own colour, so no strip of the lesson's picture shows beside the
+// bar's rounded ends.
+TEST_F(TaskTextReaderTest, ThePageRunsOnBehindTheNavigationBar)
+{
+    TaskTextReaderScript& screen = Start("Noah and his family went into the ark.", {}, false);
+    const engine::Object* under = screen.GetObject().FindChild("pageUnderNaviBar");
+    ASSERT_NE(under, nullptr);
+    const auto* box = under->GetComponent<engine::BoxCollider>();
+    ASSERT_NE(box, nullptr);
+    const float H = PelluviaController::ScreenHeight;
+    EXPECT_GE(box->size.x, PelluviaController::ScreenWidth);
+    EXPECT_LE(under->Position().y - box->size.y / 2.0f, -H / 2.0f + 0.5f) << "from the window's bottom";
+    EXPECT_GE(under->Position().y + box->size.y / 2.0f, PelluviaController::NaviBarTopYPos())
+        << "up to the page's clipped end";
+    EXPECT_GT(under->Position().z, Depths::naviBarPosZ) << "behind the bar";
+    EXPECT_EQ(under->GetComponent<engine::Canvas>(), nullptr) << "drawn with the bar, below the page's group";
+    const auto* renderer = under->GetComponent<engine::MeshRenderer>();
+    ASSERT_TRUE(renderer && renderer->material && renderer->material->mainTexture);
+    const engine::Object* page = screen.textViewer->GetObject().FindDeep("tr_background");
+    ASSERT_NE(page, nullptr);
+    const engine::Color pageColour = page->GetComponent<PelSprite>()->Color();
+    const engine::Color shown = renderer->material->mainTexture->GetPixel(0, 0);
+    EXPECT_NEAR(shown.r, pageColour.r, 0.01f);
+    EXPECT_NEAR(shown.g, pageColour.g, 0.01f);
+    EXPECT_NEAR(shown.b, pageColour.b, 0.01f);
+    EXPECT_FLOAT_EQ(shown.a, 1.0f);
 }
 
 // While the text goes on below the voice button's strip an arrow on the strip, at the text's
