@@ -655,6 +655,10 @@ void TaskScript::BeforeDestroyTaskObj()
 
 void TaskScript::Quit()
 {
+    // A second quit would show the dialog again, or quit the lesson's next task once this
+    // screen's task is gone.
+    if (hasQuit) return;
+    hasQuit = true;
     // A screen that goes with its lesson (left while it was being built) shows no dialog.
     for (const engine::Object* at = &GetObject(); at; at = at->Parent())
         if (at->IsBeingDestroyed())

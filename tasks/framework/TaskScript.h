@@ -157,7 +157,8 @@ public:
     // False on the first call (counting the run), true with a warning on later ones.
     bool isTaskRun();
     // Ends a task that could not be loaded: stored as not done, an error dialog, the lesson
-    // moves on when it is closed.
+    // moves on when it is closed. Once per screen: a later call (an error callback firing
+    // again) does nothing, so the dialog and the forward come once.
     void Quit();
     void StopCheckForTaskSetCo();
     // The star and diamond counters for the task: shown on new scores (never in movie mode);
@@ -421,6 +422,8 @@ private:
     // Set by StopTask: the screen is being left and never runs again, since the stored result
     // it reads may already be gone (a run asked by a routine of one of its widgets comes late).
     bool isStopped = false;
+    // Quit has ended this screen's task.
+    bool hasQuit = false;
     int runCount = 0;
     TaskResult::Status currStatusFromResult = TaskResult::Status::Opened;
     int taskAdditionalScore = 0;

@@ -199,6 +199,7 @@ void VideoScreen::PlayVideoByUrl(const std::string& file_url, bool value3D, cons
 {
     ShowLoadingIndicatorSimple();
     SetUp();
+    failed = false;
     stereoFormat = format;
     is3D = value3D;
     videoPlayer->url = file_url;
@@ -276,12 +277,15 @@ void VideoScreen::OnPrepared()
 void VideoScreen::OnError(const std::string& message)
 {
     Dbg::LogWarning("VideoScreen: " + message);
+    failed = true;
     HideLoadingIndicatorSimple();
     if (OnPlayerError) OnPlayerError(message);
 }
 
 void VideoScreen::Play()
 {
+    // The player would open the failed video again, and fail again, at every resume or tap.
+    if (failed) return;
     if (engine::VideoPlayer* player = videoPlayer.Get()) player->Play();
     ShowPlayMark(false);
     OnPlay.Raise(*this);

@@ -48,7 +48,8 @@ struct VideoScreenShared
 //
 // The screen owns its player, sound source, backdrop, play mark, subtitle objects and bar;
 // the owner that created it destroys its object. A video that cannot be opened or stops
-// decoding raises OnPlayerError (with the player's message) and hides the loading indicator.
+// decoding raises OnPlayerError (with the player's message) and hides the loading indicator;
+// it then stays closed (Play does not open it again) until the next PlayVideoByUrl.
 // Scene units, seconds, frame indices from 0. Main thread only.
 class VideoScreen final : public PelluviaController
 {
@@ -220,6 +221,8 @@ private:
     float subtitleHeight = 0.0f;
     bool subtitlesShown = false;
     engine::TweenHandle subtitleMove;
+    // The video could not be opened or stopped decoding; a new PlayVideoByUrl clears it.
+    bool failed = false;
 };
 
 } // namespace pelluvia

@@ -193,6 +193,32 @@ TEST_F(TaskScriptLifecycleTest, AStoppedScreenNeverRuns)
     EXPECT_EQ(scene->calls.size(), calls);
 }
 
+// A failure callback that fires again after its screen quit (a film, a picture or a sound
+// failing once more) ended the task again: another "Oops" over the OK, and with the screen's
+// own task gone, the lesson's current task (the next one by then) was quit in its place.
+TEST_F(TaskScriptLifecycleTest, ASecondQuitChangesNothing)
+{
+    ProbeTaskScript& probe = AddProbe(0.0f);
+    driver.Step(frame);
+    std::vector<int> quit;
+    engine::Object& listener = driver.world.CreateObject("Listener");
+    TaskScreenEvents::taskQuit.Subscribe(listener,
+                                         [&quit](const Task& ended) { quit.push_back(ended.taskId); });
+    probe.Quit();
+    ASSERT_TRUE(DialogM::isShown());
+    DialogM::ButtonPressed(0);
+    Task* next = lesson->GetTaskById(2);
+    ASSERT_NE(next, nullptr);
+    Task::SetCurrentTask(next);
+    probe.Quit();
+    Run(0.5);
+    EXPECT_EQ(quit, std::vector<int>{task->taskId});
+    EXPECT_FALSE(DialogM::isShown());
+    const std::vector<std::string> asked = scene->Names();
+    EXPECT_EQ(std::count(asked.begin(), asked.end(), "goForward(0)"), 1);
+    EXPECT_EQ(LessonResult::GetTaskResult(next), nullptr);
+}
+
 TEST_F(TaskScriptLifecycleTest, TheForwardCountdownRaisesOpenedButNeverLowersDone)
 {
     ProbeTaskScript& probe = AddProbe(0.0f);

@@ -12,6 +12,8 @@
 #include "engine/render/Text.h"
 #include "engine/resources/Resources.h"
 
+#include <algorithm>
+
 namespace pelluvia::test
 {
 namespace
@@ -214,6 +216,47 @@ TEST_F(TaskVideoScriptTest, AVideoThatCannotPlayEndsTheTaskNotDone)
         ASSERT_NE(stored, nullptr) << prepares;
         EXPECT_EQ(stored->status(), TaskResult::Status::Opened) << prepares;
         driver.world.DestroyImmediate(obj);
+        LessonResult::CreateNewLessonResult(12, nullptr, nullptr, u"");
+    }
+}
+
+// A film the server does not have quit its task at every frame: the quit resumed the screen,
+// which opened the film again and failed again, so a new "Oops" stood over every OK and the
+// child never left the task. The task quits once, whether the film cannot be opened or stops
+// decoding, and OK on the one message leads on once.
+TEST_F(TaskVideoScriptTest, AVideoThatCannotPlayQuitsOnceAndOkLeadsOn)
+{
+    for (const bool opens : {false, true})
+    {
+        SCOPED_TRACE(opens ? "stops decoding" : "cannot be opened");
+        video.failure = opens ? "" : "Server returned 404 Not Found";
+        video.failFrom = opens ? 3 : -1;
+        urls.clear();
+        scene->calls.clear();
+        int quits = 0;
+        engine::Object& listener = driver.world.CreateObject("Listener");
+        TaskScreenEvents::taskQuit.Subscribe(listener, [&quits](const Task&) { ++quits; });
+        UseTask(videoTask);
+        engine::Object& obj = driver.world.CreateObject("TaskVideo", taskObject);
+        auto& screen = obj.AddComponent<TaskVideoScript>();
+        for (int i = 0; i < 120 && quits == 0; ++i)
+            driver.Step(frame);
+        ASSERT_EQ(quits, 1);
+        Run(1.0);
+        EXPECT_EQ(quits, 1);
+        EXPECT_EQ(urls.size(), 1u) << "the film is not opened again";
+        screen.SetPause(true);
+        screen.SetPause(false);
+        ASSERT_TRUE(DialogM::isShown());
+        DialogM::ButtonPressed(0);
+        Run(1.0);
+        EXPECT_FALSE(DialogM::isShown());
+        const std::vector<std::string> asked = scene->Names();
+        EXPECT_EQ(std::count(asked.begin(), asked.end(), "goForward(0)"), 1);
+        EXPECT_EQ(quits, 1);
+        EXPECT_EQ(urls.size(), 1u);
+        driver.world.DestroyImmediate(obj);
+        driver.world.DestroyImmediate(listener);
         LessonResult::CreateNewLessonResult(12, nullptr, nullptr, u"");
     }
 }
