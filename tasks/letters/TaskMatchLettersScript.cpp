@@ -40,6 +40,8 @@ constexpr float stickerZ = -3.5f;
 constexpr float placeholderInset = 30.0f;
 // The rows' words, and a sticker's word where its pair names no picture.
 constexpr engine::Color wordInk{0.3f, 0.15f, 0.05f, 1.0f};
+// The separators between the rows, and the rim of a row's picture.
+constexpr engine::Color lineInk{0.8f, 0.72f, 0.62f, 1.0f};
 
 // A rounded sliced panel of `size` in `color` on the object.
 void AddPanel(engine::Object& object, engine::Vec2 size, const engine::Color& color)
@@ -137,7 +139,7 @@ void TaskMatchLettersScript::CreateLayout()
             // The separator above row i.
             engine::Object& line = world.CreateObject("HorizontalLine", &screen);
             line.SetLocalPosition({0.0f, top - p - r * static_cast<float>(i) - lineHeight / 2.0f, -2.0f});
-            AddPanel(line, {W - 6.0f * p, lineHeight}, {0.8f, 0.72f, 0.62f, 1.0f});
+            AddPanel(line, {W - 6.0f * p, lineHeight}, lineInk);
         }
         rows.push_back({item.id, &placeholder});
     }
@@ -234,19 +236,25 @@ void TaskMatchLettersScript::ShowRowPictures(const std::vector<std::shared_ptr<e
     // A row whose pair names a picture and no word shows the picture where the word would
     // stand, so that no row is left with an empty placeholder and nothing to match it with. It
     // takes nearly the row's height: at four fifths of it, beside the rows' large words, it read
-    // as a small icon.
+    // as a small icon. Its rim keeps clear of the separators.
+    const float p = PelluviaController::padding;
     const float n = static_cast<float>(task->matchItems.size());
-    const float r = (frameHeight - 2.0f * PelluviaController::padding) / n;
+    const float r = (frameHeight - 2.0f * p) / n;
+    const float rim = 0.25f * p;
+    const float side = std::max(0.9f * r, 0.95f * r - 2.0f * rim);
     for (std::size_t i = 0; i < rows.size() && i < pictures.size(); ++i)
     {
         const MatchItem& item = task->matchItems[i];
         if (!item.part1Text.empty() || !pictures[i]) continue;
         engine::Object& placeholders = *rows[i].placeholder->Parent();
         engine::Object& picture =
-            LetterTiles::CreatePicture(placeholders, "RowPicture", u"", pictures[i], engine::Vec2(0.95f * r));
+            LetterTiles::CreatePicture(placeholders, "RowPicture", u"", pictures[i], engine::Vec2(side));
         if (auto* box = picture.GetComponent<engine::BoxCollider>()) GetWorld().DestroyImmediate(*box);
+        // Its white card vanished on the white frame, leaving the picture a small icon: a rim in
+        // the separators' colour makes the card a picture to match, as large as its row.
+        LetterTiles::AddRim(picture, lineInk, rim);
         picture.SetLocalPosition(
-            {RowContentLeft() + 0.475f * r, rows[i].placeholder->LocalPosition().y, -1.0f});
+            {RowContentLeft() + rim + side / 2.0f, rows[i].placeholder->LocalPosition().y, -1.0f});
         rows[i].picture = &picture;
     }
 }

@@ -118,6 +118,10 @@ TEST_F(TaskMatchLettersTest, ARowWithAPictureAndNoWordShowsThePicture)
     const auto* face = picture->FindChild("faceSpr")->GetComponent<engine::SlicedSprite>();
     ASSERT_NE(face, nullptr);
     EXPECT_GE(face->dimensions.y, 0.9f * rowHeight) << "nearly as tall as its row";
+    const engine::Object* rim = picture->FindChild("faceSpr")->FindChild("rimSpr");
+    ASSERT_NE(rim, nullptr) << "a rim, so that the white card reads on the white frame";
+    EXPECT_LE(rim->GetComponent<engine::SlicedSprite>()->dimensions.y, rowHeight)
+        << "clear of the separators";
     EXPECT_GE(picture->ChildCount(), 2u) << "the plate and the picture on it";
     Put(screen, 2, 1);
     Put(screen, 1, 0);
