@@ -178,11 +178,7 @@ void NaviBar::InitObjs()
                 up->SetRotateble({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 180.0f}, engine::Ease::InOutSine);
         if (ButtonS_UI* forward = Button(4))
         {
-            if (CircleTimerScript* ring = forward->AttachTimer(1.0f, 16.0f, PelluviaColors::Red, 35.0f))
-            {
-                ring->SetCircleTimer(-1, false, ButtonTypes::NoIcon);
-                timer = *ring;
-            }
+            AttachForwardTimer();
             forward->SetEnabledInDeveloperMode(true);
         }
     }

@@ -1,5 +1,6 @@
 #include "player/NaviBarCommon.h"
 
+#include "app/ColorUtils.h"
 #include "app/PelluviaController.h"
 #include "player/NaviRequests.h"
 #include "settings/Settings.h"
@@ -176,6 +177,20 @@ void NaviBarCommon::ToggleMusic(ButtonS_UI& button)
         NaviRequests::musicPlaybackSwitched.Raise(false, true);
         Settings::SetMusicOn(false);
     }
+}
+
+void NaviBarCommon::AttachForwardTimer()
+{
+    ButtonS_UI* forward = Button(4);
+    CircleTimerScript* ring =
+        forward ? forward->AttachTimer(1.0f, 16.0f, PelluviaColors::Red, 35.0f) : nullptr;
+    if (!ring) return;
+    ring->SetCircleTimer(-1, false, ButtonTypes::NoIcon);
+    // The ring's orange, faint: it reads on the bar's cream and on the faded button alike.
+    engine::Color track = ColorUtils::Theme(PelluviaColors::Red);
+    track.a = 0.45f;
+    ring->ShowCountdownTrack(track);
+    timer = *ring;
 }
 
 } // namespace pelluvia

@@ -58,6 +58,10 @@ protected:
     // The default action of a type that both bars give alike (home, music, question, next lesson,
     // task settings) for the tap on button `index`; any other type does nothing here.
     void DefaultActionOfBothBars(ButtonTypes type, int index);
+    // The forward button's countdown ring (Red, parent scale 1, shifts 16 and 35), only enabled,
+    // on the faint full track that shows what it fills; stored in `timer`. Once, after the
+    // buttons are built.
+    void AttachForwardTimer();
     // The music button's tap: music on or off, stored, and the playback told.
     static void ToggleMusic(ButtonS_UI& button);
     // The result row without its forward button: button 3 goes to `lastPlace` (local), 1 and 2

@@ -190,11 +190,7 @@ void Navigationbar::CreateObj(std::shared_ptr<Lesson> value, engine::Object* par
         if (ButtonS_UI* forward = Button(4))
         {
             forward->SetEnabledInDeveloperMode(true);
-            if (CircleTimerScript* ring = forward->AttachTimer(1.0f, 16.0f, PelluviaColors::Red, 35.0f))
-            {
-                ring->SetCircleTimer(-1, false, ButtonTypes::NoIcon);
-                timer = *ring;
-            }
+            AttachForwardTimer();
         }
     }
     AdjustButtonPositions();

@@ -106,7 +106,9 @@ TEST_F(NavigationbarTest, IsBuiltHiddenWithItsButtonsDisabledAndSpreadAcrossTheS
     }
     EXPECT_EQ(bar->Button(2)->GetObject().Name(), "b_2");
     EXPECT_TRUE(bar->Button(4)->enabledInDeveloperMode());
-    EXPECT_NE(bar->Button(4)->GetObject().GetComponentInChildren<CircleTimerScript>(), nullptr);
+    const CircleTimerScript* ring = bar->Button(4)->GetObject().GetComponentInChildren<CircleTimerScript>();
+    ASSERT_NE(ring, nullptr);
+    EXPECT_NE(ring->TrackQuad(), nullptr) << "a countdown stands on its track";
     // The default forward position is that of the shown bar; the hint position follows button 1
     // wherever it is now.
     EXPECT_LT(bar->Button(4)->GetObject().Position().y, bar->FwdButtonDefPos().y);

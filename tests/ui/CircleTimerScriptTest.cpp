@@ -11,6 +11,8 @@
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/SlicedSprite.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/render/Text.h"
 #include "engine/render/Texture.h"
 
@@ -113,6 +115,52 @@ TEST_F(CircleTimerScriptTest, ACountdownDisablesItsButtonAndEndsOnce)
     Wait(1.0);
     EXPECT_EQ(ends, 1);
     EXPECT_EQ(timer->EndSubscriberCount(), 0u) << "one-shot";
+}
+
+// A countdown's first moments draw only a speck of its ring: the faint full track under it shows
+// the ring the speck begins, for exactly as long as the countdown holds the button.
+TEST_F(CircleTimerScriptTest, ACountdownsTrackShowsTheWholeRingWhileItCounts)
+{
+    ButtonS_UI* button = ButtonS_UI::CreateButtonS(nullptr, engine::Vec3(0.0f), ButtonTypes::Forward);
+    CircleTimerScript* timer = button->AttachTimer();
+    timer->SetCircleTimer(-1, false, ButtonTypes::NoIcon);
+    timer->ShowCountdownTrack({1.0f, 0.5f, 0.0f, 0.3f});
+    engine::Object* track = timer->TrackQuad();
+    ASSERT_NE(track, nullptr);
+    const auto* renderer = track->GetComponent<engine::SpriteRenderer>();
+    ASSERT_NE(renderer, nullptr);
+    ASSERT_TRUE(renderer->GetSprite() && renderer->GetSprite()->GetTexture());
+    const engine::Texture& ring = *renderer->GetSprite()->GetTexture();
+    // The countdown's band (radii 98 to 112 of 128) all round, nothing inside or outside it.
+    for (const float angle : {0.0f, 45.0f, 90.0f, 180.0f, 270.0f, 315.0f})
+    {
+        SCOPED_TRACE(angle);
+        const float rad = angle * 3.14159265f / 180.0f;
+        const auto alphaAt = [&](float r)
+        {
+            return ring
+                .GetPixel32(static_cast<int>(r * std::cos(rad) + 128.0f),
+                            static_cast<int>(r * std::sin(rad) + 128.0f))
+                .a;
+        };
+        EXPECT_EQ(alphaAt(105.0f), 0xFF);
+        EXPECT_EQ(alphaAt(90.0f), 0);
+        EXPECT_EQ(alphaAt(120.0f), 0);
+    }
+    EXPECT_FLOAT_EQ(renderer->color.a, 0.3f);
+    EXPECT_LT(track->LocalPosition().z, 0.0f) << "before the button's face";
+    EXPECT_GT(track->LocalPosition().z, timer->RingQuad()->LocalPosition().z) << "behind the filling ring";
+
+    EXPECT_FALSE(track->ActiveSelf()) << "an only enabled ring shows no track";
+    button->SetWithTimer(2);
+    EXPECT_TRUE(track->ActiveSelf());
+    Wait(2.5, 0.05);
+    EXPECT_FALSE(timer->IsTimerRun());
+    EXPECT_FALSE(track->ActiveSelf()) << "the track goes with the ended countdown";
+    button->SetWithTimer(2);
+    EXPECT_TRUE(track->ActiveSelf());
+    timer->SetCircleTimer(-1, false, ButtonTypes::NoIcon);
+    EXPECT_FALSE(track->ActiveSelf());
 }
 
 TEST_F(CircleTimerScriptTest, EachTimerEndsOnlyItsOwnSubscribers)

@@ -73,6 +73,8 @@ void CircleTimerScript::OnDestroy()
 {
     if (texTimer) texTimer->Destroy();
     texTimer.reset();
+    if (trackTexture) trackTexture->Destroy();
+    trackTexture.reset();
 }
 
 void CircleTimerScript::Init()
@@ -172,15 +174,42 @@ void CircleTimerScript::CreateCircleTimer(float parentScale)
         size *= 1.1f;
     }
     RadiusMaxTimer = 128.0f;
-    engine::Object& quad = GetWorld().CreateObject("quadSprite", &GetObject());
+    ringQuadSize = {size.x * parentScale + 6.0f, size.y * parentScale + 6.0f};
+    tCircleTimer = &CreateRingQuad("quadSprite", texTimer, -0.5f);
+}
+
+engine::Object& CircleTimerScript::CreateRingQuad(std::string_view name,
+                                                  std::shared_ptr<engine::Texture> texture, float z)
+{
+    engine::Object& quad = GetWorld().CreateObject(std::string(name), &GetObject());
     auto& renderer = quad.AddComponent<engine::SpriteRenderer>();
     renderer.drawMode = engine::SpriteDrawMode::Sliced;
-    renderer.SetSprite(engine::Sprite::Create(texTimer));
-    renderer.size = {size.x * parentScale + 6.0f, size.y * parentScale + 6.0f};
+    renderer.SetSprite(engine::Sprite::Create(std::move(texture)));
+    renderer.size = ringQuadSize;
     renderer.color = ColorUtils::white;
     quad.SetLocalScale({1.05f, 1.05f, 1.0f});
-    quad.SetLocalPosition({0.0f, 0.0f, -0.5f});
-    tCircleTimer = &quad;
+    quad.SetLocalPosition({0.0f, 0.0f, z});
+    return quad;
+}
+
+void CircleTimerScript::ShowCountdownTrack(engine::Color color)
+{
+    if (!tCircleTimer || trackQuad) return;
+    std::vector<engine::Color32> pixels(static_cast<std::size_t>(texWidth * texHeight),
+                                        engine::Color32{0, 0, 0, 0});
+    const engine::Color32 tint = engine::Color32::From({color.r, color.g, color.b, 1.0f});
+    for (float angle = 0.0f; angle < 360.0f; angle += 0.2f)
+        PaintRadial(pixels, angle, RadiusMaxTimer - 30.0f, RadiusMaxTimer - 16.0f, tint);
+    trackTexture = std::make_shared<engine::Texture>(texWidth, texHeight);
+    trackTexture->name = "CircleTimerTrack";
+    trackTexture->SetPixels32(pixels);
+    trackTexture->Apply();
+    // Between the button's face and the filling ring.
+    engine::Object& quad = CreateRingQuad("ringTrack", trackTexture, -0.25f);
+    if (auto* renderer = quad.GetComponent<engine::SpriteRenderer>())
+        renderer->color = {1.0f, 1.0f, 1.0f, color.a};
+    quad.SetActive(isTimerRun && !isShowAsPeriscop);
+    trackQuad = &quad;
 }
 
 void CircleTimerScript::CreateCircleTimerLazy(bool createNow, float scale)
@@ -461,6 +490,7 @@ void CircleTimerScript::setVisibleCircle(bool value)
     ButtonS_UI* button = GetObject().GetComponent<ButtonS_UI>();
     if (!button) button = ParentButton();
     if (button) button->EnableButtonUI(!value);
+    if (engine::Object* track = trackQuad.Get()) track->SetActive(value);
     if (engine::SlicedSprite* fon = sprFonTimer.Get())
     {
         fon->color.a = value ? 0.4f : 1.0f;

@@ -90,6 +90,12 @@ public:
     virtual void CreateCircleTimer(float parentScale);
     // scale -777 keeps the stored scale.
     void CreateCircleTimerLazy(bool createNow, float scale);
+    // From now on a countdown's ring stands on a faint full ring of its own width in `color`
+    // (its alpha the track's opacity) for as long as the ring shows, so that its first
+    // moments read as a ring to fill rather than a stray mark. Needs the ring made; once.
+    void ShowCountdownTrack(engine::Color color);
+    // The track's quad "ringTrack" just behind the ring's, or null without a track.
+    engine::Object* TrackQuad() const { return trackQuad.Get(); }
     // A ring arc up to value x stepTimer x 2 degrees from the top; false when nothing new.
     bool DrawCircle(std::vector<engine::Color32>& buf, float value, float stepTimer, float radiusMin,
                     float radiusMax, engine::Color color);
@@ -146,12 +152,19 @@ protected:
     engine::Handle<engine::Object> tCircleTimer;
 
 private:
+    engine::Handle<engine::Object> trackQuad;
+    std::shared_ptr<engine::Texture> trackTexture;
+    // The quad's size given by the object's sprite or collider when the ring was made.
+    engine::Vec2 ringQuadSize{1.0f, 1.0f};
+
     void timResetToStart();
     void timDisable();
     void timDone();
     void PaintRadial(std::vector<engine::Color32>& buf, float angle, float radiusMin, float radiusMax,
                      engine::Color32 color) const;
     void SetTextColor(const engine::Color& color);
+    // A quad child showing `texture` at the ring's size, local z `z`.
+    engine::Object& CreateRingQuad(std::string_view name, std::shared_ptr<engine::Texture> texture, float z);
 
     std::string sTime;
     std::string sTimeStart;
