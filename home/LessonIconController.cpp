@@ -98,6 +98,26 @@ void KeepOnDeviceOnly(engine::Texture& picture, const std::string& file, int sid
         });
 }
 
+// Spreads a name of more than one line over `height` (its units): at the tight spacing that
+// lets two lines fit the box, the marks above and below Arabic letters ran into the other line.
+// A one-line name, whose height the spacing does not change, keeps it; the spacing never tightens.
+void SpreadLinesOver(IPelText& text, float height)
+{
+    constexpr float probe = 1.3f;
+    const float spacing = text.LineSpacing();
+    const float tight = text.PreferredHeight();
+    text.SetLineSpacing(spacing * probe);
+    const float loose = text.PreferredHeight();
+    const float grown = loose - tight;
+    if (grown <= 0.01f || tight >= height)
+    {
+        text.SetLineSpacing(spacing);
+        return;
+    }
+    // The lines below the first move down in proportion to the spacing.
+    text.SetLineSpacing(spacing * (1.0f + (probe - 1.0f) * std::min(1.0f, (height - tight) / grown)));
+}
+
 } // namespace
 
 // ---- creation ----
@@ -772,6 +792,7 @@ void LessonIconController::ApplyLessonName()
             return text->PreferredHeight();
         },
         lessonNameMaxHeight));
+    SpreadLinesOver(*text, lessonNameMaxHeight - 2.0f);
     // The grey title fades into the coloured section bands and their tiled pictures: a pale
     // plate of its own, just behind it, keeps it readable on any band (it stays when a bar's
     // edge hides the title, and passes under the bar with the card).

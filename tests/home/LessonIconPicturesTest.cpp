@@ -649,7 +649,8 @@ TEST_F(LessonIconPicturesTest, ATitleWithALongWordShrinksToTwoLinesBeforeItIsSho
 }
 
 // A title of two lines keeps a clear gap between the ink of its lines, in a script with marks
-// above and below its letters too, where tight lines ran into each other; both lines stand whole.
+// above and below its letters too, where tight lines ran into each other: its lines spread over
+// the name's box, the gap an eighth of the em or more; both lines stand whole.
 TEST_F(LessonIconPicturesTest, ATwoLineTitleKeepsItsLinesApart)
 {
     for (const std::u16string& name :
@@ -676,7 +677,8 @@ TEST_F(LessonIconPicturesTest, ATwoLineTitleKeepsItsLinesApart)
             high[line] = std::max(high[line], character.bounds.y + character.bounds.height);
         }
         const float gap = std::max(low[0], low[1]) - std::min(high[0], high[1]);
-        EXPECT_GE(gap, 0.03f * layout.fontSize) << "between the lines' ink";
+        EXPECT_GE(gap, 0.12f * layout.fontSize) << "between the lines' ink";
+        EXPECT_LE(title->PreferredHeight(), LessonIconController::lessonNameMaxHeight);
         driver->world.DestroyImmediate(icon->GetObject());
     }
 }
