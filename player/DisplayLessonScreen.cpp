@@ -847,13 +847,13 @@ void DisplayLessonScreen::PlaceIconPlate(std::shared_ptr<engine::Texture> icon)
     const engine::Object& screen = GetObject();
     const float scaleY = std::max(screen.LossyScale().y, 1e-6f);
     // Local heights of the screen: a padding below the title's plate, a padding above the row or
-    // the note that stands on it.
+    // the note that stands on it, and half a padding more each way for the plate.
     const float top = (ink->y - screen.Position().y) / scaleY - 2.0f * p;
     float bottom = starsAreaTopYpos + p;
     if (const engine::Object* note = notePanel.Get())
         if (const PelSprite* sprite = note->GetComponent<PelSprite>())
             bottom = std::max(bottom, note->LocalPosition().y + 0.5f * sprite->Size().y + p);
-    const float side = std::min({iconPlateMaxSide, top - bottom, 0.6f * PelluviaController::ScreenWidth});
+    const float side = std::min({iconPlateMaxSide, top - bottom - p, 0.6f * PelluviaController::ScreenWidth});
     // Below a finger's width of picture the plate would only crowd the title and the row.
     if (side < 2.0f * markerSide) return;
     engine::Object* plate = TaskUtils::CreatePanel(&GetObject(), {0.0f, 0.5f * (top + bottom), -4.0f},
