@@ -505,16 +505,29 @@ void TaskClassifyChooseScript::AddBubblePlaceholders()
                 fit = std::min(fit, std::max(W - 2.0f * p, 0.5f * W) / across);
             if (fit > std::abs(scale.y) && std::abs(scale.y) > 0.0f) scale *= fit / std::abs(scale.y);
         }
-        figure->SetLocalScale({scale.x, scale.y, 1.0f});
-        // What is seen of the figure, not its root (at its feet), sits in the middle of the room.
-        engine::Vec2 centre(0.0f);
-        if (!seen.empty)
-            centre = engine::Vec2(seen.Center().x * scale.x, seen.Center().y * scale.y);
-        else if (const auto* player = figure->GetComponent<FigurePlayer>())
-            if (const engine::Aabb bounds = player->MeshBounds(); !bounds.empty)
-                centre = engine::Vec2(bounds.Center().x * scale.x, bounds.Center().y * scale.y);
-        figure->SetLocalPosition({-centre.x, middle - centre.y, -50.0f});
-        LabelBareAnswerBoxes(*figure);
+        const auto place = [&]
+        {
+            figure->SetLocalScale({scale.x, scale.y, 1.0f});
+            // What is seen of the figure, not its root (at its feet), sits in the middle of the room.
+            engine::Vec2 centre(0.0f);
+            if (!seen.empty)
+                centre = engine::Vec2(seen.Center().x * scale.x, seen.Center().y * scale.y);
+            else if (const auto* player = figure->GetComponent<FigurePlayer>())
+                if (const engine::Aabb bounds = player->MeshBounds(); !bounds.empty)
+                    centre = engine::Vec2(bounds.Center().x * scale.x, bounds.Center().y * scale.y);
+            figure->SetLocalPosition({-centre.x, middle - centre.y, -50.0f});
+            LabelBareAnswerBoxes(*figure);
+        };
+        place();
+        // Long words at their least size ran their cards past the cell's sides, over the next
+        // figure's cards and off the screen: the figure is drawn smaller, its words keeping their
+        // size, until its cards stand inside its cell.
+        for (int round = 0; round < 10 && CardsPassTheCell(*figure, W); ++round)
+        {
+            RemoveAnswerLabels(*figure);
+            scale *= 0.9f;
+            place();
+        }
         stacks.push_back({bubble, picture, figure, cellHeight / 2.0f - bubbleHeight - tallestPicture});
     }
     // The questions take their one size before the figures stand under their lines.
@@ -669,7 +682,29 @@ float TaskClassifyChooseScript::GapInwards(const std::vector<engine::Aabb>& draw
         const float g = outwards < 0.0f ? picture.min.x - area.max.x : area.min.x - picture.max.x;
         gap = std::min(gap, std::max(0.0f, g));
     }
-    return gap == std::numeric_limits<float>::max() ? 0.0f : gap;
+    return gap;
+}
+
+bool TaskClassifyChooseScript::CardsPassTheCell(const engine::Object& figure, float cellWidth)
+{
+    const float scale = std::abs(figure.LocalScale().x);
+    const float x = figure.LocalPosition().x;
+    for (const auto& child : figure.Children())
+        if (child->Name().starts_with(labelPrefix))
+            if (const auto* box = child->GetComponent<engine::BoxCollider2D>())
+                if (std::abs(x + child->LocalPosition().x * scale) + 0.5f * box->size.x * scale >
+                    0.5f * cellWidth + 0.5f)
+                    return true;
+    return false;
+}
+
+void TaskClassifyChooseScript::RemoveAnswerLabels(engine::Object& figure)
+{
+    std::vector<engine::Object*> labels;
+    for (const auto& child : figure.Children())
+        if (child->Name().starts_with(labelPrefix)) labels.push_back(child.get());
+    for (engine::Object* label : labels)
+        GetWorld().DestroyImmediate(*label);
 }
 
 void TaskClassifyChooseScript::LabelBareAnswerBoxes(engine::Object& figure)
@@ -747,11 +782,17 @@ void TaskClassifyChooseScript::LabelBareAnswerBoxes(engine::Object& figure)
         // figures side by side to the screen's edges.
         const float figureScale = std::abs(figure.LocalScale().x);
         const float unit = figureScale > 0.0f ? PelluviaController::padding / figureScale : 0.0f;
-        const float roomOut = std::max(0.0f, RoomOutwards(figure, area, outwards) - unit);
+        const float toSide = RoomOutwards(figure, area, outwards);
+        const float roomOut = std::max(0.0f, toSide - unit);
         // Where the cell is narrow (figures side by side on a tall screen) the label may also take
-        // most of the gap between its box and the figure's body.
-        const float gapIn = 0.75f * GapInwards(drawn, area, outwards);
-        const float room = std::max(roomOut, size.x) + gapIn;
+        // most of the gap between its box and the figure's body; it keeps a padding unit of it
+        // where its word fits so: pressed against the body, the card read as part of the figure
+        // and its idle sway ran over it.
+        const float gap = GapInwards(drawn, area, outwards);
+        const bool beside = gap < std::numeric_limits<float>::max();
+        const float gapIn = beside ? 0.75f * gap : 0.0f;
+        const float clearIn = beside ? std::clamp(gap - unit, 0.0f, gapIn) : 0.0f;
+        const float room = std::max(roomOut, size.x) + clearIn;
         if (const float wanted = least * childFontShare; word > 0.0f && room > size.x)
         {
             const float fits = least * 0.85f * 0.95f * room / std::max(word, caption->PreferredWidth());
@@ -790,13 +831,20 @@ void TaskClassifyChooseScript::LabelBareAnswerBoxes(engine::Object& figure)
         // only past the cell's room into the gap before the body.
         const float extra = labelSize.x - size.x;
         const float grownOut = std::min(extra, std::max(0.0f, roomOut - size.x));
-        const float grownIn = std::min(extra - grownOut, gapIn);
+        float grownIn = std::min(extra - grownOut, clearIn);
+        // A word too long for its cell's side at its least size takes more of the gap instead.
+        grownIn += std::clamp(labelSize.x - grownIn - toSide, 0.0f, std::max(0.0f, gapIn - grownIn));
         const float shift = extra - grownIn;
         // With room to spare outwards, a label that did not grow towards the body stands up to a
         // padding unit off it, still inside the room: against the body the card read as squeezed
         // onto the figure.
         const float spare = std::max(0.0f, roomOut - size.x - grownOut);
-        const float away = grownIn > 0.0f ? 0.0f : std::min(spare, unit);
+        float away = grownIn > 0.0f ? 0.0f : std::min(spare, unit);
+        // A box drawn close to the body moves its label off it, up to the cell's side, until a
+        // padding unit stands between them.
+        if (beside)
+            away += std::clamp(unit - (gap - grownIn + away), 0.0f,
+                               std::max(0.0f, toSide - (labelSize.x - grownIn + away)));
         const engine::Vec3 at{centre.x + outwards * (0.5f * (shift - grownIn) + away), centre.y, centre.z};
         engine::Object* label = TaskUtils::CreatePanel(&figure, {at.x, at.y, -1.0f}, labelSize, 0.3f,
                                                        PelluviaColors::White, 2, PelluviaColors::WarmGray);

@@ -71,6 +71,11 @@ public:
     // away from the figure. A label takes taps for its box. The labels are children of the figure and die
     // with it.
     void LabelBareAnswerBoxes(engine::Object& figure);
+    // True when one of the figure's answer labels reaches past a side of its cell, `cellWidth`
+    // scene units wide and centred on the figure's parent.
+    static bool CardsPassTheCell(const engine::Object& figure, float cellWidth);
+    // Destroys the labels LabelBareAnswerBoxes put on the figure.
+    void RemoveAnswerLabels(engine::Object& figure);
     // One cell's question bubble, picture and figure (not owned), and the local y of the bottom
     // of the pictures' band under the question.
     struct Stacked
@@ -91,7 +96,7 @@ public:
     static float RoomOutwards(const engine::Object& figure, const engine::Aabb& area, float outwards);
     // The gap from the inner edge of a tap area to the nearest of the figure's drawn parts
     // (`drawn`, figure units) beside it at its height, away from `outwards`; 0 when one
-    // overlaps it or none is beside it.
+    // overlaps it, the largest float when none is beside it.
     static float GapInwards(const std::vector<engine::Aabb>& drawn, const engine::Aabb& area, float outwards);
     // The font size, in the figure's units, that shows 22 px of a 720 px high screen (the
     // shorter side) at the figure's current scale.

@@ -16,11 +16,13 @@
 #include "engine/render/SlicedSprite.h"
 #include "engine/render/Sprite.h"
 #include "engine/skeleton/BoundingBoxFollower.h"
+#include "engine/skeleton/Skeleton.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -134,6 +136,36 @@ protected:
         screen.RunTaskSafe();
         Run(1.0);
         return screen;
+    }
+
+    // World units from the label's side towards the figure's body to the nearest part the
+    // figure draws beside it at its height (negative where one overlaps it).
+    static float GapToBody(const engine::Object& cell, const engine::Object& figure,
+                           const engine::Object& label)
+    {
+        const engine::Skeleton& skeleton = *figure.GetComponent<engine::SkeletonAnimation>()->GetSkeleton();
+        const engine::Vec2 size = label.GetComponent<engine::BoxCollider2D>()->size;
+        const float half = size.x * std::abs(label.LossyScale().x) / 2.0f;
+        const float high = size.y * std::abs(label.LossyScale().y);
+        const engine::Vec3 at = label.Position();
+        const bool outer = at.x > cell.Position().x;
+        const float inner = at.x + (outer ? -half : half);
+        float gap = std::numeric_limits<float>::max();
+        std::vector<engine::Vec2> points;
+        for (std::size_t slot = 0; slot < skeleton.slots.size(); ++slot)
+        {
+            const engine::Attachment* part = skeleton.slots[slot].attachment;
+            if (!part || part->kind == engine::AttachmentKind::BoundingBox) continue;
+            skeleton.ComputeWorldVertices(static_cast<int>(slot), *part, points);
+            engine::Aabb drawn;
+            for (const engine::Vec2 point : points)
+                drawn.Encapsulate(figure.TransformPoint({point, 0.0f}));
+            if (drawn.max.y <= at.y - high / 2.0f || drawn.min.y >= at.y + high / 2.0f ||
+                (drawn.Center().x > inner) == outer)
+                continue;
+            gap = std::min(gap, outer ? inner - drawn.max.x : drawn.min.x - inner);
+        }
+        return gap;
     }
 
     void TapAt(engine::Vec3 world)
@@ -820,7 +852,7 @@ TEST_F(TaskClassifyChooseTest, TheFiguresOfAScreenStandInOneRow)
 
 // Side by side on a tall screen a figure's cell leaves no room beside it: its labels widen into
 // the gap before the body instead, so that their captions read larger than the least size, and
-// stay inside their cells.
+// stay inside their cells and a padding unit clear of the body.
 TEST_F(TaskClassifyChooseTest, OnATallScreenLabelsWidenTowardsTheBodyAndStayInTheirCells)
 {
     const float width = PelluviaController::ScreenWidth;
@@ -854,12 +886,58 @@ TEST_F(TaskClassifyChooseTest, OnATallScreenLabelsWidenTowardsTheBodyAndStayInTh
                 label->GetComponent<engine::BoxCollider2D>()->size.x * label->LossyScale().x / 2.0f;
             EXPECT_LE(std::abs(label->Position().x - cell.Position().x), cellHalf + half)
                 << "it stays in its cell";
+            EXPECT_GE(GapToBody(cell, screen.Figure(g)->GetObject(), *label),
+                      PelluviaController::padding - 0.5f)
+                << "a padding unit clear of the body";
         }
     }
     driver.world.Destroy(screen.GetObject());
     driver.Step(frame);
     PelluviaController::ScreenWidth = width;
     PelluviaController::ScreenHeight = height;
+}
+
+// Answers beside a narrow body on a tall screen: short ones widened into the whole gap before
+// the body and stood pressed against it, the body's side over the card's; long ones at their
+// least size ran past their cells' sides, over the next figure's cards and off the screen.
+TEST_F(TaskClassifyChooseTest, OnATallScreenNarrowAnswerCardsKeepClearOfTheBodyAndInTheirCells)
+{
+    ::test::TestScreen::UseMetrics({720.0f, 1280.0f});
+    for (const bool longWords : {false, true})
+    {
+        SCOPED_TRACE(longWords ? "long words" : "short words");
+        std::string json = ChooseTask("2we", {Group(oneItem, false), Group(oneItem, false)});
+        if (longWords)
+            for (const auto& [from, to] :
+                 {std::pair{R"("Easy")", R"("Wonderful")"}, std::pair{R"("Hard")", R"("Miserable")"}})
+                for (std::size_t at = json.find(from); at != std::string::npos; at = json.find(from, at))
+                    json.replace(at, std::string_view(from).size(), to);
+        ASSERT_NO_FATAL_FAILURE(UseTask(json, true, true, true));
+        TaskClassifyChooseScript& screen = Start();
+        ASSERT_TRUE(screen.IsTaskSet());
+        for (int g = 0; g < 2; ++g)
+        {
+            SCOPED_TRACE(g);
+            ASSERT_NE(screen.Figure(g), nullptr);
+            const engine::Object& figure = screen.Figure(g)->GetObject();
+            const engine::Object& cell = *screen.Cells()[static_cast<std::size_t>(g)];
+            const float cellHalf = engine::BoxCollider::SizeXY(&cell).x / 2.0f;
+            for (const char* box : {"easy1_box", "hard1_box"})
+            {
+                SCOPED_TRACE(box);
+                const engine::Object* label = figure.FindChild(std::string("answerLabel_") + box);
+                ASSERT_NE(label, nullptr);
+                const float half =
+                    label->GetComponent<engine::BoxCollider2D>()->size.x * label->LossyScale().x / 2.0f;
+                EXPECT_LE(std::abs(label->Position().x - cell.Position().x) + half, cellHalf + 0.5f)
+                    << "inside its cell";
+                if (!longWords)
+                    EXPECT_GE(GapToBody(cell, figure, *label), PelluviaController::padding - 0.5f);
+            }
+        }
+        driver.world.Destroy(screen.GetObject());
+        driver.Step(frame);
+    }
 }
 
 // Figures side by side on a tall screen are held back by the cells' width: each question stands
