@@ -33,10 +33,22 @@ void TaskMarkWordsColorizeScript::AddDrawMenuOfView()
     AddDrawMenu(DrawPanel::PanelMode::markWordsColorize, false);
 }
 
-void TaskMarkWordsColorizeScript::BuildExtras(std::vector<Task::Area>&)
+void TaskMarkWordsColorizeScript::RimVerse()
 {
+    TaskMarkWordsScript::RimVerse();
     for (int i = 0; i < static_cast<int>(pieces.size()); ++i)
         ShowLetter(i);
+}
+
+std::pair<float, float> TaskMarkWordsColorizeScript::PieceSpan(int piece) const
+{
+    const engine::Object* tile = PieceObj(piece);
+    const engine::Object* text = tile ? tile->FindChild("letterT") : nullptr;
+    const IPelText* label = text ? text->GetComponent<IPelText>() : nullptr;
+    const auto ink = label ? IPelText::InkSpan(*label) : std::nullopt;
+    if (!ink) return TaskMarkWordsScript::PieceSpan(piece);
+    const float y = tile->LocalPosition().y, k = tile->LocalScale().y;
+    return {y + k * ink->first, y + k * ink->second};
 }
 
 engine::Color TaskMarkWordsColorizeScript::InkColor() const

@@ -57,7 +57,11 @@ public:
 protected:
     bool SplitLetters() const override { return true; }
     bool Bind(Task& model) override;
-    void BuildExtras(std::vector<Task::Area>& areas) override;
+    // The verse's rim, and each answer letter its own wide rim and its fill.
+    void RimVerse() override;
+    // The panel holds the letters' ink, their rims and tails included, rather than their tiles,
+    // which for large letters reach well past their lines.
+    std::pair<float, float> PieceSpan(int piece) const override;
     void AddDrawMenuOfView() override;
     engine::Color InkColor() const override;
     void OnFrame() override;

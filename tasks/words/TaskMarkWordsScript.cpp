@@ -461,21 +461,35 @@ bool TaskMarkWordsScript::CreateVerseTextMeshAndMark(const Task::Area* area)
     // The panel keeps its margins and the reference inside the area.
     const float room = std::max(h - r - 2.0f * PanelMargin(), h * 0.5f);
     const float textWidth = std::min(w * 0.93f, w * 0.95f - 2.0f * sideMargins * PelluviaController::padding);
-    pieceObjs =
-        WordFlow::Lay(*scrollContent, {textWidth, room}, items, verseTextColor,
-                      {fixedFont ? fixedSize : FlowFontSize(), fixedFont ? fixedSize : FlowLeastFontSize(),
-                       FlowReadableFontSize(), FlowLeastShare(), FlowLineShare()});
-    if (pieceObjs.size() != pieces.size() || pieceObjs.empty()) return false;
-    RimVerse();
-    engine::Object* verse = pieceObjs.front()->Parent();
-    verse->SetName("Verse");
+    engine::Object* verse = nullptr;
     float top = -1e9f, bottom = 1e9f;
-    for (const engine::Object* tile : pieceObjs)
+    const auto lay = [&](float height)
     {
-        const float y = tile->LocalPosition().y, half = SizeOf(tile).y / 2.0f;
-        top = std::max(top, y + half);
-        bottom = std::min(bottom, y - half);
-    }
+        if (verse) world.DestroyImmediate(*verse);
+        pieceObjs = WordFlow::Lay(*scrollContent, {textWidth, height}, items, verseTextColor,
+                                  {fixedFont ? fixedSize : FlowFontSize(),
+                                   fixedFont ? fixedSize : FlowLeastFontSize(), FlowReadableFontSize(),
+                                   FlowLeastShare(), FlowLineShare()});
+        if (pieceObjs.size() != pieces.size() || pieceObjs.empty()) return false;
+        RimVerse();
+        verse = pieceObjs.front()->Parent();
+        verse->SetName("Verse");
+        top = -1e9f;
+        bottom = 1e9f;
+        for (int i = 0; i < static_cast<int>(pieceObjs.size()); ++i)
+        {
+            const auto [low, high] = PieceSpan(i);
+            top = std::max(top, high);
+            bottom = std::min(bottom, low);
+        }
+        return true;
+    };
+    if (!lay(room)) return false;
+    // The flow fits its lines, whose tiles and tails may reach past them: a verse that came out
+    // taller than its room is laid once more in a room less the excess.
+    if (const float excess = top - bottom - room;
+        excess > 0.0f && !fixedFont && !lay(std::max(room - excess, room / 2.0f)))
+        return false;
     const float textHeight = top - bottom;
     const engine::Object* letters = pieceObjs.front()->FindChild("letterT");
     const IPelText* text = letters ? letters->GetComponent<IPelText>() : nullptr;
@@ -525,6 +539,13 @@ bool TaskMarkWordsScript::CreateVerseTextMeshAndMark(const Task::Area* area)
         scroller = engine::Handle<ScrollingHelper>(&helper);
     }
     return true;
+}
+
+std::pair<float, float> TaskMarkWordsScript::PieceSpan(int piece) const
+{
+    const engine::Object* tile = pieceObjs[static_cast<std::size_t>(piece)];
+    const float y = tile->LocalPosition().y, half = SizeOf(tile).y / 2.0f;
+    return {y - half, y + half};
 }
 
 WordFlow::Item TaskMarkWordsScript::FlowItem(int piece) const

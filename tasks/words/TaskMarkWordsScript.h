@@ -7,6 +7,7 @@
 #include "engine/core/Handle.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace pelluvia
@@ -182,7 +183,10 @@ protected:
     // clear panel, on white for a dark text and black for a light one; RimVerse gives it to
     // every word of the verse (the reference line takes it too).
     engine::Color VerseRim() const;
-    void RimVerse();
+    virtual void RimVerse();
+    // The lowest and highest point of piece's tile that the verse's panel holds, in the verse's
+    // own y (scene units): its box.
+    virtual std::pair<float, float> PieceSpan(int piece) const;
     // The reference line of a verse laid out down to textBottom on a panel of that height.
     virtual void VerseLinkFormat(float fontSize, float panelHeight, float textBottom);
     // Whether the verse scrolls: in this view only an area marked scrollable.

@@ -633,6 +633,46 @@ TEST_F(MarkWordsViewTest, TheColourViewsStackedVerseTakesItsCard)
     Leave(screen);
 }
 
+// The colour view's answers, their rims, tails and all, stand inside their card with a margin, in a
+// wide window and a tall one: the rim of a large letter's tail no longer touches the card's edge
+// and the draw menu under it.
+TEST_F(MarkWordsViewTest, TheColourViewsLettersAndTheirRimsStandInsideTheirCard)
+{
+    for (const engine::Vec2 window : {engine::Vec2{1280.0f, 720.0f}, engine::Vec2{720.0f, 1280.0f}})
+    {
+        SCOPED_TRACE(window.x);
+        PelluviaController::ScreenWidth = window.x;
+        PelluviaController::ScreenHeight = window.y;
+        PelluviaController::padding = std::min(window.x, window.y) * 0.5f * 0.025f;
+        // "Будем [любить] друг [друга]."
+        OpenWordTask(7, "ru");
+        TaskMarkWordsColorizeScript& screen = Start<TaskMarkWordsColorizeScript>();
+        ASSERT_TRUE(screen.IsTaskSet());
+        const engine::Object* scroll = screen.GetObject().FindDeep("scrollObj");
+        ASSERT_NE(scroll, nullptr);
+        const engine::Object* panel = scroll->FindDeep("Panel");
+        ASSERT_NE(panel, nullptr);
+        const float half = panel->GetComponent<PelSprite>()->Size().y * panel->LossyScale().y / 2.0f;
+        const float panelTop = panel->Position().y + half;
+        const float panelLow = panel->Position().y - half;
+        for (int i = 0; i < static_cast<int>(screen.Pieces().size()); ++i)
+        {
+            const engine::Object* tile = screen.PieceObj(i);
+            ASSERT_NE(tile, nullptr);
+            const IPelText* letter = tile->FindChild("letterT")->GetComponent<IPelText>();
+            const auto ink = IPelText::InkSpan(*letter);
+            if (!ink) continue;
+            const float scale = tile->LossyScale().y;
+            EXPECT_GE(tile->Position().y + ink->first * scale, panelLow + PelluviaController::padding)
+                << "piece " << i;
+            EXPECT_LE(tile->Position().y + ink->second * scale, panelTop - PelluviaController::padding)
+                << "piece " << i;
+        }
+        EXPECT_EQ(screen.Scroller(), nullptr);
+        Leave(screen);
+    }
+}
+
 // The colour view's hand: a letter too low to be shown makes the hand show a scroll upwards
 // while the verse jumps 100 units up; a letter in view is painted by a short stroke.
 TEST_F(MarkWordsViewTest, TheColourHandShowsAScrollForALetterBelowTheView)
