@@ -822,7 +822,9 @@ void WheelAiming::SetColorEffectByAngle(int point, float a, bool selected)
         // A point on the drum's far half lies behind the drum's body; its text, drawn over the
         // other canvases, would otherwise show through the point facing it on the near half.
         // One reaching out of the frame's window stands over whatever lies beside the wheel.
-        text->SetVisible(d <= 90.0f && KeepsWithinFrame(*text));
+        // One edge-on at the rim draws only a hairline, which would be taken for content
+        // beside the wheel.
+        text->SetVisible(d < 90.0f - edgeOnDegrees && KeepsWithinFrame(*text));
         text->SetColor(colour);
         // The front point's red and the callers' bright colours (the sea battle's cyan and red
         // numbers) read on no drum face alike; a near-black rim of the text's own hue makes

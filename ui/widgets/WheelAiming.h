@@ -151,6 +151,9 @@ public:
     float fScaleShiftAnle = 1.0f / 240.0f;
     float fColorShiftAnle = 1.0f / 240.0f;
     float pointScaleDef = 1.0f;
+    // A drum text within this many degrees of edge-on at the rim is hidden: it shows as a
+    // hairline at most.
+    static constexpr float edgeOnDegrees = 1.0f;
 
 private:
     void Init(std::string colliderName, engine::Vec3 wheelSize, engine::Vec3 rotateEulerAngles, bool isLight,

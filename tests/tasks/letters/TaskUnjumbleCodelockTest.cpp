@@ -897,6 +897,38 @@ TEST_F(TaskUnjumbleCodelockTest, TheNeighboursOfNarrowWheelsStillReadAsWords)
 
 // A tall window with the default areas stands the lock in the middle of the room between the
 // title's band and the bar, not at the bottom under an empty sky; the answers list keeps the
+// A resting drum of four items stands two of them edge-on at its rims, where they would draw a
+// hairline along the lock's top and bottom that reads as something beside the lock: those texts
+// are hidden, and only the front one and its faint copies show.
+TEST_F(TaskUnjumbleCodelockTest, ARestingDrumHidesTheTextsEdgeOnAtItsRims)
+{
+    UseTask(
+        R"({"id": 1, "type": "unjumble", "points": 3, "data": {"title": "Open the lock", "unjumble": "codelock",
+        "view": "words", "text": "[God] [made] [light]\n[Noah] [built] [a boat]\n[Jonah] [saw] [a fish]\n{[Fish] [can] [talk]}"}})");
+    auto& screen = Start<CodelockScreen>();
+    ASSERT_NE(screen.codeLock, nullptr);
+    CodeLock& lock = *screen.codeLock;
+    Run(0.5);
+    const float radius = lock.Size().y / 2.0f;
+    for (int k = 0; k < lock.ItemsCount(); ++k)
+    {
+        SCOPED_TRACE(k);
+        ASSERT_TRUE(lock.WheelRests(k));
+        const std::vector<engine::Object*> points = lock.Wheel(k)->Points();
+        ASSERT_EQ(points.size(), 4u);
+        int shown = 0;
+        for (const engine::Object* point : points)
+        {
+            const IPelText* text = point->FindChild("Text")->GetComponent<IPelText>();
+            if (!text->Visible()) continue;
+            ++shown;
+            EXPECT_LT(std::abs(point->Position().y - lock.WheelObject(k)->Position().y), 0.9f * radius)
+                << point->Name();
+        }
+        EXPECT_EQ(shown, 1) << "the front text alone";
+    }
+}
+
 // band above it, its found answers clear of the lock.
 TEST_F(TaskUnjumbleCodelockTest, OnATallWindowTheLockStandsInTheMiddleOfItsRoom)
 {
