@@ -110,7 +110,7 @@ engine::Object& ToolkitTemplates::Cloud(engine::World& world, std::string_view n
     // The picture is what a child finds the answer by: the caption takes a low band that ends a
     // little past halfway down the lower bumps, where they are still most of the cloud's width,
     // and the picture the dome above it, half a unit clear of the caption's letters.
-    const float captionHigh = (tall > 0.0f ? 4.6f : 4.2f) * p;
+    const float captionHigh = (tall > 0.0f ? 5.0f : 4.6f) * p;
     const float captionBottom = -0.58f * lower;
     engine::Object& textBox = world.CreateObject("textBox", &cloud);
     textBox.SetLocalPosition({0.0f, captionBottom + 0.5f * captionHigh, -1.0f});

@@ -507,7 +507,8 @@ TEST_F(TaskChooseAnswersCarouselTest, AFlatCloudsPictureStaysInsideTheCloudsRoun
 
 // A child finds the answer by its picture: a square one stands nearly half its cloud high and
 // well over its caption's height (it was about as high as the caption, a whale or a camel a
-// few pixels tall beside its name), and its lower edge stays above the caption's band.
+// few pixels tall beside its name), and its lower edge stays above the caption's band; the
+// smaller captions still read at a child's size on the clouds at the back.
 TEST_F(TaskChooseAnswersCarouselTest, AFlatCloudsPictureOutweighsItsCaptionAndStandsClearOfIt)
 {
     for (const RingCase& ring : {ringCases[0], ringCases[2]})
@@ -533,6 +534,14 @@ TEST_F(TaskChooseAnswersCarouselTest, AFlatCloudsPictureOutweighsItsCaptionAndSt
             EXPECT_GE(high - low, 0.44f * body->size.y) << k;
             EXPECT_GE(high - low, 1.5f * band->size.y) << k;
             EXPECT_GE(low, caption->LocalPosition().y + 0.5f * band->size.y) << k;
+        }
+        // Every caption, the back ones too, still reads at a child's size as drawn.
+        for (const engine::Object* cloud : screen.answerObjects)
+        {
+            const engine::Object* line = cloud->FindChild("textBox")->FindChild("TextMesh");
+            const IPelText* text = line ? line->GetComponent<IPelText>() : nullptr;
+            ASSERT_NE(text, nullptr);
+            EXPECT_GE(text->GetFontSize() * std::abs(cloud->LossyScale().y), 28.0f);
         }
         driver.world.Destroy(screen.GetObject());
         driver.Step();
