@@ -168,12 +168,6 @@ bool TaskChooseAnswers::UpdateFromJson(const Json& node)
     for (std::size_t i = 0; i < count; ++i)
     {
         const Answer& answer = answers.emplace_back(this, (*list)[i]);
-        // A button's offset is percent of the screen height: past either edge it would be pinned
-        // there over the other buttons.
-        if (!answer.buttonPosition.empty() && !(answer.buttonOffset >= 0.0f && answer.buttonOffset <= 100.0f))
-            return Fail("the button of answer " + std::to_string(answer.id) + " stands " +
-                        JsonUtil::Dump(TaskJson::At(TaskJson::At((*list)[i], "button"), "offset")) +
-                        " percent down the screen, not within 0 to 100");
         if (!answer.isCorrect) allAnswersCorrect = false;
         if (!scene) continue;
         MusicAddonData& entry = musicAddonDataset.emplace_back();

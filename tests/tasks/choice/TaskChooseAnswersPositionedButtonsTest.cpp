@@ -124,6 +124,28 @@ TEST_F(PositionedButtonsTest, ButtonsRestAtTheirEdgesAtTheirHeightsAndSkipAnswer
     EXPECT_GT(screen.answerObjects[3]->LocalPosition().y, screen.answerObjects[2]->LocalPosition().y);
 }
 
+TEST_F(PositionedButtonsTest, OffsetsPastTheScreensEdgesAreHeldAtTheWorkAreasEdges)
+{
+    std::string document = ButtonsTask("multiple");
+    const auto replace = [&document](const std::string& from, const std::string& to)
+    {
+        const std::size_t at = document.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        document.replace(at, from.size(), to);
+    };
+    replace(R"("offset": 0})", R"("offset": -30})");
+    replace(R"("offset": 100})", R"("offset": 120})");
+    UseTask(document);
+    TaskChooseAnswersPositionedButtonsScript& screen = StartScreen();
+    ASSERT_EQ(screen.answerObjects.size(), 4u) << "the task is shown, not refused";
+    const auto half = [](engine::Object& button)
+    { return button.GetComponent<engine::SlicedSprite>()->dimensions.y / 2.0f; };
+    engine::Object& above = *screen.answerObjects[0];
+    engine::Object& below = *screen.answerObjects[2];
+    EXPECT_NEAR(above.LocalPosition().y, screen.buttonPosYtop - half(above), 0.5f);
+    EXPECT_NEAR(below.LocalPosition().y, screen.buttonPosYbottom + half(below), 0.5f);
+}
+
 TEST_F(PositionedButtonsTest, AButtonIsItsKnobAndItsTextsWidthWide)
 {
     TaskChooseAnswersPositionedButtonsScript& screen = StartButtons("multiple");
