@@ -932,7 +932,9 @@ TEST_F(TaskClassifyChooseTest, OnATallScreenNarrowAnswerCardsKeepClearOfTheBodyA
                 EXPECT_LE(std::abs(label->Position().x - cell.Position().x) + half, cellHalf + 0.5f)
                     << "inside its cell";
                 if (!longWords)
+                {
                     EXPECT_GE(GapToBody(cell, figure, *label), PelluviaController::padding - 0.5f);
+                }
             }
         }
         driver.world.Destroy(screen.GetObject());
