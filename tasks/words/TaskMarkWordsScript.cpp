@@ -485,11 +485,14 @@ bool TaskMarkWordsScript::CreateVerseTextMeshAndMark(const Task::Area* area)
         return true;
     };
     if (!lay(room)) return false;
-    // The flow fits its lines, whose tiles and tails may reach past them: a verse that came out
-    // taller than its room is laid once more in a room less the excess.
-    if (const float excess = top - bottom - room;
-        excess > 0.0f && !fixedFont && !lay(std::max(room - excess, room / 2.0f)))
-        return false;
+    // The flow fits its lines, whose tiles (or ink) may reach past them or stop short of them: the
+    // verse is laid once more in its room less the excess or plus the room left, and back in the
+    // first room when that came out too tall.
+    if (const float height = top - bottom; !fixedFont && std::abs(height - room) > 1.0f)
+    {
+        if (!lay(std::max(2.0f * room - height, room / 2.0f))) return false;
+        if (top - bottom > room + 1.0f && height < room && !lay(room)) return false;
+    }
     const float textHeight = top - bottom;
     const engine::Object* letters = pieceObjs.front()->FindChild("letterT");
     const IPelText* text = letters ? letters->GetComponent<IPelText>() : nullptr;

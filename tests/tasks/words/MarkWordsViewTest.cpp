@@ -673,6 +673,36 @@ TEST_F(MarkWordsViewTest, TheColourViewsLettersAndTheirRimsStandInsideTheirCard)
     }
 }
 
+// A stacked verse of three answers and short joining words is laid out to its ink, which fills its
+// area's height less the card's margins, not a column of small words in a half empty card.
+TEST_F(MarkWordsViewTest, TheColourViewsStackedVerseFillsItsAreasHeightWithItsInk)
+{
+    PelluviaController::ScreenWidth = 1280.0f;
+    PelluviaController::ScreenHeight = 720.0f;
+    PelluviaController::padding = PelluviaController::ScreenHeight * 0.5f * 0.025f;
+    OpenWordTask(7);
+    Model()->verse = u"The [lion] and the [lamb] lie down together.\nThe [wolf] too.";
+    TaskMarkWordsColorizeScript& screen = Start<TaskMarkWordsColorizeScript>();
+    ASSERT_TRUE(screen.IsTaskSet());
+    const engine::Object* scroll = screen.GetObject().FindDeep("scrollObj");
+    ASSERT_NE(scroll, nullptr);
+    const float room =
+        TaskUtils::AreaSize(*scroll->Parent()).y - 2.0f * TaskMarkWordsColorizeScript::versePanelMargin;
+    float top = -1e9f, low = 1e9f;
+    for (int i = 0; i < static_cast<int>(screen.Pieces().size()); ++i)
+    {
+        const engine::Object* tile = screen.PieceObj(i);
+        const auto ink = IPelText::InkSpan(*tile->FindChild("letterT")->GetComponent<IPelText>());
+        if (!ink) continue;
+        top = std::max(top, tile->Position().y + ink->second * tile->LossyScale().y);
+        low = std::min(low, tile->Position().y + ink->first * tile->LossyScale().y);
+    }
+    EXPECT_GE(top - low, 0.85f * room);
+    EXPECT_LE(top - low, room + 1.0f);
+    EXPECT_EQ(screen.Scroller(), nullptr);
+    Leave(screen);
+}
+
 // The colour view's hand: a letter too low to be shown makes the hand show a scroll upwards
 // while the verse jumps 100 units up; a letter in view is painted by a short stroke.
 TEST_F(MarkWordsViewTest, TheColourHandShowsAScrollForALetterBelowTheView)
