@@ -929,6 +929,24 @@ void TaskAnimatedStoryScript::UpdateViewportMasks()
     }
 }
 
+engine::Vec2 TaskAnimatedStoryScript::UnmaskedSpanX() const
+{
+    engine::Vec2 span{-PelluviaController::ScreenWidth / 2.0f, PelluviaController::ScreenWidth / 2.0f};
+    for (int i = 0; i < 2; ++i)
+    {
+        const engine::Object* mask = viewportMasks[i].Get();
+        const auto* depthMask = mask ? mask->GetComponent<engine::DepthMask>() : nullptr;
+        // A mask above or below the canvas stands on the screen's middle line across.
+        const float x = mask ? mask->LocalPosition().x : 0.0f;
+        if (!depthMask || !mask->ActiveSelf() || x == 0.0f) continue;
+        if (i == 0)
+            span.x = std::max(span.x, x + depthMask->size.x / 2.0f);
+        else
+            span.y = std::min(span.y, x - depthMask->size.x / 2.0f);
+    }
+    return span;
+}
+
 int TaskAnimatedStoryScript::GetMegaFrameIdxByFrIdx(int frIdx) const
 {
     for (std::size_t m = 0; m < megaFramesData.size(); ++m)

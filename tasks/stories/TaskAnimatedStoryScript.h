@@ -126,6 +126,9 @@ public:
     const std::vector<engine::Handle<engine::Object>>& Images() const { return images; }
     // The canvas the movie camera moves and scales ("BackGrdObj"); null before the pictures load.
     const engine::Object* Canvas() const { return taskBgImageObj.Get(); }
+    // The x span (left, right; screen units of the task object) that the viewport's masks at
+    // the screen's sides leave seen; the window's whole width where none stands there.
+    engine::Vec2 UnmaskedSpanX() const;
     CrystalScrt* PauseCrystal() const;
     AnimStoryProgress* Progress() const;
     VoiceOverDummy* Timeline() const;

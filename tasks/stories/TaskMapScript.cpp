@@ -45,15 +45,13 @@ bool Contains(std::string_view text, std::string_view part)
 }
 
 // How far across, in `host`'s units, a text `shownWidth` wide on the window and centred on `host`
-// moves to keep a padding inside the window's sides (the window's middle is at world x 0).
-float InsideWindowShift(const engine::Object& host, float shownWidth)
+// moves to stand inside `span` (world x, left and right); none where it is wider than the span.
+float InsideSpanShift(const engine::Object& host, float shownWidth, engine::Vec2 span)
 {
     const float scale = std::abs(host.LossyScale().x);
-    if (!(scale > 0.0f)) return 0.0f;
-    const float room = std::max(0.0f, PelluviaController::ScreenWidth / 2.0f - PelluviaController::padding -
-                                          shownWidth / 2.0f);
+    if (!(scale > 0.0f) || span.y - span.x < shownWidth) return 0.0f;
     const float x = host.Position().x;
-    return (std::clamp(x, -room, room) - x) / scale;
+    return (std::clamp(x, span.x + shownWidth / 2.0f, span.y - shownWidth / 2.0f) - x) / scale;
 }
 
 // The strip at the bottom of the screen that holds a "_bottom" keyboard: its size and its
@@ -369,6 +367,56 @@ float TaskMapScript::LowestFreeY() const
     return std::max(lowest, BarsTopY());
 }
 
+engine::Vec2 TaskMapScript::LetterTextSpan(const engine::Object& host, engine::Vec2 size) const
+{
+    const float p = PelluviaController::padding;
+    // The viewport's masks hide what passes the canvas's sides where the window is the wider.
+    const engine::Vec2 seen = UnmaskedSpanX();
+    engine::Vec2 span{std::max(seen.x, -PelluviaController::ScreenWidth / 2.0f + p),
+                      std::min(seen.y, PelluviaController::ScreenWidth / 2.0f - p)};
+    const TaskAnimatedStory* model = Model();
+    if (!model) return span;
+    const engine::Vec3 scale = host.LossyScale();
+    const float x = host.Position().x;
+    const float halfWidth = size.x * std::abs(scale.x) / 2.0f;
+    const float low = host.Position().y - size.y * std::abs(scale.y) / 2.0f;
+    const float high = host.Position().y + size.y * std::abs(scale.y) / 2.0f;
+    // Each neighbouring text beside this one keeps the half of the gap between their boxes on
+    // its side, so that two grown texts do not run into each other.
+    const auto& objects = Images();
+    const std::size_t count = std::min(objects.size(), model->storyImages.size());
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        const engine::Object* other = objects[i].Get();
+        if (!other || other == &host || !IsLetterTextHost(model->storyImages[i])) continue;
+        const auto* box = other->GetComponent<engine::BoxCollider2D>();
+        const engine::Vec2 otherSize = box ? box->size : model->storyImages[i].size;
+        const engine::Vec3 otherScale = other->LossyScale();
+        const engine::Vec2 half{otherSize.x * std::abs(otherScale.x) / 2.0f,
+                                otherSize.y * std::abs(otherScale.y) / 2.0f};
+        const engine::Vec3 at = other->Position();
+        if (at.y + half.y <= low || at.y - half.y >= high || at.x == x) continue;
+        if (at.x < x)
+            span.x = std::max(span.x, (at.x + half.x + x - halfWidth) / 2.0f);
+        else
+            span.y = std::min(span.y, (at.x - half.x + x + halfWidth) / 2.0f);
+    }
+    return span;
+}
+
+bool TaskMapScript::IsLetterTextHost(const storyImage& image)
+{
+    return std::any_of(image.dataArr.begin(), image.dataArr.end(),
+                       [](const std::string& entry)
+                       {
+                           std::string type;
+                           std::string id;
+                           std::string group;
+                           TaskAnimatedStory::GetSubTaskData(entry, type, id, group);
+                           return type == "insert" && Contains(id, "ltrs");
+                       });
+}
+
 void TaskMapScript::GrowLetterText(TextByLetters& text, const engine::Object& host, engine::Vec2 size,
                                    engine::Vec3 tail) const
 {
@@ -396,14 +444,14 @@ void TaskMapScript::GrowLetterText(TextByLetters& text, const engine::Object& ho
     // room between the header and that lowest line allow, the bubble taking at most a little
     // under half the window's height; never smaller than the lesson drew them.
     const float room = std::min(top - bottom, 0.45f * PelluviaController::ScreenHeight);
+    const engine::Vec2 span = LetterTextSpan(host, size);
     const float grow =
-        std::max(1.0f, std::min({shownLetterCell / shownCell,
-                                 (PelluviaController::ScreenWidth - 2.0f * p) / shown.x, room / shown.y}));
+        std::max(1.0f, std::min({shownLetterCell / shownCell, (span.y - span.x) / shown.x, room / shown.y}));
     if (!(grow > 1.0f)) return;
     // Up from its lower edge, into the sky rather than over the figures below; down as far as
-    // it must to stay under the header; across as far as it must to stay inside the window.
+    // it must to stay under the header; across as far as it must to stay inside its span.
     const float down = std::max(0.0f, lower + grow * shown.y - top);
-    const float across = InsideWindowShift(host, shown.x * grow);
+    const float across = InsideSpanShift(host, shown.x * grow, span);
     board.SetLocalScale({grow, grow, 1.0f});
     board.SetLocalPosition(board.LocalPosition() +
                            engine::Vec3{across, (grow - 1.0f) * size.y - down / hostScale, 0.0f});

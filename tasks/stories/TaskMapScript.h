@@ -88,6 +88,12 @@ private:
     // the figure its tail (host units) points at; re-aims the tail. Never shrinks it.
     void GrowLetterText(TextByLetters& text, const engine::Object& host, engine::Vec2 size,
                         engine::Vec3 tail) const;
+    // The world x (left, right) a letter text on `host`, laid out in its `size` box, may take
+    // as it grows: inside the window's sides by a padding and the viewport's side masks, and clear of
+    // the middle of the gap to each other letter text's box beside it.
+    engine::Vec2 LetterTextSpan(const engine::Object& host, engine::Vec2 size) const;
+    // The object holds a letter text to complete.
+    static bool IsLetterTextHost(const storyImage& image);
     // The screen's y (screen units) above which the map's figures and texts stand: the top of
     // the keyboard's plate at the bottom, else of the bar, or of the raised timeline.
     float LowestFreeY() const;

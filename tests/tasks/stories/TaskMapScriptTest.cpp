@@ -612,6 +612,80 @@ TEST_F(TaskMapScriptTest, ALetterTextGrowsToAReadableSizeOnEveryWindow)
     }
 }
 
+// Short words in two rows of boxes close beside each other on a 4:3 canvas (the window shows
+// bands beside it): each word's cells stay apart from its neighbours' and inside the window and
+// the canvas, on a wide window and on a tall one, for boxes a gap apart and boxes far apart.
+TEST_F(TaskMapScriptTest, LetterTextsInARowKeepApartAndInsideTheWindow)
+{
+    struct Case
+    {
+        float width, height;
+        float box, step; // the boxes' width and the distance from one box to the next, canvas units
+    };
+    for (const Case c : {Case{1280.0f, 720.0f, 260.0f, 290.0f}, Case{720.0f, 1280.0f, 260.0f, 290.0f},
+                         Case{1280.0f, 720.0f, 200.0f, 320.0f}})
+    {
+        SCOPED_TRACE(c.width);
+        SCOPED_TRACE(c.step);
+        PelluviaController::ScreenWidth = c.width;
+        PelluviaController::ScreenHeight = c.height;
+        map.bg_size = {1200.0f, 900.0f};
+        storyFrame& only = map.FramesData.front();
+        only.start_size = only.end_size = map.bg_size;
+        only.start_position = only.end_position = {0.0f, 0.0f};
+        map.storyImages.clear();
+        const std::u16string words[] = {u"ARK", u"DOVE", u"RAIN", u"NOAH", u"SHEM", u"HAM", u"BOW", u"LEAF"};
+        for (int i = 0; i < 8; ++i)
+        {
+            storyImage text = Object("w" + std::to_string(i),
+                                     "insert_ltrs" + std::to_string(i) + "_" + std::to_string(i % 4),
+                                     {20.0f + c.step * static_cast<float>(i % 4), 80.0f + 260.0f * (i / 4)});
+            text.size = {c.box, 90.0f};
+            text.textContent = words[i];
+            map.storyImages.push_back(text);
+        }
+        map.storyImages.push_back(Object("kb", "keyb_bottom", {600, 800}));
+        TaskMapScript& screen = Start();
+        ASSERT_EQ(screen.TextsByLetters().size(), 8u);
+        const engine::Vec2 seen = screen.UnmaskedSpanX();
+        struct Cell
+        {
+            std::size_t text;
+            engine::Vec2 low, high;
+        };
+        std::vector<Cell> cells;
+        for (std::size_t t = 0; t < screen.TextsByLetters().size(); ++t)
+            for (const auto& handle : screen.TextsByLetters()[t].Get()->verseLettersObjs)
+            {
+                const engine::Object* cell = handle.Get();
+                const auto* box = cell ? cell->GetComponent<engine::BoxCollider>() : nullptr;
+                if (!box) continue;
+                const engine::Vec2 half{box->size.x * std::abs(cell->LossyScale().x) / 2.0f,
+                                        box->size.y * std::abs(cell->LossyScale().y) / 2.0f};
+                const engine::Vec2 at{cell->Position().x, cell->Position().y};
+                cells.push_back({t, at - half, at + half});
+            }
+        ASSERT_FALSE(cells.empty());
+        for (const Cell& cell : cells)
+        {
+            SCOPED_TRACE(cell.text);
+            EXPECT_GE(cell.low.x, std::max(-c.width / 2.0f, seen.x) - 0.01f)
+                << "inside the window's and the canvas's left side";
+            EXPECT_LE(cell.high.x, std::min(c.width / 2.0f, seen.y) + 0.01f)
+                << "inside the window's and the canvas's right side";
+            for (const Cell& other : cells)
+                if (other.text > cell.text)
+                {
+                    const bool apart = other.low.x >= cell.high.x || other.high.x <= cell.low.x ||
+                                       other.low.y >= cell.high.y || other.high.y <= cell.low.y;
+                    EXPECT_TRUE(apart) << "text " << cell.text << " runs into text " << other.text;
+                }
+        }
+        driver.world.Destroy(screen.GetObject());
+        Run(0.1);
+    }
+}
+
 // A letter text's letters keep a margin inside their bubble: the first and last letter of its
 // widest row stand clear of the bubble's sides, on a wide window and on a tall one.
 TEST_F(TaskMapScriptTest, ALetterTextsLettersKeepAMarginInsideTheirBubble)
