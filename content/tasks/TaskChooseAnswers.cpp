@@ -182,6 +182,17 @@ bool TaskChooseAnswers::UpdateFromJson(const Json& node)
     const int n = static_cast<int>(answers.size());
     minCorrectAnswers = std::clamp(minCorrectAnswers, 0, n);
     maxCorrectAnswers = std::clamp(maxCorrectAnswers, 0, n);
+    // A minimum above the maximum asks for more answers than the child may choose.
+    minCorrectAnswers = std::min(minCorrectAnswers, maxCorrectAnswers);
+    // A choice with no answer marked correct could never be finished; it is taken as a question
+    // of the child's own opinion, where every answer is right.
+    if (IsChoosingView() &&
+        std::none_of(answers.begin(), answers.end(), [](const Answer& answer) { return answer.isCorrect; }))
+    {
+        for (Answer& answer : answers)
+            answer.isCorrect = true;
+        allAnswersCorrect = !answers.empty();
+    }
     // More correct answers asked for than there are would leave the task unfinishable. Views
     // that set their own bounds from the answers, and answers none of which is marked, keep theirs.
     const int correct = static_cast<int>(
@@ -291,6 +302,22 @@ void TaskChooseAnswers::ReadViewName(const Json& data)
     else if (!isAdditionalView)
     {
         view = View::Default;
+    }
+}
+
+bool TaskChooseAnswers::IsChoosingView() const
+{
+    switch (view)
+    {
+    case View::Default:
+    case View::Bubble:
+    case View::Images:
+    case View::Carousel:
+    case View::Opposites:
+    case View::PositionedButtons:
+        return true;
+    default:
+        return false;
     }
 }
 

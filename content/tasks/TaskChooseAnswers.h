@@ -79,6 +79,10 @@ public:
     void SetMusicSceneDataset(const std::vector<MusicAddonData>& dataset);
     // The choice rules: answType, answer stars and the answers needed.
     void SetAnswType();
+    // Whether the view is won by choosing the answers marked correct (the views of plates,
+    // pictures, clouds, opposites and placed buttons), not by sorting, pairing, dropping or
+    // switching them.
+    bool IsChoosingView() const;
 
     std::u16string text;
     std::u16string bubbleText;

@@ -33,6 +33,10 @@ TEST_F(TaskChooseAnswersTest, ChoiceRulesGiveAnswerTypeAndStars)
         {"all_of_two", Task::AnswType::MultiOnlyCorrect, 2, 2, 2, 2, false},
         // Three asked for, two marked: the two correct answers finish the task.
         {"more_asked_than_correct", Task::AnswType::MultyLimitCorrect, 3, 2, 2, 3, false},
+        // Three asked for where one may be chosen: the one finishes the task.
+        {"min_above_max", Task::AnswType::MultiOnlyCorrect, 1, 1, 1, 1, false},
+        // Nothing marked: any two chosen finish the task.
+        {"multiple_none_correct", Task::AnswType::MultiOnlyCorrect, 2, 2, 2, 2, false},
     };
     for (const ChoiceCase& c : cases)
     {
@@ -51,6 +55,24 @@ TEST_F(TaskChooseAnswersTest, ChoiceRulesGiveAnswerTypeAndStars)
     EXPECT_FALSE(ReadAs<TaskChooseAnswers>("choose-answers.json", "limit")->allAnswersCorrect);
     EXPECT_EQ(ReadAs<TaskChooseAnswers>("choose-answers.json", "multiple_any")->choice,
               TaskChooseAnswers::Choice::Multiple);
+}
+
+TEST_F(TaskChooseAnswersTest, ChoiceWithNoAnswerMarkedTakesEveryAnswerAsRight)
+{
+    for (const std::string_view name : {"single_none_correct", "multiple_none_correct"})
+    {
+        SCOPED_TRACE(std::string(name));
+        auto task = ReadAs<TaskChooseAnswers>("choose-answers.json", name);
+        ASSERT_NE(task, nullptr);
+        EXPECT_TRUE(task->allAnswersCorrect);
+        ASSERT_TRUE(task->GetCorrectAnswerIds().has_value());
+        EXPECT_EQ(task->GetCorrectAnswerIds()->size(), task->answers.size());
+    }
+    // A true-or-not list with nothing true is won by setting every switch to no.
+    auto toggle = ReadAs<TaskChooseAnswers>("choose-answers.json", "toggle_none_correct");
+    ASSERT_NE(toggle, nullptr);
+    EXPECT_FALSE(toggle->allAnswersCorrect);
+    EXPECT_FALSE(toggle->GetCorrectAnswerIds().has_value());
 }
 
 struct ViewCase
@@ -216,7 +238,8 @@ TEST_F(TaskChooseAnswersTest, AnswersReadTheirKeys)
     EXPECT_EQ(third.imageTexts, (std::vector<std::u16string>{u"", u"Two", u""}));
     EXPECT_EQ(third.imagePaths, (std::vector<std::string>{"", "", Raster("three.png")}));
     EXPECT_EQ(task->GetPreferredAnswerId(), 2);
-    EXPECT_EQ(task->GetCorrectAnswerIds(), std::nullopt);
+    // None marked: each is taken as right (an opinion question).
+    EXPECT_EQ(task->GetCorrectAnswerIds(), (std::vector<int>{10, 11, 12}));
 
     auto positioned = ReadAs<TaskChooseAnswers>("choose-answers.json", "positioned");
     EXPECT_EQ(positioned->answers[0].buttonPosition, "right");
