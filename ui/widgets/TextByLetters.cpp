@@ -437,6 +437,9 @@ std::vector<engine::Object*> TextByLetters::CreateLettersFitToWidth(engine::Vec2
             letter->SetAlignByGeometry(true);
             letter->SetColor(Black());
             letter->SetText(record.text);
+            // A letter wider than its cell (an Arabic dad) takes a smaller font and keeps inside it.
+            if (const float wide = letter->PreferredWidth(); wide > 0.9f * tile.size.x && tile.size.x > 0.0f)
+                letter->FontSize(cellFontSize * 0.9f * tile.size.x / wide);
         }
         if (TextUtils::IsSpaceMark(tile.c) || tile.newLine)
         {

@@ -2244,6 +2244,34 @@ TEST_F(LetterGridMemorizeTest, AWordStillToFindButNotWantedShakesSilentlyAndAMis
     EXPECT_FALSE(screen.WordFound(0));
 }
 
+// A letter wider than its verse cell, as the Arabic dad is, keeps its ink inside its cell on the
+// gems' board, off the card's brown around it.
+TEST_F(MarkAndMemorizeTest, AWideLetterKeepsInsideItsVerseCell)
+{
+    OpenWordTask(10);
+    dynamic_cast<TaskMemorizeKeyVerse&>(*task).verse =
+        TextUtils::PreprocessText(u"\u0636\u0627\u062F \u0636.", "ar");
+    TaskMemorizeKeyVersePhraseScript& screen = Start<TaskMemorizeKeyVersePhraseScript>();
+    const TextByLetters* board = screen.Board();
+    ASSERT_NE(board, nullptr);
+    int letters = 0;
+    for (const auto& handle : board->verseLettersObjs)
+    {
+        const engine::Object* cell = handle.Get();
+        ASSERT_NE(cell, nullptr);
+        const IPelText* letter = IPelText::FindIn(*cell, "letterText");
+        ASSERT_NE(letter, nullptr);
+        const auto ink = IPelText::InkSpanAcross(*letter);
+        if (!ink || letter->Text() == u".") continue;
+        ++letters;
+        const float half = cell->GetComponent<PelSprite>()->Size().x / 2.0f;
+        EXPECT_GE(ink->first, -half) << "cell " << letters;
+        EXPECT_LE(ink->second, half) << "cell " << letters;
+    }
+    EXPECT_EQ(letters, 4);
+    Leave(screen);
+}
+
 // Each tile's letter is bold and reads on its tile's colour by itself, at 4.5:1 or more, when the
 // grid is built and after a word found gave its tiles new letters and colours.
 TEST_F(LetterGridMemorizeTest, EveryTilesLetterIsBoldAndReadsOnItsTileByItself)
