@@ -6,7 +6,9 @@
 #include "content/TaskBehaviour.h"
 #include "content/TaskResult.h"
 #include "content/TaskWebViewBehaviour.h"
+#include "content/tasks/Answer.h"
 #include "content/tasks/Task.h"
+#include "content/tasks/TaskChooseAnswers.h"
 #include "content/tasks/TaskAnimatedStory.h"
 #include "content/tasks/TaskError.h"
 #include "devtools/AutoTest.h"
@@ -35,6 +37,7 @@
 #include "storage/TextureUtils.h"
 #include "tasks/framework/TaskErrorScript.h"
 #include "tasks/framework/TaskScreenEvents.h"
+#include "tasks/choice/TaskChooseAnswersScript.h"
 #include "tasks/framework/TaskScript.h"
 #include "tasks/stories/TaskAnimatedStoryScript.h"
 #include "ui/widgets/ButtonS_UI.h"
@@ -1433,7 +1436,32 @@ std::vector<std::string> AutoTestRun::PicturesToLookFor(TaskRecord& record) cons
         record.pictures = TaskPictures(scene->lesson->jsonString, record.taskId);
         record.picturesRead = true;
     }
+    if (const auto* choice = dynamic_cast<const TaskChooseAnswersScript*>(scene->CurrentScript());
+        choice && choice->task && choice->task->view == TaskChooseAnswers::View::ImagePairs)
+        return PicturesOfAnswersInPlay(record.pictures, choice->task->answers, choice->answers);
     return record.pictures;
+}
+
+std::vector<std::string> AutoTestRun::PicturesOfAnswersInPlay(std::vector<std::string> named,
+                                                              const std::vector<Answer>& all,
+                                                              const std::vector<Answer>& kept)
+{
+    const auto names = [](const Answer& answer, const std::string& picture)
+    {
+        return std::any_of(answer.imagePaths.begin(), answer.imagePaths.end(),
+                           [&](const std::string& path) {
+                               return path == picture || (path.ends_with(picture) &&
+                                                          path[path.size() - picture.size() - 1] == '/');
+                           });
+    };
+    std::erase_if(named,
+                  [&](const std::string& picture)
+                  {
+                      const auto namedBy = [&](const Answer& answer) { return names(answer, picture); };
+                      return std::any_of(all.begin(), all.end(), namedBy) &&
+                             std::none_of(kept.begin(), kept.end(), namedBy);
+                  });
+    return named;
 }
 
 void AutoTestRun::WatchPictures(std::size_t recordIndex)

@@ -24,6 +24,7 @@ class Texture;
 namespace pelluvia
 {
 
+class Answer;
 class DisplayLessonScreen;
 class Lesson;
 class Task;
@@ -203,6 +204,12 @@ public:
     // buttons, the answers'), each once, in document order; none for an unjumble task shown as
     // a code lock, and none when the document does not parse or holds no such task.
     static std::vector<std::string> TaskPictures(std::string_view lessonJson, int taskId);
+    // `named` without the pictures that only answers left out of play name: those of `all` (the
+    // task's answers) that no answer of `kept` names, by file name. The pairs game keeps 4 to
+    // 10 of its answers by the child's level, picked at random.
+    static std::vector<std::string> PicturesOfAnswersInPlay(std::vector<std::string> named,
+                                                            const std::vector<Answer>& all,
+                                                            const std::vector<Answer>& kept);
     // Notes `drawn` among the pictures seen drawn of the record and drops its failures for those
     // pictures: one drawn at any moment of the task is not missing.
     static void NotePicturesDrawn(TaskRecord& record, const std::vector<std::string>& drawn);

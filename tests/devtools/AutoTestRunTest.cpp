@@ -3,6 +3,7 @@
 #include "content/Lesson.h"
 #include "content/TaskResult.h"
 #include "content/TaskWebViewBehaviour.h"
+#include "content/tasks/Answer.h"
 #include "content/tasks/TaskError.h"
 #include "app/PelluviaController.h"
 #include "scores/AchievementsHandler.h"
@@ -148,6 +149,30 @@ TEST_F(AutoTestRunTest, ThePositionedButtonsAreNotAskedForTheirAnswersPictures)
     EXPECT_EQ(AutoTestRun::TaskPictures(lesson, 1), std::vector<std::string>{"meadow.png"});
     EXPECT_EQ(AutoTestRun::TaskPictures(lesson, 2), std::vector<std::string>{"meadow.png"});
     EXPECT_EQ(AutoTestRun::TaskPictures(lesson, 3), std::vector<std::string>{"tree.png"});
+}
+
+// The pairs game plays some of its answers, picked at random: a picture only the answers left
+// out name is not looked for, one a played answer also names is, and so is one outside the
+// answers.
+TEST_F(AutoTestRunTest, ThePairsGameIsAskedOnlyForThePicturesOfTheAnswersInPlay)
+{
+    const auto answer = [](std::vector<std::string> paths)
+    {
+        Answer made;
+        made.imagePaths = std::move(paths);
+        return made;
+    };
+    const std::vector<Answer> all{answer({"lessons/834/tree.png", "lessons/834/boat.png"}),
+                                  answer({"lessons/834/boat.png", "lessons/834/star.png"}),
+                                  answer({"lessons/834/star.png", "lessons/834/wave.png"}),
+                                  answer({"lessons/834/wave.png", "lessons/834/dove.png"})};
+    const std::vector<Answer> kept{all[1], all[0], all[1], all[0]};
+    EXPECT_EQ(
+        AutoTestRun::PicturesOfAnswersInPlay(
+            {"tree.png", "boat.png", "star.png", "wave.png", "dove.png", "sky.png", "ave.png"}, all, kept),
+        (std::vector<std::string>{"tree.png", "boat.png", "star.png", "sky.png", "ave.png"}));
+    EXPECT_EQ(AutoTestRun::PicturesOfAnswersInPlay({"wave.png"}, all, all),
+              std::vector<std::string>{"wave.png"});
 }
 
 // The code lock turns rows of words: an unjumble task shown as one (by its additional data or its
