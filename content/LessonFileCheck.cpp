@@ -6,10 +6,12 @@
 #include "settings/Settings.h"
 #include "storage/Storage.h"
 
+#include "engine/io/JsonUtil.h"
 #include "engine/text/Culture.h"
 #include "engine/text/Utf.h"
 
 #include <algorithm>
+#include <optional>
 #include <unordered_set>
 
 namespace pelluvia
@@ -81,7 +83,65 @@ bool LessonFileCheck::DoAllFilesMatchAtPath(const Lesson& lesson, const engine::
                                             std::vector<std::string>* missing, bool verbose)
 {
     if (lesson.jsonString.empty()) return false;
-    const std::u16string text = engine::Utf::ToUtf16(lesson.jsonString);
+    std::vector<NamedFiles> parts = SplitByMediaLesson(lesson, folders);
+    bool allPresent = true;
+    for (const NamedFiles& part : parts)
+    {
+        if (MatchNames(lesson, pattern, part, missing, verbose)) continue;
+        allPresent = false;
+        if (!missing) return false;
+    }
+    return allPresent;
+}
+
+std::vector<LessonFileCheck::NamedFiles>
+LessonFileCheck::SplitByMediaLesson(const Lesson& lesson, const std::vector<std::string>& folders)
+{
+    std::vector<NamedFiles> parts{{lesson.jsonString, folders}};
+    if (lesson.jsonString.find("\"original_lesson_id\"") == std::string::npos) return parts;
+    std::optional<engine::Json> document = engine::JsonUtil::Parse(lesson.jsonString);
+    engine::Json* tasks = document ? engine::JsonUtil::GetArray(*document, "tasks") : nullptr;
+    if (!tasks) return parts;
+    // The same kind of folder of the lesson whose media the task borrows. A folder of another
+    // kind has no counterpart there, nor has a lesson whose document is not on the device yet
+    // (its own download brings those files): both are left out.
+    const auto counterparts = [&](const Lesson& other)
+    {
+        std::vector<std::string> mapped;
+        for (const std::string& folder : folders)
+        {
+            const std::string& counterpart = folder == lesson.rasterImagesPath   ? other.rasterImagesPath
+                                             : folder == lesson.vectorImagesPath ? other.vectorImagesPath
+                                             : folder == lesson.audiosPath       ? other.audiosPath
+                                                                                 : std::string();
+            if (!counterpart.empty()) mapped.push_back(counterpart);
+        }
+        return mapped;
+    };
+    engine::Json own = engine::Json::array();
+    for (engine::Json& task : *tasks)
+    {
+        if (!engine::JsonUtil::Has(task, "original_lesson_id"))
+        {
+            own.push_back(std::move(task));
+            continue;
+        }
+        // A task whose lesson is not in the catalogue is shown as an error task: it needs no files.
+        const std::shared_ptr<Lesson> other =
+            Lesson::GetLessonByNumber(engine::JsonUtil::GetInt(task, "original_lesson_id"));
+        std::vector<std::string> otherFolders = other ? counterparts(*other) : std::vector<std::string>();
+        if (!otherFolders.empty()) parts.push_back({engine::JsonUtil::Dump(task), std::move(otherFolders)});
+    }
+    *tasks = std::move(own);
+    parts.front().text = engine::JsonUtil::Dump(*document);
+    return parts;
+}
+
+bool LessonFileCheck::MatchNames(const Lesson& lesson, const engine::Regex& pattern, const NamedFiles& part,
+                                 std::vector<std::string>* missing, bool verbose)
+{
+    const std::vector<std::string>& folders = part.folders;
+    const std::u16string text = engine::Utf::ToUtf16(part.text);
     std::vector<std::u16string> names;
     std::unordered_set<std::u16string> seen;
     for (const engine::RegexMatch& match : pattern.Matches(text))

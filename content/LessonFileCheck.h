@@ -32,6 +32,9 @@ public:
     // Built once, on first use.
     static const PatternSet& Patterns();
 
+    // The names of a task that borrows another lesson's media ("original_lesson_id") are looked
+    // for, and listed as missing, in the same kind of folder of that lesson; the other names in
+    // `folders`. Missing files join `missing` (when given) as folder + name, the first folder's.
     static bool DoAllFilesMatchAtPath(const Lesson& lesson, const engine::Regex& pattern,
                                       const std::vector<std::string>& folders,
                                       std::vector<std::string>* missing, bool verbose);
@@ -41,6 +44,19 @@ public:
     // failing check marks the lesson not downloaded.
     static bool AreAllFilesPresent(Lesson& lesson);
     static bool IsLocalJsonPresent(const Lesson& lesson);
+
+private:
+    // A piece of the lesson document's text and the folders that hold the files it names.
+    struct NamedFiles
+    {
+        std::string text;
+        std::vector<std::string> folders;
+    };
+    // The document without its borrowing tasks first, then each borrowing task alone.
+    static std::vector<NamedFiles> SplitByMediaLesson(const Lesson& lesson,
+                                                      const std::vector<std::string>& folders);
+    static bool MatchNames(const Lesson& lesson, const engine::Regex& pattern, const NamedFiles& part,
+                           std::vector<std::string>* missing, bool verbose);
 };
 
 } // namespace pelluvia

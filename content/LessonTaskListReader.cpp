@@ -327,7 +327,10 @@ std::unique_ptr<Task> LessonTaskListReader::CreateModel(Lesson& lesson, const Js
             return nullptr;
         }
     }
-    model->lesson = mediaLesson;
+    // A synthetic lesson gathers other lessons' tasks, each scored in the lesson it came from. A
+    // regular lesson that borrows another lesson's media keeps the task as its own: it is looked
+    // up, played and scored there, and only its folders are the other lesson's.
+    model->lesson = lesson.isSynthetic ? mediaLesson : self;
     model->syLesson = self;
     if (mediaLesson) model->mediaLesson = MediaForTasks(*mediaLesson);
     // A lesson not held by a shared pointer (never the catalogue's) still lends its folders.

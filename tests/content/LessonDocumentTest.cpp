@@ -255,6 +255,44 @@ TEST_F(LessonDocumentTest, FilePresenceIgnoresLetterCaseAndCollectsMissingFiles)
     EXPECT_TRUE(lesson->WasDownloaded());
 }
 
+// A task that borrows another lesson's media names files of that lesson's folders: they are
+// looked for, and asked for, there; a task whose lesson is not in the catalogue names none.
+TEST_F(LessonDocumentTest, ABorrowingTasksFilesAreLookedForInTheFoldersOfTheLessonItNames)
+{
+    BuildCatalogue("catalogue-full.json");
+    const std::shared_ptr<Lesson> other = Lesson::GetLessonByNumber(1);
+    ASSERT_TRUE(other);
+    // Its document on the device gave it its folders.
+    other->rasterImagesPath = "/lessons/images/raster/1/all/";
+    other->audiosPath = "/lessons/audio/1/en/";
+    ASSERT_TRUE(lesson->UpdateFromJson(R"({"ts": "1", "tasks": [
+        {"id": 1, "type": "choose_answers", "data": {"answers": [{"id": 1, "image": {"raster": "own.png"}}]}},
+        {"id": 2, "type": "choose_answers", "original_lesson_id": 1,
+         "data": {"answers": [{"id": 1, "image": {"raster": "hill.png"}}], "voice": "hill.ogg"}},
+        {"id": 3, "type": "choose_answers", "original_lesson_id": 777,
+         "data": {"answers": [{"id": 1, "image": {"raster": "gone.png"}}]}}]})",
+                                       Depth::NoTaskParsing));
+    lesson->audiosPath = "/lessons/audio/12/en/";
+    const LessonFileCheck::PatternSet& patterns = LessonFileCheck::Patterns();
+    const auto missingOf = [&](const engine::Regex& pattern, const std::string& folder)
+    {
+        std::vector<std::string> missing;
+        const bool present = lesson->DoAllFilesMatchAtPath(pattern, {folder}, &missing, false);
+        EXPECT_EQ(present, missing.empty());
+        return missing;
+    };
+    WriteData(lesson->rasterImagesPath + "own.png");
+    WriteData(lesson->rasterImagesPath + "hill.png"); // in the wrong lesson's folder
+    EXPECT_EQ(missingOf(patterns.regExImages, lesson->rasterImagesPath),
+              std::vector<std::string>{other->rasterImagesPath + "hill.png"});
+    EXPECT_EQ(missingOf(patterns.regExAudio, lesson->audiosPath),
+              std::vector<std::string>{other->audiosPath + "hill.ogg"});
+    WriteData(other->rasterImagesPath + "hill.png");
+    EXPECT_TRUE(missingOf(patterns.regExImages, lesson->rasterImagesPath).empty());
+    EXPECT_TRUE(
+        lesson->DoAllFilesMatchAtPath(patterns.regExImages, {lesson->rasterImagesPath}, nullptr, false));
+}
+
 TEST_F(LessonDocumentTest, StreamedKindsSyntheticLessonsAndWebLoadingShortCutTheCheck)
 {
     ASSERT_TRUE(lesson->UpdateFromJson(Fixture("lesson-core.json"), Depth::NoTaskParsing));

@@ -268,8 +268,11 @@ TEST_F(LessonTaskListTest, FullReadingCreatesOneModelPerTaskAndErrorTasksForFail
     EXPECT_TRUE(model(43)->isVisible);
     EXPECT_EQ(error->syLesson.lock(), lesson);
 
-    EXPECT_EQ(model(45)->lesson.lock(), Lesson::GetLessonByNumber(1)); // "original_lesson_id"
+    // "original_lesson_id": the other lesson's folders serve the media of a task that stays this one's.
+    EXPECT_EQ(model(45)->lesson.lock(), lesson);
     EXPECT_EQ(model(45)->syLesson.lock(), lesson);
+    EXPECT_EQ(model(45)->mediaLesson.number, 1);
+    EXPECT_EQ(model(45)->mediaLesson.rasterImagesPath, Lesson::GetLessonByNumber(1)->rasterImagesPath);
     EXPECT_EQ(model(46)->backgroundImage->bgPath, lesson->rasterImagesPath + "shared.png");
     EXPECT_EQ(model(46)->backgroundImage->anchor, "top");
     EXPECT_EQ(lesson->sharedBgImagePath, lesson->rasterImagesPath + "shared.png");
@@ -307,11 +310,33 @@ TEST_F(LessonTaskListTest, ATaskWhoseOriginalLessonIsNotInTheCatalogueIsAnErrorT
     EXPECT_EQ(log.Count(engine::LogLevel::Warning,
                         "Exception while parsing task JSON: “original lesson #777 is not in the catalogue”."),
               1);
-    // The next task is read as usual, with the media of the lesson it names.
+    // The next task is read as usual, with the media of the lesson it names; it is still found,
+    // and its result kept, in the lesson that lists it.
     const Task* next = lesson->GetTaskById(8);
     ASSERT_TRUE(next);
     EXPECT_FALSE(dynamic_cast<const TaskError*>(next));
-    EXPECT_EQ(next->lesson.lock(), Lesson::GetLessonByNumber(1));
+    EXPECT_EQ(next->lesson.lock(), lesson);
+    EXPECT_EQ(Task::GetById(8, next->lesson.lock().get()), next);
+    EXPECT_EQ(next->mediaLesson.number, 1);
+    EXPECT_EQ(next->mediaLesson.audiosPath, Lesson::GetLessonByNumber(1)->audiosPath);
+}
+
+// A synthetic lesson's tasks are the other lessons' own tasks: each is scored where it came from.
+TEST_F(LessonTaskListTest, ASyntheticLessonsTaskBelongsToTheLessonItCameFrom)
+{
+    BuildCatalogue("catalogue-full.json");
+    auto lesson = std::make_shared<Lesson>();
+    lesson->number = 1000;
+    lesson->language = "en";
+    lesson->isSynthetic = true;
+    ASSERT_TRUE(lesson->UpdateFromJson(
+        R"({"ts": "1", "tasks": [{"id": 8, "type": "slideshow", "original_lesson_id": 1, "data": {"slides": []}}]})",
+        Depth::FullTaskParsing));
+    const Task* task = lesson->GetTaskById(8);
+    ASSERT_TRUE(task);
+    EXPECT_EQ(task->lesson.lock(), Lesson::GetLessonByNumber(1));
+    EXPECT_EQ(task->syLesson.lock(), lesson);
+    EXPECT_EQ(task->mediaLesson.number, 1);
 }
 
 TEST_F(LessonTaskListTest, HintPropertiesChooseTheHintShownFirst)
