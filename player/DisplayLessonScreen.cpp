@@ -1438,9 +1438,10 @@ void DisplayLessonScreen::RunTask(bool isNavigationEnable)
     }
     else
     {
-        // A lesson of refused tasks has no star, but its forward button opens their error screens.
+        // A lesson without a star may still hold tasks (refused tasks' error screens, a page, a
+        // slide that gives no star): forward opens them instead of leading to the next lesson.
         const LessonScoreStars* row = GetLessonScoreStars();
-        const bool nothingToOpen = row && row->scoreStarsCount() == 0 && !player.hasRelevantErrorTask;
+        const bool nothingToOpen = row && row->scoreStarsCount() == 0 && !player.hasRelevantTask;
         LessonScreenEvents::naviModeRequested.Raise(nothingToOpen ? NaviMode::LInfo_NoTasks
                                                                   : NaviMode::LInfo);
     }

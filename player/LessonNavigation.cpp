@@ -166,10 +166,10 @@ bool LessonNavigation::IsRelevant(const Task& task) const
            (task.belongsToGroupId < 0 || task.belongsToGroupId == task.taskId);
 }
 
-bool LessonNavigation::HasRelevantErrorTask() const
+bool LessonNavigation::HasRelevantTask() const
 {
     for (int idx = 0; idx < TaskCount(); ++idx)
-        if (const Task* task = TaskAt(idx); task && task->type == "error" && IsRelevant(*task)) return true;
+        if (const Task* task = TaskAt(idx); task && IsRelevant(*task)) return true;
     return false;
 }
 
@@ -383,7 +383,7 @@ void LessonNavigation::GoToTask(int inxTask, bool isSaveResult, bool isThmbnailE
 {
     LessonScene* scene = LessonScene::Get();
     if (!scene || !lesson) return;
-    if (GetTasksListForThumnails().empty() && !HasRelevantErrorTask() && !scene->IsSystemLesson()) return;
+    if (!HasRelevantTask() && !scene->IsSystemLesson()) return;
     if (PelluviaController::IsNewNavi)
     {
         if (goToTaskCoId.IsRunning())

@@ -60,8 +60,9 @@ public:
     // viewed yet.
     virtual bool isNextPostrollLastAndNotViewed() const;
     std::vector<int> GetTasksListForThumnails() const;
-    // A lesson of refused tasks has no starred task, yet their error screens stand in their places.
-    bool HasRelevantErrorTask() const;
+    // Some task lies on the lesson's main road. A lesson without a starred task (refused tasks'
+    // error screens, a lone web page or slide that gives no star) still opens it.
+    bool HasRelevantTask() const;
     int GetTaskIdxLastForThumnails() const;
     bool IsAnyViewedTask() const;
 

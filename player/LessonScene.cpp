@@ -245,35 +245,36 @@ void LessonScene::ConnectRequests()
     TaskScreenEvents::saveTaskScoreToTotalRequested.Subscribe(*this,
                                                               [](Task& task) { SaveTaskScoreToTotal(task); });
 
-    LessonScreenEvents::playerAsked.Subscribe(
-        *this,
-        [this](LessonScreenEvents::Player& player)
-        {
-            player.showingLessonInfo = ShowingLessonInfo();
-            player.showingResult = ShowingResult();
-            LessonPlayerEvents::NaviPanelState panel;
-            LessonPlayerEvents::naviPanelAsked.Raise(panel);
-            player.naviPanelShown = panel.exists && panel.shown;
-            player.lessonSceneActive = AppRoot::LastActiveScene() == "LessonScene";
-            player.loadingIndicatorActive = PelluviaController::IsLoadingIndicatorActive();
-            if (const INaviBar* bar = INaviBar::Get())
-            {
-                player.naviBarExists = true;
-                player.fwdButtonEnabled = bar->IsFwdButtonEnabled();
-                player.homeButtonDefPos = bar->HomeButtonDefPos();
-            }
-            if (const LessonNavigation* navigation = Navigation())
-            {
-                player.isReplay = navigation->isReplay;
-                player.hasRelevantErrorTask = navigation->HasRelevantErrorTask();
-            }
-            player.lastAllAdditionalScore = lastAllAdditionalScore;
-            player.lessonStartTime = lessonStartTime;
-            player.unopenedTasks = unopenedTaskIds;
-            player.notDoneTasksAutoTest.clear();
-            for (const auto& [taskId, type] : *notDoneTasksAutoTestList)
-                player.notDoneTasksAutoTest.push_back(taskId);
-        });
+    LessonScreenEvents::playerAsked.Subscribe(*this,
+                                              [this](LessonScreenEvents::Player& player)
+                                              {
+                                                  player.showingLessonInfo = ShowingLessonInfo();
+                                                  player.showingResult = ShowingResult();
+                                                  LessonPlayerEvents::NaviPanelState panel;
+                                                  LessonPlayerEvents::naviPanelAsked.Raise(panel);
+                                                  player.naviPanelShown = panel.exists && panel.shown;
+                                                  player.lessonSceneActive =
+                                                      AppRoot::LastActiveScene() == "LessonScene";
+                                                  player.loadingIndicatorActive =
+                                                      PelluviaController::IsLoadingIndicatorActive();
+                                                  if (const INaviBar* bar = INaviBar::Get())
+                                                  {
+                                                      player.naviBarExists = true;
+                                                      player.fwdButtonEnabled = bar->IsFwdButtonEnabled();
+                                                      player.homeButtonDefPos = bar->HomeButtonDefPos();
+                                                  }
+                                                  if (const LessonNavigation* navigation = Navigation())
+                                                  {
+                                                      player.isReplay = navigation->isReplay;
+                                                      player.hasRelevantTask = navigation->HasRelevantTask();
+                                                  }
+                                                  player.lastAllAdditionalScore = lastAllAdditionalScore;
+                                                  player.lessonStartTime = lessonStartTime;
+                                                  player.unopenedTasks = unopenedTaskIds;
+                                                  player.notDoneTasksAutoTest.clear();
+                                                  for (const auto& [taskId, type] : *notDoneTasksAutoTestList)
+                                                      player.notDoneTasksAutoTest.push_back(taskId);
+                                              });
     LessonScreenEvents::lessonRebuildRequested.Subscribe(*this,
                                                          [this]
                                                          {

@@ -44,8 +44,9 @@ public:
         engine::Vec3 homeButtonDefPos{0.0f};
         // The navigation replays the lesson (LessonNavigation.isReplay).
         bool isReplay = false;
-        // The lesson holds refused tasks whose error screens the navigation opens in their places.
-        bool hasRelevantErrorTask = false;
+        // The lesson holds a task forward can open: a starred one, a refused task's error screen,
+        // a page or a slide that gives no star.
+        bool hasRelevantTask = false;
         // The lesson scene's diamonds of the lesson before it was replayed.
         int lastAllAdditionalScore = 0;
         // Engine time (scaled seconds) when the lesson was opened.

@@ -396,13 +396,26 @@ TEST_F(LessonNavigationTest, TheNextPostrollQueryFollowsItsResult)
     EXPECT_FALSE(Navigation()->isNextPostrollLastAndNotViewed());
 }
 
-TEST_F(LessonNavigationTest, ALessonWithoutStarredTasksIgnoresTaskChanges)
+TEST_F(LessonNavigationTest, ALessonWithNoTaskOnItsRoadIgnoresTaskChanges)
+{
+    UseLesson(
+        Tasks({ProbeTask(1, 0, R"(, "tags": ["level-9"])"), ProbeTask(2, 1, R"(, "tags": ["level-9"])")}));
+    OpenOnInfo();
+    Navigation()->GoToTask(0, true, false, TransitionMode::Norm, true);
+    Frames(10);
+    EXPECT_TRUE(scene->ShowingLessonInfo());
+    EXPECT_FALSE(Navigation()->IsTaskChangeRunning());
+}
+
+// Its only task gives no star, yet it is the lesson: the child must get past the information screen.
+TEST_F(LessonNavigationTest, ALessonWhoseOnlyTaskGivesNoStarOpensIt)
 {
     UseLesson(Tasks({ProbeTask(1, 0)}));
     OpenOnInfo();
     Navigation()->GoToTask(0, true, false, TransitionMode::Norm, true);
     Frames(10);
-    EXPECT_TRUE(scene->ShowingLessonInfo());
+    EXPECT_TRUE(scene->ShowingTask());
+    EXPECT_EQ(CurrentIdx(), 0);
     EXPECT_FALSE(Navigation()->IsTaskChangeRunning());
 }
 

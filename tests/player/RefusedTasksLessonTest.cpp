@@ -11,6 +11,8 @@
 #include "engine/io/FileSystem.h"
 #include "engine/io/JsonUtil.h"
 
+#include <functional>
+
 namespace pelluvia::test
 {
 namespace
@@ -22,8 +24,8 @@ namespace
 class RefusedTasksLessonTest : public AppLessonTest, public ::testing::WithParamInterface<StyleCase>
 {
 protected:
-    // Keeps each task's id, points, tags and flow, and makes it unreadable.
-    void RefuseEveryTask(Lesson& lesson)
+    // Rewrites the lesson's stored document's task list through edit.
+    void RewriteTasks(Lesson& lesson, const std::function<void(engine::Json& tasks)>& edit)
     {
         // The document is kept in memory, else in the data folder.
         const std::filesystem::path file = DataFile(lesson.jsonPath);
@@ -32,20 +34,47 @@ protected:
         ASSERT_TRUE(text) << file;
         auto document = engine::JsonUtil::Parse(*text);
         ASSERT_TRUE(document && (*document)["tasks"].is_array());
-        int refused = 0;
-        for (engine::Json& task : (*document)["tasks"])
-        {
-            // Alternately a type with no model and a crossword without its word lists.
-            task["type"] = refused % 2 == 0 ? "no_such_type" : "crossword";
-            task["data"] = engine::Json::object();
-            task.erase("additional_data");
-            ++refused;
-        }
-        ASSERT_GT(refused, 2);
+        edit((*document)["tasks"]);
         if (lesson.jsonString.empty())
             ASSERT_TRUE(engine::FileSystem::WriteText(file, engine::JsonUtil::Dump(*document)));
         else
             lesson.jsonString = engine::JsonUtil::Dump(*document);
+    }
+
+    // Keeps each task's id, points, tags and flow, and makes it unreadable.
+    void RefuseEveryTask(Lesson& lesson)
+    {
+        int refused = 0;
+        ASSERT_NO_FATAL_FAILURE(RewriteTasks(lesson,
+                                             [&refused](engine::Json& tasks)
+                                             {
+                                                 for (engine::Json& task : tasks)
+                                                 {
+                                                     // Alternately a type with no model and a
+                                                     // crossword without its word lists.
+                                                     task["type"] =
+                                                         refused % 2 == 0 ? "no_such_type" : "crossword";
+                                                     task["data"] = engine::Json::object();
+                                                     task.erase("additional_data");
+                                                     ++refused;
+                                                 }
+                                             }));
+        ASSERT_GT(refused, 2);
+    }
+
+    // Lesson 101 with only the given task, on its information screen.
+    void OpenLessonOfOneTask(const engine::Json& only)
+    {
+        PelluviaController::SetNaviStyleForThisRun(GetParam().isNewNavi);
+        AppCamera::Create(driver.world, driver.world.GetScreen().width, driver.world.GetScreen().height);
+        ASSERT_TRUE(StartApp());
+        opened = Lesson::GetLessonByNumber(101);
+        ASSERT_TRUE(opened && opened->IsDownloaded());
+        ASSERT_NO_FATAL_FAILURE(RewriteTasks(*opened, [&only](engine::Json& tasks) { tasks = {only}; }));
+        opened->SetCurrent("");
+        PelluviaController::LoadLesson(false);
+        ASSERT_TRUE(Scene()) << Problems();
+        ASSERT_TRUE(Play([] { return Scene()->ShowingLessonInfo() && Settled(); }, 30.0f)) << State();
     }
 
     // Lesson 101, every task refused, on its information screen.
@@ -73,21 +102,21 @@ protected:
         ASSERT_TRUE(StartApp());
         opened = Lesson::GetLessonByNumber(101);
         ASSERT_TRUE(opened && opened->IsDownloaded());
-        const std::filesystem::path file = DataFile(opened->jsonPath);
-        const auto text = opened->jsonString.empty() ? engine::FileSystem::ReadText(file)
-                                                     : std::optional(opened->jsonString);
-        ASSERT_TRUE(text) << file;
-        auto document = engine::JsonUtil::Parse(*text);
-        ASSERT_TRUE(document && (*document)["tasks"].is_array() && (*document)["tasks"].size() > 1);
-        engine::Json& first = (*document)["tasks"].back();
-        first["type"] = "choose_answers";
-        first["data"] = engine::Json{
-            {"title", "Drop with no answers"}, {"view", "drop"}, {"answers", engine::Json::array()}};
-        first.erase("additional_data");
-        if (opened->jsonString.empty())
-            ASSERT_TRUE(engine::FileSystem::WriteText(file, engine::JsonUtil::Dump(*document)));
-        else
-            opened->jsonString = engine::JsonUtil::Dump(*document);
+        std::size_t count = 0;
+        ASSERT_NO_FATAL_FAILURE(RewriteTasks(*opened,
+                                             [&count](engine::Json& tasks)
+                                             {
+                                                 count = tasks.size();
+                                                 if (count < 2) return;
+                                                 engine::Json& last = tasks.back();
+                                                 last["type"] = "choose_answers";
+                                                 last["data"] =
+                                                     engine::Json{{"title", "Drop with no answers"},
+                                                                  {"view", "drop"},
+                                                                  {"answers", engine::Json::array()}};
+                                                 last.erase("additional_data");
+                                             }));
+        ASSERT_GT(count, 1u);
         opened->SetCurrent("");
         PelluviaController::LoadLesson(false);
         ASSERT_TRUE(Scene()) << Problems();
@@ -199,6 +228,53 @@ TEST_P(RefusedTasksLessonTest, TheAutomaticTestsResultHandLeavesATaskThatQuit)
     EXPECT_FALSE(DialogM::isShown());
     EXPECT_EQ(log.Containing("QUIT - set status").size(), 1u) << "the failed task was built again";
 }
+
+// A lesson whose one task gives no star (a slide of 0 points, a drawing page): the information
+// screen's forward button opens that task, not the next lesson, and forward from the task ends
+// on this lesson's result screen.
+class LoneTaskLessonTest : public RefusedTasksLessonTest
+{
+protected:
+    void PlayTheOnlyTask(const engine::Json& only)
+    {
+        ASSERT_NO_FATAL_FAILURE(OpenLessonOfOneTask(only));
+        ASSERT_EQ(opened->TaskCount(), 1);
+        INaviBar* bar = PelluviaController::_NavigationBar.Get();
+        ASSERT_NE(bar, nullptr);
+        ASSERT_TRUE(Play([bar] { return bar->IsFwdButtonEnabled(); }, 10.0f)) << State();
+        ButtonS_UI* forward = bar->FwdButtonScrt();
+        ASSERT_NE(forward, nullptr);
+        EXPECT_NE(forward->ButtonType(), ButtonTypes::Rewind);
+
+        forward->SetMouseUpAsButton();
+        ASSERT_TRUE(Play([] { return Scene() && !Scene()->ShowingLessonInfo() && Settled(); }, 30.0f))
+            << State() << Problems();
+        ASSERT_EQ(Scene()->lesson.get(), opened.get()) << "another lesson opened";
+        EXPECT_TRUE(Scene()->ShowingTask());
+        EXPECT_EQ(opened->currentTaskIdx, 0);
+
+        Navigation()->GoForward(false);
+        ASSERT_TRUE(Play([] { return Scene() && Scene()->ShowingResult() && Settled(); }, 30.0f)) << State();
+        EXPECT_EQ(Scene()->lesson.get(), opened.get());
+    }
+};
+
+TEST_P(LoneTaskLessonTest, ASlideOfNoPointsIsShown)
+{
+    PlayTheOnlyTask({{"id", 1},
+                     {"type", "slideshow"},
+                     {"points", 0},
+                     {"data", {{"title", "The only task"}, {"slides", {{{"text", "God made the sun."}}}}}}});
+}
+
+TEST_P(LoneTaskLessonTest, ADrawingPageIsShown)
+{
+    PlayTheOnlyTask(
+        {{"id", 1}, {"type", "draw_image"}, {"points", 2}, {"data", {{"title", "Draw the ark"}}}});
+}
+
+INSTANTIATE_TEST_SUITE_P(ByStyle, LoneTaskLessonTest, ::testing::ValuesIn(styleCases),
+                         [](const ::testing::TestParamInfo<StyleCase>& row) { return row.param.name; });
 
 INSTANTIATE_TEST_SUITE_P(ByStyle, RefusedTasksLessonTest, ::testing::ValuesIn(styleCases),
                          [](const ::testing::TestParamInfo<StyleCase>& row) { return row.param.name; });
