@@ -24,15 +24,19 @@ void ChoiceScrolling::ScrollHint(ScrollingHandler& scroller, std::function<void(
 void ChoiceScrolling::ScrollIntoView(ScrollingHandler& scroller, const engine::Object& area,
                                      const engine::Object& target, std::function<void()> then)
 {
-    const float top = area.Position().y + BoxHalfHeight(area);
-    const float bottom = area.Position().y - BoxHalfHeight(area);
-    const float e = BoxHalfHeight(target);
-    const float k = target.Position().y;
+    ScrollSpanIntoView(scroller, area.Position().y - BoxHalfHeight(area),
+                       area.Position().y + BoxHalfHeight(area), target.Position().y, BoxHalfHeight(target),
+                       std::move(then));
+}
+
+void ChoiceScrolling::ScrollSpanIntoView(ScrollingHandler& scroller, float bottom, float top, float centre,
+                                         float half, std::function<void()> then)
+{
     float shift = 0.0f;
-    if (k + e > top)
-        shift = k + e - top;
-    else if (k - e < bottom)
-        shift = k - e - bottom;
+    if (centre + half > top)
+        shift = centre + half - top;
+    else if (centre - half < bottom)
+        shift = centre - half - bottom;
     const engine::Vec2 p = scroller.Position();
     scroller.AnimToPos({p.x, p.y - shift}, 0.2f, true, engine::Ease::OutQuad, std::move(then));
 }

@@ -30,6 +30,11 @@ public:
     // the scroll of no distance. An object without a box counts as a point.
     static void ScrollIntoView(ScrollingHandler& scroller, const engine::Object& area,
                                const engine::Object& target, std::function<void()> then);
+    // The same move for a span of world y from centre - half to centre + half and a view from
+    // bottom to top (world y): a list whose area reaches behind the bottom bar ends its view at
+    // the bar.
+    static void ScrollSpanIntoView(ScrollingHandler& scroller, float bottom, float top, float centre,
+                                   float half, std::function<void()> then);
     // Half the height of the object's box in world space (box height times the object's scale);
     // 0 without a box.
     static float BoxHalfHeight(const engine::Object& object);

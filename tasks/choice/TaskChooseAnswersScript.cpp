@@ -497,26 +497,7 @@ void TaskChooseAnswersScript::CreateAnswersButtons(
     if (!answerObjects.empty() && answerObjects.front())
     {
         if (isItemsScrollable && answerObjects.front()->Parent())
-        {
-            engine::Object& content = *answerObjects.front()->Parent();
-            auto& helper = content.AddComponent<ScrollingHelper>();
-            scroller = helper.SetScrollController(DirectionMode::Vertical, parentSize, true, true,
-                                                  areaPadding.y, 0.0f, nullptr, false);
-            KeepTitleInFrontOfMask(helper);
-            isSelectOnUpButton = false;
-            TaskScreenEvents::Scene scene;
-            TaskScreenEvents::sceneAsked.Raise(scene);
-            // A work area that reaches down behind the shown bar keeps its bottom mask, with its top
-            // edge on the bar's, so that the list ends at the bar and shows nowhere round it.
-            const float lower = parentArea.Position().y - BoxSize(parentArea).y / 2.0f;
-            if (scene.naviBarVisible &&
-                lower < PelluviaController::NaviBarHeight() * 1.05f - PelluviaController::ScreenHeight / 2.0f)
-                if (engine::Object* mask = content.FindChild("oMaskTk2dBot"))
-                {
-                    const engine::Vec3 at = mask->Position();
-                    mask->SetPosition({at.x, std::max(at.y, PelluviaController::NaviBarTopYPos()), at.z});
-                }
-        }
+            MakeListScroll(*answerObjects.front()->Parent(), parentArea, areaPadding.y);
         if (const auto* sprite = answerObjects.front()->GetComponent<engine::SlicedSprite>())
         {
             const float w = sprite->dimensions.x;
@@ -704,6 +685,29 @@ void TaskChooseAnswersScript::FollowLink()
     if (Task* next = lesson->GetTaskByIndex(target))
         next->shop_tag = isAllButThisLgForTaskByLink ? "allButThisLg" : "";
     goToTaskRequested.Raise(target);
+}
+
+void TaskChooseAnswersScript::MakeListScroll(engine::Object& content, const engine::Object& parentArea,
+                                             float paddingY)
+{
+    auto& helper = content.AddComponent<ScrollingHelper>();
+    scroller = helper.SetScrollController(DirectionMode::Vertical, parentSize, true, true, paddingY, 0.0f,
+                                          nullptr, false);
+    KeepTitleInFrontOfMask(helper);
+    isItemsScrollable = true;
+    isSelectOnUpButton = false;
+    TaskScreenEvents::Scene scene;
+    TaskScreenEvents::sceneAsked.Raise(scene);
+    // A work area that reaches down behind the shown bar keeps its bottom mask, with its top
+    // edge on the bar's, so that the list ends at the bar and shows nowhere round it.
+    const float lower = parentArea.Position().y - BoxSize(parentArea).y / 2.0f;
+    if (scene.naviBarVisible &&
+        lower < PelluviaController::NaviBarHeight() * 1.05f - PelluviaController::ScreenHeight / 2.0f)
+        if (engine::Object* mask = content.FindChild("oMaskTk2dBot"))
+        {
+            const engine::Vec3 at = mask->Position();
+            mask->SetPosition({at.x, std::max(at.y, PelluviaController::NaviBarTopYPos()), at.z});
+        }
 }
 
 void TaskChooseAnswersScript::KeepTitleInFrontOfMask(const ScrollingHelper& list)

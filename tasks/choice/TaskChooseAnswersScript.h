@@ -167,6 +167,10 @@ protected:
     void AddAnswerLine(int idx);
     // Drops the line of item idx and every line of the same text from answerText.
     void RemoveAnswerLine(int idx);
+    // Makes `content` (the items' parent) a vertical list scrolling inside `parentArea`, whose
+    // size is parentSize (scene units), its ends paddingY in; the list's masks stop at a shown
+    // bottom bar. Sets scroller, which the content owns.
+    void MakeListScroll(engine::Object& content, const engine::Object& parentArea, float paddingY);
     engine::Object* workArea = nullptr;
 
 private:

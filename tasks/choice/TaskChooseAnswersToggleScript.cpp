@@ -140,14 +140,15 @@ void TaskChooseAnswersToggleScript::CreateAnswerObjects(
     // part.
     float rowMin = std::max(120.0f, PelluviaController::ScreenHeight / 6.0f);
     float iconSide = iconWidth;
-    if (const auto* area = workArea ? workArea->GetComponent<engine::BoxCollider>() : nullptr;
-        area && !answerObjects.empty())
+    const auto* area = workArea ? workArea->GetComponent<engine::BoxCollider>() : nullptr;
+    engine::Object* content =
+        !answerObjects.empty() && answerObjects.front() ? answerObjects.front()->Parent() : nullptr;
+    const float areaBottom = area ? workArea->Position().y - area->size.y / 2.0f : 0.0f;
+    const float floor = std::max(areaBottom, PelluviaController::NaviBarTopYPos()) + 2.0f * p;
+    if (area && !answerObjects.empty())
     {
         const float areaY = workArea->Position().y;
-        const float floor =
-            std::max(areaY - area->size.y / 2.0f, PelluviaController::NaviBarTopYPos()) + 2.0f * p;
         // The list starts a padding unit under its content's top.
-        const engine::Object* content = answerObjects.front() ? answerObjects.front()->Parent() : nullptr;
         const float top = (content ? content->Position().y : areaY + area->size.y / 2.0f) - p;
         const float count = static_cast<float>(answerObjects.size());
         const float share = (top - floor - (count - 1.0f) * p / 2.0f) / count - p;
@@ -306,12 +307,24 @@ void TaskChooseAnswersToggleScript::CreateAnswerObjects(
         anim->unknownState = true;
     }
 
+    // Rows at their least height that still reach past the floor scroll inside the work area,
+    // whether or not the area was drawn as a scrolling one: rows past the bar could not be reached.
+    const bool pastFloor = area && content && content->Position().y + y < floor - p;
+    if (pastFloor && !scroller && workArea)
+    {
+        engine::Vec2 padding{0.0f};
+        engine::Vec2 spacing{0.0f};
+        engine::Color color{};
+        SetAreasGridProperty(padding, spacing, color);
+        MakeListScroll(*content, *workArea, padding.y);
+    }
     if (scroller)
     {
-        const float height = std::abs(y) + p;
-        scroller->SetContentSize({0.0f, height});
-        const auto* area = workArea ? workArea->GetComponent<engine::BoxCollider>() : nullptr;
-        if (area && height < area->size.y) isItemsScrollable = false;
+        // The list's end keeps clear of the part of the area behind the bar, so the last row can
+        // be scrolled up to rest over the bar.
+        const float behindBar = area ? floor - 2.0f * p - areaBottom : 0.0f;
+        scroller->SetContentSize({0.0f, std::abs(y) + 2.0f * p + behindBar});
+        isItemsScrollable = pastFloor;
     }
 }
 
@@ -459,12 +472,18 @@ bool TaskChooseAnswersToggleScript::AnimHelperT(int targetAnswerIdx)
         return true;
     }
     const engine::Handle<engine::Object> knobHandle(knob);
-    ChoiceScrolling::ScrollIntoView(*scroller, *workArea, *knob,
-                                    [this, knobHandle, isCorrect]
-                                    {
-                                        if (engine::Object* k = knobHandle.Get())
-                                            AnimHelperNew(*k, isCorrect);
-                                    });
+    // The whole row comes into view, above the bar where the area reaches behind it.
+    const float areaHalf = ChoiceScrolling::BoxHalfHeight(*workArea);
+    const float bottom = std::max(workArea->Position().y - areaHalf, PelluviaController::NaviBarTopYPos()) +
+                         PelluviaController::padding;
+    const auto* sprite = plate->GetComponent<engine::SlicedSprite>();
+    ChoiceScrolling::ScrollSpanIntoView(*scroller, bottom, workArea->Position().y + areaHalf,
+                                        plate->Position().y, sprite ? sprite->Size().y / 2.0f : 0.0f,
+                                        [this, knobHandle, isCorrect]
+                                        {
+                                            if (engine::Object* k = knobHandle.Get())
+                                                AnimHelperNew(*k, isCorrect);
+                                        });
     return true;
 }
 

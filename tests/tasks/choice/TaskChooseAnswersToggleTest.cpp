@@ -683,6 +683,64 @@ TEST_F(TaskChooseAnswersToggleTest, AShortListDoesNotScroll)
     }
 }
 
+// A list drawn in a plain work area down to the bar: rows that fit share it; rows that at their
+// least height do not fit scroll inside it, and the hand brings every row's switch into view,
+// clear of the bar, with its label still at the least size the rows keep.
+TEST_F(TaskChooseAnswersToggleTest, RowsPastTheBarScrollAndTheHandReachesEach)
+{
+    const float width = PelluviaController::ScreenWidth;
+    const float height = PelluviaController::ScreenHeight;
+    struct Case
+    {
+        engine::Vec2 window;
+        int statements;
+        bool scrolls;
+    };
+    const Case cases[] = {
+        {{1280.0f, 720.0f}, 4, false},
+        {{1280.0f, 720.0f}, 10, true},
+        {{720.0f, 1280.0f}, 6, false},
+        {{720.0f, 1280.0f}, 10, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.window.x)) + " " + std::to_string(c.statements));
+        PelluviaController::ScreenWidth = c.window.x;
+        PelluviaController::ScreenHeight = c.window.y;
+        LessonResult::CreateNewLessonResult(12, nullptr, nullptr, u"");
+        UseTask(ToggleTask(R"("toggle_texts": "False;True", )", R"({"name": "work", "height": 86})",
+                           c.statements));
+        auto& screen = Start<TaskChooseAnswersToggleScript>();
+        Run(1.0);
+        ASSERT_EQ(screen.answerObjects.size(), static_cast<std::size_t>(c.statements));
+        EXPECT_EQ(screen.isItemsScrollable, c.scrolls);
+        const float p = PelluviaController::padding;
+        const float floor = PelluviaController::NaviBarTopYPos();
+        const engine::Object& area = *screen.WorkArea();
+        const float top = area.Position().y + area.GetComponent<engine::BoxCollider>()->size.y / 2.0f;
+        for (int i = 0; i < c.statements; ++i)
+        {
+            SCOPED_TRACE(i);
+            IPelText* label =
+                screen.ToggleAt(i)->GetObject().FindChild("ToggleTextUI")->GetComponent<IPelText>();
+            // The least label (32), a unit under where its line is fitted.
+            EXPECT_GE(label->GetFontSize(), 31.0f);
+            // Every switch before this one stands right, so the hand takes this one.
+            for (int k = 0; k < i; ++k)
+                screen.ToggleAt(k)->SetState(k % 2 == 0 ? States::On : States::Off, 0.0f);
+            ASSERT_TRUE(screen.AnimHelperT(-1));
+            Run(0.5);
+            const engine::Object& plate = *screen.answerObjects[static_cast<std::size_t>(i)];
+            const float half = plate.GetComponent<engine::SlicedSprite>()->Size().y / 2.0f;
+            EXPECT_GE(plate.Position().y - half, floor + p - 0.5f) << "clear of the bar";
+            EXPECT_LE(plate.Position().y + half, top + 0.5f) << "inside the work area";
+        }
+        Leave(screen);
+    }
+    PelluviaController::ScreenWidth = width;
+    PelluviaController::ScreenHeight = height;
+}
+
 // Statements stand clear of their plates' left edges; a pictured row's text starts right of its
 // icon, and a row without a picture keeps no blank room for one, even when another row has one.
 TEST_F(TaskChooseAnswersToggleTest, StatementsStartClearOfThePlatesEdgeOrTheirOwnPicture)
