@@ -410,18 +410,44 @@ bool TaskChooseAnswersDropScript::IsLoneDeal() const
     return task && task->answersToShow < 2;
 }
 
+TaskChooseAnswersDropScript::DealGrid TaskChooseAnswersDropScript::Grid() const
+{
+    const int toShow = std::max(task ? task->answersToShow : 1, 1);
+    const float h = workArea ? BoxSize(*workArea).y : 0.0f;
+    if (toShow <= std::max(1, static_cast<int>(h / minDealRow))) return {toShow, 1, h};
+    // Beside the target of a landscape screen the labels take the room down to the bar.
+    const float deal = verticalLayout || !workArea ? h
+                                                   : std::max(h, workArea->Position().y + h / 2.0f -
+                                                                     PelluviaController::NaviBarTopYPos() -
+                                                                     PelluviaController::padding);
+    const int fit = std::max(1, static_cast<int>(deal / minDealRow));
+    const int columns = (toShow + fit - 1) / fit;
+    return {(toShow + columns - 1) / columns, columns, deal};
+}
+
+engine::Vec2 TaskChooseAnswersDropScript::ColumnsSpan() const
+{
+    const float p = PelluviaController::padding;
+    const float w = PelluviaController::ScreenWidth;
+    if (verticalLayout) return {-w / 2.0f + p, w / 2.0f - p};
+    // Left of the target, which stands a quarter of the width right of the middle and is at
+    // most 0.38 of the screen's height wide.
+    return {-w / 2.0f + p, 0.25f * w - 0.19f * PelluviaController::ScreenHeight - p};
+}
+
 float TaskChooseAnswersDropScript::RowFit(engine::Vec2 extent) const
 {
     const float p = PelluviaController::padding;
-    const float h = workArea ? BoxSize(*workArea).y : 0.0f;
-    const int toShow = std::max(task->answersToShow, 1);
-    const float row = toShow < 2 ? h : h / static_cast<float>(toShow);
+    const DealGrid grid = Grid();
+    const float row = grid.rows < 2 ? grid.height : grid.height / static_cast<float>(grid.rows);
     if (row <= 0.0f || extent.x <= 0.0f || extent.y <= 0.0f) return 1.0f;
-    // Each label is dealt into a row of its own: a label taller than its row, tilted, lay over
+    // Each label is dealt into a cell of its own: a label taller than its row, tilted, lay over
     // its neighbours and over the title, so it shrinks to stand half a padding clear inside it
-    // and inside the screen's width.
+    // and inside the screen's width or its column.
     const float roomH = row - 0.5f * p;
-    const float roomW = PelluviaController::ScreenWidth - 2.0f * p;
+    const engine::Vec2 span = ColumnsSpan();
+    const float roomW = grid.columns < 2 ? PelluviaController::ScreenWidth - 2.0f * p
+                                         : (span.y - span.x) / static_cast<float>(grid.columns) - p;
     return std::clamp(std::min(roomH / extent.y, roomW / extent.x), 0.01f, 1.0f);
 }
 
@@ -458,7 +484,12 @@ engine::Routine TaskChooseAnswersDropScript::FillWorkArea()
     // modes, so that an easy task without it still deals its answers.
     const int toShow = std::max(task->answersToShow, 1);
     const float h = workArea ? BoxSize(*workArea).y : 0.0f;
-    const float step = toShow < 2 ? h : h / static_cast<float>(toShow);
+    // More labels than rows in which a word reads stand in columns, each row of a column a
+    // label, filled column by column from the left.
+    const DealGrid grid = Grid();
+    const float step = grid.rows < 2 ? h : grid.height / static_cast<float>(grid.rows);
+    const engine::Vec2 span = ColumnsSpan();
+    const float column = (span.y - span.x) / static_cast<float>(grid.columns);
     const float wait = 0.25f / static_cast<float>(toShow);
     int row = 1;
     float side = 1.0f;
@@ -466,8 +497,12 @@ engine::Routine TaskChooseAnswersDropScript::FillWorkArea()
     const float shiftX = verticalLayout ? 0.0f : PelluviaController::ScreenWidth * 0.17f;
     const auto nextPlace = [&]
     {
-        const engine::Vec3 at{GetHorizontalOffset() * side - shiftX,
-                              step / 2.0f + h / 2.0f - step * static_cast<float>(row), -2.0f};
+        const int inColumn = (row - 1) % grid.rows + 1;
+        const float x =
+            grid.columns < 2
+                ? GetHorizontalOffset() * side - shiftX
+                : span.x + column * (static_cast<float>((row - 1) / grid.rows % grid.columns) + 0.5f);
+        const engine::Vec3 at{x, step / 2.0f + h / 2.0f - step * static_cast<float>(inColumn), -2.0f};
         ++row;
         side = -side;
         return at;

@@ -95,6 +95,21 @@ public:
     // target of such a task takes.
     static constexpr float loneGrowth = 2.0f;
     static constexpr float loneRoomShare = 0.85f;
+    // The least height (scene units) of a row of the deal: a word of about 30 units, tilted,
+    // with half a padding clear. A deal of more labels than such rows fit into the work area's
+    // height stands in several columns side by side.
+    static constexpr float minDealRow = 70.0f;
+
+    // The rows of one column and the columns of a deal of the task's answers shown at once,
+    // and the height (scene units) its rows share down from the work area's top: the work
+    // area's, or on a landscape screen for several columns the room down to the bar.
+    struct DealGrid
+    {
+        int rows = 1;
+        int columns = 1;
+        float height = 0.0f;
+    };
+    DealGrid Grid() const;
 
 private:
     // The dealing key of an answer: its id in decimal followed by its text.
@@ -105,12 +120,16 @@ private:
     static engine::Vec2 Tilted(engine::Vec2 size);
     // The width and height (scene units) a label's drawn card takes at the largest tilt, at scale 1.
     engine::Vec2 TiltedExtent(const engine::Object& label) const;
-    // The label's scale on the table: 1, or less so that it stands tilted inside one row of the
-    // deal (the work area's height over the answers shown) and inside the screen's width; a
-    // label dealt alone grows up to loneGrowth instead.
+    // The label's scale on the table: 1, or less so that it stands tilted inside one cell of the
+    // deal's grid (a row the work area's height over its rows, as wide as the screen or one
+    // column of the labels' side); a label dealt alone grows up to loneGrowth instead.
     float FitScale(const engine::Object& label) const;
     // The same for a drawn card whose tilted extent is `extent`.
     float RowFit(engine::Vec2 extent) const;
+    // The screen x (left, right; scene units of the work area) of the side the labels of a deal
+    // of several columns stand in: the whole width on a portrait screen, else the part left of
+    // the target.
+    engine::Vec2 ColumnsSpan() const;
     // The table holds one label at a time (the task shows fewer than two answers at once).
     bool IsLoneDeal() const;
     // How many times the word's height a picture of proportions `aspect` (width over height)

@@ -508,6 +508,60 @@ TEST_F(TaskChooseAnswersDropTest, DealtLabelsStandApartInsideTheWorkArea)
     }
 }
 
+// A deal of more words than fingertip rows fit into the work area stands in columns: every
+// word is on the table, reads, and stands clear of the others and inside the screen, on a wide
+// window and on a tall one.
+TEST_F(TaskChooseAnswersDropTest, AManyWordDealStandsInColumnsOfReadableWords)
+{
+    struct Case
+    {
+        engine::Vec2 window;
+        int answers;
+    };
+    for (const Case c :
+         {Case{{1280.0f, 720.0f}, 20}, Case{{720.0f, 1280.0f}, 20}, Case{{1280.0f, 720.0f}, 9}})
+    {
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.window.x)) + " wide, " + std::to_string(c.answers));
+        ::test::TestScreen::UseMetrics(c.window);
+        LessonResult::CreateNewLessonResult(12, nullptr, nullptr, u"");
+        std::string json =
+            DropJson({.answers = "C" + std::string(static_cast<std::size_t>(c.answers - 1), 'w'),
+                      .answersToShow = c.answers});
+        const std::string view = R"("view": "drop")";
+        json.replace(json.find(view), view.size(),
+                     view +
+                         R"(, "areas": [{"name": "bubble", "height": 14}, {"name": "work", "height": 52}])");
+        UseTask(json);
+        TaskChooseAnswersDropScript& screen = Start<TaskChooseAnswersDropScript>();
+        Run(1.0);
+        const auto shown = OnTable(screen);
+        EXPECT_EQ(shown.size(), static_cast<std::size_t>(c.answers));
+        std::vector<std::pair<engine::Vec2, engine::Vec2>> drawn;
+        for (const ItemAnim* label : shown)
+        {
+            const engine::Object& object = label->GetObject();
+            const auto* trigger = object.GetComponent<engine::BoxCollider2D>();
+            ASSERT_NE(trigger, nullptr);
+            const float scale = object.LossyScale().x;
+            const engine::Vec2 half = trigger->size * scale / 2.0f;
+            const engine::Vec2 at{object.Position().x, object.Position().y};
+            const IPelText* text = object.GetComponentInChildren<IPelText>();
+            ASSERT_NE(text, nullptr);
+            EXPECT_GE(text->FontSizeUsedForBestFit() * scale, 28.0f) << "the word reads";
+            EXPECT_GE(at.x - half.x, -c.window.x / 2.0f) << "inside the left edge";
+            EXPECT_LE(at.x + half.x, c.window.x / 2.0f) << "inside the right edge";
+            EXPECT_GE(at.y - half.y, PelluviaController::NaviBarTopYPos()) << "above the bar";
+            for (const auto& [low, high] : drawn)
+                EXPECT_FALSE(at.x - half.x < high.x && low.x < at.x + half.x && at.y - half.y < high.y &&
+                             low.y < at.y + half.y)
+                    << "clear of the other words";
+            drawn.emplace_back(at - half, at + half);
+        }
+        driver.world.Destroy(screen.GetObject());
+        driver.Step(frame);
+    }
+}
+
 TEST_F(TaskChooseAnswersDropTest, TheTargetFitsThePictureInTheBandOrTheSide)
 {
     struct Case
