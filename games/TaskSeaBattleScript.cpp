@@ -28,6 +28,7 @@
 
 #include "engine/core/Camera.h"
 #include "engine/core/Object.h"
+#include "engine/text/TextDirection.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
@@ -222,7 +223,24 @@ void TaskSeaBattleScript::CreateGrid(engine::Object& work)
                                                columnCount, {4.0f, 4.0f}, {side, 1.4f * a}, -50.0f, 0.6f,
                                                -0.01f * workAreaSize.y, gridSize, false);
     GetWorld().DestroyImmediate(tileTemplate);
+    if (engine::TextDirection::IsRightToLeft(verseString)) MirrorColumns(lettersGrid, columnCount);
     EnlargeGridLabels();
+}
+
+void TaskSeaBattleScript::MirrorColumns(const std::vector<engine::Object*>& grid, int columns)
+{
+    const std::size_t width = static_cast<std::size_t>(columns) + 1;
+    for (std::size_t row = 0; row + width <= grid.size(); row += width)
+        for (std::size_t c = 1, d = width - 1; c < d; ++c, --d)
+        {
+            engine::Object* left = grid[row + c];
+            engine::Object* right = grid[row + d];
+            if (!left || !right) continue;
+            const engine::Vec3 a = left->LocalPosition();
+            const engine::Vec3 b = right->LocalPosition();
+            left->SetLocalPosition({b.x, a.y, a.z});
+            right->SetLocalPosition({a.x, b.y, b.z});
+        }
 }
 
 void TaskSeaBattleScript::EnlargeGridLabels()

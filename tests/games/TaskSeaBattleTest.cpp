@@ -663,12 +663,49 @@ TEST_P(TaskSeaBattleVersesTest, FollowingTheHintsFinishesTheTask)
 
 INSTANTIATE_TEST_SUITE_P(
     Verses, TaskSeaBattleVersesTest,
-    ::testing::Values("God is love.", "Jesus wept.",
-                      "For God so loved the world that he gave his one and only Son.",
-                      "The Lord is my shepherd, I lack nothing. (Psalm 23:1)",
-                      "\u201CLet the little children come to me.\u201D",
-                      "\u0411\u043E\u0433 \u0435\u0441\u0442\u044C \u043B\u044E\u0431\u043E\u0432\u044C."),
+    ::testing::Values(
+        "God is love.", "Jesus wept.", "For God so loved the world that he gave his one and only Son.",
+        "The Lord is my shepherd, I lack nothing. (Psalm 23:1)",
+        "\u201CLet the little children come to me.\u201D",
+        "\u0411\u043E\u0433 \u0435\u0441\u0442\u044C \u043B\u044E\u0431\u043E\u0432\u044C.",
+        "\u0627\u0644\u0644\u0647 \u0645\u062D\u0628\u0629 (\u064A\u0648\u062D\u0646\u0627 4: 8)"),
     [](const auto& p) { return std::to_string(p.index); });
+
+// Whether column 1 of every row, letters and numbers, stands rightmost (else leftmost), with
+// the row numbers on the left and each column's number under it.
+void ExpectColumnsRunFrom(const TaskSeaBattleScript& screen, bool right)
+{
+    const SeaBattleBoard& board = *screen.Board();
+    const int columns = board.ColumnCount();
+    const int rows = static_cast<int>(board.Tiles().size()) / (columns + 1);
+    ASSERT_GE(rows, 2);
+    const auto x = [&](int row, int column)
+    { return screen.LettersGrid()[static_cast<std::size_t>(board.Index(row, column))]->Position().x; };
+    for (int row = 1; row <= rows; ++row)
+    {
+        for (int column = 1; column < columns; ++column)
+            EXPECT_EQ(x(row, column) > x(row, column + 1), right) << row << "," << column;
+        EXPECT_LT(x(row, 0), std::min(x(row, 1), x(row, columns))) << "the row number leads on the left";
+        EXPECT_FLOAT_EQ(x(row, 1), x(rows, 1)) << "a column's number stands under it";
+    }
+}
+
+// An Arabic verse runs from the right in each row, as its reader reads: column 1, its letters
+// and its number, stands rightmost, while the row numbers keep their place on the left; a verse
+// read left to right keeps column 1 beside them.
+TEST_F(TaskSeaBattleTest, ARightToLeftVerseRunsFromTheRightOfItsRows)
+{
+    engine::Json taskJson = engine::Json::parse(R"({"id": 1, "type": "memorize_key_verse", "data": {
+        "title": "Find the letters", "view": "sea_battle"}})");
+    taskJson["data"]["verse"] = "\u0627\u0644\u0644\u0647 \u0645\u062D\u0628\u0629";
+    ASSERT_NO_FATAL_FAILURE(UseTask(taskJson.dump()));
+    ExpectColumnsRunFrom(Open(), true);
+}
+
+TEST_F(TaskSeaBattleTest, ALeftToRightVerseRunsFromTheLeftOfItsRows)
+{
+    ExpectColumnsRunFrom(Open(), false);
+}
 
 // The hint strip shows the front hint and one on either side, also when the hints name
 // two-digit columns (a Russian verse in thirteen columns, whose "А(12,1)" was wider than the
