@@ -307,24 +307,31 @@ void TaskChooseAnswersToggleScript::CreateAnswerObjects(
         anim->unknownState = true;
     }
 
-    // Rows at their least height that still reach past the floor scroll inside the work area,
-    // whether or not the area was drawn as a scrolling one: rows past the bar could not be reached.
-    const bool pastFloor = area && content && content->Position().y + y < floor - p;
-    if (pastFloor && !scroller && workArea)
+    // Rows at their least height that still reach past the bar scroll, whether or not the area was
+    // drawn as a scrolling one: rows behind the bar could not be reached. Such a list takes the
+    // room from its top down to the bar (a plain area may end far above it).
+    const float barTop = PelluviaController::NaviBarTopYPos() + p;
+    const float reach = content ? content->Position().y + y : 0.0f;
+    if (!scroller && content && workArea && reach < barTop - 0.5f)
     {
         engine::Vec2 padding{0.0f};
         engine::Vec2 spacing{0.0f};
         engine::Color color{};
         SetAreasGridProperty(padding, spacing, color);
+        parentSize.y = content->Position().y - barTop;
         MakeListScroll(*content, *workArea, padding.y);
+        listBottom = barTop;
+    }
+    else if (scroller && area)
+    {
+        listBottom = areaBottom;
     }
     if (scroller)
     {
-        // The list's end keeps clear of the part of the area behind the bar, so the last row can
-        // be scrolled up to rest over the bar.
-        const float behindBar = area ? floor - 2.0f * p - areaBottom : 0.0f;
-        scroller->SetContentSize({0.0f, std::abs(y) + 2.0f * p + behindBar});
-        isItemsScrollable = pastFloor;
+        // The list's end keeps clear of the part of its view behind the bar, so the last row can be
+        // scrolled up to rest over the bar.
+        scroller->SetContentSize({0.0f, std::abs(y) + 2.0f * p + std::max(barTop - listBottom, 0.0f)});
+        isItemsScrollable = reach < std::max(listBottom, barTop) - 0.5f;
     }
 }
 
@@ -474,8 +481,8 @@ bool TaskChooseAnswersToggleScript::AnimHelperT(int targetAnswerIdx)
     const engine::Handle<engine::Object> knobHandle(knob);
     // The whole row comes into view, above the bar where the area reaches behind it.
     const float areaHalf = ChoiceScrolling::BoxHalfHeight(*workArea);
-    const float bottom = std::max(workArea->Position().y - areaHalf, PelluviaController::NaviBarTopYPos()) +
-                         PelluviaController::padding;
+    const float bottom =
+        std::max(listBottom, PelluviaController::NaviBarTopYPos()) + PelluviaController::padding;
     const auto* sprite = plate->GetComponent<engine::SlicedSprite>();
     ChoiceScrolling::ScrollSpanIntoView(*scroller, bottom, workArea->Position().y + areaHalf,
                                         plate->Position().y, sprite ? sprite->Size().y / 2.0f : 0.0f,

@@ -69,6 +69,9 @@ public:
     engine::RoutineHandle onToggling;
 
 private:
+    // World y (scene units) of the scrolling list's lower edge: the work area's, or the bar's top
+    // for a list that outgrew a plain area.
+    float listBottom = 0.0f;
     // The plate, its item state and the switch label as the switch now stands.
     void ShowSwitchState(int id);
 };

@@ -694,22 +694,25 @@ TEST_F(TaskChooseAnswersToggleTest, RowsPastTheBarScrollAndTheHandReachesEach)
     {
         engine::Vec2 window;
         int statements;
+        const char* work;
         bool scrolls;
     };
+    // A work area down to the bar, and a plain one ending far above it.
+    const char* const low = R"({"name": "work", "height": 86})";
+    const char* const high = R"({"name": "work", "height": 30})";
     const Case cases[] = {
-        {{1280.0f, 720.0f}, 4, false},
-        {{1280.0f, 720.0f}, 10, true},
-        {{720.0f, 1280.0f}, 6, false},
-        {{720.0f, 1280.0f}, 10, true},
+        {{1280.0f, 720.0f}, 4, low, false},  {{1280.0f, 720.0f}, 10, low, true},
+        {{1280.0f, 720.0f}, 10, high, true}, {{720.0f, 1280.0f}, 6, low, false},
+        {{720.0f, 1280.0f}, 10, low, true},  {{720.0f, 1280.0f}, 12, high, true},
     };
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(std::to_string(static_cast<int>(c.window.x)) + " " + std::to_string(c.statements));
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.window.x)) + " " + std::to_string(c.statements) + " " +
+                     c.work);
         PelluviaController::ScreenWidth = c.window.x;
         PelluviaController::ScreenHeight = c.window.y;
         LessonResult::CreateNewLessonResult(12, nullptr, nullptr, u"");
-        UseTask(ToggleTask(R"("toggle_texts": "False;True", )", R"({"name": "work", "height": 86})",
-                           c.statements));
+        UseTask(ToggleTask(R"("toggle_texts": "False;True", )", c.work, c.statements));
         auto& screen = Start<TaskChooseAnswersToggleScript>();
         Run(1.0);
         ASSERT_EQ(screen.answerObjects.size(), static_cast<std::size_t>(c.statements));
@@ -733,7 +736,7 @@ TEST_F(TaskChooseAnswersToggleTest, RowsPastTheBarScrollAndTheHandReachesEach)
             const engine::Object& plate = *screen.answerObjects[static_cast<std::size_t>(i)];
             const float half = plate.GetComponent<engine::SlicedSprite>()->Size().y / 2.0f;
             EXPECT_GE(plate.Position().y - half, floor + p - 0.5f) << "clear of the bar";
-            EXPECT_LE(plate.Position().y + half, top + 0.5f) << "inside the work area";
+            EXPECT_LE(plate.Position().y + half, top + 0.5f) << "below the work area's top";
         }
         Leave(screen);
     }
