@@ -77,9 +77,15 @@ CarouselController* CarouselHelper::CreateTaskCarousel(
     for (std::size_t i = 0; i < answers.size(); ++i)
     {
         const Answer& answer = answers[i];
-        texShortNames.push_back(!answer.imageTexts.empty() ? engine::Utf::ToUtf8(answer.imageTexts.front())
-                                                           : "ShortText" + std::to_string(i));
         answerTxts.push_back(engine::Utf::ToUtf8(answer.text));
+        // An answer whose picture caption is left empty is still named on its cloud, by its
+        // own text: an unlabelled cloud among labelled ones reads as a broken one.
+        if (answer.imageTexts.empty())
+            texShortNames.push_back("ShortText" + std::to_string(i));
+        else if (answer.imageTexts.front().empty())
+            texShortNames.push_back(answerTxts.back());
+        else
+            texShortNames.push_back(engine::Utf::ToUtf8(answer.imageTexts.front()));
     }
     CarouselController& carousel = CarouselController::CreateNewObj(parentTrf);
     cloudsByCircle = &carousel;

@@ -811,6 +811,30 @@ TEST_F(TaskChooseAnswersCarouselTest, AFlatCloudIsListedByItsAnswerNotItsCaption
     EXPECT_EQ(screen.answerText, u"\n- Noah\n- Whale");
 }
 
+// An answer that leaves its picture caption empty is named on its cloud by its own text.
+TEST_F(TaskChooseAnswersCarouselTest, AFlatCloudWithAnEmptyCaptionShowsItsAnswerText)
+{
+    UseTask(CarouselTask("carousel", "multiple"));
+    WritePicture("/pictures/emoji.png", "resources/Textures/emojiIcon.png");
+    for (Answer& answer : choose->answers)
+    {
+        answer.imagePaths = {"/pictures/emoji.png"};
+        answer.imageTexts = {answer.text.substr(0, 2)};
+    }
+    choose->answers[2].imageTexts = {u""};
+    TaskChooseAnswersCarouselScript& screen = Start<TaskChooseAnswersCarouselScript>();
+    ASSERT_EQ(screen.answerObjects.size(), 5u);
+    for (std::size_t k = 0; k < screen.answerObjects.size(); ++k)
+    {
+        const engine::Object* box = screen.answerObjects[k]->FindChild("textBox");
+        const engine::Object* line = box ? box->FindChild("TextMesh") : nullptr;
+        const IPelText* caption = line ? line->GetComponent<IPelText>() : nullptr;
+        ASSERT_TRUE(caption) << k;
+        EXPECT_EQ(caption->Text(), k == 2 ? choose->answers[k].text : choose->answers[k].text.substr(0, 2))
+            << k;
+    }
+}
+
 TEST_F(TaskChooseAnswersCarouselTest, ADoneResultShowsTheCloudsButTakesNoInput)
 {
     StoreResult({2}, TaskResult::Status::Done);
