@@ -28,6 +28,7 @@
 
 #include "engine/core/Camera.h"
 #include "engine/core/Object.h"
+#include "engine/text/CharInfo.h"
 #include "engine/text/TextDirection.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/core/World.h"
@@ -241,6 +242,12 @@ void TaskSeaBattleScript::MirrorColumns(const std::vector<engine::Object*>& grid
             left->SetLocalPosition({b.x, a.y, a.z});
             right->SetLocalPosition({a.x, b.y, b.z});
         }
+    // A bracket faces the words it holds, as a right-to-left line draws it.
+    for (engine::Object* tile : grid)
+        if (IPelText* text = LetterText(tile); text && text->Text().size() == 1)
+            if (const char32_t mirror = engine::CharInfo::Mirrored(text->Text().front());
+                mirror != text->Text().front() && mirror <= 0xFFFF)
+                text->SetText(std::u16string(1, static_cast<char16_t>(mirror)));
 }
 
 void TaskSeaBattleScript::EnlargeGridLabels()

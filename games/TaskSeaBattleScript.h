@@ -112,7 +112,8 @@ private:
     void CreateGrid(engine::Object& work);
     // A verse read right to left runs from the right in each row: the tiles of columns 1 to
     // `columns` of every row of `grid` (row-major, columns + 1 a row), the column numbers' row
-    // too, trade places end for end; the row numbers stay first, on the left.
+    // too, trade places end for end; the row numbers stay first, on the left. A bracket turns to
+    // face the words it holds.
     static void MirrorColumns(const std::vector<engine::Object*>& grid, int columns);
     // Every tile's text in bold, the numbers and letters at labelFontSize and the verse's
     // punctuation marks at markFontSize (template units, 100 a tile), so that they read on a

@@ -63,4 +63,9 @@ char32_t CharInfo::ToLower(char32_t c)
     return static_cast<char32_t>(u_tolower(Icu(c)));
 }
 
+char32_t CharInfo::Mirrored(char32_t c)
+{
+    return static_cast<char32_t>(u_charMirror(Icu(c)));
+}
+
 } // namespace engine

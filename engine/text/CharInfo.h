@@ -21,6 +21,9 @@ public:
     // culture rules and expansions is Culture::ToUpper / Culture::ToLower.
     static char32_t ToUpper(char32_t c);
     static char32_t ToLower(char32_t c);
+    // The character a right-to-left line draws in its place, its bidirectional mirror ('(' for
+    // ')', '«' for '»'); c itself when it has none.
+    static char32_t Mirrored(char32_t c);
 };
 
 } // namespace engine

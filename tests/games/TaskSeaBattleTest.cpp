@@ -697,9 +697,20 @@ TEST_F(TaskSeaBattleTest, ARightToLeftVerseRunsFromTheRightOfItsRows)
 {
     engine::Json taskJson = engine::Json::parse(R"({"id": 1, "type": "memorize_key_verse", "data": {
         "title": "Find the letters", "view": "sea_battle"}})");
-    taskJson["data"]["verse"] = "\u0627\u0644\u0644\u0647 \u0645\u062D\u0628\u0629";
+    taskJson["data"]["verse"] = "\u0627\u0644\u0644\u0647 \u0645\u062D\u0628\u0629 (\u064A\u0648)";
     ASSERT_NO_FATAL_FAILURE(UseTask(taskJson.dump()));
-    ExpectColumnsRunFrom(Open(), true);
+    TaskSeaBattleScript& screen = Open();
+    ExpectColumnsRunFrom(screen, true);
+    // Each bracket faces the name it holds: drawn as the other one.
+    std::u16string brackets;
+    for (std::size_t i = 0; i < screen.LettersGrid().size(); ++i)
+    {
+        const char16_t letter = screen.Board()->Tiles()[i].letter;
+        const auto* mesh = screen.LettersGrid()[i]->FindDeep("letterMesh");
+        const auto* text = mesh ? mesh->GetComponent<IPelText>() : nullptr;
+        if ((letter == u'(' || letter == u')') && text) brackets += text->Text();
+    }
+    EXPECT_EQ(brackets, u")(");
 }
 
 TEST_F(TaskSeaBattleTest, ALeftToRightVerseRunsFromTheLeftOfItsRows)
