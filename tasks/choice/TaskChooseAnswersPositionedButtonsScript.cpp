@@ -128,6 +128,66 @@ void TaskChooseAnswersPositionedButtonsScript::MoveButtonsWithPicture(float cent
         const engine::Vec3 now = button->LocalPosition();
         button->SetLocalPosition({now.x, y, now.z});
     }
+    StackButtonsHeldAtAnEdge();
+}
+
+void TaskChooseAnswersPositionedButtonsScript::StackButtonsHeldAtAnEdge()
+{
+    const auto half = [this](std::size_t i)
+    { return answerObjects[i]->GetComponent<engine::SlicedSprite>()->dimensions.y / 2.0f; };
+    const auto heightOf = [this](std::size_t i)
+    { return answerObjects[i]->GetComponent<ItemAnim>()->startPosition.y; };
+    const auto place = [this](std::size_t i, float y)
+    {
+        engine::Object& button = *answerObjects[i];
+        ItemAnim& anim = *button.GetComponent<ItemAnim>();
+        anim.startPosition.y = y;
+        anim.targetPosition.y = y;
+        const engine::Vec3 now = button.LocalPosition();
+        button.SetLocalPosition({now.x, y, now.z});
+    };
+    for (const bool right : {false, true})
+        for (const bool top : {false, true})
+        {
+            std::vector<std::size_t> held;
+            std::vector<std::size_t> others;
+            for (std::size_t i = 0; i < answerObjects.size() && i < answers.size(); ++i)
+            {
+                engine::Object* button = answerObjects[i];
+                if (!button || !button->GetComponent<engine::SlicedSprite>() ||
+                    !button->GetComponent<ItemAnim>() || (answers[i].buttonPosition == "right") != right)
+                    continue;
+                const float edge = top ? buttonPosYtop - half(i) : buttonPosYbottom + half(i);
+                (std::abs(heightOf(i) - edge) < 0.5f ? held : others).push_back(i);
+            }
+            if (held.empty()) continue;
+            std::stable_sort(held.begin(), held.end(),
+                             [&](std::size_t a, std::size_t b)
+                             {
+                                 return top ? answers[a].buttonOffset < answers[b].buttonOffset
+                                            : answers[a].buttonOffset > answers[b].buttonOffset;
+                             });
+            // The row grown from the edge moves on the buttons it reaches, nearest first, so that
+            // none of them is left under it; a button it does not reach keeps its height.
+            std::stable_sort(others.begin(), others.end(),
+                             [&](std::size_t a, std::size_t b)
+                             { return top ? heightOf(a) > heightOf(b) : heightOf(a) < heightOf(b); });
+            float next = top ? buttonPosYtop : buttonPosYbottom;
+            for (const std::size_t i : held)
+            {
+                const float y = top ? next - half(i) : next + half(i);
+                place(i, y);
+                next = top ? y - half(i) : y + half(i);
+            }
+            for (const std::size_t i : others)
+            {
+                const bool reached = top ? heightOf(i) + half(i) > next : heightOf(i) - half(i) < next;
+                if (!reached) break;
+                const float y = top ? next - half(i) : next + half(i);
+                place(i, y);
+                next = top ? y - half(i) : y + half(i);
+            }
+        }
 }
 
 float TaskChooseAnswersPositionedButtonsScript::ButtonHeight(float offsetPercent, float buttonHeight,
@@ -311,6 +371,7 @@ void TaskChooseAnswersPositionedButtonsScript::SetButtonPositions()
                     break;
                 }
     }
+    StackButtonsHeldAtAnEdge();
     if (chooseResult)
     {
         currStatus = chooseResult->status();

@@ -93,6 +93,11 @@ private:
     // Puts each button level with its part of a picture that stands scaled by `scale` from
     // where it covered the screen, its centre at local y `centreY`.
     void MoveButtonsWithPicture(float centreY, float scale);
+    // A button held at an edge of the work area would stand on the buttons of its side that are
+    // held there too or lie close to that edge, hiding them: from that edge inwards they stand one
+    // beside the next (held ones first, the one whose height lay furthest past the edge nearest
+    // to it), and the buttons that row does not reach keep their heights.
+    void StackButtonsHeldAtAnEdge();
     // The knob's width at rest as it shows at the screen edge (parent units); 0 before layout.
     float knobWidth = 0.0f;
     // Each button's plate width pulled out (its own units), by the button's place in answerObjects.

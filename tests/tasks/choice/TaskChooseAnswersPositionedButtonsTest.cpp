@@ -146,6 +146,37 @@ TEST_F(PositionedButtonsTest, OffsetsPastTheScreensEdgesAreHeldAtTheWorkAreasEdg
     EXPECT_NEAR(below.LocalPosition().y, screen.buttonPosYbottom + half(below), 0.5f);
 }
 
+TEST_F(PositionedButtonsTest, ButtonsOfOneSideHeldAtOneEdgeStandOneAboveTheOther)
+{
+    std::string document = ButtonsTask("multiple");
+    const std::string from = R"("text": "Not shown"})";
+    const std::size_t at = document.find(from);
+    ASSERT_NE(at, std::string::npos);
+    document.replace(at, from.size(),
+                     R"("text": "Far down", "button": {"position": "left", "offset": 160}})");
+    const std::string tree = R"("text": "A tree", "button": {"position": "right", "offset": 60})";
+    const std::size_t treeAt = document.find(tree);
+    ASSERT_NE(treeAt, std::string::npos);
+    document.replace(treeAt, tree.size(),
+                     R"("text": "A tree", "button": {"position": "left", "offset": 95})");
+    UseTask(document);
+    TaskChooseAnswersPositionedButtonsScript& screen = StartScreen();
+    ASSERT_EQ(screen.answerObjects.size(), 5u);
+    const auto half = [](engine::Object& button)
+    { return button.GetComponent<engine::SlicedSprite>()->dimensions.y / 2.0f; };
+    engine::Object& furthest = *screen.answerObjects[4]; // 160
+    engine::Object& next = *screen.answerObjects[2];     // 100
+    EXPECT_NEAR(furthest.LocalPosition().y, screen.buttonPosYbottom + half(furthest), 0.5f);
+    EXPECT_NEAR(next.LocalPosition().y - furthest.LocalPosition().y, half(next) + half(furthest), 0.5f);
+    EXPECT_NEAR(Anim(next).startPosition.y, next.LocalPosition().y, 0.5f);
+    EXPECT_NEAR(Anim(next).targetPosition.y, next.LocalPosition().y, 0.5f);
+    // The row moves on the button it reaches, and leaves the one at the top where it was.
+    engine::Object& reached = *screen.answerObjects[3]; // 95
+    EXPECT_NEAR(reached.LocalPosition().y - next.LocalPosition().y, half(reached) + half(next), 0.5f);
+    EXPECT_NEAR(screen.answerObjects[0]->LocalPosition().y,
+                screen.buttonPosYtop - half(*screen.answerObjects[0]), 0.5f);
+}
+
 TEST_F(PositionedButtonsTest, AButtonIsItsKnobAndItsTextsWidthWide)
 {
     TaskChooseAnswersPositionedButtonsScript& screen = StartButtons("multiple");
