@@ -280,6 +280,7 @@ void ScorePanel::RefreshScoreAnimation()
             scoreAnimation = animation;
             engine::Object& icon = animation->GetObject();
             icon.SetLocalScale(icon.LocalScale() * engine::Vec3(iconScale, iconScale, 1.0f));
+            icon.SetActive(partsShown);
         }
     }
     engine::SkeletonAnimation* animation = scoreAnimation.Get();
@@ -627,12 +628,27 @@ void ScorePanel::PlaceBg()
     const engine::Vec3 at =
         isFull ? engine::Vec3{0.0f, 0.0f, -1.0f} : engine::Vec3{0.0f, -2.4f * padding, -0.05f * padding};
     bg->SetLocalPosition(at);
+    // Resting half hidden, the bar shows only its lower strip with the task's answer stars: the
+    // counters in its upper half would stand cut by the window's top edge in its corners.
+    const bool halfHiddenAtRest = shared.yHalfHiddenPosition != -1.0f &&
+                                  shared.currentHiddenPosY == shared.yHalfHiddenPosition &&
+                                  shared.topbarVisiblePosY <= 0.0f;
+    if (StarScorePanel::IsInstance()) StarScorePanel::Instance()->ShowParts(!halfHiddenAtRest);
+    if (DiamondScorePanel::IsInstance()) DiamondScorePanel::Instance()->ShowParts(!halfHiddenAtRest);
     if (engine::Object* shadow = shared.topbarShadowObj.Get())
     {
         // The background grows upwards from its y: the shadow hangs below that edge.
         shadow->SetLocalPosition({0.0f, at.y - SoftShadow::Height() / 2.0f, at.z});
         shadow->SetActive(!(isFullyHidden && shared.topbarVisiblePosY <= 0.0f));
     }
+}
+
+void ScorePanel::ShowParts(bool show)
+{
+    partsShown = show;
+    if (scoreTextMesh) scoreTextMesh->Object().SetActive(show);
+    if (engine::SkeletonAnimation* icon = scoreAnimation.Get()) icon->GetObject().SetActive(show);
+    if (rightSprite) rightSprite->GetObject().SetActive(show);
 }
 
 void ScorePanel::ResetForTests()

@@ -148,6 +148,8 @@ private:
     // hidden, and its shadow under it (none while the bar rests fully hidden).
     static void PlaceBg();
     void PlaceHorizontally();
+    // Shows or hides the counter's number, icon and sign (the counter keeps counting).
+    void ShowParts(bool show);
     // Scene units between the number and the sign at the frame's right end (a padding), so the
     // sign reads as an icon of its own rather than the number's last character; 0 without a sign.
     float SignGap() const;
@@ -189,6 +191,7 @@ private:
     int prevScoreShownInScorePanel = -1;
     bool isFullHideMode = false;
     float backgrdWidthPrev = 0.0f;
+    bool partsShown = true;
 };
 
 } // namespace pelluvia

@@ -686,6 +686,38 @@ TEST_F(TopBarTest, TheBarCastsASoftShadowBelowItsEdgeUnlessHiddenFully)
     }
 }
 
+// Resting half hidden, only the bar's lower strip is on the screen: the counters in its upper
+// half do not show as slivers cut by the window's top edge, and come back with the bar.
+TEST_F(TopBarTest, TheCountersStayOutOfTheHalfHiddenBarsStrip)
+{
+    for (ScorePanel* panel : {static_cast<ScorePanel*>(stars), static_cast<ScorePanel*>(diamonds)})
+        panel->SetVisibilityMode(ScorePanel::VISIBLE_ON_NEW_SCORE);
+    const auto numbersShown = [this]
+    {
+        const engine::Object* starText = stars->GetObject().FindChild("Text");
+        const engine::Object* diamondText = diamonds->GetObject().FindChild("Text");
+        EXPECT_TRUE(starText && diamondText);
+        return starText && diamondText && starText->ActiveInHierarchy() && diamondText->ActiveInHierarchy();
+    };
+    EXPECT_TRUE(numbersShown()) << "the bar is shown";
+    driver.Steps(120);
+    stars->SetFullHiddenMode(false);
+    stars->ForceHidePanel();
+    driver.Steps(5);
+    ASSERT_FLOAT_EQ(ScorePanel::shared.topbarObj->LocalPosition().y, ScorePanel::shared.yHalfHiddenPosition);
+    EXPECT_FALSE(numbersShown()) << "resting half hidden";
+
+    diamonds->AddAdditionalScore(3);
+    driver.Steps(3);
+    EXPECT_TRUE(numbersShown()) << "sliding down";
+    driver.Steps(400);
+    ASSERT_FLOAT_EQ(ScorePanel::shared.topbarObj->LocalPosition().y, ScorePanel::shared.yHalfHiddenPosition);
+    EXPECT_FALSE(numbersShown()) << "back at rest";
+
+    stars->SetFullHiddenMode(true);
+    EXPECT_TRUE(numbersShown()) << "a bar hidden fully takes its counters out with it";
+}
+
 // A hidden bar leaves at the next frame, without waiting out the idle time first.
 TEST_F(TopBarTest, HidingTheBarStartsAtTheNextFrame)
 {
