@@ -10,6 +10,7 @@
 #include "tasks/framework/HandHelper.h"
 #include "tasks/framework/TaskAreasLayout.h"
 #include "ui/text/IPelText.h"
+#include "ui/text/TextLineGap.h"
 #include "ui/widgets/BubbleUI_Script.h"
 #include "ui/widgets/ClickSounds.h"
 #include "ui/widgets/ItemAnim.h"
@@ -255,20 +256,33 @@ void TaskSortScript::GrowWords(const std::vector<engine::Object*>& plates)
     const float largest = wordsShareOfPlate * std::min(height, PlateHeightLimit());
     std::vector<BubbleUI_Script*> bubbles;
     float smallest = largest;
+    bool changed = false;
     for (engine::Object* plate : plates)
     {
         auto* bubble = plate ? plate->GetComponentInChildren<BubbleUI_Script>() : nullptr;
         IPelText* words = bubble ? bubble->TitleTextMesh() : nullptr;
         if (!words) continue;
-        if (largest <= words->GetFontSize()) return;
-        // The bubble keeps its words' box to their height at its own size: the box takes the
-        // plate's height first, less a padding above and below.
-        const engine::Vec2 box = words->TextContainerSize();
-        words->SetTextContainerSize({box.x, std::max(box.y, height - 2.0f * PelluviaController::padding)});
-        words->FontSize(largest, words->GetFontSize());
+        if (largest > words->GetFontSize())
+        {
+            // The bubble keeps its words' box to their height at its own size: the box takes
+            // the plate's height first, less a padding above and below.
+            const engine::Vec2 box = words->TextContainerSize();
+            words->SetTextContainerSize(
+                {box.x, std::max(box.y, height - 2.0f * PelluviaController::padding)});
+            words->FontSize(largest, words->GetFontSize());
+            changed = true;
+        }
+        // Wrapped words keep their lines apart; a new spacing fits them again, which can wrap
+        // them anew, so the gap is measured once more on the new lines.
+        if (TextLineGap::KeepLinesApart(*words, wordsLineGapEm))
+        {
+            TextLineGap::KeepLinesApart(*words, wordsLineGapEm);
+            changed = true;
+        }
         smallest = std::min(smallest, words->GetFontSize());
         bubbles.push_back(bubble);
     }
+    if (!changed) return;
     for (BubbleUI_Script* bubble : bubbles)
         bubble->ForceSetFontSize(static_cast<int>(smallest));
 }

@@ -79,6 +79,8 @@ public:
     static constexpr float listPlateAlpha = 0.85f;
     // The largest words on a plate, as a share of its height.
     static constexpr float wordsShareOfPlate = 0.4f;
+    // Least room between the ink of two lines of a plate's words, a share of their size.
+    static constexpr float wordsLineGapEm = 0.125f;
 
     // The tallest a plate stands (scene units): a little over a fifth of the window's shorter
     // side, over a quarter in a tall window.

@@ -258,7 +258,11 @@ float UiText::LineSpacing() const
 
 void UiText::SetLineSpacing(float value)
 {
-    if (engine::Text* text = TextUI()) text->settings.lineSpacing = value;
+    engine::Text* text = TextUI();
+    if (!text || text->settings.lineSpacing == value) return;
+    text->settings.lineSpacing = value;
+    // An auto-fitted text's size depends on the room its lines take.
+    if (_enableAutoSizing && _fitMinSize > 0.0f && !textTmpPre.empty() && !BoxIsZero()) Fit();
 }
 
 bool UiText::RichText() const

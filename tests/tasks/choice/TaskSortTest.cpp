@@ -455,6 +455,51 @@ TEST_F(TaskSortTest, AShortListsWordsGrowWithTheirPlatesToOneSize)
     EXPECT_GT(sizes[0], 45.0f) << "larger than a bubble's usual largest";
 }
 
+// Arabic words drawn from their own face stand taller than the line height of the plates' face:
+// wrapped, their lines ran into each other. Each two lines keep an eighth of the size between
+// their ink, and the words stay within their plate.
+TEST_F(TaskSortTest, WrappedArabicWordsKeepTheirLinesApartOnThePlate)
+{
+    UseTask(R"({"id": 1, "type": "choose_answers", "points": 1, "data": {"title": "رتب", "view": "sort",
+        "answers": [{"id": 1, "text": "المطر ينزل"}, {"id": 2, "text": "قوس قزح يلمع في السماء"},
+                    {"id": 3, "text": "نوح يبني الفلك الكبير للحيوانات"}]}})");
+    const float width = PelluviaController::ScreenWidth;
+    const float height = PelluviaController::ScreenHeight;
+    PelluviaController::ScreenWidth = 720.0f;
+    PelluviaController::ScreenHeight = 1280.0f;
+    TaskSortScript& screen = Start<TaskSortScript>();
+    PelluviaController::ScreenWidth = width;
+    PelluviaController::ScreenHeight = height;
+    ASSERT_EQ(screen.answerObjects.size(), 3u);
+    int wrapped = 0;
+    for (const engine::Object* plate : screen.answerObjects)
+    {
+        const auto* bubble = plate->GetComponentInChildren<BubbleUI_Script>();
+        ASSERT_NE(bubble, nullptr);
+        IPelText* words = bubble->TitleTextMesh();
+        ASSERT_NE(words, nullptr);
+        auto* text = words->Object().GetComponent<engine::Text>();
+        ASSERT_NE(text, nullptr);
+        const engine::TextLayout& layout = text->Layout();
+        EXPECT_TRUE(layout.fits) << "all lines within the words' box";
+        EXPECT_LE(words->RenderedHeight(), engine::BoxCollider::SizeXY(plate).y) << "within the plate";
+        const std::size_t lines = layout.lines.size();
+        if (lines < 2) continue;
+        ++wrapped;
+        std::vector<float> top(lines, -1e9f), bottom(lines, 1e9f);
+        for (const engine::TextLayout::Character& c : layout.characters)
+        {
+            if (c.bounds.width <= 0.0f || c.bounds.height <= 0.0f) continue;
+            const auto line = static_cast<std::size_t>(c.line);
+            top[line] = std::max(top[line], c.bounds.YMax());
+            bottom[line] = std::min(bottom[line], c.bounds.y);
+        }
+        for (std::size_t i = 1; i < lines; ++i)
+            EXPECT_GE(bottom[i - 1] - top[i], layout.fontSize / 8.0f - 0.01f) << "between lines " << i;
+    }
+    EXPECT_GE(wrapped, 1) << "the long words wrap";
+}
+
 TEST_F(TaskSortTest, APlateIsPickedUpAnywhereOnIt)
 {
     // The plates are as wide as the work area: a press near either end takes the plate.
