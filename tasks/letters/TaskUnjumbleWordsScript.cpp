@@ -38,6 +38,8 @@ constexpr float wordRowZ = -100.0f;
 constexpr float scaleMax = 1.6f;
 // The largest share of the area's width the rows reach across.
 constexpr float rowsShare = 0.92f;
+// The space between pills, in their own heights.
+constexpr float pillSpacing = 0.3f;
 constexpr engine::Color faceColor{1.0f, 0.96f, 0.88f, 1.0f};
 constexpr engine::Color faceText{0.43f, 0.19f, 0.0f, 1.0f};
 constexpr engine::Color topColor{1.0f, 0.8f, 0.3f, 1.0f};
@@ -273,8 +275,12 @@ void TaskUnjumbleWordsScript::Layout(bool firstTime, bool glide)
     // A short verse starts larger, its tiles up to a third of the area high (1.4 times the usual
     // start at most), so a few words do not stand small in the middle of an empty area.
     const float startScale = std::clamp(area.y / (3.0f * sizes.front().y), scaleMax, 1.4f * scaleMax);
+    // The fit does not scale the spacing with the tiles: taken at the start scale, the largest
+    // the tiles can come out, it keeps more than a quarter of a pill's height between the rims
+    // of neighbours and of rows, so the pills never read as touching.
+    const engine::Vec2 spacing(pillSpacing * sizes.front().y * startScale);
     currentDefScale = CalcScaleIcon::GetObjsScaleToFitArea(
-        sizes, unit, engine::Rect{0.0f, 0.0f, width, area.y}, centres, unit, startScale,
+        sizes, spacing, engine::Rect{0.0f, 0.0f, width, area.y}, centres, unit, startScale,
         static_cast<CalcScaleIcon::Anchor>(itemsAlignment));
     // The fit may fill a row to its last unit, which on a phone reads as touching the window's
     // sides: the rows then shrink about the area's middle to rowsShare of its width, wrapped as

@@ -255,6 +255,59 @@ TEST_F(TaskUnjumbleWordsTest, ALongVerseKeepsClearOfTheWindowsSides)
         }
 }
 
+// The pills of a verse never touch: neighbours in a row and the rows one under the other keep
+// at least a quarter of a pill's height clear between their rims, in a wide, a tall and a
+// phone's window and in either script's lengths of words.
+TEST_F(TaskUnjumbleWordsTest, PillsKeepAQuarterOfTheirHeightClearOfEachOther)
+{
+    const char* verses[] = {
+        "{In} the beginning God made the world <Genesis 1:1>",
+        "{\u0412} \u043D\u0430\u0447\u0430\u043B\u0435 \u0411\u043E\u0433 "
+        "\u0441\u043E\u0442\u0432\u043E\u0440\u0438\u043B \u043D\u0435\u0431\u043E \u0438 "
+        "\u0437\u0435\u043C\u043B\u044E <\u0411\u044B\u0442\u0438\u0435 1:1>",
+        "\u041D\u043E\u0439 \u043F\u043E\u0441\u0442\u0440\u043E\u0438\u043B "
+        "\u0431\u043E\u043B\u044C\u0448\u043E\u0439 \u043A\u043E\u0432\u0447\u0435\u0433",
+    };
+    for (const engine::Vec2 window :
+         {engine::Vec2{1280.0f, 720.0f}, engine::Vec2{720.0f, 1280.0f}, engine::Vec2{640.0f, 360.0f}})
+        for (const char* verse : verses)
+        {
+            SCOPED_TRACE(std::string(verse) + " at " + std::to_string(window.x));
+            ::test::TestScreen::UseMetrics(window);
+            UseTask(std::string(R"({"id": 1, "type": "unjumble", "points": 1, "data": {"title": "t",
+            "unjumble": "words", "text": ")") +
+                    verse + R"(", "areas": [{"name": "bubble", "height": 14}, {"name": "work", "height": 60,
+            "items_alignment": "center,middle"}]}})");
+            auto& screen = Start<TaskUnjumbleWordsScript>();
+            ASSERT_TRUE(screen.IsTaskSet());
+            struct Box
+            {
+                float left, right, low, high;
+            };
+            std::vector<Box> boxes;
+            for (std::size_t i = 0; i < screen.Shown().size(); ++i)
+            {
+                const engine::Object& tile = *screen.TileAt(i);
+                const auto* rim =
+                    tile.FindChild("faceSpr")->FindChild("rimSpr")->GetComponent<engine::SlicedSprite>();
+                const engine::Vec2 half = rim->dimensions * tile.LossyScale().x / 2.0f;
+                const engine::Vec3 at = tile.Position();
+                boxes.push_back({at.x - half.x, at.x + half.x, at.y - half.y, at.y + half.y});
+            }
+            for (std::size_t i = 0; i < boxes.size(); ++i)
+                for (std::size_t j = i + 1; j < boxes.size(); ++j)
+                {
+                    const Box& a = boxes[i];
+                    const Box& b = boxes[j];
+                    const float clear = 0.25f * std::min(a.high - a.low, b.high - b.low);
+                    const float apartX = std::max(b.left - a.right, a.left - b.right);
+                    const float apartY = std::max(b.low - a.high, a.low - b.high);
+                    EXPECT_GE(std::max(apartX, apartY), clear - 0.5f) << i << " and " << j;
+                }
+            Leave(screen);
+        }
+}
+
 // An Arabic verse reads from the right: its rows fill from the area's right edge, even where
 // the area aligns its items left, the first word rightmost; a drag and the hand reorder it by
 // that order.
