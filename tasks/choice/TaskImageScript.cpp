@@ -73,10 +73,10 @@ void TaskImageScript::CreateScreen()
         if (auto* sprite = bgHeaderArea->GetComponent<engine::SlicedSprite>())
             sprite->anchor = engine::Anchor::UpperCenter;
         engine::Object* bubble = TaskUtils::CreateBubble(
-            engine::Utf::ToUtf8(sTitle), {rectHeaderArea.width, rectHeaderArea.height}, "titleObjUI",
-            bgHeaderArea, -10.0f, false, 0.0f, 0.0f, {p, p, p, 0.0f}, "", {1.0f, 1.0f, 1.0f, 0.0f},
-            {0.0f, 0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f, 0.0f}, false,
-            static_cast<int>(TaskUtils::Anchor::UpperCenter));
+            engine::Utf::ToUtf8(ShownTitle(sTitle, task->Spines.empty())),
+            {rectHeaderArea.width, rectHeaderArea.height}, "titleObjUI", bgHeaderArea, -10.0f, false, 0.0f,
+            0.0f, {p, p, p, 0.0f}, "", {1.0f, 1.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 0.0f, 0.0f},
+            {0.0f, 0.0f, 0.0f, 0.0f}, false, static_cast<int>(TaskUtils::Anchor::UpperCenter));
         // The strip hangs from its top edge, where its origin is; the bubble, centred on its own
         // origin, goes down by half the strip so that it covers the strip and not the space above.
         if (bubble)
@@ -135,7 +135,7 @@ TaskImageScript::PictureRoom TaskImageScript::Room() const
     const float p = PelluviaController::padding;
     const float margin = 2.0f * p;
     return {PelluviaController::ScreenWidth - 2.0f * (margin + p),
-            PelluviaController::ScreenHeight / 2.0f - AnswerAreaHeight() - rectHeaderArea.height - p - p,
+            PelluviaController::ScreenHeight / 2.0f - AnswerAreaHeight() - rectHeaderArea.height - margin - p,
             PelluviaController::NaviBarTopYPos() + margin + p};
 }
 
@@ -232,6 +232,15 @@ std::vector<TaskImageScript::LocalSkeleton> TaskImageScript::LocalScene(std::u16
     default:
         return {};
     }
+}
+
+std::u16string TaskImageScript::ShownTitle(std::u16string_view title, bool packedScene)
+{
+    // The digit is for the app, not the child: "1 The morning sun" read as a numbered title.
+    if (!packedScene || title.size() < 2 || title[1] != u' ' || LocalScene(title).empty())
+        return std::u16string(title);
+    const std::size_t words = title.find_first_not_of(u' ', 1);
+    return words == std::u16string_view::npos ? std::u16string(title) : std::u16string(title.substr(words));
 }
 
 void TaskImageScript::LoadSpineSkeletons()

@@ -58,6 +58,10 @@ public:
         std::vector<std::string> animations;
     };
     static std::vector<LocalSkeleton> LocalScene(std::u16string_view title);
+    // The title as shown: a title whose first digit picks a packed scene (packedScene, the task
+    // having no skeletons of its own) shows the words after that digit and its blanks; any other
+    // title shows whole.
+    static std::u16string ShownTitle(std::u16string_view title, bool packedScene);
 
     // Where a picture of the given pixel size is shown: as wide as its room (roomWidth, centred
     // on x = 0), or, when that is taller than the room between roomTop and roomBottom, as tall as

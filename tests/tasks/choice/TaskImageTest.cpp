@@ -7,11 +7,14 @@
 #include "tasks/toolkit/TaskUtils.h"
 #include "tests/support/LogCapture.h"
 #include "ui/drawing/SlicedSizing.h"
+#include "ui/text/IPelText.h"
+#include "ui/widgets/BubbleUI_Script.h"
 #include "tests/support/SourceDir.h"
 #include "tests/tasks/choice/ChoiceViewFixture.h"
 #include "tests/support/app/TestScreen.h"
 
 #include "engine/core/Object.h"
+#include "engine/text/Utf.h"
 #include "engine/render/DrawBuilder.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/ImageCodec.h"
@@ -426,7 +429,7 @@ TEST_F(TaskImageSkeletonsTest, ThePictureLiesOnACardClearOfTheEdgesTheTitleAndTh
                                   screen.rectHeaderArea.height;
         EXPECT_LE(at.x + half.x, PelluviaController::ScreenWidth / 2.0f - p);
         EXPECT_GE(at.x - half.x, -PelluviaController::ScreenWidth / 2.0f + p);
-        EXPECT_LE(at.y + half.y, stripBottom - p + 0.5f);
+        EXPECT_LE(at.y + half.y, stripBottom - 2.0f * p + 0.5f) << "a margin of sky below the title";
         EXPECT_GE(at.y - half.y, PelluviaController::NaviBarTopYPos() + p - 0.5f);
         driver.world.Destroy(screen.GetObject());
         Run(0.1);
@@ -488,6 +491,46 @@ TEST_F(TaskImageSkeletonsTest, WithoutSkeletonsOfItsOwnTheTitleNamesThePackedSce
     EXPECT_EQ(TaskImageScript::LocalScene(u"3 Children").front().animations.size(), 4u);
     EXPECT_TRUE(TaskImageScript::LocalScene(u"").empty());
     EXPECT_EQ(TaskImageScript::LocalScene(u"\u0661 \u0634\u0645\u0633").size(), 3u) << "an Arabic one";
+}
+
+// The digit that picks a packed scene is not read as part of the title, and the picture stands
+// clear of the title strip.
+TEST_F(TaskImageSkeletonsTest, TheTitleLeavesOutTheSceneDigitAndThePictureStandsClearOfIt)
+{
+    ::test::TestScreen::UseMetrics({1280.0f, 720.0f});
+    ASSERT_NO_FATAL_FAILURE(UseImage("1 The morning sun", engine::Json::array(), "tall.png"));
+    WriteData(image->imagePath, PictureBytes(*Picture(256, 512, 0, 0, true)));
+    TaskImageScript& screen = Start();
+    Run(1.0);
+    ASSERT_NE(screen.HeaderArea(), nullptr);
+    // A picture as tall as its room keeps a margin of sky under the title, as at the sides.
+    const engine::Object* card = screen.GetObject().FindChild("pictureCard");
+    const auto* face = card ? card->GetComponent<engine::SlicedSprite>() : nullptr;
+    ASSERT_NE(face, nullptr);
+    const float stripBottom =
+        PelluviaController::ScreenHeight / 2.0f - screen.AnswerAreaHeight() - screen.rectHeaderArea.height;
+    EXPECT_LE(card->Position().y + face->Size().y / 2.0f,
+              stripBottom - 2.0f * PelluviaController::padding + 0.5f);
+    const engine::Object* title = screen.HeaderArea()->FindChild("titleObjUI");
+    const auto* bubble = title ? title->GetComponent<BubbleUI_Script>() : nullptr;
+    ASSERT_NE(bubble, nullptr);
+    ASSERT_NE(bubble->TitleTextMesh(), nullptr);
+    EXPECT_EQ(bubble->TitleTextMesh()->Text(), u"The morning sun");
+    EXPECT_EQ(screen.goAnims.size(), 3u) << "the digit still picks the boat scene";
+
+    const struct
+    {
+        std::u16string_view title;
+        bool packedScene;
+        std::u16string_view shown;
+    } cases[] = {{u"\u0661 \u0634\u0645\u0633", true, u"\u0634\u0645\u0633"},
+                 {u"1 Samuel", false, u"1 Samuel"},
+                 {u"4 Look", true, u"4 Look"},
+                 {u"12 apostles", true, u"12 apostles"},
+                 {u"1 ", true, u"1 "}};
+    for (const auto& c : cases)
+        EXPECT_EQ(TaskImageScript::ShownTitle(c.title, c.packedScene), c.shown)
+            << engine::Utf::ToUtf8(c.title);
 }
 
 // A picture drawn in its upper part over a plain ground, under the boat scene, left the lower
