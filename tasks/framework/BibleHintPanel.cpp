@@ -319,14 +319,18 @@ void BibleHintPanel::CreateObj(engine::Object* parentTrf, float posY, float heig
     }
     Place();
     // Out of the panel's left edge at mid height, so that it peeks in at the screen's right edge.
-    if (icon) icon->GetObject().SetLocalPosition({BibleIconHiddenPos(), 0, -5});
+    if (icon)
+    {
+        icon->GetObject().SetLocalPosition({BibleIconHiddenPos(), 0, -5});
+        CreateIconTab(backgrdColor);
+    }
     const float z = PelluviaController::biblePanelPosZ;
     const float k = std::clamp(1.0f - 1.5f * PelluviaController::safeAspect, 0.15f, 0.2f);
     // The panel waits beyond the right edge and slides in from there.
     SetDragProperties({0, defaultPanelPosY, z}, {w / 2 + size.x / 2, defaultPanelPosY, z},
                       DirectionMode::Horizontal, 8 * p, 0.5f * p, engine::Vec4{12 * p, 0, k * w, 0});
     SetAnimProp(slideDuration, engine::Ease::OutQuart);
-    SetDragTransfNames("biblePanelSpr;buttonBibleSpr");
+    SetDragTransfNames("biblePanelSpr;buttonBibleSpr;bibleIconTab");
     root.SetLocalPosition({w / 2 + size.x / 2, defaultPanelPosY, z});
     SubscribeOnChangeStatePanelEvent(*this, [this](StateOfShow value) { OnStateChanged(value); });
     SubscribeOnDragBeganEvent(*this,
@@ -352,6 +356,43 @@ void BibleHintPanel::CreateBibleIconButton()
     button.muteClickSound = true;
     button.SubscribeOnButtonClick(*this, [this](const std::string&) { OnBibleIconClick(); });
     bibleIconBtn = button;
+}
+
+void BibleHintPanel::CreateIconTab(const engine::Color& backgrdColor)
+{
+    const float p = PelluviaController::padding;
+    // A finger's tap high, the icon standing in its rounded left end.
+    const float high = std::max(1.6f * bibleIconSize, 80.0f);
+    const float left = BibleIconHiddenPos() - high / 2;
+    const float right = -size.x / 2 + p;
+    const engine::Vec2 tabSize{right - left, high};
+    const float rim = 0.25f * p;
+    PelSprite* rimSprite = PelSprite::CreateSpriteFromCollection(
+        "bibleIconTabRim", &GetObject(), tabSize + engine::Vec2{2 * rim}, "ButtonIconCollection", "circleR40",
+        false, false, 0.5f, 0.3f);
+    if (!rimSprite) return;
+    // A soft grey edge, so the white plate shows on a pale sky or picture without a hard frame.
+    rimSprite->SetColor({0.78f, 0.81f, 0.86f, 1.0f});
+    rimSprite->GetObject().SetLocalPosition({(left + right) / 2, 0, -4});
+    PelSprite* plate =
+        PelSprite::CreateSpriteFromCollection("bibleIconTab", &rimSprite->GetObject(), tabSize,
+                                              "ButtonIconCollection", "circleR40", false, false, 0.5f, 0.3f);
+    if (!plate) return;
+    plate->SetColor(backgrdColor);
+    engine::Object& tab = plate->GetObject();
+    tab.SetLocalPosition({0, 0, -0.25f});
+    tab.AddComponent<engine::BoxCollider>().size = {tabSize.x, tabSize.y, 0.5f};
+    tab.AddComponent<ButtonS>().SubscribeOnButtonClick(*this,
+                                                       [this](const std::string&) { OnBibleIconClick(); });
+    iconTabRim = rimSprite;
+    iconTab = plate;
+}
+
+void BibleHintPanel::SetIconColor(const engine::Color& color)
+{
+    if (PelSprite* icon = bibleIconSpr.Get()) icon->SetColor(color);
+    for (PelSprite* part : {iconTab.Get(), iconTabRim.Get()})
+        if (part) part->SetColor({part->Color().r, part->Color().g, part->Color().b, color.a});
 }
 
 ButtonS_UI* BibleHintPanel::CreateSmallButton(engine::Object& parent, engine::Vec3 at, ButtonTypes type,
@@ -601,8 +642,8 @@ void BibleHintPanel::SetSize(engine::Vec2 value)
                       engine::Vec4{12 * p, 0, k * w, 0});
     GetObject().SetLocalPosition({at.x, y, at.z});
     Place();
-    // A short text takes the room of the panel's new size.
-    if (textViewer) FitTextToRoom();
+    // The text view takes the panel's new size.
+    if (textViewer) RebuildText();
 }
 
 void BibleHintPanel::ResizePanel(SizeState newState)
@@ -650,6 +691,7 @@ void BibleHintPanel::OnStateChanged(StateOfShow value)
             // would leave only a sliver of the tab; the close button and the body serve instead.
             icon->GetObject().SetActive(false);
         }
+        if (PelSprite* tab = iconTabRim.Get()) tab->GetObject().SetActive(false);
         pageFlip();
         break;
     case StateOfShow::Shown:
@@ -686,6 +728,7 @@ void BibleHintPanel::OnStateChanged(StateOfShow value)
             icon->GetObject().SetLocalPosition({BibleIconHiddenPos(), 0, -5});
             icon->GetObject().SetActive(true);
         }
+        if (PelSprite* tab = iconTabRim.Get()) tab->GetObject().SetActive(true);
         pageFlip();
         break;
     case StateOfShow::Hidden:
@@ -722,11 +765,11 @@ void BibleHintPanel::EnableBibleIcon(bool enable)
     if (!enable)
     {
         color.a = 0.0f;
-        icon->SetColor(color);
+        SetIconColor(color);
         return;
     }
     dofadeCo = GetWorld().GetOrAddSystem<engine::TweenManager>().To<engine::Color>(
-        *icon, [icon] { return icon->Color(); }, [icon](engine::Color value) { icon->SetColor(value); },
+        *icon, [icon] { return icon->Color(); }, [this](engine::Color value) { SetIconColor(value); },
         engine::Color{color.r, color.g, color.b, 1.0f}, 0.5f);
 }
 
@@ -960,7 +1003,7 @@ void BibleHintPanel::SetBibleTexts(const std::vector<BibleVerse>& bibleTexts,
             lines += NonEmptyLines(matchedText);
         }
     }
-    FitTextToRoom();
+    RebuildText();
     if (!txt.empty())
     {
         if (ButtonS_UI* play = playBtn.Get())
@@ -974,26 +1017,13 @@ void BibleHintPanel::SetBibleTexts(const std::vector<BibleVerse>& bibleTexts,
     if (state == StateOfShow::Hidden) SetPause(true);
 }
 
-void BibleHintPanel::FitTextToRoom()
+void BibleHintPanel::RebuildText()
 {
-    // Content height grows about in step with the font, so one rebuild at the measured share
-    // lands near the target; a text that then wraps more only scrolls a little.
-    constexpr float filledShare = 0.75f;
-    roomFit = 1.0f;
     UpdateText(txt, txtForHighlight);
-    const TextViewer* viewer = textViewer.Get();
-    if (!viewer) return;
-    const float content = viewer->ContenSize().y;
-    const float room = TextViewSize().y;
-    if (content > 0.0f && content < filledShare * room)
-    {
-        roomFit = std::min(roomFitMax, filledShare * room / content);
-        UpdateText(txt, txtForHighlight);
-    }
-    // A text that fits stands at its top, grown or not: the scroll carried over from a smaller
-    // panel, where it had to scroll, would cut off its first lines.
-    if (TextViewer* fitted = textViewer.Get(); fitted && fitted->ContenSize().y <= fitted->ViewSize().y)
-        fitted->SetScrollPos(0.0f);
+    // The scroll carried over from a smaller panel, where the text had to scroll, would cut off
+    // the first lines of a text that now fits.
+    if (TextViewer* viewer = textViewer.Get(); viewer && viewer->ContenSize().y <= viewer->ViewSize().y)
+        viewer->SetScrollPos(0.0f);
 }
 
 void BibleHintPanel::ReadFontSizeMultiplyer()
@@ -1039,7 +1069,8 @@ void BibleHintPanel::UpdateText(std::u16string_view text, std::u16string_view te
     TextViewer* viewer = TextViewer::Create(
         &GetObject(), {0, BottomStrip() / 2 - ((flags & LessonTitle) ? titleHeight / 2 : 0.0f), 50},
         TextViewSize(), content, 0.9f * size.x, &items, {-4 * p, 3 * p}, viewFlags,
-        fontSizeMultiplyer * roomFit, engine::Color{1, 1, 1, 0}, engine::Color{0, 0, 0, 0}, false, "");
+        fontSizeMultiplyer * (Extended() ? readingScale : 1.0f), engine::Color{1, 1, 1, 0},
+        engine::Color{0, 0, 0, 0}, false, "");
     textViewer = viewer;
     if (!viewer) return;
     viewer->SubscribeOnBottomReached(
@@ -1105,6 +1136,12 @@ void BibleHintPanel::ScrollToBiblePart(int i)
     TextViewer* viewer = textViewer.Get();
     if (bibleParts.empty() || !viewer || i < 0 || i >= static_cast<int>(bibleParts.size())) return;
     if (viewer->ViewSize().y >= 0.95f * viewer->ContenSize().y) return;
+    // The first part stands under the text's headings ("Key verse:"), which stay in view.
+    if (i == 0)
+    {
+        viewer->SetScrollPosition(0.0f);
+        return;
+    }
     const auto& paragraphs = viewer->ParagraphsList();
     const int idx = bibleParts[static_cast<std::size_t>(i)].paragraphIdx;
     if (idx < 0 || idx >= static_cast<int>(paragraphs.size())) return;

@@ -95,8 +95,11 @@ public:
     static constexpr float pauseFadeDuration = 0.3f;
     static constexpr float fontSizeMulMin = 0.62f;
     static constexpr float fontSizeMulMax = 1.5f;
-    // How far a short text grows past the chosen font size to take the panel's room.
-    static constexpr float roomFitMax = 1.8f;
+    // The factor by which the extended panel (the lesson information screen's sheet) draws
+    // every text larger than the chosen font size, the same for every lesson: at the 7-12 year
+    // olds' default size its headings ("Key verse:") reach 28 units and the verses 31 (14 and
+    // 15 px on a 640x360 phone). The compact panel over a task keeps the chosen size.
+    static constexpr float readingScale = 1.45f;
     // Seconds after the last plus or minus press before the zoom buttons close.
     static constexpr float fontZoomCloseTime = 2.0f;
     static constexpr std::string_view fontSizePreference = "bibleFontSizeMul";
@@ -137,11 +140,6 @@ public:
     // Builds the text view again for this text (also after a font size change) and marks
     // textForHighlight in it; a passage not (completely) found is a "NoMatchInBibleText" warning.
     void UpdateText(std::u16string_view text, std::u16string_view textForHighlight);
-    // The factor (1 .. roomFitMax) by which the text is drawn larger than the chosen font size,
-    // set when a new text is given or the panel changes size: a text that leaves most of the
-    // panel empty grows until it fills about three quarters of it. The font buttons scale from
-    // there.
-    float RoomFit() const { return roomFit; }
     // Inline pictures for the next text build: loaded now, each a sprite named after its key.
     void AddImagesToText(const std::vector<ImageItem>& images);
 
@@ -255,6 +253,11 @@ private:
     void CreateCloseButton();
     void CreateBottomBar();
     void CreateBibleIconButton();
+    // The plate behind the hidden icon, from the icon to beyond the screen's right edge: the
+    // panel's pull tab, so that the icon reads as the handle of the panel waiting off screen.
+    void CreateIconTab(const engine::Color& backgrdColor);
+    // The icon's colour; the tab takes its alpha.
+    void SetIconColor(const engine::Color& color);
     void CreateLines();
     ButtonS_UI* CreateSmallButton(engine::Object& parent, engine::Vec3 at, ButtonTypes type,
                                   ButtonColors color, int id, float colliderGrow, float colliderShiftX);
@@ -267,7 +270,8 @@ private:
     void OnPartEnded();
     // Play or Pause on the play button (its icon changes in an animation of its own).
     void ShowOnPlayButton(ButtonTypes type);
-    void FitTextToRoom();
+    // Builds the text view again at the panel's size; a text that fits stands at its top.
+    void RebuildText();
     void ReadFontSizeMultiplyer();
     std::shared_ptr<Lesson> PanelLesson() const;
     int TaskId() const;
@@ -286,6 +290,9 @@ private:
     engine::Handle<ButtonS> panelAsButton;
     engine::Handle<PelSprite> bibleIconSpr;
     engine::Handle<ButtonS> bibleIconBtn;
+    // The tab's plate and its rim (the rim the plate's parent), children of the panel's object.
+    engine::Handle<PelSprite> iconTab;
+    engine::Handle<PelSprite> iconTabRim;
     engine::Handle<engine::Object> titleRow;
     engine::Handle<ButtonS_UI> closeBtn;
     engine::Handle<ButtonS> resizeBtn;
@@ -310,7 +317,6 @@ private:
     bool naviSubscribed = false;
     float showTime = -1.0f;
     float fontSizeMultiplyer = -1.0f;
-    float roomFit = 1.0f;
     bool showZoom = false;
     bool fontZoom = false;
     float fontZoomTime = 0.0f;

@@ -15,6 +15,7 @@
 #include "ui/text/IPelText.h"
 #include "ui/text/TextLinkObjsController.h"
 #include "ui/text/UTextCreate.h"
+#include "ui/drawing/WidgetParts.h"
 #include "ui/widgets/PelSprite.h"
 
 #include "engine/core/Object.h"
@@ -32,6 +33,7 @@
 #include <chrono>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <iterator>
 #include <optional>
 #include <ostream>
@@ -1319,6 +1321,48 @@ TEST_F(BibleHintPanelTest, TheTabStandsAsFarInFromTheEdgeAsTheBottomBarsButtons)
     }
 }
 
+// The hidden panel's icon stands on a plate that runs from round it past the window's right
+// edge, a finger's tap high, so the icon reads as the handle of the panel waiting there; a tap
+// on the plate pulls the panel in, and the plate goes and comes back with the icon.
+TEST_F(BibleHintPanelTest, TheHiddenIconStandsOnAPlateThatReachesTheWindowsEdge)
+{
+    for (const auto& c : ::test::TestScreen::LandscapeAndPortrait())
+    {
+        SCOPED_TRACE(c.name);
+        ::test::TestScreen::UseOrientation(c);
+        BibleHintPanel& panel = Build(BibleHintPanel::None, "");
+        ShowVerse(panel);
+        engine::Object* icon = panel.GetObject().FindChild("buttonBibleSpr");
+        const engine::Object* rim = panel.GetObject().FindChild("bibleIconTabRim");
+        ASSERT_TRUE(icon && rim);
+        const engine::Object* plate = rim->FindChild("bibleIconTab");
+        ASSERT_NE(plate, nullptr);
+        const PelSprite* sprite = plate->GetComponent<PelSprite>();
+        ASSERT_NE(sprite, nullptr);
+        const float s = 4.5f * PelluviaController::padding;
+        const engine::Vec3 at = plate->Position();
+        EXPECT_NEAR(at.y, icon->Position().y, 0.01f);
+        EXPECT_LT(at.z, 0.0f) << "in front of the task";
+        EXPECT_GT(at.z, icon->Position().z) << "behind the icon";
+        EXPECT_LE(at.x - sprite->Size().x / 2, icon->Position().x - s / 2);
+        EXPECT_GE(at.x + sprite->Size().x / 2, c.size.x / 2);
+        EXPECT_GE(sprite->Size().y, 80.0f);
+
+        auto* button = plate->GetComponent<ButtonS>();
+        ASSERT_NE(button, nullptr);
+        button->OnMouseDownS();
+        button->OnMouseUpAsButtonS();
+        button->OnMouseUpS();
+        EXPECT_EQ(panel.openReasonTag, "pullTab");
+        EXPECT_FALSE(rim->ActiveInHierarchy()) << "gone with the icon";
+        Run(1.0);
+        ASSERT_EQ(panel.State(), StateOfShow::Shown);
+        Close(panel);
+        EXPECT_TRUE(rim->ActiveInHierarchy());
+        BibleHintPanel::DestroyInstance();
+    }
+}
+
 // The open panel's top corner belongs to the title row and the text's top mask, so the tab is
 // gone from the moment the panel starts to slide in and is whole at its peeking place again as
 // soon as the panel starts to slide out, each time it opens.
@@ -1641,36 +1685,53 @@ TEST_F(BibleHintPanelTest, ASecondPanelRemovesItself)
     EXPECT_FALSE(BibleHintPanel::IsInstance());
 }
 
-// A text of a verse or two grows past the chosen font size until it fills about three quarters
-// of the panel, so the panel is no empty sheet, and stands at its top; a long text keeps the
-// chosen size; the font buttons still scale a grown text from there.
-TEST_F(BibleHintPanelTest, AShortTextGrowsToThePanelsRoomAndTheFontButtonsStillScaleIt)
+// The extended panel, the lesson information screen's sheet, draws every lesson's text at one
+// size, whether a verse or two or a long story: its headings ("Key verse:") at 28 units or more
+// at the 7-12 year olds' default size; a text that fits stands at its top after the panel grew,
+// and the font buttons scale it from there.
+TEST_F(BibleHintPanelTest, TheSheetDrawsEveryLessonsTextAtOneReadableSizeThatTheFontButtonsScale)
 {
-    Settings::Store()->SetFloat(BibleHintPanel::fontSizePreference, 0.92f);
+    Settings::Store()->SetFloat(BibleHintPanel::fontSizePreference, 0.83f);
     BibleHintPanel& panel = Build(BibleHintPanel::None, "");
-    panel.SetBibleTexts(LongStory(), {}, u"", u"");
-    EXPECT_FLOAT_EQ(panel.RoomFit(), 1.0f);
-
+    const auto sizes = [&panel]
+    {
+        const TextViewer* viewer = panel.GetTextViewer();
+        EXPECT_NE(viewer, nullptr);
+        std::set<float> found;
+        if (!viewer) return found;
+        for (IPelText* header : viewer->HeadersList())
+            if (header) found.insert(WidgetParts::FontSizeInUse(*header));
+        return found;
+    };
+    const std::vector<BibleVerse> shortKey{Verse(1, u"Luke 15:4", u"One sheep.")};
     // Given while the panel is compact, as the lesson's information screen gives it before the
     // panel opens extended.
-    panel.SetBibleTexts({Verse(1, u"Luke 15:4", u"One sheep.")}, {Verse(7, u"Luke 15:7", u"More joy.")}, u"",
-                        u"");
+    panel.SetBibleTexts({Verse(7, u"Luke 15:7", u"More joy.")}, shortKey, u"", u"");
     ASSERT_NE(panel.GetTextViewer(), nullptr);
     panel.GetTextViewer()->SetScrollPos(40.0f);
     panel.ResizePanel(BibleHintPanel::SizeState::Extend);
     TextViewer* viewer = panel.GetTextViewer();
     ASSERT_NE(viewer, nullptr);
-    EXPECT_GT(panel.RoomFit(), 1.0f);
-    EXPECT_LE(panel.RoomFit(), BibleHintPanel::roomFitMax);
-    const float filled = viewer->ContenSize().y / viewer->ViewSize().y;
-    EXPECT_TRUE(filled > 0.5f || panel.RoomFit() == BibleHintPanel::roomFitMax) << filled;
     EXPECT_FLOAT_EQ(viewer->ScrollPosition(), 0.0f) << "a text that fits stands at its top";
+    const std::set<float> shortText = sizes();
+    ASSERT_FALSE(shortText.empty());
+    for (const float size : shortText)
+        EXPECT_GE(size, 28.0f);
+
+    panel.SetBibleTexts(LongStory(), shortKey, u"", u"");
+    EXPECT_EQ(sizes(), shortText) << "the long story's headings as large as the verse's";
+
+    // Taller than the sheet, the story scrolls; its first part keeps the heading above it.
+    panel.ScrollToBiblePart(3);
+    Run(0.5);
+    ASSERT_GT(panel.GetTextViewer()->ScrollPosition(), 1.0f);
+    panel.ScrollToBiblePart(0);
+    Run(0.5);
+    EXPECT_NEAR(panel.GetTextViewer()->ScrollPosition(), 0.0f, 0.5f) << "the heading in view";
 
     Open(panel);
-    const float fit = panel.RoomFit();
     const float before = panel.GetTextViewer()->ContenSize().y;
     panel.OnClickFontBtn(-1);
-    EXPECT_FLOAT_EQ(panel.RoomFit(), fit);
     EXPECT_LT(panel.GetTextViewer()->ContenSize().y, before);
 }
 
