@@ -90,6 +90,27 @@ bool SnakeBoard::IsFree(Cell c) const
     return std::find(gridEmptyIdx.begin(), gridEmptyIdx.end(), c) != gridEmptyIdx.end();
 }
 
+bool SnakeBoard::Spaced(Cell c) const
+{
+    const auto near = [c](Cell o) { return std::abs(o.x - c.x) <= 1 && std::abs(o.y - c.y) <= 1; };
+    if (near(snake.headIdx) || (bombIdx != noCell && near(bombIdx))) return false;
+    for (int y = c.y - 1; y <= c.y + 1; ++y)
+        for (int x = c.x - 1; x <= c.x + 1; ++x)
+            if (LetterAt({x, y}) != 0) return false;
+    return true;
+}
+
+std::size_t SnakeBoard::PickFreeCell()
+{
+    // Stones drawn anywhere piled up side by side now and then, one against the head, with
+    // most of the board empty: a cell with a free ring round it is drawn when there is one.
+    std::vector<std::size_t> spaced;
+    for (std::size_t i = 0; i < gridEmptyIdx.size(); ++i)
+        if (Spaced(gridEmptyIdx[i])) spaced.push_back(i);
+    if (spaced.empty()) return static_cast<std::size_t>(Random(static_cast<int>(gridEmptyIdx.size())));
+    return spaced[static_cast<std::size_t>(Random(static_cast<int>(spaced.size())))];
+}
+
 SnakeBoard::Placements SnakeBoard::UpdateGridContent(std::u16string_view lettersToShow)
 {
     Placements out;
@@ -104,7 +125,7 @@ SnakeBoard::Placements SnakeBoard::UpdateGridContent(std::u16string_view letters
                 out.boardFull = true;
                 return out;
             }
-            const std::size_t pick = static_cast<std::size_t>(Random(static_cast<int>(gridEmptyIdx.size())));
+            const std::size_t pick = PickFreeCell();
             const Cell cell = gridEmptyIdx[pick];
             gridEmptyIdx.erase(gridEmptyIdx.begin() + static_cast<std::ptrdiff_t>(pick));
             const int body = static_cast<int>(snake.bodyIdxs.size());

@@ -105,7 +105,9 @@ public:
 
     // The snake at (columns / 5, rows / 2), heading E; every other cell is free.
     void CreateSnake();
-    // Places the letters in order on random free cells (a bomb may take a cell first).
+    // Places the letters in order on random free cells (a bomb may take a cell first): on a
+    // cell whose eight neighbours hold no stone, bomb or head while there is such a cell, else
+    // on any free cell.
     Placements UpdateGridContent(std::u16string_view lettersToShow);
     // The target cell of a step lies on the board and off the body (the tail's cell is allowed:
     // the tail leaves it in the same step). Z is always allowed.
@@ -163,6 +165,10 @@ public:
     const std::vector<std::u16string>& Words() const { return words; }
 
 private:
+    // No shown stone, bomb or head on the cell's eight neighbours.
+    bool Spaced(Cell c) const;
+    // The index in gridEmptyIdx (not empty) of a random free cell, a spaced one when there is.
+    std::size_t PickFreeCell();
     void TakeFree(Cell c);
     void GiveFree(Cell c);
 

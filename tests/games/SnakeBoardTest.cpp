@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <random>
 #include <string>
 #include <vector>
@@ -411,6 +412,41 @@ TEST(SnakeBoardRules, TheBombCutsOffPartOfTheBody)
             EXPECT_FALSE(board.IsBody(before[static_cast<std::size_t>(i)])) << "and leaves the body";
         }
     }
+}
+
+// The first five stones of a game, over many draws on a tall board: none stands beside
+// another or beside the head while the board has room, so they spread instead of piling up.
+TEST(SnakeBoardRules, StonesKeepACellFromEachOtherAndFromTheHead)
+{
+    for (std::uint32_t seed = 1; seed <= 200; ++seed)
+    {
+        std::mt19937 random{seed};
+        SnakeBoard board{9, 14, std::u16string(latin), {u"LOVE"}, random};
+        board.CreateSnake();
+        const SnakeBoard::Placements placed = board.UpdateGridContent(u"LABCD");
+        ASSERT_EQ(placed.placed.size(), 5u);
+        std::vector<Cell> taken{board.snake.headIdx};
+        for (const SnakeBoard::Placement& p : placed.placed)
+        {
+            for (const Cell other : taken)
+                ASSERT_FALSE(std::abs(p.cell.x - other.x) <= 1 && std::abs(p.cell.y - other.y) <= 1)
+                    << "seed " << seed << ": (" << p.cell.x << ", " << p.cell.y << ") beside (" << other.x
+                    << ", " << other.y << ")";
+            taken.push_back(p.cell);
+        }
+    }
+}
+
+// Where every free cell has a stone beside it, a letter still finds a free cell.
+TEST_F(SnakeBoardTest, ACrowdedBoardStillTakesALetterBesideAStone)
+{
+    PlaceAt(board, {5, 5}, u'Q');
+    board.gridEmptyIdx = {{5, 6}, {6, 5}};
+    board.canDoBomb = false;
+    const SnakeBoard::Placements placed = board.UpdateGridContent(u"A");
+    ASSERT_EQ(placed.placed.size(), 1u);
+    EXPECT_FALSE(placed.boardFull);
+    EXPECT_TRUE(placed.placed.front().cell == (Cell{5, 6}) || placed.placed.front().cell == (Cell{6, 5}));
 }
 
 TEST_F(SnakeBoardTest, AFullBoardEndsThePlacing)
