@@ -1356,6 +1356,21 @@ TEST_F(TaskAnimatedStoryScriptTest, WhileTheBarIsHiddenAButtonAboveTheTimelineBr
     const float halfWidth = box->size.x * tab->LocalScale().x / 2.0f;
     EXPECT_NEAR(tab->LocalPosition().x - halfWidth, -PelluviaController::ScreenWidth / 2.0f + p, 0.5f)
         << "in the corner where the bar's first button comes, not over the story's middle";
+    // On a plate of the bar's white, standing on the timeline from the window's edge, it reads
+    // as a piece of the hidden bar rather than a loose button over the picture.
+    const engine::Object* plateObject = tab->FindChild("BarTabPlate");
+    ASSERT_NE(plateObject, nullptr);
+    const auto* plate = plateObject->GetComponent<PelSprite>();
+    ASSERT_NE(plate, nullptr);
+    EXPECT_GT(plate->Color().a, 0.99f);
+    EXPECT_GT(std::min({plate->Color().r, plate->Color().g, plate->Color().b}), 0.95f);
+    EXPECT_GT(plateObject->Position().z, tab->Position().z) << "behind the button";
+    const float plateHalf = plate->Size().y * plateObject->LossyScale().y / 2.0f;
+    EXPECT_NEAR(plateObject->Position().y - plateHalf, screen.GetObject().Position().y + timelineTop, 0.5f)
+        << "standing on the timeline";
+    EXPECT_NEAR(plateObject->Position().x - plate->Size().x * plateObject->LossyScale().x / 2.0f,
+                screen.GetObject().Position().x - PelluviaController::ScreenWidth / 2.0f, 0.5f)
+        << "from the window's edge";
     ButtonS* button = tab->GetComponent<ButtonS>();
     ASSERT_NE(button, nullptr);
     button->OnMouseDownS();
