@@ -5,7 +5,9 @@
 #include "app/TextUtils.h"
 #include "content/LessonResult.h"
 #include "content/TaskUnjumbleResult.h"
+#include "content/tasks/FbImage.h"
 #include "content/tasks/TaskUnjumble.h"
+#include "storage/Storage.h"
 #include "tasks/framework/HandHelper.h"
 #include "tasks/framework/TaskAreasLayout.h"
 #include "tasks/letters/LetterTiles.h"
@@ -18,6 +20,8 @@
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/Texture.h"
+#include "engine/text/Culture.h"
 #include "engine/text/Utf.h"
 
 #include <algorithm>
@@ -148,9 +152,69 @@ void TaskUnjumbleLettersScript::SetAreas(std::vector<Task::Area>& areas)
     // the navigation bar, so that they stand in the middle of the free screen rather than in
     // its upper part over a bare lower one.
     TaskAreasLayout::MergeDefaultWorkAreasDownTo(task->areas, areas, TaskAreasLayout::StretchFloorY());
-    engine::Object* work = nullptr;
     for (Task::Area& area : areas)
-        if (area.name == "work") work = static_cast<engine::Object*>(area.oArea);
+        if (area.name == "work") workArea = static_cast<engine::Object*>(area.oArea);
+    // Only the pictured words' pictures are asked for; the answer comes back in word order.
+    const std::vector<std::string> paths = PicturePaths();
+    std::vector<std::string> asked;
+    std::vector<std::size_t> askedWord;
+    for (std::size_t k = 0; k < paths.size(); ++k)
+        if (!paths[k].empty())
+        {
+            asked.push_back(paths[k]);
+            askedWord.push_back(k);
+        }
+    if (!workArea || asked.empty())
+    {
+        BuildRows({});
+        return;
+    }
+    const engine::Handle<TaskUnjumbleLettersScript> self(this);
+    Storage::GetTextures(std::move(asked),
+                         [self, askedWord](std::vector<std::shared_ptr<engine::Texture>> answer)
+                         {
+                             TaskUnjumbleLettersScript* screen = self.Get();
+                             if (!screen) return;
+                             std::vector<std::shared_ptr<engine::Texture>> textures(screen->wordsInfo.size());
+                             for (std::size_t i = 0; i < askedWord.size() && i < answer.size(); ++i)
+                                 textures[askedWord[i]] = std::move(answer[i]);
+                             screen->BuildRows(std::move(textures));
+                         });
+}
+
+std::vector<std::string> TaskUnjumbleLettersScript::PicturePaths() const
+{
+    std::vector<std::string> paths(wordsInfo.size());
+    for (std::size_t k = 0; k < wordsInfo.size(); ++k)
+    {
+        const std::u16string word = engine::Culture::ToUpper(wordsInfo[k].word);
+        for (const FbImage& image : task->fbImages)
+        {
+            const std::u16string key =
+                image.key.empty() ? engine::Culture::ToUpper(TextUtils::Trim(image.word)) : image.key;
+            if (key == word && !image.imagePath.empty())
+            {
+                paths[k] = image.imagePath;
+                break;
+            }
+        }
+    }
+    return paths;
+}
+
+void TaskUnjumbleLettersScript::BuildRows(std::vector<std::shared_ptr<engine::Texture>> textures)
+{
+    textures.resize(wordsInfo.size());
+    // A download that failed leaves no texture or a one-pixel stand-in: that word has no card.
+    std::vector<bool> pictured(wordsInfo.size(), false);
+    const std::vector<std::string> paths = PicturePaths();
+    for (std::size_t k = 0; k < wordsInfo.size(); ++k)
+    {
+        pictured[k] = textures[k] && textures[k]->Width() > 1 && textures[k]->Height() > 1;
+        if (!paths[k].empty() && !pictured[k])
+            Dbg::LogWarning("TaskUnjumble: the picture " + paths[k] + " did not load; its word has none");
+    }
+    engine::Object* work = workArea;
     if (work)
     {
         const auto* box = work->GetComponent<engine::BoxCollider>();
@@ -165,6 +229,19 @@ void TaskUnjumbleLettersScript::SetAreas(std::vector<Task::Area>& areas)
         const float room = std::max(W - 2.0f * margin, 0.0f);
         const float minLetter =
             minTileShare * std::min(PelluviaController::ScreenWidth, PelluviaController::ScreenHeight);
+        // Room for the cards: as many per row as the most pictured words of a line, above the
+        // tiles where the area is taller than wide, else before them.
+        PictureRoom cards;
+        std::vector<int> perLine(lines.size(), 0);
+        for (std::size_t k = 0; k < wordsInfo.size(); ++k)
+            if (pictured[k])
+                cards.perRow =
+                    std::max(cards.perRow, ++perLine[static_cast<std::size_t>(wordsInfo[k].rowIdx)]);
+        if (cards.perRow > 0)
+        {
+            cards.side = pictureSide;
+            cards.above = H > W;
+        }
         // The words as laid out: each word whole, unless its line's tiles come out too small and
         // a given word spanning spaces stands in the way of the wrap; then each of its parts is
         // laid out as a word of its own, so it may wrap at its spaces like the words around it.
@@ -172,7 +249,7 @@ void TaskUnjumbleLettersScript::SetAreas(std::vector<Task::Area>& areas)
         std::vector<std::size_t> partWord(wordsInfo.size());
         for (std::size_t k = 0; k < partWord.size(); ++k)
             partWord[k] = k;
-        RowLayout layout = LayOutRows(parts, lines.size(), room, H, base, {padX, padY}, minLetter);
+        RowLayout layout = LayOutRows(parts, lines.size(), room, H, base, {padX, padY}, minLetter, cards);
         if (base * layout.scale < minLetter)
         {
             std::vector<WordInfo> split;
@@ -189,7 +266,8 @@ void TaskUnjumbleLettersScript::SetAreas(std::vector<Task::Area>& areas)
                     splitWord.push_back(k);
                 }
             }
-            RowLayout wrapped = LayOutRows(split, lines.size(), room, H, base, {padX, padY}, minLetter);
+            RowLayout wrapped =
+                LayOutRows(split, lines.size(), room, H, base, {padX, padY}, minLetter, cards);
             if (split.size() > parts.size() && wrapped.scale > layout.scale)
             {
                 parts = std::move(split);
@@ -204,7 +282,19 @@ void TaskUnjumbleLettersScript::SetAreas(std::vector<Task::Area>& areas)
         const auto rows = static_cast<std::size_t>(layout.rows);
         // Rows: each row's words side by side, a letter apart, the row centred. A word's row
         // object is its tiles with a letter spacing of margin on either side.
-        const float y0 = (static_cast<float>(rows) - 1.0f) * (letterHeight + sy) / 2.0f;
+        const float pitch = cards.Pitch(letterHeight, sy);
+        const float y0 = (static_cast<float>(rows) - 1.0f) * pitch / 2.0f;
+        // Where the tiles and the cards of a row stand from the row's middle.
+        const float card = cards.side * letterHeight;
+        const float cardGap = PictureRoom::gap * letterHeight;
+        const float tilesY = cards.above ? -(card + sy) / 2.0f : 0.0f;
+        const float cardsY = cards.above ? (letterHeight + sy) / 2.0f : 0.0f;
+        std::vector<std::vector<std::size_t>> rowCards(rows);
+        for (std::size_t k = 0; k < parts.size(); ++k)
+            if ((k == 0 || partWord[k - 1] != partWord[k]) && pictured[partWord[k]])
+                rowCards[static_cast<std::size_t>(layout.rowOfWord[k])].push_back(partWord[k]);
+        const auto lead = [&](std::size_t r)
+        { return cards.above ? 0.0f : static_cast<float>(rowCards[r].size()) * (card + cardGap); };
         const auto rowWidth = [&](const WordInfo& info)
         { return sx + static_cast<float>(info.word.size()) * (letterHeight + sx); };
         std::vector<float> lineWidth(rows, 0.0f);
@@ -223,6 +313,17 @@ void TaskUnjumbleLettersScript::SetAreas(std::vector<Task::Area>& areas)
             lineX[r] = -lineWidth[r] / 2.0f;
             lineSide[r] = LetterTiles::ReadingSide(lines[static_cast<std::size_t>(parts[k].rowIdx)]);
         }
+        // Beside the rows the cards stand in one column at the block's leading edge, and each
+        // row's tiles are centred in the room after it.
+        float widest = 0.0f;
+        float leadMost = 0.0f;
+        for (std::size_t r = 0; r < rows; ++r)
+        {
+            widest = std::max(widest, lineWidth[r]);
+            leadMost = std::max(leadMost, lead(r));
+        }
+        for (std::size_t r = 0; r < rows; ++r)
+            lineX[r] += leadMost / 2.0f;
         for (std::size_t k = 0; k < parts.size(); ++k)
         {
             const WordInfo& info = parts[k];
@@ -235,12 +336,29 @@ void TaskUnjumbleLettersScript::SetAreas(std::vector<Task::Area>& areas)
                 "h_word_" + std::to_string(word) + (first ? "" : "_" + std::to_string(k)), work);
             rowObj.SetTag("item");
             rowObj.SetLocalPosition({lineSide[r] * (lineX[r] + width / 2.0f),
-                                     y0 - static_cast<float>(r) * (letterHeight + sy), -letterHeight});
+                                     y0 - static_cast<float>(r) * pitch + tilesY, -letterHeight});
             lineX[r] += width + letterHeight;
             auto& row = rowObj.AddComponent<WordRowScript2>();
             row.CreateLetters(info.word, info.wordRes.value_or(u""), static_cast<int>(word), 0, letterHeight,
                               sx, {0.0f, 0.0f, 0.0f, 0.0f});
             if (first) wordObjs.push_back(&row);
+        }
+        for (std::size_t r = 0; r < rows; ++r)
+        {
+            // Cards in reading order: before the row's tiles, or centred over them.
+            const float count = static_cast<float>(rowCards[r].size());
+            float x =
+                cards.above ? -(count * card + (count - 1.0f) * cardGap) / 2.0f : -(widest + leadMost) / 2.0f;
+            for (std::size_t word : rowCards[r])
+            {
+                engine::Object& frame =
+                    LetterTiles::CreatePicture(*work, "picture_" + std::to_string(word), wordsInfo[word].word,
+                                               textures[word], {card, card});
+                frame.SetLocalPosition({lineSide[r] * (x + card / 2.0f),
+                                        y0 - static_cast<float>(r) * pitch + cardsY, -letterHeight / 2.0f});
+                pictures.push_back(&frame);
+                x += card + cardGap;
+            }
         }
         if (LessonResult::GetTaskResult(task)) CheckAllCorrect(true);
     }
@@ -249,7 +367,8 @@ void TaskUnjumbleLettersScript::SetAreas(std::vector<Task::Area>& areas)
 
 TaskUnjumbleLettersScript::RowLayout
 TaskUnjumbleLettersScript::LayOutRows(const std::vector<WordInfo>& infos, std::size_t lineCount, float width,
-                                      float height, float letter, engine::Vec2 spacing, float minLetter)
+                                      float height, float letter, engine::Vec2 spacing, float minLetter,
+                                      const PictureRoom& cardRoom)
 {
     // Wraps every line at its words so that no row holds more than `columns` characters (a
     // word longer than that stands alone); the space between two words counts as one. Every
@@ -278,9 +397,10 @@ TaskUnjumbleLettersScript::LayOutRows(const std::vector<WordInfo>& infos, std::s
             }
         }
         layout.rows = row + 1;
-        layout.scale =
-            std::min({2.0f, width / (static_cast<float>(layout.columns) * (letter + spacing.x) + spacing.x),
-                      height / (static_cast<float>(layout.rows) * (letter + spacing.y) + spacing.y)});
+        const float tiles = static_cast<float>(layout.columns) * (letter + spacing.x) + spacing.x;
+        layout.scale = std::min(
+            {2.0f, width / cardRoom.Width(tiles, letter),
+             height / (static_cast<float>(layout.rows) * cardRoom.Pitch(letter, spacing.y) + spacing.y)});
         return layout;
     };
     std::size_t longestWord = 1;
@@ -296,6 +416,20 @@ TaskUnjumbleLettersScript::LayOutRows(const std::vector<WordInfo>& infos, std::s
         if (candidate.scale > best.scale) best = std::move(candidate);
     }
     return best;
+}
+
+float TaskUnjumbleLettersScript::PictureRoom::Width(float tiles, float letter) const
+{
+    if (perRow <= 0) return tiles;
+    const float count = static_cast<float>(perRow);
+    const float row = count * side * letter + (count - 1.0f) * gap * letter;
+    return above ? std::max(tiles, row) : tiles + row + gap * letter;
+}
+
+float TaskUnjumbleLettersScript::PictureRoom::Pitch(float letter, float spacingY) const
+{
+    if (perRow <= 0) return letter + spacingY;
+    return above ? (1.0f + side) * letter + 2.0f * spacingY : std::max(1.0f, side) * letter + spacingY;
 }
 
 // ---- pointer ----

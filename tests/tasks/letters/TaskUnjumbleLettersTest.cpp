@@ -15,6 +15,9 @@
 #include "ui/widgets/ItemAnim.h"
 
 #include "engine/core/Object.h"
+#include "engine/render/ImageCodec.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Texture.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/text/Utf.h"
 
@@ -129,6 +132,17 @@ protected:
         auto stored = std::make_unique<TaskUnjumbleResult>(task->taskId, 0);
         stored->words = std::move(words);
         Store(std::move(stored));
+    }
+
+    // Writes a plain picture of `width` x `height` pixels under the data folder and gives it to
+    // the task's picture `index`: read from the disk, it comes within the frame that asks.
+    void GivePicture(std::size_t index, std::string path, int width, int height)
+    {
+        engine::Texture texture(width, height);
+        texture.Fill(engine::Color{0.2f, 0.5f, 0.3f, 1.0f});
+        const std::vector<std::uint8_t> bytes = engine::ImageCodec::EncodePng(texture);
+        WriteData(path, std::string(bytes.begin(), bytes.end()));
+        dynamic_cast<TaskUnjumble*>(task)->fbImages.at(index).imagePath = std::move(path);
     }
 
     static engine::Object& TileAt(const WordRowScript2& row, int slot)
@@ -557,11 +571,70 @@ TEST_F(TaskUnjumbleLettersTest, PictureWordsWithoutATextAreTheRowsToSolve)
     UseTask(R"({"id": 1, "type": "unjumble", "points": 2, "data": {"title": "t", "unjumble": "images",
         "images": [{"word": "SUN", "image": {"raster": "sun.png"}}, {"word": "TREE", "image": {"raster": "tree.png"}},
                    {"word": "BOAT", "image": {"raster": "boat.png"}}]}})");
+    for (std::size_t k = 0; k < 3; ++k)
+        GivePicture(k, "/pictures/" + std::to_string(k) + ".png", 64, 64);
     auto& screen = Start<TaskUnjumbleLettersScript>();
     EXPECT_EQ(screen.lines, (std::vector<std::u16string>{u"SUN", u"TREE", u"BOAT"}));
     SolveByHand(screen, 40.0);
     EXPECT_EQ(screen.wordObjs[1]->Arrangement(), u"TREE");
     EXPECT_TRUE(IsDone(screen));
+}
+
+// The picture variant shows each pictured word's picture, whole, on a card about its row's
+// height or larger: beside the row in a wide window, above it in a tall one, inside the window
+// and clear of every tile. A word the task gives no picture has no card.
+TEST_F(TaskUnjumbleLettersTest, EachPicturedWordShowsItsPictureOnACardClearOfTheTiles)
+{
+    const int heights[] = {96, 120};
+    for (const engine::Vec2 window :
+         {engine::Vec2{1280.0f, 720.0f}, engine::Vec2{720.0f, 1280.0f}, engine::Vec2{640.0f, 360.0f}})
+    {
+        SCOPED_TRACE(window.x);
+        ::test::TestScreen::UseMetrics(window);
+        UseTask(R"({"id": 1, "type": "unjumble", "points": 2, "data": {"title": "Name the pictures",
+            "unjumble": "images", "text": "SUN\nTREE\nBOAT", "images": [{"word": "SUN", "image": {"raster": "a.png"}},
+            {"word": "TREE", "key": " tree ", "image": {"raster": "b.png"}}]}})");
+        GivePicture(0, "/pictures/sun.png", 96, heights[0]);
+        GivePicture(1, "/pictures/tree.png", 60, heights[1]);
+        auto& screen = Start<TaskUnjumbleLettersScript>();
+        ASSERT_TRUE(screen.IsTaskSet());
+        ASSERT_EQ(screen.pictures.size(), 2u) << "one card per pictured word";
+        const bool tall = window.y > window.x;
+        for (std::size_t k = 0; k < screen.pictures.size(); ++k)
+        {
+            SCOPED_TRACE(k);
+            const engine::Object& card = *screen.pictures[k];
+            const auto* quad = card.GetComponentInChildren<engine::MeshRenderer>();
+            ASSERT_NE(quad, nullptr) << "the picture is drawn";
+            ASSERT_NE(quad->material, nullptr);
+            ASSERT_NE(quad->material->mainTexture, nullptr);
+            EXPECT_EQ(quad->material->mainTexture->Height(), heights[k]);
+            const engine::Vec2 size = LetterTiles::FaceSize(card) * card.LossyScale().x;
+            EXPECT_GE(size.y, 0.95f * screen.letterHeight) << "about the row's height or more";
+            const engine::Vec3 at = card.Position();
+            EXPECT_LE(std::abs(at.x) + size.x / 2.0f, PelluviaController::ScreenWidth / 2.0f);
+            EXPECT_LE(std::abs(at.y) + size.y / 2.0f, PelluviaController::ScreenHeight / 2.0f);
+            for (const WordRowScript2* row : screen.wordObjs)
+                for (const engine::Object* tile : row->SortedLetters())
+                {
+                    const float half = screen.letterHeight / 2.0f;
+                    const engine::Vec3 t = tile->Position();
+                    const bool apart = std::abs(t.x - at.x) >= half + size.x / 2.0f ||
+                                       std::abs(t.y - at.y) >= half + size.y / 2.0f;
+                    EXPECT_TRUE(apart) << "the card covers a tile";
+                }
+            // Its own row: beside it at the same height, or under it.
+            const engine::Vec3 first = screen.wordObjs[k]->SortedLetters().front()->Position();
+            if (tall)
+                EXPECT_LT(first.y, at.y - size.y / 2.0f);
+            else
+            {
+                EXPECT_NEAR(first.y, at.y, 1.0f);
+                EXPECT_LT(at.x + size.x / 2.0f, first.x);
+            }
+        }
+        Leave(screen);
+    }
 }
 
 TEST_F(TaskUnjumbleLettersTest, ALiftDuringAPauseLetsTheTileGo)
