@@ -88,9 +88,9 @@ void SetSmallestFontSize(const std::vector<IPelText*>& texts)
 // A puzzle piece's word stands on a small plate under the piece, below its lower tabs, so that
 // the word hides none of the picture. Piece units: the plate is this share of the piece's
 // height, a little below the tabs, and the word this share of the plate.
-constexpr float wordPlateShare = 0.3f;
+constexpr float wordPlateShare = 0.4f;
 constexpr float wordPlateGap = 0.05f;
-constexpr float wordShare = 0.72f;
+constexpr float wordShare = 0.78f;
 
 // The band under a piece that its word plate takes, piece units; none where no piece has a word.
 float WordBand(engine::Vec2 pieceSize, const std::vector<MatchItem>& items)
@@ -551,14 +551,15 @@ void TaskMatchStickersScript::CreatePuzzlePlaceholders()
     // to edge read as cut off by the window.
     const engine::Vec2 box = engine::BoxCollider::SizeXY(work);
     const float sides = std::min(box.x - p, PelluviaController::ScreenWidth - 4.0f * p);
-    const float grown = JigsawPieces::FrameScale(columns, rows, puzzleSize, {sides + p, box.y}, 0.5f * p);
+    const float grown = JigsawPieces::FrameScale(columns, rows, puzzleSize, {sides + p, box.y - p}, 0.5f * p);
     if (grown != scale && grown > 0.0f && scale > 0.0f && !positions.empty())
     {
         engine::Vec2 centre{0.0f};
         for (const engine::Vec2& at : positions)
             centre += at / static_cast<float>(positions.size());
+        // A padding below the area's top, clear of the title's plate above it.
         const float rise =
-            std::max(0.0f, 0.5f * (box.y - p) - 0.5f * puzzleSize.y * grown * static_cast<float>(rows));
+            std::max(0.0f, 0.5f * box.y - p - 0.5f * puzzleSize.y * grown * static_cast<float>(rows));
         for (engine::Vec2& at : positions)
             at = centre + (at - centre) * (grown / scale) + engine::Vec2(0.0f, rise);
         // The sockets' depth grows with the pieces: the pieces' depths spread with it, so that a
@@ -638,12 +639,14 @@ JigsawPieces::Layout TaskMatchStickersScript::LooseLayout(int count)
         box ? work->Position().y + box->center.y + 0.5f * box->size.y : centre2.y + 0.5f * size2.y;
     const engine::Rect frame = FrameBox();
     const float band = WordBand(puzzleSize, task->matchItems);
-    // Neighbouring cards a little apart.
-    const float gap = (2.0f * pieceCardMargin + 0.4f) * p;
+    // The cards a padding inside the room's edges (the window's sides, the title, the bar) and
+    // a padding apart: cards that met read as one, and as cut off where they met an edge.
+    const float gap = (2.0f * pieceCardMargin + 1.0f) * p;
+    const float margin = (pieceCardMargin + 1.0f) * p;
     // Below the frame: the sticker area and the band the frame leaves free above it.
     const float free = std::max(0.0f, frame.y - p - (centre2.y + 0.5f * size2.y));
     JigsawPieces::Layout below =
-        JigsawPieces::LayLoose(count, puzzleSize, band, {size2.x, size2.y + free}, p, gap, frameScale);
+        JigsawPieces::LayLoose(count, puzzleSize, band, {size2.x, size2.y + free}, margin, gap, frameScale);
     for (engine::Vec2& at : below.positions)
         at += centre2 + engine::Vec2(0.0f, 0.5f * free);
     // Beside the frame, half the pieces on either side, from the work area's top down to the
@@ -654,14 +657,15 @@ JigsawPieces::Layout TaskMatchStickersScript::LooseLayout(int count)
     const float side = std::min(frame.x - p - left, right - (frame.x + frame.width) - p);
     const int first = (count + 1) / 2;
     const engine::Vec2 room{side, workTop - bottom};
-    JigsawPieces::Layout beside = JigsawPieces::LayLoose(first, puzzleSize, band, room, p, gap, frameScale);
+    JigsawPieces::Layout beside =
+        JigsawPieces::LayLoose(first, puzzleSize, band, room, margin, gap, frameScale);
     if (side <= 0.0f || beside.scale <= below.scale)
     {
         below.positions = ToLocal(below.positions);
         return below;
     }
     const JigsawPieces::Layout rest =
-        JigsawPieces::LayLoose(count - first, puzzleSize, band, room, p, gap, beside.scale);
+        JigsawPieces::LayLoose(count - first, puzzleSize, band, room, margin, gap, beside.scale);
     // The frame comes down to the middle of that room, so that no band below it is left empty.
     const float middle = 0.5f * (workTop + bottom);
     const float down = frame.y + 0.5f * frame.height - middle;

@@ -1033,9 +1033,44 @@ TEST_F(TaskMatchStickersTest, TheJigsawFillsItsAreasWithPiecesApart)
                     << piece->Name() << " clear of the frame and the pieces before it";
             outlines.push_back(r);
         }
+        // The loose pieces' cards stand a padding inside the window, below the frame's area's
+        // top (the title's plate) and above the bar, and a padding apart; the frame a padding
+        // below that top too. The words under the pieces read at a child's size as drawn.
+        const engine::Object& work = *screen.Placeholders().front()->GetObject().Parent();
+        const float areaTop = work.Position().y + engine::BoxCollider::SizeXY(&work).y / 2.0f;
+        for (const StickerPhScript* place : screen.Placeholders())
+        {
+            const engine::Rect r = PieceOutline(place->GetObject());
+            EXPECT_LE(r.y + r.height, areaTop - p + 0.01f) << "the frame clear of the title";
+        }
+        std::vector<engine::Rect> cards;
+        for (const auto& child : screen.Stickers().front()->Parent()->Children())
+            if (child->Name() == "PieceHome")
+            {
+                const engine::Vec2 size = child->GetComponent<engine::SlicedSprite>()->dimensions;
+                const engine::Rect r{child->Position().x - size.x / 2.0f, child->Position().y - size.y / 2.0f,
+                                     size.x, size.y};
+                EXPECT_GE(r.x, -window.x / 2.0f + p - 0.01f) << "a card clear of the left side";
+                EXPECT_LE(r.x + r.width, window.x / 2.0f - p + 0.01f) << "a card clear of the right side";
+                EXPECT_GE(r.y, barTop + p - 0.01f) << "a card clear of the bar";
+                EXPECT_LE(r.y + r.height, areaTop - p + 0.01f) << "a card clear of the title";
+                for (const engine::Rect& other : cards)
+                    EXPECT_TRUE(
+                        r.x >= other.x + other.width + p - 0.01f || other.x >= r.x + r.width + p - 0.01f ||
+                        r.y >= other.y + other.height + p - 0.01f || other.y >= r.y + r.height + p - 0.01f)
+                        << "cards a padding apart";
+                cards.push_back(r);
+            }
+        EXPECT_EQ(cards.size(), 4u);
+        for (const engine::Object* piece : screen.Stickers())
+        {
+            const engine::Object* word = piece->FindChild("Text");
+            ASSERT_NE(word, nullptr);
+            EXPECT_GE(word->GetComponent<IPelText>()->GetFontSize() * std::abs(piece->LossyScale().y), 32.0f)
+                << piece->Name() << " its word large enough";
+        }
         // The frame: as wide as its area (less the sides' paddings) or as tall, whichever it
         // meets first.
-        const engine::Object& work = *screen.Placeholders().front()->GetObject().Parent();
         const engine::Vec2 area =
             glm::min(engine::BoxCollider::SizeXY(&work), engine::Vec2(window.x - 4.0f * p, window.y));
         const float slot = screen.placeholderWidth / screen.puzzleSize.x;
