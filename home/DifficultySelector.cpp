@@ -51,6 +51,14 @@ void ColorSprite(engine::Object* object, const engine::Color& color)
         sprite->color = color;
 }
 
+// The numbers' plate: the theme's panel colour, or where that is see-through (the older look,
+// whose numbers would stand on the bar's grain) the app's brown, the newer look's tab.
+engine::Color PlateColor()
+{
+    const engine::Color back = DsColor(DifficultySelectorColors::LevelBack);
+    return back.a > 0.0f ? back : ColorUtils::Theme(PelluviaColors::Brown);
+}
+
 std::string Pipes(std::string text)
 {
     for (std::size_t at = text.find('|'); at != std::string::npos; at = text.find('|', at + 2))
@@ -147,9 +155,9 @@ IPelText* DifficultySelector::ProgressStatsTxt() const
 
 engine::Color DifficultySelector::LabelOutline()
 {
-    // The selected level's yellow and the white numbers stand on a dark outline of the panel's
-    // colour (black where the panel is see-through), readable on the panel and the top bar.
-    return ColorUtils::DarkOutlineOf(DsColor(DifficultySelectorColors::LevelBack));
+    // The selected level's yellow and the white numbers stand on a dark outline of the plate's
+    // colour, readable on the plate and the top bar.
+    return ColorUtils::DarkOutlineOf(PlateColor());
 }
 
 engine::Color DifficultySelector::GetTextColor(int level, int idx) const
@@ -174,7 +182,7 @@ void DifficultySelector::Init(engine::Object& parentTrf, engine::Vec3 lPos, engi
                                                        {width, selectorHeight - panelInset * padding}, 0.3f))
     {
         buttonsPanel = panel;
-        ColorSprite(panel, DsColor(DifficultySelectorColors::LevelBack));
+        ColorSprite(panel, PlateColor());
     }
     if (IPelText* header = UTextCreate::CreateUiTextGO(&GetObject(), "Title", true))
     {
@@ -259,15 +267,16 @@ void DifficultySelector::StackRows()
     // whose tails hang below its line (Arabic) keeps them clear of the digits. The bar's top is
     // the window's top edge in either look, so where the bar cannot hold both margins the top
     // one comes first (a Cyrillic or Arabic header with its tails fills a landscape bar), and a
-    // block taller than the bar keeps the least margin there and hangs below it.
+    // block taller than the bar keeps the least margin there and hangs below it. The top margin
+    // takes up to edgeMargin of the bar's room.
     const auto headerInk = IPelText::InkSpan(*header);
     const auto numbersInk = NumbersInk();
     if (!headerInk || !numbersInk) return;
     const float block = blockHeight();
     const float slack = selectorHeight - block;
-    const float topGap = slack >= 2.0f * margin ? slack / 2.0f
-                         : slack >= 0.0f        ? std::min(margin, slack)
-                                                : rowMargin;
+    const float topGap = std::max(std::min(edgeMargin, slack), slack >= 2.0f * margin ? slack / 2.0f
+                                                               : slack >= 0.0f ? std::min(margin, slack)
+                                                                               : rowMargin);
     const float blockTop = selectorHeight / 2.0f - topGap;
     const engine::Vec3 h = header->Object().LocalPosition();
     header->Object().SetLocalPosition({h.x, h.y + blockTop - headerInk->second, h.z});
@@ -317,8 +326,7 @@ std::string DifficultySelector::HeaderText()
 
 void DifficultySelector::ColorPanel(bool production)
 {
-    ColorSprite(buttonsPanel.Get(), production ? DsColor(DifficultySelectorColors::LevelBack)
-                                               : ColorUtils::Theme(PelluviaColors::Red));
+    ColorSprite(buttonsPanel.Get(), production ? PlateColor() : ColorUtils::Theme(PelluviaColors::Red));
 }
 
 void DifficultySelector::CreateLevelButtons(int cnt)

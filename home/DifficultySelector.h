@@ -52,6 +52,9 @@ public:
     static constexpr float rowGap = 2.0f;
     static constexpr float rowMargin = 2.0f;
     static constexpr float rowMarginShare = 0.06f;
+    // The units the bar's room gives first to the gap between the header's ink and the bar's
+    // top, the window's top edge: nearer, a tailed header's rim looks cut by the edge.
+    static constexpr float edgeMargin = 6.0f;
     // The least bar height (units) that holds both rows at those least sizes, rims included,
     // with that gap; it still fits a landscape window's top bar (0.9 of 8 % of 720 units).
     static constexpr float readableHeight = 50.0f;

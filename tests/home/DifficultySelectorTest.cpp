@@ -270,7 +270,10 @@ TEST_F(DifficultySelectorTest, ATailedHeaderKeepsItsMarginBelowTheWindowsTopEdge
             const float rows = headerInk->second - numbersBottom;
             if (rows <= bar.height)
             {
-                EXPECT_LE(headerInk->second, top - std::min(margin, bar.height - rows) + 0.01f)
+                // The bar's room goes to the top margin first.
+                const float topMargin =
+                    std::min(std::max(DifficultySelector::edgeMargin, margin), bar.height - rows);
+                EXPECT_LE(headerInk->second, top - topMargin + 0.01f)
                     << "the header keeps its margin below the bar's top";
                 EXPECT_GE(numbersBottom, -top - 0.01f) << "the numbers stay inside the bar";
             }
@@ -287,6 +290,8 @@ TEST_F(DifficultySelectorTest, ATailedHeaderKeepsItsMarginBelowTheWindowsTopEdge
                 << "the plate's top in the bar";
             EXPECT_LE(plateBottom, numbersBottom - DifficultySelector::rowMargin + 0.01f)
                 << "the plate holds the numbers";
+            // In either look the numbers stand on a tab, not on the bar's grain.
+            EXPECT_GE(plate->GetComponent<pelluvia::PelSprite>()->Color().a, 0.99f) << "the plate is drawn";
             DifficultySelector::DestroyInstance();
             driver->Step();
         }
