@@ -364,35 +364,59 @@ void BibleHintPanel::CreateIconTab(const engine::Color& backgrdColor)
     // A finger's tap high, the icon standing in its rounded left end.
     const float high = std::max(1.6f * bibleIconSize, 80.0f);
     const float left = BibleIconHiddenPos() - high / 2;
-    const float right = -size.x / 2 + p;
-    const engine::Vec2 tabSize{right - left, high};
+    // The screen's right edge while the panel is hidden: the tab ends there, square.
+    const float right = -size.x / 2;
     const float rim = 0.25f * p;
-    PelSprite* rimSprite = PelSprite::CreateSpriteFromCollection(
-        "bibleIconTabRim", &GetObject(), tabSize + engine::Vec2{2 * rim}, "ButtonIconCollection", "circleR40",
-        false, false, 0.5f, 0.3f);
-    if (!rimSprite) return;
+    // A rounded plate with a square-cornered block over its right end, so that it meets the
+    // screen's edge without a notch.
+    const auto plate = [this, high](std::string name, engine::Object* parent, engine::Vec2 plateSize,
+                                    engine::Color color) -> PelSprite*
+    {
+        PelSprite* round =
+            PelSprite::CreateSpriteFromCollection(std::move(name), parent, plateSize, "ButtonIconCollection",
+                                                  "circleR40", false, false, 0.5f, 0.3f);
+        if (!round) return nullptr;
+        round->SetColor(color);
+        PelSprite* square = PelSprite::CreateSpriteFromCollection(
+            "square", &round->GetObject(), {high / 2, plateSize.y}, "ButtonIconCollection", "circleR40",
+            false, false, 0.5f, 0.01f);
+        if (square)
+        {
+            square->SetColor(color);
+            square->GetObject().SetLocalPosition({(plateSize.x - high / 2) / 2, 0, -0.01f});
+        }
+        return round;
+    };
     // A soft grey edge, so the white plate shows on a pale sky or picture without a hard frame.
-    rimSprite->SetColor({0.78f, 0.81f, 0.86f, 1.0f});
-    rimSprite->GetObject().SetLocalPosition({(left + right) / 2, 0, -4});
-    PelSprite* plate =
-        PelSprite::CreateSpriteFromCollection("bibleIconTab", &rimSprite->GetObject(), tabSize,
-                                              "ButtonIconCollection", "circleR40", false, false, 0.5f, 0.3f);
-    if (!plate) return;
-    plate->SetColor(backgrdColor);
-    engine::Object& tab = plate->GetObject();
-    tab.SetLocalPosition({0, 0, -0.25f});
-    tab.AddComponent<engine::BoxCollider>().size = {tabSize.x, tabSize.y, 0.5f};
+    PelSprite* rimSprite = plate("bibleIconTabRim", &GetObject(), {right - left + rim, high + 2 * rim},
+                                 engine::Color{0.78f, 0.81f, 0.86f, 1.0f});
+    if (!rimSprite) return;
+    rimSprite->GetObject().SetLocalPosition({(left - rim + right) / 2, 0, -4});
+    PelSprite* front = plate("bibleIconTab", &rimSprite->GetObject(), {right - left, high}, backgrdColor);
+    if (!front) return;
+    engine::Object& tab = front->GetObject();
+    tab.SetLocalPosition({rim / 2, 0, -0.25f});
+    tab.AddComponent<engine::BoxCollider>().size = {right - left, high, 0.5f};
     tab.AddComponent<ButtonS>().SubscribeOnButtonClick(*this,
                                                        [this](const std::string&) { OnBibleIconClick(); });
     iconTabRim = rimSprite;
-    iconTab = plate;
+    iconTab = front;
 }
 
 void BibleHintPanel::SetIconColor(const engine::Color& color)
 {
     if (PelSprite* icon = bibleIconSpr.Get()) icon->SetColor(color);
-    for (PelSprite* part : {iconTab.Get(), iconTabRim.Get()})
-        if (part) part->SetColor({part->Color().r, part->Color().g, part->Color().b, color.a});
+    const auto fade = [&color](PelSprite* part)
+    {
+        if (!part) return;
+        const engine::Color own = part->Color();
+        part->SetColor({own.r, own.g, own.b, color.a});
+        if (engine::Object* square = part->GetObject().FindChild("square"))
+            if (auto* block = square->GetComponent<PelSprite>())
+                block->SetColor({block->Color().r, block->Color().g, block->Color().b, color.a});
+    };
+    fade(iconTabRim.Get());
+    fade(iconTab.Get());
 }
 
 ButtonS_UI* BibleHintPanel::CreateSmallButton(engine::Object& parent, engine::Vec3 at, ButtonTypes type,

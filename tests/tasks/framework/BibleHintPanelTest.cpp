@@ -1321,7 +1321,7 @@ TEST_F(BibleHintPanelTest, TheTabStandsAsFarInFromTheEdgeAsTheBottomBarsButtons)
     }
 }
 
-// The hidden panel's icon stands on a plate that runs from round it past the window's right
+// The hidden panel's icon stands on a plate that runs from round it to the window's right
 // edge, a finger's tap high, so the icon reads as the handle of the panel waiting there; a tap
 // on the plate pulls the panel in, and the plate goes and comes back with the icon.
 TEST_F(BibleHintPanelTest, TheHiddenIconStandsOnAPlateThatReachesTheWindowsEdge)
@@ -1345,7 +1345,9 @@ TEST_F(BibleHintPanelTest, TheHiddenIconStandsOnAPlateThatReachesTheWindowsEdge)
         EXPECT_LT(at.z, 0.0f) << "in front of the task";
         EXPECT_GT(at.z, icon->Position().z) << "behind the icon";
         EXPECT_LE(at.x - sprite->Size().x / 2, icon->Position().x - s / 2);
-        EXPECT_GE(at.x + sprite->Size().x / 2, c.size.x / 2);
+        EXPECT_NEAR(at.x + sprite->Size().x / 2, c.size.x / 2, 0.01f) << "ending at the window's edge";
+        const engine::Vec3 rimAt = rim->Position();
+        EXPECT_LE(rimAt.x + rim->GetComponent<PelSprite>()->Size().x / 2, c.size.x / 2 + 0.01f);
         EXPECT_GE(sprite->Size().y, 80.0f);
 
         auto* button = plate->GetComponent<ButtonS>();
