@@ -190,9 +190,10 @@ std::vector<std::string> TaskUnjumbleLettersScript::PicturePaths() const
         const std::u16string word = engine::Culture::ToUpper(wordsInfo[k].word);
         for (const FbImage& image : task->fbImages)
         {
-            const std::u16string key =
-                image.key.empty() ? engine::Culture::ToUpper(TextUtils::Trim(image.word)) : image.key;
-            if (key == word && !image.imagePath.empty())
+            // The picture's word names it in the task's language; its key may be another's.
+            const bool names = engine::Culture::ToUpper(TextUtils::Trim(image.word)) == word ||
+                               (!image.key.empty() && image.key == word);
+            if (names && !image.imagePath.empty())
             {
                 paths[k] = image.imagePath;
                 break;

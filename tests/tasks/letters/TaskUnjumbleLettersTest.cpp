@@ -593,7 +593,7 @@ TEST_F(TaskUnjumbleLettersTest, EachPicturedWordShowsItsPictureOnACardClearOfThe
         ::test::TestScreen::UseMetrics(window);
         UseTask(R"({"id": 1, "type": "unjumble", "points": 2, "data": {"title": "Name the pictures",
             "unjumble": "images", "text": "SUN\nTREE\nBOAT", "images": [{"word": "SUN", "image": {"raster": "a.png"}},
-            {"word": "TREE", "key": " tree ", "image": {"raster": "b.png"}}]}})");
+            {"word": "TREE", "key": " baum ", "image": {"raster": "b.png"}}]}})");
         GivePicture(0, "/pictures/sun.png", 96, heights[0]);
         GivePicture(1, "/pictures/tree.png", 60, heights[1]);
         auto& screen = Start<TaskUnjumbleLettersScript>();
