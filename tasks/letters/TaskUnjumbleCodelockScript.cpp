@@ -28,6 +28,7 @@
 #include "engine/tween/TweenManager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <random>
 #include <set>
 
@@ -179,10 +180,23 @@ void TaskUnjumbleCodelockScript::CreateCounter(const engine::Color& frame, const
                                 : bubble->TitleTextMesh();
     const float gap = title ? title->Object().Position().y - title->TextContainerSize().y / 2.0f - top : 0.0f;
     const auto* counterBox = widget.GetComponentInChildren<engine::BoxCollider>();
-    if (title && counterBox && counterBox->size.y * brScale > gap)
+    const engine::Vec2 shown =
+        counterBox ? engine::Vec2(counterBox->size.x, counterBox->size.y) * brScale : engine::Vec2(0.0f);
+    engine::Vec3 at = widget.Position();
+    at.y = top + gap / 2.0f;
+    if (title && counterBox && shown.y > gap)
+    {
         Dbg::LogWarning("Warning: Not enough space for results counter!");
-    const engine::Vec3 at = widget.Position();
-    widget.SetPosition({at.x, top + gap / 2.0f, at.z});
+        // Grown in the middle of a gap this narrow it would stand under the title: it stands
+        // beside the answers list's card instead, level with the card's top, where the screen
+        // has room for it; the number gains digits as the bonus grows, so room for twice its width.
+        const float p = PelluviaController::padding;
+        const float side = LetterTiles::ReadingSide(task->text) < 0.0f ? 1.0f : -1.0f;
+        const float x = workArea->Position().x + side * (AnswerLinesWidth() / 2.0f + 3.0f * p + shown.x);
+        if (std::fabs(x) + shown.x <= PelluviaController::ScreenWidth / 2.0f - p)
+            at = {x, top - 0.5f * p - shown.y / 2.0f, at.z};
+    }
+    widget.SetPosition(at);
     widget.SetLocalScale(AppConstants::nearZeroVector);
     const int tilt = std::uniform_int_distribution<int>(-2, 1)(TaskUtils::rnd());
     widget.SetLocalEulerAngles({0.0f, 0.0f, static_cast<float>(tilt)});
@@ -616,19 +630,23 @@ engine::Routine TaskUnjumbleCodelockScript::AnimateOnGivenAnswer(std::u16string 
     if (AudioSoundControl* sound = PelluviaController::soundControl.Get(); sound && sound->bubbleApear)
         sound->PlayNewAudioOnce(sound->bubbleApear);
     const engine::Handle<engine::Object> flying(&holder);
+    RaiseAboveLock(holder, lockHeight);
     engine::TweenManager::Of(world).Scale(holder, 1.0f, 0.3f);
     co_await engine::WaitSeconds(0.3f);
-    if (flying) engine::TweenManager::Of(world).LocalMoveY(holder, 0.6f * lockHeight, 0.3f);
+    if (flying) engine::TweenManager::Of(world).LocalMoveY(holder, flightRise * lockHeight, 0.3f);
     co_await engine::WaitSeconds(0.3f);
-    if (flying) engine::TweenManager::Of(world).Scale(holder, 1.05f, 0.8f);
+    if (flying) engine::TweenManager::Of(world).Scale(holder, flightHoldScale, 0.8f);
     co_await engine::WaitSeconds(0.8f);
     if (AudioSoundControl* sound = PelluviaController::soundControl.Get(); sound && sound->dragSound)
         sound->PlayNewAudioOnce(sound->dragSound);
     if (flying && answersTextContainer)
     {
+        // The phrase, raised in its holder, lands on the list's height.
         const engine::Vec3 target = answersTextContainer->Object().Position();
         const engine::Vec3 at = holder.Position();
-        engine::TweenManager::Of(world).Move(holder, {at.x, target.y, at.z}, 0.3f);
+        const engine::Object* phrase = holder.FindChild("tMesh");
+        const float raised = phrase ? phrase->Position().y - at.y : 0.0f;
+        engine::TweenManager::Of(world).Move(holder, {at.x, target.y - raised, at.z}, 0.3f);
     }
     co_await engine::WaitSeconds(0.3f);
     ShowAnswerText(answer, false);
@@ -651,6 +669,23 @@ engine::Routine TaskUnjumbleCodelockScript::AnimateOnGivenAnswer(std::u16string 
     if (flying) TaskUtils::DestroyTrf(flying.Get());
     animateAnswer = false;
     answerCo = {};
+}
+
+void TaskUnjumbleCodelockScript::RaiseAboveLock(engine::Object& holder, float lockHeight)
+{
+    engine::Object* phrase = holder.FindChild("tMesh");
+    IPelText* text = IPelText::Of(phrase);
+    if (!text) return;
+    text->ForceMeshUpdate();
+    const auto ink = IPelText::InkSpan(*text);
+    if (!ink) return;
+    // While it hangs over the lock the holder stands flightRise of the lock's height above the
+    // lock's middle at flightHoldScale; the shadow falls below the ink.
+    const float p = PelluviaController::padding;
+    const float lowest = ink->first - 0.6f * p;
+    const float clear = (lockHeight / 2.0f + p - flightRise * lockHeight) / flightHoldScale;
+    const engine::Vec3 at = phrase->LocalPosition();
+    phrase->SetLocalPosition({at.x, at.y + std::max(0.0f, clear - lowest), at.z});
 }
 
 engine::Routine TaskUnjumbleCodelockScript::CheckDelayed(float delay)

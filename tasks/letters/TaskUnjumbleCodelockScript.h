@@ -50,6 +50,10 @@ public:
     static constexpr float tallFilledPercent = 88.0f;
     // The largest share of the screen's width the lock takes.
     static constexpr float lockWidthShare = 0.9f;
+    // A found phrase rises this share of the lock's height above the lock's middle and hangs
+    // there at this scale before it flies into the answers list.
+    static constexpr float flightRise = 0.6f;
+    static constexpr float flightHoldScale = 1.05f;
     // The game-mode bonus for k answers found in this visit.
     static constexpr int bonusTable[] = {0, 1, 2, 4, 6, 8, 12, 16, 20, 25, 30};
 
@@ -123,6 +127,9 @@ private:
     void GrowDefaultListFont();
     engine::Routine AnimateOnGivenAnswer(std::u16string answer);
     engine::Routine CheckDelayed(float delay);
+    // Raises the flying phrase in its holder so that, hanging over the lock, its ink and shadow
+    // stay above the lock's frame and off its top row (lockHeight in scene units).
+    static void RaiseAboveLock(engine::Object& holder, float lockHeight);
 
     std::vector<std::u16string> allAnswers;
     std::u16string connector;

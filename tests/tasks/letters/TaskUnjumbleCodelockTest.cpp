@@ -20,6 +20,7 @@
 #include "tasks/toolkit/TaskUtils.h"
 #include "ui/text/IPelText.h"
 #include "ui/widgets/ItemAnim.h"
+#include "ui/widgets/BubbleUI_Script.h"
 #include "ui/widgets/PelSprite.h"
 #include "ui/scrolling/ScrollingHelper.h"
 #include "ui/widgets/WheelAiming.h"
@@ -1540,6 +1541,83 @@ TEST_F(TaskUnjumbleCodelockTest, ASecondReleaseWithinTheDelayPutsTheCheckOff)
     EXPECT_GE(text->settings.outline.distance.x, text->settings.fontSize / 12.0f);
     Run(2.5);
     EXPECT_EQ(screen.SelectedAnswCount(), 1);
+}
+
+// A found phrase hangs over the lock before it flies into the list: its letters stay above the
+// lock's frame, off the wheels' top row, in a wide window and a tall one, and it lands on the
+// list's height.
+TEST_F(TaskUnjumbleCodelockTest, TheFoundPhraseHangsClearOfTheLocksRowsAndLandsOnTheList)
+{
+    for (const engine::Vec2 window : {engine::Vec2{1280.0f, 720.0f}, engine::Vec2{720.0f, 1280.0f}})
+    {
+        SCOPED_TRACE(window.x);
+        ::test::TestScreen::UseMetrics(window);
+        UseTask(LockTask());
+        auto& screen = Start<CodelockScreen>();
+        ASSERT_NE(screen.codeLock, nullptr);
+        const Blocks blocks{u"God", u"is", u"love"};
+        for (int k = 0; k < 3; ++k)
+            screen.codeLock->SelectItemPointByText(k, blocks[static_cast<std::size_t>(k)]);
+        Run(0.5);
+        Tap(screen.codeLock->WheelObject(0)->Position());
+        const float lockHeight = screen.codeLock->Size().y;
+        const float frameTop = screen.codeLock->GetObject().Position().y + lockHeight / 2.0f;
+        int hanging = 0;
+        float lowest = frameTop + lockHeight;
+        float landed = 0.0f;
+        for (int step = 0; step < 300 && screen.answersTextContainer->Text().empty(); ++step)
+        {
+            driver.Step(frame);
+            const engine::Object* holder = screen.codeLock->GetObject().FindChild("AnswersTextAnimation");
+            const IPelText* phrase = holder ? IPelText::Of(holder->FindChild("tMesh")) : nullptr;
+            if (!phrase) continue;
+            landed = phrase->Object().Position().y;
+            if (std::fabs(holder->LocalPosition().y - CodelockScreen::flightRise * lockHeight) > 0.5f)
+                continue;
+            const auto ink = IPelText::InkSpan(*phrase);
+            ASSERT_TRUE(ink);
+            lowest = std::min(lowest, holder->Position().y + holder->LocalScale().y * ink->first);
+            ++hanging;
+        }
+        EXPECT_GT(hanging, 10) << "the phrase hung over the lock";
+        EXPECT_GE(lowest, frameTop) << "its lowest ink while it hung";
+        ASSERT_FALSE(screen.answersTextContainer->Text().empty());
+        EXPECT_NEAR(landed, screen.answersTextContainer->Object().Position().y, 1.0f);
+        driver.world.Destroy(screen.GetObject());
+        driver.Step(frame);
+    }
+}
+
+// A title of two lines leaves no room between it and the answers list: the game-mode counter
+// then grows beside the list's card, on the screen, under the title and clear of the card.
+TEST_F(TaskUnjumbleCodelockTest, WithoutRoomUnderTheTitleTheCounterStandsBesideTheList)
+{
+    ::test::TestScreen::UseMetrics({1280.0f, 720.0f});
+    UseTask(R"({"id": 1, "type": "unjumble", "data": {"unjumble": "codelock", "view": "words",
+        "title": "Code lock: order kept, game mode, duplicates removed, two of five answers",
+        "game_mode": true, "keep_answers_order": true,
+        "text": "[God] [is] [love]\n[Jesus] [wept] [much]\n{[Fish] [can] [swim]}"}})");
+    LessonResult::CreateNewLessonResult(12, nullptr, nullptr, u"");
+    engine::LogCapture capture;
+    auto& screen = Start<CodelockScreen>();
+    ASSERT_TRUE(screen.IsTaskSet());
+    ASSERT_TRUE(capture.Mentions("Not enough space for results counter")) << "the title leaves no gap";
+    Spell(screen, {u"God", u"is", u"love"});
+    ASSERT_NE(screen.counter, nullptr);
+    const engine::Object& widget = screen.counter->GetObject();
+    ASSERT_NEAR(widget.LocalScale().x, screen.brScale, 1e-3f);
+    const engine::Vec2 half = screen.counter->Size() * screen.brScale / 2.0f;
+    const engine::Vec3 at = widget.Position();
+    const IPelText* title = screen.TitleBubble()->TitleTextMesh();
+    ASSERT_NE(title, nullptr);
+    const auto titleInk = IPelText::InkSpan(*title);
+    ASSERT_TRUE(titleInk);
+    EXPECT_LE(at.y + half.y, title->Object().Parent()->Position().y + titleInk->first) << "under the title";
+    EXPECT_LE(std::fabs(at.x) + half.x, PelluviaController::ScreenWidth / 2.0f);
+    const PelSprite* card = screen.answersPlate.Get();
+    ASSERT_NE(card, nullptr);
+    EXPECT_GE(std::fabs(at.x - card->GetObject().Position().x), card->Size().x / 2.0f + half.x)
+        << "beside the card";
 }
 
 TEST_F(TaskUnjumbleCodelockTest, TheHandSolvesTheTaskInAnAutomaticTest)
