@@ -1930,13 +1930,13 @@ void TaskAnimatedStoryScript::UpdateBarTab(bool naviBarVisible)
                                                screen->OnStoryTap(false, nullptr);
                                        });
         tab = &button->GetObject();
-        // A white plate in the bar's colour behind the button, a padding round it, so that it
+        // A white plate with the bar's cream rim behind the button, a padding round it, so that it
         // stands on the timeline in the window's corner as a piece of the hidden bar, not as a
         // loose button over the picture.
         const float side = barTabSide + 2.0f * PelluviaController::padding;
         if (engine::Object* plate =
                 TaskUtils::CreatePanel(tab, {0.0f, 0.0f, 1.0f}, engine::Vec2{side}, 0.5f,
-                                       PelluviaColors::White, 2, PelluviaColors::ColdGray))
+                                       PelluviaColors::White, 3, PelluviaColors::ShadeWhite))
             plate->SetName("BarTabPlate");
         barTab = tab;
     }
