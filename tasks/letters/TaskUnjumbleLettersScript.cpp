@@ -283,6 +283,13 @@ void TaskUnjumbleLettersScript::BuildRows(std::vector<std::shared_ptr<engine::Te
         const auto rows = static_cast<std::size_t>(layout.rows);
         // Rows: each row's words side by side, a letter apart, the row centred. A word's row
         // object is its tiles with a letter spacing of margin on either side.
+        // Over the rows the cards grow into the height the rows leave, up to twice their size
+        // and the area's width, so a few short words do not leave a tall area half empty.
+        if (cards.above)
+        {
+            const float free = (H - sy) / static_cast<float>(rows) - 2.0f * sy - letterHeight;
+            cards.side = std::clamp(std::min(free, room) / letterHeight, cards.side, 2.0f * pictureSide);
+        }
         const float pitch = cards.Pitch(letterHeight, sy);
         const float y0 = (static_cast<float>(rows) - 1.0f) * pitch / 2.0f;
         // Where the tiles and the cards of a row stand from the row's middle.
