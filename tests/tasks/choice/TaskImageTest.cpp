@@ -562,28 +562,31 @@ TEST_F(TaskImageSkeletonsTest, APictureDrawnInItsUpperPartIsCutToItsDrawingAndFi
                                       screen.rectHeaderArea.height;
             const float roomMiddle = (stripBottom + PelluviaController::NaviBarTopYPos()) / 2.0f;
             EXPECT_NEAR(centre, roomMiddle, 0.5f * PelluviaController::padding);
-            if (screen.goAnims.empty()) continue;
-            float low = 1e9f;
-            float high = -1e9f;
-            for (const auto& go : screen.goAnims)
+            // A screen left standing would outlive the task the next case replaces under it.
+            if (!screen.goAnims.empty())
             {
-                const engine::Object* figure = go.Get();
-                ASSERT_NE(figure, nullptr);
-                EXPECT_NEAR(screen.mScaleForAnimation * figure->LocalScale().x, shown.x / 2048.0f, 1e-4f)
-                    << "the scene takes the picture's width as it is shown";
-                engine::DrawList list;
-                engine::DrawBuilder builder(list);
-                builder.SetLocalToWorld(figure->LocalToWorldMatrix());
-                figure->GetComponent<engine::SkeletonAnimation>()->Build(builder);
-                for (const engine::DrawVertex& vertex : list.vertices)
+                float low = 1e9f;
+                float high = -1e9f;
+                for (const auto& go : screen.goAnims)
                 {
-                    low = std::min(low, vertex.position.y);
-                    high = std::max(high, vertex.position.y);
+                    const engine::Object* figure = go.Get();
+                    ASSERT_NE(figure, nullptr);
+                    EXPECT_NEAR(screen.mScaleForAnimation * figure->LocalScale().x, shown.x / 2048.0f, 1e-4f)
+                        << "the scene takes the picture's width as it is shown";
+                    engine::DrawList list;
+                    engine::DrawBuilder builder(list);
+                    builder.SetLocalToWorld(figure->LocalToWorldMatrix());
+                    figure->GetComponent<engine::SkeletonAnimation>()->Build(builder);
+                    for (const engine::DrawVertex& vertex : list.vertices)
+                    {
+                        low = std::min(low, vertex.position.y);
+                        high = std::max(high, vertex.position.y);
+                    }
                 }
+                ASSERT_LT(low, high);
+                EXPECT_GE(low, centre - shown.y / 2.0f - 0.5f) << "the figures stay on the picture";
+                EXPECT_LE(high, centre + shown.y / 2.0f + 0.5f);
             }
-            ASSERT_LT(low, high);
-            EXPECT_GE(low, centre - shown.y / 2.0f - 0.5f) << "the figures stay on the picture";
-            EXPECT_LE(high, centre + shown.y / 2.0f + 0.5f);
             driver.world.Destroy(screen.GetObject());
             Run(0.1);
         }
