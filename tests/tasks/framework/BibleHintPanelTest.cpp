@@ -1365,6 +1365,26 @@ TEST_F(BibleHintPanelTest, TheHiddenIconStandsOnAPlateThatReachesTheWindowsEdge)
     }
 }
 
+// A panel resting in the window's top band, as the older look's title row places it, keeps its
+// icon alone there: a tab reaching the right edge would lie over the diamond counter's corner.
+TEST_F(BibleHintPanelTest, APanelRestingAtTheTopLeavesTheCornerCounterUncovered)
+{
+    for (const auto& c : ::test::TestScreen::LandscapeAndPortrait())
+    {
+        SCOPED_TRACE(c.name);
+        ::test::TestScreen::UseOrientation(c);
+        BibleHintPanel* panel = BibleHintPanel::Instance();
+        ASSERT_NE(panel, nullptr);
+        panel->currTask = task;
+        const float posY = c.size.y / 2 - 52.0f;
+        panel->CreateObj(taskObject, posY, height, engine::Color{1, 1, 1, 1}, BibleHintPanel::None, 100.0f);
+        ShowVerse(*panel);
+        EXPECT_NE(panel->GetObject().FindChild("buttonBibleSpr"), nullptr) << "the icon stays";
+        EXPECT_EQ(panel->GetObject().FindChild("bibleIconTabRim"), nullptr) << "no tab over the corner";
+        BibleHintPanel::DestroyInstance();
+    }
+}
+
 // The open panel's top corner belongs to the title row and the text's top mask, so the tab is
 // gone from the moment the panel starts to slide in and is whole at its peeking place again as
 // soon as the panel starts to slide out, each time it opens.
