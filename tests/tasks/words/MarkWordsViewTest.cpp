@@ -81,6 +81,18 @@ protected:
         return task->areas.front();
     }
 
+    // The verse's scroll object and the card under it; the card is null when the scroll is.
+    struct Card
+    {
+        const engine::Object* scroll = nullptr;
+        const engine::Object* panel = nullptr;
+    };
+    static Card VerseCard(const TaskMarkWordsScript& screen)
+    {
+        const engine::Object* scroll = screen.GetObject().FindDeep("scrollObj");
+        return {scroll, scroll ? scroll->FindDeep("Panel") : nullptr};
+    }
+
     static std::u16string LongVerse(std::u16string_view answers)
     {
         std::u16string verse;
@@ -244,9 +256,8 @@ TEST_F(MarkWordsViewTest, AVerseWithoutAPanelColourStandsOnALightPlate)
             c.colours ? static_cast<TaskMarkWordsScript&>(Start<TaskMarkWordsColorizeScript>())
                       : Start<TaskMarkWordsScript>();
         ASSERT_TRUE(screen.IsTaskSet());
-        const engine::Object* scroll = screen.GetObject().FindDeep("scrollObj");
+        const auto [scroll, panel] = VerseCard(screen);
         ASSERT_NE(scroll, nullptr);
-        const engine::Object* panel = scroll->FindDeep("Panel");
         ASSERT_NE(panel, nullptr);
         EXPECT_EQ(panel->GetComponent<PelSprite>()->Color(), c.shown);
         if (!c.colours && c.given.a == 0.0f)
@@ -353,9 +364,8 @@ TEST_F(MarkWordsViewTest, AShortVerseStandsInTheMiddleOfACardFillingItsArea)
         Model()->verse = u"A big [fish] swallowed Jonah.";
         TaskMarkWordsScript& screen = Start<TaskMarkWordsScript>();
         ASSERT_TRUE(screen.IsTaskSet());
-        const engine::Object* scroll = screen.GetObject().FindDeep("scrollObj");
+        const auto [scroll, panel] = VerseCard(screen);
         ASSERT_NE(scroll, nullptr);
-        const engine::Object* panel = scroll->FindDeep("Panel");
         ASSERT_NE(panel, nullptr);
         const engine::Object* work = scroll->Parent();
         const float areaHeight = TaskUtils::AreaSize(*work).y;
@@ -468,9 +478,8 @@ TEST_F(MarkWordsViewTest, TheVersePanelStaysInItsAreaAndTheWheelStandsUnderIt)
         if (c.reference) Model()->verseNum = c.reference;
         TaskMarkWordsScript& screen = Start<TaskMarkWordsScript>();
         ASSERT_TRUE(screen.IsTaskSet());
-        const engine::Object* scroll = screen.GetObject().FindDeep("scrollObj");
+        const auto [scroll, panel] = VerseCard(screen);
         ASSERT_NE(scroll, nullptr);
-        const engine::Object* panel = scroll->FindDeep("Panel");
         ASSERT_NE(panel, nullptr);
         const engine::Object* work = scroll->Parent();
         const float areaTop = work->Position().y + TaskUtils::AreaSize(*work).y / 2.0f;
@@ -648,9 +657,8 @@ TEST_F(MarkWordsViewTest, TheColourViewsLettersAndTheirRimsStandInsideTheirCard)
         OpenWordTask(7, "ru");
         TaskMarkWordsColorizeScript& screen = Start<TaskMarkWordsColorizeScript>();
         ASSERT_TRUE(screen.IsTaskSet());
-        const engine::Object* scroll = screen.GetObject().FindDeep("scrollObj");
+        const auto [scroll, panel] = VerseCard(screen);
         ASSERT_NE(scroll, nullptr);
-        const engine::Object* panel = scroll->FindDeep("Panel");
         ASSERT_NE(panel, nullptr);
         const float half = panel->GetComponent<PelSprite>()->Size().y * panel->LossyScale().y / 2.0f;
         const float panelTop = panel->Position().y + half;
