@@ -72,6 +72,19 @@ protected:
         return *TaskSortScript::SortObjByYPos(screen.answerObjects)[static_cast<std::size_t>(fromTop)];
     }
 
+    // Lays the task out in a 720x1280 window, then gives the controller back its own size.
+    TaskSortScript& StartInATallWindow()
+    {
+        const float width = PelluviaController::ScreenWidth;
+        const float height = PelluviaController::ScreenHeight;
+        PelluviaController::ScreenWidth = 720.0f;
+        PelluviaController::ScreenHeight = 1280.0f;
+        TaskSortScript& screen = Start<TaskSortScript>();
+        PelluviaController::ScreenWidth = width;
+        PelluviaController::ScreenHeight = height;
+        return screen;
+    }
+
     static bool IsDone(const TaskSortScript& screen) { return screen.currStatus == TaskResult::Status::Done; }
 };
 
@@ -369,13 +382,7 @@ TEST_F(TaskSortTest, ThePlatesShareTheirColumn)
 // landscape's height stood as a short block in the middle of a portrait screen's long column.
 TEST_F(TaskSortTest, ATallWindowsFewPlatesGrowWithinTheWorkArea)
 {
-    const float width = PelluviaController::ScreenWidth;
-    const float height = PelluviaController::ScreenHeight;
-    PelluviaController::ScreenWidth = 720.0f;
-    PelluviaController::ScreenHeight = 1280.0f;
-    TaskSortScript& screen = Start<TaskSortScript>();
-    PelluviaController::ScreenWidth = width;
-    PelluviaController::ScreenHeight = height;
+    TaskSortScript& screen = StartInATallWindow();
     ASSERT_EQ(screen.answerObjects.size(), 3u);
     const engine::Object& area = *screen.answerObjects.front()->Parent();
     const float areaHeight = engine::BoxCollider::SizeXY(&area).y;
@@ -463,13 +470,7 @@ TEST_F(TaskSortTest, WrappedArabicWordsKeepTheirLinesApartOnThePlate)
     UseTask(R"({"id": 1, "type": "choose_answers", "points": 1, "data": {"title": "رتب", "view": "sort",
         "answers": [{"id": 1, "text": "المطر ينزل"}, {"id": 2, "text": "قوس قزح يلمع في السماء"},
                     {"id": 3, "text": "نوح يبني الفلك الكبير للحيوانات"}]}})");
-    const float width = PelluviaController::ScreenWidth;
-    const float height = PelluviaController::ScreenHeight;
-    PelluviaController::ScreenWidth = 720.0f;
-    PelluviaController::ScreenHeight = 1280.0f;
-    TaskSortScript& screen = Start<TaskSortScript>();
-    PelluviaController::ScreenWidth = width;
-    PelluviaController::ScreenHeight = height;
+    TaskSortScript& screen = StartInATallWindow();
     ASSERT_EQ(screen.answerObjects.size(), 3u);
     int wrapped = 0;
     for (const engine::Object* plate : screen.answerObjects)
