@@ -25,6 +25,7 @@
 #include "ui/scrolling/ScrollingHelper.h"
 #include "ui/widgets/WheelAiming.h"
 
+#include <array>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -86,6 +87,17 @@ protected:
         UseTask(LockTask());
     }
 
+    // A wide and a tall window, in units.
+    static std::array<engine::Vec2, 2> WideAndTall() { return {{{1280.0f, 720.0f}, {720.0f, 1280.0f}}}; }
+
+    // Lays the lock task out in a window of the given size in units.
+    CodelockScreen& StartLockIn(engine::Vec2 window)
+    {
+        ::test::TestScreen::UseMetrics(window);
+        UseTask(LockTask());
+        return Start<CodelockScreen>();
+    }
+
     // Swipes the drum up by about one item until it shows the text.
     void TurnTo(CodelockScreen& screen, int wheel, std::u16string_view text)
     {
@@ -113,12 +125,10 @@ protected:
 // whose larger padding pushes them further out.
 TEST_F(TaskUnjumbleCodelockTest, TheLocksFrameAndShadowStayOnTheScreen)
 {
-    for (const engine::Vec2 window : {engine::Vec2{1280.0f, 720.0f}, engine::Vec2{720.0f, 1280.0f}})
+    for (const engine::Vec2 window : WideAndTall())
     {
         SCOPED_TRACE(window.x);
-        ::test::TestScreen::UseMetrics(window);
-        UseTask(LockTask());
-        auto& screen = Start<CodelockScreen>();
+        auto& screen = StartLockIn(window);
         ASSERT_NE(screen.codeLock, nullptr);
         const float edge = PelluviaController::ScreenWidth / 2.0f;
         for (const char* name : {"codelockFrame", "codelockFrameShadow"})
@@ -867,7 +877,7 @@ TEST_F(TaskUnjumbleCodelockTest, ALargeDrumsSyllablesGrowWithItClearOfTheirNeigh
 // faint neighbours still read as words, at 28 units at least and never larger than the front.
 TEST_F(TaskUnjumbleCodelockTest, TheNeighboursOfNarrowWheelsStillReadAsWords)
 {
-    for (const engine::Vec2 window : {engine::Vec2{1280.0f, 720.0f}, engine::Vec2{720.0f, 1280.0f}})
+    for (const engine::Vec2 window : WideAndTall())
     {
         SCOPED_TRACE(window.x);
         ::test::TestScreen::UseMetrics(window);
@@ -1548,12 +1558,10 @@ TEST_F(TaskUnjumbleCodelockTest, ASecondReleaseWithinTheDelayPutsTheCheckOff)
 // list's height.
 TEST_F(TaskUnjumbleCodelockTest, TheFoundPhraseHangsClearOfTheLocksRowsAndLandsOnTheList)
 {
-    for (const engine::Vec2 window : {engine::Vec2{1280.0f, 720.0f}, engine::Vec2{720.0f, 1280.0f}})
+    for (const engine::Vec2 window : WideAndTall())
     {
         SCOPED_TRACE(window.x);
-        ::test::TestScreen::UseMetrics(window);
-        UseTask(LockTask());
-        auto& screen = Start<CodelockScreen>();
+        auto& screen = StartLockIn(window);
         ASSERT_NE(screen.codeLock, nullptr);
         const Blocks blocks{u"God", u"is", u"love"};
         for (int k = 0; k < 3; ++k)
