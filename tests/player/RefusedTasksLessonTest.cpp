@@ -123,6 +123,19 @@ protected:
         ASSERT_TRUE(Play([] { return Scene()->ShowingLessonInfo() && Settled(); }, 30.0f)) << State();
     }
 
+    // Waits for the information screen's forward button, which must not be the rewind one, and taps it.
+    void TapTheInformationScreensForwardButton()
+    {
+        INaviBar* bar = PelluviaController::_NavigationBar.Get();
+        ASSERT_NE(bar, nullptr);
+        ASSERT_TRUE(Play([bar] { return bar->IsFwdButtonEnabled(); }, 10.0f)) << State();
+        ButtonS_UI* forward = bar->FwdButtonScrt();
+        ASSERT_NE(forward, nullptr);
+        EXPECT_NE(forward->ButtonType(), ButtonTypes::Rewind);
+
+        forward->SetMouseUpAsButton();
+    }
+
     std::shared_ptr<Lesson> opened;
 };
 
@@ -148,14 +161,7 @@ TEST_P(RefusedTasksLessonTest, ALessonOfRefusedTasksShowsTheirErrorScreensAndLet
 TEST_P(RefusedTasksLessonTest, TheInformationScreensForwardButtonOpensTheFirstErrorScreen)
 {
     ASSERT_NO_FATAL_FAILURE(OpenRefusedLesson());
-    INaviBar* bar = PelluviaController::_NavigationBar.Get();
-    ASSERT_NE(bar, nullptr);
-    ASSERT_TRUE(Play([bar] { return bar->IsFwdButtonEnabled(); }, 10.0f)) << State();
-    ButtonS_UI* forward = bar->FwdButtonScrt();
-    ASSERT_NE(forward, nullptr);
-    EXPECT_NE(forward->ButtonType(), ButtonTypes::Rewind);
-
-    forward->SetMouseUpAsButton();
+    ASSERT_NO_FATAL_FAILURE(TapTheInformationScreensForwardButton());
     ASSERT_TRUE(Play([] { return RunningTask() != nullptr; }, 30.0f)) << State() << Problems();
     EXPECT_TRUE(dynamic_cast<TaskErrorScript*>(RunningTask()));
     EXPECT_EQ(Scene()->lesson.get(), opened.get());
@@ -239,14 +245,7 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(OpenLessonOfOneTask(only));
         ASSERT_EQ(opened->TaskCount(), 1);
-        INaviBar* bar = PelluviaController::_NavigationBar.Get();
-        ASSERT_NE(bar, nullptr);
-        ASSERT_TRUE(Play([bar] { return bar->IsFwdButtonEnabled(); }, 10.0f)) << State();
-        ButtonS_UI* forward = bar->FwdButtonScrt();
-        ASSERT_NE(forward, nullptr);
-        EXPECT_NE(forward->ButtonType(), ButtonTypes::Rewind);
-
-        forward->SetMouseUpAsButton();
+        ASSERT_NO_FATAL_FAILURE(TapTheInformationScreensForwardButton());
         ASSERT_TRUE(Play([] { return Scene() && !Scene()->ShowingLessonInfo() && Settled(); }, 30.0f))
             << State() << Problems();
         ASSERT_EQ(Scene()->lesson.get(), opened.get()) << "another lesson opened";
