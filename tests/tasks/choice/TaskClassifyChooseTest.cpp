@@ -205,6 +205,26 @@ protected:
         return entry ? entry->GetAnimation().name : std::string();
     }
 
+    // The figure's label of the named answer box; null when it has none.
+    static const engine::Object* AnswerLabel(const engine::Object& figure, std::string_view box)
+    {
+        return figure.FindChild("answerLabel_" + std::string(box));
+    }
+
+    // The text with each occurrence of from replaced by to.
+    static std::string Renamed(std::string text, std::string_view from, std::string_view to)
+    {
+        for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+            text.replace(at, from.size(), to);
+        return text;
+    }
+
+    // The task's answers as one long word each: "Wonderful" for "Easy", "Miserable" for "Hard".
+    static std::string WithLongWords(const std::string& json)
+    {
+        return Renamed(Renamed(json, R"("Easy")", R"("Wonderful")"), R"("Hard")", R"("Miserable")");
+    }
+
     TaskClassify* classify = nullptr;
 };
 
@@ -349,8 +369,7 @@ TEST_F(TaskClassifyChooseTest, ACaptionReadsWhateverTheFiguresSize)
         for (const char* box : {"easy1_box", "hard1_box", "cant1_box"})
         {
             SCOPED_TRACE(box);
-            const engine::Object* label =
-                screen.Figure(g)->GetObject().FindChild(std::string("answerLabel_") + box);
+            const engine::Object* label = AnswerLabel(screen.Figure(g)->GetObject(), box);
             ASSERT_NE(label, nullptr);
             auto* caption = label->FindChild("CaptionText")->GetComponent<IPelText>();
             // A text's size is its line height in its parent's units.
@@ -399,8 +418,7 @@ TEST_F(TaskClassifyChooseTest, ACaptionKeepsOffItsCardsSides)
             for (const char* box : {"easy1_box", "hard1_box", "cant1_box"})
             {
                 SCOPED_TRACE(box);
-                const engine::Object* label =
-                    screen.Figure(g)->GetObject().FindChild(std::string("answerLabel_") + box);
+                const engine::Object* label = AnswerLabel(screen.Figure(g)->GetObject(), box);
                 ASSERT_NE(label, nullptr);
                 auto* caption = label->FindChild("CaptionText")->GetComponent<IPelText>();
                 const float scale = std::abs(label->LossyScale().x);
@@ -737,9 +755,8 @@ TEST_F(TaskClassifyChooseTest, FiguresTakeBothDefaultWorkAreasAndTheirAnswersAre
             for (const char* box : {"easy1_box", "hard1_box", "cant1_box"})
             {
                 SCOPED_TRACE(box);
-                const engine::Object* label = screen.Figure(static_cast<int>(g))
-                                                  ->GetObject()
-                                                  .FindChild(std::string("answerLabel_") + box);
+                const engine::Object* label =
+                    AnswerLabel(screen.Figure(static_cast<int>(g))->GetObject(), box);
                 ASSERT_NE(label, nullptr);
                 const auto* hit = label->GetComponent<engine::BoxCollider2D>();
                 ASSERT_NE(hit, nullptr);
@@ -808,7 +825,7 @@ TEST_F(TaskClassifyChooseTest, NarrowAnswerBoxesGetLabelsWideEnoughForAChildsSiz
         for (const char* box : {"easy1_box", "hard1_box"})
         {
             SCOPED_TRACE(box);
-            const engine::Object* label = figure.FindChild(std::string("answerLabel_") + box);
+            const engine::Object* label = AnswerLabel(figure, box);
             ASSERT_NE(label, nullptr);
             const auto* caption = label->FindChild("CaptionText")->GetComponent<IPelText>();
             EXPECT_GE(caption->GetFontSize() * std::abs(label->LossyScale().y), 28.0f);
@@ -860,11 +877,7 @@ TEST_F(TaskClassifyChooseTest, OnATallScreenLabelsWidenTowardsTheBodyAndStayInTh
     PelluviaController::ScreenWidth = 720.0f;
     PelluviaController::ScreenHeight = 1280.0f;
     // Answers of one long word each.
-    std::string json = ChooseTask("2we", {Group(oneItem, false), Group(oneItem, false)});
-    for (const auto& [from, to] :
-         {std::pair{R"("Easy")", R"("Wonderful")"}, std::pair{R"("Hard")", R"("Miserable")"}})
-        for (std::size_t at = json.find(from); at != std::string::npos; at = json.find(from, at))
-            json.replace(at, std::string_view(from).size(), to);
+    const std::string json = WithLongWords(ChooseTask("2we", {Group(oneItem, false), Group(oneItem, false)}));
     ASSERT_NO_FATAL_FAILURE(UseTask(json, true, true));
     TaskClassifyChooseScript& screen = Start();
     ASSERT_TRUE(screen.IsTaskSet());
@@ -877,8 +890,7 @@ TEST_F(TaskClassifyChooseTest, OnATallScreenLabelsWidenTowardsTheBodyAndStayInTh
         for (const char* box : {"easy1_box", "hard1_box"})
         {
             SCOPED_TRACE(box);
-            const engine::Object* label =
-                screen.Figure(g)->GetObject().FindChild(std::string("answerLabel_") + box);
+            const engine::Object* label = AnswerLabel(screen.Figure(g)->GetObject(), box);
             ASSERT_NE(label, nullptr);
             auto* caption = label->FindChild("CaptionText")->GetComponent<IPelText>();
             EXPECT_GE(caption->GetFontSize() * label->LossyScale().y, 22.0f) << "of a 720 px wide screen";
@@ -907,11 +919,7 @@ TEST_F(TaskClassifyChooseTest, OnATallScreenNarrowAnswerCardsKeepClearOfTheBodyA
     {
         SCOPED_TRACE(longWords ? "long words" : "short words");
         std::string json = ChooseTask("2we", {Group(oneItem, false), Group(oneItem, false)});
-        if (longWords)
-            for (const auto& [from, to] :
-                 {std::pair{R"("Easy")", R"("Wonderful")"}, std::pair{R"("Hard")", R"("Miserable")"}})
-                for (std::size_t at = json.find(from); at != std::string::npos; at = json.find(from, at))
-                    json.replace(at, std::string_view(from).size(), to);
+        if (longWords) json = WithLongWords(json);
         ASSERT_NO_FATAL_FAILURE(UseTask(json, true, true, true));
         TaskClassifyChooseScript& screen = Start();
         ASSERT_TRUE(screen.IsTaskSet());
@@ -925,7 +933,7 @@ TEST_F(TaskClassifyChooseTest, OnATallScreenNarrowAnswerCardsKeepClearOfTheBodyA
             for (const char* box : {"easy1_box", "hard1_box"})
             {
                 SCOPED_TRACE(box);
-                const engine::Object* label = figure.FindChild(std::string("answerLabel_") + box);
+                const engine::Object* label = AnswerLabel(figure, box);
                 ASSERT_NE(label, nullptr);
                 const float half =
                     label->GetComponent<engine::BoxCollider2D>()->size.x * label->LossyScale().x / 2.0f;
@@ -951,9 +959,8 @@ TEST_F(TaskClassifyChooseTest, OnATallScreenEachQuestionStandsOverItsFigure)
     const float height = PelluviaController::ScreenHeight;
     PelluviaController::ScreenWidth = 720.0f;
     PelluviaController::ScreenHeight = 1280.0f;
-    std::string json = ChooseTask("2we", {Group(oneItem, false), Group(oneItem, false)});
-    for (std::size_t at = json.find(R"("Hard")"); at != std::string::npos; at = json.find(R"("Hard")", at))
-        json.replace(at, 6, R"("Miserable")");
+    const std::string json = Renamed(ChooseTask("2we", {Group(oneItem, false), Group(oneItem, false)}),
+                                     R"("Hard")", R"("Miserable")");
     ASSERT_NO_FATAL_FAILURE(UseTask(json, true, true));
     TaskClassifyChooseScript& screen = Start();
     ASSERT_TRUE(screen.IsTaskSet());
@@ -980,7 +987,7 @@ TEST_F(TaskClassifyChooseTest, OnATallScreenEachQuestionStandsOverItsFigure)
         for (const char* box : {"easy1_box", "hard1_box"})
         {
             SCOPED_TRACE(box);
-            const engine::Object* label = figure.FindChild(std::string("answerLabel_") + box);
+            const engine::Object* label = AnswerLabel(figure, box);
             ASSERT_NE(label, nullptr);
             sizes.push_back(label->FindChild("CaptionText")->GetComponent<IPelText>()->GetFontSize());
             const float half =
