@@ -61,10 +61,26 @@ protected:
                                                    const std::string& extra = "")
     {
         UseTask(CarouselTask(view, choice, count, title, extra));
+        GiveEachAnswerThePicture();
+        return Start<TaskChooseAnswersCarouselScript>();
+    }
+
+    // Gives every answer of the task in use the one emoji picture.
+    void GiveEachAnswerThePicture()
+    {
         WritePicture("/pictures/emoji.png", "resources/Textures/emojiIcon.png");
         for (Answer& answer : choose->answers)
             answer.imagePaths = {"/pictures/emoji.png"};
-        return Start<TaskChooseAnswersCarouselScript>();
+    }
+
+    // A flat carousel of several choices whose answers show the emoji picture captioned by the
+    // first two letters of their text.
+    void UseCaptionedPictures()
+    {
+        UseTask(CarouselTask("carousel", "multiple"));
+        GiveEachAnswerThePicture();
+        for (Answer& answer : choose->answers)
+            answer.imageTexts = {answer.text.substr(0, 2)};
     }
 
     // A flat carousel on a screen of width x height units whose answers alternate a square
@@ -677,9 +693,7 @@ TEST_F(TaskChooseAnswersCarouselTest, AStoredFirstCloudComesBackAtTheFront)
 {
     UseTask(CarouselTask("carousel", "single"));
     StoreResult({1});
-    WritePicture("/pictures/emoji.png", "resources/Textures/emojiIcon.png");
-    for (Answer& answer : choose->answers)
-        answer.imagePaths = {"/pictures/emoji.png"};
+    GiveEachAnswerThePicture();
     TaskChooseAnswersCarouselScript& screen = Start<TaskChooseAnswersCarouselScript>();
     Settle();
     EXPECT_EQ(AngleOf(*screen.answerObjects[0]), 0);
@@ -795,13 +809,7 @@ TEST_F(TaskChooseAnswersCarouselTest, MultipleChoiceTapsToggleCloudsAndListThemI
 // A flat cloud shows its short caption, while the bubble lists the chosen answers' own texts.
 TEST_F(TaskChooseAnswersCarouselTest, AFlatCloudIsListedByItsAnswerNotItsCaption)
 {
-    UseTask(CarouselTask("carousel", "multiple"));
-    WritePicture("/pictures/emoji.png", "resources/Textures/emojiIcon.png");
-    for (Answer& answer : choose->answers)
-    {
-        answer.imagePaths = {"/pictures/emoji.png"};
-        answer.imageTexts = {answer.text.substr(0, 2)};
-    }
+    UseCaptionedPictures();
     TaskChooseAnswersCarouselScript& screen = Start<TaskChooseAnswersCarouselScript>();
     ASSERT_EQ(screen.answerObjects.size(), 5u);
     Tap(*screen.answerObjects[3]);
@@ -814,13 +822,7 @@ TEST_F(TaskChooseAnswersCarouselTest, AFlatCloudIsListedByItsAnswerNotItsCaption
 // An answer that leaves its picture caption empty is named on its cloud by its own text.
 TEST_F(TaskChooseAnswersCarouselTest, AFlatCloudWithAnEmptyCaptionShowsItsAnswerText)
 {
-    UseTask(CarouselTask("carousel", "multiple"));
-    WritePicture("/pictures/emoji.png", "resources/Textures/emojiIcon.png");
-    for (Answer& answer : choose->answers)
-    {
-        answer.imagePaths = {"/pictures/emoji.png"};
-        answer.imageTexts = {answer.text.substr(0, 2)};
-    }
+    UseCaptionedPictures();
     choose->answers[2].imageTexts = {u""};
     TaskChooseAnswersCarouselScript& screen = Start<TaskChooseAnswersCarouselScript>();
     ASSERT_EQ(screen.answerObjects.size(), 5u);
@@ -873,9 +875,7 @@ TEST_F(TaskChooseAnswersCarouselTest, TheHandSolvesATaskWhoseAnswerStartsAtTheFr
         UseTask(CarouselTask(view, "single"));
         for (Answer& answer : choose->answers)
             answer.isCorrect = &answer == &choose->answers.front();
-        WritePicture("/pictures/emoji.png", "resources/Textures/emojiIcon.png");
-        for (Answer& answer : choose->answers)
-            answer.imagePaths = {"/pictures/emoji.png"};
+        GiveEachAnswerThePicture();
         TaskChooseAnswersCarouselScript& screen = Start<TaskChooseAnswersCarouselScript>();
         ASSERT_EQ(AngleOf(*screen.answerObjects[0]), 0);
         task->isShowHandHelper = true;
