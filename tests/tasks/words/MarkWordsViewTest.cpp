@@ -93,6 +93,17 @@ protected:
         return {scroll, scroll ? scroll->FindDeep("Panel") : nullptr};
     }
 
+    // The colour view of a verse of three answers, each on a line of its own between short
+    // joining words, in a 1280x720 window.
+    TaskMarkWordsColorizeScript& StartStackedVerse()
+    {
+        PelluviaController::ScreenWidth = 1280.0f;
+        PelluviaController::ScreenHeight = 720.0f;
+        OpenWordTask(7);
+        Model()->verse = u"The [lion] and the [lamb] lie down together.\nThe [wolf] too.";
+        return Start<TaskMarkWordsColorizeScript>();
+    }
+
     static std::u16string LongVerse(std::u16string_view answers)
     {
         std::u16string verse;
@@ -615,11 +626,7 @@ TEST_F(MarkWordsViewTest, AScrollableAreaScrollsTheVerseAndTheColourViewScrollsA
 // answers stand clearly larger, the lines filling most of the card's height.
 TEST_F(MarkWordsViewTest, TheColourViewsStackedVerseTakesItsCard)
 {
-    PelluviaController::ScreenWidth = 1280.0f;
-    PelluviaController::ScreenHeight = 720.0f;
-    OpenWordTask(7);
-    Model()->verse = u"The [lion] and the [lamb] lie down together.\nThe [wolf] too.";
-    TaskMarkWordsColorizeScript& screen = Start<TaskMarkWordsColorizeScript>();
+    TaskMarkWordsColorizeScript& screen = StartStackedVerse();
     ASSERT_TRUE(screen.IsTaskSet());
     const engine::Object* scroll = screen.GetObject().FindDeep("scrollObj");
     ASSERT_NE(scroll, nullptr);
@@ -685,12 +692,9 @@ TEST_F(MarkWordsViewTest, TheColourViewsLettersAndTheirRimsStandInsideTheirCard)
 // area's height less the card's margins, not a column of small words in a half empty card.
 TEST_F(MarkWordsViewTest, TheColourViewsStackedVerseFillsItsAreasHeightWithItsInk)
 {
-    PelluviaController::ScreenWidth = 1280.0f;
-    PelluviaController::ScreenHeight = 720.0f;
-    PelluviaController::padding = PelluviaController::ScreenHeight * 0.5f * 0.025f;
-    OpenWordTask(7);
-    Model()->verse = u"The [lion] and the [lamb] lie down together.\nThe [wolf] too.";
-    TaskMarkWordsColorizeScript& screen = Start<TaskMarkWordsColorizeScript>();
+    // The padding of a 720-unit-high window.
+    PelluviaController::padding = 720.0f * 0.5f * 0.025f;
+    TaskMarkWordsColorizeScript& screen = StartStackedVerse();
     ASSERT_TRUE(screen.IsTaskSet());
     const engine::Object* scroll = screen.GetObject().FindDeep("scrollObj");
     ASSERT_NE(scroll, nullptr);
