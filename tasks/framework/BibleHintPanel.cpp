@@ -367,11 +367,12 @@ void BibleHintPanel::CreateIconTab(const engine::Color& backgrdColor)
     // The screen's right edge while the panel is hidden: the tab ends there, square.
     const float right = -size.x / 2;
     const float rim = 0.25f * p;
-    // The window's top corners hold the score counters: a panel resting at the top, as in the
-    // older look's title row, keeps its icon alone rather than laying the tab over a counter.
+    // The window's top band holds the task's title and the score counters: a panel resting
+    // there, as over a task in a tall window or in the older look's title row, keeps its icon
+    // alone rather than laying the tab over the title's end or a counter.
     const engine::Object* holder = GetObject().Parent();
-    const float top = (holder ? holder->Position().y : 0.0f) + defaultPanelPosY + high / 2 + rim;
-    if (top > PelluviaController::ScreenHeight / 2 - high) return;
+    const float restY = (holder ? holder->Position().y : 0.0f) + defaultPanelPosY;
+    if (std::abs(restY) > PelluviaController::ScreenHeight / 4) return;
     // A rounded plate with a square-cornered block over its right end, so that it meets the
     // screen's edge without a notch.
     const auto plate = [this, high](std::string name, engine::Object* parent, engine::Vec2 plateSize,

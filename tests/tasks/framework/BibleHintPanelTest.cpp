@@ -1365,23 +1365,29 @@ TEST_F(BibleHintPanelTest, TheHiddenIconStandsOnAPlateThatReachesTheWindowsEdge)
     }
 }
 
-// A panel resting in the window's top band, as the older look's title row places it, keeps its
-// icon alone there: a tab reaching the right edge would lie over the diamond counter's corner.
-TEST_F(BibleHintPanelTest, APanelRestingAtTheTopLeavesTheCornerCounterUncovered)
+// A panel resting in the window's top band, as the older look's title row and a task in a tall
+// window place it, keeps its icon alone there: a tab reaching the right edge would lie over the
+// diamond counter's corner or the end of the task's title.
+TEST_F(BibleHintPanelTest, APanelRestingInTheTopBandLeavesTitleAndCounterUncovered)
 {
     for (const auto& c : ::test::TestScreen::LandscapeAndPortrait())
     {
         SCOPED_TRACE(c.name);
         ::test::TestScreen::UseOrientation(c);
-        BibleHintPanel* panel = BibleHintPanel::Instance();
-        ASSERT_NE(panel, nullptr);
-        panel->currTask = task;
-        const float posY = c.size.y / 2 - 52.0f;
-        panel->CreateObj(taskObject, posY, height, engine::Color{1, 1, 1, 1}, BibleHintPanel::None, 100.0f);
-        ShowVerse(*panel);
-        EXPECT_NE(panel->GetObject().FindChild("buttonBibleSpr"), nullptr) << "the icon stays";
-        EXPECT_EQ(panel->GetObject().FindChild("bibleIconTabRim"), nullptr) << "no tab over the corner";
-        BibleHintPanel::DestroyInstance();
+        // The older look's title row, and a tall window's task (its title's band).
+        for (const float fromTop : {52.0f, 147.0f})
+        {
+            SCOPED_TRACE(fromTop);
+            BibleHintPanel* panel = BibleHintPanel::Instance();
+            ASSERT_NE(panel, nullptr);
+            panel->currTask = task;
+            panel->CreateObj(taskObject, c.size.y / 2 - fromTop, height, engine::Color{1, 1, 1, 1},
+                             BibleHintPanel::None, 100.0f);
+            ShowVerse(*panel);
+            EXPECT_NE(panel->GetObject().FindChild("buttonBibleSpr"), nullptr) << "the icon stays";
+            EXPECT_EQ(panel->GetObject().FindChild("bibleIconTabRim"), nullptr) << "no tab in the top band";
+            BibleHintPanel::DestroyInstance();
+        }
     }
 }
 
