@@ -184,16 +184,14 @@ SLOTS = {
 }
 # Where a cover's pictures stand, as SLOTS: larger, between the title at the top (no picture
 # reaches above 0.4 of the side, under the title's plate on a wide screen) and the darker lower
-# quarter the information screen lays over it, and apart from the middle, where the result
-# screen's star stands (about 0.4 to 0.6 across, 0.36 to 0.56 down); no picture is wider than
-# COVER_WIDTH.
+# quarter the information screen lays over it; no picture is wider than COVER_WIDTH.
 COVER_SLOTS = {
-    "sky": ((0.3, 0.62, 0.16), (0.7, 0.55, 0.11), (0.56, 0.74, 0.1)),
-    "sea": ((0.3, 0.63, 0.21), (0.72, 0.54, 0.14), (0.6, 0.74, 0.09)),
-    "field": ((0.3, 0.63, 0.21), (0.7, 0.63, 0.18), (0.5, 0.74, 0.09)),
-    "desert": ((0.7, 0.62, 0.21), (0.3, 0.63, 0.2), (0.5, 0.74, 0.09)),
-    "night": ((0.74, 0.5, 0.1), (0.3, 0.63, 0.2), (0.64, 0.74, 0.14)),
-    "city": ((0.5, 0.76, 0.18), (0.26, 0.7, 0.13), (0.74, 0.7, 0.13)),
+    "sky": ((0.38, 0.59, 0.16), (0.64, 0.53, 0.11), (0.6, 0.64, 0.12)),
+    "sea": ((0.4, 0.63, 0.21), (0.64, 0.54, 0.14), (0.66, 0.64, 0.11)),
+    "field": ((0.38, 0.63, 0.21), (0.63, 0.63, 0.18), (0.52, 0.57, 0.09)),
+    "desert": ((0.62, 0.62, 0.21), (0.38, 0.63, 0.2), (0.5, 0.57, 0.09)),
+    "night": ((0.66, 0.5, 0.1), (0.4, 0.63, 0.2), (0.6, 0.63, 0.16)),
+    "city": ((0.5, 0.63, 0.22), (0.3, 0.64, 0.13), (0.7, 0.64, 0.13)),
 }
 COVER_WIDTH = 0.28
 # Clouds: centre x, centre y and radius, shares of the side.
